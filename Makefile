@@ -1,0 +1,60 @@
+# Front door of the build. See README.md.
+JOBS     ?= $(shell nproc)
+CMAKE    := cmake -G Ninja -Wno-dev
+RELEASE  := build/release
+TEST     := build/test
+TSAN     := build/tsan
+FUZZ     := build/fuzz
+CONTENT  := build/content
+
+.PHONY: all deps release run test tsan bench content fuzz clean
+
+all: release
+
+deps:
+	@scripts/install-deps.sh
+
+release:
+	@$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+# The content set built with the tools of a given build folder.
+define build-content
+	@if [ -x $(1)/bin/fen_content ]; then $(1)/bin/fen_content --out $(CONTENT) --source content; \
+	else echo "content: no content builder in $(1) yet"; fi
+endef
+
+content: release
+	$(call build-content,$(RELEASE))
+
+run: deps release
+	$(call build-content,$(RELEASE))
+	@cd $(CONTENT) 2>/dev/null || mkdir -p $(CONTENT)
+	@cd $(CONTENT) && ../../$(RELEASE)/bin/fenhold
+
+test: deps
+	@$(CMAKE) -S . -B $(TEST) -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON >/dev/null
+	@cmake --build $(TEST) -j $(JOBS)
+	$(call build-content,$(TEST))
+	@cd $(TEST) && ctest -j $(JOBS) --output-on-failure --no-tests=error
+
+tsan: deps
+	@$(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DFEN_TSAN=ON >/dev/null
+	@cmake --build $(TSAN) -j $(JOBS)
+	@cd $(TSAN) && ctest -j $(JOBS) -L thread --output-on-failure --no-tests=ignore
+
+bench: deps
+	@$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF -DFEN_BENCH=ON >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+	@mkdir -p $(RELEASE)/bench
+	@for b in $$(cat $(RELEASE)/bench-list.txt); do \
+	  echo "== $$b"; $(RELEASE)/bin/$$b --benchmark_out=$(RELEASE)/bench/$$b.json --benchmark_out_format=json || exit 1; \
+	done
+
+fuzz: deps
+	@CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DFEN_TESTS=OFF -DFEN_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ) -j $(JOBS)
+	@echo "fuzzers built in $(FUZZ)/bin; run one with: $(FUZZ)/bin/<name> -max_total_time=60"
+
+clean:
+	rm -rf build

@@ -1,0 +1,34 @@
+# Compiler flags shared by every target.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+# The game's arithmetic relies on signed values wrapping.
+add_compile_options(-fwrapv -Wall -Wextra)
+
+if(FEN_SANITIZE)
+  add_compile_options(-O1 -g -fno-omit-frame-pointer
+    -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+endif()
+if(FEN_TSAN)
+  add_compile_options(-O1 -g -fno-omit-frame-pointer -fsanitize=thread)
+  add_link_options(-fsanitize=thread)
+endif()
+if(FEN_FUZZ)
+  add_compile_options(-O1 -g -fsanitize=fuzzer-no-link,address,undefined)
+endif()
+
+# Sanitizer runtime settings for every test run through ctest.
+set(FEN_TEST_ENV
+  "QT_QPA_PLATFORM=offscreen"
+  "SDL_AUDIODRIVER=dummy"
+  "FEN_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+  "FEN_ARTIFACT_DIR=${CMAKE_BINARY_DIR}/../test-artifacts"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
+  "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")

@@ -1,0 +1,41 @@
+// The millisecond clock of the system: a 32-bit count that wraps, sleeps and a
+// busy wait. Everything that paces or times itself reads the process's active
+// clock, which tests replace with a ManualClock so that no test waits on the
+// wall clock.
+#pragma once
+
+#include <cstdint>
+
+namespace plat {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since an arbitrary start, wrapping at 2^32 (timeGetTime).
+  virtual uint32_t Now() = 0;
+  // Gives up the processor for about `ms` milliseconds (0: yield once).
+  virtual void Sleep(uint32_t ms) = 0;
+
+  // Spins until Now() has reached `deadline`, comparing in wrapping arithmetic so
+  // a deadline just past the wrap point is still reached.
+  void BusyWaitUntil(uint32_t deadline);
+};
+
+// True when `a` lies at or after `b` on the wrapping millisecond circle (within
+// half its range).
+constexpr bool TimeReached(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) >= 0; }
+
+// The process's active clock: the steady clock unless a test installed another.
+Clock& ActiveClock();
+// Installs `clock` as the active clock (nullptr restores the steady clock) and
+// returns the previous one.
+Clock* SetActiveClock(Clock* clock);
+
+// The real clock over std::chrono::steady_clock.
+class SteadyClock final : public Clock {
+ public:
+  uint32_t Now() override;
+  void Sleep(uint32_t ms) override;
+};
+
+}  // namespace plat

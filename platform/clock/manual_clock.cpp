@@ -1,0 +1,1 @@
+// The manual clock is header-only; this unit keeps the module a library.

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/clock/clock.h"
+#include "platform/clock/manual_clock.h"
+
+namespace {
+
+TEST(Clock, TimeReachedAcrossTheWrap) {
+  struct Case {
+    uint32_t now, deadline;
+    bool reached;
+  };
+  const Case cases[] = {
+      {100, 100, true},          {99, 100, false},
+      {0xFFFFFFF0u, 5, false},   // deadline just past the wrap
+      {3, 0xFFFFFFF0u, true},    // now just past the wrap
+      {0x80000000u, 0, false},   // half the circle away counts as before
+      {0x7FFFFFFFu, 0, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(plat::TimeReached(c.now, c.deadline), c.reached) << c.now << " vs " << c.deadline;
+}
+
+TEST(ManualClock, AdvancesOnlyWhenTold) {
+  plat::ManualClock clock(0xFFFFFFFEu);
+  EXPECT_EQ(clock.Now(), 0xFFFFFFFEu);
+  EXPECT_EQ(clock.Now(), 0xFFFFFFFEu);
+  clock.Advance(3);
+  EXPECT_EQ(clock.Now(), 1u);  // wrapped
+  clock.Sleep(10);
+  EXPECT_EQ(clock.Now(), 11u);
+}
+
+TEST(ManualClock, StepOnReadEndsBusyWaits) {
+  plat::ManualClock clock(0xFFFFFFF0u, 7);
+  clock.BusyWaitUntil(0x20);  // crosses the wrap point
+  EXPECT_TRUE(plat::TimeReached(clock.Peek(), 0x20));
+}
+
+TEST(ManualClock, ScopedInstallRestoresPrevious) {
+  plat::Clock* steady = &plat::ActiveClock();
+  {
+    plat::ScopedManualClock manual(500);
+    EXPECT_EQ(plat::ActiveClock().Now(), 500u);
+    manual->Advance(20);
+    EXPECT_EQ(plat::ActiveClock().Now(), 520u);
+  }
+  EXPECT_EQ(&plat::ActiveClock(), steady);
+}
+
+TEST(ManualClock, ReadersOnOtherThreadsSeeAdvances) {
+  plat::ManualClock clock(0);
+  std::thread waiter([&] { clock.BusyWaitUntil(1000); });
+  for (int i = 0; i < 100; ++i) clock.Advance(10);
+  waiter.join();
+  EXPECT_EQ(clock.Peek(), 1000u);
+}
+
+}  // namespace

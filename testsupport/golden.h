@@ -1,0 +1,34 @@
+// Golden-buffer compares for pictures. A mismatch fails the test and writes the
+// actual, expected and difference pictures as PNG files to the test-artifact
+// folder (build/test-artifacts/<suite>.<test>/), so a person can see what changed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "testsupport/png_writer.h"
+
+namespace testsupport {
+
+enum class PixelLayout { Rgb565, Rgb555 };
+
+// 16-bit pixels as the display stores them, expanded to 8-bit RGB.
+RgbImage FromPixels16(std::span<const uint16_t> pixels, int width, int height, PixelLayout layout);
+
+// Compares two pictures of the same size pixel for pixel.
+::testing::AssertionResult ImagesEqual(std::string_view name, const RgbImage& actual, const RgbImage& expected);
+
+// The same for 16-bit buffers.
+::testing::AssertionResult Pixels16Equal(std::string_view name, std::span<const uint16_t> actual,
+                                         std::span<const uint16_t> expected, int width, int height,
+                                         PixelLayout layout = PixelLayout::Rgb565);
+
+// Where failing tests leave their files: $FEN_ARTIFACT_DIR (set by ctest) or
+// ./test-artifacts, then the current test's name.
+std::filesystem::path ArtifactDir();
+
+}  // namespace testsupport

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "testsupport/golden.h"
+#include "testsupport/loopback.h"
+#include "testsupport/temp_game_dir.h"
+
+namespace {
+
+TEST(TempGameDir, IsFreshAndRemovedAfterwards) {
+  std::filesystem::path kept;
+  {
+    testsupport::TempGameDir dir;
+    kept = dir.path();
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+    dir.Write("Maps/DownLoad/a.qvk", "xyz");
+    EXPECT_EQ(dir.Read("Maps/DownLoad/a.qvk"), "xyz");
+  }
+  EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+TEST(Golden, MismatchLeavesThreePictures) {
+  testsupport::TempGameDir artifacts;
+  setenv("FEN_ARTIFACT_DIR", artifacts.path().c_str(), 1);
+  const uint16_t a[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+  const uint16_t b[4] = {0xF800, 0x07E0, 0x001F, 0x0000};
+  EXPECT_TRUE(testsupport::Pixels16Equal("same", a, a, 2, 2));
+  auto result = testsupport::Pixels16Equal("pic", a, b, 2, 2);
+  EXPECT_FALSE(result);
+  EXPECT_NE(std::string(result.message()).find("1 pixels differ, first at (1, 1)"), std::string::npos);
+  auto dir = testsupport::ArtifactDir();
+  for (const char* suffix : {"-actual.png", "-expected.png", "-diff.png"}) {
+    std::string png = testsupport::ReadFileBytes(dir / (std::string("pic") + suffix));
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+  }
+  // 5-5-5 pictures that differ only in the unused top bit still fail.
+  const uint16_t c[1] = {0x7FFF}, d[1] = {0xFFFF};
+  EXPECT_FALSE(testsupport::Pixels16Equal("top-bit", c, d, 1, 1, testsupport::PixelLayout::Rgb555));
+  unsetenv("FEN_ARTIFACT_DIR");
+}
+
+TEST(Loopback, TcpAndUdpCarryBytes) {
+  testsupport::TcpListener listener;
+  auto client = testsupport::ConnectLoopback(listener.port());
+  ASSERT_TRUE(client);
+  auto server = listener.Accept();
+  ASSERT_TRUE(server);
+  ASSERT_TRUE(client->SendAll("hello"));
+  EXPECT_EQ(server->ReceiveExactly(5), "hello");
+
+  testsupport::UdpEndpoint x, y;
+  ASSERT_TRUE(x.SendTo(y.port(), "datagram"));
+  EXPECT_EQ(y.Receive(), "datagram");
+}
+
+}  // namespace
