@@ -69,10 +69,18 @@ function(fen_tests name)
   endif()
   add_executable(${name} ${M_SOURCES})
   target_link_libraries(${name} PRIVATE ${M_DEPS} fen_testsupport GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${M_LABELS}" TIMEOUT ${M_TIMEOUT} ENVIRONMENT "${FEN_TEST_ENV}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  # Labels and environment are lists, which do not survive the discovery
+  # script's argument passing; a second script, run by ctest right after the
+  # discovery of this binary's tests, sets them on every test found.
+  set(props ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${props}
+    "if(DEFINED ${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+    "    LABELS [==[${M_LABELS}]==] TIMEOUT ${M_TIMEOUT}\n"
+    "    ENVIRONMENT [==[${FEN_TEST_ENV}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
 endfunction()
 
 # fen_bench(NAME SOURCES ... DEPS ...)
