@@ -9,16 +9,16 @@
 
 namespace plat::fs {
 
-// The nth File::WriteAll from now (1 = the next) stores only the first half of
-// its bytes and then fails with EIO.
+// The nth File::WriteAll of at least one byte from now (1 = the next) stores
+// only the first half of its bytes and then fails with EIO.
 void InjectShortWrite(int nth = 1);
 
 // The nth Rename from now fails with EIO and changes nothing.
 void InjectRenameFailure(int nth = 1);
 
-// From the nth operation that takes disk space on (File::WriteAll, creating a
-// file or a folder), every such operation fails with ENOSPC and stores nothing,
-// as on a full disk, until the faults are cleared.
+// From the nth operation that takes disk space on (File::WriteAll of at least
+// one byte, creating a file or a folder), every such operation fails with
+// ENOSPC and stores nothing, as on a full disk, until the faults are cleared.
 void InjectDiskFull(int nth = 1);
 
 void ClearFaults();
