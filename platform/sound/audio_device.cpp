@@ -1,0 +1,66 @@
+#include "platform/sound/audio_device.h"
+
+#include <SDL.h>
+
+#include "platform/sound/mixer.h"
+
+namespace plat {
+
+std::unique_ptr<AudioDevice> AudioDevice::Open(std::shared_ptr<Mixer> mixer, const char* driver,
+                                               uint32_t blockFrames) {
+  // The program handles its own signals; SDL must not install handlers.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A driver named by the caller wins over the environment's choice.
+  if (driver != nullptr) {
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+  } else {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+
+  std::unique_ptr<AudioDevice> device(new AudioDevice);
+  device->mixer_ = std::move(mixer);
+  SDL_AudioSpec want{};
+  want.freq = static_cast<int>(device->mixer_->outputRate());
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(blockFrames);
+  want.callback = &AudioDevice::Callback;
+  want.userdata = device.get();
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts to whatever the hardware takes.
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (id == 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  device->id_ = id;
+  SDL_PauseAudioDevice(id, 0);
+  return device;
+}
+
+AudioDevice::~AudioDevice() {
+  if (id_ != 0) {
+    // Joins the device thread: no callback runs after this.
+    SDL_CloseAudioDevice(id_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+void AudioDevice::Callback(void* self, uint8_t* stream, int bytes) {
+  auto* device = static_cast<AudioDevice*>(self);
+  device->mixer_->Mix(reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / 4);
+  {
+    std::lock_guard<std::mutex> hold(device->blocksMutex_);
+    ++device->blocks_;
+  }
+  device->blocksDone_.notify_all();
+}
+
+void AudioDevice::WaitForBlocks(uint64_t count) {
+  std::unique_lock<std::mutex> hold(blocksMutex_);
+  const uint64_t target = blocks_ + count;
+  blocksDone_.wait(hold, [&] { return blocks_ >= target; });
+}
+
+}  // namespace plat
