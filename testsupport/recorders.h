@@ -2,9 +2,12 @@
 // asked for instead of acting on it.
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/win/window_send.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
 
@@ -39,6 +42,43 @@ class FatalReportRecorder {
  private:
   void (*previous_)(int);
   static inline FatalReportRecorder* active_ = nullptr;
+};
+
+// Records every send to a window made through plat::SendMessageA instead of
+// delivering it, and answers each with 0. Private message WM_USER+1 carries a
+// file name in lParam; its text is copied while the send is made.
+class WindowSendRecorder final : public plat::WindowSender {
+ public:
+  struct Sent {
+    plat::HWND window;
+    uint32_t message;
+    uintptr_t wParam;
+    intptr_t lParam;
+    std::string text;  // the name at lParam, for WM_USER+1
+  };
+
+  WindowSendRecorder() : previous_(plat::SetWindowSender(this)) {}
+  ~WindowSendRecorder() override { plat::SetWindowSender(previous_); }
+  WindowSendRecorder(const WindowSendRecorder&) = delete;
+  WindowSendRecorder& operator=(const WindowSendRecorder&) = delete;
+
+  intptr_t Send(plat::HWND window, uint32_t message, uintptr_t wParam, intptr_t lParam) override {
+    std::string text;
+    if (message == plat::WM_USER + 1 && lParam != 0) text = reinterpret_cast<const char*>(lParam);
+    std::lock_guard lock(mutex_);
+    sent_.push_back({window, message, wParam, lParam, std::move(text)});
+    return 0;
+  }
+
+  std::vector<Sent> sent() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Sent> sent_;
+  plat::WindowSender* previous_;
 };
 
 }  // namespace testsupport

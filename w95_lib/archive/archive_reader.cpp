@@ -1,0 +1,177 @@
+#include "w95_lib/archive/archive_reader.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <new>
+
+#include "platform/fs/file_ops.h"
+#include "w95_lib/services/game_folder.h"
+
+ArchiveReader gArchiveReader;
+
+namespace {
+
+std::unique_ptr<uint8_t[]> TryAllocate(size_t bytes) {
+  // At least one byte, so that an empty member still has a buffer.
+  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes ? bytes : 1]);
+}
+
+}  // namespace
+
+bool ArchiveReader::Fail() {
+  Close();
+  return false;
+}
+
+void ArchiveReader::Close() {
+  if (!open_) return;
+  file_.Close();
+  unpacked_.reset();
+  position_ = 0;
+  open_ = false;
+}
+
+bool ArchiveReader::OpenEntry(std::string_view archivePath, uint32_t index) {
+  // Named first, so that a failure of any later step still names this member.
+  path_.assign(archivePath);
+  index_ = index;
+  Close();
+
+  file_ = plat::fs::OpenRead(GameFolder(), path_);
+  if (!file_) return false;
+  open_ = true;
+
+  const long long fileSize = file_.Size();
+  uint8_t bytes[ARCHIVE_HEADER_SIZE];
+  if (file_.ReadAt(0, bytes, sizeof bytes) != static_cast<long long>(sizeof bytes)) return Fail();
+  header_ = plat::LoadRecordAt<ArchiveHeader>(bytes);
+  if (!ArchiveHeaderValid(header_, fileSize)) return Fail();
+  if (index >= header_.usedCount) return Fail();
+
+  const long long slot = ARCHIVE_HEADER_SIZE + static_cast<long long>(index) * ARCHIVE_ENTRY_SIZE;
+  if (file_.ReadAt(slot, bytes, sizeof bytes) != static_cast<long long>(sizeof bytes)) return Fail();
+  entry_ = plat::LoadRecordAt<ArchiveEntry>(bytes);
+  if (!ArchiveEntryValid(entry_, header_, fileSize)) return Fail();
+  position_ = 0;
+  return true;
+}
+
+bool ArchiveReader::Inflate(uint8_t* out, uint32_t* produced) {
+  std::unique_ptr<uint8_t[]> stored = TryAllocate(entry_.storedSize);
+  if (!stored) return false;
+  if (file_.ReadAt(MemberFileOffset(), stored.get(), entry_.storedSize) != entry_.storedSize) return false;
+  uLongf length = entry_.unpackedSize;
+  if (uncompress(out, &length, stored.get(), entry_.storedSize) != Z_OK) return false;
+  *produced = static_cast<uint32_t>(length);
+  return true;
+}
+
+bool ArchiveReader::LoadEntry(std::string_view archivePath, uint32_t index) {
+  if (!OpenEntry(archivePath, index)) return false;
+  if (entry_.method != ARCHIVE_ZLIB) return true;
+
+  unpacked_ = TryAllocate(entry_.unpackedSize);
+  uint32_t produced = 0;
+  if (!unpacked_ || !Inflate(unpacked_.get(), &produced)) return Fail();
+  // A stream that inflates to less than the slot says makes the member that long.
+  entry_.unpackedSize = produced;
+  position_ = 0;
+  return true;
+}
+
+bool ArchiveReader::Read(void* destination, uint32_t count) {
+  if (!open_) return false;
+  switch (entry_.method) {
+    case ARCHIVE_STORED: {
+      if (uint64_t{position_} + count > entry_.unpackedSize) return Fail();
+      if (file_.ReadAt(MemberFileOffset() + position_, destination, count) != count) return Fail();
+      position_ += count;
+      return true;
+    }
+    case ARCHIVE_ZLIB: {
+      if (!unpacked_) return false;
+      if (uint64_t{position_} + count > entry_.unpackedSize) return Fail();
+      if (count) std::memcpy(destination, unpacked_.get() + position_, count);
+      position_ += count;
+      return true;
+    }
+    default:
+      // DBC members cannot be decoded here; the member stays open.
+      return false;
+  }
+}
+
+int64_t ArchiveReader::EntrySize(std::string_view archivePath, uint32_t index) {
+  uint32_t stored = 0, unpacked = 0;
+  if (!EntrySizes(archivePath, index, &stored, &unpacked)) return -1;
+  return unpacked;
+}
+
+bool ArchiveReader::EntrySizes(std::string_view archivePath, uint32_t index, uint32_t* storedSize,
+                               uint32_t* unpackedSize) {
+  const bool opened = OpenEntry(archivePath, index);
+  Close();
+  if (!opened) return false;
+  *storedSize = entry_.storedSize;
+  *unpackedSize = entry_.unpackedSize;
+  return true;
+}
+
+bool ArchiveReader::ReadEntry(std::string_view archivePath, uint32_t index, void* destination) {
+  const bool read = LoadEntry(archivePath, index) && Read(destination, entry_.unpackedSize);
+  Close();
+  return read;
+}
+
+std::unique_ptr<uint8_t[]> ArchiveReader::LoadEntryAlloc(std::string_view archivePath, uint32_t index,
+                                                         uint32_t extra) {
+  if (!OpenEntry(archivePath, index)) return nullptr;
+  if (entry_.method == ARCHIVE_DBC) {  // cannot be decoded: nothing to allocate for
+    Close();
+    return nullptr;
+  }
+  // The member goes straight into the caller's memory: a zlib member is
+  // inflated there rather than inflated and then copied.
+  std::unique_ptr<uint8_t[]> memory = TryAllocate(size_t{entry_.unpackedSize} + extra);
+  bool loaded = false;
+  if (memory && entry_.method == ARCHIVE_ZLIB) {
+    uint32_t produced = 0;
+    loaded = Inflate(memory.get(), &produced);
+    if (loaded) entry_.unpackedSize = produced;
+  } else if (memory) {
+    loaded = Read(memory.get(), entry_.unpackedSize);
+  }
+  Close();
+  if (!loaded) return nullptr;
+  std::memset(memory.get() + entry_.unpackedSize, 0, extra);
+  return memory;
+}
+
+bool ArchiveOpenEntry(std::string_view archivePath, uint32_t index) {
+  return gArchiveReader.OpenEntry(archivePath, index);
+}
+bool ArchiveLoadEntry(std::string_view archivePath, uint32_t index) {
+  return gArchiveReader.LoadEntry(archivePath, index);
+}
+bool ArchiveRead(void* destination, uint32_t count) { return gArchiveReader.Read(destination, count); }
+void ArchiveClose() { gArchiveReader.Close(); }
+int64_t ArchiveEntrySize(std::string_view archivePath, uint32_t index) {
+  return gArchiveReader.EntrySize(archivePath, index);
+}
+bool ArchiveEntrySizes(std::string_view archivePath, uint32_t index, uint32_t* storedSize, uint32_t* unpackedSize) {
+  return gArchiveReader.EntrySizes(archivePath, index, storedSize, unpackedSize);
+}
+bool ArchiveReadEntry(std::string_view archivePath, uint32_t index, void* destination) {
+  return gArchiveReader.ReadEntry(archivePath, index, destination);
+}
+std::unique_ptr<uint8_t[]> ArchiveLoadEntryAlloc(std::string_view archivePath, uint32_t index, uint32_t extra) {
+  return gArchiveReader.LoadEntryAlloc(archivePath, index, extra);
+}
+
+bool ArchiveExtractEntry(std::string_view archivePath, uint32_t index, std::string_view outputPath) {
+  std::unique_ptr<uint8_t[]> bytes = gArchiveReader.LoadEntryAlloc(archivePath, index, 0);
+  if (!bytes) return false;
+  const std::string_view content(reinterpret_cast<const char*>(bytes.get()), gArchiveReader.Entry().unpackedSize);
+  return plat::fs::WriteWholeFile(GameFolder(), outputPath, content);
+}
