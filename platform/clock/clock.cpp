@@ -4,10 +4,18 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/clock/wait_gate.h"
+
 namespace plat {
 
+void Clock::Sleep(uint32_t ms) {
+  WaitPoint();
+  SleepFor(ms);
+  WaitPoint();
+}
+
 void Clock::BusyWaitUntil(uint32_t deadline) {
-  while (!TimeReached(Now(), deadline)) std::this_thread::yield();
+  while (!TimeReached(Now(), deadline)) SpinWait();
 }
 
 uint32_t SteadyClock::Now() {
@@ -16,8 +24,10 @@ uint32_t SteadyClock::Now() {
   return static_cast<uint32_t>(ms);
 }
 
-void SteadyClock::Sleep(uint32_t ms) {
-  if (ms == 0) {
+void SteadyClock::SleepFor(uint32_t ms) {
+  if (WaitGate* gate = ThisThreadWaitGate()) {
+    gate->Pause(ms);
+  } else if (ms == 0) {
     std::this_thread::yield();
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

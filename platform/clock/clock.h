@@ -1,7 +1,8 @@
 // The millisecond clock of the system: a 32-bit count that wraps, sleeps and a
 // busy wait. Everything that paces or times itself reads the process's active
 // clock, which tests replace with a ManualClock so that no test waits on the
-// wall clock.
+// wall clock. Sleeps and busy waits are waiting points: they pass the calling
+// thread's wait gate (platform/clock/wait_gate.h).
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,18 @@ class Clock {
   virtual ~Clock() = default;
   // Milliseconds since an arbitrary start, wrapping at 2^32 (timeGetTime).
   virtual uint32_t Now() = 0;
-  // Gives up the processor for about `ms` milliseconds (0: yield once).
-  virtual void Sleep(uint32_t ms) = 0;
+  // Gives up the processor for about `ms` milliseconds (0: yield once), passing
+  // the calling thread's gate before and after.
+  void Sleep(uint32_t ms);
 
   // Spins until Now() has reached `deadline`, comparing in wrapping arithmetic so
-  // a deadline just past the wrap point is still reached.
+  // a deadline just past the wrap point is still reached; passes the gate on
+  // every turn.
   void BusyWaitUntil(uint32_t deadline);
+
+ protected:
+  // The sleep itself, between the two gate passes.
+  virtual void SleepFor(uint32_t ms) = 0;
 };
 
 // True when `a` lies at or after `b` on the wrapping millisecond circle (within
@@ -35,7 +42,10 @@ Clock* SetActiveClock(Clock* clock);
 class SteadyClock final : public Clock {
  public:
   uint32_t Now() override;
-  void Sleep(uint32_t ms) override;
+
+ protected:
+  // A real sleep; on a thread with a gate it is cut short when the thread must end.
+  void SleepFor(uint32_t ms) override;
 };
 
 }  // namespace plat

@@ -14,12 +14,15 @@ class ManualClock final : public Clock {
   explicit ManualClock(uint32_t start = 0, uint32_t stepOnRead = 0) : now_(start), step_(stepOnRead) {}
 
   uint32_t Now() override { return now_.fetch_add(step_.load(std::memory_order_relaxed), std::memory_order_acq_rel); }
-  void Sleep(uint32_t ms) override { Advance(ms); }
 
   void Advance(uint32_t ms) { now_.fetch_add(ms, std::memory_order_acq_rel); }
   void Set(uint32_t ms) { now_.store(ms, std::memory_order_release); }
   void SetStepOnRead(uint32_t ms) { step_.store(ms, std::memory_order_relaxed); }
   uint32_t Peek() const { return now_.load(std::memory_order_acquire); }
+
+ protected:
+  // A sleep only moves the clock on.
+  void SleepFor(uint32_t ms) override { Advance(ms); }
 
  private:
   std::atomic<uint32_t> now_;

@@ -1,0 +1,76 @@
+// The backend for tests: no screen and no Qt. The window thread blocks on a
+// condition variable; repaints are composed into a captured frame on the
+// window thread; message boxes are recorded and answered from a script; input
+// is scripted through the desktop's Deliver* calls.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/win/backend.h"
+#include "platform/win/frame_source.h"
+
+namespace plat {
+
+class NullBackend final : public Backend {
+ public:
+  struct Box {
+    std::string text;     // CP949, as asked for
+    std::string caption;  // CP949
+    uint32_t type = 0;
+  };
+
+  void WaitForEvents(int32_t timeoutMs) override;
+  void Wake() override;
+  void RequestRepaint() override;
+  int ShowMessageBox(std::string_view text, std::string_view caption, uint32_t type) override;
+  void SetDesktopShown(bool shown) override { shown_ = shown; }
+  void SetDesktopMinimized(bool minimized) override { minimized_ = minimized; }
+  void DesktopResized(int32_t width, int32_t height) override;
+  void WarpPointer(Point desktop) override { pointer_ = desktop; }
+
+  // Window thread: composes the desktop into the captured frame when a
+  // repaint was asked for; true when it painted.
+  bool ServeRepaint();
+  const DesktopFrame& frame() const { return frame_; }
+  uint64_t framesPainted() const { return painted_; }
+  uint64_t repaintRequests() const;
+
+  // The boxes shown so far, and the answers given to the next ones (IDOK
+  // when none is scripted).
+  const std::vector<Box>& boxes() const { return boxes_; }
+  void AnswerNextBox(int answer) { answers_.push_back(answer); }
+  // Runs on the window thread while a box is "open", before it is answered.
+  void SetWhileBoxOpen(std::function<void()> action) { whileBoxOpen_ = std::move(action); }
+
+  bool desktopShown() const { return shown_; }
+  bool desktopMinimized() const { return minimized_; }
+  Point pointer() const { return pointer_; }
+  int32_t resizedWidth() const { return resizedWidth_; }
+  int32_t resizedHeight() const { return resizedHeight_; }
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  bool wakePending_ = false;
+  bool repaintPending_ = false;
+  uint64_t repaintRequests_ = 0;
+
+  DesktopFrame frame_;
+  uint64_t painted_ = 0;
+  std::vector<Box> boxes_;
+  std::deque<int> answers_;
+  std::function<void()> whileBoxOpen_;
+  bool shown_ = false;
+  bool minimized_ = false;
+  Point pointer_;
+  int32_t resizedWidth_ = 0;
+  int32_t resizedHeight_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,73 @@
+// A window system on the null backend for one test; the test's thread is the
+// window thread.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win/null_backend.h"
+#include "platform/win/win.h"
+
+namespace wintest {
+
+class WinFixture : public ::testing::Test {
+ protected:
+  void SetUp() override { plat::WindowSystemInit(backend); }
+  void TearDown() override { plat::WindowSystemShutdown(); }
+
+  plat::NullBackend backend;
+};
+
+// A log of (window, message) pairs that test procedures append to.
+struct Seen {
+  plat::HWND hwnd;
+  uint32_t message;
+  bool operator==(const Seen&) const = default;
+};
+inline std::vector<Seen> gSeen;
+
+inline bool IsLogged(uint32_t m) {
+  switch (m) {
+    case plat::WM_CREATE:
+    case plat::WM_DESTROY:
+    case plat::WM_NCDESTROY:
+    case plat::WM_SETFOCUS:
+    case plat::WM_KILLFOCUS:
+    case plat::WM_ACTIVATE:
+    case plat::WM_PAINT:
+    case plat::WM_TIMER:
+    case plat::WM_COMMAND:
+    case plat::WM_CLOSE:
+    case plat::WM_LBUTTONDOWN:
+    case plat::WM_KEYDOWN:
+    case plat::WM_CAPTURECHANGED:
+      return true;
+    default:
+      return m >= plat::WM_USER;
+  }
+}
+
+inline plat::LRESULT LoggingProc(plat::HWND h, uint32_t m, plat::WPARAM w, plat::LPARAM l) {
+  if (IsLogged(m)) gSeen.push_back({h, m});
+  return plat::DefWindowProc(h, m, w, l);
+}
+
+inline void RegisterLoggingClass(const char* name = "Log") {
+  plat::WNDCLASS wc;
+  wc.lpfnWndProc = LoggingProc;
+  wc.lpszClassName = name;
+  plat::RegisterClass(wc);
+}
+
+inline plat::HWND MakePopup(int x, int y, int w, int h, uint32_t exStyle = 0, plat::HWND owner = 0,
+                            const char* cls = "Log") {
+  return plat::CreateWindowEx(exStyle, cls, "", plat::WS_POPUP | plat::WS_VISIBLE, x, y, w, h, owner, 0, 0, nullptr);
+}
+
+inline plat::HWND MakeChild(plat::HWND parent, int id, int x, int y, int w, int h, const char* cls = "Log") {
+  return plat::CreateWindowEx(0, cls, "", plat::WS_CHILD | plat::WS_VISIBLE, x, y, w, h, parent, id, 0, nullptr);
+}
+
+}  // namespace wintest

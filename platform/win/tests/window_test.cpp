@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "platform/win/tests/win_fixture.h"
+
+namespace {
+
+using namespace plat;
+using wintest::gSeen;
+using wintest::MakeChild;
+using wintest::MakePopup;
+using wintest::Seen;
+
+class Windows : public wintest::WinFixture {
+ protected:
+  void SetUp() override {
+    WinFixture::SetUp();
+    gSeen.clear();
+    wintest::RegisterLoggingClass();
+  }
+};
+
+LRESULT RefuseCreate(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_CREATE) return -1;
+  return DefWindowProc(h, m, w, l);
+}
+
+void* gCreateParam = nullptr;
+LRESULT KeepCreateParam(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_CREATE) gCreateParam = reinterpret_cast<CREATESTRUCT*>(l)->lpCreateParams;
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(Windows, CreationPassesItsParameterAndCanBeRefused) {
+  WNDCLASS keep;
+  keep.lpfnWndProc = KeepCreateParam;
+  keep.lpszClassName = "Keep";
+  ASSERT_TRUE(RegisterClass(keep));
+  EXPECT_FALSE(RegisterClass(keep)) << "a class name is registered once";
+  int marker = 0;
+  HWND h = CreateWindowEx(0, "KEEP", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, &marker);
+  ASSERT_NE(h, 0u) << "class names compare without regard to case";
+  EXPECT_EQ(gCreateParam, &marker);
+
+  WNDCLASS refuse;
+  refuse.lpfnWndProc = RefuseCreate;
+  refuse.lpszClassName = "Refuse";
+  ASSERT_TRUE(RegisterClass(refuse));
+  EXPECT_EQ(CreateWindowEx(0, "Refuse", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(CreateWindowEx(0, "Missing", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr), 0u);
+  EXPECT_EQ(CreateWindowEx(0, "Log", "", WS_CHILD, 0, 0, 10, 10, 0, 0, 0, nullptr), 0u) << "a child needs a parent";
+}
+
+TEST_F(Windows, DestructionGoesDownThenUpAndTakesOwnedWindowsFirst) {
+  HWND main = MakePopup(0, 0, 800, 600);
+  HWND child = MakeChild(main, 7, 10, 10, 50, 50);
+  HWND grandchild = MakeChild(child, 8, 1, 1, 5, 5);
+  HWND owned = MakePopup(100, 100, 200, 200, 0, child);  // owned by the child's top-level window
+  gSeen.clear();
+
+  ASSERT_TRUE(DestroyWindow(main));
+  std::vector<Seen> destroyOrder;
+  for (const Seen& s : gSeen) {
+    if (s.message == WM_DESTROY || s.message == WM_NCDESTROY) destroyOrder.push_back(s);
+  }
+  std::vector<Seen> expected = {
+      {owned, WM_DESTROY},      {owned, WM_NCDESTROY},      {main, WM_DESTROY},    {child, WM_DESTROY},
+      {grandchild, WM_DESTROY}, {grandchild, WM_NCDESTROY}, {child, WM_NCDESTROY}, {main, WM_NCDESTROY},
+  };
+  EXPECT_EQ(destroyOrder, expected);
+  for (HWND h : {main, child, grandchild, owned}) EXPECT_FALSE(IsWindow(h));
+  EXPECT_FALSE(DestroyWindow(main));
+}
+
+TEST_F(Windows, HandlesAreNeverReused) {
+  HWND a = MakePopup(0, 0, 10, 10);
+  DestroyWindow(a);
+  HWND b = MakePopup(0, 0, 10, 10);
+  EXPECT_NE(a, b);
+  EXPECT_FALSE(PostMessage(a, WM_USER, 0, 0)) << "a post to a destroyed window is refused";
+}
+
+TEST_F(Windows, ZOrderKeepsTopMostWindowsInFront) {
+  HWND main = MakePopup(0, 0, 800, 600, WS_EX_TOPMOST);
+  HWND popup = MakePopup(100, 100, 300, 300);
+  EXPECT_EQ(WindowFromPoint(Point{150, 150}), main) << "a normal window stays behind a top-most one";
+  SetWindowPos(main, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  BringWindowToTop(popup);
+  EXPECT_EQ(WindowFromPoint(Point{150, 150}), popup);
+  EXPECT_EQ(WindowFromPoint(Point{50, 50}), main);
+  SetWindowPos(popup, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  EXPECT_EQ(WindowFromPoint(Point{150, 150}), main);
+  EXPECT_EQ(GetTopWindow(0), main);
+  EXPECT_EQ(GetWindow(main, GW_HWNDNEXT), popup);
+}
+
+TEST_F(Windows, PointsFindTheDeepestVisibleEnabledChild) {
+  HWND main = MakePopup(0, 0, 800, 600);
+  HWND panel = MakeChild(main, 1, 100, 100, 200, 200);
+  HWND button = MakeChild(panel, 2, 10, 10, 50, 20);
+  struct Case {
+    Point at;
+    HWND expected;
+  };
+  const Case cases[] = {{{115, 115}, button}, {{170, 115}, panel}, {{50, 50}, main}, {{900, 50}, 0}};
+  for (const Case& c : cases) EXPECT_EQ(WindowFromPoint(c.at), c.expected) << c.at.x << "," << c.at.y;
+
+  EnableWindow(button, false);
+  EXPECT_EQ(WindowFromPoint(Point{115, 115}), panel) << "a disabled child lets its parent take the point";
+  EnableWindow(button, true);
+  ShowWindow(panel, SW_HIDE);
+  EXPECT_EQ(WindowFromPoint(Point{115, 115}), main);
+  EXPECT_FALSE(IsWindowVisible(button)) << "a window is visible only with its parents";
+}
+
+TEST_F(Windows, GeometryAcrossNestedWindows) {
+  HWND main = MakePopup(40, 30, 700, 500);
+  HWND child = MakeChild(main, 1, 100, 50, 200, 100);
+  Rect r;
+  ASSERT_TRUE(GetWindowRect(child, &r));
+  EXPECT_EQ(r.left, 140);
+  EXPECT_EQ(r.top, 80);
+  EXPECT_EQ(r.right, 340);
+  ASSERT_TRUE(GetClientRect(child, &r));
+  EXPECT_EQ(r.left, 0);
+  EXPECT_EQ(r.right, 200);
+  Point p{0, 0};
+  ClientToScreen(child, &p);
+  EXPECT_EQ(p.x, 140);
+  ScreenToClient(child, &p);
+  EXPECT_EQ(p.x, 0);
+  EXPECT_EQ(GetDlgItem(main, 1), child);
+  EXPECT_EQ(GetDlgCtrlID(child), 1);
+  EXPECT_EQ(GetParent(child), main);
+}
+
+TEST_F(Windows, FocusMovesWithAPairOfMessagesAndActivationComesFirst) {
+  HWND main = MakePopup(0, 0, 800, 600);
+  HWND edit = MakeChild(main, 1, 0, 0, 10, 10);
+  EXPECT_EQ(GetActiveWindow(), main) << "showing a top-level window activates it";
+  EXPECT_EQ(GetFocus(), main) << "an activated window takes the focus";
+  HWND popup = CreateWindowEx(0, "Log", "", WS_POPUP, 0, 0, 100, 100, main, 0, 0, nullptr);
+  HWND field = MakeChild(popup, 2, 0, 0, 10, 10);
+  gSeen.clear();
+
+  EXPECT_EQ(SetFocus(edit), main);
+  std::vector<Seen> expected = {{main, WM_KILLFOCUS}, {edit, WM_SETFOCUS}};
+  EXPECT_EQ(gSeen, expected);
+
+  gSeen.clear();
+  SetFocus(field);
+  EXPECT_EQ(GetActiveWindow(), popup);
+  EXPECT_EQ(GetFocus(), field);
+  ASSERT_GE(gSeen.size(), 2u);
+  EXPECT_EQ(gSeen[0], (Seen{main, WM_ACTIVATE}));
+  EXPECT_EQ(gSeen[1], (Seen{popup, WM_ACTIVATE}));
+  EXPECT_EQ(gSeen.back(), (Seen{field, WM_SETFOCUS}));
+
+  DestroyWindow(popup);
+  EXPECT_EQ(GetActiveWindow(), main) << "the owner becomes active again";
+  EXPECT_EQ(GetFocus(), main);
+}
+
+TEST_F(Windows, CaptureTakesTheMouseInItsOwnCoordinates) {
+  HWND main = MakePopup(0, 0, 800, 600);
+  HWND button = MakeChild(main, 1, 100, 100, 50, 20);
+  SetCapture(button);
+  DeliverMouseInput(WM_LBUTTONDOWN, Point{10, 20}, MK_LBUTTON);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, button);
+  EXPECT_EQ(GET_X_LPARAM(msg.lParam), -90);
+  EXPECT_EQ(GET_Y_LPARAM(msg.lParam), -80);
+  gSeen.clear();
+  ReleaseCapture();
+  EXPECT_EQ(gSeen, (std::vector<Seen>{{button, WM_CAPTURECHANGED}}));
+  DeliverMouseInput(WM_LBUTTONDOWN, Point{10, 20}, MK_LBUTTON);
+  ASSERT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+  EXPECT_EQ(msg.hwnd, main);
+  EXPECT_EQ(GET_X_LPARAM(msg.lParam), 10);
+  Point p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 10);
+}
+
+// Subclassing: a chain of procedures, each passing on to the one it replaced.
+WNDPROC gPrevious = nullptr;
+std::string gTrail;
+LRESULT Base(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_USER + 1) {
+    gTrail += "base";
+    return 10;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+LRESULT Sub(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_USER + 1) {
+    gTrail += "sub>";
+    return CallWindowProc(gPrevious, h, m, w, l) + 1;
+  }
+  return CallWindowProc(gPrevious, h, m, w, l);
+}
+
+TEST_F(Windows, SubclassingReplacesTheProcedureAndCallsThePreviousOne) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = Base;
+  wc.lpszClassName = "Base";
+  RegisterClass(wc);
+  HWND h = CreateWindowEx(0, "Base", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  gTrail.clear();
+  gPrevious = SubclassWindow(h, Sub);
+  EXPECT_EQ(gPrevious, &Base);
+  EXPECT_EQ(SendMessage(h, WM_USER + 1, 0, 0), 11);
+  EXPECT_EQ(gTrail, "sub>base");
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtr(h, GWLP_WNDPROC)), &Sub);
+  SetWindowLongPtr(h, GWLP_USERDATA, 1234);
+  EXPECT_EQ(GetWindowLongPtr(h, GWLP_USERDATA), 1234);
+}
+
+TEST_F(Windows, TextsAreKeptAsBytes) {
+  HWND h = MakePopup(0, 0, 10, 10);
+  const std::string cp949 = "\xC7\xD1\xB1\xDB abc";  // two Hangul syllables, then ASCII
+  ASSERT_TRUE(SetWindowText(h, cp949));
+  EXPECT_EQ(GetWindowText(h), cp949);
+  EXPECT_TRUE(SetWindowText(h, ""));
+  EXPECT_EQ(GetWindowText(h), "");
+}
+
+TEST_F(Windows, MinimisingThePrimaryWindowMinimisesTheDesktop) {
+  HWND main = MakePopup(0, 0, 800, 600, WS_EX_TOPMOST);
+  SetPrimaryWindow(main);
+  EXPECT_TRUE(backend.desktopShown());
+  CloseWindow(main);
+  EXPECT_TRUE(IsIconic(main));
+  EXPECT_TRUE(IsWindow(main)) << "CloseWindow minimises, it does not close";
+  EXPECT_TRUE(backend.desktopMinimized());
+  ShowWindow(main, SW_RESTORE);
+  EXPECT_FALSE(backend.desktopMinimized());
+  DestroyWindow(main);
+  EXPECT_FALSE(backend.desktopShown());
+}
+
+}  // namespace

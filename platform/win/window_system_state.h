@@ -1,0 +1,135 @@
+// Internal to platform/win: the state that the window system's parts share.
+// Everything except the `shared` part belongs to the window thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/clock/wait_gate.h"
+#include "platform/win/accelerators.h"
+#include "platform/win/desktop.h"
+#include "platform/win/win_types.h"
+
+namespace plat::detail {
+
+struct ClassRecord {
+  uint32_t style = 0;
+  WNDPROC proc = nullptr;
+  uintptr_t instance = 0;
+  std::string name;
+};
+
+struct WindowRecord {
+  HWND handle = 0;
+  std::string className;
+  uint32_t classStyle = 0;
+  WNDPROC proc = nullptr;
+  uintptr_t instance = 0;
+  HWND parent = 0;  // children only
+  HWND owner = 0;   // top-level windows only
+  uint32_t style = 0;
+  uint32_t exStyle = 0;
+  Rect rect;  // in the parent's client area, or on the desktop
+  std::string text;
+  intptr_t id = 0;
+  intptr_t userData = 0;
+  std::vector<HWND> children;  // front first
+  bool minimized = false;
+  bool invalid = false;
+  bool erase = false;
+  Rect invalidRect;
+  bool destroying = false;
+};
+
+// A send from another thread waiting for the window thread.
+struct SendRequest {
+  HWND hwnd = 0;
+  uint32_t message = 0;
+  WPARAM wParam = 0;
+  LPARAM lParam = 0;
+  LRESULT result = 0;            // written before `done`
+  std::atomic<bool> done{false};
+  std::mutex wakerMutex;         // guards `waker`, which the sender clears when it leaves
+  WaitGate* waker = nullptr;
+};
+
+struct TimerRecord {
+  HWND hwnd = 0;
+  uintptr_t id = 0;
+  uint32_t elapse = 1;
+  uint32_t due = 0;
+  TIMERPROC proc = nullptr;
+};
+
+struct Shared {
+  std::mutex mutex;
+  std::deque<MSG> posted;
+  std::deque<std::shared_ptr<SendRequest>> sends;
+  std::unordered_set<HWND> live;
+  bool serving = false;
+};
+
+struct State {
+  Backend* backend = nullptr;
+  std::thread::id windowThread;
+  bool running = false;
+
+  std::map<std::string, ClassRecord> classes;  // by lower-case name
+  std::unordered_map<HWND, std::unique_ptr<WindowRecord>> windows;
+  std::vector<HWND> topLevel;  // front first
+  HWND nextHandle = 0x100;
+  HWND focus = 0;
+  HWND capture = 0;
+  HWND active = 0;
+  HWND primary = 0;
+  bool quitPending = false;
+  int quitCode = 0;
+  bool desktopShown = false;
+
+  std::vector<TimerRecord> timers;
+  std::map<HACCEL, std::vector<ACCEL>> accelerators;
+  HACCEL nextAccelerator = 1;
+
+  uint8_t keyState[256] = {};
+  std::atomic<uint8_t> asyncKeyState[256] = {};
+  std::atomic<int32_t> cursorX{0};
+  std::atomic<int32_t> cursorY{0};
+
+  WaitHooks hooks;
+  std::atomic<FrameSource*> frameSource{nullptr};
+  int32_t desktopWidth = 800;
+  int32_t desktopHeight = 600;
+  int modalDepth = 0;
+
+  Shared shared;
+};
+
+State& S();
+// The record of a live window, or nullptr (window thread).
+WindowRecord* Find(HWND hwnd);
+// Serves every send that other threads queued (window thread); returns how many.
+int ServeIncomingSends();
+// Completes a queued send with `result` and wakes its sender.
+void CompleteSend(SendRequest& request, LRESULT result);
+// Forgets the timers of a window (window thread).
+void KillWindowTimers(HWND hwnd);
+// The earliest due time of the timers, in milliseconds from now (-1 none).
+int32_t NextTimerDelay();
+// Finds a due timer that matches the filter and makes its WM_TIMER.
+bool TakeDueTimer(MSG* msg, HWND filter, uint32_t first, uint32_t last, bool remove);
+// True when `hwnd` is `filter` or lies below it.
+bool MatchesWindowFilter(HWND hwnd, HWND filter);
+bool MatchesRange(uint32_t message, uint32_t first, uint32_t last);
+// Tells the backend whether a visible top-level window exists now.
+void UpdateDesktopShown();
+
+}  // namespace plat::detail
