@@ -44,7 +44,8 @@ HRESULT DirectSound::CreateSoundBuffer(const BufferDesc& desc, std::unique_ptr<S
     return DS_OK;
   }
   if (desc.format == nullptr || !FormatUsable(*desc.format)) return DSERR_INVALIDPARAM;
-  if (desc.bufferBytes == 0 || desc.bufferBytes % desc.format->blockAlign != 0) return DSERR_INVALIDPARAM;
+  // A size need not be whole frames; a last partial frame is never played.
+  if (desc.bufferBytes < DSBSIZE_MIN || desc.bufferBytes > DSBSIZE_MAX) return DSERR_INVALIDPARAM;
   std::shared_ptr<std::vector<uint8_t>> data;
   try {
     // Silence: 0x80 for unsigned 8-bit samples, 0 for signed 16-bit ones.

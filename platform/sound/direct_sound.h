@@ -39,8 +39,8 @@ class DirectSound {
   HRESULT SetCooperativeLevel(HWND window, uint32_t level);
 
   // A primary buffer (DSBCAPS_PRIMARYBUFFER, no format) or a secondary buffer
-  // of `bufferBytes` bytes of PCM with 1-2 channels of 8 or 16 bits, whose
-  // samples start silent.
+  // of `bufferBytes` (DSBSIZE_MIN..DSBSIZE_MAX) bytes of PCM with 1-2 channels
+  // of 8 or 16 bits at DSBFREQUENCY_MIN..MAX, whose samples start silent.
   HRESULT CreateSoundBuffer(const BufferDesc& desc, std::unique_ptr<SoundBuffer>* out);
   // A new buffer sharing the samples of `original`, with its volume, pan and
   // frequency, stopped at the start.

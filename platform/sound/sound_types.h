@@ -56,6 +56,8 @@ constexpr int32_t DSBPAN_RIGHT = 10000;
 constexpr uint32_t DSBFREQUENCY_ORIGINAL = 0;  // back to the format's own rate
 constexpr uint32_t DSBFREQUENCY_MIN = 100;
 constexpr uint32_t DSBFREQUENCY_MAX = 200000;
+constexpr uint32_t DSBSIZE_MIN = 4;  // bytes of a secondary buffer
+constexpr uint32_t DSBSIZE_MAX = 0x0FFFFFFF;
 
 constexpr uint16_t WAVE_FORMAT_PCM = 1;
 

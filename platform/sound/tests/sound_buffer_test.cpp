@@ -147,9 +147,9 @@ TEST_F(SoundBufferTest, FormatsReachTheOutputAsSigned16Bit) {
     int16_t left, right;
   };
   const Case cases[] = {
-      {1, 8, {0xC0, 0xC0}, 0x4000, 0x4000},
-      {2, 8, {0x40, 0xC0}, -0x4000, 0x4000},
-      {1, 16, {0x34, 0x12}, 0x1234, 0x1234},
+      {1, 8, {0xC0, 0xC0, 0xC0, 0xC0}, 0x4000, 0x4000},
+      {2, 8, {0x40, 0xC0, 0x40, 0xC0}, -0x4000, 0x4000},
+      {1, 16, {0x34, 0x12, 0x34, 0x12}, 0x1234, 0x1234},
       {2, 16, {0x00, 0x80, 0xFF, 0x7F}, -32768, 32767},
   };
   for (const Case& c : cases) {
@@ -222,7 +222,8 @@ TEST_F(SoundBufferTest, RefusesWhatItCannotDo) {
   const Case cases[] = {
       {{0, 400, &good}, DS_OK},
       {{0, 0, &good}, DSERR_INVALIDPARAM},
-      {{0, 402, &good}, DSERR_INVALIDPARAM},  // not whole frames
+      {{0, 402, &good}, DS_OK},  // the partial last frame is never played
+      {{0, 2, &good}, DSERR_INVALIDPARAM},
       {{0, 400, nullptr}, DSERR_INVALIDPARAM},
       {{0, 400, &threeChannels}, DSERR_INVALIDPARAM},
       {{0, 400, &twelveBits}, DSERR_INVALIDPARAM},

@@ -1,0 +1,268 @@
+#include "w95_lib/sound/sound_channels.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "w95_lib/archive/archive_reader.h"
+#include "w95_lib/sound/wave_format.h"
+
+SoundChannels gSoundChannels;
+
+using plat::DS_OK;
+using plat::DSERR_INVALIDCALL;
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+namespace {
+
+// Stops and drops every buffer and the sound object, with the lock held.
+void ReleaseAllLocked(SoundChannels& sc) {
+  for (auto& d : sc.duplicates) {
+    if (d) d->Stop();
+    d.reset();
+  }
+  for (auto& s : sc.slots) {
+    if (s) s->Stop();
+    s.reset();
+  }
+  sc.slotCount = 0;
+  if (sc.primary) sc.primary->Stop();
+  sc.primary.reset();
+  sc.directSound.reset();
+  sc.primaryRate = 0;
+  sc.ready = false;
+}
+
+plat::SoundBuffer* SlotBuffer(SoundChannels& sc, int32_t slot) {
+  if (slot < 0 || slot >= sc.slotCount) return nullptr;
+  return sc.slots[static_cast<size_t>(slot)].get();
+}
+
+// Undoes a failed load: the slot's buffer and every slot from it go.
+int32_t FailLoad(int32_t slot) {
+  SoundFreeSlotsFrom(slot);
+  return -1;
+}
+
+}  // namespace
+
+bool SoundInit(const plat::SoundOptions& options) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  ReleaseAllLocked(sc);
+  sc.lastResult = plat::DirectSound::Create(options, &sc.directSound);
+  if (!plat::Succeeded(sc.lastResult)) {
+    ReleaseAllLocked(sc);
+    return false;
+  }
+  sc.lastResult = sc.directSound->SetCooperativeLevel(0, plat::DSSCL_PRIORITY);
+  if (plat::Succeeded(sc.lastResult)) {
+    plat::BufferDesc desc;
+    desc.flags = plat::DSBCAPS_PRIMARYBUFFER;
+    sc.lastResult = sc.directSound->CreateSoundBuffer(desc, &sc.primary);
+  }
+  if (plat::Succeeded(sc.lastResult)) {
+    const plat::WaveFormat format = plat::MakePcmFormat(2, SOUND_PRIMARY_RATE, 16);
+    sc.lastResult = sc.primary->SetFormat(&format);
+  }
+  if (plat::Succeeded(sc.lastResult)) sc.lastResult = sc.primary->Play(plat::DSBPLAY_LOOPING);
+  if (!plat::Succeeded(sc.lastResult)) {
+    ReleaseAllLocked(sc);
+    return false;
+  }
+  sc.primaryRate = SOUND_PRIMARY_RATE;
+  sc.ready = true;
+  return true;
+}
+
+void SoundShutdown() {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  ReleaseAllLocked(sc);
+  sc.bufferFlags = 0;
+  sc.lastResult = DS_OK;
+}
+
+bool SoundReady() { return gSoundChannels.ready.load(); }
+
+std::shared_ptr<plat::Mixer> SoundMixer() {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready || !sc.directSound) return nullptr;
+  return sc.directSound->mixer();
+}
+
+int32_t SoundAllocSlot() {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (sc.slotCount >= SOUND_SLOT_COUNT) return -1;
+  return sc.slotCount++;
+}
+
+void SoundFreeSlotsFrom(int32_t first) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (first < 0 || first >= sc.slotCount) return;
+  for (int32_t i = sc.slotCount - 1; i >= first; --i) {
+    auto& s = sc.slots[static_cast<size_t>(i)];
+    if (s) s->Stop();
+    s.reset();
+  }
+  sc.slotCount = first;
+}
+
+void SoundFreeAllSlots() { SoundFreeSlotsFrom(0); }
+
+bool SoundCreateBuffer(int32_t slot, uint32_t dataSize, uint32_t rate, uint16_t bits, uint16_t channels,
+                       uint32_t extraFlags) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready || slot < 0 || slot >= sc.slotCount) return false;
+  const plat::WaveFormat format = plat::MakePcmFormat(channels, rate, bits);
+  plat::BufferDesc desc;
+  desc.flags = plat::DSBCAPS_CTRLVOLUME | plat::DSBCAPS_CTRLPAN | plat::DSBCAPS_LOCSOFTWARE | extraFlags;
+  desc.bufferBytes = dataSize;
+  desc.format = &format;
+  auto& target = sc.slots[static_cast<size_t>(slot)];
+  target.reset();
+  sc.lastResult = sc.directSound->CreateSoundBuffer(desc, &target);
+  return plat::Succeeded(sc.lastResult) && target != nullptr;
+}
+
+void SoundPlay(int32_t slot, uint32_t playFlags) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready) return;
+  plat::SoundBuffer* b = SlotBuffer(sc, slot);
+  sc.lastResult = b ? b->Play(playFlags) : DSERR_INVALIDCALL;
+}
+
+void SoundPlayDuplicate(int32_t slot) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready) return;
+  plat::SoundBuffer* b = SlotBuffer(sc, slot);
+  if (b == nullptr) {
+    sc.lastResult = DSERR_INVALIDCALL;
+    return;
+  }
+  // Reap: duplicates that neither play nor loop any more are released.
+  for (auto& d : sc.duplicates) {
+    if (!d) continue;
+    uint32_t status = 0;
+    if (plat::Succeeded(d->GetStatus(&status)) &&
+        !(status & (plat::DSBSTATUS_PLAYING | plat::DSBSTATUS_LOOPING))) {
+      d.reset();
+    }
+  }
+  auto free = std::find_if(sc.duplicates.begin(), sc.duplicates.end(), [](const auto& d) { return !d; });
+  if (free == sc.duplicates.end()) return;  // all 24 sound: this one is dropped
+  sc.lastResult = sc.directSound->DuplicateSoundBuffer(*b, &*free);
+  if (!plat::Succeeded(sc.lastResult)) return;
+  sc.lastResult = (*free)->Play(0);
+}
+
+void SoundSetVolume(int32_t slot, int32_t volume) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready) return;
+  plat::SoundBuffer* b = SlotBuffer(sc, slot);
+  sc.lastResult = b ? b->SetVolume(volume) : DSERR_INVALIDCALL;
+}
+
+void SoundSetPan(int32_t slot, int32_t pan) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready) return;
+  plat::SoundBuffer* b = SlotBuffer(sc, slot);
+  sc.lastResult = b ? b->SetPan(pan) : DSERR_INVALIDCALL;
+}
+
+void WaveUseStaticBuffers() {
+  Guard hold(gSoundChannels.lock);
+  gSoundChannels.bufferFlags = plat::DSBCAPS_STATIC;
+}
+
+namespace {
+
+// Fills the slot's new buffer with `size` bytes from `read`.
+template <class Reader>
+bool FillBuffer(int32_t slot, uint32_t size, Reader read) {
+  plat::SoundBuffer* b = SlotBuffer(gSoundChannels, slot);
+  void* p1 = nullptr;
+  void* p2 = nullptr;
+  uint32_t n1 = 0, n2 = 0;
+  gSoundChannels.lastResult = b->Lock(0, size, &p1, &n1, &p2, &n2, 0);
+  if (!plat::Succeeded(gSoundChannels.lastResult)) return false;
+  const bool ok = read(p1, n1) && (n2 == 0 || read(p2, n2));
+  b->Unlock(p1, n1, p2, n2);
+  return ok;
+}
+
+}  // namespace
+
+int32_t WaveLoadFromHandle(plat::fs::File& file) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready || !file.is_open()) return -1;
+  const int32_t slot = SoundAllocSlot();
+  if (slot < 0) return -1;
+
+  const long long start = file.Tell();
+  const long long fileSize = file.Size();
+  uint8_t raw[sizeof(WaveHeader)];
+  if (start < 0 || fileSize < 0 || !file.ReadExact(raw, sizeof raw)) return FailLoad(slot);
+  const auto h = plat::LoadRecordAt<WaveHeader>(raw);
+  const long long riffEnd = start + static_cast<long long>(h.riffSize) + 8;
+  if (!WaveHeaderUsable(h)) return FailLoad(slot);
+  // Extra format bytes are passed over; the "data" chunk must come next.
+  if (h.fmtSize > 16 && !file.Seek(file.Tell() + (h.fmtSize - 16))) return FailLoad(slot);
+  uint8_t rawData[sizeof(WaveChunkHead)];
+  if (!file.ReadExact(rawData, sizeof rawData)) return FailLoad(slot);
+  const auto data = plat::LoadRecordAt<WaveChunkHead>(rawData);
+  if (!WaveIsDataChunk(data)) return FailLoad(slot);
+  // The samples must lie inside the file.
+  const long long here = file.Tell();
+  if (here < 0 || static_cast<long long>(data.size) > fileSize - here) return FailLoad(slot);
+
+  if (!SoundCreateBuffer(slot, data.size, h.samplesPerSec, h.bitsPerSample, h.channels, sc.bufferFlags)) {
+    return FailLoad(slot);
+  }
+  if (!FillBuffer(slot, data.size, [&](void* p, uint32_t n) { return file.ReadExact(p, n); })) {
+    return FailLoad(slot);
+  }
+  if (!file.Seek(riffEnd)) return FailLoad(slot);
+  return slot;
+}
+
+int32_t WaveLoadArchiveEntry(std::string_view archivePath, uint32_t index) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready) return -1;
+  const int32_t slot = SoundAllocSlot();
+  if (slot < 0) return -1;
+  auto fail = [&] {
+    ArchiveClose();
+    return FailLoad(slot);
+  };
+
+  if (!ArchiveLoadEntry(archivePath, index)) return fail();
+  const uint32_t memberSize = gArchiveReader.Entry().unpackedSize;
+  uint8_t raw[sizeof(WaveHeader) + sizeof(WaveChunkHead)];
+  if (!ArchiveRead(raw, sizeof raw)) return fail();
+  const auto h = plat::LoadRecordAt<WaveHeader>(raw);
+  const auto data = plat::LoadRecordAt<WaveChunkHead>(raw + sizeof(WaveHeader));
+  // A member's format chunk is exactly 16 bytes, the "data" chunk right after.
+  if (!WaveHeaderUsable(h) || h.fmtSize != 16 || !WaveIsDataChunk(data)) return fail();
+  if (data.size > memberSize - sizeof raw) return fail();
+  if (data.size <= 10) {
+    // Next to no samples: the slot stays, without a buffer, and plays nothing.
+    ArchiveClose();
+    return slot;
+  }
+  if (!SoundCreateBuffer(slot, data.size, h.samplesPerSec, h.bitsPerSample, h.channels, sc.bufferFlags)) {
+    return fail();
+  }
+  if (!FillBuffer(slot, data.size, [](void* p, uint32_t n) { return ArchiveRead(p, n); })) return fail();
+  ArchiveClose();
+  return slot;
+}
