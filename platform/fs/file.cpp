@@ -227,6 +227,16 @@ File CreateFile(const fsys::path& base, std::string_view name, Origin origin) {
   return OpenResolved(*path, O_RDWR | O_CREAT | O_TRUNC | CreateFlags(origin));
 }
 
+File CreateNewFile(const fsys::path& base, std::string_view name, Origin origin) {
+  const std::optional<fsys::path> path = ResolveForCreate(base, name, origin);
+  if (!path) return File();
+  if (fault::DiskIsFull()) {
+    errno = ENOSPC;
+    return File();
+  }
+  return OpenResolved(*path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW);
+}
+
 std::optional<TempFile> CreateTempBeside(const fsys::path& base, std::string_view name, Origin origin) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937 random{std::random_device{}()};

@@ -70,6 +70,11 @@ File OpenReadWrite(const std::filesystem::path& base, std::string_view name,
 // reading and writing. Its folder must exist.
 File CreateFile(const std::filesystem::path& base, std::string_view name, Origin origin = Origin::kLocal);
 
+// Creates a file that must not exist yet (no existing file is ever replaced,
+// even one that appears between a name check and this call); fails with EEXIST
+// otherwise. Its folder must exist.
+File CreateNewFile(const std::filesystem::path& base, std::string_view name, Origin origin = Origin::kLocal);
+
 // A new file with a unique name beside `name` (in the same folder), made for
 // writing a replacement of `name` and renaming it over `name` when complete.
 // `name` is the temporary file's own name, usable with Rename and Remove.

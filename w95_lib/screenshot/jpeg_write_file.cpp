@@ -87,11 +87,8 @@ bool JpegWriteFile(const std::filesystem::path& folder, std::string_view name, c
 
   // Created only when no file of that name exists, so a shot never replaces
   // anything, even a file that appeared after the name was chosen.
-  const std::optional<std::filesystem::path> path = plat::fs::ResolveForCreate(folder, name);
-  if (!path) return false;
-  const int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  plat::fs::File file(fd, *path);
+  plat::fs::File file = plat::fs::CreateNewFile(folder, name);
+  if (!file) return false;
   const bool written = file.WriteAll(jpeg);
   const bool closed = file.Close();
   if (written && closed) return true;

@@ -44,6 +44,19 @@ TEST_F(FileTest, CreatingAnExistingNameInAnotherCaseRewritesThatFile) {
   EXPECT_EQ(dir_.Read("Vk7_19.qvc"), "new");
 }
 
+TEST_F(FileTest, CreatingANewFileNeverReplacesOne) {
+  dir_.Write("00000000.jpg", "kept");
+  for (const char* name : {"00000000.jpg", "00000000.JPG"}) {
+    errno = 0;
+    EXPECT_FALSE(CreateNewFile(base(), name)) << name;
+    EXPECT_EQ(errno, EEXIST) << name;
+  }
+  EXPECT_EQ(dir_.Read("00000000.jpg"), "kept");
+  File made = CreateNewFile(base(), "00000001.jpg");
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made.WriteAll("new"));
+}
+
 TEST_F(FileTest, CreatingNeedsTheFolder) {
   errno = 0;
   EXPECT_FALSE(CreateFile(base(), "Replays\\a.ply"));
