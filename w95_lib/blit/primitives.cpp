@@ -1,0 +1,133 @@
+#include "w95_lib/blit/primitives.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The columns lo .. hi (inclusive, 64-bit so no sum can wrap) cut to the surface.
+struct Span {
+  int64_t first;
+  int64_t last;
+  bool empty() const { return first > last; }
+};
+
+Span Clip(int64_t lo, int64_t hi, int32_t size) { return {std::max<int64_t>(lo, 0), std::min<int64_t>(hi, int64_t{size} - 1)}; }
+
+uint16_t* Row(const BlitSurface& target, int64_t y) { return target.pixels + y * target.pitch; }
+
+void Put(const BlitSurface& target, uint16_t colour, int64_t x, int64_t y) {
+  if (x >= 0 && x < target.width && y >= 0 && y < target.height) Row(target, y)[x] = colour;
+}
+
+}  // namespace
+
+void PutPixel(const BlitSurface& target, uint16_t colour, int32_t x, int32_t y) {
+  if (target.pixels == nullptr) return;
+  if (static_cast<uint32_t>(x) >= static_cast<uint32_t>(target.width) ||
+      static_cast<uint32_t>(y) >= static_cast<uint32_t>(target.height))
+    return;
+  Row(target, y)[x] = colour;
+}
+
+void DrawRect(const BlitSurface& target, int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour) {
+  if (target.pixels == nullptr) return;
+  const int64_t right = int64_t{x} + width - 1;
+  const int64_t bottom = int64_t{y} + height - 1;
+  // Only the pixels that can land inside the surface are visited.
+  const Span cols = Clip(x, right, target.width);
+  for (int64_t i = cols.first; i <= cols.last; ++i) {
+    Put(target, colour, i, y);
+    Put(target, colour, i, bottom);
+  }
+  const Span rows = Clip(y, bottom, target.height);
+  for (int64_t j = rows.first; j <= rows.last; ++j) {
+    Put(target, colour, x, j);
+    Put(target, colour, right, j);
+  }
+}
+
+void FillRect(const BlitSurface& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
+  if (target.pixels == nullptr) return;
+  const Span cols = Clip(x1, x2, target.width);
+  const Span rows = Clip(y1, y2, target.height);
+  if (cols.empty() || rows.empty()) return;
+  for (int64_t y = rows.first; y <= rows.last; ++y) std::fill(Row(target, y) + cols.first, Row(target, y) + cols.last + 1, colour);
+}
+
+void FillRectStippled(const BlitSurface& target, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
+  if (target.pixels == nullptr) return;
+  const Span cols = Clip(x1, x2, target.width);
+  const Span rows = Clip(y1, y2, target.height);
+  if (cols.empty() || rows.empty()) return;
+  for (int64_t y = rows.first; y <= rows.last; ++y) {
+    uint16_t* line = Row(target, y);
+    for (int64_t x = cols.first; x <= cols.last; ++x) {
+      // The row's counter starts at 1 on column x1.
+      if ((x - x1 + 1) % 4 != 0) line[x] = colour;
+    }
+  }
+}
+
+void FillRectGrey(const BlitSurface& target, const BlitFormat& format, int32_t x1, int32_t y1, int32_t x2,
+                  int32_t y2) {
+  if (target.pixels == nullptr) return;
+  const Span cols = Clip(x1, x2, target.width);
+  const Span rows = Clip(y1, y2, target.height);
+  if (cols.empty() || rows.empty()) return;
+  const unsigned greenUp = format.is555 ? format.greenShift : format.greenShift + 1;
+  for (int64_t y = rows.first; y <= rows.last; ++y) {
+    uint16_t* line = Row(target, y);
+    for (int64_t x = cols.first; x <= cols.last; ++x) {
+      const unsigned p = line[x];
+      const unsigned r = (p & format.redMask) >> format.redShift;
+      unsigned g = (p & format.greenMask) >> format.greenShift;
+      if (!format.is555) g >>= 1;
+      const unsigned b = p & format.blueMask;
+      const unsigned v = (r + g + b) / 4;
+      line[x] = static_cast<uint16_t>(((v << format.redShift) & format.redMask) | ((v << greenUp) & format.greenMask) |
+                                      (v & format.blueMask));
+    }
+  }
+}
+
+void DrawLine(const BlitSurface& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
+  const int64_t dx = std::llabs(int64_t{x1} - x0);
+  const int64_t dy = std::llabs(int64_t{y1} - y0);
+  const int32_t sx = x1 > x0 ? 1 : -1;
+  const int32_t sy = y1 > y0 ? 1 : -1;
+  if (dx >= dy) {
+    int64_t acc = dy;
+    while (!(x0 == x1 && y0 == y1)) {
+      PutPixel(target, colour, x0, y0);
+      x0 += sx;
+      acc += dy;
+      if (acc >= dx) {
+        acc -= dx;
+        y0 += sy;
+      }
+    }
+  } else {
+    int64_t acc = dx;
+    while (!(x0 == x1 && y0 == y1)) {
+      PutPixel(target, colour, x0, y0);
+      y0 += sy;
+      acc += dx;
+      if (acc >= dy) {
+        acc -= dy;
+        x0 += sx;
+      }
+    }
+  }
+}
+
+void TintCell(const BlitSurface& target, int32_t x, int32_t y, uint16_t mask) {
+  if (target.pixels == nullptr) return;
+  const Span cols = Clip(x, int64_t{x} + 31, target.width);
+  const Span rows = Clip(y, int64_t{y} + 31, target.height);
+  if (cols.empty() || rows.empty()) return;
+  for (int64_t j = rows.first; j <= rows.last; ++j) {
+    uint16_t* line = Row(target, j);
+    for (int64_t i = cols.first; i <= cols.last; ++i) line[i] = static_cast<uint16_t>(line[i] | mask);
+  }
+}

@@ -1,0 +1,197 @@
+#include "w95_lib/blit/sprite_blitters.h"
+
+#include <algorithm>
+
+#include "platform/records/packed.h"
+
+namespace {
+
+// The per-pixel rules. Each takes the destination pixel and a non-zero code.
+struct PlainRule {
+  static constexpr int32_t kRightMargin = 0;
+  const uint16_t* colours;
+  void operator()(uint16_t* d, uint8_t c) const { *d = colours[c]; }
+};
+
+// The layout's shifts and masks are constants of the rule, so that a blended
+// pixel costs its six table lookups and little else.
+template <bool Is555>
+struct BlendRule {
+  static constexpr int32_t kRightMargin = 0;
+  static constexpr unsigned kRedShift = Is555 ? 10 : 11;
+  static constexpr unsigned kGreenMask = Is555 ? 0x03E0 : 0x07E0;
+  const uint16_t* colours;
+  const uint16_t* red;
+  const uint16_t* green;
+  const uint16_t* blue;
+  void operator()(uint16_t* d, uint8_t c) const {
+    const unsigned s = colours[c];
+    const unsigned t = *d;
+    // Levels are masked to the table rows, so a pixel with bits outside the
+    // layout (bit 15 in 5-5-5) cannot index past them.
+    const unsigned sr = (s >> kRedShift) & 31, tr = (t >> kRedShift) & 31;
+    const unsigned sg = (s & kGreenMask) >> 5, tg = (t & kGreenMask) >> 5;
+    const unsigned sb = s & 31, tb = t & 31;
+    *d = static_cast<uint16_t>(red[tr * 32 + sr] | green[tg * 64 + sg] | blue[tb * 32 + sb]);
+  }
+};
+
+struct HazeRule {
+  static constexpr int32_t kRightMargin = 2;
+  void operator()(uint16_t* d, uint8_t c) const {
+    if (c != 1) *d = d[1];
+  }
+};
+
+struct ShadowRule {
+  static constexpr int32_t kRightMargin = 0;
+  const uint16_t* colours;
+  uint16_t shadowMask;
+  void operator()(uint16_t* d, uint8_t c) const {
+    *d = c == 1 ? static_cast<uint16_t>((*d & shadowMask) >> 1) : colours[c];
+  }
+};
+
+inline unsigned RowCount(const uint8_t* p) { return plat::ReadLE<uint16_t>(p); }
+
+// Decodes the rows of a validated sprite at (px, py) with one rule. Rows above
+// or below the surface are passed over by their byte counts; a row that lies
+// wholly inside the writable columns is drawn without per-pixel tests.
+template <class Rule>
+void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p, int64_t px, int64_t py,
+              const Rule& rule) {
+  if (target.pixels == nullptr) return;
+  if (py >= target.height || py + h.height < 0 || px >= target.width || px + h.width < 0) return;
+  const int64_t limit = target.width > Rule::kRightMargin ? target.width - Rule::kRightMargin : 0;
+  const bool inside = px >= 0 && px + h.width <= limit;
+  for (int32_t r = 0; r < h.height; ++r) {
+    const unsigned count = RowCount(p);
+    p += 2;
+    const int64_t row = py + r;
+    if (static_cast<uint64_t>(row) >= static_cast<uint64_t>(target.height)) {
+      if (row >= target.height) return;  // every later row lies below as well
+      p += count;
+      continue;
+    }
+    uint16_t* line = target.pixels + row * target.pitch;
+    const uint8_t* end = p + count;
+    if (inside) {
+      uint16_t* d = line + px;
+      while (p < end) {
+        const uint8_t c = *p++;
+        if (c != 0) {
+          rule(d, c);
+          ++d;
+        } else {
+          d += *p++;
+        }
+      }
+    } else {
+      int64_t col = px;
+      while (p < end) {
+        const uint8_t c = *p++;
+        if (c != 0) {
+          if (static_cast<uint64_t>(col) < static_cast<uint64_t>(limit)) rule(line + col, c);
+          ++col;
+        } else {
+          col += *p++;
+        }
+      }
+    }
+  }
+}
+
+template <class Rule>
+void DrawPlaced(const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y, const Rule& rule) {
+  if (sprite.data == nullptr) return;
+  DrawRows(target, sprite.header, sprite.data, int64_t{x} + sprite.header.rx, int64_t{y} + sprite.header.ry, rule);
+}
+
+}  // namespace
+
+BlitFormat BlitFormatForLayout(bool is555) {
+  BlitFormat f;
+  f.is555 = is555;
+  if (is555) {
+    f.redMask = 0x7C00;
+    f.greenMask = 0x03E0;
+    f.redShift = 10;
+    f.shadowMask = 0x7BDE;
+  }
+  return f;
+}
+
+void BlitSprite(const BlitSurface& target, const BlitFormat& format, int32_t routine, const SpriteView& sprite,
+                int32_t x, int32_t y) {
+  if (routine == BLIT_HAZE) {
+    DrawPlaced(target, sprite, x, y, HazeRule{});
+    return;
+  }
+  if (sprite.colours == nullptr) return;
+  if (routine == BLIT_PLAIN) {
+    DrawPlaced(target, sprite, x, y, PlainRule{sprite.colours});
+  } else if (routine == BLIT_SHADOW) {
+    DrawPlaced(target, sprite, x, y, ShadowRule{sprite.colours, format.shadowMask});
+  } else if (routine >= 1 && routine <= BLEND_MODES) {
+    const BlendModeTables& tables = format.blend[routine - 1];
+    if (tables.red == nullptr || tables.green == nullptr || tables.blue == nullptr) return;
+    if (format.is555)
+      DrawPlaced(target, sprite, x, y, BlendRule<true>{sprite.colours, tables.red, tables.green, tables.blue});
+    else
+      DrawPlaced(target, sprite, x, y, BlendRule<false>{sprite.colours, tables.red, tables.green, tables.blue});
+  }
+}
+
+void BlitSpriteRleMirrored(const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y) {
+  if (target.pixels == nullptr || sprite.data == nullptr || sprite.colours == nullptr) return;
+  const SpriteHeader& h = sprite.header;
+  const int64_t px = int64_t{x} + h.vx;
+  const int64_t py = int64_t{y} + h.vy;
+  if (py >= target.height || py + h.height < 0 || px >= target.width || px + h.width < 0) return;
+  const uint16_t* colours = sprite.colours;
+  const uint8_t* p = sprite.data;
+  for (int32_t r = 0; r < h.height; ++r) {
+    const unsigned count = RowCount(p);
+    p += 2;
+    const int64_t row = py + r;
+    if (static_cast<uint64_t>(row) >= static_cast<uint64_t>(target.height)) {
+      if (row >= target.height) return;
+      p += count;
+      continue;
+    }
+    uint16_t* line = target.pixels + row * target.pitch;
+    const uint8_t* end = p + count;
+    int64_t col = px + h.width;
+    while (p < end) {
+      const uint8_t c = *p++;
+      if (c != 0) {
+        if (static_cast<uint64_t>(col) < static_cast<uint64_t>(target.width)) line[col] = colours[c];
+        --col;
+      } else {
+        col -= *p++;
+      }
+    }
+  }
+}
+
+void BlitSpritePlain(const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y) {
+  if (target.pixels == nullptr || sprite.data == nullptr || sprite.colours == nullptr) return;
+  const SpriteHeader& h = sprite.header;
+  if (h.width <= 0 || h.height <= 0) return;
+  const int64_t px = int64_t{x} + h.rx;
+  const int64_t py = int64_t{y} + h.ry;
+  // The visible part of the sprite, in sprite columns and rows.
+  const int64_t c0 = px < 0 ? -px : 0;
+  const int64_t c1 = std::min<int64_t>(h.width, int64_t{target.width} - px);
+  const int64_t r0 = py < 0 ? -py : 0;
+  const int64_t r1 = std::min<int64_t>(h.height, int64_t{target.height} - py);
+  if (c0 >= c1 || r0 >= r1) return;
+  for (int64_t r = r0; r < r1; ++r) {
+    const uint8_t* src = sprite.data + r * h.width;
+    uint16_t* line = target.pixels + (py + r) * target.pitch + px;
+    for (int64_t i = c0; i < c1; ++i) {
+      const uint8_t b = src[i];
+      if (b != 0) line[i] = sprite.colours[b];
+    }
+  }
+}

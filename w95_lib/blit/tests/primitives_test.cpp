@@ -1,0 +1,106 @@
+#include "w95_lib/blit/primitives.h"
+
+#include <gtest/gtest.h>
+
+#include "w95_lib/blit/tests/blit_fixtures.h"
+
+namespace {
+
+using blit_test::Canvas;
+using testsupport::Pixels16Equal;
+
+constexpr uint16_t B = 0x0000;
+constexpr uint16_t C = 0xFFFF;
+
+TEST(DrawLine, FromOriginToFourTwoLeavesTheEndPointUnwritten) {
+  Canvas canvas(5, 3, B);
+  DrawLine(canvas.Surface(), 0, 0, 4, 2, C);
+  const std::vector<uint16_t> expected = {C, B, B, B, B,  //
+                                          B, C, C, B, B,  //
+                                          B, B, B, C, B};
+  EXPECT_TRUE(Pixels16Equal("line", canvas.pixels, expected, 5, 3));
+}
+
+TEST(DrawLine, SteepAndBackwardLinesAndClipping) {
+  Canvas canvas(3, 4, B);
+  DrawLine(canvas.Surface(), 2, 3, 1, -2, C);  // steep, upwards, leaving the surface
+  const std::vector<uint16_t> expected = {B, B, C,  //
+                                          B, B, C,  //
+                                          B, B, C,  //
+                                          B, B, C};
+  EXPECT_TRUE(Pixels16Equal("steep", canvas.pixels, expected, 3, 4));
+  Canvas same(3, 4, B);
+  DrawLine(same.Surface(), 1, 1, 1, 1, C);
+  EXPECT_EQ(same.pixels, std::vector<uint16_t>(12, B));
+}
+
+TEST(FillRectStippled, OverEightColumnsWritesAllButTheFourthAndEighth) {
+  Canvas canvas(10, 2, B);
+  FillRectStippled(canvas.Surface(), 1, 0, 8, 1, C);
+  const std::vector<uint16_t> expected = {B, C, C, C, B, C, C, C, B, B,  //
+                                          B, C, C, C, B, C, C, C, B, B};
+  EXPECT_TRUE(Pixels16Equal("stipple", canvas.pixels, expected, 10, 2));
+  Canvas clipped(4, 1, B);
+  FillRectStippled(clipped.Surface(), -2, 0, 9, 0, C);  // the count starts at x1 = -2 even off the surface
+  const std::vector<uint16_t> expected2 = {C, B, C, C};
+  EXPECT_TRUE(Pixels16Equal("stipple_clipped", clipped.pixels, expected2, 4, 1));
+}
+
+TEST(FillRect, FillsInclusiveCornersClippedToTheSurface) {
+  Canvas canvas(4, 3, B);
+  FillRect(canvas.Surface(), -5, 1, 1, 9, C);
+  FillRect(canvas.Surface(), 3, 0, 3, 0, 0x1234);
+  const std::vector<uint16_t> expected = {B, B, B, 0x1234,  //
+                                          C, C, B, B,       //
+                                          C, C, B, B};
+  EXPECT_TRUE(Pixels16Equal("fill", canvas.pixels, expected, 4, 3));
+}
+
+TEST(DrawRect, OutlinesAndClips) {
+  Canvas canvas(5, 4, B);
+  DrawRect(canvas.Surface(), 1, 1, 3, 2, C);
+  DrawRect(canvas.Surface(), -1, -1, 2, 2, 0x1111);
+  const std::vector<uint16_t> expected = {0x1111, B, B, B, B,  //
+                                          B, C, C, C, B,        //
+                                          B, C, C, C, B,        //
+                                          B, B, B, B, B};
+  EXPECT_TRUE(Pixels16Equal("rect", canvas.pixels, expected, 5, 4));
+}
+
+TEST(PutPixel, WritesOnlyInsideTheSurface) {
+  Canvas canvas(2, 2, B);
+  for (auto [x, y] : {std::pair{-1, 0}, {2, 0}, {0, -1}, {0, 2}, {INT32_MIN, 0}}) PutPixel(canvas.Surface(), C, x, y);
+  EXPECT_EQ(canvas.pixels, std::vector<uint16_t>(4, B));
+  PutPixel(canvas.Surface(), C, 1, 1);
+  EXPECT_EQ(canvas.at(1, 1), C);
+}
+
+TEST(FillRectGrey, AveragesTheChannelsInBothLayouts) {
+  struct Case {
+    bool is555;
+    uint16_t in;
+    uint16_t out;
+  };
+  // White: (31 + 31 + 31) / 4 = 23 in every channel; green of 5-6-5 is taken at five bits.
+  for (const Case& c : {Case{false, 0xFFFF, 0xBDD7}, Case{true, 0x7FFF, 0x5EF7}, Case{false, 0x07E0, 0x39C7},
+                        Case{true, 0x7C00, 0x1CE7}, Case{false, 0x0000, 0x0000}}) {
+    Canvas canvas(3, 1, 0x0841);
+    canvas.at(1, 0) = c.in;
+    FillRectGrey(canvas.Surface(), BlitFormatForLayout(c.is555), 1, -4, 1, 4);
+    EXPECT_EQ(canvas.at(1, 0), c.out) << std::hex << c.in;
+    EXPECT_EQ(canvas.at(0, 0), 0x0841);
+    EXPECT_EQ(canvas.at(2, 0), 0x0841);
+  }
+}
+
+TEST(TintCell, OrsTheMaskIntoThe32By32BlockOnTheSurface) {
+  Canvas canvas(40, 40, 0x0001);
+  TintCell(canvas.Surface(), 20, -10, 0xF800);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool in = x >= 20 && y < 22;
+      ASSERT_EQ(canvas.at(x, y), in ? 0xF801 : 0x0001) << x << "," << y;
+    }
+}
+
+}  // namespace
