@@ -18,25 +18,35 @@ bool HasPixels(const SelectedFont& font) {
 // clip edges part of the drawable area (narrow glyphs) or not (wide glyphs).
 // Nothing is drawn outside the surface.
 void DrawCell(const uint8_t* glyph, int32_t columns, int32_t rows, int32_t rowBytes, bool inclusive) {
-  TextState& s = gTextState;
+  const TextState& s = gTextState;
   if (s.fontBase == nullptr) return;
   const int32_t bottom = inclusive ? s.clipBottom : s.clipBottom - 1;
   const int32_t right = inclusive ? s.clipRight : s.clipRight - 1;
-  const int32_t xFirst = std::max({s.textX, s.clipLeft, 0});
-  const int32_t xEnd = std::min({s.textX + columns, right + 1, s.screenWidth});  // exclusive
-  const uint16_t back = s.backColour != 0 ? s.textColours[s.backColour & 0xFF] : 0;
+  const int32_t penX = s.textX, penY = s.textY;
+  const int32_t first = std::max({penX, s.clipLeft, 0}) - penX;           // first glyph column drawn
+  const int32_t end = std::min({penX + columns, right + 1, s.screenWidth}) - penX;  // exclusive
+  if (first >= end) return;
+  // Locals, so that the pixel stores cannot make the compiler read the state again.
+  const uint16_t* colours = s.textColours.data();
+  const int32_t shade = s.textColour - 1;
+  const bool opaque = s.backColour != 0;
+  const uint16_t back = colours[s.backColour & 0xFF];
+  const int32_t top = std::max({s.clipTop, 0});
+  const int32_t stop = std::min(bottom + 1, s.screenHeight);  // first row not drawn
+  uint16_t* const base = s.fontBase;
+  const ptrdiff_t pitch = s.fontPitch;
   for (int32_t r = 0; r < rows; ++r) {
-    const int32_t y = s.textY + r;
-    if (y > bottom || y >= s.screenHeight) break;
-    if (y < s.clipTop || y < 0) continue;
+    const int32_t y = penY + r;
+    if (y >= stop) break;
+    if (y < top) continue;
     const uint8_t* src = glyph + static_cast<ptrdiff_t>(r) * rowBytes;
-    uint16_t* dst = s.fontBase + static_cast<ptrdiff_t>(y) * s.fontPitch;
-    for (int32_t x = xFirst; x < xEnd; ++x) {
-      const uint8_t v = src[x - s.textX];
+    uint16_t* dst = base + static_cast<ptrdiff_t>(y) * pitch;
+    for (int32_t x = first; x < end; ++x) {
+      const uint8_t v = src[x];
       if (v != 0) {
-        dst[x] = s.textColours[(s.textColour + v - 1) & 0xFF];
-      } else if (s.backColour != 0) {
-        dst[x] = back;
+        dst[penX + x] = colours[(shade + v) & 0xFF];
+      } else if (opaque) {
+        dst[penX + x] = back;
       }
     }
   }
