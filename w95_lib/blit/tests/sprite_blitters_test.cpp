@@ -29,6 +29,9 @@ struct EdgeCase {
   std::vector<uint16_t> expected;  // 4 x 3, kBg where untouched
 };
 
+// Keeps the test names short and stable: ctest lists each case by its name.
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
+
 class RoutineZeroEdges : public ::testing::TestWithParam<EdgeCase> {};
 
 TEST_P(RoutineZeroEdges, ClipsAtTheEdge) {

@@ -96,6 +96,9 @@ struct MalformedCase {
   SpriteRleError expected;
 };
 
+// Keeps the test names short and stable: ctest lists each case by its name.
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
 class SpriteRleValidateTest : public ::testing::TestWithParam<MalformedCase> {};
 
 TEST_P(SpriteRleValidateTest, ReportsTheFault) {
