@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct NameCase {
   const char* path;
   const char* name;
 };
+
+// Keeps the test names short and stable: ctest lists each case by its path.
+void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
 
 class ArchiveEntryNameTest : public ::testing::TestWithParam<NameCase> {};
 
