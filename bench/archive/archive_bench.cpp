@@ -6,6 +6,7 @@
 // member (file read and inflate); the reference is zlib's own uncompress of
 // the same stored bytes already in memory. Both references are timed in the
 // same run, and vs_ref = reference time / our time.
+#include "bench/common/bench_data.h"
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -46,26 +47,6 @@ class BenchFolder {
   std::filesystem::path path_;
 };
 
-// Data that compresses about as well as pictures and tables do: runs and a
-// few repeating patterns with noise.
-std::string GameLikeBytes(size_t count, uint32_t seed) {
-  std::string out;
-  out.reserve(count);
-  while (out.size() < count) {
-    seed = seed * 1103515245u + 12345u;
-    const uint32_t r = seed >> 16;
-    const size_t run = 1 + (r & 31);
-    const char value = static_cast<char>(r >> 8);
-    if (r & 0x8000) {
-      out.append(run, value);
-    } else {
-      for (size_t i = 0; i < run; ++i) out += static_cast<char>(value + i * 3);
-    }
-  }
-  out.resize(count);
-  return out;
-}
-
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_ArchiveLoadAllMembers(benchmark::State& state) {
@@ -75,7 +56,7 @@ void BM_ArchiveLoadAllMembers(benchmark::State& state) {
   // grown 50 slots at a time as the game's writers grow theirs.
   ArchiveWriter writer;
   for (uint32_t i = 0; i < kMembers; ++i) {
-    const std::string bytes = GameLikeBytes(200 + (i * 7919) % 16384, i + 1);
+    const std::string bytes = bench::GameLikeBytes(200 + (i * 7919) % 16384, i + 1);
     const uint8_t method = i % 4 == 0 ? ARCHIVE_ZLIB : ARCHIVE_STORED;
     if (!writer.BeginEntry("VK7_09.QVC", "M", 50, method) ||
         !writer.WriteEntryData(bytes.data(), static_cast<uint32_t>(bytes.size())) || !writer.EndEntry()) {
@@ -115,7 +96,7 @@ BENCHMARK(BM_ArchiveLoadAllMembers)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_ArchiveLoadZlibMember(benchmark::State& state) {
   BenchFolder folder;
   constexpr uint32_t kSize = 32u << 20;
-  const std::string bytes = GameLikeBytes(kSize, 77);
+  const std::string bytes = bench::GameLikeBytes(kSize, 77);
   if (!ArchiveAddEntry("VK7_15.QVC", "BIG", bytes.data(), kSize, 20, ARCHIVE_ZLIB)) {
     state.SkipWithError("cannot write the archive");
     return;

@@ -8,6 +8,7 @@
 // with method 1; their reference is compress2 at the default level on the
 // same bytes in memory. Both sides are timed in the same run, and vs_ref =
 // reference time / our time.
+#include "bench/common/bench_data.h"
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -69,24 +70,6 @@ std::string Noise(size_t count, uint32_t seed) {
   return out;
 }
 
-// Runs and short patterns, as pictures and tables hold them.
-std::string Runs(size_t count, uint32_t seed) {
-  std::string out;
-  while (out.size() < count) {
-    seed = seed * 1103515245u + 12345u;
-    const uint32_t r = seed >> 16;
-    const size_t run = 1 + (r & 31);
-    const char value = static_cast<char>(r >> 8);
-    if (r & 0x8000) {
-      out.append(run, value);
-    } else {
-      for (size_t i = 0; i < run; ++i) out += static_cast<char>(value + i * 3);
-    }
-  }
-  out.resize(count);
-  return out;
-}
-
 void BM_QvzZipPack64MiB(benchmark::State& state) {
   BenchFolder folder;
   // 32 files of 2 MiB: 12 of text, 12 of runs, 6 of noise, 2 of zeros.
@@ -94,7 +77,7 @@ void BM_QvzZipPack64MiB(benchmark::State& state) {
   std::vector<std::string> names;
   for (int i = 0; i < 32; ++i) {
     const std::string bytes = i < 12   ? Text(kFileSize)
-                              : i < 24 ? Runs(kFileSize, static_cast<uint32_t>(i))
+                              : i < 24 ? bench::GameLikeBytes(kFileSize, static_cast<uint32_t>(i))
                               : i < 30 ? Noise(kFileSize, static_cast<uint32_t>(i))
                                        : std::string(kFileSize, '\0');
     names.push_back("f" + std::to_string(i) + ".dat");
