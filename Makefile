@@ -18,10 +18,12 @@ release:
 	@$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
 
-# The content set built with the tools of a given build folder.
+# The content set built with the tools of a given build folder (a sanitizer
+# build's builder runs with the committed leak suppressions).
 define build-content
-	@if [ -x $(1)/bin/fen_content ]; then $(1)/bin/fen_content --out $(CONTENT) --source content; \
-	else echo "content: no content builder in $(1) yet"; fi
+	@test -x $(1)/bin/fen_content || { echo "content: no content builder in $(1)/bin"; exit 1; }
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  $(1)/bin/fen_content --out $(CONTENT) --source content
 endef
 
 content: release

@@ -1,0 +1,36 @@
+// The content-set builder: each archive of the set is made by one function
+// from the sources in content/ and from code, and packed by its stage.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace content {
+
+struct BuildPaths {
+  std::filesystem::path out;     // the set's folder (the game folder fenhold runs in)
+  std::filesystem::path source;  // content/ of the checkout
+};
+
+// "VK7_01.QVC": bitmap fonts, palettes, the loading picture, the version block.
+void BuildSystemArchive(const BuildPaths& paths);
+// "VK7_05.QVC": the fixed sound effects.
+void BuildSoundArchive(const BuildPaths& paths);
+// "VK7_08.QVC": the movies.
+void BuildMovieArchive(const BuildPaths& paths);
+// "VK7_15.QVC": the music tracks.
+void BuildMusicArchive(const BuildPaths& paths);
+// "VK7_17.QVC": the text tables.
+void BuildTextArchive(const BuildPaths& paths);
+
+// Members of the system archive, also used on their own by the builder's
+// checks: a narrow font of 256 width bytes and 256 glyph cells, and the KS X
+// 1001 syllable font of 2400 cells of 15 x 15.
+std::string NarrowFontMember(int32_t width, int32_t height, int32_t pixelHeight);
+std::string SyllableFontMember();
+
+// Reads a whole source file; throws when it cannot be read.
+std::string ReadSourceFile(const std::filesystem::path& path);
+
+}  // namespace content

@@ -1,0 +1,191 @@
+// "VK7_01.QVC": the three narrow fonts and the syllable font (members 0-3),
+// the font palette (4), the main palette (5), the loading picture's palette
+// and picture (7, 8) and the version block (9). Member 6 is read by nothing
+// and holds four zero bytes to keep the numbering.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+#include "content/builder/archive_stage.h"
+#include "content/builder/canvas.h"
+#include "content/builder/content_builder.h"
+#include "w95_lib/archive/archive_format.h"
+
+namespace content {
+
+namespace {
+
+// Text colours by index, as the game's text drawing names them: 1 white, 9
+// red (a lowered value), 15 light grey (the default text colour), 0x11
+// yellow, 0x31 light blue, 0x41 green; around each, a ramp of its hue.
+PaletteFile FontPalette() {
+  PaletteFile p{};
+  const std::array<PaletteEntry, 16> hues = {
+      Rgb(255, 255, 255), Rgb(250, 220, 60), Rgb(255, 140, 40), Rgb(110, 200, 255),
+      Rgb(90, 230, 90),   Rgb(230, 60, 60),  Rgb(200, 120, 255), Rgb(60, 220, 220),
+      Rgb(255, 120, 180), Rgb(180, 160, 110), Rgb(150, 200, 120), Rgb(120, 140, 255),
+      Rgb(255, 200, 140), Rgb(200, 200, 200), Rgb(170, 250, 210), Rgb(250, 250, 160)};
+  for (int ramp = 0; ramp < 16; ++ramp) {
+    const PaletteEntry bright = hues[ramp];
+    PaletteRamp(p, ramp * 16 + 1, ramp * 16 + 15, bright,
+                Rgb(bright.red / 5, bright.green / 5, bright.blue / 5));
+  }
+  p.entries[0] = Rgb(0, 0, 0);
+  p.entries[9] = Rgb(235, 50, 50);
+  p.entries[15] = Rgb(205, 205, 205);
+  p.entries[16] = Rgb(8, 8, 8);
+  return p;
+}
+
+// The main palette: a 6 x 6 x 6 colour cube (16-231) and a grey ramp (232-255),
+// with the first sixteen entries as the usual bright and dark basic colours.
+PaletteFile MainPalette() {
+  PaletteFile p{};
+  const std::array<PaletteEntry, 16> basic = {
+      Rgb(0, 0, 0),       Rgb(128, 0, 0),   Rgb(0, 128, 0),   Rgb(128, 128, 0),
+      Rgb(0, 0, 128),     Rgb(128, 0, 128), Rgb(0, 128, 128), Rgb(192, 192, 192),
+      Rgb(128, 128, 128), Rgb(255, 0, 0),   Rgb(0, 255, 0),   Rgb(255, 255, 0),
+      Rgb(0, 0, 255),     Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(255, 255, 255)};
+  std::copy(basic.begin(), basic.end(), p.entries);
+  const int levels[6] = {0, 51, 102, 153, 204, 255};
+  for (int i = 0; i < 216; ++i) p.entries[16 + i] = Rgb(levels[i / 36], levels[i / 6 % 6], levels[i % 6]);
+  PaletteRamp(p, 232, 255, Rgb(8, 8, 8), Rgb(238, 238, 238));
+  return p;
+}
+
+// The loading picture's colours: 0-127 the evening sky from its top down to
+// the horizon, 128-175 three hill ranges, 176-207 the title's gold, 208-223
+// shadows, 224-255 greys and white (stars, the progress bar's trough).
+constexpr int kSky = 0, kHills = 128, kGold = 176, kShadow = 208, kGrey = 224;
+
+PaletteFile LoadingPalette() {
+  PaletteFile p{};
+  PaletteRamp(p, kSky, kSky + 63, Rgb(6, 8, 30), Rgb(60, 40, 110));
+  PaletteRamp(p, kSky + 64, kSky + 127, Rgb(60, 40, 110), Rgb(245, 150, 90));
+  PaletteRamp(p, kHills, kHills + 15, Rgb(70, 50, 90), Rgb(40, 30, 60));
+  PaletteRamp(p, kHills + 16, kHills + 31, Rgb(40, 45, 60), Rgb(22, 28, 40));
+  PaletteRamp(p, kHills + 32, kHills + 47, Rgb(18, 30, 28), Rgb(6, 12, 10));
+  PaletteRamp(p, kGold, kGold + 31, Rgb(255, 240, 170), Rgb(190, 110, 20));
+  PaletteRamp(p, kShadow, kShadow + 15, Rgb(0, 0, 0), Rgb(40, 20, 10));
+  PaletteRamp(p, kGrey, kGrey + 31, Rgb(20, 20, 24), Rgb(255, 255, 255));
+  return p;
+}
+
+// A fixed 4 x 4 ordered dither, so that the sky's bands blend without noise.
+int Dither(int32_t x, int32_t y) {
+  static const int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  return kBayer[y & 3][x & 3];
+}
+
+// The loading picture: 800 x 600 bytes, one palette index a pixel. The
+// progress bar is drawn over it at (239, 521), up to 333 pixels wide.
+std::string LoadingPicture() {
+  constexpr int32_t kWidth = 800, kHeight = 600;
+  Canvas c(kWidth, kHeight);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      // 128 sky shades over 440 rows, in sixteenths for the dither.
+      const int32_t level = std::min(127 * 16, y * 127 * 16 / 440);
+      const int32_t shade = std::min(127, (level + Dither(x, y)) / 16);
+      c.Set(x, y, static_cast<uint8_t>(kSky + shade));
+    }
+  }
+  // Stars in the upper sky, from a fixed linear congruential sequence.
+  uint32_t seed = 20240611;
+  for (int i = 0; i < 260; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int32_t x = static_cast<int32_t>((seed >> 8) % kWidth);
+    seed = seed * 1103515245u + 12345u;
+    const int32_t y = static_cast<int32_t>((seed >> 8) % 300);
+    seed = seed * 1103515245u + 12345u;
+    const auto bright = static_cast<uint8_t>(kGrey + 16 + (seed >> 12) % 16);
+    c.Set(x, y, bright);
+    if ((seed >> 20) % 9 == 0) {
+      c.Set(x + 1, y, bright);
+      c.Set(x, y + 1, bright);
+      c.Set(x + 1, y + 1, bright);
+    }
+  }
+  // Three hill ranges, far to near, each a sum of slow waves.
+  for (int range = 0; range < 3; ++range) {
+    const double base = 400 + range * 55;
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const double t = x / 800.0 * 2 * M_PI;
+      const double ridge = base - 38 * std::sin(t * (1.3 + range * 0.6) + range * 1.7) -
+                           17 * std::sin(t * (3.1 + range) + range) - 6 * std::sin(t * 9.0 + range * 2.3);
+      for (int32_t y = static_cast<int32_t>(ridge); y < kHeight; ++y) {
+        const int32_t depth = std::min(15, (y - static_cast<int32_t>(ridge)) / 10);
+        c.Set(x, y, static_cast<uint8_t>(kHills + range * 16 + depth));
+      }
+    }
+  }
+  // The title, gold from top to bottom over a soft shadow.
+  const std::string title = "FENHOLD";
+  const int32_t titleSize = 96;
+  const int32_t titleX = (kWidth - Canvas::TextWidth(titleSize, title)) / 2;
+  const int32_t titleBaseline = 250;
+  for (int d = 6; d >= 2; d -= 2) {
+    c.DrawText(titleX + d, titleBaseline + d, titleSize, title,
+               [&](int32_t, int32_t) { return static_cast<uint8_t>(kShadow + d); });
+  }
+  c.DrawText(titleX, titleBaseline, titleSize, title, [&](int32_t, int32_t y) {
+    const int32_t t = std::clamp((y - (titleBaseline - 72)) * 31 / 72, 0, 31);
+    return static_cast<uint8_t>(kGold + t);
+  });
+  const std::string subtitle = "펜홀드 - 네 부족의 땅";
+  const int32_t subX = (kWidth - Canvas::TextWidth(24, subtitle)) / 2;
+  c.DrawText(subX + 2, 302, 24, subtitle, [](int32_t, int32_t) { return static_cast<uint8_t>(kShadow); });
+  c.DrawText(subX, 300, 24, subtitle, [](int32_t, int32_t) { return static_cast<uint8_t>(kGrey + 28); });
+
+  // The progress bar's trough: a frame around (239, 521) .. (571, 536).
+  c.FillRect(235, 517, 341, 24, static_cast<uint8_t>(kGrey + 1));
+  c.FrameRect(235, 517, 341, 24, static_cast<uint8_t>(kGrey + 20));
+  c.FrameRect(236, 518, 339, 22, static_cast<uint8_t>(kGrey + 6));
+  const std::string loading = "불러오는 중...";
+  c.DrawText((kWidth - Canvas::TextWidth(16, loading)) / 2, 508, 16, loading,
+             [](int32_t, int32_t) { return static_cast<uint8_t>(kGrey + 26); });
+  return std::string(c.pixels().begin(), c.pixels().end());
+}
+
+// The version block: 48 bytes; the version is the u16 at 14 (its low 16
+// bits), the byte at 31 (bits 16-23) and the byte at 32 (bits 24-31).
+// `text` is "major.minor.build" from content/version.txt.
+std::string VersionBlock(const std::string& text) {
+  unsigned major = 0, minor = 0, build = 0;
+  char end = 0;
+  if (std::sscanf(text.c_str(), "%u.%u.%u%c", &major, &minor, &build, &end) != 3 || major > 0xFFFF || minor > 0xFF ||
+      build > 0xFF) {
+    throw std::runtime_error("version.txt: expected major.minor.build");
+  }
+  std::string block(48, '\0');
+  std::memcpy(block.data(), "FENHOLD VER", 11);
+  block[14] = static_cast<char>(major & 0xFF);
+  block[15] = static_cast<char>(major >> 8);
+  block[31] = static_cast<char>(minor);
+  block[32] = static_cast<char>(build);
+  return block;
+}
+
+}  // namespace
+
+void BuildSystemArchive(const BuildPaths& paths) {
+  ArchiveStage stage(paths.out, "VK7_01.QVC", ARCHIVE_ZLIB);
+  stage.Add("font0.fnt", NarrowFontMember(8, 9, 9));
+  stage.Add("font1.fnt", NarrowFontMember(10, 11, 11));
+  stage.Add("font2.fnt", NarrowFontMember(12, 15, 14));
+  stage.Add("font3.fnt", SyllableFontMember());
+  stage.Add("fontpal.pal", PaletteFileEncode(FontPalette()));
+  stage.Add("main.pal", PaletteFileEncode(MainPalette()));
+  stage.Add("unused6.bin", std::string(4, '\0'));
+  stage.Add("loading.pal", PaletteFileEncode(LoadingPalette()));
+  stage.Add("loading.pic", LoadingPicture());
+  std::string version = ReadSourceFile(paths.source / "version.txt");
+  while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
+  stage.Add("version.dat", VersionBlock(version));
+  stage.Pack();
+}
+
+}  // namespace content

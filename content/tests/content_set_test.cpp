@@ -1,0 +1,381 @@
+// Opens every member of the built content set through the engine's own
+// loaders and checks its size and form. The set is the one CMake builds
+// beside the tests (FEN_CONTENT_DIR), or the folder the environment variable
+// FEN_CONTENT_DIR names.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "multiplayer/skin/menu_text_table.h"
+#include "platform/cp949/cp949.h"
+#include "platform/fs/file.h"
+#include "platform/media/audio_decoder.h"
+#include "platform/media/byte_source.h"
+#include "platform/media/movie.h"
+#include "platform/records/packed.h"
+#include "w95_lib/archive/archive_reader.h"
+#include "w95_lib/display/display_state.h"
+#include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/fonts/font_format.h"
+#include "w95_lib/music/music.h"
+#include "w95_lib/services/game_folder.h"
+#include "w95_lib/sound/sound_channels.h"
+#include "w95_lib/sound/wave_format.h"
+#include "w95_lib/sprites/archive_picture.h"
+#include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/text/text_tables.h"
+
+namespace {
+
+constexpr char kSystem[] = "VK7_01.QVC";
+constexpr char kSounds[] = "VK7_05.QVC";
+constexpr char kMovies[] = "VK7_08.QVC";
+constexpr char kMusic[] = "VK7_15.QVC";
+constexpr char kTexts[] = "VK7_17.QVC";
+
+std::filesystem::path ContentDir() {
+  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
+  return FEN_CONTENT_DIR;
+}
+
+class ContentSetTest : public ::testing::Test {
+ protected:
+  ContentSetTest() : folder_(ContentDir()) {}
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / kSystem))
+        << "no content set in " << ContentDir() << ": build the target fen_content_set, or run "
+        << "fen_content --out <folder> --source content and set FEN_CONTENT_DIR to that folder";
+  }
+  ~ContentSetTest() override { ArchiveClose(); }
+
+  static uint8_t EntryMethod(const char* archive, uint32_t member) {
+    ArchiveReader reader;
+    EXPECT_TRUE(reader.OpenEntry(archive, member)) << archive << " member " << member;
+    return reader.Entry().method;
+  }
+  static uint32_t MemberCount(const char* archive) {
+    ArchiveReader reader;
+    EXPECT_TRUE(reader.OpenEntry(archive, 0)) << archive;
+    return reader.Header().usedCount;
+  }
+
+  ScopedGameFolder folder_;
+};
+
+// --- archive 01: fonts, palettes, the loading picture, the version ---------
+
+struct FontCase {
+  uint32_t member;
+  uint8_t type;
+  int32_t width, height;
+};
+constexpr FontCase kFonts[] = {
+    {0, FONT_TYPE_NARROW_WIDTHS, 8, 9},
+    {1, FONT_TYPE_NARROW_WIDTHS, 10, 11},
+    {2, FONT_TYPE_NARROW_WIDTHS, 12, 15},
+    {3, FONT_TYPE_KSX1001, 15, 15},
+};
+
+bool CellHasInk(const uint8_t* cell, size_t bytes) {
+  for (size_t i = 0; i < bytes; ++i) {
+    if (cell[i] > 1) return false;  // one shade only: 0 or 1
+  }
+  for (size_t i = 0; i < bytes; ++i) {
+    if (cell[i] != 0) return true;
+  }
+  return false;
+}
+
+TEST_F(ContentSetTest, FontsHaveTheSizeTheirSlotsReadAndInkForEveryCharacter) {
+  std::vector<std::unique_ptr<uint8_t[]>> fonts;
+  for (const FontCase& f : kFonts) {
+    SCOPED_TRACE(f.member);
+    std::unique_ptr<uint8_t[]> data = ArchiveLoadEntryAlloc(kSystem, f.member, 0);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(gArchiveReader.Entry().unpackedSize, FontDataBytes(f.type, f.width, f.height));
+    const size_t cell = static_cast<size_t>(f.width) * static_cast<size_t>(f.height);
+    if (f.type == FONT_TYPE_NARROW_WIDTHS) {
+      const uint8_t* glyphs = data.get() + FONT_WIDTH_TABLE_BYTES;
+      for (int c = 0x21; c < 0x7F; ++c) {
+        EXPECT_TRUE(CellHasInk(glyphs + c * cell, cell)) << "character " << c;
+        EXPECT_GE(data[c], 1) << c;
+        EXPECT_LE(data[c], f.width) << c;
+      }
+      EXPECT_FALSE(CellHasInk(glyphs + ' ' * cell, cell));
+      EXPECT_GE(data[' '], 1);
+      for (int c : {0x00, 0x0D, 0x0A, 0x80, 0xB0, 0xFF}) EXPECT_EQ(data[c], 0) << c;
+    } else {
+      // Every KS X 1001 syllable has ink; the cells of codes outside the
+      // syllables are empty, except glyph 0, which they all draw.
+      int syllables = 0;
+      for (int index = 0; index < FONT_KSX1001_GLYPHS; ++index) {
+        const uint16_t code = FontKsx1001CodeOf(index);
+        const int trail = code & 0xFF;
+        const bool syllable = trail >= 0xA1 && trail <= 0xFE;
+        const bool ink = CellHasInk(data.get() + index * cell, cell);
+        if (index == 0) {
+          EXPECT_TRUE(ink);
+        } else {
+          EXPECT_EQ(ink, syllable) << std::hex << code;
+        }
+        syllables += syllable ? 1 : 0;
+      }
+      EXPECT_EQ(syllables, 2350);
+    }
+    ASSERT_TRUE(FontRegister(static_cast<int32_t>(f.member), f.type, f.width, f.height, data.get()));
+    fonts.push_back(std::move(data));
+  }
+
+  // Slot 1 narrow and slot 3 wide, as the game selects them, draw a mixed text.
+  ASSERT_TRUE(FontSelectNarrow(1));
+  ASSERT_TRUE(FontSelectWide(3));
+  const std::string text = *plat::cp949::NameFromUtf8("Fen 홀드");
+  FontMeasureString(text.c_str());
+  EXPECT_EQ(gTextState.measuredWidth, fonts[1][static_cast<uint8_t>('F')] + fonts[1]['e'] + fonts[1]['n'] +
+                                          fonts[1][' '] + 2 * 15);
+  EXPECT_EQ(gTextState.measuredHeight, 15);
+  std::vector<uint16_t> surface(80 * 20, 0);
+  TextSetTarget(surface.data(), 80, 80, 20);
+  gTextState.textColours.fill(0xFFFF);
+  FontDrawString(text.c_str());
+  EXPECT_EQ(gTextState.textX, gTextState.measuredWidth);
+  int lit = 0;
+  for (uint16_t p : surface) lit += p != 0 ? 1 : 0;
+  EXPECT_GT(lit, 40);
+  TextStateReset();
+}
+
+TEST_F(ContentSetTest, PalettesLoadIntoTheStore) {
+  PaletteStoreReset();
+  for (uint32_t member : {4u, 5u, 7u}) {
+    SCOPED_TRACE(member);
+    EXPECT_EQ(ArchiveEntrySize(kSystem, member), static_cast<int64_t>(PALETTE_FILE_SIZE));
+    EXPECT_GE(PaletteLoadArchiveEntry(kSystem, member), 0);
+  }
+  EXPECT_EQ(gPaletteStore.count, 3);
+  // The font palette's named text colours: black, white, the default grey.
+  const PaletteFile& font = gPaletteStore.palettes[0];
+  EXPECT_EQ(font.entries[0].red + font.entries[0].green + font.entries[0].blue, 0);
+  EXPECT_EQ(font.entries[1].red + font.entries[1].green + font.entries[1].blue, 3 * 255);
+  EXPECT_GT(font.entries[15].red, 150);
+  PaletteStoreReset();
+}
+
+TEST_F(ContentSetTest, LoadingPictureFillsAnEightHundredBySixHundredScreen) {
+  EXPECT_EQ(ArchiveEntrySize(kSystem, 8), 800 * 600);
+  constexpr int kWidth = 800, kHeight = 600;
+  std::vector<uint16_t> screen(kWidth * kHeight, 0x1234);
+  DisplayStateReset();
+  DisplayState& d = gDisplayState;
+  d.backPixels = reinterpret_cast<uint8_t*>(screen.data());
+  d.width = kWidth;
+  d.height = kHeight;
+  d.pitch = kWidth;
+  d.rowOffset.resize(kHeight);
+  for (int y = 0; y < kHeight; ++y) d.rowOffset[y] = static_cast<uint32_t>(y * kWidth * 2);
+  d.redMask = 0xF800;
+  d.greenMask = 0x07E0;
+  d.blueMask = 0x001F;
+  d.redShift = 11;
+  d.greenShift = 5;
+  PaletteStoreReset();
+
+  ASSERT_TRUE(ShowArchivePicture(kSystem, 7));
+  EXPECT_EQ(gPaletteStore.count, 0);
+  std::set<uint16_t> colours(screen.begin(), screen.end());
+  EXPECT_EQ(colours.count(0x1234), 0u);
+  EXPECT_GT(colours.size(), 100u);
+  // The progress bar's place is dark, so that the bar drawn over it shows.
+  const uint16_t bar = screen[521 * kWidth + 239];
+  EXPECT_LT((bar >> 11) + ((bar >> 5) & 0x3F) / 2 + (bar & 0x1F), 24);
+  DisplayStateReset();
+}
+
+TEST_F(ContentSetTest, VersionBlockHoldsTheVersionOfTheSources) {
+  // Read as the start-up reads it: member 9 whole, u16 at 14, bytes 31 and 32.
+  uint32_t stored = 0, unpacked = 0;
+  ASSERT_TRUE(ArchiveEntrySizes(kSystem, 9, &stored, &unpacked));
+  EXPECT_GE(unpacked, 33u);
+  EXPECT_LE(unpacked, 48u);
+  std::vector<uint8_t> block(unpacked);
+  ASSERT_TRUE(ArchiveReadEntry(kSystem, 9, block.data()));
+  const uint32_t version = block[14] | block[15] << 8 | block[31] << 16 | static_cast<uint32_t>(block[32]) << 24;
+
+  const char* source = std::getenv("FEN_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::ifstream in(std::filesystem::path(source) / "content" / "version.txt");
+  unsigned major = 0, minor = 0, build = 0;
+  char dot = 0;
+  ASSERT_TRUE(in >> major >> dot >> minor >> dot >> build);
+  EXPECT_EQ(version, major | minor << 16 | build << 24);
+  EXPECT_NE(version, 0u);
+}
+
+// --- archive 05: the fixed sounds -------------------------------------------
+
+TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
+  plat::SoundOptions options;
+  options.output = plat::SoundOutput::kManual;
+  ASSERT_TRUE(SoundInit(options));
+  EXPECT_EQ(MemberCount(kSounds), 33u);
+  for (uint32_t n = 0; n <= 32; ++n) {
+    SCOPED_TRACE(n);
+    std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(kSounds, n, 0);
+    ASSERT_NE(bytes, nullptr);
+    const uint32_t size = gArchiveReader.Entry().unpackedSize;
+    ASSERT_GT(size, sizeof(WaveHeader) + sizeof(WaveChunkHead) + 10);
+    const auto head = plat::LoadRecordAt<WaveHeader>(bytes.get());
+    EXPECT_TRUE(WaveHeaderUsable(head));
+    EXPECT_EQ(head.fmtSize, 16u);
+    EXPECT_EQ(head.samplesPerSec, 22050u);
+    EXPECT_EQ(head.bitsPerSample, 16);
+    const auto data = plat::LoadRecordAt<WaveChunkHead>(bytes.get() + sizeof(WaveHeader));
+    EXPECT_TRUE(WaveIsDataChunk(data));
+    EXPECT_EQ(sizeof(WaveHeader) + sizeof(WaveChunkHead) + data.size, size);
+    EXPECT_EQ(WaveLoadArchiveEntry(kSounds, n), static_cast<int32_t>(n));
+    EXPECT_NE(gSoundChannels.slots[n], nullptr);
+  }
+  SoundShutdown();
+}
+
+// --- archive 08: the movies --------------------------------------------------
+
+TEST_F(ContentSetTest, MoviesAreStoredAndOpenInPlace) {
+  EXPECT_EQ(MemberCount(kMovies), 4u);
+  for (uint32_t member = 0; member < 4; ++member) {
+    SCOPED_TRACE(member);
+    ArchiveReader reader;
+    ASSERT_TRUE(reader.OpenEntry(kMovies, member));
+    ASSERT_EQ(reader.Entry().method, ARCHIVE_STORED);
+    plat::fs::File file = plat::fs::OpenRead(GameFolder(), kMovies);
+    ASSERT_TRUE(file);
+    std::unique_ptr<plat::media::Movie> movie = plat::media::Movie::Open(
+        plat::media::FileRangeSource(std::move(file), reader.MemberFileOffset(), reader.Entry().unpackedSize),
+        nullptr);
+    ASSERT_NE(movie, nullptr);
+    EXPECT_EQ(movie->width(), 320u);
+    EXPECT_EQ(movie->height(), 240u);
+    EXPECT_GE(movie->frameCount(), 24u);
+    EXPECT_EQ(movie->fpsNum() / movie->fpsDen(), 12u);
+    EXPECT_TRUE(movie->DoFrame());
+  }
+}
+
+// --- archive 15: the music ---------------------------------------------------
+
+TEST_F(ContentSetTest, NineteenTracksStreamInPlaceAtCdRate) {
+  plat::SoundOptions options;
+  options.output = plat::SoundOutput::kManual;
+  options.rate = 44100;
+  ASSERT_TRUE(SoundInit(options));
+  ASSERT_TRUE(MusicInit(".", 44100, 16, 2));
+  EXPECT_EQ(MemberCount(kMusic), 19u);
+  for (uint32_t member = 0; member < 19; ++member) {
+    SCOPED_TRACE(member);
+    EXPECT_EQ(EntryMethod(kMusic, member), ARCHIVE_STORED);
+    ArchiveReader reader;
+    HSTREAM stream = 0;
+    ASSERT_TRUE(MusicOpenArchiveEntry(reader, kMusic, member, &stream));
+    EXPECT_EQ(MusicGetRate(stream), 44100);
+    const int32_t length = MusicGetLength(stream);
+    EXPECT_GE(length, 5000);
+    EXPECT_LE(length, 20000);
+    MusicClose(stream);
+    MusicReleaseArchive(reader);
+  }
+  MusicShutdown();
+  SoundShutdown();
+}
+
+// --- archive 17: the text tables --------------------------------------------
+
+// The printf conversions of a line, in order ("%%" is none).
+std::string Conversions(const char* line) {
+  std::string out;
+  for (const char* p = line; *p != '\0'; ++p) {
+    if (*p != '%') continue;
+    ++p;
+    while (*p == '0' || *p == '-' || (*p >= '1' && *p <= '9')) ++p;
+    if (*p == '\0') break;
+    if (*p != '%') out.push_back(*p);
+  }
+  return out;
+}
+
+struct FormatCase {
+  uint32_t line;
+  const char* conversions;
+};
+// Lines the game formats, with the arguments it passes; every other line
+// must hold no conversion at all.
+constexpr FormatCase kMessageFormats[] = {
+    {14, "s"}, {193, "dddd"}, {232, "ddd"}, {236, "ddd"}, {240, "sd"}, {250, "sd"},
+};
+constexpr FormatCase kMenuFormats[] = {
+    {4, "s"},    {19, "d"},   {22, "d"},   {23, "s"},   {33, "s"},   {35, "d"},   {41, "dd"},  {49, "dddddd"},
+    {65, "s"},   {73, "s"},   {74, "s"},   {79, "s"},   {90, "d"},   {93, "d"},   {94, "d"},   {187, "ddd"},
+    {188, "ss"}, {204, "s"},  {208, "s"},  {212, "d"},  {213, "s"},  {214, "ss"}, {215, "ss"}, {221, "sd"},
+    {227, "dd"}, {228, "dd"}, {229, "dd"}, {230, "dd"}, {231, "dd"}, {232, "s"},  {235, "dd"}, {237, "d"},
+    {239, "d"},  {240, "d"},  {241, "dd"}, {242, "d"},  {243, "dd"}, {244, "dd"}, {245, "dd"}, {246, "dd"},
+    {247, "dd"}, {248, "s"},  {249, "s"},  {250, "s"},  {251, "s"},  {264, "s"},  {269, "d"},  {270, "d"},
+    {271, "d"},  {272, "d"},  {273, "d"},  {274, "d"},  {275, "d"},  {276, "d"},  {277, "d"},  {278, "d"},
+};
+
+template <size_t N>
+void ExpectLines(const LineText& text, uint32_t count, const FormatCase (&formats)[N]) {
+  ASSERT_GE(text.Count(), count);
+  for (uint32_t n = 0; n < text.Count(); ++n) {
+    SCOPED_TRACE(n);
+    const char* line = text.Line(n);
+    EXPECT_NE(*line, '\0');
+    EXPECT_TRUE(plat::cp949::NameToUtf8(line).has_value()) << "not CP949";
+    std::string expected;
+    for (const FormatCase& f : formats) {
+      if (f.line == n) expected = f.conversions;
+    }
+    EXPECT_EQ(Conversions(line), expected);
+  }
+}
+
+TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
+  TextTablesReset();
+  ASSERT_TRUE(LoadTextTables(kTexts, 0));
+  ExpectLines(gMessageLines, 257, kMessageFormats);
+  // The caption and window class, and the single-instance name.
+  EXPECT_STREQ(gMessageLines.Line(223), "Fenhold");
+  EXPECT_NE(std::string(gMessageLines.Line(225)), "");
+
+  struct ListCase {
+    const TextList* list;
+    uint32_t count;
+  };
+  const ListCase lists[] = {{&gUnitTypeNames, 170}, {&gWeaponNames, 61},         {&gMagicNames, 46},
+                            {&gUpgradeNames, 64},   {&gUpgradeDescriptions, 64}, {&gItemNames, 150},
+                            {&gItemDescriptions, 150}};
+  for (const ListCase& l : lists) {
+    SCOPED_TRACE(l.count);
+    ASSERT_GE(l.list->Count(), l.count);
+    for (uint32_t n = 0; n < l.count; ++n) {
+      EXPECT_NE(*l.list->GetItem(n), '\0') << n;
+      EXPECT_TRUE(plat::cp949::NameToUtf8(l.list->GetItem(n)).has_value()) << n;
+    }
+  }
+  // The map editor's special pieces share the unit-name list.
+  for (uint32_t n : {451u, 452u, 453u, 454u, 455u, 500u, 501u}) EXPECT_NE(*gUnitTypeNames.GetItem(n), '\0') << n;
+  TextTablesReset();
+}
+
+TEST_F(ContentSetTest, MenuTextTableHoldsEveryLineTheWindowsName) {
+  MenuTextTableFree();
+  ASSERT_TRUE(MenuTextTableLoad(kTexts, 1));
+  ExpectLines(gMenuTextTable, 281, kMenuFormats);
+  MenuTextTableFree();
+}
+
+}  // namespace
