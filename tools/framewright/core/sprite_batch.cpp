@@ -1,0 +1,142 @@
+// The batch run of a sprite script: every remaining line goes through the
+// same operations as the interactive Save All, with its settings copied into
+// the main frame, the grids and the sprite first. Progress and errors are
+// lines of the script viewer.
+#include <string>
+
+#include "tools/framewright/core/framewright_document.h"
+
+namespace {
+
+std::string Quoted(std::string_view a, std::string_view b, std::string_view c) {
+  return std::string(a) + std::string(b) + std::string(c);
+}
+
+void CopyAnchor(SpriteAnchorSetting& to, const ScriptAnchor& from) {
+  to.rel = to.ver = from.flag;
+  for (int i = 0; i < 4; ++i) to.values[i] = from.values[i];
+}
+
+}  // namespace
+
+void FramewrightDocument::ErrorLine() {
+  core_.Ui().ScriptViewerLine(Quoted("Error line -> '", core_.script.LineText(), "'"));
+}
+
+bool FramewrightDocument::ConfigureGridLine(int32_t kind, const LineSettings& line) {
+  FramewrightCore& c = core_;
+  c.frame.cellWidth = line.cellWidth;
+  c.frame.cellHeight = line.cellHeight;
+  if (!c.SelectKind(kind)) return false;
+  GridPick& grid = *c.GridOfKind(kind);
+  grid.Press(line.cellRange[0], line.cellRange[1]);
+  grid.Drag(line.cellRange[2], line.cellRange[3]);
+  grid.ApplyRange(grid.StartColumn(), grid.StartRow(), grid.CurrentColumn(), grid.CurrentRow());
+  grid.append = line.append;
+  return true;
+}
+
+BatchResult FramewrightDocument::SpriteBatchRun() {
+  FramewrightCore& c = core_;
+  FramewrightUi& ui = c.Ui();
+  BatchResult result;
+  c.batchRunning = true;
+  ui.ScriptViewerOpen();
+  ui.ScriptViewerLine(Quoted("----------------------- ", c.script.Path(), " ---------------------"));
+  while (c.script.Pending()) {
+    const bool parsed = c.script.ReadLine();
+    ++result.lines;
+    const LineSettings& line = c.script.Line();
+    int32_t kind = line.outputKind;
+    bool refused = false;
+    if (!parsed) {
+      refused = true;
+      kind = kOutputNone;
+    }
+    saveCount_ = 0;
+    failedCount_ = 0;
+    if (kind != kOutputNone) {
+      if (line.af) {
+        if (!c.frame.generator.Setup(line.afFormat, line.afOrder, line.afStart, line.afEnd)) {
+          refused = true;
+          kind = kOutputNone;
+        }
+      } else {
+        c.frame.generator.SwitchOff();
+        c.SetOutputName(line.writeName);
+      }
+    }
+    if (kind != kOutputNone) {
+      c.SelectBits(line.outputDepth);
+      // A script line may not open another script: that would replace the
+      // one being run.
+      if (NameExtension(line.readName) == ".spt" || !OnOpenDocument(line.readName)) {
+        refused = true;
+        kind = kOutputNone;
+      }
+    }
+    if (kind != kOutputNone && line.firstFrame != -1) {
+      c.frame.currentFrame = line.firstFrame;
+      c.frame.lastFrame = line.lastFrame;
+    }
+    const CurrentPicture& p = c.picture;
+    switch (kind) {
+      case kOutputSpr:
+      case kOutputSpa:
+      case kOutputSpz: {
+        c.SelectKind(kind);
+        SpriteSettings& s = c.frame.sprite;
+        s.sprAuto = line.sprAuto;
+        c.sprite.SetBox(line.spriteBox[0], line.spriteBox[1], line.spriteBox[2], line.spriteBox[3]);
+        CopyAnchor(s.rvMode, line.sprRvMode);
+        CopyAnchor(s.rvScrMode, line.sprRvScrMode);
+        CopyAnchor(s.rvSetMode, line.sprRvSetMode);
+        CopyAnchor(s.rvAddMode, line.sprRvAddMode);
+        break;
+      }
+      case kOutputTrt:
+      case kOutputTrq:
+      case kOutputMcs:
+      case kOutputFnt:
+        if (!ConfigureGridLine(kind, line)) {
+          refused = true;  // a cell size the grid cannot use
+          kind = kOutputNone;
+        } else if (kind == kOutputMcs) {
+          c.cursorGrid.SetHotSpotAll(line.hotX, line.hotY);
+        } else if (kind == kOutputFnt) {
+          c.fontGrid.noWidth = line.unuseFntRel;
+        }
+        break;
+      case kOutputPnt:
+      case kOutputPal: c.SelectKind(kind); break;
+      case kOutputScr:
+      case kOutputBmp: {
+        c.SelectKind(kind);
+        const ScriptRect& r = kind == kOutputScr ? line.screenRect : line.bitmapRect;
+        FrameRect& to = kind == kOutputScr ? c.frame.screenRect : c.frame.bitmapRect;
+        to = r.flag ? FrameRect{1, r.x1, r.y1, r.x2, r.y2} : FrameRect{1, 0, 0, p.width - 1, p.height - 1};
+        break;
+      }
+      default: break;
+    }
+    if (refused) {
+      ++result.errorLines;
+      ErrorLine();
+    }
+    if (kind != kOutputNone) {
+      SaveAll();
+      ui.ScriptViewerLine("'" + line.readName + "' -> '" + c.frame.outputName + "'  " +
+                          std::string(OutputKindShortName(kind)) + " " + std::to_string(saveCount_) + " Files.");
+    }
+    if (c.script.PauseRequested()) {
+      c.script.ClearPause();
+      ui.ScriptViewerLine("Pause...");
+      ui.PauseBox("Pause - Close this window for continue");
+    }
+    result.total += saveCount_;
+    result.failedSaves += failedCount_;
+  }
+  ui.ScriptViewerLine("Total " + std::to_string(result.total) + " Files.");
+  c.batchRunning = false;
+  return result;
+}
