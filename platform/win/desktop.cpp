@@ -7,6 +7,7 @@
 #include "platform/win/message_pump.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
+#include "platform/win/window_sender.h"
 #include "platform/win/window_system_state.h"
 
 namespace plat {
@@ -38,6 +39,11 @@ void UpdateDesktopShown() {
 
 using detail::S;
 
+namespace {
+// The sender that was installed before the window system's own.
+WindowSender* gPreviousSender = nullptr;
+}  // namespace
+
 void WindowSystemInit(Backend& backend) {
   detail::State& s = S();
   s.backend = &backend;
@@ -68,12 +74,15 @@ void WindowSystemInit(Backend& backend) {
     s.shared.serving = true;
   }
   s.running = true;
+  gPreviousSender = SetWindowSender(&WindowSystemSender());
 }
 
 void WindowSystemShutdown() {
   detail::State& s = S();
   if (!s.running) return;
   EndMessageService();
+  SetWindowSender(gPreviousSender);
+  gPreviousSender = nullptr;
   {
     std::lock_guard lock(s.shared.mutex);
     s.shared.posted.clear();
@@ -150,12 +159,18 @@ void RequestDesktopRepaint() {
 
 void ComposeDesktop(DesktopFrame& frame) {
   detail::State& s = S();
-  if (frame.width != s.desktopWidth || frame.height != s.desktopHeight) {
-    frame.Resize(s.desktopWidth, s.desktopHeight);
-  } else {
-    std::fill(frame.pixels.begin(), frame.pixels.end(), 0);
-  }
   if (FrameSource* source = ActiveFrameSource()) source->CopyFrame(frame);
+  if (frame.width <= 0 || frame.height <= 0 || !ActiveFrameSource()) {
+    // No picture: the desktop is black.
+    if (frame.width != s.desktopWidth || frame.height != s.desktopHeight) {
+      frame.Resize(s.desktopWidth, s.desktopHeight);
+    } else {
+      std::fill(frame.pixels.begin(), frame.pixels.end(), 0);
+    }
+  } else if (frame.width != s.desktopWidth || frame.height != s.desktopHeight) {
+    // A mode set changed the picture's size: the desktop follows.
+    SetDesktopSize(frame.width, frame.height);
+  }
   // The windows over the picture draw themselves through their device
   // contexts, which come with the standard controls.
 }

@@ -19,7 +19,8 @@
 namespace plat {
 
 // Starts the window system on the calling thread with `backend` (which must
-// outlive it). The desktop is 800 x 600.
+// outlive it and every thread that sends or posts). The desktop is 800 x 600.
+// Installs the window system as the library's window sender.
 void WindowSystemInit(Backend& backend);
 // Ends the message service, then forgets every window (without messages),
 // class, timer and accelerator table. Window thread.
@@ -47,7 +48,7 @@ void SetWaitHooks(WaitHooks hooks);
 void SetPrimaryWindow(HWND hwnd);
 HWND PrimaryWindow();
 
-// The desktop's size: the size of the current display mode.
+// The desktop's size: the size of the current display mode (the picture's).
 void SetDesktopSize(int32_t width, int32_t height);
 int32_t DesktopWidth();
 int32_t DesktopHeight();
@@ -58,7 +59,9 @@ void SetFrameSource(FrameSource* source);
 FrameSource* ActiveFrameSource();
 // Any thread: the desktop's picture changed.
 void RequestDesktopRepaint();
-// Window thread: the desktop as it is now: the picture, then the windows over it.
+// Window thread: the desktop as it is now: the picture, then the windows over
+// it. A picture of another size than the desktop's (a display mode set)
+// resizes the desktop.
 void ComposeDesktop(DesktopFrame& frame);
 
 // Input from the backend, window thread. Positions are desktop pixels.

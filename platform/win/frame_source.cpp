@@ -23,13 +23,9 @@ void BufferFrameSource::Publish(const uint16_t* pixels, int32_t width, int32_t h
 
 void BufferFrameSource::CopyFrame(DesktopFrame& frame) {
   std::lock_guard lock(mutex_);
+  if (frame.width != picture_.width || frame.height != picture_.height) frame.Resize(picture_.width, picture_.height);
   frame.rgb555 = picture_.rgb555;
-  int32_t w = std::min(frame.width, picture_.width);
-  int32_t h = std::min(frame.height, picture_.height);
-  for (int32_t y = 0; y < h; ++y) {
-    std::memcpy(&frame.pixels[static_cast<size_t>(y) * frame.width], &picture_.pixels[static_cast<size_t>(y) * picture_.width],
-                static_cast<size_t>(w) * sizeof(uint16_t));
-  }
+  std::copy(picture_.pixels.begin(), picture_.pixels.end(), frame.pixels.begin());
 }
 
 uint64_t BufferFrameSource::Published() const {

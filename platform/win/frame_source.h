@@ -27,8 +27,9 @@ struct DesktopFrame {
 class FrameSource {
  public:
   virtual ~FrameSource() = default;
-  // Window thread: copies the latest picture into `frame`, which is already
-  // sized to the desktop; where the picture is smaller the frame stays black.
+  // Window thread: copies the latest picture into `frame`, sizing the frame
+  // to the picture. The picture's size is the display mode's, so the desktop
+  // takes it on; a source without a picture leaves the frame empty (0 x 0).
   virtual void CopyFrame(DesktopFrame& frame) = 0;
 };
 

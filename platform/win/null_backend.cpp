@@ -11,11 +11,14 @@ void NullBackend::WaitForEvents(int32_t timeoutMs) {
   {
     std::unique_lock lock(mutex_);
     auto ready = [&] { return wakePending_ || repaintPending_; };
+    waiting_ = true;
+    changed_.notify_all();
     if (timeoutMs < 0) {
       changed_.wait(lock, ready);
     } else {
       changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
     }
+    waiting_ = false;
     wakePending_ = false;
   }
   ServeRepaint();
@@ -35,6 +38,11 @@ void NullBackend::RequestRepaint() {
   changed_.notify_all();
 }
 
+void NullBackend::WaitUntilWindowThreadWaits() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return waiting_; });
+}
+
 uint64_t NullBackend::repaintRequests() const {
   std::lock_guard lock(mutex_);
   return repaintRequests_;
@@ -46,9 +54,27 @@ bool NullBackend::ServeRepaint() {
     if (!repaintPending_) return false;
     repaintPending_ = false;
   }
-  ComposeDesktop(frame_);
+  ComposeDesktop(scratch_);
+  std::lock_guard lock(mutex_);
+  std::swap(scratch_, frame_);
   ++painted_;
+  changed_.notify_all();
   return true;
+}
+
+DesktopFrame NullBackend::LastFrameCopy() const {
+  std::lock_guard lock(mutex_);
+  return frame_;
+}
+
+uint64_t NullBackend::framesPainted() const {
+  std::lock_guard lock(mutex_);
+  return painted_;
+}
+
+void NullBackend::WaitForFramesPainted(uint64_t count) {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [&] { return painted_ >= count; });
 }
 
 int NullBackend::ShowMessageBox(std::string_view text, std::string_view caption, uint32_t type) {

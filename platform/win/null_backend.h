@@ -37,9 +37,13 @@ class NullBackend final : public Backend {
   // Window thread: composes the desktop into the captured frame when a
   // repaint was asked for; true when it painted.
   bool ServeRepaint();
+  // The last painted frame (window thread), or a copy of it (any thread).
   const DesktopFrame& frame() const { return frame_; }
-  uint64_t framesPainted() const { return painted_; }
+  DesktopFrame LastFrameCopy() const;
+  uint64_t framesPainted() const;
   uint64_t repaintRequests() const;
+  // Any thread: blocks until at least `count` frames have been painted.
+  void WaitForFramesPainted(uint64_t count);
 
   // The boxes shown so far, and the answers given to the next ones (IDOK
   // when none is scripted).
@@ -47,6 +51,9 @@ class NullBackend final : public Backend {
   void AnswerNextBox(int answer) { answers_.push_back(answer); }
   // Runs on the window thread while a box is "open", before it is answered.
   void SetWhileBoxOpen(std::function<void()> action) { whileBoxOpen_ = std::move(action); }
+
+  // Any thread: blocks until the window thread is blocked waiting for events.
+  void WaitUntilWindowThreadWaits();
 
   bool desktopShown() const { return shown_; }
   bool desktopMinimized() const { return minimized_; }
@@ -58,10 +65,12 @@ class NullBackend final : public Backend {
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   bool wakePending_ = false;
+  bool waiting_ = false;
   bool repaintPending_ = false;
   uint64_t repaintRequests_ = 0;
 
-  DesktopFrame frame_;
+  DesktopFrame frame_;    // written under mutex_
+  DesktopFrame scratch_;  // window thread
   uint64_t painted_ = 0;
   std::vector<Box> boxes_;
   std::deque<int> answers_;

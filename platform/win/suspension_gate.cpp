@@ -56,9 +56,9 @@ bool SuspensionGate::Held() const {
   return held_;
 }
 
-void SuspensionGate::WaitUntilHeldOrReleased() {
+void SuspensionGate::WaitUntilHeld() {
   std::unique_lock lock(mutex_);
-  changed_.wait(lock, [&] { return held_ || suspendCount_ == 0 || stop_; });
+  changed_.wait(lock, [&] { return held_ || stop_; });
 }
 
 void SuspensionGate::Stop(std::unique_lock<std::mutex>& lock) {

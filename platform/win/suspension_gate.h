@@ -32,9 +32,9 @@ class SuspensionGate final : public WaitGate {
   bool StopRequested() const;
   int SuspendCount() const;
 
-  // Blocks the caller until the gated thread is held at the gate, or the gate
-  // is no longer suspended. Tests use it to know the thread has stopped moving.
-  void WaitUntilHeldOrReleased();
+  // Blocks the caller until the gated thread is held at the gate (or a stop
+  // was requested). Tests use it to know the thread has stopped moving.
+  void WaitUntilHeld();
   // True while the gated thread is blocked at the gate by a suspension.
   bool Held() const;
 

@@ -1,4 +1,4 @@
-// Internal to platform/win: the state that the window system's parts share.
+// Internal to platform/win: the state shared by the window system's source files.
 // Everything except the `shared` part belongs to the window thread.
 #pragma once
 

@@ -2,6 +2,7 @@
 // thread paints the desktop from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -31,19 +32,23 @@ TEST_F(Present, TheDesktopShowsThePublishedPicture) {
   EXPECT_EQ(backend.frame().pixels, picture);
   EXPECT_FALSE(backend.ServeRepaint()) << "one repaint for one change";
 
-  // A smaller picture (640 x 480 during movies) sits in the corner of black.
-  SetDesktopSize(640, 480);
-  EXPECT_EQ(backend.resizedWidth(), 640);
-  std::vector<uint16_t> small = Picture(320, 200, 1);
-  source.Publish(small.data(), 320, 200);
+  // A mode set (640 x 480 during movies) changes the picture's size, and the
+  // desktop follows it.
+  std::vector<uint16_t> small = Picture(640, 480, 1);
+  source.Publish(small.data(), 640, 480, true);
   backend.ServeRepaint();
-  const DesktopFrame& f = backend.frame();
-  ASSERT_EQ(f.width, 640);
-  EXPECT_EQ(f.pixels[0], small[0]);
-  EXPECT_EQ(f.pixels[static_cast<size_t>(199) * 640 + 319], small.back());
-  EXPECT_EQ(f.pixels[static_cast<size_t>(200) * 640], 0);
-  EXPECT_EQ(f.pixels[320], 0);
+  EXPECT_EQ(DesktopWidth(), 640);
+  EXPECT_EQ(DesktopHeight(), 480);
+  EXPECT_EQ(backend.resizedWidth(), 640);
+  EXPECT_EQ(backend.resizedHeight(), 480);
+  EXPECT_EQ(backend.frame().pixels, small);
+  EXPECT_TRUE(backend.frame().rgb555);
+
+  // Without a picture the desktop is black at its size.
   SetFrameSource(nullptr);
+  backend.ServeRepaint();
+  EXPECT_EQ(backend.frame().width, 640);
+  EXPECT_EQ(std::count(backend.frame().pixels.begin(), backend.frame().pixels.end(), 0), 640 * 480);
 }
 
 TEST_F(Present, PresentingFlatOutWhileTheWindowThreadPaints) {

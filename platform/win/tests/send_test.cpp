@@ -117,7 +117,7 @@ TEST_F(Sends, AThreadSuspendedByItsOwnSendStaysUntilResumed) {
   });
   WaitForSends(1);
   PumpWaiting();
-  gate.WaitUntilHeldOrReleased();
+  gate.WaitUntilHeld();
   EXPECT_TRUE(gate.Held());
   EXPECT_EQ(stage.load(), 1) << "the send has been answered but the sender is held on its way back";
 

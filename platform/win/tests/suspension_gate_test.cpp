@@ -54,7 +54,7 @@ TEST(SuspensionGate, ASuspendedThreadDoesNotAdvanceUntilResumed) {
   while (frames.load() < 3) std::this_thread::yield();
 
   gate.Suspend();
-  gate.WaitUntilHeldOrReleased();
+  gate.WaitUntilHeld();
   ASSERT_TRUE(gate.Held());
   const uint64_t held = frames.load();
   for (int i = 0; i < 50; ++i) {

@@ -56,3 +56,49 @@ TEST(RunProgram, AMissingProgramIsReportedNotStarted) {
 }
 
 }  // namespace
+
+#include "platform/win/letterbox.h"
+
+namespace {
+
+TEST(Letterbox, TheDesktopFillsTheLargestCentredRectangleOfItsShape) {
+  struct Case {
+    int ww, wh, dw, dh;
+    plat::Rect target;
+  };
+  const Case cases[] = {
+      {800, 600, 800, 600, {0, 0, 800, 600}},         {1920, 1080, 800, 600, {240, 0, 1680, 1080}},
+      {1024, 1280, 800, 600, {0, 256, 1024, 1024}},  {1600, 1200, 640, 480, {0, 0, 1600, 1200}},
+      {1366, 768, 800, 600, {171, 0, 1195, 768}},
+  };
+  for (const Case& c : cases) {
+    plat::Letterbox box = plat::Letterbox::Fit(c.ww, c.wh, c.dw, c.dh);
+    EXPECT_EQ(box.target.left, c.target.left) << c.ww << "x" << c.wh;
+    EXPECT_EQ(box.target.top, c.target.top);
+    EXPECT_EQ(box.target.right, c.target.right);
+    EXPECT_EQ(box.target.bottom, c.target.bottom);
+  }
+}
+
+TEST(Letterbox, PointerPositionsMapBackToDesktopPixels) {
+  plat::Letterbox box = plat::Letterbox::Fit(1920, 1080, 800, 600);  // 1.8 window pixels a desktop pixel
+  struct Case {
+    plat::Point window, desktop;
+  };
+  const Case cases[] = {
+      {{240, 0}, {0, 0}},       {{241, 1}, {0, 0}},      {{242, 2}, {1, 1}},   {{1679, 1079}, {799, 599}},
+      {{0, 500}, {0, 277}},     {{1919, -5}, {799, 0}},  {{960, 540}, {400, 300}},
+  };
+  for (const Case& c : cases) {
+    plat::Point p = box.ToDesktop(c.window);
+    EXPECT_EQ(p.x, c.desktop.x) << c.window.x << "," << c.window.y;
+    EXPECT_EQ(p.y, c.desktop.y) << c.window.x << "," << c.window.y;
+  }
+  for (plat::Point d : {plat::Point{0, 0}, plat::Point{400, 300}, plat::Point{799, 599}}) {
+    plat::Point back = box.ToDesktop(box.ToWindow(d));
+    EXPECT_EQ(back.x, d.x);
+    EXPECT_EQ(back.y, d.y);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+// The game thread under the real start-up and pump on the null backend: the
+// hand-over to a front-end window, and the inactive program's frozen game
+// thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "game/shell/test_pattern.h"
+#include "game/shell/tests/shell_fixture.h"
+#include "platform/clock/manual_clock.h"
+#include "platform/win/window_send.h"
+#include "w95_lib/services/window_requests.h"
+
+namespace {
+
+using namespace plat;
+using shelltest::gMain;
+
+std::atomic<int> gStage{0};
+std::atomic<uint64_t> gFrames{0};
+std::atomic<bool> gLeave{false};
+HWND gFrontEnd = 0;
+
+// A front-end window: opened by the main window's procedure, closed by the test.
+LRESULT FrontEndProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_USER + 50) {
+    gStage = 3;
+    // As every closing front-end window does: clear the flag, then resume.
+    gFrontEndBusy = 0;
+    SendMessage(gAppContext.mainWindow, WM_USER + 5, 0, 0);
+    DestroyWindow(h);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+void OpenFrontEnd() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = FrontEndProc;
+  wc.lpszClassName = "FrontEnd";
+  RegisterClass(wc);
+  gFrontEnd = CreateWindowEx(0, "FrontEnd", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, gAppContext.mainWindow, 0, 0,
+                             nullptr);
+  gStage = 2;
+}
+
+class GameThreadTest : public shelltest::ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    gStage = 0;
+    gFrames = 0;
+    gLeave = false;
+    gMain = 0;
+  }
+};
+
+TEST_F(GameThreadTest, AHandOverHoldsTheGameThreadUntilTheWindowHasClosed) {
+  gMainWindowHooks.NetMenuOpen = OpenFrontEnd;
+  SetGameThreadProgram([] {
+    gMain = gAppContext.mainWindow;
+    gStage = 1;
+    FrontEndHandOver(WM_USER + 4, 0);
+    gStage = 4;  // back, and the window has finished
+  });
+  std::thread user([] {
+    while (gStage.load() < 2) std::this_thread::yield();
+    GameThreadGate()->WaitUntilHeld();
+    // While the window is open the game thread stays where it sent from.
+    EXPECT_EQ(gStage.load(), 2);
+    EXPECT_EQ(gFrontEndBusy.load(), 1u);
+    PostMessage(gFrontEnd, WM_USER + 50, 0, 0);
+  });
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0) << "the program ends after its game thread asked to close";
+  user.join();
+  EXPECT_EQ(gStage.load(), 4);
+  EXPECT_FALSE(GameThreadExists());
+}
+
+// A game thread that counts its frames; every frame ends with a 1 ms sleep.
+void CountFrames() {
+  gMain = gAppContext.mainWindow;
+  while (!gLeave.load()) {
+    gFrames.fetch_add(1);
+    ActiveClock().Sleep(1);
+  }
+}
+
+void WaitForMoreFrames() {
+  const uint64_t now = gFrames.load();
+  while (gFrames.load() <= now + 2) std::this_thread::yield();
+}
+
+TEST_F(GameThreadTest, AnInactiveProgramFreezesItsGameThreadBetweenMessagesExceptInMultiplayer) {
+  ScopedManualClock clock(0);
+  SetGameThreadProgram(CountFrames);
+  std::thread user([&] {
+    while (gMain.load() == 0 || gFrames.load() < 3) std::this_thread::yield();
+    SuspensionGate* gate = GameThreadGate();
+
+    // Inactive: once the pump waits, the game thread is held.
+    PostMessage(gMain, WM_ACTIVATEAPP, 0, 0);
+    gate->WaitUntilHeld();
+    backend.WaitUntilWindowThreadWaits();
+    EXPECT_TRUE(gate->Held());
+    const uint64_t frozen = gFrames.load();
+    for (int i = 0; i < 100; ++i) {
+      clock->Advance(10);
+      std::this_thread::yield();
+    }
+    EXPECT_EQ(gFrames.load(), frozen) << "no frame while the window thread waits";
+
+    // During a multiplayer game it keeps running.
+    gGameRunning = 1;
+    gMultiplayer = 1;
+    PostMessage(gMain, WM_USER + 200, 0, 0);
+    WaitForMoreFrames();
+    backend.WaitUntilWindowThreadWaits();
+    WaitForMoreFrames();
+
+    // And so it does while the program is active.
+    gGameRunning = 0;
+    gMultiplayer = 0;
+    PostMessage(gMain, WM_ACTIVATEAPP, 1, 0);
+    WaitForMoreFrames();
+    backend.WaitUntilWindowThreadWaits();
+    WaitForMoreFrames();
+
+    gLeave = true;  // the program ends; its thread asks the window to close
+  });
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  user.join();
+}
+
+TEST_F(GameThreadTest, SendsFromTheGameThreadReturnAfterTheWindowHandledThem) {
+  static std::atomic<bool> handled{false};
+  static std::atomic<bool> seenHandled{false};
+  handled = false;
+  seenHandled = false;
+  gMainWindowHooks.LobbySocketNotify = [](HWND, WPARAM, LPARAM) { handled = true; };
+  SetGameThreadProgram([] {
+    plat::SendMessageA(gAppContext.mainWindow, WM_USER + 101, 0, 0);
+    seenHandled = handled.load();
+  });
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_TRUE(seenHandled.load());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameThreadTest, TheGameThreadPresentsItsPictureThroughTheDisplay) {
+  static plat::DesktopFrame shown;
+  SetGameThreadProgram(nullptr);  // the test picture
+  std::thread user([this] {
+    backend.WaitForFramesPainted(3);
+    shown = backend.LastFrameCopy();
+    // gAppContext.mainWindow was set before the game thread started painting.
+    PostMessage(gAppContext.mainWindow, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  user.join();
+  ASSERT_EQ(shown.width, 800);
+  ASSERT_EQ(shown.height, 600);
+  std::vector<uint16_t> expected(800 * 600);
+  DrawTestPattern(expected.data(), 800, 600, 0);
+  // The colour bars do not move: compare the top half, away from the square.
+  for (int y = 0; y < 300; ++y) {
+    for (int x = 0; x < 800; ++x) {
+      ASSERT_EQ(shown.pixels[y * 800 + x], expected[y * 800 + x]) << x << "," << y;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/shell/game_version.h"
+#include "game/shell/startup_texts.h"
+#include "game/shell/tests/shell_fixture.h"
+#include "platform/win/single_instance.h"
+#include "w95_lib/archive/archive_writer.h"
+
+namespace {
+
+using namespace plat;
+
+class Startup : public shelltest::ShellFixture {};
+
+TEST_F(Startup, ASecondInstanceShowsLine14AndEndsWithoutAWindow) {
+  SingleInstanceLock first;
+  ASSERT_EQ(first.Acquire(InstanceName()), SingleInstanceLock::Result::Held);
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  ASSERT_EQ(backend.boxes().size(), 1u);
+  const std::string caption = StartupText(kLineCaption);
+  EXPECT_EQ(backend.boxes()[0].text, FormatLineWithText(StartupText(kLineAlreadyRunning), caption));
+  EXPECT_EQ(backend.boxes()[0].caption, caption);
+  EXPECT_EQ(backend.boxes()[0].type, MB_OK | MB_ICONINFORMATION);
+  EXPECT_FALSE(backend.desktopShown()) << "no window was created";
+  EXPECT_FALSE(GameThreadExists());
+}
+
+TEST(StartupTexts, FormattingReplacesOneTextOnlyAndReadsNothingElse) {
+  struct Case {
+    const char* line;
+    const char* argument;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"%s is running", "Fenhold", "Fenhold is running"},
+      {"%s and %s", "A", "A and %s"},
+      {"100%% %s", "x", "100% x"},
+      {"%d %n %x", "x", "%d %n %x"},
+      {"no argument", "x", "no argument"},
+      {"ends with %", "x", "ends with %"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatLineWithText(c.line, c.argument), c.expected) << c.line;
+  const std::string line14 = StartupText(kLineAlreadyRunning);
+  EXPECT_NE(line14.find("%s"), std::string::npos);
+  for (int line : {kLineAlreadyRunning, kLineNoMouse, kLineNoMmx, kLineCaption, kLineInstanceName}) {
+    EXPECT_FALSE(StartupText(line).empty()) << line;
+  }
+}
+
+// The version member: 9 members before it, then the member under test.
+void WriteVersionArchive(const testsupport::TempGameDir& dir, const std::vector<uint8_t>& member, uint8_t method) {
+  (void)dir;
+  for (int i = 0; i < 9; ++i) {
+    uint8_t filler = static_cast<uint8_t>(i);
+    ASSERT_TRUE(ArchiveAddEntry("VK7_01.QVC", "m" + std::to_string(i), &filler, 1, 20, 0));
+  }
+  ASSERT_TRUE(ArchiveAddEntry("VK7_01.QVC", "version", member.data(), static_cast<uint32_t>(member.size()), 20, method));
+}
+
+std::vector<uint8_t> VersionMember(size_t size) {
+  std::vector<uint8_t> m(size);
+  for (size_t i = 0; i < size; ++i) m[i] = static_cast<uint8_t>(0xA0 + i);
+  if (size > 32) {
+    m[14] = 0x97;
+    m[15] = 0x00;
+    m[31] = 0x02;
+    m[32] = 0x01;
+  }
+  return m;
+}
+
+TEST_F(Startup, TheVersionIsAssembledFromThreeFieldsOfMember9) {
+  struct Case {
+    const char* name;
+    size_t size;
+    uint8_t method;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"48 bytes, stored", 48, 0, 0x01020097},
+      {"48 bytes, compressed", 48, 2, 0x01020097},
+      {"longer than 48 bytes", 4096, 0, 0x01020097},
+      {"33 bytes, just enough", 33, 0, 0x01020097},
+      {"too short to hold byte 32", 32, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempGameDir own;
+    ScopedGameFolder folder(own.path());
+    WriteVersionArchive(own, VersionMember(c.size), c.method);
+    EXPECT_EQ(GameVersionRead(), c.expected);
+  }
+  testsupport::TempGameDir empty;
+  ScopedGameFolder none(empty.path());
+  EXPECT_EQ(GameVersionRead(), 0u) << "no archive";
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#include "game/shell/win_main.h"
+
+#include <cstdlib>
+
+#include "game/shell/engine.h"
+#include "game/shell/game_state_flags.h"
+#include "game/shell/game_thread.h"
+#include "game/shell/game_version.h"
+#include "game/shell/main_window.h"
+#include "game/shell/startup_texts.h"
+#include "platform/win/single_instance.h"
+#include "platform/win/win.h"
+#include "w95_lib/app/app_context.h"
+#include "w95_lib/services/cpu_features.h"
+#include "w95_lib/services/window_requests.h"
+
+using namespace plat;
+
+namespace {
+
+// Held until the process ends.
+SingleInstanceLock gInstanceLock;
+std::string gInstanceNameForTests;
+
+void ExitNow() { std::_Exit(0); }
+void (*gStuckGameThreadExit)() = ExitNow;
+
+// The window thread holds the game thread while it waits for messages, as long
+// as the program is inactive and no multiplayer game runs; it lets go of
+// exactly what it held.
+bool gHeldByPump = false;
+
+void BeforeWait() {
+  if (!gAppContext.active.load(std::memory_order_acquire) &&
+      gAppContext.gameThreadRunning.load(std::memory_order_acquire) && !MultiplayerGameRunning()) {
+    GameThreadSuspend();
+    gHeldByPump = true;
+  }
+}
+
+void AfterWait() {
+  if (gHeldByPump) {
+    gHeldByPump = false;
+    GameThreadResume();
+  }
+}
+
+// Refuses to start when another copy runs: the information box with message
+// line 14 and the caption; true when this copy may go on.
+bool TakeSingleInstanceLock(const std::string& caption) {
+  const std::string name = gInstanceNameForTests.empty() ? StartupText(kLineInstanceName) : gInstanceNameForTests;
+  if (gInstanceLock.Acquire(name) == SingleInstanceLock::Result::Held) return true;
+  gInstanceLock.Release();
+  std::string text = FormatLineWithText(StartupText(kLineAlreadyRunning), caption);
+  MessageBox(0, text, caption, MB_OK | MB_ICONINFORMATION);
+  return false;
+}
+
+// A start-up failure shown through the main window's fatal box.
+void ReportStartupFailure(int line, const std::string& caption) {
+  gAppContext.messageText = StartupText(line);
+  gAppContext.caption = caption;
+  ReportFatalMessage();
+}
+
+}  // namespace
+
+void SetStuckGameThreadExit(void (*endProcess)()) { gStuckGameThreadExit = endProcess ? endProcess : ExitNow; }
+
+void SetInstanceLockNameForTests(std::string name) { gInstanceNameForTests = std::move(name); }
+
+void RunMessagePump() {
+  SetWaitHooks(WaitHooks{BeforeWait, AfterWait});
+  MSG msg;
+  for (;;) {
+    if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      if (!TranslateAccelerator(gAppContext.acceleratorWindow, gAppContext.acceleratorTable, &msg)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+      }
+      if (msg.message == WM_QUIT) break;
+    } else {
+      WaitMessage();
+    }
+  }
+  SetWaitHooks({});
+  AfterWait();
+}
+
+int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showCommand) {
+  // 1. The texts every later step shows come first.
+  const std::string caption = StartupText(kLineCaption);
+
+  // 2. One copy at a time.
+  if (!TakeSingleInstanceLock(caption)) return 0;
+
+  // 3-4. The chat views are controls of our own window system, so there is no
+  // library to load; the command-line launch joins with its own module.
+
+  // 5. The window class.
+  gAppContext.instance = instance;
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = MainWindowProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = caption;
+  if (!RegisterClass(wc)) return 0;
+
+  // 6. The main window: a visible top-most pop-up over the whole desktop.
+  gAppContext.screenWidth = 800;
+  gAppContext.screenHeight = 600;
+  gAppContext.screenDepth = 16;
+  HWND main = CreateWindowEx(WS_EX_TOPMOST, caption, caption, WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0, 0,
+                             DesktopWidth(), DesktopHeight(), 0, 0, instance, nullptr);
+  if (!main) return 0;
+  gAppContext.mainWindow = main;
+  SetPrimaryWindow(main);
+  ShowWindow(main, showCommand);
+  UpdateWindow(main);
+  SetFocus(main);
+  GetWindowRect(main, &gAppContext.windowRect);
+  GetClientRect(main, &gAppContext.clientRect);
+  gAppContext.displayRect = gAppContext.windowRect;
+  // The program only learns that it is the active application from the
+  // backend; until then it counts as active, as a freshly shown window is.
+  gAppContext.active.store(true, std::memory_order_release);
+
+  // 7. A mouse always counts as present here; the processor test stays.
+  if (!CpuHasMmx()) {
+    ReportStartupFailure(kLineNoMmx, caption);
+    return 1;
+  }
+
+  // 8. The version.
+  gGameVersion.store(GameVersionRead(), std::memory_order_release);
+
+  // 9. The engine.
+  if (!EngineStart(main)) {
+    EngineShutdown();
+    return 1;
+  }
+  gAppContext.engineReady.store(true, std::memory_order_release);
+
+  // 10. The game thread. 11. Raising the window thread's priority is left to
+  // the system scheduler here: an ordinary process may not raise it.
+  if (!StartGameThread()) {
+    EngineShutdown();
+    return 1;
+  }
+
+  // 12.
+  gLobbyTargetWindow = 0;
+  const Rect& display = gAppContext.displayRect;
+  SetCursorPos(display.left + display.width() / 2, display.top + display.height() / 2);
+
+  // 13.
+  RunMessagePump();
+
+  // 14. The game thread ends first: it is asked to stop, every send still
+  // waiting for the window thread returns, and it is joined.
+  if (SuspensionGate* gate = GameThreadGate()) gate->RequestStop();
+  EndMessageService();
+  if (!GameThreadTerminateAtExit(kGameThreadExitBound)) gStuckGameThreadExit();
+  gAppContext.engineReady.store(false, std::memory_order_release);
+  EngineShutdown();
+  gInstanceLock.Release();
+  return 0;
+}

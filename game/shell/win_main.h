@@ -1,0 +1,31 @@
+// The program's start-up and exit on the window thread: text lines, the
+// single-instance lock, the main window, the engine, the game thread, the
+// message pump, then the way out. Runs on whatever backend the window system
+// was started with (Qt in the program, the null backend in tests).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Start-up and exit. Returns 0 when the program is already running or the
+// window cannot be registered or created, 1 after a start-up failure that was
+// reported, and 0 after the message pump has ended and everything is shut
+// down. When the game thread does not end within `kGameThreadExitBound` after
+// the pump, the process is ended at once with exit code 0.
+int WinMain(uintptr_t instance, std::string_view commandLine, int showCommand);
+
+inline constexpr std::chrono::milliseconds kGameThreadExitBound{3000};
+
+// How the process is ended when the game thread does not end in time (tests
+// replace it; nullptr puts back the immediate exit with code 0).
+void SetStuckGameThreadExit(void (*endProcess)());
+// The single-instance lock's name for tests that run start-up side by side
+// in several processes (empty: message line 225, as the program uses).
+void SetInstanceLockNameForTests(std::string name);
+
+// The message pump: runs until WM_QUIT has been dispatched. While the program
+// is not the active application and no multiplayer game runs, the game thread
+// is held around every wait for messages.
+void RunMessagePump();
