@@ -1,8 +1,17 @@
-// The game's entry point. The window system and the game thread are not in
-// place yet; until they are, the program says so and ends.
-#include <cstdio>
+// fenhold's entry: the window system on its Qt desktop, then start-up, the
+// message pump and exit on this thread, the window thread.
+#include <string>
 
-int main() {
-  std::fputs("fenhold: the game window is not available in this build yet\n", stderr);
-  return 1;
+#include "game/shell/win_main.h"
+#include "platform/win/qt/qt_desktop.h"
+#include "platform/win/styles.h"
+
+int main(int argc, char** argv) {
+  // The command line as one text after the program's name.
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  return plat::RunWithQtDesktop(argc, argv, [&] { return WinMain(0, commandLine, plat::SW_SHOWNORMAL); });
 }

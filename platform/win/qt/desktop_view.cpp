@@ -1,0 +1,60 @@
+#include "platform/win/qt/desktop_view.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/win/desktop.h"
+#include "platform/win/messages.h"
+#include "platform/win/qt/qt_input.h"
+
+namespace plat {
+
+DesktopView::DesktopView(std::atomic<bool>& repaintPending) : repaintPending_(repaintPending) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  // The library draws its own cursor over the picture.
+  setCursor(Qt::BlankCursor);
+}
+
+Letterbox DesktopView::CurrentLetterbox() const {
+  return Letterbox::Fit(width(), height(), DesktopWidth(), DesktopHeight());
+}
+
+void DesktopView::paintEvent(QPaintEvent*) {
+  // A change from now on asks for the next repaint.
+  repaintPending_.store(false, std::memory_order_release);
+  ComposeDesktop(frame_);
+  ++paints_;
+  QImage image(reinterpret_cast<const uchar*>(frame_.pixels.data()), frame_.width, frame_.height,
+               frame_.width * static_cast<int>(sizeof(uint16_t)),
+               frame_.rgb555 ? QImage::Format_RGB555 : QImage::Format_RGB16);
+  Letterbox box = CurrentLetterbox();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter.fillRect(rect(), Qt::black);
+  painter.drawImage(QRect(box.target.left, box.target.top, box.target.width(), box.target.height()), image);
+}
+
+void DesktopView::closeEvent(QCloseEvent* event) {
+  // Closing is the main window's decision (it may refuse during a game).
+  event->ignore();
+  DeliverCloseRequest();
+}
+
+void DesktopView::mouseMoveEvent(QMouseEvent* event) { DeliverQtMouse(*this, *event, WM_MOUSEMOVE); }
+
+void DesktopView::mousePressEvent(QMouseEvent* event) { DeliverQtMouse(*this, *event, 0); }
+
+void DesktopView::mouseReleaseEvent(QMouseEvent* event) { DeliverQtMouse(*this, *event, 0); }
+
+void DesktopView::mouseDoubleClickEvent(QMouseEvent* event) { DeliverQtMouse(*this, *event, 0); }
+
+void DesktopView::keyPressEvent(QKeyEvent* event) { DeliverQtKey(*event, true); }
+
+void DesktopView::keyReleaseEvent(QKeyEvent* event) { DeliverQtKey(*event, false); }
+
+}  // namespace plat

@@ -1,0 +1,38 @@
+// The one Qt window: paints the desktop (the primary's picture and the windows
+// over it) scaled as a whole with nearest-neighbour sampling into the largest
+// centred rectangle of its shape, and turns Qt input into the window system's
+// messages at desktop pixels.
+#pragma once
+
+#include <QWidget>
+#include <atomic>
+
+#include "platform/win/frame_source.h"
+#include "platform/win/letterbox.h"
+
+namespace plat {
+
+class DesktopView final : public QWidget {
+ public:
+  explicit DesktopView(std::atomic<bool>& repaintPending);
+
+  Letterbox CurrentLetterbox() const;
+  uint64_t paints() const { return paints_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  std::atomic<bool>& repaintPending_;
+  DesktopFrame frame_;
+  uint64_t paints_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,135 @@
+#include "platform/win/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QScreen>
+
+#include "platform/cp949/cp949.h"
+#include "platform/win/desktop.h"
+#include "platform/win/message_box.h"
+#include "platform/win/qt/desktop_view.h"
+
+namespace plat {
+
+QEvent::Type QtBackend::WakeEventType() {
+  static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+  return type;
+}
+
+QtBackend::QtBackend() : view_(std::make_unique<DesktopView>(repaintPending_)) {
+  timeout_.setSingleShot(true);
+  timeout_.setTimerType(Qt::PreciseTimer);
+  // The program's activation as the window system's messages.
+  QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) {
+      DeliverActivation(true);
+    } else if (state == Qt::ApplicationInactive) {
+      DeliverActivation(false);
+    }
+  });
+}
+
+QtBackend::~QtBackend() = default;
+
+bool QtBackend::event(QEvent* event) {
+  if (event->type() == WakeEventType()) {
+    wakePending_.store(false, std::memory_order_release);
+    return true;
+  }
+  return QObject::event(event);
+}
+
+void QtBackend::WaitForEvents(int32_t timeoutMs) {
+  if (timeoutMs >= 0) timeout_.start(timeoutMs);
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  timeout_.stop();
+}
+
+void QtBackend::Wake() {
+  if (!wakePending_.exchange(true, std::memory_order_acq_rel)) {
+    QCoreApplication::postEvent(this, new QEvent(WakeEventType()));
+  }
+}
+
+void QtBackend::RequestRepaint() {
+  if (!repaintPending_.exchange(true, std::memory_order_acq_rel)) {
+    QMetaObject::invokeMethod(view_.get(), [view = view_.get()] { view->update(); }, Qt::QueuedConnection);
+  }
+}
+
+int QtBackend::ShowMessageBox(std::string_view text, std::string_view caption, uint32_t type) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+      icon = QMessageBox::Critical;
+      break;
+    case MB_ICONQUESTION:
+      icon = QMessageBox::Question;
+      break;
+    case MB_ICONWARNING:
+      icon = QMessageBox::Warning;
+      break;
+    case MB_ICONINFORMATION:
+      icon = QMessageBox::Information;
+      break;
+  }
+  QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      buttons = QMessageBox::Ok | QMessageBox::Cancel;
+      break;
+    case MB_YESNO:
+      buttons = QMessageBox::Yes | QMessageBox::No;
+      break;
+  }
+  // Before the desktop is shown, or while it is minimised, the box stands alone.
+  QWidget* parent = (view_->isVisible() && !view_->isMinimized()) ? view_.get() : nullptr;
+  QMessageBox box(icon, QString::fromStdString(cp949::ToUtf8(caption)), QString::fromStdString(cp949::ToUtf8(text)),
+                  buttons, parent);
+  box.setWindowModality(Qt::ApplicationModal);
+  switch (box.exec()) {
+    case QMessageBox::Ok:
+      return IDOK;
+    case QMessageBox::Cancel:
+      return IDCANCEL;
+    case QMessageBox::Yes:
+      return IDYES;
+    case QMessageBox::No:
+      return IDNO;
+    default:
+      return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
+  }
+}
+
+void QtBackend::SetDesktopShown(bool shown) {
+  if (shown) {
+    // The whole screen, also where no window manager grants full screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) view_->setGeometry(screen->geometry());
+    view_->showFullScreen();
+    view_->activateWindow();
+    view_->setFocus();
+  } else {
+    view_->hide();
+  }
+}
+
+void QtBackend::SetDesktopMinimized(bool minimized) {
+  if (minimized) {
+    view_->showMinimized();
+  } else if (view_->isVisible()) {
+    view_->showFullScreen();
+  }
+}
+
+void QtBackend::DesktopResized(int32_t, int32_t) { RequestRepaint(); }
+
+void QtBackend::WarpPointer(Point desktop) {
+  if (!view_->isVisible()) return;
+  Point at = view_->CurrentLetterbox().ToWindow(desktop);
+  QCursor::setPos(view_->mapToGlobal(QPoint(at.x, at.y)));
+}
+
+}  // namespace plat

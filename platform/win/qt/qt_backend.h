@@ -1,0 +1,45 @@
+// The window system's backend on Qt (used by qt_desktop.cpp and the tests).
+#pragma once
+
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <atomic>
+#include <memory>
+
+#include "platform/win/backend.h"
+
+namespace plat {
+
+class DesktopView;
+
+class QtBackend final : public QObject, public Backend {
+ public:
+  QtBackend();
+  ~QtBackend() override;
+
+  void WaitForEvents(int32_t timeoutMs) override;
+  void Wake() override;
+  void RequestRepaint() override;
+  int ShowMessageBox(std::string_view text, std::string_view caption, uint32_t type) override;
+  void SetDesktopShown(bool shown) override;
+  void SetDesktopMinimized(bool minimized) override;
+  void DesktopResized(int32_t width, int32_t height) override;
+  void WarpPointer(Point desktop) override;
+
+  DesktopView& view() { return *view_; }
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  static QEvent::Type WakeEventType();
+
+  // The flags outlive the view, which refers to the repaint flag.
+  std::atomic<bool> wakePending_{false};
+  std::atomic<bool> repaintPending_{false};
+  QTimer timeout_;
+  std::unique_ptr<DesktopView> view_;
+};
+
+}  // namespace plat
