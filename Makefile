@@ -7,15 +7,17 @@ TSAN     := build/tsan
 FUZZ     := build/fuzz
 CONTENT  := build/content
 
-.PHONY: all deps release run test tsan bench content fuzz clean
+.PHONY: all deps release release-configure run test tsan bench content fuzz clean
 
 all: release
 
 deps:
 	@scripts/install-deps.sh
 
-release:
+release-configure:
 	@$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF >/dev/null
+
+release: release-configure
 	@cmake --build $(RELEASE) -j $(JOBS)
 
 # The content set built with the tools of a given build folder (a sanitizer
@@ -26,7 +28,8 @@ define build-content
 	  $(1)/bin/fen_content --out $(CONTENT) --source content
 endef
 
-content: release
+content: release-configure
+	@cmake --build $(RELEASE) -j $(JOBS) --target fen_content
 	$(call build-content,$(RELEASE))
 
 run: deps release
@@ -34,10 +37,11 @@ run: deps release
 	@cd $(CONTENT) 2>/dev/null || mkdir -p $(CONTENT)
 	@cd $(CONTENT) && ../../$(RELEASE)/bin/fenhold
 
+# The test build makes its own content set (build/test/content) as a build step
+# that the content test depends on.
 test: deps
 	@$(CMAKE) -S . -B $(TEST) -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST) -j $(JOBS)
-	$(call build-content,$(TEST))
 	@cd $(TEST) && ctest -j $(JOBS) --output-on-failure --no-tests=error
 
 tsan: deps
