@@ -60,6 +60,7 @@ class Sends : public wintest::WinFixture {
 };
 
 TEST_F(Sends, ASendFromAnotherThreadReturnsOnlyAfterTheWindowThreadHandledIt) {
+  gServedOn = std::thread::id();
   std::atomic<bool> returned{false};
   std::atomic<LRESULT> result{0};
   gSenderReturned = &returned;
@@ -213,6 +214,24 @@ TEST_F(Sends, AModalLoopInsideASendServesOtherSends) {
   EXPECT_TRUE(gSecondServed.load());
   EXPECT_EQ(first.load(), 1);
   EXPECT_EQ(second.load(), 2);
+}
+
+}  // namespace
+
+#include "platform/win/window_send.h"
+
+namespace {
+
+TEST_F(Sends, TheLibrarysSendInterfaceReachesTheWindowSystem) {
+  gServedOn = std::thread::id();
+  std::atomic<LRESULT> result{0};
+  std::thread library([&] { result = SendMessageA(window_, WM_USER + 1, 8, 0); });
+  PumpUntil([&] { return gServedOn.load() == std::this_thread::get_id(); });
+  library.join();
+  EXPECT_EQ(result.load(), 16);
+  EXPECT_EQ(SendMessageA(window_, WM_USER + 1, 5, 0), 10) << "direct on the window thread";
+  WindowSystemShutdown();
+  EXPECT_EQ(SendMessageA(window_, WM_USER + 1, 5, 0), 0) << "no window system, no sender";
 }
 
 }  // namespace
