@@ -5,16 +5,43 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/clock/wait_gate.h"
 #include "platform/display/dd_results.h"
 #include "platform/display/dd_types.h"
 
 namespace plat::detail {
 
+// The desktop's mutex. Other threads wait on it (the presenter, the cursor, the
+// game thread's copies), so whoever holds it is noted as holding a lock that
+// must not reach a wait gate; debug builds stop a thread that does.
+class NotedMutex {
+ public:
+  void lock() {
+    mutex_.lock();
+    note_.emplace();
+  }
+  bool try_lock() {
+    if (!mutex_.try_lock()) return false;
+    note_.emplace();
+    return true;
+  }
+  void unlock() {
+    note_.reset();
+    mutex_.unlock();
+  }
+
+ private:
+  std::mutex mutex_;
+  // Made and dropped by the holder, on the holder's thread.
+  std::optional<GateLockNote> note_;
+};
+
 struct Desktop {
-  std::mutex lock;
+  NotedMutex lock;
   // Everything below is guarded by `lock`, except where said otherwise.
   std::vector<uint16_t> pixels;
   int width = 800;

@@ -30,7 +30,7 @@ HRESULT DirectDraw::SetDisplayMode(uint32_t width, uint32_t height, uint32_t bit
   if (desktop.lockedBy.load() == std::this_thread::get_id()) return DDERR_LOCKEDSURFACES;
   bool ask;
   {
-    std::lock_guard<std::mutex> guard(desktop.lock);
+    std::lock_guard<detail::NotedMutex> guard(desktop.lock);
     desktop.width = static_cast<int>(width);
     desktop.height = static_cast<int>(height);
     desktop.pixels.assign(static_cast<size_t>(width) * height, 0);

@@ -1,5 +1,6 @@
 #include "platform/display/display_device.h"
 
+#include <thread>
 #include <utility>
 
 #include "platform/display/desktop.h"
@@ -124,6 +125,25 @@ bool PrimaryFrame::TakeFramePending() {
   const bool pending = desktop.framePending;
   desktop.framePending = false;
   return pending;
+}
+
+DesktopPaint::DesktopPaint() {
+  detail::Desktop& desktop = detail::TheDesktop();
+  if (desktop.lockedBy.load() == std::this_thread::get_id()) return;
+  desktop.lock.lock();
+  held_ = true;
+  pixels_ = desktop.pixels.data();
+  width_ = desktop.width;
+  height_ = desktop.height;
+  layout_ = desktop.layout;
+}
+
+DesktopPaint::~DesktopPaint() {
+  if (!held_) return;
+  detail::Desktop& desktop = detail::TheDesktop();
+  const bool ask = detail::NoteDesktopChanged(desktop);
+  desktop.lock.unlock();
+  if (ask) detail::RequestRepaint();
 }
 
 void DisplaySetWindowPlacementProvider(WindowPlacementProvider provider) {

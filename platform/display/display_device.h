@@ -48,6 +48,32 @@ class PrimaryFrame {
   bool TakeFramePending();
 };
 
+// The desktop as the window system's painting writes it (a window's paint
+// context): holds the desktop's lock while it lives, so keep it only as long
+// as a paint takes. What was written is a change of the picture: a repaint is
+// asked for when it ends. A thread that holds the primary through its Lock
+// gets no pixels (nullptr) and nothing is locked.
+class DesktopPaint {
+ public:
+  DesktopPaint();
+  ~DesktopPaint();
+  DesktopPaint(const DesktopPaint&) = delete;
+  DesktopPaint& operator=(const DesktopPaint&) = delete;
+
+  uint16_t* pixels() const { return pixels_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  int pitchPixels() const { return width_; }  // pixels from one row to the next
+  PixelLayout layout() const { return layout_; }
+
+ private:
+  bool held_ = false;
+  uint16_t* pixels_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  PixelLayout layout_ = PixelLayout::Rgb565;
+};
+
 // Where a window's client area lies on the desktop: its client rectangle
 // (left and top 0) and the desktop position of the client area's top-left.
 struct WindowPlacement {

@@ -91,7 +91,7 @@ DirectDrawSurface::~DirectDrawSurface() {
     desktop.lock.unlock();
     return;
   }
-  std::lock_guard<std::mutex> guard(desktop.lock);
+  std::lock_guard<detail::NotedMutex> guard(desktop.lock);
   --desktop.livePrimaries;
 }
 
@@ -179,7 +179,7 @@ HRESULT DirectDrawSurface::Blt(const Rect* destRect, DirectDrawSurface* source, 
   }
 
   detail::Desktop& desktop = detail::TheDesktop();
-  std::unique_lock<std::mutex> guard(desktop.lock, std::defer_lock);
+  std::unique_lock<detail::NotedMutex> guard(desktop.lock, std::defer_lock);
   if (primary_ || (!fill && source->primary_)) guard.lock();
 
   const View dst = PixelsView();
@@ -229,7 +229,7 @@ HRESULT DirectDrawSurface::BltFast(int32_t x, int32_t y, DirectDrawSurface* sour
   if (keyed && !source->hasKey_) return DDERR_NOCOLORKEY;
 
   detail::Desktop& desktop = detail::TheDesktop();
-  std::unique_lock<std::mutex> guard(desktop.lock, std::defer_lock);
+  std::unique_lock<detail::NotedMutex> guard(desktop.lock, std::defer_lock);
   if (primary_ || source->primary_) guard.lock();
 
   const View dst = PixelsView();
@@ -256,7 +256,7 @@ HRESULT DirectDrawSurface::BltFast(int32_t x, int32_t y, DirectDrawSurface* sour
 HRESULT DirectDrawSurface::GetSurfaceDesc(SurfaceDesc* desc) {
   if (desc == nullptr) return DDERR_INVALIDPARAMS;
   detail::Desktop& desktop = detail::TheDesktop();
-  std::unique_lock<std::mutex> guard(desktop.lock, std::defer_lock);
+  std::unique_lock<detail::NotedMutex> guard(desktop.lock, std::defer_lock);
   if (primary_ && !LockedByCaller()) guard.lock();
   const View view = PixelsView();
   desc->flags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;

@@ -34,7 +34,9 @@ plat::HRESULT DisplaySetMode(plat::HWND window, int32_t width, int32_t height, i
 void DisplayClear();
 
 // Copies the back surface to the primary. Nothing unless ready. A busy copy is
-// tried again; a lost primary is restored and this frame is not shown.
+// tried again; a lost primary is restored and this frame is not shown. Every
+// flip is first a waiting point of the calling thread (plat::WaitPoint), with
+// no lock held: a suspended game thread stops here, and a stopped one ends.
 void DisplayFlip();
 
 // On activation: restores a lost primary and presents the frame again.

@@ -1,5 +1,6 @@
 #include <mutex>
 
+#include "platform/clock/wait_gate.h"
 #include "w95_lib/display/display.h"
 
 void (*gDisplayPresentFrame)() = DisplayFlip;
@@ -14,6 +15,9 @@ void DisplayClear() {
 }
 
 void DisplayFlip() {
+  // Every present is a waiting point of the thread that presents, passed
+  // before the primary's lock is taken.
+  plat::WaitPoint();
   DisplayState& d = gDisplayState;
   if (!d.ready || !d.primarySurface || !d.backSurface) return;
   plat::DirectDrawSurface& primary = *d.primarySurface;

@@ -111,3 +111,34 @@ TEST_F(PresenterTest, WindowsFillTheDesktopUntilTheWindowSystemAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PresenterTest, AWindowPaintWritesThePictureAndAsksForOneRepaint) {
+  auto primary = MakePrimary();
+  {
+    plat::DesktopPaint paint;
+    ASSERT_NE(paint.pixels(), nullptr);
+    EXPECT_EQ(paint.width(), 800);
+    EXPECT_EQ(paint.height(), 600);
+    EXPECT_EQ(paint.pitchPixels(), 800);
+    paint.pixels()[2 * 800 + 3] = 0xBEEF;
+    EXPECT_EQ(requests, 0) << "asked only once the paint has ended";
+  }
+  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(Desktop()[2 * 800 + 3], 0xBEEF);
+  EXPECT_TRUE(TakePending());
+
+  // A thread that holds the primary through Lock gets no pixels instead of
+  // waiting on itself.
+  plat::SurfaceDesc desc;
+  ASSERT_EQ(primary->Lock(nullptr, &desc, plat::DDLOCK_WAIT), plat::DD_OK);
+  {
+    plat::DesktopPaint paint;
+    EXPECT_EQ(paint.pixels(), nullptr);
+    EXPECT_EQ(paint.width(), 0);
+  }
+  ASSERT_EQ(primary->Unlock(nullptr), plat::DD_OK);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/clock/wait_gate.h"
 #include "platform/display/tests/display_fixture.h"
 
 namespace {
@@ -115,6 +116,35 @@ TEST_F(PrimaryLockTest, CursorDrawingAndFrameCopiesTakeTurns) {
   // only the frame's colour or what the cursor saved, never a cursor pixel.
   ASSERT_EQ(primary->BltFast(0, 0, back.get(), nullptr, plat::DDBLTFAST_WAIT), plat::DD_OK);
   for (uint16_t p : Desktop()) ASSERT_EQ(p, 0x1111);
+}
+
+// Whoever holds the desktop's lock is noted as holding a lock that others wait
+// on, so that a wait gate in a debug build refuses to hold that thread.
+TEST_F(PrimaryLockTest, HoldingTheDesktopsLockIsNotedForTheWaitGates) {
+  auto primary = MakePrimary();
+  auto back = MakeSurface(800, 600);
+  ASSERT_EQ(plat::HeldGateLocks(), 0);
+  plat::SurfaceDesc desc;
+  ASSERT_EQ(primary->Lock(nullptr, &desc, plat::DDLOCK_WAIT), plat::DD_OK);
+  EXPECT_EQ(plat::HeldGateLocks(), 1) << "from Lock";
+  ASSERT_EQ(primary->Unlock(nullptr), plat::DD_OK);
+  EXPECT_EQ(plat::HeldGateLocks(), 0) << "until Unlock";
+  {
+    plat::PrimaryFrame frame;
+    EXPECT_EQ(plat::HeldGateLocks(), 1) << "while the presenter copies";
+  }
+  {
+    plat::DesktopPaint paint;
+    EXPECT_EQ(plat::HeldGateLocks(), 1) << "while a window paints";
+  }
+  ASSERT_EQ(primary->BltFast(0, 0, back.get(), nullptr, plat::DDBLTFAST_WAIT), plat::DD_OK);
+  EXPECT_EQ(plat::HeldGateLocks(), 0) << "a blit holds it only inside the call";
+  // Another thread's hold is its own.
+  ASSERT_EQ(primary->Lock(nullptr, &desc, plat::DDLOCK_WAIT), plat::DD_OK);
+  int other = -1;
+  std::thread([&other] { other = plat::HeldGateLocks(); }).join();
+  EXPECT_EQ(other, 0);
+  ASSERT_EQ(primary->Unlock(nullptr), plat::DD_OK);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/clock/wait_gate.h"
 #include "w95_lib/display/tests/display_layer_fixture.h"
 
 namespace {
@@ -120,6 +121,36 @@ TEST_F(DisplayFlipTest, ActivationRestoresALostScreenAndPresentsAgain) {
   DisplayRestoreIfLost();
   EXPECT_EQ(presents, 1);
   EXPECT_EQ(gDisplayState.primarySurface->IsLost(), plat::DDERR_SURFACELOST);
+}
+
+// A gate that counts its passes and the gate locks held at each.
+class CountingGate final : public plat::WaitGate {
+ public:
+  void Pass() override {
+    ++passes;
+    if (plat::HeldGateLocks() != 0) ++passesWithLocks;
+  }
+  void WaitUntil(const std::function<bool()>&) override { Pass(); }
+  void Wake() override {}
+  void Pause(uint32_t) override { Pass(); }
+  int passes = 0;
+  int passesWithLocks = 0;
+};
+
+TEST_F(DisplayFlipTest, EveryFlipIsAWaitingPointPassedWithoutTheScreensLock) {
+  Start(false);
+  PaintBack(Pattern);
+  CountingGate gate;
+  {
+    plat::ScopedWaitGate install(&gate);
+    DisplayFlip();
+    EXPECT_EQ(gate.passes, 1);
+    EXPECT_EQ(Screen(), BackPixels());
+    DisplayStateReset();  // not ready: still a waiting point
+    DisplayFlip();
+  }
+  EXPECT_EQ(gate.passes, 2);
+  EXPECT_EQ(gate.passesWithLocks, 0);
 }
 
 }  // namespace
