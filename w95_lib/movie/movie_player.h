@@ -13,6 +13,7 @@
 #include <span>
 
 #include "platform/media/movie.h"
+#include "platform/win/win_types.h"
 
 // Plays the movie file named by gAppContext.movieFileName (below the game
 // folder) at (x, y), or centred on the display when y is -1. A file that does
@@ -37,3 +38,8 @@ void VideoShowFrame(plat::media::Movie& movie);
 
 // Ends the playing movie after the frame in progress. Any thread.
 void VideoRequestStop();
+
+// The main window's paint while a movie plays (window thread): whatever of
+// the window was invalid becomes black on the screen, so that nothing but the
+// movie shows.
+void PaintBlack(plat::HWND window);

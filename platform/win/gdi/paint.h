@@ -1,0 +1,33 @@
+// A window's paint: BeginPaint lends a device context over the window's part
+// of the desktop's picture (the display's primary, which the desktop shows
+// behind its windows), clipped to what was invalid, and marks the window
+// valid; EndPaint frees the context. The desktop's lock is held in between,
+// so a paint must be short. Window thread only.
+#pragma once
+
+#include <memory>
+
+#include "platform/display/display_device.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/win_types.h"
+
+namespace plat {
+
+struct PAINTSTRUCT {
+  HDC hdc = nullptr;
+  // What is to be painted, in client coordinates (empty: nothing).
+  Rect rcPaint;
+  // The desktop's picture, held from BeginPaint to EndPaint.
+  std::unique_ptr<DesktopPaint> desktop;
+};
+
+// The context, never null for a window of this thread: without anything
+// invalid, for a window that is not visible, or while this thread holds the
+// primary through its Lock, it is a context that draws nothing. Null for an
+// unknown window, a missing record or another thread.
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
+// Frees the context and lets go of the desktop's picture, which then asks
+// for a repaint.
+bool EndPaint(HWND hwnd, PAINTSTRUCT* ps);
+
+}  // namespace plat
