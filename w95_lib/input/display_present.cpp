@@ -53,6 +53,9 @@ void DisplayPresent() {
     PresentAgainOnWindowThread();
     return;
   }
+  // A thread held at this waiting point is held before the present begins,
+  // not in its middle, where the cursor would stop following the mouse.
+  plat::WaitPoint();
   SoftwareCursor& c = gSoftwareCursor;
   DisplayState& d = gDisplayState;
 

@@ -30,7 +30,7 @@ bool QueueLocked(const InputEvent& event) {
   const uint32_t write = ring.writeIndex.load(std::memory_order_relaxed);
   const uint32_t next = NextIndex(write);
   if (next == ring.readIndex.load(std::memory_order_acquire)) return false;
-  plat::StoreRecord(ring.slots + write, event);
+  plat::StoreRecord(ring.slotBytes + write, event);
   if (event.kind == kInputEventMouse) gLibHooks.ClickContextPush();
   ring.writeIndex.store(next, std::memory_order_release);
   return true;
@@ -107,7 +107,7 @@ void InputNextEvent() {
   InputEventRing& ring = gInputEventRing;
   WaitFor([] { return InputEventPending(); });
   const uint32_t read = ring.readIndex.load(std::memory_order_relaxed);
-  const InputEvent event = plat::LoadRecordAt<InputEvent>(ring.slots + read);
+  const InputEvent event = plat::LoadRecordAt<InputEvent>(ring.slotBytes + read);
   CurrentInputEvent& current = gInputState.current;
   current.kind = event.kind;
   if (event.kind == kInputEventKey) {

@@ -38,7 +38,7 @@ constexpr uint32_t kInputSlotCount = 32;
 constexpr uint32_t kInputRingBytes = kInputSlotBytes * kInputSlotCount;  // 896
 
 struct InputEventRing {
-  uint8_t slots[kInputRingBytes] = {};
+  uint8_t slotBytes[kInputRingBytes] = {};
   std::atomic<uint32_t> writeIndex{0};
   std::atomic<uint32_t> readIndex{0};
 };

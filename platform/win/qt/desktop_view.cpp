@@ -8,7 +8,6 @@
 
 #include "platform/win/desktop.h"
 #include "platform/win/messages.h"
-#include "platform/win/qt/qt_input.h"
 
 namespace plat {
 
@@ -16,6 +15,8 @@ DesktopView::DesktopView(std::atomic<bool>& repaintPending) : repaintPending_(re
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  // Hangul is typed through the input method; its text arrives here.
+  setAttribute(Qt::WA_InputMethodEnabled);
   // The library draws its own cursor over the picture.
   setCursor(Qt::BlankCursor);
 }
@@ -42,19 +43,31 @@ void DesktopView::paintEvent(QPaintEvent*) {
 void DesktopView::closeEvent(QCloseEvent* event) {
   // Closing is the main window's decision (it may refuse during a game).
   event->ignore();
-  DeliverCloseRequest();
+  DeliverQtCloseRequest();
 }
 
-void DesktopView::mouseMoveEvent(QMouseEvent* event) { DeliverQtMouse(*this, *event, WM_MOUSEMOVE); }
+void DesktopView::mouseMoveEvent(QMouseEvent* event) {
+  DeliverTranslatedInput(input_.Mouse(*event, CurrentLetterbox()));
+}
 
-void DesktopView::mousePressEvent(QMouseEvent* event) { DeliverQtMouse(*this, *event, 0); }
+void DesktopView::mousePressEvent(QMouseEvent* event) {
+  DeliverTranslatedInput(input_.Mouse(*event, CurrentLetterbox()));
+}
 
-void DesktopView::mouseReleaseEvent(QMouseEvent* event) { DeliverQtMouse(*this, *event, 0); }
+void DesktopView::mouseReleaseEvent(QMouseEvent* event) {
+  DeliverTranslatedInput(input_.Mouse(*event, CurrentLetterbox()));
+}
 
-void DesktopView::mouseDoubleClickEvent(QMouseEvent* event) { DeliverQtMouse(*this, *event, 0); }
+void DesktopView::mouseDoubleClickEvent(QMouseEvent* event) {
+  DeliverTranslatedInput(input_.Mouse(*event, CurrentLetterbox()));
+}
 
-void DesktopView::keyPressEvent(QKeyEvent* event) { DeliverQtKey(*event, true); }
+void DesktopView::keyPressEvent(QKeyEvent* event) { DeliverTranslatedInput(input_.Key(*event)); }
 
-void DesktopView::keyReleaseEvent(QKeyEvent* event) { DeliverQtKey(*event, false); }
+void DesktopView::keyReleaseEvent(QKeyEvent* event) { DeliverTranslatedInput(input_.Key(*event)); }
+
+void DesktopView::inputMethodEvent(QInputMethodEvent* event) { DeliverTranslatedInput(input_.InputMethod(*event)); }
+
+bool DesktopView::focusNextPrevChild(bool) { return false; }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 
 #include "platform/win/frame_source.h"
 #include "platform/win/letterbox.h"
+#include "platform/win/qt/qt_input_translate.h"
 
 namespace plat {
 
@@ -28,9 +29,13 @@ class DesktopView final : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  // Tab and Backtab are keys of the game, not moves along Qt's focus chain.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   std::atomic<bool>& repaintPending_;
+  QtInputTranslator input_;
   DesktopFrame frame_;
   uint64_t paints_ = 0;
 };

@@ -26,9 +26,7 @@ namespace inputtest {
 
 constexpr plat::HWND kWindow = 1;
 
-inline plat::LPARAM At(int x, int y) {
-  return plat::MAKELPARAM(static_cast<uint16_t>(x), static_cast<uint16_t>(y));
-}
+inline plat::LPARAM At(int x, int y) { return plat::MAKELPARAM(static_cast<uint16_t>(x), static_cast<uint16_t>(y)); }
 // A key message's lParam: repeat count 1, the scan code, and extra flag bits.
 inline plat::LPARAM Key(uint8_t scan, uint32_t flags = 0) {
   return static_cast<plat::LPARAM>(1u | (uint32_t{scan} << 16) | flags);
@@ -142,7 +140,9 @@ class CursorFixture : public InputFixture {
   }
 
   // A background that differs at every pixel, one per frame number.
-  static uint16_t Background(int frame, int x, int y) { return static_cast<uint16_t>((x * 7 + y * 3 + frame) & 0x7FFF); }
+  static uint16_t Background(int frame, int x, int y) {
+    return static_cast<uint16_t>((x * 7 + y * 3 + frame) & 0x7FFF);
+  }
   static void PaintBack(int frame) {
     for (int32_t y = 0; y < gDisplayState.height; ++y) {
       auto* row = reinterpret_cast<uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
@@ -155,7 +155,8 @@ class CursorFixture : public InputFixture {
 
   static std::vector<uint16_t> Screen() {
     plat::PrimaryFrame frame;
-    return std::vector<uint16_t>(frame.pixels(), frame.pixels() + static_cast<size_t>(frame.pitchPixels()) * frame.height());
+    return std::vector<uint16_t>(frame.pixels(),
+                                 frame.pixels() + static_cast<size_t>(frame.pitchPixels()) * frame.height());
   }
   static uint16_t ScreenAt(const std::vector<uint16_t>& screen, int x, int y) { return screen[y * 800 + x]; }
 
