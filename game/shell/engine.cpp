@@ -1,9 +1,9 @@
 #include "game/shell/engine.h"
 
 #include "game/shell/primary_presenter.h"
-#include "platform/clock/wait_gate.h"
 #include "platform/display/dd_results.h"
 #include "w95_lib/display/display.h"
+#include "w95_lib/sound/sound_channels.h"
 
 namespace {
 plat::HWND gEngineWindow = 0;
@@ -12,16 +12,15 @@ plat::HWND gEngineWindow = 0;
 bool EngineStart(plat::HWND mainWindow) {
   gEngineWindow = mainWindow;
   PrimaryPresenterInstall();
-  return !plat::Failed(DisplayInit(mainWindow));
+  if (plat::Failed(DisplayInit(mainWindow))) return false;
+  // A machine without a working sound device plays the game silent.
+  SoundInit();
+  return true;
 }
 
 void EngineShutdown() {
+  SoundShutdown();
   DisplayShutdown(gEngineWindow);
   PrimaryPresenterRemove();
   gEngineWindow = 0;
-}
-
-void EnginePresent() {
-  plat::WaitPoint();
-  gDisplayPresentFrame();
 }

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <thread>
 
-#include "game/shell/test_pattern.h"
+#include "game/shell/loading_picture.h"
 #include "platform/clock/wait_gate.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/services/window_requests.h"
@@ -25,7 +25,7 @@ struct GameThreadState {
 };
 
 GameThreadState gState;
-GameThreadProgram gProgram = TestPatternProgram;
+GameThreadProgram gProgram = LoadingPictureProgram;
 void (*gMusicControllerShutdown)() = NoShutdown;
 
 void GameThreadEntry(plat::SuspensionGate* gate) {
@@ -43,7 +43,7 @@ void GameThreadEntry(plat::SuspensionGate* gate) {
 
 }  // namespace
 
-void SetGameThreadProgram(GameThreadProgram program) { gProgram = program ? program : TestPatternProgram; }
+void SetGameThreadProgram(GameThreadProgram program) { gProgram = program ? program : LoadingPictureProgram; }
 
 void SetMusicControllerShutdown(void (*shutdown)()) { gMusicControllerShutdown = shutdown ? shutdown : NoShutdown; }
 

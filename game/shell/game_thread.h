@@ -31,8 +31,8 @@ void GameThread();
 
 // What GameThread runs before it asks the main window to close. Boot loading
 // and the front-end menu loop take this place as they arrive; until then the
-// game thread presents a test picture (test_pattern.h). Tests put their own
-// program here.
+// game thread shows the loading picture and waits for the program's end
+// (loading_picture.h; nullptr puts it back). Tests put their own program here.
 using GameThreadProgram = void (*)();
 void SetGameThreadProgram(GameThreadProgram program);
 // The music device closed on the way out (the music controller's shutdown).

@@ -1,24 +1,5 @@
 #include "game/shell/startup_texts.h"
 
-#include "platform/cp949/cp949.h"
-
-std::string StartupText(int n) {
-  switch (n) {
-    case kLineAlreadyRunning:
-      return plat::cp949::FromUtf8("%s 프로그램이 이미 실행 중입니다.");
-    case kLineNoMouse:
-      return plat::cp949::FromUtf8("마우스가 없어 게임을 실행할 수 없습니다.");
-    case kLineNoMmx:
-      return plat::cp949::FromUtf8("MMX를 지원하는 프로세서가 필요합니다.");
-    case kLineCaption:
-      return "Fenhold";
-    case kLineInstanceName:
-      return "Fenhold Instance";
-    default:
-      return {};
-  }
-}
-
 std::string FormatLineWithText(std::string_view line, std::string_view argument) {
   std::string out;
   out.reserve(line.size() + argument.size());

@@ -1,11 +1,8 @@
-// The message lines that start-up itself shows or names (CP949): the caption
-// and class name (223), the single-instance name (225), the second-instance
-// text (14), and the texts for a missing mouse (15) and a processor without
-// MMX (16).
-//
-// The game's texts live in the text tables of archive 17. Until the shell
-// loads those tables, these lines come from a small built-in list kept here;
-// loading the tables replaces this one lookup.
+// The message lines that start-up itself shows or names: the caption and
+// class name (223), the single-instance name (225), the second-instance text
+// (14), and the texts for a missing mouse (15) and a processor without MMX
+// (16). They are lines of the text tables (gMessageLines, w95_lib/text), which
+// start-up loads first of all.
 #pragma once
 
 #include <string>
@@ -17,8 +14,10 @@ constexpr int kLineNoMmx = 16;
 constexpr int kLineCaption = 223;
 constexpr int kLineInstanceName = 225;
 
-// Message line `n` (CP949); empty for a line it does not know.
-std::string StartupText(int n);
+// The archive of the text tables, its message lines and its menu texts.
+inline constexpr char kTextArchive[] = "VK7_17.QVC";
+constexpr unsigned kMessageLinesMember = 0;
+constexpr unsigned kMenuTextMember = 1;
 
 // `line` with its one "%s" replaced by `argument` ("%%" stands for "%"); the
 // line is never used as a format string, so no other "%" in it can read

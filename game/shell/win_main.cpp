@@ -6,13 +6,16 @@
 #include "game/shell/game_state_flags.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/game_version.h"
+#include "game/shell/library_hooks.h"
 #include "game/shell/main_window.h"
 #include "game/shell/startup_texts.h"
+#include "multiplayer/skin/menu_text_table.h"
 #include "platform/win/single_instance.h"
 #include "platform/win/win.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/services/cpu_features.h"
 #include "w95_lib/services/window_requests.h"
+#include "w95_lib/text/text_tables.h"
 
 using namespace plat;
 
@@ -23,6 +26,16 @@ SingleInstanceLock gInstanceLock;
 std::string gInstanceNameForTests;
 
 void ExitNow() { std::_Exit(0); }
+
+const char* MessageLine(int n) { return gMessageLines.Line(static_cast<uint32_t>(n)); }
+
+// The text tables stay loaded until start-up or exit returns.
+struct TextTablesHeld {
+  ~TextTablesHeld() {
+    FreeMessageLines();
+    MenuTextTableFree();
+  }
+};
 void (*gStuckGameThreadExit)() = ExitNow;
 
 // The window thread holds the game thread while it waits for messages, as long
@@ -48,17 +61,17 @@ void AfterWait() {
 // Refuses to start when another copy runs: the information box with message
 // line 14 and the caption; true when this copy may go on.
 bool TakeSingleInstanceLock(const std::string& caption) {
-  const std::string name = gInstanceNameForTests.empty() ? StartupText(kLineInstanceName) : gInstanceNameForTests;
+  const std::string name = gInstanceNameForTests.empty() ? MessageLine(kLineInstanceName) : gInstanceNameForTests;
   if (gInstanceLock.Acquire(name) == SingleInstanceLock::Result::Held) return true;
   gInstanceLock.Release();
-  std::string text = FormatLineWithText(StartupText(kLineAlreadyRunning), caption);
+  std::string text = FormatLineWithText(MessageLine(kLineAlreadyRunning), caption);
   MessageBox(0, text, caption, MB_OK | MB_ICONINFORMATION);
   return false;
 }
 
 // A start-up failure shown through the main window's fatal box.
 void ReportStartupFailure(int line, const std::string& caption) {
-  gAppContext.messageText = StartupText(line);
+  gAppContext.messageText = MessageLine(line);
   gAppContext.caption = caption;
   ReportFatalMessage();
 }
@@ -88,8 +101,14 @@ void RunMessagePump() {
 }
 
 int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showCommand) {
-  // 1. The texts every later step shows come first.
-  const std::string caption = StartupText(kLineCaption);
+  // 1. The texts every later step shows come first. Without them start-up
+  // goes on, and every text reads as empty.
+  LoadTextTables(kTextArchive, kMessageLinesMember);
+  MenuTextTableLoad(kTextArchive, kMenuTextMember);
+  TextTablesHeld texts;
+  const std::string caption = MessageLine(kLineCaption);
+  // What the engine library and the main window call in the program.
+  InstallLibraryHooks();
 
   // 2. One copy at a time.
   if (!TakeSingleInstanceLock(caption)) return 0;
@@ -97,20 +116,21 @@ int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showComman
   // 3-4. The chat views are controls of our own window system, so there is no
   // library to load; the command-line launch joins with its own module.
 
-  // 5. The window class.
+  // 5. The window class, named as the caption; without the text tables the
+  // caption is empty, and the class still needs a name.
   gAppContext.instance = instance;
   WNDCLASS wc;
   wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = MainWindowProc;
   wc.hInstance = instance;
-  wc.lpszClassName = caption;
+  wc.lpszClassName = caption.empty() ? std::string("fenhold") : caption;
   if (!RegisterClass(wc)) return 0;
 
   // 6. The main window: a visible top-most pop-up over the whole desktop.
   gAppContext.screenWidth = 800;
   gAppContext.screenHeight = 600;
   gAppContext.screenDepth = 16;
-  HWND main = CreateWindowEx(WS_EX_TOPMOST, caption, caption, WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0, 0,
+  HWND main = CreateWindowEx(WS_EX_TOPMOST, wc.lpszClassName, caption, WS_POPUP | WS_VISIBLE | WS_SYSMENU, 0, 0,
                              DesktopWidth(), DesktopHeight(), 0, 0, instance, nullptr);
   if (!main) return 0;
   gAppContext.mainWindow = main;
@@ -164,5 +184,5 @@ int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showComman
   gAppContext.engineReady.store(false, std::memory_order_release);
   EngineShutdown();
   gInstanceLock.Release();
-  return 0;
+  return 0;  // the text tables go last, as start-up returns
 }

@@ -6,10 +6,11 @@
 #include <atomic>
 #include <thread>
 
-#include "game/shell/test_pattern.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/win/window_send.h"
+#include "w95_lib/blit/blit_table.h"
+#include "w95_lib/fonts/text_state.h"
 #include "w95_lib/services/window_requests.h"
 
 namespace {
@@ -151,27 +152,83 @@ TEST_F(GameThreadTest, SendsFromTheGameThreadReturnAfterTheWindowHandledThem) {
 
 namespace {
 
-TEST_F(GameThreadTest, TheGameThreadPresentsItsPictureThroughTheDisplay) {
+uint8_t PictureIndex(int x, int y) { return static_cast<uint8_t>((x / 4 + y * 3) & 0xFF); }
+
+TEST_F(GameThreadTest, TheFirstStartShowsTheLoadingPictureFullScreenUntilTheProgramEnds) {
+  shelltest::WriteLoadingPicture(PictureIndex);
+  std::vector<uint16_t> expected(800 * 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) expected[y * 800 + x] = shelltest::LoadingPictureColour(PictureIndex(x, y));
   static plat::DesktopFrame shown;
-  SetGameThreadProgram(nullptr);  // the test picture
-  std::thread user([this] {
-    backend.WaitForFramesPainted(3);
-    shown = backend.LastFrameCopy();
-    // gAppContext.mainWindow was set before the game thread started painting.
+  SetGameThreadProgram(nullptr);  // the first start's own program
+  std::thread user([&] {
+    // Frames are painted as the primary changes; the picture is the last change.
+    for (uint64_t n = 1;; ++n) {
+      backend.WaitForFramesPainted(n);
+      shown = backend.LastFrameCopy();
+      if (shown.pixels == expected) break;
+    }
+    // The game thread now waits; closing the window ends it.
     PostMessage(gAppContext.mainWindow, WM_CLOSE, 0, 0);
   });
   EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
   user.join();
-  ASSERT_EQ(shown.width, 800);
-  ASSERT_EQ(shown.height, 600);
-  std::vector<uint16_t> expected(800 * 600);
-  DrawTestPattern(expected.data(), 800, 600, 0);
-  // The colour bars do not move: compare the top half, away from the square.
-  for (int y = 0; y < 300; ++y) {
-    for (int x = 0; x < 800; ++x) {
-      ASSERT_EQ(shown.pixels[y * 800 + x], expected[y * 800 + x]) << x << "," << y;
+  EXPECT_EQ(shown.width, 800);
+  EXPECT_EQ(shown.height, 600);
+  EXPECT_TRUE(backend.boxes().empty());
+  EXPECT_FALSE(GameThreadExists());
+}
+
+TEST_F(GameThreadTest, AMissingLoadingPictureIsAFatalFileErrorCaptionedWithLine24) {
+  struct Case {
+    const char* name;
+    bool paletteOnly;  // the picture member is missing, the palette is there
+    const char* text;
+  };
+  const Case cases[] = {
+      {"no archive", false, "File = 'VK7_01.QVC'\nFile No = 7\n\nFATAL ERROR - Reinstall the game."},
+      {"no picture member", true, "File = 'VK7_01.QVC'\nFile No = 8\n\nFATAL ERROR - Reinstall the game."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempGameDir own;
+    ScopedGameFolder folder(own.path());
+    shelltest::WriteMessageLines(shelltest::kStartupLines);
+    if (c.paletteOnly) {
+      for (int i = 0; i < 8; ++i) {
+        const std::string bytes(i == 7 ? 1024 : 1, '\0');
+        ASSERT_TRUE(ArchiveAddEntry("VK7_01.QVC", "m", bytes.data(), static_cast<uint32_t>(bytes.size()), 16, 0));
+      }
     }
+    plat::NullBackend fresh;
+    WindowSystemShutdown();
+    WindowSystemInit(fresh);
+    SetGameThreadProgram(nullptr);
+    EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0) << "the box closes the program";
+    ASSERT_EQ(fresh.boxes().size(), 1u);
+    EXPECT_EQ(fresh.boxes()[0].text, c.text);
+    EXPECT_EQ(fresh.boxes()[0].caption, "File error");
+    EXPECT_FALSE(GameThreadExists());
+    WindowSystemShutdown();
+    WindowSystemInit(backend);
   }
+}
+
+// What the game thread saw of the drawing targets after the mode set.
+std::atomic<bool> gTargetsOnBack{false};
+
+TEST_F(GameThreadTest, TheModeSetPointsTheBlittersAndTheFontsAtTheWholeBackSurface) {
+  gTargetsOnBack = false;
+  SetGameThreadProgram([] {
+    const DisplayState& d = gDisplayState;
+    gTargetsOnBack = d.backPixels != nullptr && gBlitClipWindow.clipBase == d.backPixels &&
+                     gBlitClipWindow.clipWidth == 800 && gBlitClipWindow.clipHeight == 600 &&
+                     gTextState.fontBase == reinterpret_cast<uint16_t*>(d.backPixels) &&
+                     gTextState.screenWidth == 800 && gTextState.screenHeight == 600 &&
+                     gTextState.clipRight == 799 && gTextState.clipBottom == 599;
+  });
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_TRUE(gTargetsOnBack.load());
 }
 
 }  // namespace

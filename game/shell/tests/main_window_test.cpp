@@ -1,7 +1,9 @@
 // The main window procedure on its own, without a game thread.
 #include <gtest/gtest.h>
 
+#include "game/shell/library_hooks.h"
 #include "game/shell/tests/shell_fixture.h"
+#include "platform/display/display_device.h"
 
 namespace {
 
@@ -160,6 +162,36 @@ TEST_F(MainWindow, FatalBoxesMinimiseShowTheirTextAndClose) {
   EXPECT_EQ(backend.boxes()[1].text, "File = 'VK7_09.QVC'\nFile No = -1\n\nFATAL ERROR - Reinstall the game.");
   EXPECT_TRUE(backend.desktopMinimized());
   EXPECT_FALSE(PumpWaiting()) << "the posted close ends the program";
+}
+
+std::vector<uint16_t> Desktop() {
+  PrimaryFrame frame;
+  return std::vector<uint16_t>(frame.pixels(), frame.pixels() + frame.width() * frame.height());
+}
+
+void FillDesktop(uint16_t colour) {
+  DesktopPaint paint;
+  std::fill_n(paint.pixels(), paint.width() * paint.height(), colour);
+}
+
+TEST_F(MainWindow, WithTheProgramsHooksAMoviePaintsTheScreenBlackAndInputStopsIt) {
+  InstallLibraryHooks();
+  PumpWaiting();
+  gAppContext.moviePlaying = 1;
+  FillDesktop(0xFFFF);
+  InvalidateRect(main_, nullptr, true);
+  PumpWaiting();
+  EXPECT_EQ(Desktop(), std::vector<uint16_t>(800 * 600, 0)) << "black while the movie plays";
+
+  gEscapeDown = true;
+  SendMessage(main_, WM_KEYDOWN, 0, 0);
+  EXPECT_EQ(gAppContext.stopRequest.load(), 1) << "the player's stop request";
+
+  gAppContext.moviePlaying = 0;
+  FillDesktop(0xFFFF);
+  InvalidateRect(main_, nullptr, true);
+  PumpWaiting();
+  EXPECT_EQ(Desktop(), std::vector<uint16_t>(800 * 600, 0xFFFF)) << "without a movie the picture stays";
 }
 
 }  // namespace

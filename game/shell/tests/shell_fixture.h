@@ -7,18 +7,28 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "game/shell/front_end_handover.h"
 #include "game/shell/game_state_flags.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/main_window.h"
 #include "game/shell/win_main.h"
+#include "multiplayer/skin/menu_text_table.h"
+#include "platform/display/test_hooks.h"
 #include "platform/win/null_backend.h"
 #include "platform/win/win.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/app/app_context.h"
+#include "w95_lib/app/lib_hooks.h"
+#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/display/display.h"
 #include "w95_lib/services/game_folder.h"
+#include "w95_lib/sprite_format/palette_file.h"
+#include "w95_lib/text/line_text.h"
+#include "w95_lib/text/text_tables.h"
 
 namespace shelltest {
 
@@ -30,6 +40,7 @@ namespace shelltest {
 class ShellFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetLibrary();
     AppContextReset();
     MainWindowHooksReset();
     MainWindowStateReset();
@@ -46,6 +57,15 @@ class ShellFixture : public ::testing::Test {
     SetStuckGameThreadExit(nullptr);
     SetInstanceLockNameForTests("");
     MainWindowHooksReset();
+    ResetLibrary();
+  }
+  static void ResetLibrary() {
+    LibHooksReset();
+    TextTablesReset();
+    MenuTextTableFree();
+    DisplayStateReset();
+    gDisplayPresentFrame = DisplayFlip;
+    plat::display_test::Reset();
   }
   // A lock name of this process alone, so that tests may run side by side.
   static std::string InstanceName() { return "fenhold shell test " + std::to_string(::getpid()); }
@@ -54,6 +74,57 @@ class ShellFixture : public ::testing::Test {
   testsupport::TempGameDir dir;
   ScopedGameFolder folder{dir.path()};
 };
+
+// Writes the message lines of the text archive (member 0) into the current
+// game folder: `lines` by number, every other line up to the highest a
+// placeholder (empty lines would not count).
+inline void WriteMessageLines(const std::map<int, std::string>& lines) {
+  LineTextWriter writer;
+  const int last = lines.empty() ? -1 : lines.rbegin()->first;
+  for (int n = 0; n <= last; ++n) {
+    auto found = lines.find(n);
+    ASSERT_TRUE(writer.Line(found != lines.end() ? found->second : "line " + std::to_string(n)));
+  }
+  const std::string& text = writer.Text();
+  ASSERT_TRUE(ArchiveAddEntry("VK7_17.QVC", "messages", text.data(), static_cast<uint32_t>(text.size()), 16,
+                              ARCHIVE_ZLIB));
+}
+
+// The lines start-up shows, in CP949 where they are Korean.
+inline const std::map<int, std::string> kStartupLines = {
+    {14, "\xC0\xCC\xB9\xCC %s running"},  // "이미 %s running"
+    {24, "File error"},
+    {223, "Fenhold Test"},
+    {225, "fenhold test lock"},
+};
+
+// Archive 01 up to the loading picture: members 0-6 fillers, 7 the palette
+// (colour index i = red i, green 255 - i, blue 0), 8 the picture (800 x 600
+// indexes, `index(x, y)`).
+template <typename Index>
+void WriteLoadingPicture(Index index) {
+  for (int i = 0; i < 7; ++i) {
+    const uint8_t filler = static_cast<uint8_t>(i);
+    ASSERT_TRUE(ArchiveAddEntry("VK7_01.QVC", "m" + std::to_string(i), &filler, 1, 16, ARCHIVE_STORED));
+  }
+  PaletteFile palette{};
+  for (int i = 0; i < 256; ++i) {
+    palette.entries[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 0, 0};
+  }
+  const std::string paletteBytes = PaletteFileEncode(palette);
+  ASSERT_TRUE(ArchiveAddEntry("VK7_01.QVC", "palette", paletteBytes.data(), static_cast<uint32_t>(paletteBytes.size()),
+                              16, ARCHIVE_STORED));
+  std::vector<uint8_t> picture(800 * 600);
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) picture[y * 800 + x] = index(x, y);
+  ASSERT_TRUE(ArchiveAddEntry("VK7_01.QVC", "picture", picture.data(), static_cast<uint32_t>(picture.size()), 16,
+                              ARCHIVE_ZLIB));
+}
+
+// Colour index i of that palette on a 5-6-5 screen.
+inline uint16_t LoadingPictureColour(uint8_t i) {
+  return static_cast<uint16_t>((i >> 3) << 11 | ((255 - i) >> 2) << 5);
+}
 
 // What the game thread tells the test's helper thread.
 inline std::atomic<plat::HWND> gMain{0};

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "game/shell/engine.h"
 #include "w95_lib/display/display_state.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/clock/manual_clock.h"
@@ -94,7 +93,7 @@ const Case kCases[] = {
      [] {
        for (uint32_t i = 0;; ++i) {
          reinterpret_cast<uint16_t*>(gDisplayState.backPixels)[i % (800 * 600)] = static_cast<uint16_t>(i);
-         EnginePresent();
+         gDisplayPresentFrame();
          if (i == 100) Ready();
        }
      },

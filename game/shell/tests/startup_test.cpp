@@ -6,6 +6,7 @@
 #include "game/shell/startup_texts.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/win/single_instance.h"
+#include "platform/win/window_send.h"
 #include "w95_lib/archive/archive_writer.h"
 
 namespace {
@@ -15,16 +16,53 @@ using namespace plat;
 class Startup : public shelltest::ShellFixture {};
 
 TEST_F(Startup, ASecondInstanceShowsLine14AndEndsWithoutAWindow) {
+  shelltest::WriteMessageLines(shelltest::kStartupLines);
   SingleInstanceLock first;
   ASSERT_EQ(first.Acquire(InstanceName()), SingleInstanceLock::Result::Held);
   EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
   ASSERT_EQ(backend.boxes().size(), 1u);
-  const std::string caption = StartupText(kLineCaption);
-  EXPECT_EQ(backend.boxes()[0].text, FormatLineWithText(StartupText(kLineAlreadyRunning), caption));
-  EXPECT_EQ(backend.boxes()[0].caption, caption);
+  EXPECT_EQ(backend.boxes()[0].text, "\xC0\xCC\xB9\xCC Fenhold Test running");
+  EXPECT_EQ(backend.boxes()[0].caption, "Fenhold Test");
   EXPECT_EQ(backend.boxes()[0].type, MB_OK | MB_ICONINFORMATION);
   EXPECT_FALSE(backend.desktopShown()) << "no window was created";
   EXPECT_FALSE(GameThreadExists());
+  EXPECT_EQ(gMessageLines.Count(), 0u) << "freed on the way out";
+}
+
+// What the game thread saw of the texts while the program ran.
+std::string gSeenCaption;
+std::string gSeenMenuText;
+uint32_t gSeenLines = 0;
+
+void ReadTexts() {
+  char caption[64] = {};
+  plat::SendMessageA(gAppContext.mainWindow, WM_GETTEXT, sizeof caption, reinterpret_cast<LPARAM>(caption));
+  gSeenCaption = caption;
+  gSeenMenuText = MenuText(0);
+  gSeenLines = gMessageLines.Count();
+}
+
+TEST_F(Startup, TheTextsComeFromTheTextArchiveAndAreFreedAtExit) {
+  shelltest::WriteMessageLines(shelltest::kStartupLines);
+  const std::string menu = "menu text 0\r\n";
+  ASSERT_TRUE(ArchiveAddEntry("VK7_17.QVC", "menu", menu.data(), static_cast<uint32_t>(menu.size()), 16, 0));
+  SetGameThreadProgram(ReadTexts);
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_EQ(gSeenCaption, "Fenhold Test");
+  EXPECT_EQ(gSeenMenuText, "menu text 0");
+  EXPECT_EQ(gSeenLines, 226u);
+  EXPECT_EQ(gMessageLines.Count(), 0u);
+  EXPECT_FALSE(gMenuTextTable.IsLoaded());
+}
+
+TEST_F(Startup, WithoutTheTextArchiveStartUpGoesOnAndEveryTextIsEmpty) {
+  gSeenCaption = "unset";
+  SetGameThreadProgram(ReadTexts);
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_EQ(gSeenCaption, "");
+  EXPECT_EQ(gSeenMenuText, "");
+  EXPECT_EQ(gSeenLines, 0u);
+  EXPECT_TRUE(backend.boxes().empty());
 }
 
 TEST(StartupTexts, FormattingReplacesOneTextOnlyAndReadsNothingElse) {
@@ -42,11 +80,6 @@ TEST(StartupTexts, FormattingReplacesOneTextOnlyAndReadsNothingElse) {
       {"ends with %", "x", "ends with %"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatLineWithText(c.line, c.argument), c.expected) << c.line;
-  const std::string line14 = StartupText(kLineAlreadyRunning);
-  EXPECT_NE(line14.find("%s"), std::string::npos);
-  for (int line : {kLineAlreadyRunning, kLineNoMouse, kLineNoMmx, kLineCaption, kLineInstanceName}) {
-    EXPECT_FALSE(StartupText(line).empty()) << line;
-  }
 }
 
 // The version member: 9 members before it, then the member under test.

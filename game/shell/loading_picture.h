@@ -1,0 +1,15 @@
+// The loading picture, the first thing the game shows once the display has
+// its mode: palette member 7 and picture member 8 of archive 01, full screen.
+#pragma once
+
+// The message line that captions the fatal archive box of boot loading.
+constexpr int kLineFileErrorCaption = 24;
+
+// Game thread: shows the picture. When it cannot be shown the fatal archive
+// box reports the archive and member (captioned with message line 24) and
+// the thread ends there.
+void LoadingPictureShow();
+
+// The game thread's program until boot loading and the menus take its place:
+// the loading picture, then a wait that only the program's end ends.
+void LoadingPictureProgram();

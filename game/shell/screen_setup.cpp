@@ -1,0 +1,9 @@
+#include "game/shell/screen_setup.h"
+
+#include "w95_lib/blit/blit_table.h"
+#include "w95_lib/fonts/text_screen.h"
+
+void ScreenSetupForMode() {
+  BlitClipToScreen();
+  TextTargetToScreen();
+}

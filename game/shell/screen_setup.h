@@ -1,0 +1,8 @@
+// What the game sets up at the end of every display mode set, before the
+// display is marked ready (the library calls it through gLibHooks).
+#pragma once
+
+// Points the sprite blitters' clip window and the bitmap fonts' drawing
+// target and bounds at the whole new back surface. The presentation's own
+// per-mode drawing values join here as their modules arrive.
+void ScreenSetupForMode();
