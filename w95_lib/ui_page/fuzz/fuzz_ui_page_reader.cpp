@@ -1,0 +1,157 @@
+// Arbitrary bytes as a UI page file: read piece by piece from memory, then
+// stored as an archive member and loaded into the stores (with sound), drawn
+// and tracked with a few scripted events, and freed. Nothing may crash, leak
+// or read out of bounds, and freeing must leave every store exactly at its
+// count from before the load.
+//
+// Animated controls are not drawn: their movies go to the media library's
+// decoder, which has its own tests; the page's part (choosing the block) is
+// covered by the unit tests.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/clock/manual_clock.h"
+#include "platform/display/display_device.h"
+#include "w95_lib/archive/archive_format.h"
+#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/blit/blit_table.h"
+#include "w95_lib/display/display.h"
+#include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/fonts/text_screen.h"
+#include "w95_lib/input/input_event_ring.h"
+#include "w95_lib/input/input_state.h"
+#include "w95_lib/services/game_folder.h"
+#include "w95_lib/sound/sound_channels.h"
+#include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprites/sprite_store.h"
+#include "w95_lib/ui_page/ui_page.h"
+#include "w95_lib/ui_page/ui_page_reader.h"
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// A private folder for the archive, removed when the fuzzer exits.
+const std::filesystem::path& Folder() {
+  static const std::filesystem::path* folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fen-ui-page-fuzz-XXXXXX").string();
+    Check(mkdtemp(pattern.data()) != nullptr);
+    auto* path = new std::filesystem::path(pattern);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(Folder(), ignored);
+    });
+    return path;
+  }();
+  return *folder;
+}
+
+// Display in memory, sound without a device, a manual clock, a font in
+// every slot: once.
+void SetUpOnce() {
+  static bool done = [] {
+    SetGameFolder(Folder());
+    static plat::ManualClock clock(0);
+    plat::SetActiveClock(&clock);
+    plat::DisplaySelectPixelLayout(plat::PixelLayout::Rgb565);
+    gDisplayState.windowed = 1;
+    gDisplayState.width = 800;
+    gDisplayState.height = 600;
+    gDisplayState.bitsPerPixel = 16;
+    Check(DisplayInit(1) == plat::DD_OK);
+    BlitClipToScreen();
+    TextTargetToScreen();
+    static const std::vector<uint8_t> glyphs(256 * 6 * 8, 1);
+    for (int slot = 0; slot < FONT_SLOTS; ++slot) FontRegister(slot, FONT_TYPE_NARROW_FIXED, 6, 8, glyphs.data());
+    plat::SoundOptions options;
+    options.output = plat::SoundOutput::kManual;
+    Check(SoundInit(options));
+    return true;
+  }();
+  (void)done;
+}
+
+void Click(int32_t x, int32_t y, uint16_t code) {
+  gInputState.mouseX = static_cast<uint16_t>(x);
+  gInputState.mouseY = static_cast<uint16_t>(y);
+  InputEvent e{};
+  e.kind = kInputEventMouse;
+  e.mouseEvent = code;
+  e.x = x;
+  e.y = y;
+  InputQueueMouse(e);
+}
+
+// Presses every control's middle, types into it, holds it and lets go.
+void Exercise(UiPage& page) {
+  page.bitmapText = 1;
+  for (UiControl& c : page.controls) c.flags &= ~UI_CONTROL_ANIMATION;
+  UiPageDraw(page, nullptr);
+  int32_t index = -1, state = 0;
+  const size_t count = page.controls.size() < 8 ? page.controls.size() : 8;
+  for (size_t i = 0; i < count; ++i) {
+    const UiControl& c = page.controls[i];
+    const int32_t x = static_cast<int32_t>((int64_t{c.left} + c.right) / 2);
+    const int32_t y = static_cast<int32_t>((int64_t{c.top} + c.bottom) / 2);
+    Click(x, y, kMouseLeftDown);
+    UiPageTrack(page, index, state);
+    for (int step = 0; step < 3; ++step) UiPageTrack(page, index, state);
+    Click(x, y, kMouseLeftUp);
+    UiPageTrack(page, index, state);
+    for (uint32_t key : {uint32_t{'a'} << 8, uint32_t{0xB0} << 8, uint32_t{0xA1} << 8, uint32_t{8} << 8,
+                         uint32_t{13} << 8, uint32_t{0x3B}}) {
+      InputQueueKey(key);
+      UiPageTrack(page, index, state);
+    }
+    UiPageDraw(page, nullptr);
+  }
+  UiPageCentre(page, 800, 600);
+  UiPageDraw(page, nullptr);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  if (size > (1u << 20)) return 0;
+
+  // The reader alone, over memory.
+  {
+    UiPageReader reader(std::span<const uint8_t>(data, size));
+    std::vector<UiControl> controls;
+    if (reader.ReadControls(controls)) {
+      for (const UiControl& c : controls) Check(c.text[UI_CONTROL_TEXT_BYTES - 1] == '\0');
+      UiPageChunkHead head{};
+      std::vector<uint8_t> content;
+      int raw = 0;
+      while (reader.HasChunk() && reader.ReadChunk(head, content)) {
+        Check(head.type >= UI_CHUNK_PALETTE && head.type <= UI_CHUNK_RAW);
+        Check(content.size() == head.size);
+        if (head.type == UI_CHUNK_RAW) Check(++raw <= UI_PAGE_MAX_RAW_BLOCKS);
+      }
+    }
+  }
+
+  // The loader, through a stored archive member.
+  std::error_code ignored;
+  std::filesystem::remove(Folder() / "page.qvc", ignored);
+  if (!ArchiveAddEntry("page.qvc", "page", data, static_cast<uint32_t>(size), 1, ARCHIVE_STORED)) return 0;
+  InputEventRingReset();
+  const int32_t palettes = gPaletteStore.count, sprites = gSpriteStore.count, sounds = gSoundChannels.slotCount;
+  {
+    UiPage page;
+    if (UiPageLoadEntry(page, "page.qvc", 0)) {
+      Check(page.rawBlockCount <= UI_PAGE_MAX_RAW_BLOCKS);
+      Exercise(page);
+    }
+    UiPageFree(page);
+    Check(gPaletteStore.count == palettes && gSpriteStore.count == sprites && gSoundChannels.slotCount == sounds);
+  }
+  return 0;
+}
