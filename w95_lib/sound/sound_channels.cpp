@@ -1,6 +1,8 @@
 #include "w95_lib/sound/sound_channels.h"
 
 #include <algorithm>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "w95_lib/archive/archive_reader.h"
@@ -198,40 +200,83 @@ bool FillBuffer(int32_t slot, uint32_t size, Reader read) {
   return ok;
 }
 
+// A WAVE read from the start of a byte source: the checked head, extra format
+// bytes passed over, then the "data" chunk, whose samples must lie inside the
+// source. `Source` reads exactly, skips forward and tells how much is left.
+template <class Source>
+int32_t WaveLoadFrom(Source& source) {
+  const int32_t slot = SoundAllocSlot();
+  if (slot < 0) return -1;
+  uint8_t raw[sizeof(WaveHeader)];
+  if (!source.Read(raw, sizeof raw)) return FailLoad(slot);
+  const auto h = plat::LoadRecordAt<WaveHeader>(raw);
+  if (!WaveHeaderUsable(h)) return FailLoad(slot);
+  if (h.fmtSize > 16 && !source.Skip(h.fmtSize - 16)) return FailLoad(slot);
+  uint8_t rawData[sizeof(WaveChunkHead)];
+  if (!source.Read(rawData, sizeof rawData)) return FailLoad(slot);
+  const auto data = plat::LoadRecordAt<WaveChunkHead>(rawData);
+  if (!WaveIsDataChunk(data)) return FailLoad(slot);
+  const long long left = source.Left();
+  if (left < 0 || static_cast<long long>(data.size) > left) return FailLoad(slot);
+  if (!SoundCreateBuffer(slot, data.size, h.samplesPerSec, h.bitsPerSample, h.channels,
+                         gSoundChannels.bufferFlags)) {
+    return FailLoad(slot);
+  }
+  if (!FillBuffer(slot, data.size, [&](void* p, uint32_t n) { return source.Read(p, n); })) return FailLoad(slot);
+  return slot;
+}
+
+struct FileSource {
+  plat::fs::File& file;
+  bool Read(void* p, size_t n) { return file.ReadExact(p, n); }
+  bool Skip(size_t n) { return file.Seek(file.Tell() + static_cast<long long>(n)); }
+  long long Left() const {
+    const long long here = file.Tell(), size = file.Size();
+    return here < 0 || size < 0 ? -1 : size - here;
+  }
+};
+
+struct MemorySource {
+  std::span<const uint8_t> bytes;
+  bool Read(void* p, size_t n) {
+    if (n > bytes.size()) return false;
+    std::memcpy(p, bytes.data(), n);
+    bytes = bytes.subspan(n);
+    return true;
+  }
+  bool Skip(size_t n) {
+    if (n > bytes.size()) return false;
+    bytes = bytes.subspan(n);
+    return true;
+  }
+  long long Left() const { return static_cast<long long>(bytes.size()); }
+};
+
 }  // namespace
 
 int32_t WaveLoadFromHandle(plat::fs::File& file) {
-  SoundChannels& sc = gSoundChannels;
-  Guard hold(sc.lock);
-  if (!sc.ready || !file.is_open()) return -1;
-  const int32_t slot = SoundAllocSlot();
-  if (slot < 0) return -1;
-
+  Guard hold(gSoundChannels.lock);
+  if (!gSoundChannels.ready || !file.is_open()) return -1;
   const long long start = file.Tell();
-  const long long fileSize = file.Size();
+  if (start < 0) return -1;
+  FileSource source{file};
+  const int32_t slot = WaveLoadFrom(source);
+  if (slot < 0) return -1;
+  // Leave the position at the end of the RIFF chunk, so WAVEs stored one
+  // after another load in turn.
   uint8_t raw[sizeof(WaveHeader)];
-  if (start < 0 || fileSize < 0 || !file.ReadExact(raw, sizeof raw)) return FailLoad(slot);
-  const auto h = plat::LoadRecordAt<WaveHeader>(raw);
-  const long long riffEnd = start + static_cast<long long>(h.riffSize) + 8;
-  if (!WaveHeaderUsable(h)) return FailLoad(slot);
-  // Extra format bytes are passed over; the "data" chunk must come next.
-  if (h.fmtSize > 16 && !file.Seek(file.Tell() + (h.fmtSize - 16))) return FailLoad(slot);
-  uint8_t rawData[sizeof(WaveChunkHead)];
-  if (!file.ReadExact(rawData, sizeof rawData)) return FailLoad(slot);
-  const auto data = plat::LoadRecordAt<WaveChunkHead>(rawData);
-  if (!WaveIsDataChunk(data)) return FailLoad(slot);
-  // The samples must lie inside the file.
-  const long long here = file.Tell();
-  if (here < 0 || static_cast<long long>(data.size) > fileSize - here) return FailLoad(slot);
-
-  if (!SoundCreateBuffer(slot, data.size, h.samplesPerSec, h.bitsPerSample, h.channels, sc.bufferFlags)) {
+  if (file.ReadAt(start, raw, sizeof raw) != static_cast<long long>(sizeof raw) ||
+      !file.Seek(start + static_cast<long long>(plat::LoadRecordAt<WaveHeader>(raw).riffSize) + 8)) {
     return FailLoad(slot);
   }
-  if (!FillBuffer(slot, data.size, [&](void* p, uint32_t n) { return file.ReadExact(p, n); })) {
-    return FailLoad(slot);
-  }
-  if (!file.Seek(riffEnd)) return FailLoad(slot);
   return slot;
+}
+
+int32_t WaveLoadFromMemory(std::span<const uint8_t> bytes) {
+  Guard hold(gSoundChannels.lock);
+  if (!gSoundChannels.ready) return -1;
+  MemorySource source{bytes};
+  return WaveLoadFrom(source);
 }
 
 int32_t WaveLoadArchiveEntry(std::string_view archivePath, uint32_t index) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string_view>
 
 #include "platform/fs/file.h"
@@ -79,6 +80,9 @@ void WaveUseStaticBuffers();
 // position at the end of its RIFF chunk (so WAVEs stored one after another
 // load in turn). The slot index, or -1 (no slot left behind).
 int32_t WaveLoadFromHandle(plat::fs::File& file);
+// Loads the WAVE held in `bytes` (its sizes checked against them) into a new
+// slot. The slot index, or -1 (no slot left behind).
+int32_t WaveLoadFromMemory(std::span<const uint8_t> bytes);
 // Loads a WAVE member (format chunk of exactly 16 bytes) into a new slot. A
 // member of 10 bytes of samples or fewer keeps its slot without a buffer. The
 // slot index, or -1 (no slot left behind). The global archive reader is

@@ -56,6 +56,19 @@ TEST_F(SoundTest, WavesStoredOneAfterAnotherLoadInTurn) {
   EXPECT_EQ(out[1], 0x4000);
 }
 
+TEST_F(SoundTest, WavesInMemoryAreCheckedAgainstTheirBytes) {
+  const std::string wave = WaveWith(2, "", Level16(100, 7));
+  const auto bytes = [](const std::string& s) { return std::span(reinterpret_cast<const uint8_t*>(s.data()), s.size()); };
+  EXPECT_EQ(WaveLoadFromMemory(bytes(wave)), 0);
+  EXPECT_EQ(gSoundChannels.slots[0]->sizeBytes(), 200u);
+  // Cut anywhere before the last sample, the same bytes load nothing.
+  for (size_t cut : {size_t{0}, size_t{20}, size_t{44}, wave.size() - 1}) {
+    EXPECT_EQ(WaveLoadFromMemory(bytes(wave.substr(0, cut))), -1) << cut;
+  }
+  EXPECT_EQ(WaveLoadFromMemory(bytes(WaveWith(0, kFact, Level16(10, 7)))), -1);
+  EXPECT_EQ(gSoundChannels.slotCount, 1);
+}
+
 TEST_F(SoundTest, FormatChunkOf18BytesLoadsFromAFileButNotFromAMember) {
   const std::string wave = WaveWith(2, "", Level16(100, 7));
   EXPECT_EQ(LoadWave(wave), 0);
