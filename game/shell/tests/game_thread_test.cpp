@@ -100,11 +100,14 @@ TEST_F(GameThreadTest, AnInactiveProgramFreezesItsGameThreadBetweenMessagesExcep
     while (gMain.load() == 0 || gFrames.load() < 3) std::this_thread::yield();
     SuspensionGate* gate = GameThreadGate();
 
-    // Inactive: once the pump waits, the game thread is held.
+    // Inactive: once the pump waits, the game thread is held. A repaint left
+    // from start-up may wake the pump once more, which lets the thread go
+    // and holds it again; the state counts once it has settled.
     PostMessage(gMain, WM_ACTIVATEAPP, 0, 0);
-    gate->WaitUntilHeld();
-    backend.WaitUntilWindowThreadWaits();
-    EXPECT_TRUE(gate->Held());
+    do {
+      gate->WaitUntilHeld();
+      backend.WaitUntilWindowThreadWaits();
+    } while (!gate->Held());
     const uint64_t frozen = gFrames.load();
     for (int i = 0; i < 100; ++i) {
       clock->Advance(10);
