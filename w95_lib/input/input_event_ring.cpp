@@ -146,10 +146,9 @@ void InputReset() {
 }
 
 void InputWaitButtonsUp() {
-  InputState& s = gInputState;
-  const uint16_t held = s.buttons.load(std::memory_order_acquire);
-  auto released = [&s, held] {
-    auto up = [&s](InputLatch latch) { return s.latch[latch].load(std::memory_order_acquire) != 0; };
+  const uint16_t held = gInputState.buttons.load(std::memory_order_acquire);
+  auto released = [held] {
+    auto up = [](InputLatch latch) { return gInputState.latch[latch].load(std::memory_order_acquire) != 0; };
     return (!(held & kButtonLeft) || up(kLatchLeftUp)) && (!(held & kButtonRight) || up(kLatchRightUp)) &&
            (!(held & kButtonMiddle) || up(kLatchMiddleUp));
   };
