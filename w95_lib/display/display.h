@@ -38,6 +38,10 @@ void DisplayClear();
 // flip is first a waiting point of the calling thread (plat::WaitPoint), with
 // no lock held: a suspended game thread stops here, and a stopped one ends.
 void DisplayFlip();
+// The flip's copy alone, for a present of its own that passed its waiting
+// point before it began (the cursor's present), so that a held thread is
+// never held in the middle of a present.
+void DisplayFlipCopy();
 
 // On activation: restores a lost primary and presents the frame again.
 void DisplayRestoreIfLost();

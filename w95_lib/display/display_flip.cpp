@@ -16,8 +16,12 @@ void DisplayClear() {
 
 void DisplayFlip() {
   // Every present is a waiting point of the thread that presents, passed
-  // before the primary's lock is taken.
+  // before it begins and before the primary's lock is taken.
   plat::WaitPoint();
+  DisplayFlipCopy();
+}
+
+void DisplayFlipCopy() {
   DisplayState& d = gDisplayState;
   if (!d.ready || !d.primarySurface || !d.backSurface) return;
   plat::DirectDrawSurface& primary = *d.primarySurface;

@@ -146,6 +146,10 @@ TEST_F(DisplayFlipTest, EveryFlipIsAWaitingPointPassedWithoutTheScreensLock) {
     DisplayFlip();
     EXPECT_EQ(gate.passes, 1);
     EXPECT_EQ(Screen(), BackPixels());
+    PaintBack([](int32_t x, int32_t y) { return static_cast<uint16_t>(x + y); });
+    DisplayFlipCopy();
+    EXPECT_EQ(gate.passes, 1) << "the copy alone is no waiting point";
+    EXPECT_EQ(Screen(), BackPixels());
     DisplayStateReset();  // not ready: still a waiting point
     DisplayFlip();
   }
