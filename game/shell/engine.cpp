@@ -3,6 +3,7 @@
 #include "game/shell/primary_presenter.h"
 #include "platform/display/dd_results.h"
 #include "w95_lib/display/display.h"
+#include "w95_lib/input/software_cursor.h"
 #include "w95_lib/sound/sound_channels.h"
 
 namespace {
@@ -20,6 +21,8 @@ bool EngineStart(plat::HWND mainWindow) {
 
 void EngineShutdown() {
   SoundShutdown();
+  CursorHide();
+  CursorReleaseSurfaces();
   DisplayShutdown(gEngineWindow);
   PrimaryPresenterRemove();
   gEngineWindow = 0;

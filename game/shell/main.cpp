@@ -2,7 +2,9 @@
 // message pump and exit on this thread, the window thread.
 #include <string>
 
+#include "game/shell/game_state_flags.h"
 #include "game/shell/win_main.h"
+#include "platform/win/qt/qt_input_translate.h"
 #include "platform/win/qt/qt_desktop.h"
 #include "platform/win/styles.h"
 
@@ -13,5 +15,7 @@ int main(int argc, char** argv) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
   }
+  // Closing the window during a game asks as Alt+F4 does; otherwise it closes.
+  plat::SetCloseRequestAsAltF4([] { return gGameRunning.load(std::memory_order_acquire) != 0; });
   return plat::RunWithQtDesktop(argc, argv, [&] { return WinMain(0, commandLine, plat::SW_SHOWNORMAL); });
 }

@@ -38,7 +38,7 @@ void PresentAgainOnWindowThread() {
   DisplayState& d = gDisplayState;
   std::lock_guard<std::mutex> hold(c.lock);
   if (c.presentBusy.load(std::memory_order_acquire)) return;
-  DisplayFlip();
+  DisplayFlipCopy();
   if (!c.shown.load(std::memory_order_acquire) || !CursorDrawable(c, d)) return;
   const int32_t x = c.drawnX.load(std::memory_order_acquire);
   const int32_t y = c.drawnY.load(std::memory_order_acquire);
@@ -60,7 +60,7 @@ void DisplayPresent() {
   DisplayState& d = gDisplayState;
 
   if (!c.shown.load(std::memory_order_acquire)) {
-    DisplayFlip();
+    DisplayFlipCopy();
     TakeScreenShots();
     return;
   }
@@ -82,7 +82,7 @@ void DisplayPresent() {
   plat::DirectDrawSurface& back = *d.backSurface;
   SaveUnder(back, *c.workSurface, x, y);
   DrawImage(back, image, x, y);
-  DisplayFlip();
+  DisplayFlipCopy();
   TakeScreenShots();
   RestoreUnder(back, *c.workSurface, x, y);
 

@@ -183,9 +183,11 @@ TEST_F(MainWindow, WithTheProgramsHooksAMoviePaintsTheScreenBlackAndInputStopsIt
   PumpWaiting();
   EXPECT_EQ(Desktop(), std::vector<uint16_t>(800 * 600, 0)) << "black while the movie plays";
 
-  gEscapeDown = true;
-  SendMessage(main_, WM_KEYDOWN, 0, 0);
+  // The library's own input hook sees Escape (scan code 1) go down.
+  constexpr LPARAM kEscapeScan = LPARAM{1} << 16;
+  SendMessage(main_, WM_KEYDOWN, 0, kEscapeScan);
   EXPECT_EQ(gAppContext.stopRequest.load(), 1) << "the player's stop request";
+  SendMessage(main_, WM_KEYUP, 0, kEscapeScan | (LPARAM{1} << 30) | (LPARAM{1} << 31));
 
   gAppContext.moviePlaying = 0;
   FillDesktop(0xFFFF);
