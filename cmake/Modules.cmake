@@ -69,7 +69,7 @@ function(fen_tests name)
   endif()
   add_executable(${name} ${M_SOURCES})
   target_link_libraries(${name} PRIVATE ${M_DEPS} fen_testsupport GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_LIST ${name}_TESTS)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_LIST ${name}_TESTS)
   # Labels and environment are lists, which do not survive the discovery
   # script's argument passing; a second script, run by ctest right after the
   # discovery of this binary's tests, sets them on every test found.
