@@ -1,6 +1,7 @@
 #include "game/shell/loading_picture.h"
 
-#include "platform/clock/wait_gate.h"
+#include "w95_lib/input/input_event_ring.h"
+#include "w95_lib/input/input_state.h"
 #include "w95_lib/archive/archive_fatal.h"
 #include "w95_lib/sprites/archive_picture.h"
 
@@ -17,8 +18,8 @@ void LoadingPictureShow() {
 
 void LoadingPictureProgram() {
   LoadingPictureShow();
-  // Nothing makes this true: the stop request at the program's end ends the
-  // wait, and the thread with it.
-  plat::WaitSlot forever;
-  forever.Wait([] { return false; });
+  // The player leaves with Alt+F4 (its F4 key event wakes the wait); the
+  // program's end closes the window. A stop request ends the wait as well.
+  gInputState.quitRequest.store(0, std::memory_order_release);
+  while (gInputState.quitRequest.load(std::memory_order_acquire) == 0) InputWaitKey();
 }

@@ -11,5 +11,6 @@ constexpr int kLineFileErrorCaption = 24;
 void LoadingPictureShow();
 
 // The game thread's program until boot loading and the menus take its place:
-// the loading picture, then a wait that only the program's end ends.
+// the loading picture, then a wait until the player asks to quit (Alt+F4),
+// after which the game thread's end closes the window.
 void LoadingPictureProgram();

@@ -110,11 +110,13 @@ bool InputHandleMessage(uint32_t message, WPARAM wParam, LPARAM lParam) {
       InputQueueKey(static_cast<uint32_t>(LOWORD(wParam)) << 8);
       return true;
     case WM_SYSKEYDOWN:
+      // The quit request is set before F4's key event becomes visible, so a
+      // game thread woken by that event always sees the request with it.
+      if (scan == kScanF4 && InputKeyDown(kScanAlt)) s.quitRequest.store(1, std::memory_order_release);
       if (scan != 0) {
         SetKey(scan, true);
         InputQueueKey(scan);
       }
-      if (scan == kScanF4 && InputKeyDown(kScanAlt)) s.quitRequest.store(1, std::memory_order_release);
       return true;
     case WM_SYSKEYUP:
       if (scan != 0) SetKey(scan, false);

@@ -11,6 +11,7 @@
 #include "platform/win/window_send.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/fonts/text_state.h"
+#include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/services/window_requests.h"
 
 namespace {
@@ -178,6 +179,23 @@ TEST_F(GameThreadTest, TheFirstStartShowsTheLoadingPictureFullScreenUntilTheProg
   user.join();
   EXPECT_EQ(shown.width, 800);
   EXPECT_EQ(shown.height, 600);
+  EXPECT_TRUE(backend.boxes().empty());
+  EXPECT_FALSE(GameThreadExists());
+}
+
+TEST_F(GameThreadTest, AltF4OnTheLoadingPictureEndsTheProgram) {
+  shelltest::WriteLoadingPicture(PictureIndex);
+  SetGameThreadProgram(nullptr);
+  std::thread user([&] {
+    backend.WaitForFramesPainted(1);
+    while (!InputGameThreadWaiting()) std::this_thread::yield();
+    // Alt down, F4 down as the system keys Windows sends them.
+    constexpr LPARAM kAlt = LPARAM{0x38} << 16, kF4 = LPARAM{0x3E} << 16;
+    PostMessage(gAppContext.mainWindow, WM_SYSKEYDOWN, 0, kAlt | (LPARAM{1} << 29));
+    PostMessage(gAppContext.mainWindow, WM_SYSKEYDOWN, 0, kF4 | (LPARAM{1} << 29));
+  });
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  user.join();
   EXPECT_TRUE(backend.boxes().empty());
   EXPECT_FALSE(GameThreadExists());
 }
