@@ -4,11 +4,11 @@
 
 #include "platform/fs/file_ops.h"
 #include "w95_lib/services/game_folder.h"
+#include "w95_lib/text/script_lines.h"
 
 namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
-bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 std::string Lower(std::string_view text) {
   std::string out(text);
@@ -79,18 +79,13 @@ bool SpriteScript::Open(std::string_view path) {
 }
 
 void SpriteScript::FindLine(size_t from) {
-  while (from < text_.size() && IsLineEnd(text_[from])) ++from;
-  if (from >= text_.size()) {
-    open_ = false;
-    ended_ = true;
-    return;
+  const std::optional<ScriptLine> line = NextScriptLine(text_, from);
+  open_ = line.has_value();
+  ended_ = !open_;
+  if (line) {
+    lineStart_ = line->start;
+    lineEnd_ = line->end;
   }
-  size_t end = from;
-  while (end < text_.size() && !IsLineEnd(text_[end])) ++end;
-  lineStart_ = from;
-  lineEnd_ = end;
-  open_ = true;
-  ended_ = false;
 }
 
 bool SpriteScript::ReadLine() {
