@@ -7,6 +7,7 @@
 // the same stored bytes already in memory. Both references are timed in the
 // same run, and vs_ref = reference time / our time.
 #include "bench/common/bench_data.h"
+#include "bench/common/bench_folder.h"
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -29,28 +30,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fen-archive-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-    SetGameFolder(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 void BM_ArchiveLoadAllMembers(benchmark::State& state) {
-  BenchFolder folder;
+  bench::BenchFolder folder;
   constexpr uint32_t kMembers = 1000;
   // Members of 200 bytes to 16 KiB, every fourth compressed, in one archive
   // grown 50 slots at a time as the game's writers grow theirs.
@@ -94,7 +77,7 @@ void BM_ArchiveLoadAllMembers(benchmark::State& state) {
 BENCHMARK(BM_ArchiveLoadAllMembers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ArchiveLoadZlibMember(benchmark::State& state) {
-  BenchFolder folder;
+  bench::BenchFolder folder;
   constexpr uint32_t kSize = 32u << 20;
   const std::string bytes = bench::GameLikeBytes(kSize, 77);
   if (!ArchiveAddEntry("VK7_15.QVC", "BIG", bytes.data(), kSize, 20, ARCHIVE_ZLIB)) {

@@ -9,6 +9,7 @@
 // same bytes in memory. Both sides are timed in the same run, and vs_ref =
 // reference time / our time.
 #include "bench/common/bench_data.h"
+#include "bench/common/bench_folder.h"
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -30,23 +31,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fen-qvz-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-    SetGameFolder(path_);
-  }
-  ~BenchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string Text(size_t count) {
   static const char* const kWords[] = {"archive ", "member ",  "packer ", "window ",  "sprite ", "bundle ",
@@ -71,7 +55,7 @@ std::string Noise(size_t count, uint32_t seed) {
 }
 
 void BM_QvzZipPack64MiB(benchmark::State& state) {
-  BenchFolder folder;
+  bench::BenchFolder folder;
   // 32 files of 2 MiB: 12 of text, 12 of runs, 6 of noise, 2 of zeros.
   constexpr size_t kFileSize = 2u << 20;
   std::vector<std::string> names;
