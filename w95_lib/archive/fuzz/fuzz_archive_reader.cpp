@@ -11,37 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/fuzz_folder.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/services/game_folder.h"
 
-namespace {
-
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// A private folder for the input file, removed when the fuzzer exits (the
-// path is never destroyed, so the exit handler can still use it).
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path* folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fen-archive-fuzz-XXXXXX").string();
-    Check(mkdtemp(pattern.data()) != nullptr);
-    auto* path = new std::filesystem::path(pattern);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Folder(), ignored);
-    });
-    return path;
-  }();
-  return *folder;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  SetGameFolder(Folder());
+  SetGameFolder(testsupport::FuzzFolder());
   {
-    std::ofstream out(Folder() / "fuzz.qvc", std::ios::binary | std::ios::trunc);
+    std::ofstream out(testsupport::FuzzFolder() / "fuzz.qvc", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
@@ -49,16 +26,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (uint32_t index : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 0xFFFFFFFFu}) {
     uint32_t stored = 0, unpacked = 0;
     const bool exists = ArchiveEntrySizes("FUZZ.QVC", index, &stored, &unpacked);
-    Check(exists == (ArchiveEntrySize("fuzz.qvc", index) >= 0));
+    testsupport::FuzzCheck(exists == (ArchiveEntrySize("fuzz.qvc", index) >= 0));
     if (!exists) continue;
 
     std::unique_ptr<uint8_t[]> whole = ArchiveLoadEntryAlloc("fuzz.qvc", index, 1);
     if (whole) {
       const uint32_t length = gArchiveReader.Entry().unpackedSize;
-      Check(length <= unpacked);
-      Check(whole[length] == 0);
+      testsupport::FuzzCheck(length <= unpacked);
+      testsupport::FuzzCheck(whole[length] == 0);
       std::vector<uint8_t> copy(length + 1);
-      Check(ArchiveReadEntry("fuzz.qvc", index, copy.data()));
+      testsupport::FuzzCheck(ArchiveReadEntry("fuzz.qvc", index, copy.data()));
     }
 
     // In pieces, on an object beside the function form.
@@ -69,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       uint32_t done = 0;
       while (reader.IsOpen() && done + piece.size() <= length) {
         if (!reader.Read(piece.data(), static_cast<uint32_t>(piece.size()))) break;
-        if (whole) Check(std::equal(piece.begin(), piece.end(), whole.get() + done));
+        if (whole) testsupport::FuzzCheck(std::equal(piece.begin(), piece.end(), whole.get() + done));
         done += static_cast<uint32_t>(piece.size());
       }
       if (reader.IsOpen() && reader.Entry().method != ARCHIVE_DBC) {
-        Check(reader.Read(piece.data(), length - done));
-        Check(!reader.Read(piece.data(), 1));
-        Check(!reader.IsOpen());
+        testsupport::FuzzCheck(reader.Read(piece.data(), length - done));
+        testsupport::FuzzCheck(!reader.Read(piece.data(), 1));
+        testsupport::FuzzCheck(!reader.IsOpen());
       }
     }
   }

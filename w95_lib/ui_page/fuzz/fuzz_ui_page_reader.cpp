@@ -16,6 +16,7 @@
 
 #include "platform/clock/manual_clock.h"
 #include "platform/display/display_device.h"
+#include "testsupport/fuzz_folder.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/blit/blit_table.h"
@@ -33,30 +34,11 @@
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) std::abort();
-}
-
-// A private folder for the archive, removed when the fuzzer exits.
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path* folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fen-ui-page-fuzz-XXXXXX").string();
-    Check(mkdtemp(pattern.data()) != nullptr);
-    auto* path = new std::filesystem::path(pattern);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(Folder(), ignored);
-    });
-    return path;
-  }();
-  return *folder;
-}
-
 // Display in memory, sound without a device, a manual clock, a font in
 // every slot: once.
 void SetUpOnce() {
   static bool done = [] {
-    SetGameFolder(Folder());
+    SetGameFolder(testsupport::FuzzFolder());
     static plat::ManualClock clock(0);
     plat::SetActiveClock(&clock);
     plat::DisplaySelectPixelLayout(plat::PixelLayout::Rgb565);
@@ -64,14 +46,14 @@ void SetUpOnce() {
     gDisplayState.width = 800;
     gDisplayState.height = 600;
     gDisplayState.bitsPerPixel = 16;
-    Check(DisplayInit(1) == plat::DD_OK);
+    testsupport::FuzzCheck(DisplayInit(1) == plat::DD_OK);
     BlitClipToScreen();
     TextTargetToScreen();
     static const std::vector<uint8_t> glyphs(256 * 6 * 8, 1);
     for (int slot = 0; slot < FONT_SLOTS; ++slot) FontRegister(slot, FONT_TYPE_NARROW_FIXED, 6, 8, glyphs.data());
     plat::SoundOptions options;
     options.output = plat::SoundOutput::kManual;
-    Check(SoundInit(options));
+    testsupport::FuzzCheck(SoundInit(options));
     return true;
   }();
   (void)done;
@@ -126,32 +108,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     UiPageReader reader(std::span<const uint8_t>(data, size));
     std::vector<UiControl> controls;
     if (reader.ReadControls(controls)) {
-      for (const UiControl& c : controls) Check(c.text[UI_CONTROL_TEXT_BYTES - 1] == '\0');
+      for (const UiControl& c : controls) testsupport::FuzzCheck(c.text[UI_CONTROL_TEXT_BYTES - 1] == '\0');
       UiPageChunkHead head{};
       std::vector<uint8_t> content;
       int raw = 0;
       while (reader.HasChunk() && reader.ReadChunk(head, content)) {
-        Check(head.type >= UI_CHUNK_PALETTE && head.type <= UI_CHUNK_RAW);
-        Check(content.size() == head.size);
-        if (head.type == UI_CHUNK_RAW) Check(++raw <= UI_PAGE_MAX_RAW_BLOCKS);
+        testsupport::FuzzCheck(head.type >= UI_CHUNK_PALETTE && head.type <= UI_CHUNK_RAW);
+        testsupport::FuzzCheck(content.size() == head.size);
+        if (head.type == UI_CHUNK_RAW) testsupport::FuzzCheck(++raw <= UI_PAGE_MAX_RAW_BLOCKS);
       }
     }
   }
 
   // The loader, through a stored archive member.
   std::error_code ignored;
-  std::filesystem::remove(Folder() / "page.qvc", ignored);
+  std::filesystem::remove(testsupport::FuzzFolder() / "page.qvc", ignored);
   if (!ArchiveAddEntry("page.qvc", "page", data, static_cast<uint32_t>(size), 1, ARCHIVE_STORED)) return 0;
   InputEventRingReset();
   const int32_t palettes = gPaletteStore.count, sprites = gSpriteStore.count, sounds = gSoundChannels.slotCount;
   {
     UiPage page;
     if (UiPageLoadEntry(page, "page.qvc", 0)) {
-      Check(page.rawBlockCount <= UI_PAGE_MAX_RAW_BLOCKS);
+      testsupport::FuzzCheck(page.rawBlockCount <= UI_PAGE_MAX_RAW_BLOCKS);
       Exercise(page);
     }
     UiPageFree(page);
-    Check(gPaletteStore.count == palettes && gSpriteStore.count == sprites && gSoundChannels.slotCount == sounds);
+    testsupport::FuzzCheck(gPaletteStore.count == palettes && gSpriteStore.count == sprites && gSoundChannels.slotCount == sounds);
   }
   return 0;
 }
