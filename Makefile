@@ -60,7 +60,8 @@ bench: deps
 fuzz: deps
 	@CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DFEN_TESTS=OFF -DFEN_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS)
-	@echo "fuzzers built in $(FUZZ)/bin; run one with: $(FUZZ)/bin/<name> -max_total_time=60"
+	@echo "fuzzers built in $(FUZZ)/bin; run one with its seeds, new inputs going to a scratch folder:"
+	@echo "  mkdir -p $(FUZZ)/corpus && $(FUZZ)/bin/<name> -max_total_time=60 $(FUZZ)/corpus <module>/fuzz/corpus"
 
 clean:
 	rm -rf build
