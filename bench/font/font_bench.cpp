@@ -70,6 +70,30 @@ void Compare(Ours ours, Ref ref, double* bestOurs, double* bestRef) {
   }
 }
 
+// Checks that both draws give the same pixels, times them against each other
+// and runs the benchmark loop over ours, reporting ns per glyph and vs_ref.
+// False (the benchmark skipped) when the pictures differ.
+template <typename Ours, typename Ref, typename Pixels>
+bool MeasureAgainstReference(benchmark::State& state, Ours drawOurs, Ref drawRef, const Pixels& ours,
+                             const Pixels& ref, double glyphs, const char* mismatch) {
+  drawOurs();
+  drawRef();
+  if (ours != ref) {
+    state.SkipWithError(mismatch);
+    return false;
+  }
+  double bestOurs, bestRef;
+  Compare(drawOurs, drawRef, &bestOurs, &bestRef);
+  for (auto _ : state) {
+    drawOurs();
+    benchmark::DoNotOptimize(ours.data());
+  }
+  state.counters["glyphs"] = glyphs;
+  state.counters["ns_per_glyph"] = bestOurs * 1e9 / glyphs;
+  state.counters["vs_ref"] = bestRef / bestOurs;
+  return true;
+}
+
 // Fonts made by code: a narrow font with widths, and a syllable font.
 struct BitmapFonts {
   std::vector<uint8_t> narrow, syllables;
@@ -137,21 +161,7 @@ void BM_BitmapFontScreen(benchmark::State& state) {
   auto drawRef = [&] {
     for (int i = 0; i < kLines; ++i) ReferenceBitmapLine(refSurface, fonts, lines[i], 0, i * 14);
   };
-  drawOurs();
-  drawRef();
-  if (ours != ref) {
-    state.SkipWithError("bitmap text differs from the reference");
-    return;
-  }
-  double bestOurs, bestRef;
-  Compare(drawOurs, drawRef, &bestOurs, &bestRef);
-  for (auto _ : state) {
-    drawOurs();
-    benchmark::DoNotOptimize(ours.data());
-  }
-  state.counters["glyphs"] = glyphs;
-  state.counters["ns_per_glyph"] = bestOurs * 1e9 / glyphs;
-  state.counters["vs_ref"] = bestRef / bestOurs;
+  MeasureAgainstReference(state, drawOurs, drawRef, ours, ref, glyphs, "bitmap text differs from the reference");
 }
 BENCHMARK(BM_BitmapFontScreen)->Unit(benchmark::kMicrosecond);
 
@@ -219,21 +229,7 @@ void BM_GdiTextScreen(benchmark::State& state) {
   auto drawRef = [&] {
     for (int i = 0; i < kLines; ++i) uncached.Draw(ref, plat::cp949::ToUtf32(lines[i]), 0, i * 14, 0xFFFF);
   };
-  drawOurs();
-  drawRef();
-  if (ours != ref) {
-    state.SkipWithError("GDI text differs from the reference");
-    return;
-  }
-  double bestOurs, bestRef;
-  Compare(drawOurs, drawRef, &bestOurs, &bestRef);
-  for (auto _ : state) {
-    drawOurs();
-    benchmark::DoNotOptimize(ours.data());
-  }
-  state.counters["glyphs"] = glyphs;
-  state.counters["ns_per_glyph"] = bestOurs * 1e9 / glyphs;
-  state.counters["vs_ref"] = bestRef / bestOurs;
+  MeasureAgainstReference(state, drawOurs, drawRef, ours, ref, glyphs, "GDI text differs from the reference");
   plat::SelectObject(dc, plat::GetStockObject(plat::SYSTEM_FONT));
   plat::DeleteObject(font);
   plat::DeleteDC(dc);
