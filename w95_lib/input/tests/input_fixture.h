@@ -110,6 +110,26 @@ class InputFixture : public ::testing::Test {
   static void QueueKeys(uint32_t first, int count) {
     for (int i = 0; i < count; ++i) InputQueueKey(first + static_cast<uint32_t>(i));
   }
+
+  // Takes every queued event.
+  static std::vector<CurrentInputEvent> Drain() {
+    std::vector<CurrentInputEvent> out;
+    while (InputEventPending()) {
+      InputNextEvent();
+      out.push_back(gInputState.current);
+    }
+    return out;
+  }
+  // Takes every queued event, each of which must be a key event, and gives
+  // their key values.
+  static std::vector<uint32_t> DrainKeys() {
+    std::vector<uint32_t> keys;
+    for (const CurrentInputEvent& e : Drain()) {
+      EXPECT_EQ(e.kind, kInputEventKey);
+      keys.push_back(e.keyValue);
+    }
+    return keys;
+  }
 };
 
 // A full-screen display of 800 x 600 with cursor surfaces. Image n is a

@@ -16,26 +16,7 @@ using inputtest::At;
 using inputtest::ClickContexts;
 using inputtest::Key;
 
-class InputHook : public inputtest::InputFixture {
- protected:
-  // Takes every queued event.
-  static std::vector<CurrentInputEvent> Drain() {
-    std::vector<CurrentInputEvent> out;
-    while (InputEventPending()) {
-      InputNextEvent();
-      out.push_back(gInputState.current);
-    }
-    return out;
-  }
-  static std::vector<uint32_t> DrainKeys() {
-    std::vector<uint32_t> keys;
-    for (const CurrentInputEvent& e : Drain()) {
-      EXPECT_EQ(e.kind, kInputEventKey);
-      keys.push_back(e.keyValue);
-    }
-    return keys;
-  }
-};
+class InputHook : public inputtest::InputFixture {};
 
 TEST_F(InputHook, AHeldKeyGivesOneEventHoweverManyRepeatsArrive) {
   EXPECT_TRUE(InputHandleMessage(WM_KEYDOWN, 'A', Key(0x1E)));

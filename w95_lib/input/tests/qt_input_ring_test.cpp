@@ -77,22 +77,6 @@ class QtToRing : public inputtest::InputFixture {
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   }
-  static std::vector<CurrentInputEvent> Drain() {
-    std::vector<CurrentInputEvent> out;
-    while (InputEventPending()) {
-      InputNextEvent();
-      out.push_back(gInputState.current);
-    }
-    return out;
-  }
-  static std::vector<uint32_t> KeyValues() {
-    std::vector<uint32_t> out;
-    for (const CurrentInputEvent& e : Drain()) {
-      EXPECT_EQ(e.kind, kInputEventKey);
-      out.push_back(e.keyValue);
-    }
-    return out;
-  }
 
   static inline QApplication* app_ = nullptr;
   std::unique_ptr<QtBackend> backend_;
@@ -116,13 +100,13 @@ TEST_F(QtToRing, ArrowsKeypadAndRightHandKeysGiveTheirScanCodes) {
   Key(R, Qt::Key_Alt, Qt::NoModifier, 108);
   EXPECT_FALSE(InputKeyDown(0x38));
   EXPECT_TRUE(InputKeyDown(0x4B));
-  EXPECT_EQ(KeyValues(), (std::vector<uint32_t>{0x48, 0x4B, 0x48, '8' << 8, 0x50, 0x1D, 0x38}));
+  EXPECT_EQ(DrainKeys(), (std::vector<uint32_t>{0x48, 0x4B, 0x48, '8' << 8, 0x50, 0x1D, 0x38}));
 }
 
 TEST_F(QtToRing, TabAndBacktabStayKeysOfTheGame) {
   Key(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, 23, "\t");
   Key(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier, 23, "\t");
-  EXPECT_EQ(KeyValues(), (std::vector<uint32_t>{0x0F, '\t' << 8, 0x0F, '\t' << 8}));
+  EXPECT_EQ(DrainKeys(), (std::vector<uint32_t>{0x0F, '\t' << 8, 0x0F, '\t' << 8}));
 }
 
 TEST_F(QtToRing, ADoubleClickGivesDownUpDoubleClickUp) {
@@ -164,7 +148,7 @@ TEST_F(QtToRing, ACommittedHangulSyllableArrivesAsItsTwoCp949Bytes) {
   QInputMethodEvent commit(QString(), {});
   commit.setCommitString(QString::fromUtf8("\xED\x95\x9C"));
   Send(commit);
-  EXPECT_EQ(KeyValues(), (std::vector<uint32_t>{0xC700, 0xD100}));
+  EXPECT_EQ(DrainKeys(), (std::vector<uint32_t>{0xC700, 0xD100}));
 }
 
 TEST_F(QtToRing, ClosingTheWindowDuringAGameActsAsAltF4) {
@@ -174,7 +158,7 @@ TEST_F(QtToRing, ClosingTheWindowDuringAGameActsAsAltF4) {
   backend_->view().close();
   Pump();
   EXPECT_EQ(gInputState.quitRequest.load(), 1);
-  EXPECT_EQ(KeyValues(), (std::vector<uint32_t>{0x38, 0x3E}));
+  EXPECT_EQ(DrainKeys(), (std::vector<uint32_t>{0x38, 0x3E}));
   EXPECT_TRUE(IsWindow(main_));
   EXPECT_FALSE(InputKeyDown(0x38));
 }
