@@ -8,16 +8,6 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 size_t LastComponentStart(std::string_view name) {
   const size_t slash = name.find_last_of("\\/");
   return slash == std::string_view::npos ? 0 : slash + 1;
@@ -53,7 +43,7 @@ std::string NameExtension(std::string_view name) {
   const size_t start = LastComponentStart(name);
   const size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || dot < start) return {};
-  return Lower(name.substr(dot));
+  return ScriptLower(name.substr(dot));
 }
 
 std::string_view NameWithoutExtension(std::string_view name) {
@@ -96,9 +86,9 @@ bool SpriteScript::ReadLine() {
   tokens_.clear();
   nextToken_ = 0;
   for (size_t at = 0; at < lineText_.size();) {
-    while (at < lineText_.size() && IsSeparator(lineText_[at])) ++at;
+    while (at < lineText_.size() && IsScriptSeparator(lineText_[at])) ++at;
     const size_t start = at;
-    while (at < lineText_.size() && !IsSeparator(lineText_[at])) ++at;
+    while (at < lineText_.size() && !IsScriptSeparator(lineText_[at])) ++at;
     if (at > start) tokens_.emplace_back(lineText_.substr(start, at - start));
   }
   bool ok = true;
@@ -106,7 +96,7 @@ bool SpriteScript::ReadLine() {
     const std::string token = tokens_[nextToken_++];
     if (token[0] == ';') break;  // the rest of the line is a comment
     if (token[0] == '/') {
-      if (!Command(Lower(token))) ok = false;
+      if (!Command(ScriptLower(token))) ok = false;
     } else {
       FileName(token);
     }

@@ -14,16 +14,6 @@
 
 namespace {
 
-bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 std::optional<std::filesystem::file_time_type> LastWriteTime(std::string_view name) {
   const std::optional<std::filesystem::path> path = plat::fs::Resolve(GameFolder(), name);
   if (!path) return std::nullopt;
@@ -71,13 +61,13 @@ void PackScript::FindLine(size_t from) {
 
 std::string_view PackScript::NextToken() {
   const std::string_view line = lineCopy_;
-  while (tokenAt_ < line.size() && IsSeparator(line[tokenAt_])) ++tokenAt_;
+  while (tokenAt_ < line.size() && IsScriptSeparator(line[tokenAt_])) ++tokenAt_;
   if (tokenAt_ >= line.size() || line[tokenAt_] == ';') {
     tokenAt_ = line.size();
     return {};
   }
   const size_t start = tokenAt_;
-  while (tokenAt_ < line.size() && !IsSeparator(line[tokenAt_])) ++tokenAt_;
+  while (tokenAt_ < line.size() && !IsScriptSeparator(line[tokenAt_])) ++tokenAt_;
   return line.substr(start, tokenAt_ - start);
 }
 
@@ -113,7 +103,7 @@ bool PackScript::ProcessLine() {
 }
 
 bool PackScript::PackScriptCommand(std::string_view command) {
-  const std::string name = Lower(command);
+  const std::string name = ScriptLower(command);
   if (name == "/noclose") {
     stayOpen_ = true;
     return true;

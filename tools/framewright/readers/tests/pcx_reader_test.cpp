@@ -69,11 +69,7 @@ TEST(PcxReader, RunsPastThePictureAreClipped) {
 
 TEST(PcxReader, RefusesFilesItCannotRead) {
   const std::string good = fwfix::PcxFile(4, 2, Picture(4, 2), fwfix::TestColours());
-  auto with = [&](size_t at, std::initializer_list<int> bytes) {
-    std::string f = good;
-    for (int b : bytes) f[at++] = static_cast<char>(b);
-    return f;
-  };
+  auto with = [&](size_t at, std::initializer_list<int> bytes) { return fwfix::Patched(good, at, bytes); };
   struct Case {
     const char* name;
     std::string file;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,5 +64,12 @@ std::string BmpFileDirect(int32_t width, int32_t height, uint16_t bits, std::spa
 // given pixel data as stored.
 std::string BmpFileRaw(int32_t width, int32_t height, uint16_t bits, uint32_t compression, uint32_t infoSize,
                        uint32_t colourCount, const Colours& colours, std::string_view pixelData);
+
+// `file` with the bytes from offset `at` on replaced by `bytes` (crafted
+// variants of a good file).
+inline std::string Patched(std::string file, size_t at, std::initializer_list<int> bytes) {
+  for (int b : bytes) file[at++] = static_cast<char>(b);
+  return file;
+}
 
 }  // namespace fwfix

@@ -100,11 +100,7 @@ TEST(TgaReader, RunLengthPastThePictureIsClipped) {
 TEST(TgaReader, RefusesFilesItCannotRead) {
   const std::string good = fwfix::TgaFile(4, 2, Picture(4, 2), fwfix::TestColours());
   const std::string rle = fwfix::TgaFile(4, 2, Picture(4, 2), fwfix::TestColours(), Options(Layout{true}));
-  auto with = [&](size_t at, std::initializer_list<int> bytes) {
-    std::string f = good;
-    for (int b : bytes) f[at++] = static_cast<char>(b);
-    return f;
-  };
+  auto with = [&](size_t at, std::initializer_list<int> bytes) { return fwfix::Patched(good, at, bytes); };
   struct Case {
     const char* name;
     std::string file;
