@@ -6,8 +6,9 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
 endif()
 
-# The game's arithmetic relies on signed values wrapping.
-add_compile_options(-fwrapv -Wall -Wextra)
+# The game's arithmetic relies on signed values wrapping, and the world's few
+# floating-point steps must round alike in every build (no fused multiply-add).
+add_compile_options(-fwrapv -ffp-contract=off -Wall -Wextra)
 
 if(FEN_SANITIZE)
   add_compile_options(-O1 -g -fno-omit-frame-pointer
