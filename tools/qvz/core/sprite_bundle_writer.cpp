@@ -62,7 +62,7 @@ bool SpriteBundleWriter::Begin(std::string_view path, bool append, uint32_t rows
   if (append) {
     errno = 0;
     old = plat::fs::OpenRead(base, path);
-    if (!old && errno != ENOENT) return Fail(kBundleCreateFailedText);
+    if (!old && plat::fs::Exists(base, path)) return Fail(kBundleCreateFailedText);
     oldSize = old ? old.Size() : 0;
     if (oldSize < 0) return Fail(kBundleCreateFailedText);
   }
