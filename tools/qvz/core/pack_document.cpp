@@ -112,9 +112,11 @@ void PackDocument::SetStatus(size_t row, std::string status, bool failed, std::s
 void PackDocument::Fail(std::string message, std::string_view reason) {
   std::string text = message;
   if (!reason.empty()) text += " (" + std::string(reason) + ")";
-  reports_.push_back({plat::cli::Located(mode_ == DocMode::kPackList ? script_.ScriptPath() : std::string(),
-                                         mode_ == DocMode::kPackList ? script_.FileLine() : 0, text),
-                      true});
+  // While a list runs, the failure belongs to the line being run.
+  const bool running = script_.IsOpen() && !script_.Ended();
+  reports_.push_back(
+      {plat::cli::Located(running ? script_.ScriptPath() : std::string(), running ? script_.FileLine() : 0, text),
+       true});
   ui_.ShowMessage(message);
 }
 

@@ -9,10 +9,10 @@
 
 #include "platform/fs/file_ops.h"
 #include "platform/fs/names.h"
+#include "tools/common/script_lines.h"
 #include "tools/common/script_text.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/services/game_folder.h"
-#include "tools/common/script_lines.h"
 
 namespace {
 
