@@ -1,7 +1,8 @@
 // Scales the desktop's 16-bit picture to its place in the window (letterbox.h)
 // as 32-bit pixels (0xFFRRGGBB) for the window to show unscaled. A whole
 // factor repeats every pixel (nearest neighbour, sharp); any other size
-// averages the areas each window pixel covers (a box filter in integers), so
+// averages the areas each window pixel covers (a box filter in integers,
+// weights in 256ths along each axis), so
 // thin Hangul strokes and gradients stay even instead of doubling some
 // columns and rows and not others. The result is the same on every machine.
 #pragma once
@@ -22,8 +23,7 @@ class DesktopScaler {
 
  private:
   // How one destination pixel along an axis covers the source pixels: the
-  // first source pixel and the overlap of each, in units where a source pixel
-  // is `destSize` long and a destination pixel `sourceSize` long.
+  // first source pixel and the share of each, in 256ths.
   struct Taps {
     int32_t sourceSize = 0;
     int32_t destSize = 0;
@@ -38,8 +38,8 @@ class DesktopScaler {
 
   Taps across_;
   Taps down_;
-  std::vector<uint32_t> rgb_;   // the frame as 8-bit channels, 0x00RRGGBB
-  std::vector<uint32_t> rows_;  // the horizontal pass: three sums per pixel
+  std::vector<uint16_t> channels_;  // the frame as 8-bit red, green and blue
+  std::vector<uint32_t> line_;      // one destination row before it is scaled across
   std::vector<uint32_t> out_;
 };
 
