@@ -26,7 +26,7 @@
 #include "w95_lib/music/music.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sound/sound_channels.h"
-#include "w95_lib/sound/wave_format.h"
+#include "w95_lib/wave_format/wave_format.h"
 #include "w95_lib/sprites/archive_picture.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/text/text_tables.h"
