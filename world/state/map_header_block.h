@@ -7,10 +7,10 @@
 #include <cstdint>
 
 #include "platform/records/packed.h"
+#include "world/records/unit_type_record.h"
 
 inline constexpr int PLAYER_COUNT = 8;
 inline constexpr int OWNER_COUNT = 20;  // owner numbers 8 and above are neutral
-inline constexpr int UNIT_TYPE_COUNT = 170;
 inline constexpr int UNIT_NAME_COUNT = 256;
 inline constexpr int UNIT_NAME_SIZE = 20;
 inline constexpr int RESOURCE_RESERVATION_COUNT = 400;

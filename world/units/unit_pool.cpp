@@ -9,7 +9,7 @@ alignas(64) UnitRecord gUnitPool[UNIT_POOL_SLOTS];
 
 namespace {
 
-constexpr uint32_t kMaxState = 137;
+constexpr uint32_t kMaxState = 137;  // the last state the tables hold
 
 void Unlink(uint32_t& head, uint32_t unit) {
   UnitRecord& r = UnitAt(unit);
@@ -39,7 +39,7 @@ void OnHeads(Step step) {
 bool FieldsValid(uint32_t head) {
   for (uint32_t u = head; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
-    if (r.type >= 170 || r.owner >= 20 || (r.state & STATE_CODE_MASK) > kMaxState) return false;
+    if (r.type >= UNIT_TYPE_COUNT || r.owner >= OWNER_COUNT || (r.state & STATE_CODE_MASK) > kMaxState) return false;
   }
   return true;
 }
