@@ -5,9 +5,6 @@
 
 #include "world/state/map_header_block.h"
 
-MapPing gMapPings[MAP_PING_COUNT];
-MinimapView gMinimapView;
-
 namespace {
 
 void NoBlit(int32_t, int32_t, int32_t, int32_t) {}
@@ -20,6 +17,9 @@ bool CloseToKindZero(int32_t x, int32_t y) {
 }
 
 }  // namespace
+
+MapPing gMapPings[MAP_PING_COUNT];
+MinimapView gMinimapView{0, 0, 0, 0, 0, 0, 0, NoBlit};
 
 void MinimapViewReset() { gMinimapView = {0, 0, 0, 0, 0, 0, 0, NoBlit}; }
 
