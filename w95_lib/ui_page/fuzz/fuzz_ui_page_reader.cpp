@@ -29,13 +29,26 @@
 #include "w95_lib/sound/sound_channels.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
+#include "w95_lib/fonts/font_format.h"
+#include "w95_lib/ui_page/fuzz/fuzz_fonts.h"
 #include "w95_lib/ui_page/ui_page.h"
 #include "w95_lib/ui_page/ui_page_reader.h"
 
 namespace {
 
-// Display in memory, sound without a device, a manual clock, a font in
-// every slot: once.
+// Glyph data of a font: every byte a shade 0-3, so glyphs have ink and gaps.
+void RegisterFont(int32_t slot, uint8_t type, int32_t width, int32_t height) {
+  static std::vector<uint8_t> data[kFuzzFontSlots];
+  data[slot].resize(FontDataBytes(type, width, height));
+  for (size_t i = 0; i < data[slot].size(); ++i) data[slot][i] = static_cast<uint8_t>((i * 7 + i / 13) % 4);
+  if (type == FONT_TYPE_NARROW_WIDTHS) {
+    for (int c = 0; c < FONT_WIDTH_TABLE_BYTES; ++c) data[slot][c] = static_cast<uint8_t>(2 + c % (width - 1));
+  }
+  testsupport::FuzzCheck(FontRegister(slot, type, width, height, data[slot].data()));
+}
+
+// Display in memory, sound without a device, a manual clock, the fonts:
+// once, before the first input.
 void SetUpOnce() {
   static bool done = [] {
     SetGameFolder(testsupport::FuzzFolder());
@@ -49,8 +62,10 @@ void SetUpOnce() {
     testsupport::FuzzCheck(DisplayInit(1) == plat::DD_OK);
     BlitClipToScreen();
     TextTargetToScreen();
-    static const std::vector<uint8_t> glyphs(256 * 6 * 8, 1);
-    for (int slot = 0; slot < FONT_SLOTS; ++slot) FontRegister(slot, FONT_TYPE_NARROW_FIXED, 6, 8, glyphs.data());
+    RegisterFont(kFuzzFontNarrowFixed, FONT_TYPE_NARROW_FIXED, 6, 8);
+    RegisterFont(kFuzzFontNarrowWidths, FONT_TYPE_NARROW_WIDTHS, 8, 10);
+    RegisterFont(kFuzzFontJohab, FONT_TYPE_DOUBLE_BYTE | FONT_TYPE_BYTE_PER_PIXEL, FONT_JOHAB_WIDTH, FONT_JOHAB_HEIGHT);
+    RegisterFont(kFuzzFontSyllables, FONT_TYPE_KSX1001, 12, 12);
     plat::SoundOptions options;
     options.output = plat::SoundOutput::kManual;
     testsupport::FuzzCheck(SoundInit(options));
