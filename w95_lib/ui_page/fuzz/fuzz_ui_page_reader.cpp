@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "platform/display/display_device.h"
 #include "testsupport/fuzz_folder.h"
 #include "w95_lib/archive/archive_format.h"
-#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/display/display.h"
 #include "w95_lib/fonts/bitmap_font.h"
@@ -72,6 +73,28 @@ void SetUpOnce() {
     return true;
   }();
   (void)done;
+}
+
+// An archive of one stored member holding the input, written straight to its
+// file: the archive writer's staging and syncing would cost more than the
+// rest of a run.
+bool WriteOneMemberArchive(const uint8_t* data, size_t size) {
+  ArchiveHeader header = ArchiveNewHeader();
+  header.capacity = 1;
+  header.usedCount = 1;
+  header.dataStart = ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE;
+  ArchiveEntry entry{};
+  ArchiveSetEntryName(entry, "page");
+  entry.unpackedSize = entry.storedSize = static_cast<uint32_t>(size);
+  entry.checksum = ArchiveChecksum(data, size);
+  entry.method = ARCHIVE_STORED;
+  char records[ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE];
+  plat::StoreRecord(records, header);
+  plat::StoreRecord(records + ARCHIVE_HEADER_SIZE, entry);
+  std::ofstream out(testsupport::FuzzFolder() / "page.qvc", std::ios::binary | std::ios::trunc);
+  out.write(records, sizeof records);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out.flush());
 }
 
 void Click(int32_t x, int32_t y, uint16_t code) {
@@ -136,9 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The loader, through a stored archive member.
-  std::error_code ignored;
-  std::filesystem::remove(testsupport::FuzzFolder() / "page.qvc", ignored);
-  if (!ArchiveAddEntry("page.qvc", "page", data, static_cast<uint32_t>(size), 1, ARCHIVE_STORED)) return 0;
+  ArchiveClose();
+  testsupport::FuzzCheck(WriteOneMemberArchive(data, size));
   InputEventRingReset();
   const int32_t palettes = gPaletteStore.count, sprites = gSpriteStore.count, sounds = gSoundChannels.slotCount;
   {
