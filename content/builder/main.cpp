@@ -36,8 +36,9 @@ int main(int argc, char** argv) {
       void (*build)(const content::BuildPaths&);
     };
     const Step steps[] = {
-        {"VK7_01.QVC", content::BuildSystemArchive}, {"VK7_05.QVC", content::BuildSoundArchive},
-        {"VK7_08.QVC", content::BuildMovieArchive},  {"VK7_15.QVC", content::BuildMusicArchive},
+        {"VK7_01.QVC", content::BuildSystemArchive},    {"VK7_05.QVC", content::BuildSoundArchive},
+        {"VK7_07.QVC", content::BuildDirectionArchive}, {"VK7_08.QVC", content::BuildMovieArchive},
+        {"VK7_15.QVC", content::BuildMusicArchive},
         {"VK7_17.QVC", content::BuildTextArchive},
     };
     for (const Step& step : steps) {
