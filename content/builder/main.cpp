@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     const Step steps[] = {
         {"VK7_01.QVC", content::BuildSystemArchive}, {"VK7_05.QVC", content::BuildSoundArchive},
         {"VK7_08.QVC", content::BuildMovieArchive},  {"VK7_15.QVC", content::BuildMusicArchive},
-        {"VK7_17.QVC", content::BuildTextArchive},
+        {"VK7_17.QVC", content::BuildTextArchive}, {"VK7_19.QVC", content::BuildUiArchive},
     };
     for (const Step& step : steps) {
       step.build(paths);
