@@ -20,7 +20,8 @@ COLORREF GetSysColor(int index) {
 }
 
 HBRUSH GetSysColorBrush(int index) {
-  static std::unordered_map<int, HBRUSH> brushes;
+  // Made once and kept for the program's life, as stock objects are.
+  static HBRUSH brushes[COLOR_BTNHIGHLIGHT + 1] = {};
   if (index < COLOR_WINDOW || index > COLOR_BTNHIGHLIGHT) return nullptr;
   HBRUSH& brush = brushes[index];
   if (brush == nullptr) {
