@@ -127,7 +127,7 @@ HWND Make(uintptr_t instance, const DialogTemplate& t, HWND owner, DLGPROC proc,
   d.loop = loop;
   for (const DialogItemTemplate& item : t.items) {
     const Rect r = DialogUnitsToPixels(Rect{item.x, item.y, item.x + item.cx, item.y + item.cy});
-    HWND control = CreateWindowEx(item.exStyle, item.className, item.text, (item.style | WS_CHILD) & ~WS_POPUP,
+    HWND control = CreateWindowEx(item.exStyle, item.className, item.text, (item.style | WS_CHILD | WS_VISIBLE) & ~WS_POPUP,
                                   r.left, r.top, r.width(), r.height(), hwnd, item.id, instance, nullptr);
     if (control == 0 || !IsWindow(hwnd)) {
       DestroyWindow(hwnd);
@@ -215,7 +215,8 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, bool previous) {
   std::vector<HWND> all = ControlsOf(dialog);
   if (previous) std::reverse(all.begin(), all.end());
   auto eligible = [](HWND h) {
-    return (GetWindowLongPtr(h, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(h) && IsWindowEnabled(h);
+    const intptr_t style = GetWindowLongPtr(h, GWL_STYLE);
+    return (style & WS_TABSTOP) && (style & WS_VISIBLE) && IsWindowEnabled(h);
   };
   auto at = std::find(all.begin(), all.end(), control);
   const size_t start = at == all.end() ? all.size() - 1 : static_cast<size_t>(at - all.begin());

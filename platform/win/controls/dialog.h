@@ -35,7 +35,7 @@ struct DialogItemTemplate {
   std::string className;  // "button", "static", "edit", ...
   std::string text;       // CP949
   uint16_t id = 0;
-  uint32_t style = 0;  // WS_CHILD is added
+  uint32_t style = 0;  // WS_CHILD and WS_VISIBLE are added, as resource templates do
   uint32_t exStyle = 0;
   int16_t x = 0, y = 0, cx = 0, cy = 0;  // dialog units
 };
