@@ -60,9 +60,10 @@ void Paint(HWND hwnd, Button& b, HDC dc, uint32_t action) {
     DrawTextA(dc, text.c_str(), -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     return;
   }
-  FillRect(dc, &r, brush);
   SetBkMode(dc, TRANSPARENT);
   if (type == BS_GROUPBOX) {
+    // Only the frame and the label: what lies inside belongs to the controls
+    // of the group.
     const int32_t h = FontHeight(b.font);
     Rect frame{r.left, r.top + h / 2, r.right, r.bottom};
     FrameRect(dc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
@@ -71,6 +72,7 @@ void Paint(HWND hwnd, Button& b, HDC dc, uint32_t action) {
     DrawTextA(dc, text.c_str(), -1, &label, DT_LEFT | DT_SINGLELINE);
     return;
   }
+  FillRect(dc, &r, brush);
   // Check box or radio button: a 13-pixel box at the left, the text after it.
   const int32_t top = r.top + (r.height() - 13) / 2;
   Rect box{r.left, top, r.left + 13, top + 13};
