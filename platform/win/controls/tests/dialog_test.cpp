@@ -1,6 +1,7 @@
 // Buttons and dialogs: what presses and clicks a button, owner-drawn button
 // states, dialog units, Tab through a dialog and Enter on its default button.
 #include "platform/win/controls/tests/control_fixture.h"
+#include "platform/win/controls/tests/scripted_steps.h"
 
 namespace {
 
@@ -116,32 +117,9 @@ class DialogTest : public ControlTest {
  protected:
   // Runs the dialog with the scripted input already waiting in the queue.
   intptr_t Run() { return DialogBoxIndirectParam(0, Form(), parent, RecordingDialog, 0); }
-  // Steps that run one after the other once the dialog's loop runs: each
-  // runs after what the step before it posted has been handled.
-  static std::vector<std::function<void()>>& Steps() {
-    static std::vector<std::function<void()>> steps;
-    return steps;
-  }
-  static void Later(std::function<void()> step) {
-    if (Steps().empty()) {
-      WNDCLASS wc;
-      wc.lpfnWndProc = [](HWND h, uint32_t m, WPARAM w, LPARAM l) -> LRESULT {
-        if (m != WM_USER + 50) return DefWindowProc(h, m, w, l);
-        if (w < Steps().size()) {
-          Steps()[w]();
-          PostMessage(h, WM_USER + 50, w + 1, 0);
-        }
-        return 0;
-      };
-      wc.lpszClassName = "Later";
-      RegisterClass(wc);
-      HWND runner = CreateWindowEx(0, "Later", "", WS_POPUP, 0, 0, 1, 1, 0, 0, 0, nullptr);
-      PostMessage(runner, WM_USER + 50, 0, 0);
-    }
-    Steps().push_back(std::move(step));
-  }
+  static void Later(std::function<void()> step) { scripted::Later(std::move(step)); }
   void TearDown() override {
-    Steps().clear();
+    scripted::Reset();
     ControlTest::TearDown();
   }
   static void PostKey(WPARAM vk, bool up = false) {
