@@ -92,9 +92,11 @@ Canvas ComboBox() {
   return c;
 }
 
+// As long as the track of a 150-pixel bar with 14-pixel arrows: the bar
+// copies the whole track picture between its arrows.
 Canvas Track() {
-  Canvas c(14, 400, kTrack);
-  c.FillRect(6, 0, 2, 400, kGrey);
+  Canvas c(14, 122, kTrack);
+  c.FillRect(6, 0, 2, 122, kGrey);
   return c;
 }
 

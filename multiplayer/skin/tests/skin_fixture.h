@@ -67,6 +67,10 @@ inline LRESULT OwnerProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
     case WM_COMMAND:
       gSeen.commands.push_back(LOWORD(w));
       return 0;
+    case WM_CTLCOLORLISTBOX:  // as the network windows answer for their lists
+      SetTextColor(reinterpret_cast<HDC>(w), 0xFAFAFA);
+      SetBkColor(reinterpret_cast<HDC>(w), RGB(0, 0, 0));
+      return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
     case WM_SKIN_OK:
     case WM_SKIN_CANCEL:
       gSeen.answers.push_back({m, w});

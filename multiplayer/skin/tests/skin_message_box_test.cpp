@@ -77,8 +77,9 @@ TEST_F(SkinBoxTest, CancelAnswersTheOwnerAndSpaceNeitherPressesNorReachesTheMain
 TEST_F(SkinBoxTest, TheBoxKeepsItsOwnCopyOfTheText) {
   auto text = std::make_unique<char[]>(64);
   std::strcpy(text.get(), K("받는 중 10%").c_str());
+  const std::string before = gSkinMessageBox.text;
   SkinMessageBoxSetText("ignored");
-  EXPECT_TRUE(gSkinMessageBox.text.empty()) << "no box: nothing changes";
+  EXPECT_EQ(gSkinMessageBox.text, before) << "no box: nothing changes";
   Later([&] {
     text.reset();  // the caller lets go of its text while the box is open
     InvalidateRect(gSkinMessageBox.window, nullptr, true);
