@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/win/gdi/dc.h"
+#include "platform/win/messages.h"
 #include "platform/win/win_types.h"
 
 namespace plat {
@@ -29,12 +30,6 @@ constexpr uint32_t WM_CUT = 0x0300;
 constexpr uint32_t WM_COPY = 0x0301;
 constexpr uint32_t WM_PASTE = 0x0302;
 constexpr uint32_t WM_CLEAR = 0x0303;
-
-// WM_IME_COMPOSITION's lParam: the character in wParam (lead byte high) is
-// being composed, or was committed and follows as character messages; 0: the
-// composition was given up.
-constexpr uint32_t GCS_COMPSTR = 0x0008;
-constexpr uint32_t GCS_RESULTSTR = 0x0800;
 
 // WM_COMMAND from a control: wParam = MAKEWPARAM(id, code), lParam = the control.
 

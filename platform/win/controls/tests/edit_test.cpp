@@ -3,6 +3,7 @@
 // byte limit that never leaves half a double-byte character.
 #include <cstring>
 
+#include "platform/win/controls/chat_edit.h"
 #include "platform/win/controls/tests/control_fixture.h"
 
 namespace {
@@ -164,6 +165,37 @@ TEST_F(EditTest, ClicksPlaceTheCaretAndShiftClickExtends) {
   EXPECT_EQ(Sel(e), (std::pair<uint32_t, uint32_t>{0, 0}));
   Click(e, 190, 12, true);
   EXPECT_EQ(Sel(e), (std::pair<uint32_t, uint32_t>{0, 6}));
+}
+
+TEST_F(EditTest, ChatInputPicturesAreOnePositionEachAndGoWithTheirText) {
+  HWND chat = Child("chatedit", "", ES_AUTOHSCROLL, 12, 10, 40, 200, 24);
+  SetFocus(chat);
+  const std::vector<uint32_t> pixels(28 * 14, 0x00FF00);
+  Chars("a");
+  ASSERT_TRUE(ChatEditInsertPicture(chat, 28, 14, pixels, 5));
+  Chars(K("가"));
+  ASSERT_TRUE(ChatEditInsertPicture(chat, 28, 14, pixels, 7));
+  EXPECT_FALSE(ChatEditInsertPicture(chat, 28, 13, pixels, 1)) << "pixels that do not match the size";
+  EXPECT_EQ(GetWindowText(chat), "a " + K("가") + " ") << "a picture reads as a blank";
+  ASSERT_EQ(ChatEditPictureCount(chat), 2);
+  uint32_t position = 0, value = 0;
+  ASSERT_TRUE(ChatEditGetPicture(chat, 1, &position, &value));
+  EXPECT_EQ(position, 4u);
+  EXPECT_EQ(value, 7u);
+  // A picture turned into its code: selected (one position) and replaced.
+  ASSERT_TRUE(ChatEditGetPicture(chat, 0, &position, &value));
+  SendMessage(chat, EM_SETSEL, position, position + 1);
+  SendMessage(chat, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("(f)"));
+  EXPECT_EQ(ChatEditPictureCount(chat), 1);
+  ASSERT_TRUE(ChatEditGetPicture(chat, 0, &position, &value));
+  EXPECT_EQ(position, 6u);
+  // Backspace takes the last picture whole; the other window classes have none.
+  Press(VK_END);
+  Chars("\b");
+  EXPECT_EQ(ChatEditPictureCount(chat), 0);
+  EXPECT_EQ(GetWindowText(chat), "a(f)" + K("가"));
+  HWND plain = MakeEdit();
+  EXPECT_FALSE(ChatEditInsertPicture(plain, 28, 14, pixels, 5));
 }
 
 }  // namespace
