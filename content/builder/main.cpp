@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         {"VK7_01.QVC", content::BuildSystemArchive},    {"VK7_05.QVC", content::BuildSoundArchive},
         {"VK7_07.QVC", content::BuildDirectionArchive}, {"VK7_08.QVC", content::BuildMovieArchive},
         {"VK7_15.QVC", content::BuildMusicArchive},
-        {"VK7_17.QVC", content::BuildTextArchive},
+        {"VK7_17.QVC", content::BuildTextArchive},      {"VK7_19.QVC", content::BuildUiArchive},
     };
     uintmax_t total = 0;
     for (const Step& step : steps) {

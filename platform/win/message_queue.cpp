@@ -59,10 +59,12 @@ void NoteKeyTaken(const MSG& msg) {
   }
 }
 
-// The front-most visible window (depth first, parents before children) that
-// waits for a paint and matches the filter.
+// The back-most visible window (depth first, parents before children) that
+// waits for a paint and matches the filter. Windows paint into one picture,
+// so those behind paint first and those in front over them.
 HWND FindInvalid(const std::vector<HWND>& list, HWND filter) {
-  for (HWND h : list) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    const HWND h = *it;
     detail::WindowRecord* w = Find(h);
     if (!w || !(w->style & WS_VISIBLE)) continue;
     if (w->invalid && detail::MatchesWindowFilter(h, filter)) return h;
