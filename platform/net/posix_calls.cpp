@@ -80,7 +80,12 @@ int MapErrno(int error) {
 
 int OpenSocket(bool stream) {
   int fd = ::socket(AF_INET, (stream ? SOCK_STREAM : SOCK_DGRAM) | SOCK_CLOEXEC, 0);
-  return fd < 0 ? Fail() : fd;
+  if (fd < 0) return Fail();
+  // A port whose earlier connections still wait out their close can be bound
+  // again at once, as on Windows; two listeners on one port are still refused.
+  int on = 1;
+  if (stream) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  return fd;
 }
 
 int Close(int fd) { return ::close(fd) == 0 ? 0 : Fail(); }
