@@ -46,7 +46,7 @@ DPSESSIONDESC2 ToDesc(const wire::SessionInfo& s) {
 // Copies `bytes` to a caller's buffer, or reports the size it needs.
 HRESULT CopyOut(const void* bytes, uint32_t n, void* buffer, uint32_t* size) {
   if (!size) return DPERR_INVALIDPARAMS;
-  if (!buffer || *size < n) {
+  if (*size < n || (!buffer && n > 0)) {
     *size = n;
     return DPERR_BUFFERTOOSMALL;
   }
@@ -307,7 +307,7 @@ HRESULT DirectPlay::GetSessionDesc(void* buffer, uint32_t* size) {
   if (impl_->role == Role::kNone) return DPERR_NOCONNECTION;
   if (!size) return DPERR_INVALIDPARAMS;
   wire::SessionInfo s = impl_->session;
-  if (impl_->role == Role::kHost) s.currentPlayers = static_cast<uint32_t>(impl_->players.size());
+  s.currentPlayers = static_cast<uint32_t>(impl_->players.size());
   uint32_t need = static_cast<uint32_t>(sizeof(DPSESSIONDESC2) + s.name.size() + 1);
   if (!buffer || *size < need) {
     *size = need;
