@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "platform/netplay/direct_play_impl.h"
 
@@ -57,9 +58,22 @@ HRESULT CopyOut(const void* bytes, uint32_t n, void* buffer, uint32_t* size) {
 
 }  // namespace
 
-NetplaySettings& GetNetplaySettings() {
+namespace {
+std::mutex gSettingsMutex;
+NetplaySettings& Settings() {
   static NetplaySettings settings;
   return settings;
+}
+}  // namespace
+
+NetplaySettings GetNetplaySettings() {
+  std::lock_guard lock(gSettingsMutex);
+  return Settings();
+}
+
+void SetNetplaySettings(const NetplaySettings& settings) {
+  std::lock_guard lock(gSettingsMutex);
+  Settings() = settings;
 }
 
 std::vector<uint8_t> MakeConnectionAddress(const GUID& provider, const char* dottedAddress, uint16_t port) {
@@ -82,7 +96,7 @@ HRESULT DirectPlay::Create(std::unique_ptr<DirectPlay>* out) {
 
 HRESULT DirectPlay::EnumConnections(const GUID& /*application*/, EnumConnectionsCallback callback, void* context,
                                     uint32_t /*flags*/) {
-  const NetplaySettings& settings = GetNetplaySettings();
+  const NetplaySettings settings = GetNetplaySettings();
   for (const GUID& provider : settings.providers) {
     std::vector<uint8_t> address =
         MakeConnectionAddress(provider, settings.discoveryAddress.c_str(), settings.discoveryPort);
@@ -102,7 +116,7 @@ HRESULT DirectPlay::InitializeConnection(const void* address, uint32_t size) {
   std::memcpy(&impl_->provider, b, 16);
   std::memcpy(&impl_->discoveryIp, b + 16, 4);
   std::memcpy(&impl_->discoveryPort, b + 20, 2);
-  const auto& providers = GetNetplaySettings().providers;
+  const std::vector<GUID> providers = GetNetplaySettings().providers;
   if (std::find(providers.begin(), providers.end(), impl_->provider) == providers.end()) return DPERR_UNAVAILABLE;
   impl_->initialized = true;
   return DP_OK;
@@ -257,6 +271,7 @@ HRESULT DirectPlay::DestroyPlayer(DPID id) {
   d.players.erase(std::remove_if(d.players.begin(), d.players.end(), [&](const Player& p) { return p.local; }),
                   d.players.end());
   d.local = 0;
+  d.receiveEvent = nullptr;
   if (d.role == Role::kHost) {
     d.Broadcast(wire::Writer(wire::kPlayerRemoved).U32(id), nullptr);
   } else if (d.hostConn) {

@@ -128,7 +128,8 @@ struct DPCAPS {
 // The address blob that EnumConnections lists and InitializeConnection takes.
 std::vector<uint8_t> MakeConnectionAddress(const GUID& provider, const char* dottedAddress, uint16_t port);
 
-// Settings of the service, for the whole process.
+// Settings of the service, for the whole process; read as a whole and
+// replaced as a whole, from any thread.
 struct NetplaySettings {
   std::string discoveryAddress = "255.255.255.255";
   uint16_t discoveryPort = 47625;
@@ -138,7 +139,8 @@ struct NetplaySettings {
   uint32_t connectTimeoutMs = 5000;
   std::vector<GUID> providers = {DPSPGUID_TCPIP, DPSPGUID_IPX};
 };
-NetplaySettings& GetNetplaySettings();
+NetplaySettings GetNetplaySettings();
+void SetNetplaySettings(const NetplaySettings& settings);
 
 class DirectPlay {
  public:

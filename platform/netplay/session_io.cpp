@@ -375,6 +375,7 @@ void DirectPlay::Impl::CloseSession() {
   players.clear();
   inbox.clear();
   local = 0;
+  receiveEvent = nullptr;
   hostPlayer = 0;
   migrating = false;
   role = Role::kNone;
@@ -390,7 +391,7 @@ void DirectPlay::Impl::StopEnumerating() {
 }
 
 void DirectPlay::Impl::Service(std::unique_lock<std::mutex>& lock) {
-  const NetplaySettings& settings = GetNetplaySettings();
+  const NetplaySettings settings = GetNetplaySettings();
   std::vector<sock::PollEntry> entries;
   std::vector<Connection*> watched;
   auto watch = [&](int fd, bool write, Connection* c) {

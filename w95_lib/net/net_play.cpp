@@ -23,11 +23,6 @@ std::thread gNetPlayThread;
 plat::WaitEvent gNetPlayStopEvent;
 std::atomic<bool> gNetPlayStopping{false};
 
-std::shared_ptr<plat::DirectPlay> Object(NetPlayState* state) {
-  std::lock_guard lock(state->objectLock);
-  return state->directPlay;
-}
-
 void ReplaceObject(NetPlayState* state, std::shared_ptr<plat::DirectPlay> next) {
   std::shared_ptr<plat::DirectPlay> old;
   {
@@ -96,7 +91,7 @@ void NetPlayShutdown(NetPlayState* state) {
   gNetPlayStopping.store(true, std::memory_order_release);
   gNetPlayStopEvent.Set();
   gNetPlayThread.join();
-  if (std::shared_ptr<plat::DirectPlay> dp = Object(state)) {
+  if (std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(state)) {
     if (plat::DPID id = state->localPlayer.exchange(0)) dp->DestroyPlayer(id);
   }
   ReplaceObject(state, nullptr);
@@ -151,7 +146,7 @@ plat::HRESULT NetPlayInitConnection(const uint8_t* connection, uint32_t size, Ne
 
 plat::HRESULT NetPlayEnumSessions(void* /*context*/, NetPlayState* state) {
   gNetSessionList.clear();
-  std::shared_ptr<plat::DirectPlay> dp = Object(state);
+  std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(state);
   if (!dp) return plat::DPERR_UNINITIALIZED;
   plat::DPSESSIONDESC2 filter;
   filter.guidApplication = kGameApplicationGuid;
@@ -172,7 +167,7 @@ plat::HRESULT NetPlayEnumSessions(void* /*context*/, NetPlayState* state) {
 plat::HRESULT NetPlayJoinSession(const NetSessionNode* node, const char* password, const char* playerName,
                                  const void* playerData, uint32_t dataSize, uint32_t playerFlags,
                                  NetPlayState* state) {
-  std::shared_ptr<plat::DirectPlay> dp = Object(state);
+  std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(state);
   if (!dp) return plat::DPERR_UNINITIALIZED;
   if (!node) return plat::DPERR_INVALIDPARAMS;
   plat::DPSESSIONDESC2 desc;
@@ -189,7 +184,7 @@ plat::HRESULT NetPlayJoinSession(const NetSessionNode* node, const char* passwor
 
 plat::HRESULT NetPlayHostSession(plat::DPSESSIONDESC2* desc, const char* playerName, const void* playerData,
                                  uint32_t dataSize, uint32_t playerFlags, NetPlayState* state) {
-  std::shared_ptr<plat::DirectPlay> dp = Object(state);
+  std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(state);
   if (!dp) return plat::DPERR_UNINITIALIZED;
   plat::HRESULT r = dp->Open(*desc, plat::DPOPEN_CREATE);
   if (r != plat::DP_OK) return Undo(*dp, state, r);
@@ -203,19 +198,19 @@ plat::HRESULT NetPlayHostSession(plat::DPSESSIONDESC2* desc, const char* playerN
 }
 
 void NetPlayClose(NetPlayState* state) {
-  if (std::shared_ptr<plat::DirectPlay> dp = Object(state)) dp->Close();
+  if (std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(state)) dp->Close();
 }
 
 void NetPlayDestroyPlayer(NetPlayState* state) {
   plat::DPID id = state->localPlayer.exchange(0);
-  std::shared_ptr<plat::DirectPlay> dp = Object(state);
+  std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(state);
   if (dp && id) dp->DestroyPlayer(id);
 }
 
 void NetPlayRelease(NetPlayState* state) { ReplaceObject(state, nullptr); }
 
 void NetPlayReceiveAll(NetPlayState* state) {
-  std::shared_ptr<plat::DirectPlay> dp = Object(state);
+  std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(state);
   if (!dp) return;
   std::vector<uint8_t> buffer;
   while (!gNetPlayStopping.load(std::memory_order_acquire)) {
@@ -238,6 +233,11 @@ void NetPlayReceiveAll(NetPlayState* state) {
     }
     if (consumer) consumer(state, buffer.data(), size, from, to);
   }
+}
+
+std::shared_ptr<plat::DirectPlay> NetPlayObject(NetPlayState* state) {
+  std::lock_guard lock(state->objectLock);
+  return state->directPlay;
 }
 
 bool NetPlaySessionDesc(const NetPlayState& state, plat::DPSESSIONDESC2* out) {

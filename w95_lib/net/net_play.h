@@ -32,12 +32,13 @@ constexpr uint32_t kNetEnumSessionFlags =
     plat::DPENUMSESSIONS_AVAILABLE | plat::DPENUMSESSIONS_ASYNC | plat::DPENUMSESSIONS_PASSWORDREQUIRED;
 
 struct NetPlayState {
+  // Set by the session service when a message for the local player arrives;
+  // it outlives the object that sets it.
+  plat::WaitEvent receiveEvent;
   // The session object; the receive thread holds it for a drain, so that
   // replacing it never pulls it from under a drain.
   std::shared_ptr<plat::DirectPlay> directPlay;
   std::mutex objectLock;  // guards `directPlay` itself
-  // Set by the session service when a message for the local player arrives.
-  plat::WaitEvent receiveEvent;
   // The chosen provider's connection address (a copy held in the provider list).
   const uint8_t* connection = nullptr;
   uint32_t connectionSize = 0;
@@ -97,5 +98,8 @@ void NetPlayRelease(NetPlayState* state);
 // The receive thread's drain: every waiting message of 4 bytes or more to the
 // route's consumer.
 void NetPlayReceiveAll(NetPlayState* state);
+// The state's session object, held for as long as the caller keeps it: the
+// way to send from any thread while another may replace the object.
+std::shared_ptr<plat::DirectPlay> NetPlayObject(NetPlayState* state);
 // The state's session description (its name pointer into the state's buffer).
 bool NetPlaySessionDesc(const NetPlayState& state, plat::DPSESSIONDESC2* out);

@@ -145,8 +145,8 @@ struct Peer {
     });
   }
 
+  plat::WaitEvent event;  // outlives the object that sets it
   std::unique_ptr<plat::DirectPlay> dp;
-  plat::WaitEvent event;
   plat::DPID id = 0;
   std::vector<Received> inbox;
   std::vector<std::string> names;

@@ -14,7 +14,7 @@ using netplaytest::SendText;
 class Sessions : public ::testing::Test {
  protected:
   void SetUp() override { saved_ = GetNetplaySettings(); }
-  void TearDown() override { GetNetplaySettings() = saved_; }
+  void TearDown() override { SetNetplaySettings(saved_); }
   NetplaySettings saved_;
 };
 
@@ -134,8 +134,10 @@ TEST_F(Sessions, TheHostChangesItsDescriptionWhileHosting) {
 }
 
 TEST_F(Sessions, ASilentMemberIsLostAfterTheKeepaliveLimit) {
-  GetNetplaySettings().keepaliveMs = 50;
-  GetNetplaySettings().lostAfterMs = 400;
+  NetplaySettings quick = saved_;
+  quick.keepaliveMs = 50;
+  quick.lostAfterMs = 400;
+  SetNetplaySettings(quick);
   Peer host;
   ASSERT_EQ(host.Host("Room", nullptr, 8, "map"), DP_OK);
   Peer member(host.dp->DiscoveryPort());
@@ -148,7 +150,8 @@ TEST_F(Sessions, ASilentMemberIsLostAfterTheKeepaliveLimit) {
   host.Drain();
   for (const Received& r : host.inbox) EXPECT_NE(r.type(), DPSYS_DESTROYPLAYERORGROUP);
   // A member that stops answering is lost.
-  GetNetplaySettings().keepaliveMs = 60000;
+  quick.keepaliveMs = 60000;
+  SetNetplaySettings(quick);
   EXPECT_TRUE(host.AwaitSystem(DPSYS_DESTROYPLAYERORGROUP, member.id));
 }
 

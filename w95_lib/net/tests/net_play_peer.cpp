@@ -45,7 +45,7 @@ bool Find(NetPlayState* state) {
 }
 
 plat::HRESULT Send(NetPlayState* state, plat::DPID to, const std::string& text) {
-  return state->directPlay->Send(state->localPlayer, to, plat::DPSEND_GUARANTEED, text.data(),
+  return NetPlayObject(state)->Send(state->localPlayer, to, plat::DPSEND_GUARANTEED, text.data(),
                                  static_cast<uint32_t>(text.size()));
 }
 

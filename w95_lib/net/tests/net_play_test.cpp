@@ -26,7 +26,7 @@ class NetPlayLayer : public ::testing::Test {
   void TearDown() override {
     NetPlayShutdown(&state_);
     gNetPlayRoute = kNetRouteNone;
-    GetNetplaySettings() = saved_;
+    SetNetplaySettings(saved_);
   }
   // Hosts through the layer on loopback; the discovery port for joiners.
   uint16_t Host(const char* password) {
@@ -42,7 +42,7 @@ class NetPlayLayer : public ::testing::Test {
     desc.dwUser1 = 8;
     EXPECT_EQ(NetPlayHostSession(&desc, "host", "map info", 8, 0, &state_), DP_OK);
     EXPECT_EQ(desc.dwUser4, state_.localPlayer.load());
-    return state_.directPlay->DiscoveryPort();
+    return NetPlayObject(&state_)->DiscoveryPort();
   }
   // A second machine, joined with a player.
   std::unique_ptr<Peer> Joiner(uint16_t port) {
@@ -68,11 +68,13 @@ class ProviderTable : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(ProviderTable, HoldsTheListedProvidersInTheirSlots) {
   NetplaySettings saved = GetNetplaySettings();
-  GetNetplaySettings().providers = GetParam().providers;
+  NetplaySettings listed = saved;
+  listed.providers = GetParam().providers;
+  SetNetplaySettings(listed);
   ASSERT_EQ(NetPlayEnumConnections(0), DP_OK);
   EXPECT_EQ(std::vector<GUID>(gNetProviderTable, gNetProviderTable + 6), GetParam().table);
   EXPECT_EQ(gNetProviderList.size(), GetParam().providers.size());
-  GetNetplaySettings() = saved;
+  SetNetplaySettings(saved);
 }
 
 const GUID T = DPSPGUID_TCPIP, I = DPSPGUID_IPX, Z = GUID();

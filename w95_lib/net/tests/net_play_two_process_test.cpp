@@ -117,7 +117,7 @@ TEST(NetPlayTwoProcesses, FindRefuseJoinTalkLeaveAndShutDownWhileMessagesArrive)
   gNetPlayRoute = kNetRouteRoom;
   DPID self = state.localPlayer;
 
-  Child child({NET_PLAY_PEER, std::to_string(state.directPlay->DiscoveryPort())});
+  Child child({NET_PLAY_PEER, std::to_string(NetPlayObject(&state)->DiscoveryPort())});
   ASSERT_TRUE(child.started());
   EXPECT_EQ(child.ReadLine(), "found two machines");
   EXPECT_EQ(child.ReadLine(), "refused " + std::to_string(static_cast<uint32_t>(DPERR_INVALIDPASSWORD)));
@@ -131,7 +131,7 @@ TEST(NetPlayTwoProcesses, FindRefuseJoinTalkLeaveAndShutDownWhileMessagesArrive)
   }));
   EXPECT_TRUE(recorder.Await([&](const Routed& r) { return r.from == member && r.text() == "hello host"; }));
   std::string answer = "hello joiner";
-  ASSERT_EQ(state.directPlay->Send(self, member, DPSEND_GUARANTEED, answer.data(), 12), DP_OK);
+  ASSERT_EQ(NetPlayObject(&state)->Send(self, member, DPSEND_GUARANTEED, answer.data(), 12), DP_OK);
   EXPECT_EQ(child.ReadLine(), "heard hello joiner");
   EXPECT_EQ(child.ReadLine(), "left");
   EXPECT_TRUE(recorder.Await([&](const Routed& r) {
@@ -143,7 +143,7 @@ TEST(NetPlayTwoProcesses, FindRefuseJoinTalkLeaveAndShutDownWhileMessagesArrive)
   ASSERT_EQ(flooding.rfind("flooding ", 0), 0u) << flooding;
   DPID again = Word(flooding, 1);
   std::atomic<bool> stop{false};
-  std::shared_ptr<DirectPlay> dp = state.directPlay;
+  std::shared_ptr<DirectPlay> dp = NetPlayObject(&state);
   std::thread back([&] {
     std::string record(36, 'b');
     while (!stop && dp->Send(self, again, DPSEND_GUARANTEED, record.data(), 36) == DP_OK) {
