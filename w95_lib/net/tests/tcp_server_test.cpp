@@ -91,11 +91,14 @@ TEST_F(TcpServerTest, AJoinerConnectsThenWritesAndTheHostAcceptsWritesAndReads) 
     if (slot.used && slot.socket != joiner) hostSide = &slot;
   }
   ASSERT_TRUE(hostSide);
-  ASSERT_TRUE(PumpUntil([&] { return hostSide->received == 4; }));
-  EXPECT_EQ(std::string(reinterpret_cast<char*>(hostSide->receiveBuffer), 4), "join");
-
   std::vector<uint32_t> joinerEvents, hostEvents;
-  for (const Note& n : gNotes) (n.socket == joiner ? joinerEvents : hostEvents).push_back(n.event);
+  ASSERT_TRUE(PumpUntil([&] {
+    joinerEvents.clear();
+    hostEvents.clear();
+    for (const Note& n : gNotes) (n.socket == joiner ? joinerEvents : hostEvents).push_back(n.event);
+    return hostSide->received == 4 && hostEvents.size() == 3;
+  }));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(hostSide->receiveBuffer), 4), "join");
   EXPECT_EQ(joinerEvents, (std::vector<uint32_t>{FD_CONNECT, FD_WRITE}));
   // The accepted socket is writable and readable by the time it is selected:
   // both come, in either order.
