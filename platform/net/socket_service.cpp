@@ -144,12 +144,13 @@ SOCKET SocketService::Add(const SocketEntry& entry) {
   return s;
 }
 
-bool SocketService::Find(SOCKET s, SocketEntry* out) {
+int SocketService::Find(SOCKET s, SocketEntry* out) {
   std::lock_guard lock(mutex_);
+  if (users_ == 0) return WSANOTINITIALISED;
   auto it = sockets_.find(s);
-  if (it == sockets_.end()) return false;
+  if (it == sockets_.end()) return WSAENOTSOCK;
   *out = it->second;
-  return true;
+  return 0;
 }
 
 int SocketService::Remove(SOCKET s) {
@@ -162,7 +163,7 @@ int SocketService::Remove(SOCKET s) {
     // The poll thread may be waiting on the descriptor: let it come out first,
     // so that the number is never reused under it.
     uint64_t cycle = cycle_;
-    posix::Wake(wakeFd_);
+    WakeLocked();
     cycleDone_.wait(lock, [&] { return cycle_ != cycle; });
   }
   return fd;
@@ -170,8 +171,10 @@ int SocketService::Remove(SOCKET s) {
 
 void SocketService::WakePoller() {
   std::lock_guard lock(mutex_);
-  if (wakeFd_ >= 0) posix::Wake(wakeFd_);
+  if (wakeFd_ >= 0) WakeLocked();
 }
+
+void SocketService::WakeLocked() { posix::Wake(wakeFd_); }
 
 void SocketService::PollLoop() {
   std::vector<posix::PollItem> items;

@@ -43,19 +43,16 @@ class SocketService {
   bool Started();
 
   SOCKET Add(const SocketEntry& entry);
-  // A copy of the entry; false (WSAENOTSOCK) when the handle names no socket.
-  bool Find(SOCKET s, SocketEntry* out);
-  // Runs `change` on the entry under the lock and lets the poll thread look
-  // again; false when the handle names no socket.
+  // A copy of the entry: 0, or WSANOTINITIALISED or WSAENOTSOCK.
+  int Find(SOCKET s, SocketEntry* out);
+  // Runs `change` on the entry under the lock; when it returns true, the poll
+  // thread looks again. False when the handle names no socket.
   template <typename F>
   bool Update(SOCKET s, F change) {
-    {
-      std::lock_guard lock(mutex_);
-      auto it = sockets_.find(s);
-      if (it == sockets_.end()) return false;
-      change(it->second);
-    }
-    WakePoller();
+    std::lock_guard lock(mutex_);
+    auto it = sockets_.find(s);
+    if (it == sockets_.end()) return false;
+    if (change(it->second) && wakeFd_ >= 0) WakeLocked();
     return true;
   }
   // Removes the socket and returns its descriptor once the poll thread no
@@ -64,6 +61,7 @@ class SocketService {
 
  private:
   void WakePoller();
+  void WakeLocked();
   void PollLoop();
 
   std::mutex mutex_;

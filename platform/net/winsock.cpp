@@ -25,15 +25,9 @@ int FailFromSystem() { return Fail(posix::LastError()); }
 
 // The entry of a socket, with the service started; sets the error otherwise.
 bool Lookup(SOCKET s, SocketEntry* entry) {
-  if (!SocketService::Get().Started()) {
-    tLastError = WSANOTINITIALISED;
-    return false;
-  }
-  if (!SocketService::Get().Find(s, entry)) {
-    tLastError = WSAENOTSOCK;
-    return false;
-  }
-  return true;
+  int error = SocketService::Get().Find(s, entry);
+  if (error) tLastError = error;
+  return error == 0;
 }
 
 posix::Address ToPosix(const sockaddr_in& a) { return {a.sin_addr, a.sin_port}; }
@@ -47,9 +41,12 @@ sockaddr_in FromPosix(posix::Address a) {
 }
 
 // Arms `event` again when it is selected (the re-enabling calls).
-void Rearm(SOCKET s, uint32_t event) {
+void Rearm(const SocketEntry& known, SOCKET s, uint32_t event) {
+  if (!(known.events & event)) return;
   SocketService::Get().Update(s, [&](SocketEntry& e) {
-    if (e.events & event) e.armed |= event;
+    bool change = (e.events & event) && !(e.armed & event);
+    e.armed |= e.events & event;
+    return change;
   });
 }
 
@@ -120,7 +117,10 @@ int listen(SOCKET s, int backlog) {
   if (!Lookup(s, &e)) return SOCKET_ERROR;
   if (!e.stream) return Fail(WSAEOPNOTSUPP);
   if (posix::Listen(e.fd, backlog) != 0) return FailFromSystem();
-  SocketService::Get().Update(s, [](SocketEntry& x) { x.state = SocketState::kListening; });
+  SocketService::Get().Update(s, [](SocketEntry& x) {
+    x.state = SocketState::kListening;
+    return true;
+  });
   return 0;
 }
 
@@ -131,7 +131,7 @@ SOCKET accept(SOCKET s, sockaddr_in* peer) {
   posix::Address from;
   int fd = posix::Accept(e.fd, &from, e.nonBlocking);
   int error = posix::LastError();
-  Rearm(s, FD_ACCEPT);
+  Rearm(e, s, FD_ACCEPT);
   if (fd < 0) return Fail(error), INVALID_SOCKET;
   if (peer) *peer = FromPosix(from);
   SocketEntry entry;
@@ -154,6 +154,7 @@ int connect(SOCKET s, const sockaddr_in* address) {
   // Even a connect that completed at once is told by FD_CONNECT, as on Windows.
   SocketService::Get().Update(s, [&](SocketEntry& x) {
     x.state = x.nonBlocking ? SocketState::kConnecting : SocketState::kConnected;
+    return true;
   });
   return result == 0 ? 0 : Fail(WSAEWOULDBLOCK);
 }
@@ -166,7 +167,7 @@ int send(SOCKET s, const void* data, int length, int /*flags*/) {
   long n = posix::Send(e.fd, data, static_cast<size_t>(length));
   if (n >= 0) return static_cast<int>(n);
   int error = posix::LastError();
-  if (error == WSAEWOULDBLOCK) Rearm(s, FD_WRITE);
+  if (error == WSAEWOULDBLOCK) Rearm(e, s, FD_WRITE);
   return Fail(error);
 }
 
@@ -182,7 +183,7 @@ int recv(SOCKET s, void* buffer, int length, int /*flags*/) {
     n = posix::Receive(e.fd, buffer, static_cast<size_t>(length));
     error = posix::LastError();
   }
-  Rearm(s, FD_READ);
+  Rearm(e, s, FD_READ);
   return n >= 0 ? static_cast<int>(n) : Fail(error);
 }
 
@@ -197,7 +198,7 @@ int sendto(SOCKET s, const void* data, int length, int /*flags*/, const sockaddr
   long n = posix::SendTo(e.fd, data, static_cast<size_t>(length), ToPosix(*to));
   if (n >= 0) return static_cast<int>(n);
   int error = posix::LastError();
-  if (error == WSAEWOULDBLOCK) Rearm(s, FD_WRITE);
+  if (error == WSAEWOULDBLOCK) Rearm(e, s, FD_WRITE);
   return Fail(error);
 }
 
@@ -208,7 +209,7 @@ int recvfrom(SOCKET s, void* buffer, int length, int /*flags*/, sockaddr_in* fro
   posix::Address sender;
   long n = posix::ReceiveFrom(e.fd, buffer, static_cast<size_t>(length), &sender);
   int error = posix::LastError();
-  Rearm(s, FD_READ);
+  Rearm(e, s, FD_READ);
   if (n < 0 && error != WSAEMSGSIZE) return Fail(error);
   if (from) *from = FromPosix(sender);
   return n >= 0 ? static_cast<int>(n) : Fail(error);
@@ -270,7 +271,10 @@ int ioctlsocket(SOCKET s, long command, uint32_t* argument) {
   // A socket with notifications stays non-blocking, as Windows requires.
   if (!*argument && e.events) return Fail(WSAEINVAL);
   if (posix::SetNonBlocking(e.fd, *argument != 0) != 0) return FailFromSystem();
-  SocketService::Get().Update(s, [&](SocketEntry& x) { x.nonBlocking = *argument != 0; });
+  SocketService::Get().Update(s, [&](SocketEntry& x) {
+    x.nonBlocking = *argument != 0;
+    return false;
+  });
   return 0;
 }
 
@@ -284,6 +288,7 @@ int WSAAsyncSelect(SOCKET s, HWND window, uint32_t message, uint32_t events) {
     x.message = message;
     x.events = events;
     x.armed = events;
+    return true;
   });
   return 0;
 }

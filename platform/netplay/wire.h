@@ -69,8 +69,9 @@ class Writer {
   Writer& U32(uint32_t v) { return Raw(&v, 4); }
   Writer& Guid(const GUID& g) { return Raw(&g, sizeof g); }
   Writer& Raw(const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    bytes_.insert(bytes_.end(), b, b + n);
+    size_t at = bytes_.size();
+    bytes_.resize(at + n);
+    if (n) std::memcpy(bytes_.data() + at, p, n);
     return *this;
   }
   Writer& Blob(const void* p, size_t n) { return U32(static_cast<uint32_t>(n)).Raw(p, n); }
