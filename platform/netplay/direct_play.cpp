@@ -186,11 +186,9 @@ HRESULT DirectPlay::Open(const DPSESSIONDESC2& desc, uint32_t flags) {
     return DP_OK;
   }
   if (!(flags & DPOPEN_JOIN)) return DPERR_INVALIDPARAMS;
-  auto it = std::find_if(d.found.begin(), d.found.end(),
-                         [&](const FoundSession& f) { return f.info.instance == desc.guidInstance; });
-  if (it == d.found.end()) return DPERR_NOSESSIONS;
-  uint32_t ip = it->ip;
-  uint16_t port = it->port;
+  uint32_t ip = 0;
+  uint16_t port = 0;
+  if (!LookupFoundSession(desc.guidInstance, &ip, &port)) return DPERR_NOSESSIONS;
   d.memberListenFd = sock::ListenTcp(&d.memberPort);
   if (d.memberListenFd < 0) return DPERR_GENERIC;
   lock.unlock();

@@ -139,6 +139,12 @@ struct DirectPlay::Impl {
   std::thread thread;
 };
 
+// Sessions any object of this process has found, by instance: another
+// object may open one it has not listed itself (the game lists sessions on
+// one object and reads a host's data with another).
+void NoteFoundSession(const GUID& instance, uint32_t ip, uint16_t port);
+bool LookupFoundSession(const GUID& instance, uint32_t* ip, uint16_t* port);
+
 // Joins a session: connects, answers the challenge and reads the welcome,
 // outside the lock. `rejoinId` 0 joins (or peeks) with the password; another
 // id comes back to a new host with the session token.

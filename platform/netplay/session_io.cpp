@@ -20,7 +20,40 @@ auth::Nonce ReadNonce(wire::Reader& r) {
   return n;
 }
 
+struct KnownSession {
+  GUID instance;
+  uint32_t ip;
+  uint16_t port;
+};
+std::mutex gKnownMutex;
+std::vector<KnownSession> gKnown;
+
 }  // namespace
+
+void NoteFoundSession(const GUID& instance, uint32_t ip, uint16_t port) {
+  std::lock_guard lock(gKnownMutex);
+  for (KnownSession& k : gKnown) {
+    if (k.instance == instance) {
+      k.ip = ip;
+      k.port = port;
+      return;
+    }
+  }
+  if (gKnown.size() >= 256) gKnown.erase(gKnown.begin());
+  gKnown.push_back({instance, ip, port});
+}
+
+bool LookupFoundSession(const GUID& instance, uint32_t* ip, uint16_t* port) {
+  std::lock_guard lock(gKnownMutex);
+  for (const KnownSession& k : gKnown) {
+    if (k.instance == instance) {
+      *ip = k.ip;
+      *port = k.port;
+      return true;
+    }
+  }
+  return false;
+}
 
 DirectPlay::Impl::Impl() : wakeFd(sock::MakeWakeFd()) {
   thread = std::thread([this] { Run(); });
@@ -360,6 +393,7 @@ void DirectPlay::Impl::HandleEnumReplies() {
     it->ip = ip;
     it->port = tcpPort;
     it->seen = Clock::now();
+    NoteFoundSession(it->info.instance, ip, tcpPort);
   }
 }
 

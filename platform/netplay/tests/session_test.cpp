@@ -39,6 +39,14 @@ TEST_F(Sessions, AJoinerFindsTheSessionIsRefusedAWrongPasswordAndJoinsWithTheRig
   EXPECT_EQ(joiner.Join(found, nullptr), DPERR_INVALIDPASSWORD);
   ASSERT_EQ(joiner.Join(found, "secret"), DP_OK);
 
+  // Another object of this process may open what the first one listed.
+  Peer peeker(host.dp->DiscoveryPort());
+  ASSERT_EQ(peeker.Join(found, "secret"), DP_OK);
+  uint32_t peeked = 0;
+  EXPECT_EQ(peeker.dp->GetPlayerData(host.id, nullptr, &peeked, 0), DPERR_BUFFERTOOSMALL);
+  EXPECT_EQ(peeked, 732u);
+  EXPECT_EQ(peeker.dp->Close(), DP_OK);
+
   // The host player's data can be read before this machine has a player.
   std::string data(732, '\0');
   uint32_t size = 10;
