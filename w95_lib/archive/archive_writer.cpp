@@ -278,17 +278,21 @@ bool ArchiveAddFromArchive(std::string_view archivePath, std::string_view source
 
   bool written = true;
   if (method == ARCHIVE_ZLIB && source.method == ARCHIVE_ZLIB) {
-    // The stream is copied as it is, with the source slot's sizes and checksum.
+    // The stream is copied as it is, and with it the source slot's sizes and
+    // checksum as the source archive records them. Loading made the unpacked
+    // size what the stream inflated to, so the slot is opened again.
+    written = ArchiveOpenEntry(sourceArchive, sourceIndex);
+    const ArchiveEntry slot = gArchiveReader.Entry();
     const plat::fs::File& file = gArchiveReader.ArchiveFile();
     std::vector<uint8_t> chunk(ARCHIVE_COPY_CHUNK);
     long long at = gArchiveReader.MemberFileOffset();
-    for (uint32_t left = source.storedSize; written && left > 0;) {
+    for (uint32_t left = slot.storedSize; written && left > 0;) {
       const uint32_t n = std::min(left, ARCHIVE_COPY_CHUNK);
       written = file.ReadAt(at, chunk.data(), n) == n && gArchiveWriter.WriteStoredData(chunk.data(), n);
       at += n;
       left -= n;
     }
-    gArchiveWriter.SetEntryContent(source.unpackedSize, source.checksum, ARCHIVE_ZLIB);
+    gArchiveWriter.SetEntryContent(slot.unpackedSize, slot.checksum, ARCHIVE_ZLIB);
   } else if (method == ARCHIVE_ZLIB) {
     // A stored source, compressed in one write.
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[source.unpackedSize ? source.unpackedSize : 1]);
