@@ -159,6 +159,7 @@ bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t re
   detail::State& s = S();
   if (!msg || !IsWindowThread()) return false;
   detail::ServeIncomingSends();
+  detail::ServePointerWarp();
 
   bool found = false;
   {
@@ -208,6 +209,7 @@ bool GetMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last) {
 bool WaitMessage() {
   detail::State& s = S();
   if (!IsWindowThread() || !s.backend) return false;
+  detail::ServePointerWarp();
   // A send served here may have changed what the caller waits for.
   if (detail::ServeIncomingSends() > 0 || HasWork()) return true;
   WaitHooks hooks = s.hooks;
