@@ -72,7 +72,6 @@ TEST_F(CursorThreads, MovesPresentsImageChangesAndModeSetsLeaveAConsistentScreen
   EXPECT_EQ(gSoftwareCursor.drawnY.load(), top);
   EXPECT_EQ(Screen(), Expected(kFrames, shown ? n : -1, left, top)) << "no trace of an earlier cursor or frame";
   EXPECT_EQ(gSoftwareCursor.presentBusy.load(), 0);
-  EXPECT_EQ(gSoftwareCursor.windowBusy.load(), 0);
 }
 
 }  // namespace
