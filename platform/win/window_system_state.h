@@ -56,6 +56,7 @@ struct SendRequest {
   uint32_t message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
+  void (*work)(HWND) = nullptr;  // set: run work(hwnd) instead of the procedure
   LRESULT result = 0;            // written before `done`
   std::atomic<bool> done{false};
   std::mutex wakerMutex;         // guards `waker`, which the sender clears when it leaves
