@@ -98,7 +98,7 @@ bool CursorCreateSurfaces() {
     plat::GateLockNote note;
     created = CreateLocked(gSoftwareCursor);
   }
-  if (created) gDisplayPresentFrame = DisplayPresent;
+  if (created) gDisplayPresentFrame.store(DisplayPresent, std::memory_order_release);
   return created;
 }
 

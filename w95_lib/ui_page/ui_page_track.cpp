@@ -3,6 +3,7 @@
 #include "platform/clock/clock.h"
 #include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/display/display.h"
+#include "w95_lib/input/display_present.h"
 #include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/strings/string_routines.h"
@@ -336,6 +337,8 @@ bool UiPageTrack(UiPage& page, int32_t& controlIndex, int32_t& newState) {
 void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState) {
   while (!UiPageTrack(page, controlIndex, newState)) {
     UiPageDraw(page, nullptr);
-    if (gDisplayPresentFrame) gDisplayPresentFrame();
+    // The cursor's present, with or without cursor surfaces, so that screen
+    // shots are taken here too.
+    DisplayPresentFrame();
   }
 }

@@ -46,7 +46,7 @@ TEST_F(Cursor, SurfacesThatCannotBeMadeAreAllReleasedAndNamed) {
 }
 
 TEST_F(Cursor, MakingTheSurfacesInstallsThePresentWithTheCursor) {
-  EXPECT_EQ(gDisplayPresentFrame, &DisplayPresent);
+  EXPECT_EQ(gDisplayPresentFrame.load(), &DisplayPresent);
 }
 
 TEST_F(Cursor, ShowDrawsTheImageAtItsHotSpotAndHideRestoresTheScreen) {

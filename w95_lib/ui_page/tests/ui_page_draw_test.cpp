@@ -13,6 +13,7 @@
 #include "w95_lib/app/app_context.h"
 
 #include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/screenshot/screen_shot.h"
 #include "w95_lib/ui_page/tests/ui_page_fixtures.h"
 
 namespace {
@@ -295,14 +296,23 @@ TEST_F(UiPageDrawTest, LoopingAnimationStartsAgain) {
 }
 
 TEST_F(UiPageDrawTest, ModalRunDrawsAndPresentsUntilActivated) {
+  // No cursor surfaces exist: the present is still the one that takes the
+  // screen shot asked for.
+  ScreenShotReset();
+  gInputState.screenShotRequest = 1;
   Button(kMouseLeftDown, 30, 30);
   Button(kMouseLeftUp, 30, 30);
+  const uint64_t before = plat::display_test::DesktopUpdateCount();
   int32_t index = -1, state = -9;
   UiPageRunModal(page_, index, state);
   EXPECT_EQ(index, kButton);
   EXPECT_EQ(state, UI_STATE_NORMAL);
-  EXPECT_EQ(presents_, 1) << "the press step drew and presented once";
+  EXPECT_EQ(plat::display_test::DesktopUpdateCount(), before + 1) << "the press step drew and presented once";
   EXPECT_EQ(BackAt(0, 0), SpriteColour(kSpriteBackground));
+  plat::PrimaryFrame frame;
+  EXPECT_EQ(frame.pixels()[0], SpriteColour(kSpriteBackground)) << "on the screen";
+  EXPECT_EQ(gInputState.screenShotRequest.load(), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "00000000.jpg"));
 }
 
 }  // namespace
