@@ -12,6 +12,7 @@
 // 1 strikes without any; magic 0 heals. The other members are empty.
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <stdexcept>
 
 #include "content/builder/archive_stage.h"
@@ -145,6 +146,20 @@ std::string Write(const WeaponBundleParts& parts, WeaponBundleKind kind) {
   return out;
 }
 
+// Stages `count` members named by `nameFormat` and packs them: the given
+// members' bytes, the others empty.
+void PackMembers(const BuildPaths& paths, const char* archive, int count, const char* nameFormat,
+                 const std::map<int, std::string>& members) {
+  ArchiveStage stage(paths.out, archive, ARCHIVE_STORED);
+  for (int n = 0; n < count; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, nameFormat, n);
+    const auto it = members.find(n);
+    stage.Add(name, it == members.end() ? kEmptyMember : it->second);
+  }
+  stage.Pack();
+}
+
 UnitBundleParts Worker(const BuildPaths& paths) {
   UnitBundleParts p;
   p.record = UnitSource(paths, "unit_000.txt");
@@ -182,27 +197,15 @@ UnitBundleParts Longhouse(const BuildPaths& paths) {
 }  // namespace
 
 void BuildUnitArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, "VK7_09.QVC", ARCHIVE_STORED);
   UnitTypeRecord recordOnly = UnitSource(paths, "unit_000.txt");
   plat::SetFieldText(recordOnly.name, "Worker without pictures");
-  for (int t = 0; t < UNIT_TYPE_COUNT; ++t) {
-    char name[16];
-    std::snprintf(name, sizeof name, "u%03d.chr", t);
-    if (t == 0) {
-      stage.Add(name, Write(Worker(paths)));
-    } else if (t == 1) {
-      stage.Add(name, plat::RecordBytes(recordOnly));
-    } else if (t == 96) {
-      stage.Add(name, Write(Longhouse(paths)));
-    } else {
-      stage.Add(name, kEmptyMember);
-    }
-  }
-  stage.Pack();
+  PackMembers(paths, "VK7_09.QVC", UNIT_TYPE_COUNT, "u%03d.chr",
+              {{0, Write(Worker(paths))},
+               {1, std::string(plat::RecordBytes(recordOnly))},
+               {96, Write(Longhouse(paths))}});
 }
 
 void BuildWeaponArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, "VK7_12.QVC", ARCHIVE_STORED);
   WeaponBundleParts stone;
   stone.record = WeaponSource(paths, "weapon_00.txt");
   stone.palette = PaletteFileEncode(RecordPalette());
@@ -231,22 +234,11 @@ void BuildWeaponArchive(const BuildPaths& paths) {
   club.record = WeaponSource(paths, "weapon_01.txt");
   club.sounds = {Tone(45, 0.1, Wave::kSquare)};
 
-  for (int n = 0; n < WEAPON_COUNT; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "w%02d.wpn", n);
-    if (n == 0) {
-      stage.Add(name, Write(stone, WeaponBundleKind::kWeapon));
-    } else if (n == 1) {
-      stage.Add(name, Write(club, WeaponBundleKind::kWeapon));
-    } else {
-      stage.Add(name, kEmptyMember);
-    }
-  }
-  stage.Pack();
+  PackMembers(paths, "VK7_12.QVC", WEAPON_COUNT, "w%02d.wpn",
+              {{0, Write(stone, WeaponBundleKind::kWeapon)}, {1, Write(club, WeaponBundleKind::kWeapon)}});
 }
 
 void BuildMagicArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, "VK7_11.QVC", ARCHIVE_STORED);
   WeaponBundleParts heal;
   heal.record = WeaponSource(paths, "magic_00.txt");
   heal.palette = PaletteFileEncode(RecordPalette());
@@ -264,12 +256,7 @@ void BuildMagicArchive(const BuildPaths& paths) {
   heal.record.hitSpritesPerSize = 4;
   heal.record.hitFrames = 4;
   heal.sounds = {Tone(84, 0.25, Wave::kSine)};
-  for (int n = 0; n < MAGIC_COUNT; ++n) {
-    char name[16];
-    std::snprintf(name, sizeof name, "m%02d.maz", n);
-    stage.Add(name, n == 0 ? Write(heal, WeaponBundleKind::kMagic) : kEmptyMember);
-  }
-  stage.Pack();
+  PackMembers(paths, "VK7_11.QVC", MAGIC_COUNT, "m%02d.maz", {{0, Write(heal, WeaponBundleKind::kMagic)}});
 }
 
 void BuildSpriteSetArchive(const BuildPaths& paths) {

@@ -1,16 +1,16 @@
-// The texts the editor's file operations list, and the formatting of their
-// numbers and names. Lines are UTF-8 for the windows that show them; file
-// names, which the system holds as CP949, are converted on the way in.
+// The texts the editor's file operations list (printf formats, filled with
+// Printf), and the names they show. Lines are UTF-8 for the windows that
+// show them; file names, which the system holds as CP949, are converted on
+// the way in.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-using MessageList = std::vector<std::string>;
+#include "tools/qvz/core/text_format.h"
 
-// printf-style formatting into a string.
-std::string RosterFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+using MessageList = std::vector<std::string>;
 
 // A CP949 name as UTF-8 for a message line.
 std::string RosterName(std::string_view cp949);

@@ -1,7 +1,6 @@
 #include "tools/rostermill/core/roster_name_tables.h"
 
-#include "w95_lib/display/blend_tables.h"
-#include "w95_lib/display/display_state.h"
+#include "w95_lib/display/display.h"
 
 RosterNameTables gRosterNames;
 
@@ -19,14 +18,7 @@ std::string UnitFileName(int32_t type, uint32_t ending) {
 }  // namespace
 
 void RostermillStart() {
-  DisplayState& d = gDisplayState;
-  d.redMask = 0x7C00;
-  d.greenMask = 0x03E0;
-  d.blueMask = 0x001F;
-  d.redShift = 10;
-  d.greenShift = 5;
-  d.is555 = 1;
-  DisplayBuildBlendTables(1);
+  DisplaySetColourLayout(true);
   struct File {
     TextList RosterNameTables::*table;
     const char* name;

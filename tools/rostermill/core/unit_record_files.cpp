@@ -41,34 +41,34 @@ bool GatherParts(UnitEditor& editor, const UnitTypeRecord& record, UnitBundlePar
   const std::string palette = editor.catalogue.PaletteFile();
   std::optional<std::string> bytes = ReadFile(InFolder(record, "SPR", palette));
   if (!bytes) {
-    m.push_back(RosterFormat(rt::kPaletteReadError, RosterName(palette).c_str()));
+    m.push_back(Printf(rt::kPaletteReadError, RosterName(palette).c_str()));
     return false;
   }
   parts.palette = std::move(*bytes);
+  // Lists the file's name and reads it into the group; false, with the
+  // failure listed, when it cannot be read.
+  auto take = [&](const char* sub, const std::string& file, const char* readError, std::vector<std::string>& group,
+                  std::vector<std::string>& names) {
+    m.push_back(RosterName(file));
+    bytes = ReadFile(InFolder(record, sub, file));
+    if (!bytes) {
+      m.push_back(Printf(readError, RosterName(file).c_str()));
+      return false;
+    }
+    group.push_back(std::move(*bytes));
+    names.push_back(file);
+    return true;
+  };
   for (int32_t a = 0; a < UNIT_ACTION_COUNT; ++a) {
     for (int32_t d = 0; d < UNIT_DIRECTION_COUNT; ++d) {
       for (const std::string& file : editor.catalogue.SpriteFiles(a, d)) {
-        m.push_back(RosterName(file));
-        bytes = ReadFile(InFolder(record, "SPR", file));
-        if (!bytes) {
-          m.push_back(RosterFormat(rt::kSpriteReadError, RosterName(file).c_str()));
-          return false;
-        }
-        parts.frames[a].push_back(std::move(*bytes));
-        frameNames[a].push_back(file);
+        if (!take("SPR", file, rt::kSpriteReadError, parts.frames[a], frameNames[a])) return false;
       }
     }
   }
   for (int32_t s = 0; s < UNIT_SOUND_KIND_COUNT; ++s) {
     for (const std::string& file : editor.catalogue.SoundFiles(s)) {
-      m.push_back(RosterName(file));
-      bytes = ReadFile(InFolder(record, "SOUND", file));
-      if (!bytes) {
-        m.push_back(RosterFormat(rt::kSoundReadError, RosterName(file).c_str()));
-        return false;
-      }
-      parts.sounds[s].push_back(std::move(*bytes));
-      soundNames[s].push_back(file);
+      if (!take("SOUND", file, rt::kSoundReadError, parts.sounds[s], soundNames[s])) return false;
     }
   }
   return true;
@@ -96,7 +96,7 @@ void UnitRecordSave(UnitEditor& editor, int32_t type) {
 
   const std::string recordName = UnitRecordFileName(type);
   if (!plat::fs::WriteWholeFile(GameFolder(), recordName, plat::RecordBytes(record))) {
-    m.push_back(RosterFormat(rt::kCreateRecordError, RosterName(recordName).c_str()));
+    m.push_back(Printf(rt::kCreateRecordError, RosterName(recordName).c_str()));
     return;
   }
 
@@ -116,23 +116,23 @@ void UnitRecordSave(UnitEditor& editor, int32_t type) {
       break;
     case BundleError::kPalette:
     case BundleError::kNoPalette:
-      m.push_back(RosterFormat(rt::kPaletteFormatError, RosterName(editor.catalogue.PaletteFile()).c_str()));
+      m.push_back(Printf(rt::kPaletteFormatError, RosterName(editor.catalogue.PaletteFile()).c_str()));
       return dropBundle();
     case BundleError::kSprite:
-      m.push_back(RosterFormat(rt::kSpriteFormatError, RosterName(frameNames[issue.group][issue.index]).c_str()));
+      m.push_back(Printf(rt::kSpriteFormatError, RosterName(frameNames[issue.group][issue.index]).c_str()));
       return dropBundle();
     case BundleError::kWave:
-      m.push_back(RosterFormat(rt::kSoundFormatError, RosterName(soundNames[issue.group][issue.index]).c_str()));
+      m.push_back(Printf(rt::kSoundFormatError, RosterName(soundNames[issue.group][issue.index]).c_str()));
       return dropBundle();
     default:
-      m.push_back(RosterFormat(rt::kRecordFieldError, issue.field));
+      m.push_back(Printf(rt::kRecordFieldError, issue.field));
       return dropBundle();
   }
   if (!plat::fs::WriteWholeFile(GameFolder(), bundleName, bundle)) {
-    m.push_back(RosterFormat(rt::kCreateBundleError, RosterName(bundleName).c_str()));
+    m.push_back(Printf(rt::kCreateBundleError, RosterName(bundleName).c_str()));
     return dropBundle();
   }
-  m.push_back(RosterFormat(rt::kSaved, RosterName(bundleName).c_str()));
+  m.push_back(Printf(rt::kSaved, RosterName(bundleName).c_str()));
 }
 
 void UnitRecordLoad(UnitEditor& editor, const std::string& path) {
@@ -140,17 +140,17 @@ void UnitRecordLoad(UnitEditor& editor, const std::string& path) {
   m.clear();
   const std::optional<std::string> bytes = ReadFile(path);
   if (!bytes) {
-    m.push_back(RosterFormat(rt::kOpenFailed, RosterName(path).c_str()));
+    m.push_back(Printf(rt::kOpenFailed, RosterName(path).c_str()));
     return;
   }
   if (bytes->size() != sizeof(UnitTypeRecord)) {
-    m.push_back(RosterFormat(rt::kSizeMismatch, static_cast<long long>(bytes->size()),
+    m.push_back(Printf(rt::kSizeMismatch, static_cast<long long>(bytes->size()),
                              static_cast<int>(sizeof(UnitTypeRecord))));
     return;
   }
   const auto stored = plat::LoadRecordAt<UnitTypeRecord>(bytes->data());
   if (stored.version != static_cast<uint32_t>(UNIT_TYPE_VERSION)) {
-    m.push_back(RosterFormat(rt::kVersionMismatch, static_cast<int>(stored.version), UNIT_TYPE_VERSION));
+    m.push_back(Printf(rt::kVersionMismatch, static_cast<int>(stored.version), UNIT_TYPE_VERSION));
     return;
   }
   const int32_t type = editor.form.CurrentType();

@@ -27,7 +27,7 @@ bool ReadList(WeaponEditorView& view, const std::string& folder, const std::vect
   for (const std::string& name : names) {
     std::optional<std::string> bytes = ReadFile(folder + "\\" + name);
     if (!bytes) {
-      view.Inform(RosterFormat(readError, RosterName(name).c_str()));
+      view.Inform(Printf(readError, RosterName(name).c_str()));
       return false;
     }
     out.push_back(std::move(*bytes));
@@ -44,9 +44,9 @@ void WeaponBundleSave(WeaponEditorView& view) {
   const std::string folder(plat::FieldText(record.dataFolder));
   const std::string name(plat::FieldText(record.name));
   if (folder.empty()) return view.Inform(rt::kNoFolder);
-  if (!BundleFileNameUsable(name)) return view.Inform(RosterFormat(rt::kBadName, RosterName(name).c_str()));
+  if (!BundleFileNameUsable(name)) return view.Inform(Printf(rt::kBadName, RosterName(name).c_str()));
   const std::string path = folder + "\\" + name + (kind == WeaponBundleKind::kMagic ? ".maz" : ".wpn");
-  if (path.size() >= kMaxPath) return view.Inform(RosterFormat(rt::kPathTooLong, RosterName(path).c_str()));
+  if (path.size() >= kMaxPath) return view.Inform(Printf(rt::kPathTooLong, RosterName(path).c_str()));
 
   WeaponBundleParts parts;
   parts.record = record;
@@ -55,7 +55,7 @@ void WeaponBundleSave(WeaponEditorView& view) {
   const std::string palette = view.PaletteFile();
   if (WeaponBundleHasPalette(kind, static_cast<int32_t>(sprites.size())) && !palette.empty()) {
     std::optional<std::string> bytes = ReadFile(palette);
-    if (!bytes) return view.Inform(RosterFormat(rt::kPaletteReadError, RosterName(palette).c_str()));
+    if (!bytes) return view.Inform(Printf(rt::kPaletteReadError, RosterName(palette).c_str()));
     parts.palette = std::move(*bytes);
   }
   if (!ReadList(view, folder, sprites, rt::kSpriteReadError, parts.frames) ||
@@ -70,21 +70,21 @@ void WeaponBundleSave(WeaponEditorView& view) {
     case BundleError::kNoPalette:
       return view.Inform(rt::kNoPalette);
     case BundleError::kPalette:
-      return view.Inform(RosterFormat(rt::kPaletteFormatError, RosterName(palette).c_str()));
+      return view.Inform(Printf(rt::kPaletteFormatError, RosterName(palette).c_str()));
     case BundleError::kSprite:
-      return view.Inform(RosterFormat(rt::kSpriteFormatError, RosterName(sprites[issue.index]).c_str()));
+      return view.Inform(Printf(rt::kSpriteFormatError, RosterName(sprites[issue.index]).c_str()));
     case BundleError::kWave:
-      return view.Inform(RosterFormat(rt::kSoundFormatError, RosterName(sounds[issue.index]).c_str()));
+      return view.Inform(Printf(rt::kSoundFormatError, RosterName(sounds[issue.index]).c_str()));
     default:
-      return view.Inform(RosterFormat(rt::kRecordFieldError, issue.field));
+      return view.Inform(Printf(rt::kRecordFieldError, issue.field));
   }
   // Replaced whole or not at all: an old bundle survives a failed write.
   if (!plat::fs::ReplaceFile(GameFolder(), path, bundle)) {
-    return view.Inform(RosterFormat(rt::kCreateBundleError, RosterName(path).c_str()));
+    return view.Inform(Printf(rt::kCreateBundleError, RosterName(path).c_str()));
   }
   record.frameCount = static_cast<int32_t>(sprites.size());
   record.soundCount = static_cast<int32_t>(sounds.size());
-  view.Inform(RosterFormat(rt::kSaved, RosterName(path).c_str()));
+  view.Inform(Printf(rt::kSaved, RosterName(path).c_str()));
 }
 
 void WeaponBundleLoad(WeaponEditorView& view) {
@@ -94,14 +94,14 @@ void WeaponBundleLoad(WeaponEditorView& view) {
                                : "Weapon editor Files (*.wpn)|*.wpn|All Files(*.*)|*.*||");
   if (!path) return;
   const std::optional<std::string> bytes = ReadFile(*path);
-  if (!bytes) return view.Inform(RosterFormat(rt::kOpenFailed, RosterName(*path).c_str()));
+  if (!bytes) return view.Inform(Printf(rt::kOpenFailed, RosterName(*path).c_str()));
   if (bytes->size() < sizeof(WeaponRecord)) {
-    return view.Inform(RosterFormat(rt::kSizeMismatch, static_cast<long long>(bytes->size()),
+    return view.Inform(Printf(rt::kSizeMismatch, static_cast<long long>(bytes->size()),
                                     static_cast<int>(sizeof(WeaponRecord))));
   }
   const auto stored = plat::LoadRecordAt<WeaponRecord>(bytes->data());
   if (stored.version != static_cast<uint32_t>(WEAPON_VERSION)) {
-    return view.Inform(RosterFormat(rt::kVersionMismatch, static_cast<int>(stored.version), WEAPON_VERSION));
+    return view.Inform(Printf(rt::kVersionMismatch, static_cast<int>(stored.version), WEAPON_VERSION));
   }
   WeaponRecord record = stored;
   std::string_view folder = plat::fs::FolderPart(*path);
