@@ -88,7 +88,6 @@ bool LoadUnitTypes() {
 }
 
 int32_t UnitDeathFrameCount(int32_t type) {
-  if (type < 0 || type >= UNIT_TYPE_COUNT || gUnitTypes[type].version == 0) return 0;
-  if (gUnitFirstSprite[type][UNIT_DEATH_ACTION] < 0) return 0;
+  if (type < 0 || type >= UNIT_TYPE_COUNT || gUnitFirstSprite[type][UNIT_DEATH_ACTION] < 0) return 0;
   return gUnitTypes[type].frameCount[UNIT_DEATH_ACTION];
 }
