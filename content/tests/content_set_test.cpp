@@ -31,6 +31,7 @@
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
+#include "world/services/direction_tables.h"
 #include "world/types/type_loader_hooks.h"
 #include "world/types/unit_sprite_set.h"
 #include "world/types/unit_types.h"
@@ -247,6 +248,17 @@ TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
     EXPECT_NE(gSoundChannels.slots[n], nullptr);
   }
   SoundShutdown();
+}
+
+// --- archive 07: the direction tables --------------------------------------
+
+TEST_F(ContentSetTest, DirectionTablesLoadAndFaceEveryOctant) {
+  ASSERT_TRUE(LoadDirectionTables());
+  const int32_t towards[8][2] = {{0, -50}, {50, -50}, {50, 0}, {50, 50}, {0, 50}, {-50, 50}, {-50, 0}, {-50, -50}};
+  for (int32_t f = 0; f < 8; ++f) {
+    EXPECT_EQ(VectorToFacing(100, 100, 100 + towards[f][0], 100 + towards[f][1]), f + 1);
+    EXPECT_EQ(VectorToFacing16(100, 100, 100 + towards[f][0], 100 + towards[f][1]), 2 * f + 1);
+  }
 }
 
 // --- archive 08: the movies --------------------------------------------------
