@@ -13,6 +13,7 @@
 #include "platform/win/qt/desktop_view.h"
 #include "platform/win/qt/qt_backend.h"
 #include "platform/win/win.h"
+#include "testsupport/desktop.h"
 
 namespace {
 
@@ -20,25 +21,10 @@ using namespace plat;
 
 class QtDesktop : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "win_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
   void SetUp() override {
     backend_ = std::make_unique<QtBackend>();
     WindowSystemInit(*backend_);
-    WNDCLASS wc;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "Main";
-    RegisterClass(wc);
-    main_ = CreateWindowEx(WS_EX_TOPMOST, "Main", "", WS_POPUP, 0, 0, 800, 600, 0, 0, 0, nullptr);
-    SetPrimaryWindow(main_);
+    main_ = testsupport::CreateMainWindow(DefWindowProc, WS_EX_TOPMOST, WS_POPUP);
   }
   void TearDown() override {
     WindowSystemShutdown();
@@ -57,7 +43,6 @@ class QtDesktop : public ::testing::Test {
     return out;
   }
 
-  static inline QApplication* app_ = nullptr;
   std::unique_ptr<QtBackend> backend_;
   HWND main_ = 0;
 };

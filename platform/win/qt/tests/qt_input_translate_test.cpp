@@ -15,6 +15,7 @@
 #include "platform/win/qt/qt_input_translate.h"
 #include "platform/win/qt/qt_key_codes.h"
 #include "platform/win/win.h"
+#include "testsupport/desktop.h"
 
 namespace {
 
@@ -22,16 +23,6 @@ using namespace plat;
 
 class QtInput : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "win_qt_input_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
   // An input-method event with a pre-edit text and a committed text.
   std::vector<TranslatedInput> Compose(const char* preedit, const char* commit = "") {
     QInputMethodEvent event(QString::fromUtf8(preedit), {});
@@ -39,7 +30,6 @@ class QtInput : public ::testing::Test {
     return translator_.InputMethod(event);
   }
 
-  static inline QGuiApplication* app_ = nullptr;
   QtInputTranslator translator_;
 };
 
@@ -306,13 +296,7 @@ class QtInputRouting : public QtInput {
  protected:
   void SetUp() override {
     WindowSystemInit(backend_);
-    WNDCLASS wc;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "Main";
-    RegisterClass(wc);
-    main_ = CreateWindowEx(0, "Main", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
-    SetPrimaryWindow(main_);
-    SetFocus(main_);
+    main_ = testsupport::CreateMainWindow(DefWindowProc);
     Take();
   }
   void TearDown() override {
