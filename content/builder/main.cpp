@@ -11,6 +11,7 @@
 #include <string>
 
 #include "content/builder/content_builder.h"
+#include "content/members/content_members.h"
 
 int main(int argc, char** argv) {
   content::BuildPaths paths;
@@ -36,9 +37,9 @@ int main(int argc, char** argv) {
       void (*build)(const content::BuildPaths&);
     };
     const Step steps[] = {
-        {"VK7_01.QVC", content::BuildSystemArchive}, {"VK7_05.QVC", content::BuildSoundArchive},
-        {"VK7_08.QVC", content::BuildMovieArchive},  {"VK7_15.QVC", content::BuildMusicArchive},
-        {"VK7_17.QVC", content::BuildTextArchive},
+        {content::kSystemArchive, content::BuildSystemArchive}, {content::kSoundArchive, content::BuildSoundArchive},
+        {content::kMovieArchive, content::BuildMovieArchive},   {content::kMusicArchive, content::BuildMusicArchive},
+        {content::kTextArchive, content::BuildTextArchive},
     };
     for (const Step& step : steps) {
       step.build(paths);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "content/members/content_members.h"
 #include "game/shell/engine.h"
 #include "game/shell/game_state_flags.h"
 #include "game/shell/game_thread.h"
@@ -103,8 +104,8 @@ void RunMessagePump() {
 int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showCommand) {
   // 1. The texts every later step shows come first. Without them start-up
   // goes on, and every text reads as empty.
-  LoadTextTables(kTextArchive, kMessageLinesMember);
-  MenuTextTableLoad(kTextArchive, kMenuTextMember);
+  LoadTextTables(content::kTextArchive, content::kMessageLinesMember);
+  MenuTextTableLoad(content::kTextArchive, content::kMenuTextMember);
   TextTablesHeld texts;
   const std::string caption = MessageLine(kLineCaption);
   // What the engine library and the main window call in the program.
