@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "platform/display/display_device.h"
-#include "platform/win/win.h"
+#include "platform/win/desktop.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace testsupport {
 

@@ -10,10 +10,14 @@
 #include <QMouseEvent>
 #include <vector>
 
+#include "platform/win/desktop.h"
+#include "platform/win/message_pump.h"
 #include "platform/win/qt/desktop_view.h"
 #include "platform/win/qt/qt_backend.h"
 #include "platform/win/qt/qt_input_translate.h"
-#include "platform/win/win.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 #include "testsupport/desktop.h"
 #include "w95_lib/input/tests/input_fixture.h"
 

@@ -10,9 +10,15 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/win/desktop.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
 #include "platform/win/qt/desktop_view.h"
 #include "platform/win/qt/qt_backend.h"
-#include "platform/win/win.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 #include "testsupport/desktop.h"
 
 namespace {

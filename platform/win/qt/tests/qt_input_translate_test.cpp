@@ -11,10 +11,14 @@
 #include <QStyleHints>
 #include <vector>
 
+#include "platform/win/desktop.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
 #include "platform/win/null_backend.h"
 #include "platform/win/qt/qt_input_translate.h"
 #include "platform/win/qt/qt_key_codes.h"
-#include "platform/win/win.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 #include "testsupport/desktop.h"
 
 namespace {
