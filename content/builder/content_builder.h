@@ -17,6 +17,8 @@ struct BuildPaths {
 void BuildSystemArchive(const BuildPaths& paths);
 // "VK7_05.QVC": the fixed sound effects.
 void BuildSoundArchive(const BuildPaths& paths);
+// "VK7_07.QVC": the direction tables.
+void BuildDirectionArchive(const BuildPaths& paths);
 // "VK7_08.QVC": the movies.
 void BuildMovieArchive(const BuildPaths& paths);
 // "VK7_15.QVC": the music tracks.

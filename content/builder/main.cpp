@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
       void (*build)(const content::BuildPaths&);
     };
     const Step steps[] = {
-        {content::kSystemArchive, content::BuildSystemArchive}, {content::kSoundArchive, content::BuildSoundArchive},
-        {content::kMovieArchive, content::BuildMovieArchive},   {content::kMusicArchive, content::BuildMusicArchive},
-        {content::kTextArchive, content::BuildTextArchive},
+        {content::kSystemArchive, content::BuildSystemArchive},    {content::kSoundArchive, content::BuildSoundArchive},
+        {content::kDirectionArchive, content::BuildDirectionArchive}, {content::kMovieArchive, content::BuildMovieArchive},
+        {content::kMusicArchive, content::BuildMusicArchive},      {content::kTextArchive, content::BuildTextArchive},
     };
     for (const Step& step : steps) {
       step.build(paths);

@@ -12,7 +12,7 @@
 #include "content/members/content_members.h"
 #include "content/builder/synth.h"
 #include "w95_lib/archive/archive_format.h"
-#include "w95_lib/sound/wave_format.h"
+#include "w95_lib/wave_format/wave_format.h"
 
 namespace content {
 

@@ -24,6 +24,11 @@ constexpr uint32_t kVersionMember = 9;
 inline constexpr char kSoundArchive[] = "VK7_05.QVC";
 constexpr uint32_t kFixedSoundCount = 33;
 
+// "VK7_07.QVC": the direction tables (16 and 8 facings).
+inline constexpr char kDirectionArchive[] = "VK7_07.QVC";
+constexpr uint32_t kDirection16Member = 0;
+constexpr uint32_t kDirection8Member = 1;
+
 // "VK7_08.QVC": the movies, stored so that they play in place.
 inline constexpr char kMovieArchive[] = "VK7_08.QVC";
 constexpr uint32_t kOpeningMovieMembers[] = {0, 1, 2};

@@ -28,10 +28,11 @@
 #include "w95_lib/music/music.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sound/sound_channels.h"
-#include "w95_lib/sound/wave_format.h"
+#include "w95_lib/wave_format/wave_format.h"
 #include "w95_lib/sprites/archive_picture.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/text/text_tables.h"
+#include "world/services/direction_tables.h"
 
 namespace {
 
@@ -238,6 +239,17 @@ TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
     EXPECT_NE(gSoundChannels.slots[n], nullptr);
   }
   SoundShutdown();
+}
+
+// --- archive 07: the direction tables --------------------------------------
+
+TEST_F(ContentSetTest, DirectionTablesLoadAndFaceEveryOctant) {
+  ASSERT_TRUE(LoadDirectionTables());
+  const int32_t towards[8][2] = {{0, -50}, {50, -50}, {50, 0}, {50, 50}, {0, 50}, {-50, 50}, {-50, 0}, {-50, -50}};
+  for (int32_t f = 0; f < 8; ++f) {
+    EXPECT_EQ(VectorToFacing(100, 100, 100 + towards[f][0], 100 + towards[f][1]), f + 1);
+    EXPECT_EQ(VectorToFacing16(100, 100, 100 + towards[f][0], 100 + towards[f][1]), 2 * f + 1);
+  }
 }
 
 // --- archive 08: the movies --------------------------------------------------

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "w95_lib/archive/archive_reader.h"
-#include "w95_lib/sound/wave_format.h"
+#include "w95_lib/wave_format/wave_format.h"
 
 SoundChannels gSoundChannels;
 

@@ -1,5 +1,6 @@
 #include "w95_lib/sprites/sprite_store.h"
 
+#include <cstring>
 #include <new>
 
 #include "w95_lib/sprite_format/sprite_rle.h"
@@ -47,6 +48,23 @@ bool SpriteStoreFinish(int32_t index, const SpriteHeader& header, SpriteDataKind
   }
   gSpriteStore.slots[index] = header;
   gSpriteStore.kinds[index] = kind;
+  return true;
+}
+
+bool SpriteStoreReplace(int32_t index, const SpriteHeader& header, std::span<const uint8_t> data) {
+  if (index < 0 || index >= gSpriteStore.count || gSpriteStore.kinds[index] != SpriteDataKind::kRle) return false;
+  SpriteHeader next = header;
+  next.colourTable = gSpriteStore.slots[index].colourTable;
+  if (next.dataSize < 0 || static_cast<size_t>(next.dataSize) != data.size()) return false;
+  if (SpriteRleValidate(next, data) != SpriteRleError::kNone) return false;
+  if (data.size() > gSpriteStore.dataBytes[index]) {
+    std::unique_ptr<uint8_t[]> block(new (std::nothrow) uint8_t[data.size()]);
+    if (!block) return false;
+    gSpriteStore.data[index] = std::move(block);
+    gSpriteStore.dataBytes[index] = static_cast<uint32_t>(data.size());
+  }
+  if (!data.empty()) std::memcpy(gSpriteStore.data[index].get(), data.data(), data.size());
+  gSpriteStore.slots[index] = next;
   return true;
 }
 

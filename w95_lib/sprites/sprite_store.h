@@ -36,7 +36,7 @@ enum class SpriteDataKind : uint8_t { kNone, kRle, kRaw };
 struct SpriteStore {
   SpriteHeader slots[MAX_SPRITES];
   std::unique_ptr<uint8_t[]> data[MAX_SPRITES];  // each slot's data block
-  uint32_t dataBytes[MAX_SPRITES];               // the size of that block
+  uint32_t dataBytes[MAX_SPRITES];               // the size of that block (at least the data size)
   SpriteDataKind kinds[MAX_SPRITES];
   int32_t count = 0;
 };
@@ -57,6 +57,15 @@ bool SpriteStoreAlloc(size_t size, int32_t& index, uint8_t*& data);
 // the index is not below the count or the data does not check; the caller
 // then truncates the store back to the index.
 bool SpriteStoreFinish(int32_t index, const SpriteHeader& header, SpriteDataKind kind);
+
+// Puts a new run-length sprite (`header`, then `data` of exactly its data
+// size) in place of the loaded sprite `index`: the data goes into the slot's
+// block when that block is large enough, otherwise into a new block that
+// replaces it; the header is copied over the slot, which keeps its colour
+// table. False, with the slot unchanged, when the index is not below the
+// count, the slot holds no run-length sprite, the data does not check or the
+// memory cannot be had.
+bool SpriteStoreReplace(int32_t index, const SpriteHeader& header, std::span<const uint8_t> data);
 
 // While the count is above `first` (taken as 0 when negative): lowers it by
 // one and frees that slot's data.

@@ -4,7 +4,7 @@
 // followed by `size` bytes of content:
 //   1 palette  exactly 1024 bytes (palette_file.h)
 //   2 sprite   a sprite file: SpriteHeader and its run-length rows
-//   3 WAVE     a RIFF WAVE (wave_format.h)
+//   3 WAVE     a RIFF WAVE (w95_lib/wave_format)
 //   4 raw      any bytes, kept in memory (the movies of animated controls)
 // A control names its sprites, sounds and raw blocks by their number among
 // the page's chunks of that kind, counting from 0 in file order; -1 is none.

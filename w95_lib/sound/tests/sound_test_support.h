@@ -12,7 +12,7 @@
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sound/sound_channels.h"
-#include "w95_lib/sound/wave_format.h"
+#include "w95_lib/wave_format/wave_format.h"
 
 namespace sound_test {
 

@@ -191,3 +191,40 @@ TEST_F(SpriteStoreTest, ASlotTakenByHandIsDrawableOnlyOnceItsDataChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+using store_test::AsSpan;
+using store_test::GoodSprite;
+
+TEST_F(SpriteStoreTest, ReplaceReusesALargeEnoughBlockAndKeepsTheColourTable) {
+  SpriteHeader wide{};
+  wide.width = 30;
+  wide.height = 2;
+  const std::vector<uint8_t> widePixels(60, 7);
+  const std::string big = *SpriteFileEncode(wide, widePixels);
+  ASSERT_EQ(SpriteLoadFromMemory(AsSpan(big)), 0);
+  ASSERT_TRUE(SpriteSetColourTable(0, 5));
+  const uint8_t* block = gSpriteStore.data[0].get();
+
+  const std::string small = GoodSprite();
+  const auto smallHead = plat::LoadRecordAt<SpriteHeader>(small.data());
+  ASSERT_TRUE(SpriteStoreReplace(0, smallHead, AsSpan(small).subspan(32)));
+  EXPECT_EQ(gSpriteStore.data[0].get(), block) << "a large enough block is reused";
+  EXPECT_EQ(SpriteSlot(0)->width, smallHead.width);
+  EXPECT_EQ(SpriteSlot(0)->colourTable, 5);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(block), small.size() - 32), small.substr(32));
+
+  // Larger again: a new block; and a bad sprite changes nothing.
+  const auto bigHead = plat::LoadRecordAt<SpriteHeader>(big.data());
+  ASSERT_TRUE(SpriteStoreReplace(0, bigHead, AsSpan(big).subspan(32)));
+  EXPECT_EQ(SpriteSlot(0)->dataSize, bigHead.dataSize);
+  std::string broken = small;
+  broken[32] = 99;
+  EXPECT_FALSE(SpriteStoreReplace(0, smallHead, AsSpan(broken).subspan(32)));
+  EXPECT_FALSE(SpriteStoreReplace(1, smallHead, AsSpan(small).subspan(32)));
+  EXPECT_EQ(SpriteSlot(0)->width, 30);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(gSpriteStore.data[0].get()), big.size() - 32), big.substr(32));
+}
+
+}  // namespace

@@ -31,7 +31,7 @@
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sound/sound_channels.h"
-#include "w95_lib/sound/wave_format.h"
+#include "w95_lib/wave_format/wave_format.h"
 #include "w95_lib/sprite_format/palette_file.h"
 #include "w95_lib/sprite_format/sprite_rle.h"
 #include "w95_lib/sprites/palette_store.h"

@@ -1,4 +1,4 @@
-#include "w95_lib/sound/wave_format.h"
+#include "w95_lib/wave_format/wave_format.h"
 
 #include <cstring>
 
@@ -9,6 +9,18 @@ bool WaveHeaderUsable(const WaveHeader& h) {
 }
 
 bool WaveIsDataChunk(const WaveChunkHead& head) { return std::memcmp(head.id, "data", 4) == 0; }
+
+size_t WaveBundleLength(std::span<const uint8_t> bytes) {
+  WaveHeader h;
+  if (!plat::LoadRecord(bytes, h) || !WaveHeaderUsable(h)) return 0;
+  const uint64_t length = uint64_t{h.riffSize} + 8;
+  if (length > bytes.size()) return 0;
+  const uint64_t dataAt = 20 + uint64_t{h.fmtSize};
+  if (dataAt + sizeof(WaveChunkHead) > length) return 0;
+  const auto data = plat::LoadRecordAt<WaveChunkHead>(bytes.data() + dataAt);
+  if (!WaveIsDataChunk(data) || dataAt + sizeof(WaveChunkHead) + data.size > length) return 0;
+  return static_cast<size_t>(length);
+}
 
 std::string WaveBuild(uint16_t channels, uint32_t rate, uint16_t bits, std::string_view samples) {
   WaveHeader h{};

@@ -4,7 +4,9 @@
 // writer makes exactly this form, for the content build and the tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,12 @@ constexpr uint32_t WAVE_MAX_RATE = 200000;
 // 8 or 16 bits, and a rate of WAVE_MIN_RATE..WAVE_MAX_RATE.
 bool WaveHeaderUsable(const WaveHeader& header);
 bool WaveIsDataChunk(const WaveChunkHead& head);
+
+// The length of the WAVE at the start of `bytes`, where WAVEs lie one after
+// another (record bundles): a usable head, the "data" chunk right after the
+// format chunk, the samples inside the RIFF chunk, and the RIFF chunk (its
+// size + 8) inside `bytes`. 0 when the bytes do not start with such a WAVE.
+size_t WaveBundleLength(std::span<const uint8_t> bytes);
 
 // A whole WAVE file: the 36-byte head with a 16-byte format chunk, the "data"
 // chunk and `samples`.

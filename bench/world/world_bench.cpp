@@ -1,0 +1,155 @@
+// The sorted unit lists and the draw-list sort.
+//
+// BM_UnitListsRadius: 2,047 units spread by the synchronised generator over a
+// map of 256 x 256 cells; one rebuild of the four lists and 1,000 radius
+// queries of 256 pixels, each drained to its end. The reference answers the
+// same queries by scanning every live unit with the same filters and the
+// same sort of the results. vs_ref = the reference's time / ours.
+//
+// BM_DrawListSort: 3,000 records keyed y x 8192 + x + layer, with repeated
+// keys, sorted through the order array. vs_ref = std::sort's time on the
+// same order array / ours; for information only, since the world must use
+// its own sort whatever the library's speed.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <numeric>
+#include <vector>
+
+#include "world/random/game_random.h"
+#include "world/services/draw_list.h"
+#include "world/state/map_header_block.h"
+#include "world/state/quick_sort.h"
+#include "world/units/sorted_unit_list.h"
+#include "world/units/unit_pool.h"
+
+namespace {
+
+constexpr int kQueries = 1000;
+constexpr int32_t kRadius = 256;
+
+// Best time of each over interleaved rounds, in seconds.
+template <typename Ours, typename Ref>
+std::pair<double, double> BestTimes(Ours ours, Ref ref) {
+  using Clock = std::chrono::steady_clock;
+  double bestOurs = 1e30, bestRef = 1e30;
+  for (int round = 0; round < 15; ++round) {
+    const auto t0 = Clock::now();
+    ref();
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    ours();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    bestRef = std::min(bestRef, std::chrono::duration<double>(t1 - t0).count());
+    bestOurs = std::min(bestOurs, std::chrono::duration<double>(t2 - t1).count());
+  }
+  return {bestOurs, bestRef};
+}
+
+void SpreadUnits() {
+  MapHeaderBlockNewMap(gMapHeaderBlock);
+  UnitPoolFresh();
+  for (uint32_t u = UnitAlloc(); u != 0; u = UnitAlloc()) {
+    gMapHeaderBlock.tick += 1;
+    UnitRecord& r = UnitAt(u);
+    r.type = 0;
+    r.state = 1;
+    r.x = static_cast<int32_t>(GameRandom(256 * 32));
+    r.y = static_cast<int32_t>(GameRandom(256 * 32));
+  }
+}
+
+// The units the queries centre on: every second live unit, wrapping.
+std::vector<uint32_t> QueryCentres() {
+  std::vector<uint32_t> live;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) live.push_back(u);
+  std::vector<uint32_t> centres;
+  for (int q = 0; q < kQueries; ++q) centres.push_back(live[(q * 2) % live.size()]);
+  return centres;
+}
+
+// Ours: rebuild, then each query drained. Returns the units found.
+int64_t OurQueries(const std::vector<uint32_t>& centres) {
+  UnitListsRebuild();
+  int64_t found = 0;
+  for (uint32_t c : centres)
+    for (uint32_t u = UnitsInRadius(c, kRadius); u != 0; u = NextUnitInRadius()) found += u != 0;
+  return found;
+}
+
+// The reference: every live unit tested against the same ranges and distance,
+// the results sorted by the same sort, then drained.
+int64_t ScanQueries(const std::vector<uint32_t>& centres) {
+  static UnitQueryResult results[UNIT_POOL_SLOTS];
+  int64_t found = 0;
+  for (uint32_t c : centres) {
+    const int32_t cx = UnitAt(c).x, cy = UnitAt(c).y;
+    int32_t n = 0;
+    for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+      const UnitRecord& r = UnitAt(u);
+      if (r.x < cx - kRadius || r.x > cx + kRadius || r.y < cy - kRadius || r.y > cy + kRadius) continue;
+      const int32_t d = UnitDistance(cx, cy, r.x, r.y);
+      if (d <= kRadius) results[n++] = {d, u};
+    }
+    QuickSort(results, 0, n - 1, [](const UnitQueryResult& e) { return e.distance; });
+    for (int32_t i = 0; i < n; ++i) found += results[i].unit != 0;
+  }
+  return found;
+}
+
+void BM_UnitListsRadius(benchmark::State& state) {
+  SpreadUnits();
+  const std::vector<uint32_t> centres = QueryCentres();
+  const int64_t expected = ScanQueries(centres);
+  if (OurQueries(centres) != expected) {
+    state.SkipWithError("the lists and the scan found different units");
+    return;
+  }
+  const auto [ours, ref] = BestTimes([&] { benchmark::DoNotOptimize(OurQueries(centres)); },
+                                     [&] { benchmark::DoNotOptimize(ScanQueries(centres)); });
+  for (auto _ : state) benchmark::DoNotOptimize(OurQueries(centres));
+  state.counters["vs_ref"] = ref / ours;
+  state.counters["units_per_query"] = static_cast<double>(expected) / kQueries;
+}
+BENCHMARK(BM_UnitListsRadius)->Unit(benchmark::kMicrosecond);
+
+void FillDrawList() {
+  DrawListReset();
+  uint32_t seed = 12345;
+  const uint32_t layers[] = {0x10000000u, 0x50000000u, 0x90000000u};
+  for (int i = 0; i < DRAW_LIST_SIZE; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    // Coarse positions so that some keys repeat.
+    const uint32_t x = (seed >> 8) % 100 * 8, y = (seed >> 20) % 75 * 8;
+    DrawListAdd(9, i, y * 8192 + x + layers[seed % 3], 0, 0, 0, 0);
+  }
+}
+
+void SortOurs() {
+  std::iota(gDrawOrder, gDrawOrder + gDrawListCount, 0);
+  gDrawListSorted = 0;
+  DrawListSort();
+}
+
+void SortLibrary() {
+  std::iota(gDrawOrder, gDrawOrder + gDrawListCount, 0);
+  std::sort(gDrawOrder, gDrawOrder + gDrawListCount,
+            [](int32_t a, int32_t b) { return gDrawList[a].key < gDrawList[b].key; });
+}
+
+void BM_DrawListSort(benchmark::State& state) {
+  FillDrawList();
+  const auto [ours, ref] = BestTimes(SortOurs, SortLibrary);
+  for (auto _ : state) {
+    SortOurs();
+    benchmark::ClobberMemory();
+  }
+  state.counters["vs_ref"] = ref / ours;
+  state.SetItemsProcessed(state.iterations() * gDrawListCount);
+}
+BENCHMARK(BM_DrawListSort)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,106 @@
+#include "world/units/unit_pool.h"
+
+#include <cstring>
+#include <span>
+
+#include "world/state/map_header_block.h"
+
+alignas(64) UnitRecord gUnitPool[UNIT_POOL_SLOTS];
+
+namespace {
+
+constexpr uint32_t kMaxState = 137;  // the last state the tables hold
+
+void Unlink(uint32_t& head, uint32_t unit) {
+  UnitRecord& r = UnitAt(unit);
+  if (r.prev == 0) head = r.next;
+  else UnitAt(r.prev).next = r.next;
+  if (r.next != 0) UnitAt(r.next).prev = r.prev;
+}
+
+void Push(uint32_t& head, uint32_t unit) {
+  UnitRecord& r = UnitAt(unit);
+  r.prev = 0;
+  r.next = head;
+  if (head != 0) UnitAt(head).prev = unit;
+  head = unit;
+}
+
+// The heads are fields of the packed header block: work on copies.
+template <class Step>
+void OnHeads(Step step) {
+  uint32_t live = gMapHeaderBlock.unitLive, free = gMapHeaderBlock.unitFree, dying = gMapHeaderBlock.unitDying;
+  step(live, free, dying);
+  gMapHeaderBlock.unitLive = live;
+  gMapHeaderBlock.unitFree = free;
+  gMapHeaderBlock.unitDying = dying;
+}
+
+bool FieldsValid(uint32_t head) {
+  for (uint32_t u = head; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    if (r.type >= UNIT_TYPE_COUNT || r.owner >= OWNER_COUNT || (r.state & STATE_CODE_MASK) > kMaxState) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t UnitAlloc() {
+  uint32_t unit = 0;
+  OnHeads([&](uint32_t& live, uint32_t& free, uint32_t&) {
+    unit = free;
+    if (unit == 0) return;
+    Unlink(free, unit);
+    Push(live, unit);
+  });
+  return unit;
+}
+
+uint32_t UnitFreeLive(uint32_t unit) {
+  const uint32_t next = UnitAt(unit).next;
+  OnHeads([&](uint32_t& live, uint32_t& free, uint32_t&) {
+    Unlink(live, unit);
+    Push(free, unit);
+  });
+  return next;
+}
+
+void UnitToDying(uint32_t unit) {
+  OnHeads([&](uint32_t& live, uint32_t&, uint32_t& dying) {
+    Unlink(live, unit);
+    Push(dying, unit);
+  });
+}
+
+void UnitFreeDying(uint32_t unit) {
+  OnHeads([&](uint32_t&, uint32_t& free, uint32_t& dying) {
+    Unlink(dying, unit);
+    Push(free, unit);
+  });
+}
+
+void UnitReviveDying(uint32_t unit) {
+  OnHeads([&](uint32_t& live, uint32_t&, uint32_t& dying) {
+    Unlink(dying, unit);
+    Push(live, unit);
+  });
+}
+
+void UnitPoolFresh() {
+  std::memset(gUnitPool, 0, sizeof gUnitPool);
+  for (uint32_t i = 1; i < UNIT_POOL_SLOTS; ++i) {
+    gUnitPool[i].prev = (i - 1) * UNIT_RECORD_SIZE;
+    gUnitPool[i].next = i + 1 < UNIT_POOL_SLOTS ? (i + 1) * UNIT_RECORD_SIZE : 0;
+  }
+  gMapHeaderBlock.unitLive = 0;
+  gMapHeaderBlock.unitFree = UNIT_RECORD_SIZE;
+  gMapHeaderBlock.unitDying = 0;
+}
+
+bool UnitPoolValidate() {
+  const uint32_t heads[] = {gMapHeaderBlock.unitLive, gMapHeaderBlock.unitFree, gMapHeaderBlock.unitDying};
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(gUnitPool), sizeof gUnitPool);
+  if (PoolLinksCheck(bytes, UNIT_POOL_LAYOUT, heads) != PoolLinkFault::None) return false;
+  return FieldsValid(gMapHeaderBlock.unitLive) && FieldsValid(gMapHeaderBlock.unitDying);
+}
