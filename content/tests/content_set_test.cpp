@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "content/members/content_members.h"
+#include "content/members/version_block.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/cp949/cp949.h"
 #include "platform/fs/file.h"
@@ -40,11 +42,7 @@
 
 namespace {
 
-constexpr char kSystem[] = "VK7_01.QVC";
-constexpr char kSounds[] = "VK7_05.QVC";
-constexpr char kMovies[] = "VK7_08.QVC";
-constexpr char kMusic[] = "VK7_15.QVC";
-constexpr char kTexts[] = "VK7_17.QVC";
+using namespace content;
 constexpr char kUi[] = "Vk7_19.qvc";  // the name the windows use
 
 std::filesystem::path ContentDir() {
@@ -56,7 +54,7 @@ class ContentSetTest : public ::testing::Test {
  protected:
   ContentSetTest() : folder_(ContentDir()) {}
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / kSystem))
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / kSystemArchive))
         << "no content set in " << ContentDir() << ": build the target fen_content_set, or run "
         << "fen_content --out <folder> --source content and set FEN_CONTENT_DIR to that folder";
   }
@@ -84,10 +82,10 @@ struct FontCase {
   int32_t width, height;
 };
 constexpr FontCase kFonts[] = {
-    {0, FONT_TYPE_NARROW_WIDTHS, 8, 9},
-    {1, FONT_TYPE_NARROW_WIDTHS, 10, 11},
-    {2, FONT_TYPE_NARROW_WIDTHS, 12, 15},
-    {3, FONT_TYPE_KSX1001, 15, 15},
+    {kNarrowFontMembers[0], FONT_TYPE_NARROW_WIDTHS, 8, 9},
+    {kNarrowFontMembers[1], FONT_TYPE_NARROW_WIDTHS, 10, 11},
+    {kNarrowFontMembers[2], FONT_TYPE_NARROW_WIDTHS, 12, 15},
+    {kSyllableFontMember, FONT_TYPE_KSX1001, 15, 15},
 };
 
 bool CellHasInk(const uint8_t* cell, size_t bytes) {
@@ -104,7 +102,7 @@ TEST_F(ContentSetTest, FontsHaveTheSizeTheirSlotsReadAndInkForEveryCharacter) {
   std::vector<std::unique_ptr<uint8_t[]>> fonts;
   for (const FontCase& f : kFonts) {
     SCOPED_TRACE(f.member);
-    std::unique_ptr<uint8_t[]> data = ArchiveLoadEntryAlloc(kSystem, f.member, 0);
+    std::unique_ptr<uint8_t[]> data = ArchiveLoadEntryAlloc(kSystemArchive, f.member, 0);
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(gArchiveReader.Entry().unpackedSize, FontDataBytes(f.type, f.width, f.height));
     const size_t cell = static_cast<size_t>(f.width) * static_cast<size_t>(f.height);
@@ -161,10 +159,10 @@ TEST_F(ContentSetTest, FontsHaveTheSizeTheirSlotsReadAndInkForEveryCharacter) {
 
 TEST_F(ContentSetTest, PalettesLoadIntoTheStore) {
   PaletteStoreReset();
-  for (uint32_t member : {4u, 5u, 7u}) {
+  for (uint32_t member : {kFontPaletteMember, kMainPaletteMember, kLoadingPaletteMember}) {
     SCOPED_TRACE(member);
-    EXPECT_EQ(ArchiveEntrySize(kSystem, member), static_cast<int64_t>(PALETTE_FILE_SIZE));
-    EXPECT_GE(PaletteLoadArchiveEntry(kSystem, member), 0);
+    EXPECT_EQ(ArchiveEntrySize(kSystemArchive, member), static_cast<int64_t>(PALETTE_FILE_SIZE));
+    EXPECT_GE(PaletteLoadArchiveEntry(kSystemArchive, member), 0);
   }
   EXPECT_EQ(gPaletteStore.count, 3);
   // The font palette's named text colours: black, white, the default grey.
@@ -176,7 +174,7 @@ TEST_F(ContentSetTest, PalettesLoadIntoTheStore) {
 }
 
 TEST_F(ContentSetTest, LoadingPictureFillsAnEightHundredBySixHundredScreen) {
-  EXPECT_EQ(ArchiveEntrySize(kSystem, 8), 800 * 600);
+  EXPECT_EQ(ArchiveEntrySize(kSystemArchive, kLoadingPictureMember), 800 * 600);
   constexpr int kWidth = 800, kHeight = 600;
   std::vector<uint16_t> screen(kWidth * kHeight, 0x1234);
   DisplayStateReset();
@@ -194,7 +192,7 @@ TEST_F(ContentSetTest, LoadingPictureFillsAnEightHundredBySixHundredScreen) {
   d.greenShift = 5;
   PaletteStoreReset();
 
-  ASSERT_TRUE(ShowArchivePicture(kSystem, 7));
+  ASSERT_TRUE(ShowArchivePicture(kSystemArchive, kLoadingPaletteMember));
   EXPECT_EQ(gPaletteStore.count, 0);
   std::set<uint16_t> colours(screen.begin(), screen.end());
   EXPECT_EQ(colours.count(0x1234), 0u);
@@ -206,14 +204,12 @@ TEST_F(ContentSetTest, LoadingPictureFillsAnEightHundredBySixHundredScreen) {
 }
 
 TEST_F(ContentSetTest, VersionBlockHoldsTheVersionOfTheSources) {
-  // Read as the start-up reads it: member 9 whole, u16 at 14, bytes 31 and 32.
   uint32_t stored = 0, unpacked = 0;
-  ASSERT_TRUE(ArchiveEntrySizes(kSystem, 9, &stored, &unpacked));
-  EXPECT_GE(unpacked, 33u);
-  EXPECT_LE(unpacked, 48u);
+  ASSERT_TRUE(ArchiveEntrySizes(kSystemArchive, kVersionMember, &stored, &unpacked));
+  EXPECT_EQ(unpacked, sizeof(VersionBlock));
   std::vector<uint8_t> block(unpacked);
-  ASSERT_TRUE(ArchiveReadEntry(kSystem, 9, block.data()));
-  const uint32_t version = block[14] | block[15] << 8 | block[31] << 16 | static_cast<uint32_t>(block[32]) << 24;
+  ASSERT_TRUE(ArchiveReadEntry(kSystemArchive, kVersionMember, block.data()));
+  const uint32_t version = VersionBlockRead(block);
 
   const char* source = std::getenv("FEN_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
@@ -231,10 +227,10 @@ TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
   plat::SoundOptions options;
   options.output = plat::SoundOutput::kManual;
   ASSERT_TRUE(SoundInit(options));
-  EXPECT_EQ(MemberCount(kSounds), 33u);
-  for (uint32_t n = 0; n <= 32; ++n) {
+  EXPECT_EQ(MemberCount(kSoundArchive), kFixedSoundCount);
+  for (uint32_t n = 0; n < kFixedSoundCount; ++n) {
     SCOPED_TRACE(n);
-    std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(kSounds, n, 0);
+    std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(kSoundArchive, n, 0);
     ASSERT_NE(bytes, nullptr);
     const uint32_t size = gArchiveReader.Entry().unpackedSize;
     ASSERT_GT(size, sizeof(WaveHeader) + sizeof(WaveChunkHead) + 10);
@@ -246,7 +242,7 @@ TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
     const auto data = plat::LoadRecordAt<WaveChunkHead>(bytes.get() + sizeof(WaveHeader));
     EXPECT_TRUE(WaveIsDataChunk(data));
     EXPECT_EQ(sizeof(WaveHeader) + sizeof(WaveChunkHead) + data.size, size);
-    EXPECT_EQ(WaveLoadArchiveEntry(kSounds, n), static_cast<int32_t>(n));
+    EXPECT_EQ(WaveLoadArchiveEntry(kSoundArchive, n), static_cast<int32_t>(n));
     EXPECT_NE(gSoundChannels.slots[n], nullptr);
   }
   SoundShutdown();
@@ -266,13 +262,13 @@ TEST_F(ContentSetTest, DirectionTablesLoadAndFaceEveryOctant) {
 // --- archive 08: the movies --------------------------------------------------
 
 TEST_F(ContentSetTest, MoviesAreStoredAndOpenInPlace) {
-  EXPECT_EQ(MemberCount(kMovies), 4u);
-  for (uint32_t member = 0; member < 4; ++member) {
+  EXPECT_EQ(MemberCount(kMovieArchive), kEndingMovieMember + 1);
+  for (uint32_t member = 0; member <= kEndingMovieMember; ++member) {
     SCOPED_TRACE(member);
     ArchiveReader reader;
-    ASSERT_TRUE(reader.OpenEntry(kMovies, member));
+    ASSERT_TRUE(reader.OpenEntry(kMovieArchive, member));
     ASSERT_EQ(reader.Entry().method, ARCHIVE_STORED);
-    plat::fs::File file = plat::fs::OpenRead(GameFolder(), kMovies);
+    plat::fs::File file = plat::fs::OpenRead(GameFolder(), kMovieArchive);
     ASSERT_TRUE(file);
     std::unique_ptr<plat::media::Movie> movie = plat::media::Movie::Open(
         plat::media::FileRangeSource(std::move(file), reader.MemberFileOffset(), reader.Entry().unpackedSize),
@@ -294,13 +290,13 @@ TEST_F(ContentSetTest, NineteenTracksStreamInPlaceAtCdRate) {
   options.rate = 44100;
   ASSERT_TRUE(SoundInit(options));
   ASSERT_TRUE(MusicInit(".", 44100, 16, 2));
-  EXPECT_EQ(MemberCount(kMusic), 19u);
-  for (uint32_t member = 0; member < 19; ++member) {
+  EXPECT_EQ(MemberCount(kMusicArchive), kMusicTrackCount);
+  for (uint32_t member = 0; member < kMusicTrackCount; ++member) {
     SCOPED_TRACE(member);
-    EXPECT_EQ(EntryMethod(kMusic, member), ARCHIVE_STORED);
+    EXPECT_EQ(EntryMethod(kMusicArchive, member), ARCHIVE_STORED);
     ArchiveReader reader;
     HSTREAM stream = 0;
-    ASSERT_TRUE(MusicOpenArchiveEntry(reader, kMusic, member, &stream));
+    ASSERT_TRUE(MusicOpenArchiveEntry(reader, kMusicArchive, member, &stream));
     EXPECT_EQ(MusicGetRate(stream), 44100);
     const int32_t length = MusicGetLength(stream);
     EXPECT_GE(length, 5000);
@@ -364,8 +360,8 @@ void ExpectLines(const LineText& text, uint32_t count, const FormatCase (&format
 
 TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
   TextTablesReset();
-  ASSERT_TRUE(LoadTextTables(kTexts, 0));
-  ExpectLines(gMessageLines, 257, kMessageFormats);
+  ASSERT_TRUE(LoadTextTables(kTextArchive, kMessageLinesMember));
+  ExpectLines(gMessageLines, kMessageLineCount, kMessageFormats);
   // The caption and window class, and the single-instance name.
   EXPECT_STREQ(gMessageLines.Line(223), "Fenhold");
   EXPECT_NE(std::string(gMessageLines.Line(225)), "");
@@ -374,9 +370,10 @@ TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
     const TextList* list;
     uint32_t count;
   };
-  const ListCase lists[] = {{&gUnitTypeNames, 170}, {&gWeaponNames, 61},         {&gMagicNames, 46},
-                            {&gUpgradeNames, 64},   {&gUpgradeDescriptions, 64}, {&gItemNames, 150},
-                            {&gItemDescriptions, 150}};
+  const ListCase lists[] = {{&gUnitTypeNames, kUnitNameCount}, {&gWeaponNames, kWeaponNameCount},
+                            {&gMagicNames, kMagicNameCount},    {&gUpgradeNames, kUpgradeCount},
+                            {&gUpgradeDescriptions, kUpgradeCount}, {&gItemNames, kItemCount},
+                            {&gItemDescriptions, kItemCount}};
   for (const ListCase& l : lists) {
     SCOPED_TRACE(l.count);
     ASSERT_GE(l.list->Count(), l.count);
@@ -392,8 +389,8 @@ TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
 
 TEST_F(ContentSetTest, MenuTextTableHoldsEveryLineTheWindowsName) {
   MenuTextTableFree();
-  ASSERT_TRUE(MenuTextTableLoad(kTexts, 1));
-  ExpectLines(gMenuTextTable, 281, kMenuFormats);
+  ASSERT_TRUE(MenuTextTableLoad(kTextArchive, kMenuTextMember));
+  ExpectLines(gMenuTextTable, kMenuTextLineCount, kMenuFormats);
   MenuTextTableFree();
 }
 
@@ -460,7 +457,7 @@ TEST_F(RecordArchivesTest, TablesLoadWithTheirSoundsAndNames) {
   plat::SoundOptions options;
   options.output = plat::SoundOutput::kManual;
   ASSERT_TRUE(SoundInit(options));
-  ASSERT_TRUE(LoadTextTables(kTexts, 0));
+  ASSERT_TRUE(LoadTextTables(kTextArchive, 0));
   ASSERT_TRUE(LoadUnitTypes());
   ASSERT_TRUE(LoadWeaponTable());
   ASSERT_TRUE(LoadMagicTable());

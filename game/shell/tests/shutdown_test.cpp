@@ -58,7 +58,7 @@ const Case kCases[] = {
        FrontEndHandOver(WM_USER + 4, 0);
        gRanOn = true;
      },
-     true},
+     true, [] { gMainWindowHooks.NetMenuOpen = [] {}; }},
     {"blocked in a send that a modal window keeps open",
      [] {
        gMain = gAppContext.mainWindow;

@@ -1,5 +1,6 @@
-// The main of widget tests: a QApplication on the offscreen platform, the
-// tools' settings kept apart from the user's, then every test.
+// The main of every test that needs Qt: one QApplication for the whole run,
+// on the offscreen platform unless the environment names another, with the
+// tools' settings kept apart from the user's.
 #include <gtest/gtest.h>
 
 #include <QApplication>
