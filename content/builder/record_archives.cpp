@@ -19,6 +19,7 @@
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
 #include "content/builder/synth.h"
+#include "content/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/sprite_format/sprite_rle.h"
 #include "w95_lib/wave_format/wave_format.h"
@@ -155,7 +156,7 @@ void PackMembers(const BuildPaths& paths, const char* archive, int count, const 
     char name[16];
     std::snprintf(name, sizeof name, nameFormat, n);
     const auto it = members.find(n);
-    stage.Add(name, it == members.end() ? kEmptyMember : it->second);
+    stage.Add(static_cast<uint32_t>(n), name, it == members.end() ? kEmptyMember : it->second);
   }
   stage.Pack();
 }
@@ -199,7 +200,7 @@ UnitBundleParts Longhouse(const BuildPaths& paths) {
 void BuildUnitArchive(const BuildPaths& paths) {
   UnitTypeRecord recordOnly = UnitSource(paths, "unit_000.txt");
   plat::SetFieldText(recordOnly.name, "Worker without pictures");
-  PackMembers(paths, "VK7_09.QVC", UNIT_TYPE_COUNT, "u%03d.chr",
+  PackMembers(paths, kUnitArchive, UNIT_TYPE_COUNT, "u%03d.chr",
               {{0, Write(Worker(paths))},
                {1, std::string(plat::RecordBytes(recordOnly))},
                {96, Write(Longhouse(paths))}});
@@ -234,7 +235,7 @@ void BuildWeaponArchive(const BuildPaths& paths) {
   club.record = WeaponSource(paths, "weapon_01.txt");
   club.sounds = {Tone(45, 0.1, Wave::kSquare)};
 
-  PackMembers(paths, "VK7_12.QVC", WEAPON_COUNT, "w%02d.wpn",
+  PackMembers(paths, kWeaponArchive, WEAPON_COUNT, "w%02d.wpn",
               {{0, Write(stone, WeaponBundleKind::kWeapon)}, {1, Write(club, WeaponBundleKind::kWeapon)}});
 }
 
@@ -256,18 +257,18 @@ void BuildMagicArchive(const BuildPaths& paths) {
   heal.record.hitSpritesPerSize = 4;
   heal.record.hitFrames = 4;
   heal.sounds = {Tone(84, 0.25, Wave::kSine)};
-  PackMembers(paths, "VK7_11.QVC", MAGIC_COUNT, "m%02d.maz", {{0, Write(heal, WeaponBundleKind::kMagic)}});
+  PackMembers(paths, kMagicArchive, MAGIC_COUNT, "m%02d.maz", {{0, Write(heal, WeaponBundleKind::kMagic)}});
 }
 
 void BuildSpriteSetArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, "VK7_20.QVC", ARCHIVE_STORED);
-  stage.Add("list.txt", ReadSourceFile(paths.source / "records" / "sprite_set.txt"));
+  ArchiveStage stage(paths.out, kSpriteSetArchive, ARCHIVE_STORED);
+  stage.Add(0, "list.txt", ReadSourceFile(paths.source / "records" / "sprite_set.txt"));
   int member = 1;
   for (int d = 0; d < UNIT_DIRECTION_COUNT; ++d) {
     for (int f = 0; f < kFramesPerDirection; ++f) {
       char name[16];
-      std::snprintf(name, sizeof name, "d%03d.spz", member++);
-      stage.Add(name, UnitFrame(UNIT_DEATH_ACTION, d, f, true));
+      std::snprintf(name, sizeof name, "d%03d.spz", member);
+      stage.Add(static_cast<uint32_t>(member++), name, UnitFrame(UNIT_DEATH_ACTION, d, f, true));
     }
   }
   stage.Pack();

@@ -13,6 +13,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/bmp/bmp_writer.h"
 
@@ -126,12 +127,12 @@ void BuildUiArchive(const BuildPaths& paths) {
       {276, [] { return Arrow(16, 10, false); }},
       {277, [] { return Arrow(16, 10, true); }},
   };
-  ArchiveStage stage(paths.out, "VK7_19.QVC", ARCHIVE_ZLIB);
+  ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = pictures.rbegin()->first;
   for (uint32_t member = 0; member <= last; ++member) {
     const std::string name = "ui" + std::to_string(member) + ".bmp";
     auto it = pictures.find(member);
-    stage.Add(name, it == pictures.end() ? std::string("NULL") : Bitmap(it->second()));
+    stage.Add(member, name, it == pictures.end() ? std::string("NULL") : Bitmap(it->second()));
   }
   stage.Pack();
 }
