@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "platform/cp949/cp949.h"
-#include "platform/win/gdi/gdi.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_text.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
 #include "w95_lib/blit/primitives.h"
 #include "w95_lib/fonts/bitmap_font.h"
 

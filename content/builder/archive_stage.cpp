@@ -41,7 +41,11 @@ ArchiveStage::~ArchiveStage() {
   std::filesystem::remove_all(stageDir_, ignored);
 }
 
-void ArchiveStage::Add(std::string_view fileName, std::string_view bytes) {
+void ArchiveStage::Add(uint32_t member, std::string_view fileName, std::string_view bytes) {
+  if (member != names_.size()) {
+    throw std::runtime_error(archiveName_ + ": " + std::string(fileName) + " is member " + std::to_string(names_.size()) +
+                             ", not " + std::to_string(member));
+  }
   WriteFile(PathFor(fileName), bytes);
   Added(fileName);
 }

@@ -22,8 +22,8 @@ class ArchiveStage {
   ArchiveStage(const ArchiveStage&) = delete;
   ArchiveStage& operator=(const ArchiveStage&) = delete;
 
-  // Writes the bytes as the next member.
-  void Add(std::string_view fileName, std::string_view bytes);
+  // Writes the bytes as the next member, which must be number `member`.
+  void Add(uint32_t member, std::string_view fileName, std::string_view bytes);
   // The path of the next member's file, for writers that make files
   // themselves; call Added after the file was written.
   std::filesystem::path PathFor(std::string_view fileName) const;

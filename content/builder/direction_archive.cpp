@@ -3,6 +3,7 @@
 // groups that follow them come with their loaders.
 #include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
+#include "content/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "world/services/direction_tables.h"
 
@@ -12,9 +13,9 @@ void BuildDirectionArchive(const BuildPaths& paths) {
   static uint8_t table16[DIRECTION_TABLE_HEIGHT][DIRECTION_TABLE_WIDTH];
   static uint8_t table8[DIRECTION_TABLE_HEIGHT][DIRECTION_TABLE_WIDTH];
   DirectionTablesBuild(table16, table8);
-  ArchiveStage stage(paths.out, "VK7_07.QVC", ARCHIVE_ZLIB);
-  stage.Add("dir16.tbl", {reinterpret_cast<const char*>(table16), sizeof table16});
-  stage.Add("dir8.tbl", {reinterpret_cast<const char*>(table8), sizeof table8});
+  ArchiveStage stage(paths.out, kDirectionArchive, ARCHIVE_ZLIB);
+  stage.Add(kDirection16Member, "dir16.tbl", {reinterpret_cast<const char*>(table16), sizeof table16});
+  stage.Add(kDirection8Member, "dir8.tbl", {reinterpret_cast<const char*>(table8), sizeof table8});
   stage.Pack();
 }
 

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "content/builder/content_builder.h"
+#include "content/members/content_members.h"
 #include "platform/cli/command_line.h"
 
 namespace {
@@ -60,10 +61,12 @@ int main(int argc, char** argv) {
       void (*build)(const content::BuildPaths&);
     };
     const Step steps[] = {
-        {"VK7_01.QVC", content::BuildSystemArchive},    {"VK7_05.QVC", content::BuildSoundArchive},
-        {"VK7_07.QVC", content::BuildDirectionArchive}, {"VK7_08.QVC", content::BuildMovieArchive},
-        {"VK7_15.QVC", content::BuildMusicArchive},
-        {"VK7_17.QVC", content::BuildTextArchive},
+        {content::kSystemArchive, content::BuildSystemArchive},       {content::kSoundArchive, content::BuildSoundArchive},
+        {content::kDirectionArchive, content::BuildDirectionArchive}, {content::kMovieArchive, content::BuildMovieArchive},
+        {content::kUnitArchive, content::BuildUnitArchive},           {content::kMagicArchive, content::BuildMagicArchive},
+        {content::kWeaponArchive, content::BuildWeaponArchive},       {content::kMusicArchive, content::BuildMusicArchive},
+        {content::kTextArchive, content::BuildTextArchive},           {content::kUiArchive, content::BuildUiArchive},
+        {content::kSpriteSetArchive, content::BuildSpriteSetArchive},
     };
     uintmax_t total = 0;
     for (const Step& step : steps) {

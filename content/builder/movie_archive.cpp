@@ -12,6 +12,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/members/content_members.h"
 #include "content/builder/synth.h"
 #include "platform/media/media_writer.h"
 #include "w95_lib/archive/archive_format.h"
@@ -118,10 +119,10 @@ std::vector<int16_t> Soundtrack(int movie, double seconds) {
 }  // namespace
 
 void BuildMovieArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, "VK7_08.QVC", ARCHIVE_STORED);
+  ArchiveStage stage(paths.out, kMovieArchive, ARCHIVE_STORED);
   const PaletteFile palette = MoviePalette();
   static const uint32_t kFrames[4] = {30, 24, 24, 30};
-  for (int movie = 0; movie < 4; ++movie) {
+  for (int movie = 0; movie <= static_cast<int>(kEndingMovieMember); ++movie) {
     plat::media::MovieSpec spec;
     spec.width = kWidth;
     spec.height = kHeight;

@@ -11,6 +11,7 @@
 
 #include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
+#include "content/members/content_members.h"
 #include "content/builder/synth.h"
 #include "platform/media/media_writer.h"
 #include "w95_lib/archive/archive_format.h"
@@ -121,8 +122,8 @@ Piece PieceFor(int member) {
 }  // namespace
 
 void BuildMusicArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, "VK7_15.QVC", ARCHIVE_STORED);
-  for (int member = 0; member <= 18; ++member) {
+  ArchiveStage stage(paths.out, kMusicArchive, ARCHIVE_STORED);
+  for (int member = 0; member < static_cast<int>(kMusicTrackCount); ++member) {
     const std::vector<int16_t> samples = Compose(PieceFor(member));
     char name[16];
     std::snprintf(name, sizeof name, "music%02d.mp3", member);

@@ -9,6 +9,7 @@
 
 #include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
+#include "content/members/content_members.h"
 #include "content/builder/synth.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/wave_format/wave_format.h"
@@ -98,8 +99,8 @@ std::string Effect(int n) {
 }  // namespace
 
 void BuildSoundArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, "VK7_05.QVC", ARCHIVE_ZLIB);
-  for (int n = 0; n <= 32; ++n) {
+  ArchiveStage stage(paths.out, kSoundArchive, ARCHIVE_ZLIB);
+  for (uint32_t n = 0; n < kFixedSoundCount; ++n) {
     std::string wave;
     if (n == 0) {
       wave = Click();
@@ -117,8 +118,8 @@ void BuildSoundArchive(const BuildPaths& paths) {
       wave = Effect(n);
     }
     char name[16];
-    std::snprintf(name, sizeof name, "sfx%02d.wav", n);
-    stage.Add(name, wave);
+    std::snprintf(name, sizeof name, "sfx%02u.wav", n);
+    stage.Add(n, name, wave);
   }
   stage.Pack();
 }

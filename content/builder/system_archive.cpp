@@ -6,12 +6,13 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/members/content_members.h"
+#include "content/members/version_block.h"
 #include "w95_lib/archive/archive_format.h"
 
 namespace content {
@@ -150,41 +151,34 @@ std::string LoadingPicture() {
   return std::string(c.pixels().begin(), c.pixels().end());
 }
 
-// The version block: 48 bytes; the version is the u16 at 14 (its low 16
-// bits), the byte at 31 (bits 16-23) and the byte at 32 (bits 24-31).
-// `text` is "major.minor.build" from content/version.txt.
-std::string VersionBlock(const std::string& text) {
+// The version of "major.minor.build" (content/version.txt): major in the low
+// 16 bits, minor in bits 16-23, build in bits 24-31.
+uint32_t VersionOfText(const std::string& text) {
   unsigned major = 0, minor = 0, build = 0;
   char end = 0;
   if (std::sscanf(text.c_str(), "%u.%u.%u%c", &major, &minor, &build, &end) != 3 || major > 0xFFFF || minor > 0xFF ||
       build > 0xFF) {
     throw std::runtime_error("version.txt: expected major.minor.build");
   }
-  std::string block(48, '\0');
-  std::memcpy(block.data(), "FENHOLD VER", 11);
-  block[14] = static_cast<char>(major & 0xFF);
-  block[15] = static_cast<char>(major >> 8);
-  block[31] = static_cast<char>(minor);
-  block[32] = static_cast<char>(build);
-  return block;
+  return major | minor << 16 | build << 24;
 }
 
 }  // namespace
 
 void BuildSystemArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, "VK7_01.QVC", ARCHIVE_ZLIB);
-  stage.Add("font0.fnt", NarrowFontMember(8, 9, 9));
-  stage.Add("font1.fnt", NarrowFontMember(10, 11, 11));
-  stage.Add("font2.fnt", NarrowFontMember(12, 15, 14));
-  stage.Add("font3.fnt", SyllableFontMember());
-  stage.Add("fontpal.pal", PaletteFileEncode(FontPalette()));
-  stage.Add("main.pal", PaletteFileEncode(MainPalette()));
-  stage.Add("unused6.bin", std::string(4, '\0'));
-  stage.Add("loading.pal", PaletteFileEncode(LoadingPalette()));
-  stage.Add("loading.pic", LoadingPicture());
+  ArchiveStage stage(paths.out, kSystemArchive, ARCHIVE_ZLIB);
+  stage.Add(kNarrowFontMembers[0], "font0.fnt", NarrowFontMember(8, 9, 9));
+  stage.Add(kNarrowFontMembers[1], "font1.fnt", NarrowFontMember(10, 11, 11));
+  stage.Add(kNarrowFontMembers[2], "font2.fnt", NarrowFontMember(12, 15, 14));
+  stage.Add(kSyllableFontMember, "font3.fnt", SyllableFontMember());
+  stage.Add(kFontPaletteMember, "fontpal.pal", PaletteFileEncode(FontPalette()));
+  stage.Add(kMainPaletteMember, "main.pal", PaletteFileEncode(MainPalette()));
+  stage.Add(kUnusedSystemMember, "unused6.bin", std::string(4, '\0'));
+  stage.Add(kLoadingPaletteMember, "loading.pal", PaletteFileEncode(LoadingPalette()));
+  stage.Add(kLoadingPictureMember, "loading.pic", LoadingPicture());
   std::string version = ReadSourceFile(paths.source / "version.txt");
   while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
-  stage.Add("version.dat", VersionBlock(version));
+  stage.Add(kVersionMember, "version.dat", VersionBlockEncode(VersionOfText(version)));
   stage.Pack();
 }
 

@@ -16,6 +16,7 @@
 
 #include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
+#include "content/members/content_members.h"
 #include "platform/cp949/cp949.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/text/line_text.h"
@@ -95,16 +96,21 @@ std::string ReadSourceFile(const std::filesystem::path& path) {
 
 void BuildTextArchive(const BuildPaths& paths) {
   const std::filesystem::path texts = paths.source / "texts";
-  ArchiveStage stage(paths.out, "VK7_17.QVC", ARCHIVE_ZLIB);
-  stage.Add("messages.txt", LineTextMember(texts / "message_lines.txt", 257));
-  stage.Add("menus.txt", LineTextMember(texts / "menu_texts.txt", 281));
-  stage.Add("units.txt", TextListMember(texts / "unit_names.txt", 170, "unit and building names by type"));
-  stage.Add("weapons.txt", TextListMember(texts / "weapon_names.txt", 61, "weapon names"));
-  stage.Add("magic.txt", TextListMember(texts / "magic_names.txt", 46, "magic names"));
-  stage.Add("upgrades.txt", TextListMember(texts / "upgrade_names.txt", 64, "upgrade names"));
-  stage.Add("upgdesc.txt", TextListMember(texts / "upgrade_descriptions.txt", 64, "upgrade descriptions"));
-  stage.Add("items.txt", TextListMember(texts / "item_names.txt", 150, "item names"));
-  stage.Add("itemdesc.txt", TextListMember(texts / "item_descriptions.txt", 150, "item descriptions"));
+  ArchiveStage stage(paths.out, kTextArchive, ARCHIVE_ZLIB);
+  stage.Add(kMessageLinesMember, "messages.txt", LineTextMember(texts / "message_lines.txt", kMessageLineCount));
+  stage.Add(kMenuTextMember, "menus.txt", LineTextMember(texts / "menu_texts.txt", kMenuTextLineCount));
+  stage.Add(kUnitNamesMember, "units.txt",
+            TextListMember(texts / "unit_names.txt", kUnitNameCount, "unit and building names by type"));
+  stage.Add(kWeaponNamesMember, "weapons.txt",
+            TextListMember(texts / "weapon_names.txt", kWeaponNameCount, "weapon names"));
+  stage.Add(kMagicNamesMember, "magic.txt", TextListMember(texts / "magic_names.txt", kMagicNameCount, "magic names"));
+  stage.Add(kUpgradeNamesMember, "upgrades.txt",
+            TextListMember(texts / "upgrade_names.txt", kUpgradeCount, "upgrade names"));
+  stage.Add(kUpgradeDescriptionsMember, "upgdesc.txt",
+            TextListMember(texts / "upgrade_descriptions.txt", kUpgradeCount, "upgrade descriptions"));
+  stage.Add(kItemNamesMember, "items.txt", TextListMember(texts / "item_names.txt", kItemCount, "item names"));
+  stage.Add(kItemDescriptionsMember, "itemdesc.txt",
+            TextListMember(texts / "item_descriptions.txt", kItemCount, "item descriptions"));
   stage.Pack();
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "content/members/content_members.h"
+#include "content/members/version_block.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/cp949/cp949.h"
 #include "platform/fs/file.h"
@@ -22,6 +24,7 @@
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/gdi/dib_picture.h"
 #include "w95_lib/fonts/font_format.h"
 #include "w95_lib/music/music.h"
 #include "w95_lib/services/game_folder.h"
@@ -29,16 +32,18 @@
 #include "w95_lib/wave_format/wave_format.h"
 #include "w95_lib/sprites/archive_picture.h"
 #include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/services/direction_tables.h"
+#include "world/types/type_loader_hooks.h"
+#include "world/types/unit_sprite_set.h"
+#include "world/types/unit_types.h"
+#include "world/types/weapon_tables.h"
 
 namespace {
 
-constexpr char kSystem[] = "VK7_01.QVC";
-constexpr char kSounds[] = "VK7_05.QVC";
-constexpr char kMovies[] = "VK7_08.QVC";
-constexpr char kMusic[] = "VK7_15.QVC";
-constexpr char kTexts[] = "VK7_17.QVC";
+using namespace content;
+constexpr char kUi[] = "Vk7_19.qvc";  // the name the windows use
 
 std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
@@ -49,7 +54,7 @@ class ContentSetTest : public ::testing::Test {
  protected:
   ContentSetTest() : folder_(ContentDir()) {}
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / kSystem))
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / kSystemArchive))
         << "no content set in " << ContentDir() << ": build the target fen_content_set, or run "
         << "fen_content --out <folder> --source content and set FEN_CONTENT_DIR to that folder";
   }
@@ -77,10 +82,10 @@ struct FontCase {
   int32_t width, height;
 };
 constexpr FontCase kFonts[] = {
-    {0, FONT_TYPE_NARROW_WIDTHS, 8, 9},
-    {1, FONT_TYPE_NARROW_WIDTHS, 10, 11},
-    {2, FONT_TYPE_NARROW_WIDTHS, 12, 15},
-    {3, FONT_TYPE_KSX1001, 15, 15},
+    {kNarrowFontMembers[0], FONT_TYPE_NARROW_WIDTHS, 8, 9},
+    {kNarrowFontMembers[1], FONT_TYPE_NARROW_WIDTHS, 10, 11},
+    {kNarrowFontMembers[2], FONT_TYPE_NARROW_WIDTHS, 12, 15},
+    {kSyllableFontMember, FONT_TYPE_KSX1001, 15, 15},
 };
 
 bool CellHasInk(const uint8_t* cell, size_t bytes) {
@@ -97,7 +102,7 @@ TEST_F(ContentSetTest, FontsHaveTheSizeTheirSlotsReadAndInkForEveryCharacter) {
   std::vector<std::unique_ptr<uint8_t[]>> fonts;
   for (const FontCase& f : kFonts) {
     SCOPED_TRACE(f.member);
-    std::unique_ptr<uint8_t[]> data = ArchiveLoadEntryAlloc(kSystem, f.member, 0);
+    std::unique_ptr<uint8_t[]> data = ArchiveLoadEntryAlloc(kSystemArchive, f.member, 0);
     ASSERT_NE(data, nullptr);
     ASSERT_EQ(gArchiveReader.Entry().unpackedSize, FontDataBytes(f.type, f.width, f.height));
     const size_t cell = static_cast<size_t>(f.width) * static_cast<size_t>(f.height);
@@ -154,10 +159,10 @@ TEST_F(ContentSetTest, FontsHaveTheSizeTheirSlotsReadAndInkForEveryCharacter) {
 
 TEST_F(ContentSetTest, PalettesLoadIntoTheStore) {
   PaletteStoreReset();
-  for (uint32_t member : {4u, 5u, 7u}) {
+  for (uint32_t member : {kFontPaletteMember, kMainPaletteMember, kLoadingPaletteMember}) {
     SCOPED_TRACE(member);
-    EXPECT_EQ(ArchiveEntrySize(kSystem, member), static_cast<int64_t>(PALETTE_FILE_SIZE));
-    EXPECT_GE(PaletteLoadArchiveEntry(kSystem, member), 0);
+    EXPECT_EQ(ArchiveEntrySize(kSystemArchive, member), static_cast<int64_t>(PALETTE_FILE_SIZE));
+    EXPECT_GE(PaletteLoadArchiveEntry(kSystemArchive, member), 0);
   }
   EXPECT_EQ(gPaletteStore.count, 3);
   // The font palette's named text colours: black, white, the default grey.
@@ -169,7 +174,7 @@ TEST_F(ContentSetTest, PalettesLoadIntoTheStore) {
 }
 
 TEST_F(ContentSetTest, LoadingPictureFillsAnEightHundredBySixHundredScreen) {
-  EXPECT_EQ(ArchiveEntrySize(kSystem, 8), 800 * 600);
+  EXPECT_EQ(ArchiveEntrySize(kSystemArchive, kLoadingPictureMember), 800 * 600);
   constexpr int kWidth = 800, kHeight = 600;
   std::vector<uint16_t> screen(kWidth * kHeight, 0x1234);
   DisplayStateReset();
@@ -187,7 +192,7 @@ TEST_F(ContentSetTest, LoadingPictureFillsAnEightHundredBySixHundredScreen) {
   d.greenShift = 5;
   PaletteStoreReset();
 
-  ASSERT_TRUE(ShowArchivePicture(kSystem, 7));
+  ASSERT_TRUE(ShowArchivePicture(kSystemArchive, kLoadingPaletteMember));
   EXPECT_EQ(gPaletteStore.count, 0);
   std::set<uint16_t> colours(screen.begin(), screen.end());
   EXPECT_EQ(colours.count(0x1234), 0u);
@@ -199,14 +204,12 @@ TEST_F(ContentSetTest, LoadingPictureFillsAnEightHundredBySixHundredScreen) {
 }
 
 TEST_F(ContentSetTest, VersionBlockHoldsTheVersionOfTheSources) {
-  // Read as the start-up reads it: member 9 whole, u16 at 14, bytes 31 and 32.
   uint32_t stored = 0, unpacked = 0;
-  ASSERT_TRUE(ArchiveEntrySizes(kSystem, 9, &stored, &unpacked));
-  EXPECT_GE(unpacked, 33u);
-  EXPECT_LE(unpacked, 48u);
+  ASSERT_TRUE(ArchiveEntrySizes(kSystemArchive, kVersionMember, &stored, &unpacked));
+  EXPECT_EQ(unpacked, sizeof(VersionBlock));
   std::vector<uint8_t> block(unpacked);
-  ASSERT_TRUE(ArchiveReadEntry(kSystem, 9, block.data()));
-  const uint32_t version = block[14] | block[15] << 8 | block[31] << 16 | static_cast<uint32_t>(block[32]) << 24;
+  ASSERT_TRUE(ArchiveReadEntry(kSystemArchive, kVersionMember, block.data()));
+  const uint32_t version = VersionBlockRead(block);
 
   const char* source = std::getenv("FEN_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
@@ -224,10 +227,10 @@ TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
   plat::SoundOptions options;
   options.output = plat::SoundOutput::kManual;
   ASSERT_TRUE(SoundInit(options));
-  EXPECT_EQ(MemberCount(kSounds), 33u);
-  for (uint32_t n = 0; n <= 32; ++n) {
+  EXPECT_EQ(MemberCount(kSoundArchive), kFixedSoundCount);
+  for (uint32_t n = 0; n < kFixedSoundCount; ++n) {
     SCOPED_TRACE(n);
-    std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(kSounds, n, 0);
+    std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(kSoundArchive, n, 0);
     ASSERT_NE(bytes, nullptr);
     const uint32_t size = gArchiveReader.Entry().unpackedSize;
     ASSERT_GT(size, sizeof(WaveHeader) + sizeof(WaveChunkHead) + 10);
@@ -239,7 +242,7 @@ TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
     const auto data = plat::LoadRecordAt<WaveChunkHead>(bytes.get() + sizeof(WaveHeader));
     EXPECT_TRUE(WaveIsDataChunk(data));
     EXPECT_EQ(sizeof(WaveHeader) + sizeof(WaveChunkHead) + data.size, size);
-    EXPECT_EQ(WaveLoadArchiveEntry(kSounds, n), static_cast<int32_t>(n));
+    EXPECT_EQ(WaveLoadArchiveEntry(kSoundArchive, n), static_cast<int32_t>(n));
     EXPECT_NE(gSoundChannels.slots[n], nullptr);
   }
   SoundShutdown();
@@ -259,13 +262,13 @@ TEST_F(ContentSetTest, DirectionTablesLoadAndFaceEveryOctant) {
 // --- archive 08: the movies --------------------------------------------------
 
 TEST_F(ContentSetTest, MoviesAreStoredAndOpenInPlace) {
-  EXPECT_EQ(MemberCount(kMovies), 4u);
-  for (uint32_t member = 0; member < 4; ++member) {
+  EXPECT_EQ(MemberCount(kMovieArchive), kEndingMovieMember + 1);
+  for (uint32_t member = 0; member <= kEndingMovieMember; ++member) {
     SCOPED_TRACE(member);
     ArchiveReader reader;
-    ASSERT_TRUE(reader.OpenEntry(kMovies, member));
+    ASSERT_TRUE(reader.OpenEntry(kMovieArchive, member));
     ASSERT_EQ(reader.Entry().method, ARCHIVE_STORED);
-    plat::fs::File file = plat::fs::OpenRead(GameFolder(), kMovies);
+    plat::fs::File file = plat::fs::OpenRead(GameFolder(), kMovieArchive);
     ASSERT_TRUE(file);
     std::unique_ptr<plat::media::Movie> movie = plat::media::Movie::Open(
         plat::media::FileRangeSource(std::move(file), reader.MemberFileOffset(), reader.Entry().unpackedSize),
@@ -287,13 +290,13 @@ TEST_F(ContentSetTest, NineteenTracksStreamInPlaceAtCdRate) {
   options.rate = 44100;
   ASSERT_TRUE(SoundInit(options));
   ASSERT_TRUE(MusicInit(".", 44100, 16, 2));
-  EXPECT_EQ(MemberCount(kMusic), 19u);
-  for (uint32_t member = 0; member < 19; ++member) {
+  EXPECT_EQ(MemberCount(kMusicArchive), kMusicTrackCount);
+  for (uint32_t member = 0; member < kMusicTrackCount; ++member) {
     SCOPED_TRACE(member);
-    EXPECT_EQ(EntryMethod(kMusic, member), ARCHIVE_STORED);
+    EXPECT_EQ(EntryMethod(kMusicArchive, member), ARCHIVE_STORED);
     ArchiveReader reader;
     HSTREAM stream = 0;
-    ASSERT_TRUE(MusicOpenArchiveEntry(reader, kMusic, member, &stream));
+    ASSERT_TRUE(MusicOpenArchiveEntry(reader, kMusicArchive, member, &stream));
     EXPECT_EQ(MusicGetRate(stream), 44100);
     const int32_t length = MusicGetLength(stream);
     EXPECT_GE(length, 5000);
@@ -357,8 +360,8 @@ void ExpectLines(const LineText& text, uint32_t count, const FormatCase (&format
 
 TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
   TextTablesReset();
-  ASSERT_TRUE(LoadTextTables(kTexts, 0));
-  ExpectLines(gMessageLines, 257, kMessageFormats);
+  ASSERT_TRUE(LoadTextTables(kTextArchive, kMessageLinesMember));
+  ExpectLines(gMessageLines, kMessageLineCount, kMessageFormats);
   // The caption and window class, and the single-instance name.
   EXPECT_STREQ(gMessageLines.Line(223), "Fenhold");
   EXPECT_NE(std::string(gMessageLines.Line(225)), "");
@@ -367,9 +370,10 @@ TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
     const TextList* list;
     uint32_t count;
   };
-  const ListCase lists[] = {{&gUnitTypeNames, 170}, {&gWeaponNames, 61},         {&gMagicNames, 46},
-                            {&gUpgradeNames, 64},   {&gUpgradeDescriptions, 64}, {&gItemNames, 150},
-                            {&gItemDescriptions, 150}};
+  const ListCase lists[] = {{&gUnitTypeNames, kUnitNameCount}, {&gWeaponNames, kWeaponNameCount},
+                            {&gMagicNames, kMagicNameCount},    {&gUpgradeNames, kUpgradeCount},
+                            {&gUpgradeDescriptions, kUpgradeCount}, {&gItemNames, kItemCount},
+                            {&gItemDescriptions, kItemCount}};
   for (const ListCase& l : lists) {
     SCOPED_TRACE(l.count);
     ASSERT_GE(l.list->Count(), l.count);
@@ -385,9 +389,106 @@ TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
 
 TEST_F(ContentSetTest, MenuTextTableHoldsEveryLineTheWindowsName) {
   MenuTextTableFree();
-  ASSERT_TRUE(MenuTextTableLoad(kTexts, 1));
-  ExpectLines(gMenuTextTable, 281, kMenuFormats);
+  ASSERT_TRUE(MenuTextTableLoad(kTextArchive, kMenuTextMember));
+  ExpectLines(gMenuTextTable, kMenuTextLineCount, kMenuFormats);
   MenuTextTableFree();
 }
 
+
+// --- archive 19: pictures of the network, lobby and replay windows ----------
+
+TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
+  struct Case {
+    uint32_t member;
+    int32_t width, height;
+  };
+  const Case cases[] = {
+      {102, 160, 20}, {103, 14, 14}, {104, 14, 14}, {105, 14, 14},  {106, 14, 122},
+      {107, 96, 32},  {108, 96, 32}, {173, 280, 152}, {174, 72, 48}, {175, 72, 48},
+      {176, 88, 48},  {177, 88, 48}, {276, 16, 10},   {277, 16, 10},
+  };
+  for (const Case& c : cases) {
+    DibPicture picture;
+    ASSERT_TRUE(DibPictureLoadArchiveEntry(picture, kUi, c.member)) << "member " << c.member;
+    EXPECT_EQ(DibPictureWidth(picture), c.width) << "member " << c.member;
+    EXPECT_EQ(DibPictureHeight(picture), c.height) << "member " << c.member;
+  }
+  // The members between hold the text that reads as missing.
+  for (uint32_t member : {0u, 101u, 109u, 172u, 178u, 275u}) {
+    DibPicture picture;
+    EXPECT_FALSE(DibPictureLoadArchiveEntry(picture, kUi, member)) << "member " << member;
+    ArchiveReader reader;
+    std::unique_ptr<uint8_t[]> data = reader.LoadEntryAlloc(kUi, member, 1);
+    ASSERT_NE(data, nullptr) << "member " << member;
+    EXPECT_STREQ(reinterpret_cast<const char*>(data.get()), "NULL");
+  }
+}
+
 }  // namespace
+
+// --- archives 09, 11, 12 and 20: unit, magic and weapon bundles, death frames
+
+class RecordArchivesTest : public ContentSetTest {
+ protected:
+  RecordArchivesTest() { Reset(); }
+  ~RecordArchivesTest() override {
+    SoundShutdown();
+    Reset();
+  }
+  static void Reset() {
+    SpriteStoreClear();
+    PaletteStoreReset();
+    UnitTypesReset();
+    WeaponTablesReset();
+    TypeLoaderHooksReset();
+  }
+};
+
+TEST_F(RecordArchivesTest, BundlesAreStoredOneMemberPerTypeWeaponAndMagic) {
+  const std::pair<const char*, uint32_t> archives[] = {
+      {UNIT_ARCHIVE, UNIT_TYPE_COUNT}, {WEAPON_ARCHIVE, WEAPON_COUNT}, {MAGIC_ARCHIVE, MAGIC_COUNT}};
+  for (auto [archive, count] : archives) {
+    ASSERT_EQ(MemberCount(archive), count) << archive;
+    for (uint32_t m = 0; m < count; ++m) EXPECT_EQ(EntryMethod(archive, m), ARCHIVE_STORED) << archive << " " << m;
+  }
+}
+
+TEST_F(RecordArchivesTest, TablesLoadWithTheirSoundsAndNames) {
+  plat::SoundOptions options;
+  options.output = plat::SoundOutput::kManual;
+  ASSERT_TRUE(SoundInit(options));
+  ASSERT_TRUE(LoadTextTables(kTextArchive, 0));
+  ASSERT_TRUE(LoadUnitTypes());
+  ASSERT_TRUE(LoadWeaponTable());
+  ASSERT_TRUE(LoadMagicTable());
+
+  EXPECT_EQ(gUnitTypes[0].version, 100u);
+  EXPECT_STREQ(gUnitTypes[0].name, gUnitTypeNames.GetItem(0));
+  for (int a = 0; a < UNIT_ACTION_COUNT; ++a) EXPECT_GE(gUnitFirstSprite[0][a], 0) << "action " << a;
+  for (int s = 0; s < UNIT_SOUND_KIND_COUNT; ++s) EXPECT_GE(gUnitFirstSound[0][s], 0) << "sound kind " << s;
+  EXPECT_EQ(gUnitTypes[1].version, 0u) << "a record without a bundle";
+  EXPECT_EQ(gUnitTypes[96].unitKind, 2);
+  EXPECT_GE(gUnitFirstSprite[96][11], 0);
+  EXPECT_EQ(gUnitTypes[2].version, 0u);
+
+  EXPECT_GE(gWeaponFirstSprite[0], 0);
+  EXPECT_GE(gWeaponFirstSound[0], 0);
+  EXPECT_EQ(gWeaponFirstSprite[1], -1) << "the club has no frames";
+  EXPECT_GE(gWeaponFirstSound[1], 0);
+  EXPECT_EQ(gWeaponTable[2].version, 0u);
+  EXPECT_GE(gMagicFirstSprite[0], 0);
+  EXPECT_STREQ(gMagicTable[0].name, gMagicNames.GetItem(0));
+}
+
+TEST_F(RecordArchivesTest, DeathFramesSwitchToTheAlternativeSetAndBack) {
+  uint32_t word = SPRITE_SET_STANDARD;
+  gTypeLoaderHooks.spriteSetWord = &word;
+  ASSERT_TRUE(LoadUnitTypes());
+  const int32_t first = gUnitFirstSprite[0][3];
+  const SpriteHeader standard = *SpriteSlot(first);
+  ASSERT_TRUE(UnitSpriteSetToggle());
+  EXPECT_EQ(word, 0u);
+  EXPECT_NE(plat::RecordBytes(*SpriteSlot(first)), plat::RecordBytes(standard));
+  ASSERT_TRUE(UnitSpriteSetToggle());
+  EXPECT_EQ(plat::RecordBytes(*SpriteSlot(first)), plat::RecordBytes(standard));
+}

@@ -1,9 +1,9 @@
 // The hand-over between the game thread and a front-end window of the window
 // thread (the network, lobby and replay windows).
 //
-// The game thread sets gFrontEndBusy, prepares the screen and sends its request
-// to the main window, whose procedure suspends the game thread before the send
-// returns and opens the window. When that window closes it clears gFrontEndBusy
+// The game thread sets gFrontEndBusy, hides the cursor, clears the screen and
+// sends its request to the main window, whose procedure suspends the game
+// thread before the send returns and opens the window. When that window closes it clears gFrontEndBusy
 // and sends the resume; the resumed game thread spins until gFrontEndBusy is 0
 // and then reads the window's outcome from shared state.
 #pragma once
@@ -20,6 +20,3 @@ extern std::atomic<uint32_t> gFrontEndBusy;
 // `lParam`, returning once the window has finished.
 void FrontEndHandOver(uint32_t message, plat::LPARAM lParam);
 
-// Hides the cursor and clears the screen before a hand-over; the cursor and
-// display modules put their calls here as they arrive.
-void SetHandOverScreenPreparation(void (*prepare)());

@@ -1,7 +1,6 @@
-// fenhold's answers to the calls the engine library and the main window make
-// into the program: the screen set-up of every mode set, the loaders' fatal
-// archive report, and the main window's handling while a movie plays and when
-// the program becomes active again.
+// fenhold's answers to the engine library's calls into the program (the hook
+// table of w95_lib/app): the screen set-up of every mode set and the loaders'
+// fatal archive report.
 #pragma once
 
 // Window thread, at start-up before the engine starts.

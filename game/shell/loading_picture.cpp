@@ -1,19 +1,15 @@
 #include "game/shell/loading_picture.h"
 
+#include "content/members/content_members.h"
+#include "w95_lib/archive/archive_fatal.h"
 #include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/input/input_state.h"
-#include "w95_lib/archive/archive_fatal.h"
 #include "w95_lib/sprites/archive_picture.h"
 
-namespace {
-
-constexpr char kPictureArchive[] = "VK7_01.QVC";
-constexpr unsigned kPicturePaletteMember = 7;
-
-}  // namespace
-
 void LoadingPictureShow() {
-  if (!ShowArchivePicture(kPictureArchive, kPicturePaletteMember)) FatalArchiveReport(kLineFileErrorCaption);
+  if (!ShowArchivePicture(content::kSystemArchive, content::kLoadingPaletteMember)) {
+    FatalArchiveReport(kLineFileErrorCaption);
+  }
 }
 
 void LoadingPictureProgram() {

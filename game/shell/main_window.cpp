@@ -3,11 +3,21 @@
 #include <atomic>
 #include <cstdio>
 
+#include "game/shell/front_end_handover.h"
 #include "game/shell/game_state_flags.h"
 #include "game/shell/game_thread.h"
 #include "platform/cp949/cp949.h"
-#include "platform/win/win.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 #include "w95_lib/app/app_context.h"
+#include "w95_lib/display/display.h"
+#include "w95_lib/input/input_hook.h"
+#include "w95_lib/input/input_state.h"
+#include "w95_lib/movie/movie_player.h"
 
 using namespace plat;
 
@@ -16,27 +26,24 @@ bool gResumeFocus = true;
 
 namespace {
 
-bool TakesNothing(uint32_t, WPARAM, LPARAM) { return false; }
-bool NoKeyDown(uint8_t) { return false; }
-void Nothing() {}
-void NothingFor(HWND) {}
 void NoComposition(WPARAM, LPARAM) {}
-void NoCreateGame(HWND, uintptr_t) {}
 void NoUpdate(HWND, LPARAM) {}
 void NoNotify(HWND, WPARAM, LPARAM) {}
 
+// What a closing front-end window does: clear the hand-over flag, then resume.
+void ClosesAtOnce() {
+  gFrontEndBusy.store(0, std::memory_order_release);
+  ResumeGameThreadFromWindow();
+}
+void ClosesAtOnceFor(HWND, uintptr_t) { ClosesAtOnce(); }
+
 constexpr MainWindowHooks kDefaults{
-    .InputHandleMessage = TakesNothing,
-    .InputKeyDown = NoKeyDown,
-    .VideoRequestStop = Nothing,
-    .PaintBlack = NothingFor,
-    .DisplayRestoreIfLost = Nothing,
     .ImeComposition = NoComposition,
-    .NetMenuOpen = Nothing,
-    .CreateGameWindowCreate = NoCreateGame,
-    .LaunchNetGame = Nothing,
-    .ReplaySaveOpen = Nothing,
-    .ReplayListOpen = Nothing,
+    .NetMenuOpen = ClosesAtOnce,
+    .CreateGameWindowCreate = ClosesAtOnceFor,
+    .LaunchNetGame = ClosesAtOnce,
+    .ReplaySaveOpen = ClosesAtOnce,
+    .ReplayListOpen = ClosesAtOnce,
     .RunUpdateProgram = NoUpdate,
     .LobbySocketNotify = NoNotify,
 };
@@ -60,6 +67,33 @@ void FatalBox(HWND hwnd, const std::string& text) {
   MessageBox(hwnd, text, gAppContext.caption, MB_OK | MB_ICONWARNING);
   PostMessage(hwnd, WM_CLOSE, 0, 0);
   if (SuspensionGate* gate = GameThreadGate()) gate->RequestStop();
+}
+
+// The windows of the network navigation (WM_USER+8) and the replay windows
+// (WM_USER+9): lParam 0 and 2 open one with the game thread suspended, 1 and
+// 3 resume the game thread.
+struct Navigation {
+  uint32_t message;
+  void (*open[2])(HWND owner);  // for lParam 0 and 2
+};
+const Navigation kNavigations[] = {
+    {WM_USER_NET_NAVIGATION,
+     {[](HWND owner) { gMainWindowHooks.CreateGameWindowCreate(owner, gAppContext.instance); },
+      [](HWND) { gMainWindowHooks.LaunchNetGame(); }}},
+    {WM_USER_REPLAY_WINDOWS,
+     {[](HWND) { gMainWindowHooks.ReplaySaveOpen(); }, [](HWND) { gMainWindowHooks.ReplayListOpen(); }}},
+};
+
+void Navigate(HWND hwnd, uint32_t message, LPARAM choice) {
+  for (const Navigation& n : kNavigations) {
+    if (n.message != message) continue;
+    if (choice == 0 || choice == 2) {
+      SuspendGameThreadForWindow();
+      n.open[choice / 2](hwnd);
+    } else if (choice == 1 || choice == 3) {
+      ResumeGameThreadFromWindow();
+    }
+  }
 }
 
 }  // namespace
@@ -90,8 +124,8 @@ void ResumeGameThreadFromWindow() {
 
 LRESULT MainWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   const MainWindowHooks& hooks = gMainWindowHooks;
-  if (hooks.InputHandleMessage(message, wParam, lParam)) {
-    if (MoviePlaying() && hooks.InputKeyDown(kScanEscape)) hooks.VideoRequestStop();
+  if (InputHandleMessage(message, wParam, lParam)) {
+    if (MoviePlaying() && InputKeyDown(kScanEscape)) VideoRequestStop();
     return 0;
   }
 
@@ -101,7 +135,7 @@ LRESULT MainWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       break;
     case WM_PAINT:
       if (MoviePlaying()) {
-        hooks.PaintBlack(hwnd);
+        PaintBlack(hwnd);
         return 0;
       }
       break;
@@ -122,7 +156,7 @@ LRESULT MainWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       gAppContext.active.store(wParam != 0, std::memory_order_release);
       if (wParam != 0 && gAppContext.engineReady.load(std::memory_order_acquire) && gResumeFocus) {
         SetFocus(hwnd);
-        hooks.DisplayRestoreIfLost();
+        DisplayRestoreIfLost();
       }
       break;
     case WM_SETCURSOR:
@@ -150,36 +184,8 @@ LRESULT MainWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       hooks.RunUpdateProgram(hwnd, lParam);
       break;
     case WM_USER_NET_NAVIGATION:
-      switch (lParam) {
-        case 0:
-          SuspendGameThreadForWindow();
-          hooks.CreateGameWindowCreate(hwnd, gAppContext.instance);
-          break;
-        case 1:
-        case 3:
-          ResumeGameThreadFromWindow();
-          break;
-        case 2:
-          SuspendGameThreadForWindow();
-          hooks.LaunchNetGame();
-          break;
-      }
-      break;
     case WM_USER_REPLAY_WINDOWS:
-      switch (lParam) {
-        case 0:
-          SuspendGameThreadForWindow();
-          hooks.ReplaySaveOpen();
-          break;
-        case 1:
-        case 3:
-          ResumeGameThreadFromWindow();
-          break;
-        case 2:
-          SuspendGameThreadForWindow();
-          hooks.ReplayListOpen();
-          break;
-      }
+      Navigate(hwnd, message, lParam);
       break;
     case WM_USER_LOBBY_SOCKET:
       hooks.LobbySocketNotify(hwnd, wParam, lParam);

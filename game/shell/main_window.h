@@ -26,17 +26,17 @@ extern std::atomic<plat::HWND> gLobbyTargetWindow;
 // restores the display only while it is 1.
 extern bool gResumeFocus;
 
-// What the procedure calls in the modules around it: the input hook and its
-// key table, the movie player, the display, the input method, the network,
-// lobby and replay windows. Every entry has a default that does nothing (the
-// input hook takes no message), so the shell runs before those modules exist;
-// the program fills in what it has at start-up.
+// What the procedure calls in modules that are not built yet: the input
+// method, the network, lobby and replay windows and the update program. The
+// library's own parts (the input hook, the movie player, the display) are
+// called directly. Every entry has a default, so the shell runs before those
+// modules exist; the program fills in what it has at start-up.
+//
+// A front-end window opens with the game thread suspended and resumes it when
+// it closes. The default for each stands for a window that closes at once: the
+// game thread is let go again, so it never stays held with nobody to wake it
+// while the player's input piles up unread.
 struct MainWindowHooks {
-  bool (*InputHandleMessage)(uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam);
-  bool (*InputKeyDown)(uint8_t scanCode);
-  void (*VideoRequestStop)();
-  void (*PaintBlack)(plat::HWND window);
-  void (*DisplayRestoreIfLost)();
   void (*ImeComposition)(plat::WPARAM wParam, plat::LPARAM lParam);
   void (*NetMenuOpen)();
   void (*CreateGameWindowCreate)(plat::HWND owner, uintptr_t instance);

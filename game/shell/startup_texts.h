@@ -14,11 +14,6 @@ constexpr int kLineNoMmx = 16;
 constexpr int kLineCaption = 223;
 constexpr int kLineInstanceName = 225;
 
-// The archive of the text tables, its message lines and its menu texts.
-inline constexpr char kTextArchive[] = "VK7_17.QVC";
-constexpr unsigned kMessageLinesMember = 0;
-constexpr unsigned kMenuTextMember = 1;
-
 // `line` with its one "%s" replaced by `argument` ("%%" stands for "%"); the
 // line is never used as a format string, so no other "%" in it can read
 // anything.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "content/members/content_members.h"
 #include "game/shell/engine.h"
 #include "game/shell/game_state_flags.h"
 #include "game/shell/game_thread.h"
@@ -10,8 +11,15 @@
 #include "game/shell/main_window.h"
 #include "game/shell/startup_texts.h"
 #include "multiplayer/skin/menu_text_table.h"
+#include "platform/win/accelerators.h"
+#include "platform/win/desktop.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
 #include "platform/win/single_instance.h"
-#include "platform/win/win.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/services/cpu_features.h"
 #include "w95_lib/services/window_requests.h"
@@ -103,8 +111,8 @@ void RunMessagePump() {
 int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showCommand) {
   // 1. The texts every later step shows come first. Without them start-up
   // goes on, and every text reads as empty.
-  LoadTextTables(kTextArchive, kMessageLinesMember);
-  MenuTextTableLoad(kTextArchive, kMenuTextMember);
+  LoadTextTables(content::kTextArchive, content::kMessageLinesMember);
+  MenuTextTableLoad(content::kTextArchive, content::kMenuTextMember);
   TextTablesHeld texts;
   const std::string caption = MessageLine(kLineCaption);
   // What the engine library and the main window call in the program.

@@ -13,6 +13,29 @@
 namespace plat::fs {
 namespace fsys = std::filesystem;
 
+namespace {
+
+// Reads until `count` bytes are in, the file ends or a read fails; a read
+// that a signal interrupted is made again. `readOnce(out, want, done)` is one
+// read of at most `want` bytes into `out`, `done` bytes into the whole.
+template <class ReadOnce>
+long long ReadFully(void* buffer, std::size_t count, ReadOnce readOnce) {
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = readOnce(out + done, count - done, done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<long long>(done);
+}
+
+}  // namespace
+
 File::~File() { Close(); }
 
 File::File(File&& other) noexcept
@@ -32,18 +55,7 @@ long long File::Read(void* buffer, std::size_t count) {
     errno = EBADF;
     return -1;
   }
-  auto* out = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd_, out + done, count - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<long long>(done);
+  return ReadFully(buffer, count, [&](char* out, std::size_t want, std::size_t) { return ::read(fd_, out, want); });
 }
 
 bool File::ReadExact(void* buffer, std::size_t count) {
@@ -65,18 +77,9 @@ long long File::ReadAt(long long offset, void* buffer, std::size_t count) const 
     errno = EINVAL;
     return -1;
   }
-  auto* out = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return -1;
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return static_cast<long long>(done);
+  return ReadFully(buffer, count, [&](char* out, std::size_t want, std::size_t done) {
+    return ::pread(fd_, out, want, static_cast<off_t>(offset) + static_cast<off_t>(done));
+  });
 }
 
 std::optional<std::string> File::ReadAll() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/fs/file_ops.h"
+#include "platform/win/gdi/dc_dib.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/bmp/bmp_pixels.h"
 #include "w95_lib/services/game_folder.h"

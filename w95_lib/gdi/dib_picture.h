@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/win/gdi/gdi.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_objects.h"
 #include "w95_lib/bmp/bmp_format.h"
 
 struct DibRect {

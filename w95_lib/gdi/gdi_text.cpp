@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/win/gdi/dc_surface.h"
+#include "platform/win/gdi/dc_text.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/fonts/text_state.h"
 

@@ -10,7 +10,9 @@
 #include <cstdint>
 
 #include "platform/display/dd_results.h"
-#include "platform/win/gdi/gdi.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
 
 inline constexpr int GDI_FONT_COUNT = 5;
 

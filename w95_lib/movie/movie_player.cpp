@@ -58,26 +58,26 @@ bool Play(std::unique_ptr<plat::media::ByteSource> source, int32_t x, int32_t y)
 
 }  // namespace
 
+bool VideoCopyToBack(plat::media::Movie& movie, int32_t x, int32_t y) {
+  DisplayState& d = gDisplayState;
+  if (!d.backSurface) return false;
+  plat::SurfaceDesc desc;
+  plat::HRESULT r = d.backSurface->Lock(nullptr, &desc, plat::DDLOCK_WAIT);
+  if (r == plat::DDERR_SURFACELOST) {
+    r = d.backSurface->Restore();
+    if (r == plat::DD_OK) r = d.backSurface->Lock(nullptr, &desc, plat::DDLOCK_WAIT);
+  }
+  d.lastResult = r;
+  if (r != plat::DD_OK) return false;
+  movie.CopyToBuffer(desc.surface, static_cast<size_t>(desc.pitch), desc.width, desc.height, x, y, BackLayout());
+  d.backSurface->Unlock(nullptr);
+  return true;
+}
+
 void VideoShowFrame(plat::media::Movie& movie) {
   AppContext& app = gAppContext;
   movie.DoFrame();
-
-  DisplayState& d = gDisplayState;
-  if (d.backSurface) {
-    plat::SurfaceDesc desc;
-    plat::HRESULT r = d.backSurface->Lock(nullptr, &desc, plat::DDLOCK_WAIT);
-    if (r == plat::DDERR_SURFACELOST) {
-      r = d.backSurface->Restore();
-      if (r == plat::DD_OK) r = d.backSurface->Lock(nullptr, &desc, plat::DDLOCK_WAIT);
-    }
-    d.lastResult = r;
-    if (r == plat::DD_OK) {
-      movie.CopyToBuffer(desc.surface, static_cast<size_t>(desc.pitch), desc.width, desc.height, app.movieX,
-                         app.movieY, BackLayout());
-      d.backSurface->Unlock(nullptr);
-      gDisplayPresentFrame();
-    }
-  }
+  if (VideoCopyToBack(movie, app.movieX, app.movieY)) gDisplayPresentFrame.load(std::memory_order_acquire)();
 
   // One frame stays on screen until a stop is asked for.
   if (movie.frameCount() == 1) return;

@@ -36,6 +36,12 @@ void VideoPlayMemory(std::span<const uint8_t> bytes, int32_t x, int32_t y);
 // of one frame stays on it.
 void VideoShowFrame(plat::media::Movie& movie);
 
+// Copies the movie's current picture to (x, y) of the back surface, clipped to
+// it, in the surface's pixel layout. A lost surface is restored once; false,
+// with nothing copied, when the surface cannot be locked. The lock's result
+// stays in gDisplayState.lastResult.
+bool VideoCopyToBack(plat::media::Movie& movie, int32_t x, int32_t y);
+
 // Ends the playing movie after the frame in progress. Any thread.
 void VideoRequestStop();
 

@@ -16,6 +16,24 @@ int32_t FreeTable(int32_t source) {
   return gPaletteStore.count;
 }
 
+// Fills `table` with one colour for each of the palette's 256 entries.
+template <class Convert>
+void FillFromPalette(const PaletteFile& palette, ColourTable& table, Convert convert) {
+  for (int i = 0; i < 256; ++i) {
+    const PaletteEntry& e = palette.entries[i];
+    table[i] = convert(e);
+  }
+}
+
+// A table of its own, made from palette `source`; -1 when every table is claimed.
+template <class Convert>
+int32_t BuildFromPalette(int32_t source, Convert convert) {
+  const int32_t index = FreeTable(source);
+  if (index < 0) return -1;
+  FillFromPalette(gPaletteStore.palettes[source], gPaletteStore.colourTables[index], convert);
+  return index;
+}
+
 }  // namespace
 
 void PaletteStoreReset() {
@@ -40,25 +58,13 @@ void PaletteStoreTruncate(int32_t first) {
 void PaletteBuildColourTable(int32_t index) {
   if (!InStore(index)) return;
   const bool is555 = Is555();
-  const PaletteFile& palette = gPaletteStore.palettes[index];
-  ColourTable& table = gPaletteStore.colourTables[index];
-  for (int i = 0; i < 256; ++i) {
-    const PaletteEntry& e = palette.entries[i];
-    table[i] = ColourFromRgb(e.red, e.green, e.blue, is555);
-  }
+  FillFromPalette(gPaletteStore.palettes[index], gPaletteStore.colourTables[index],
+                  [&](const PaletteEntry& e) { return ColourFromRgb(e.red, e.green, e.blue, is555); });
 }
 
 int32_t PaletteBuildGreyTable(int32_t source) {
-  const int32_t index = FreeTable(source);
-  if (index < 0) return -1;
   const bool is555 = Is555();
-  const PaletteFile& palette = gPaletteStore.palettes[source];
-  ColourTable& table = gPaletteStore.colourTables[index];
-  for (int i = 0; i < 256; ++i) {
-    const PaletteEntry& e = palette.entries[i];
-    table[i] = GreyFromRgb(e.red, e.green, e.blue, is555);
-  }
-  return index;
+  return BuildFromPalette(source, [&](const PaletteEntry& e) { return GreyFromRgb(e.red, e.green, e.blue, is555); });
 }
 
 int32_t PaletteBuildRedFillTable(int32_t source) {
@@ -72,16 +78,9 @@ int32_t PaletteBuildRedFillTable(int32_t source) {
 }
 
 int32_t PaletteBuildRedBoostTable(int32_t source, uint16_t add) {
-  const int32_t index = FreeTable(source);
-  if (index < 0) return -1;
   const bool is555 = Is555();
-  const PaletteFile& palette = gPaletteStore.palettes[source];
-  ColourTable& table = gPaletteStore.colourTables[index];
-  for (int i = 0; i < 256; ++i) {
-    const PaletteEntry& e = palette.entries[i];
-    table[i] = RedBoostFromRgb(e.red, e.green, e.blue, add, is555);
-  }
-  return index;
+  return BuildFromPalette(
+      source, [&](const PaletteEntry& e) { return RedBoostFromRgb(e.red, e.green, e.blue, add, is555); });
 }
 
 uint32_t DisplaySetShadowMask() {

@@ -2,9 +2,12 @@
 
 #include "platform/media/byte_source.h"
 #include "platform/win/gdi/dc_text.h"
+#include "platform/win/message_pump.h"
+#include "w95_lib/app/app_context.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/display/display.h"
 #include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/movie/movie_player.h"
 #include "w95_lib/sound/sound_channels.h"
 #include "w95_lib/ui_page/ui_page.h"
 #include "w95_lib/ui_page/ui_page_parts.h"
@@ -63,24 +66,6 @@ void DrawSlider(const UiPage& page, const UiControl& c) {
   at(UiSliderThumbAt(c, s), c.spriteThumb);
 }
 
-// Copies the movie's current picture to (x, y) of the back surface; a lost
-// surface is restored once, and a surface that cannot be locked skips the copy.
-void CopyToBack(plat::media::Movie& movie, int32_t x, int32_t y) {
-  DisplayState& d = gDisplayState;
-  if (!d.backSurface) return;
-  plat::SurfaceDesc desc;
-  plat::HRESULT r = d.backSurface->Lock(nullptr, &desc, plat::DDLOCK_WAIT);
-  if (r == plat::DDERR_SURFACELOST) {
-    r = d.backSurface->Restore();
-    if (r == plat::DD_OK) r = d.backSurface->Lock(nullptr, &desc, plat::DDLOCK_WAIT);
-  }
-  d.lastResult = r;
-  if (r != plat::DD_OK) return;
-  const auto layout = d.is555 ? plat::media::PixelLayout::k555 : plat::media::PixelLayout::k565;
-  movie.CopyToBuffer(desc.surface, static_cast<size_t>(desc.pitch), desc.width, desc.height, x, y, layout);
-  d.backSurface->Unlock(nullptr);
-}
-
 // The control's movie: opened from its raw block at the first draw, moved on
 // a frame whenever one is due, and copied to the control's corner. At the end
 // the movie stays on its last frame (`animationHold`) or starts again.
@@ -96,6 +81,9 @@ void DrawAnimation(UiPage& page, size_t i) {
     a.movie->SetVolume(plat::media::kMovieVolumeNormal);
     a.movie->SetPan(plat::media::kMoviePanCentre);
   }
+  // What the main window has waiting to be painted turns black and valid
+  // before the frame: only the window thread paints windows.
+  plat::CallOnWindowThread(gAppContext.mainWindow, PaintBlack);
   plat::media::Movie& m = *a.movie;
   if (!m.Wait()) {
     // Past the last frame only when looping: the movie starts again.
@@ -103,7 +91,7 @@ void DrawAnimation(UiPage& page, size_t i) {
     m.DoFrame();
     if (m.currentFrame() < m.frameCount() || c.animationHold == 0) m.NextFrame();
   }
-  CopyToBack(m, c.left, c.top);
+  VideoCopyToBack(m, c.left, c.top);
 }
 
 void DrawText(const UiPage& page, const UiControl& c, plat::HDC dc) {

@@ -35,7 +35,9 @@ bool LoadChunk(UiPage& page, const UiPageChunkHead& head, std::vector<uint8_t>& 
       WaveUseStaticBuffers();
       // Without sound the chunk has been passed over whole.
       if (!SoundReady()) return true;
-      if (UiPageLoadWave(content) < 0) return false;
+      // The chunk has been read into memory whole; the WAVE's own sizes are
+      // checked against it and can never reach the bytes after it.
+      if (WaveLoadFromMemory(content) < 0) return false;
       ++page.soundCount;
       return true;
     case UI_CHUNK_RAW:

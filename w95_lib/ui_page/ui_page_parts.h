@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "w95_lib/ui_page/ui_page.h"
 
@@ -39,6 +38,3 @@ bool UiSliderValueAt(const UiControl& control, const UiSliderLayout& layout, int
 
 // Where the thumb starts along the axis for the control's value.
 int32_t UiSliderThumbAt(const UiControl& control, const UiSliderLayout& layout);
-
-// Loads a WAVE chunk's bytes into a new sound slot; the slot, or -1.
-int32_t UiPageLoadWave(std::span<const uint8_t> bytes);

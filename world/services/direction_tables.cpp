@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "content/members/content_members.h"
 #include "w95_lib/archive/archive_reader.h"
 
 uint8_t gDirectionTable16[DIRECTION_TABLE_HEIGHT][DIRECTION_TABLE_WIDTH];
@@ -31,7 +32,7 @@ uint8_t StepsBeyond(int64_t dx, int64_t dy, const int64_t (&bounds)[N]) {
 }
 
 bool LoadTable(uint32_t member, uint8_t (&table)[DIRECTION_TABLE_HEIGHT][DIRECTION_TABLE_WIDTH], uint8_t limit) {
-  std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc("VK7_07.QVC", member, 0);
+  std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(content::kDirectionArchive, member, 0);
   if (!bytes || gArchiveReader.Entry().unpackedSize != DIRECTION_TABLE_BYTES) return false;
   for (uint32_t i = 0; i < DIRECTION_TABLE_BYTES; ++i)
     if (bytes[i] >= limit) return false;
@@ -64,7 +65,8 @@ void DirectionTablesBuild(uint8_t (&table16)[DIRECTION_TABLE_HEIGHT][DIRECTION_T
 bool LoadDirectionTables() {
   static uint8_t table16[DIRECTION_TABLE_HEIGHT][DIRECTION_TABLE_WIDTH];
   static uint8_t table8[DIRECTION_TABLE_HEIGHT][DIRECTION_TABLE_WIDTH];
-  if (!LoadTable(0, table16, 16) || !LoadTable(1, table8, 8)) return false;
+  if (!LoadTable(content::kDirection16Member, table16, 16) || !LoadTable(content::kDirection8Member, table8, 8))
+    return false;
   std::memcpy(gDirectionTable16, table16, sizeof table16);
   std::memcpy(gDirectionTable8, table8, sizeof table8);
   return true;

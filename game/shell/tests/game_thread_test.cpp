@@ -3,11 +3,15 @@
 // thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <utility>
 
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/clock/manual_clock.h"
+#include "testsupport/desktop.h"
 #include "platform/win/window_send.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/fonts/text_state.h"
@@ -62,6 +66,9 @@ TEST_F(GameThreadTest, AHandOverHoldsTheGameThreadUntilTheWindowHasClosed) {
   gMainWindowHooks.NetMenuOpen = OpenFrontEnd;
   SetGameThreadProgram([] {
     gMain = gAppContext.mainWindow;
+    // A picture on the screen, which the hand-over clears.
+    std::fill_n(reinterpret_cast<uint16_t*>(gDisplayState.backPixels), 800 * 600, uint16_t{0xFFFF});
+    gDisplayPresentFrame();
     gStage = 1;
     FrontEndHandOver(WM_USER + 4, 0);
     gStage = 4;  // back, and the window has finished
@@ -72,12 +79,38 @@ TEST_F(GameThreadTest, AHandOverHoldsTheGameThreadUntilTheWindowHasClosed) {
     // While the window is open the game thread stays where it sent from.
     EXPECT_EQ(gStage.load(), 2);
     EXPECT_EQ(gFrontEndBusy.load(), 1u);
+    EXPECT_EQ(testsupport::DesktopPixels(), std::vector<uint16_t>(800 * 600, 0)) << "the screen is cleared";
     PostMessage(gFrontEnd, WM_USER + 50, 0, 0);
   });
   EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0) << "the program ends after its game thread asked to close";
   user.join();
   EXPECT_EQ(gStage.load(), 4);
   EXPECT_FALSE(GameThreadExists());
+}
+
+TEST_F(GameThreadTest, WithoutItsWindowModuleAHandOverReturnsAtOnce) {
+  // Every front-end request with the shell's defaults: the window that is not
+  // there closes at once and the game thread goes on.
+  SetGameThreadProgram([] {
+    gMain = gAppContext.mainWindow;
+    const std::pair<uint32_t, LPARAM> requests[] = {
+        {WM_USER + 4, 0}, {WM_USER + 8, 0}, {WM_USER + 8, 2}, {WM_USER + 9, 0}, {WM_USER + 9, 2}};
+    for (const auto& [message, lParam] : requests) {
+      FrontEndHandOver(message, lParam);
+      gStage.fetch_add(1);
+    }
+  });
+  std::thread user([] {
+    // A held game thread would never end the program: close it after a bound.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (gStage.load() < 5 && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+    if (gStage.load() < 5) PostMessage(gMain, WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  user.join();
+  EXPECT_EQ(gStage.load(), 5);
+  EXPECT_EQ(gFrontEndBusy.load(), 0u);
+  EXPECT_TRUE(gResumeFocus);
 }
 
 // A game thread that counts its frames; every frame ends with a 1 ms sleep.

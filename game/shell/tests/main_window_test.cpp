@@ -1,39 +1,26 @@
 // The main window procedure on its own, without a game thread.
 #include <gtest/gtest.h>
 
-#include "game/shell/library_hooks.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/display/display_device.h"
+#include "testsupport/desktop.h"
+#include "w95_lib/input/input_event_ring.h"
+#include "w95_lib/input/input_state.h"
 
 namespace {
 
 using namespace plat;
 
-int gRestores = 0;
-int gStops = 0;
-bool gEscapeDown = false;
 std::vector<std::string> gOpened;
 
 class MainWindow : public shelltest::ShellFixture {
  protected:
   void SetUp() override {
     ShellFixture::SetUp();
-    gRestores = gStops = 0;
-    gEscapeDown = false;
     gOpened.clear();
-    WNDCLASS wc;
-    wc.lpfnWndProc = MainWindowProc;
-    wc.lpszClassName = "Main";
-    RegisterClass(wc);
-    main_ = CreateWindowEx(WS_EX_TOPMOST, "Main", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+    InputStateReset();
+    main_ = testsupport::CreateMainWindow(MainWindowProc, WS_EX_TOPMOST);
     gAppContext.mainWindow = main_;
-    SetPrimaryWindow(main_);
-    gMainWindowHooks.DisplayRestoreIfLost = [] { ++gRestores; };
-    gMainWindowHooks.VideoRequestStop = [] { ++gStops; };
-    gMainWindowHooks.InputKeyDown = [](uint8_t scan) { return scan == 1 && gEscapeDown; };
-    gMainWindowHooks.InputHandleMessage = [](uint32_t m, WPARAM, LPARAM) {
-      return m == WM_KEYDOWN || m == WM_LBUTTONDOWN;
-    };
     gMainWindowHooks.NetMenuOpen = [] { gOpened.push_back("net menu"); };
     gMainWindowHooks.CreateGameWindowCreate = [](HWND, uintptr_t) { gOpened.push_back("create game"); };
     gMainWindowHooks.LaunchNetGame = [] { gOpened.push_back("launch"); };
@@ -74,65 +61,72 @@ TEST_F(MainWindow, NavigationRequestsSuspendAndResumeWithTheirFlags) {
   }
 }
 
-TEST_F(MainWindow, ActivationRestoresTheDisplayOnlyWhenNotHandedOver) {
-  gAppContext.engineReady = true;
-  SendMessage(main_, WM_ACTIVATEAPP, 0, 0);
-  EXPECT_FALSE(gAppContext.active.load());
-  EXPECT_EQ(gRestores, 0);
-  SendMessage(main_, WM_ACTIVATEAPP, 1, 0);
-  EXPECT_TRUE(gAppContext.active.load());
-  EXPECT_EQ(gRestores, 1);
-  EXPECT_EQ(GetFocus(), main_);
-  gResumeFocus = false;  // a front-end window is open
-  SendMessage(main_, WM_ACTIVATEAPP, 1, 0);
-  EXPECT_EQ(gRestores, 1);
-  gResumeFocus = true;
-  gAppContext.engineReady = false;
-  SendMessage(main_, WM_ACTIVATEAPP, 1, 0);
-  EXPECT_EQ(gRestores, 1);
+TEST_F(MainWindow, ActivationRestoresALostDisplayOnlyWhenNotHandedOver) {
+  ASSERT_EQ(DisplayInit(main_), DD_OK);
+  auto lost = [] { return gDisplayState.primarySurface->IsLost() == DDERR_SURFACELOST; };
+  struct Case {
+    WPARAM active;
+    bool engineReady;
+    bool resumeFocus;  // false: a front-end window is open
+    bool restored;
+  };
+  const Case cases[] = {
+      {0, true, true, false},
+      {1, true, false, false},
+      {1, false, true, false},
+      {1, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.active) + std::to_string(c.engineReady) + std::to_string(c.resumeFocus));
+    MarkSurfaceLostForTest(*gDisplayState.primarySurface);
+    gAppContext.engineReady = c.engineReady;
+    gResumeFocus = c.resumeFocus;
+    SetFocus(0);
+    SendMessage(main_, WM_ACTIVATEAPP, c.active, 0);
+    EXPECT_EQ(gAppContext.active.load(), c.active != 0);
+    EXPECT_EQ(lost(), !c.restored);
+    EXPECT_EQ(GetFocus() == main_, c.restored);
+  }
+  DisplayShutdown(main_);
 }
+
+// Escape's scan code in a key message's lParam.
+constexpr LPARAM kEscapeScan = LPARAM{1} << 16;
+constexpr LPARAM kKeyUpBits = (LPARAM{1} << 30) | (LPARAM{1} << 31);
 
 TEST_F(MainWindow, InputDuringAMovieStopsItOnlyWithEscapeHeld) {
   struct Case {
     bool movie;
-    bool escape;
     uint32_t message;
-    int stops;
+    LPARAM lParam;
+    bool escapeBefore;  // Escape already held when the message comes
+    int stop;
   };
   const Case cases[] = {
-      {true, true, WM_KEYDOWN, 1},      {true, true, WM_LBUTTONDOWN, 1}, {true, false, WM_KEYDOWN, 0},
-      {false, true, WM_KEYDOWN, 0},     {true, true, WM_USER + 200, 0},  // the hook leaves it
+      {true, WM_KEYDOWN, kEscapeScan, false, 1},
+      {true, WM_LBUTTONDOWN, 0, true, 1},
+      {true, WM_KEYDOWN, LPARAM{0x1E} << 16, false, 0},  // A
+      {false, WM_KEYDOWN, kEscapeScan, false, 0},
+      {true, WM_USER + 200, 0, true, 0},  // the input hook leaves it
   };
   for (const Case& c : cases) {
-    gStops = 0;
+    SCOPED_TRACE(std::to_string(c.message) + " movie " + std::to_string(c.movie));
+    InputStateReset();
+    if (c.escapeBefore) SendMessage(main_, WM_KEYDOWN, 0, kEscapeScan);
+    gAppContext.stopRequest = 0;
     gAppContext.moviePlaying = c.movie ? 1 : 0;
-    gEscapeDown = c.escape;
-    EXPECT_EQ(SendMessage(main_, c.message, 0, 0), 0);
-    EXPECT_EQ(gStops, c.stops) << c.movie << c.escape << c.message;
+    SendMessage(main_, c.message, 0, c.lParam);
+    EXPECT_EQ(gAppContext.stopRequest.load(), c.stop);
   }
-}
-
-int gBlackPaints = 0;
-TEST_F(MainWindow, WhileAMoviePlaysTheWindowPaintsBlack) {
-  gBlackPaints = 0;
-  gMainWindowHooks.PaintBlack = [](HWND) { ++gBlackPaints; };
-  gAppContext.moviePlaying = 1;
-  EXPECT_EQ(SendMessage(main_, WM_ERASEBKGND, 0, 0), 1);
-  InvalidateRect(main_, nullptr, true);
-  PumpWaiting();
-  EXPECT_EQ(gBlackPaints, 1);
-  gAppContext.moviePlaying = 0;
-  EXPECT_EQ(SendMessage(main_, WM_ERASEBKGND, 0, 0), 0);
-  InvalidateRect(main_, nullptr, true);
-  PumpWaiting();
-  EXPECT_EQ(gBlackPaints, 1);
-  EXPECT_EQ(SendMessage(main_, WM_SETCURSOR, 0, 0), 1);
+  SendMessage(main_, WM_KEYUP, 0, kEscapeScan | kKeyUpBits);
+  InputReset();
 }
 
 TEST_F(MainWindow, AnInactiveMultiplayerGameRefusesToBeClosedFromOutside) {
   gGameRunning = 1;
   gMultiplayer = 1;
   gAppContext.active = false;
+  SetFocus(0);
   CloseWindow(main_);
   PostMessage(main_, WM_CLOSE, 0, 0);
   PumpWaiting();
@@ -164,36 +158,22 @@ TEST_F(MainWindow, FatalBoxesMinimiseShowTheirTextAndClose) {
   EXPECT_FALSE(PumpWaiting()) << "the posted close ends the program";
 }
 
-std::vector<uint16_t> Desktop() {
-  PrimaryFrame frame;
-  return std::vector<uint16_t>(frame.pixels(), frame.pixels() + frame.width() * frame.height());
-}
-
-void FillDesktop(uint16_t colour) {
-  DesktopPaint paint;
-  std::fill_n(paint.pixels(), paint.width() * paint.height(), colour);
-}
-
-TEST_F(MainWindow, WithTheProgramsHooksAMoviePaintsTheScreenBlackAndInputStopsIt) {
-  InstallLibraryHooks();
+TEST_F(MainWindow, WhileAMoviePlaysTheWindowPaintsBlack) {
   PumpWaiting();
   gAppContext.moviePlaying = 1;
-  FillDesktop(0xFFFF);
+  EXPECT_EQ(SendMessage(main_, WM_ERASEBKGND, 0, 0), 1);
+  testsupport::FillDesktop(0xFFFF);
   InvalidateRect(main_, nullptr, true);
   PumpWaiting();
-  EXPECT_EQ(Desktop(), std::vector<uint16_t>(800 * 600, 0)) << "black while the movie plays";
-
-  // The library's own input hook sees Escape (scan code 1) go down.
-  constexpr LPARAM kEscapeScan = LPARAM{1} << 16;
-  SendMessage(main_, WM_KEYDOWN, 0, kEscapeScan);
-  EXPECT_EQ(gAppContext.stopRequest.load(), 1) << "the player's stop request";
-  SendMessage(main_, WM_KEYUP, 0, kEscapeScan | (LPARAM{1} << 30) | (LPARAM{1} << 31));
+  EXPECT_EQ(testsupport::DesktopPixels(), std::vector<uint16_t>(800 * 600, 0)) << "black while the movie plays";
 
   gAppContext.moviePlaying = 0;
-  FillDesktop(0xFFFF);
+  EXPECT_EQ(SendMessage(main_, WM_ERASEBKGND, 0, 0), 0);
+  testsupport::FillDesktop(0xFFFF);
   InvalidateRect(main_, nullptr, true);
   PumpWaiting();
-  EXPECT_EQ(Desktop(), std::vector<uint16_t>(800 * 600, 0xFFFF)) << "without a movie the picture stays";
+  EXPECT_EQ(testsupport::DesktopPixels(), std::vector<uint16_t>(800 * 600, 0xFFFF)) << "without a movie the picture stays";
+  EXPECT_EQ(SendMessage(main_, WM_SETCURSOR, 0, 0), 1);
 }
 
 }  // namespace

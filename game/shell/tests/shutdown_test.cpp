@@ -58,7 +58,7 @@ const Case kCases[] = {
        FrontEndHandOver(WM_USER + 4, 0);
        gRanOn = true;
      },
-     true},
+     true, [] { gMainWindowHooks.NetMenuOpen = [] {}; }},
     {"blocked in a send that a modal window keeps open",
      [] {
        gMain = gAppContext.mainWindow;
@@ -93,7 +93,7 @@ const Case kCases[] = {
      [] {
        for (uint32_t i = 0;; ++i) {
          reinterpret_cast<uint16_t*>(gDisplayState.backPixels)[i % (800 * 600)] = static_cast<uint16_t>(i);
-         gDisplayPresentFrame();
+         gDisplayPresentFrame.load()();
          if (i == 100) Ready();
        }
      },

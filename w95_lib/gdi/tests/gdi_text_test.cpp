@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/cp949/cp949.h"
+#include "platform/win/gdi/dc_text.h"
 #include "w95_lib/fonts/tests/text_golden.h"
 #include "w95_lib/gdi/tests/gdi_fixture.h"
 

@@ -7,9 +7,14 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/win/desktop.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
 #include "platform/win/null_backend.h"
+#include "platform/win/styles.h"
 #include "platform/win/suspension_gate.h"
-#include "platform/win/win.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 #include "w95_lib/input/tests/input_fixture.h"
 
 namespace {

@@ -10,10 +10,15 @@
 #include <QMouseEvent>
 #include <vector>
 
+#include "platform/win/desktop.h"
+#include "platform/win/message_pump.h"
 #include "platform/win/qt/desktop_view.h"
 #include "platform/win/qt/qt_backend.h"
 #include "platform/win/qt/qt_input_translate.h"
-#include "platform/win/win.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
+#include "testsupport/desktop.h"
 #include "w95_lib/input/tests/input_fixture.h"
 
 namespace {
@@ -28,27 +33,11 @@ LRESULT MainProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
 
 class QtToRing : public inputtest::InputFixture {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "fen_w95_input_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
   void SetUp() override {
     InputFixture::SetUp();
     backend_ = std::make_unique<QtBackend>();
     WindowSystemInit(*backend_);
-    WNDCLASS wc;
-    wc.lpfnWndProc = MainProc;
-    wc.lpszClassName = "Main";
-    RegisterClass(wc);
-    main_ = CreateWindowEx(0, "Main", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
-    SetPrimaryWindow(main_);
-    SetFocus(main_);
+    main_ = testsupport::CreateMainWindow(MainProc);
     backend_->view().resize(800, 600);
     Pump();
     InputReset();
@@ -78,7 +67,6 @@ class QtToRing : public inputtest::InputFixture {
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   }
 
-  static inline QApplication* app_ = nullptr;
   std::unique_ptr<QtBackend> backend_;
   HWND main_ = 0;
 };

@@ -4,25 +4,17 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/display/display_device.h"
 #include "platform/display/test_hooks.h"
 #include "platform/win/null_backend.h"
-#include "platform/win/win.h"
+#include "testsupport/desktop.h"
 #include "w95_lib/movie/movie_player.h"
 
 namespace {
 
 using namespace plat;
 
-std::vector<uint16_t> Desktop() {
-  PrimaryFrame frame;
-  return std::vector<uint16_t>(frame.pixels(), frame.pixels() + frame.width() * frame.height());
-}
-
-void FillDesktop(uint16_t colour) {
-  DesktopPaint paint;
-  std::fill_n(paint.pixels(), paint.width() * paint.height(), colour);
-}
+using testsupport::DesktopPixels;
+using testsupport::FillDesktop;
 
 TEST(PaintBlack, WhatWasInvalidOfTheWindowTurnsBlack) {
   struct Case {
@@ -52,7 +44,7 @@ TEST(PaintBlack, WhatWasInvalidOfTheWindowTurnsBlack) {
     InvalidateRect(main, c.invalid, true);
     PaintBlack(main);
     EXPECT_FALSE(GetUpdateRect(main, nullptr));
-    const std::vector<uint16_t> desktop = Desktop();
+    const std::vector<uint16_t> desktop = DesktopPixels();
     for (int y = 0; y < 600; ++y) {
       for (int x = 0; x < 800; ++x) {
         const bool black = x >= c.black.left && x < c.black.right && y >= c.black.top && y < c.black.bottom;
@@ -62,7 +54,7 @@ TEST(PaintBlack, WhatWasInvalidOfTheWindowTurnsBlack) {
     // Nothing invalid any more: a second paint changes nothing.
     FillDesktop(0xFFFF);
     PaintBlack(main);
-    EXPECT_EQ(Desktop(), std::vector<uint16_t>(800 * 600, 0xFFFF));
+    EXPECT_EQ(DesktopPixels(), std::vector<uint16_t>(800 * 600, 0xFFFF));
     WindowSystemShutdown();
   }
   display_test::Reset();

@@ -7,7 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win/gdi/gdi.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_dib.h"
+#include "platform/win/gdi/dc_draw.h"
+#include "platform/win/gdi/dc_text.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
 #include "w95_lib/fonts/tests/text_golden.h"
 
 namespace dctest {

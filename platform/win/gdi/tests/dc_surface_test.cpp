@@ -5,7 +5,10 @@
 #include "platform/display/direct_draw.h"
 #include "platform/display/display_device.h"
 #include "platform/display/test_hooks.h"
-#include "platform/win/gdi/gdi.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_draw.h"
+#include "platform/win/gdi/dc_surface.h"
+#include "platform/win/gdi/gdi_types.h"
 
 namespace {
 

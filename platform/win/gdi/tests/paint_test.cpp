@@ -9,9 +9,12 @@
 
 #include "platform/clock/wait_gate.h"
 #include "platform/display/test_hooks.h"
+#include "platform/win/desktop.h"
 #include "platform/win/gdi/dc_draw.h"
 #include "platform/win/null_backend.h"
-#include "platform/win/win.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace {
 

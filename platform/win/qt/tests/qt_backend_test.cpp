@@ -10,9 +10,16 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/win/desktop.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
 #include "platform/win/qt/desktop_view.h"
 #include "platform/win/qt/qt_backend.h"
-#include "platform/win/win.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
+#include "testsupport/desktop.h"
 
 namespace {
 
@@ -20,25 +27,10 @@ using namespace plat;
 
 class QtDesktop : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "win_qt_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
   void SetUp() override {
     backend_ = std::make_unique<QtBackend>();
     WindowSystemInit(*backend_);
-    WNDCLASS wc;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "Main";
-    RegisterClass(wc);
-    main_ = CreateWindowEx(WS_EX_TOPMOST, "Main", "", WS_POPUP, 0, 0, 800, 600, 0, 0, 0, nullptr);
-    SetPrimaryWindow(main_);
+    main_ = testsupport::CreateMainWindow(DefWindowProc, WS_EX_TOPMOST, WS_POPUP);
   }
   void TearDown() override {
     WindowSystemShutdown();
@@ -57,7 +49,6 @@ class QtDesktop : public ::testing::Test {
     return out;
   }
 
-  static inline QApplication* app_ = nullptr;
   std::unique_ptr<QtBackend> backend_;
   HWND main_ = 0;
 };

@@ -11,10 +11,15 @@
 #include <QStyleHints>
 #include <vector>
 
+#include "platform/win/desktop.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
 #include "platform/win/null_backend.h"
 #include "platform/win/qt/qt_input_translate.h"
 #include "platform/win/qt/qt_key_codes.h"
-#include "platform/win/win.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
+#include "testsupport/desktop.h"
 
 namespace {
 
@@ -22,16 +27,6 @@ using namespace plat;
 
 class QtInput : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "win_qt_input_tests";
-    static char* argv[] = {name, nullptr};
-    app_ = new QGuiApplication(argc, argv);
-  }
-  static void TearDownTestSuite() {
-    delete app_;
-    app_ = nullptr;
-  }
   // An input-method event with a pre-edit text and a committed text.
   std::vector<TranslatedInput> Compose(const char* preedit, const char* commit = "") {
     QInputMethodEvent event(QString::fromUtf8(preedit), {});
@@ -39,7 +34,6 @@ class QtInput : public ::testing::Test {
     return translator_.InputMethod(event);
   }
 
-  static inline QGuiApplication* app_ = nullptr;
   QtInputTranslator translator_;
 };
 
@@ -306,13 +300,7 @@ class QtInputRouting : public QtInput {
  protected:
   void SetUp() override {
     WindowSystemInit(backend_);
-    WNDCLASS wc;
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = "Main";
-    RegisterClass(wc);
-    main_ = CreateWindowEx(0, "Main", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
-    SetPrimaryWindow(main_);
-    SetFocus(main_);
+    main_ = testsupport::CreateMainWindow(DefWindowProc);
     Take();
   }
   void TearDown() override {

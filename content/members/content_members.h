@@ -1,0 +1,75 @@
+// The archives of the game's content and the numbers of their members, as the
+// game reads them and the content builder writes them. A member is found by
+// its number alone (its name inside the archive is never used to find it), so
+// these numbers are the contract between the two; the counts are how many
+// entries of a kind the game reads.
+#pragma once
+
+#include <cstdint>
+
+namespace content {
+
+// "VK7_01.QVC": bitmap fonts, palettes, the loading picture, the version block.
+inline constexpr char kSystemArchive[] = "VK7_01.QVC";
+constexpr uint32_t kNarrowFontMembers[] = {0, 1, 2};  // font slots 0-2
+constexpr uint32_t kSyllableFontMember = 3;           // font slot 3
+constexpr uint32_t kFontPaletteMember = 4;
+constexpr uint32_t kMainPaletteMember = 5;
+constexpr uint32_t kUnusedSystemMember = 6;  // read by nothing; keeps the numbering
+constexpr uint32_t kLoadingPaletteMember = 7;
+constexpr uint32_t kLoadingPictureMember = 8;  // always right after its palette
+constexpr uint32_t kVersionMember = 9;
+
+// "VK7_05.QVC": the fixed sounds; member n is sound number n.
+inline constexpr char kSoundArchive[] = "VK7_05.QVC";
+constexpr uint32_t kFixedSoundCount = 33;
+
+// "VK7_07.QVC": the direction tables (16 and 8 facings).
+inline constexpr char kDirectionArchive[] = "VK7_07.QVC";
+constexpr uint32_t kDirection16Member = 0;
+constexpr uint32_t kDirection8Member = 1;
+
+// "VK7_08.QVC": the movies, stored so that they play in place.
+inline constexpr char kMovieArchive[] = "VK7_08.QVC";
+constexpr uint32_t kOpeningMovieMembers[] = {0, 1, 2};
+constexpr uint32_t kEndingMovieMember = 3;
+
+// "VK7_09.QVC": one unit bundle per unit type; "VK7_11.QVC" one magic bundle
+// per magic kind; "VK7_12.QVC" one weapon bundle per weapon.
+inline constexpr char kUnitArchive[] = "VK7_09.QVC";
+inline constexpr char kMagicArchive[] = "VK7_11.QVC";
+inline constexpr char kWeaponArchive[] = "VK7_12.QVC";
+
+// "VK7_15.QVC": the music tracks, stored so that they stream in place.
+inline constexpr char kMusicArchive[] = "VK7_15.QVC";
+constexpr uint32_t kMusicTrackCount = 19;
+
+// "VK7_17.QVC": the text tables.
+inline constexpr char kTextArchive[] = "VK7_17.QVC";
+constexpr uint32_t kMessageLinesMember = 0;
+constexpr uint32_t kMenuTextMember = 1;
+// The numbered lists of names and descriptions follow the menu texts.
+constexpr uint32_t kUnitNamesMember = 2;
+constexpr uint32_t kWeaponNamesMember = 3;
+constexpr uint32_t kMagicNamesMember = 4;
+constexpr uint32_t kUpgradeNamesMember = 5;
+constexpr uint32_t kUpgradeDescriptionsMember = 6;
+constexpr uint32_t kItemNamesMember = 7;
+constexpr uint32_t kItemDescriptionsMember = 8;
+// How many lines and list items the game reads.
+constexpr uint32_t kMessageLineCount = 257;
+constexpr uint32_t kMenuTextLineCount = 281;
+constexpr uint32_t kUnitNameCount = 170;
+constexpr uint32_t kWeaponNameCount = 61;
+constexpr uint32_t kMagicNameCount = 46;
+constexpr uint32_t kUpgradeCount = 64;
+constexpr uint32_t kItemCount = 150;
+
+// "VK7_19.QVC": the layouts, texts and pictures of the network and lobby
+// windows (the windows open it as "Vk7_19.qvc").
+inline constexpr char kUiArchive[] = "VK7_19.QVC";
+
+// "VK7_20.QVC": the alternative death frames of some unit types.
+inline constexpr char kSpriteSetArchive[] = "VK7_20.QVC";
+
+}  // namespace content

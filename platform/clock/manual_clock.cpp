@@ -1,1 +1,0 @@
-// The manual clock is header-only; this unit keeps the module a library.
