@@ -1,10 +1,15 @@
-// framewright, the sprite tool. "framewright script.spt" runs the sprite
-// script and ends, without a window or a display; the script viewer's lines
-// are printed to standard output, and every failed line to standard error
+// framewright, the sprite tool. With a display it opens its window, with the
+// file named on the command line opened (a sprite script runs there, shown in
+// the script viewer, and the program then ends unless the script says
+// /noclose, with the exit status below). Without a display,
+// "framewright script.spt" runs the sprite script and ends on the terminal
+// alone; the script viewer's lines are printed to standard output, and every failed line to standard error
 // with the script's name, the line's number and the reason. The names in the
 // script are found beside it; a script may be written in UTF-8 or CP949.
 // The exit status is 0 when every line converted and every file was written,
 // 1 when the script could not be run whole, 2 for a wrong command line.
+#include <QApplication>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,17 +20,31 @@
 
 #include "platform/cli/command_line.h"
 #include "platform/cp949/cp949.h"
+#include "tools/framewright/app/framewright_app.h"
 #include "tools/framewright/core/script_run.h"
 #include "w95_lib/services/game_folder.h"
 
 namespace {
 
 constexpr char kUsage[] =
-    "usage: framewright script.spt\n"
-    "  Runs a sprite script: converts the pictures its lines name into sprite,\n"
+    "usage: framewright [file]\n"
+    "  With a display, opens the sprite tool's window (with the picture,\n"
+    "  animation or script named). Without one, framewright script.spt\n"
+    "  runs a sprite script: converts the pictures its lines name into sprite,\n"
     "  tile, cursor, font, screen, palette and bitmap files. Names in the\n"
     "  script are found beside it. Exit status 0 when every line converted,\n"
     "  1 otherwise, 2 for a wrong command line.\n";
+
+int RunWindow(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("framewright"));
+  QApplication::setOrganizationName(QStringLiteral("framewright"));
+  CFramewrightApp framewright;
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
+  if (!framewright.InitInstance(arguments)) return 1;
+  return QApplication::exec();
+}
 
 class ConsoleUi : public FramewrightUi {
  public:
@@ -53,6 +72,12 @@ class ConsoleUi : public FramewrightUi {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = plat::cli::Arguments(argc, argv);
   if (plat::cli::AsksForHelp(arguments)) return plat::cli::PrintUsage(kUsage);
+  if (arguments.size() <= 1 && plat::cli::DisplayAvailable()) {
+    if (!arguments.empty() && arguments[0].starts_with("-")) {
+      return plat::cli::WrongCommandLine("framewright", "unknown option " + arguments[0], kUsage);
+    }
+    return RunWindow(argc, argv);
+  }
   if (arguments.size() != 1) {
     return plat::cli::WrongCommandLine("framewright", arguments.empty() ? "no script named" : "one script only",
                                        kUsage);

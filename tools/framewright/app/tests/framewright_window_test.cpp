@@ -1,0 +1,413 @@
+// The sprite tool's window driven as a user drives it, on the offscreen
+// platform: the kind and name bars, the clipboard, dropped files, the
+// command line, the mouse over the view, the frame commands and what the
+// view draws.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSettings>
+#include <QSpinBox>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "platform/appkit/prompts.h"
+#include "testsupport/temp_game_dir.h"
+#include "tools/framewright/app/framewright_app.h"
+#include "tools/framewright/app/framewright_view.h"
+#include "tools/framewright/core/script_run.h"
+#include "tools/framewright/readers/tests/picture_fixtures.h"
+#include "w95_lib/services/game_folder.h"
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+constexpr int kW = 64, kH = 48;
+
+class AnsweringPrompts : public plat::appkit::PromptHandler {
+ public:
+  void Message(QWidget*, const QString& text) override { messages << text; }
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return open; }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QStringList messages;
+  QString open;
+};
+
+// Transparent (0) around an opaque block from (4, 4) to (50, 40).
+std::vector<uint8_t> Picture() {
+  std::vector<uint8_t> p(kW * kH, 0);
+  for (int y = 4; y <= 40; ++y) {
+    for (int x = 4; x <= 50; ++x) p[y * kW + x] = static_cast<uint8_t>(1 + (x * 3 + y) % 200);
+  }
+  return p;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class FramewrightWindowTest : public ::testing::Test {
+ protected:
+  FramewrightWindowTest()
+      : folder_(dir.path()),
+        prompts_(answers),
+        app(std::make_unique<QSettings>(QString::fromStdString((dir.path() / "fw.ini").string()),
+                                        QSettings::IniFormat)) {
+    app.SetExitHandler([this](int code) { exitCode = code; });
+    dir.Write("pic.bmp", fwfix::BmpFile8(kW, kH, Picture(), fwfix::TestColours()));
+  }
+
+  QString PathOf(const std::string& name) const { return QString::fromStdString((dir.path() / name).string()); }
+  CMainFrame& Frame() { return app.Frame(); }
+  CFramewrightView& View() { return *app.Frame().View(); }
+  void Start(const QStringList& arguments = {}) { ASSERT_TRUE(app.InitInstance(arguments)); }
+  void OpenPicture() { ASSERT_TRUE(Frame().OpenFile(PathOf("pic.bmp"))); }
+  void ChooseKind(int kind) { Frame().KindCombo()->setCurrentIndex(kind); }
+  void Drag(int x1, int y1, int x2, int y2, Qt::MouseButton button = Qt::LeftButton) {
+    View().ButtonPress(x1, y1, button, Qt::NoModifier);
+    View().PointerMove(x2, y2, button, Qt::NoModifier);
+    View().ButtonRelease(x2, y2, button, Qt::NoModifier);
+  }
+  QString Clipboard(FramewrightCommand id) {
+    Frame().Action(id)->trigger();
+    return QApplication::clipboard()->text();
+  }
+  void RunIdle() { QCoreApplication::processEvents(); }
+
+  testsupport::TempGameDir dir;
+  ScopedGameFolder folder_;
+  AnsweringPrompts answers;
+  plat::appkit::ScopedPrompts prompts_;
+  CFramewrightApp app;
+  std::optional<int> exitCode;
+};
+
+TEST_F(FramewrightWindowTest, TileKindShowsTheCellSizeAndReDividesTheGrid) {
+  Start();
+  OpenPicture();
+  EXPECT_EQ(Frame().KindBarTemplateShown(), 135);
+  EXPECT_EQ(Frame().SxEdit(), nullptr);
+  EXPECT_EQ(Frame().KindCombo()->itemText(kOutputMcs), "Mouse cursor(mcs)");
+  ChooseKind(kOutputTrt);
+  EXPECT_EQ(Frame().KindCombo()->currentText(), "Tile Retangle (trt)");
+  EXPECT_EQ(Frame().KindBarTemplateShown(), 134);
+  EXPECT_EQ(Frame().KindCombo()->itemText(kOutputMcs), "Mouse cursor(mcs]");
+  ASSERT_NE(Frame().SxEdit(), nullptr);
+  EXPECT_EQ(Frame().SxEdit()->text(), "32");
+  EXPECT_EQ(Frame().SyEdit()->text(), "32");
+  const TileGrid& grid = app.Core().tileGrid;
+  EXPECT_EQ(grid.CellWidth(), 32);
+  EXPECT_EQ(grid.Columns(), 2);
+  EXPECT_EQ(grid.Rows(), 1);  // 48 rows: the partial bottom cell is no cell
+  Drag(0, 0, 40, 10);
+  EXPECT_TRUE(grid.Marked(1, 0));
+
+  Frame().SxEdit()->setText("16");
+  emit Frame().SxEdit()->editingFinished();
+  EXPECT_EQ(app.Core().frame.cellWidth, 16);
+  EXPECT_EQ(grid.CellWidth(), 16);
+  EXPECT_EQ(grid.CellHeight(), 32);
+  EXPECT_EQ(grid.Columns(), 4);
+  EXPECT_FALSE(grid.AnyMarked());
+
+  ChooseKind(kOutputPal);
+  EXPECT_EQ(Frame().KindBarTemplateShown(), 128);
+  Frame().BitsCombo()->setCurrentIndex(3);
+  EXPECT_EQ(app.Core().outputBits, 24);
+}
+
+TEST_F(FramewrightWindowTest, ClipboardTextsByKindAndCtrlSSavesNothing) {
+  Start();
+  OpenPicture();
+  EXPECT_EQ(Frame().Action(ID_COPY_SIZE)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+  EXPECT_EQ(Frame().Action(ID_COPY_POSITION)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+  EXPECT_TRUE(Frame().Action(ID_FILE_SAVE)->shortcut().isEmpty());
+
+  Drag(2, 3, 60, 45, Qt::RightButton);  // exact box
+  EXPECT_EQ(Clipboard(ID_COPY_POSITION), "  2,   3,  60,  45 ");
+  EXPECT_EQ(Clipboard(ID_COPY_SIZE), "  2,   3,  59,  43 ");
+
+  ChooseKind(kOutputBmp);
+  Drag(10, 5, 300, 20);  // beyond the right edge: column W - 1
+  EXPECT_EQ(Clipboard(ID_COPY_POSITION), " 10,   5,  63,  20 ");
+  EXPECT_EQ(Clipboard(ID_COPY_SIZE), " 10,   5,  54,  16 ");
+
+  ChooseKind(kOutputTrt);
+  Frame().SyEdit()->setText("16");
+  emit Frame().SyEdit()->editingFinished();
+  Drag(40, 40, 5, 17);
+  EXPECT_EQ(Clipboard(ID_COPY_POSITION), "  1,   2,   0,   1 ");
+
+  ChooseKind(kOutputScr);
+  EXPECT_EQ(Clipboard(ID_COPY_POSITION), "None position ");
+  EXPECT_EQ(Clipboard(ID_COPY_SIZE), "None position ");
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    if (entry.path().extension() != ".ini") files.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(files, std::vector<std::string>{"pic.bmp"});
+}
+
+TEST_F(FramewrightWindowTest, DroppedScriptRunsInItsOwnFolderAndEndsTheProgram) {
+  dir.Write("other/pic.bmp", fwfix::BmpFile8(kW, kH, Picture(), fwfix::TestColours()));
+  dir.Write("other/job.spt", "pic.bmp out.spr /spr /sprpos 0 0 63 47 /sprauto\r\n");
+  Start();
+  Frame().DropFiles({PathOf("other/job.spt")});
+  EXPECT_EQ(Frame().windowTitle(), "job(8-bit)");
+  RunIdle();
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "other" / "out.spr"));
+  ASSERT_NE(app.ScriptViewer(), nullptr);
+  EXPECT_GT(app.ScriptViewer()->List()->count(), 0);
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join("|").toStdString();
+}
+
+TEST_F(FramewrightWindowTest, CommandLineScriptEndsTheProgramUnlessNoClose) {
+  struct Case {
+    const char* script;
+    std::optional<int> exit;
+  };
+  const Case cases[] = {
+      {"pic.bmp a.spr /spr\r\n", 0},
+      {"missing.bmp a.spr /spr\r\n", 1},
+      {"/noclose\r\npic.bmp a.spr /spr\r\n", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    dir.Write("job.spt", c.script);
+    CFramewrightApp fresh(std::make_unique<QSettings>(PathOf("fresh.ini"), QSettings::IniFormat));
+    std::optional<int> code;
+    fresh.SetExitHandler([&](int status) { code = status; });
+    ASSERT_TRUE(fresh.InitInstance({PathOf("job.spt")}));
+    RunIdle();
+    EXPECT_EQ(code, c.exit);
+  }
+  CFramewrightApp unreadable(std::make_unique<QSettings>(PathOf("fresh.ini"), QSettings::IniFormat));
+  EXPECT_FALSE(unreadable.InitInstance({PathOf("none.spt")}));
+}
+
+TEST_F(FramewrightWindowTest, PlayRateTakesOneToSixtyFour) {
+  Start();
+  struct Case {
+    const char* typed;
+    bool ok;
+    int rate;
+  };
+  const Case cases[] = {{"100", false, 64}, {"0", true, 16}, {"", true, 16}, {"30", true, 30}, {"1", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    View().SetFps(16);
+    DlgFlcInfo dialog(app.Core().flic, View(), &Frame());
+    EXPECT_EQ(dialog.SizeText()->text(), "Screen size 0x0");
+    dialog.RateEdit()->setText(QString::fromLatin1(c.typed));
+    if (c.ok) dialog.accept();
+    EXPECT_EQ(View().Fps(), c.rate);
+  }
+  View().SetFps(16);
+  EXPECT_EQ(View().TimerPeriod(), 62);
+  View().SetFps(64);
+  EXPECT_EQ(View().TimerPeriod(), 15);
+}
+
+TEST_F(FramewrightWindowTest, FrameCommandsStepAndLoop) {
+  std::vector<std::vector<std::string>> frames;
+  for (int k = 0; k < 5; ++k) {
+    std::vector<uint8_t> pixels(8 * 6, static_cast<uint8_t>(10 + k));
+    std::vector<std::string> chunks;
+    if (k == 0) chunks.push_back(fwfix::FlicColourChunk(4, fwfix::TestColours()));
+    chunks.push_back(fwfix::FlicByteRunChunk(8, 6, pixels));
+    frames.push_back(chunks);
+  }
+  dir.Write("walk.flc", fwfix::FlicFile(0xAF12, 8, 6, frames));
+  Start();
+  View().SetTimerRunning(false);
+  ASSERT_TRUE(Frame().OpenFile(PathOf("walk.flc")));
+  const FlicReader& flic = app.Core().flic;
+  auto shown = [&] { return app.Core().picture.pixels[0]; };
+  Frame().Action(ID_GO_LAST)->trigger();
+  EXPECT_EQ(flic.CurrentFrame(), 4);
+  Frame().Action(ID_GO_NEXT)->trigger();
+  EXPECT_EQ(flic.CurrentFrame(), 4);
+  EXPECT_EQ(shown(), 14);
+  Frame().Action(ID_PLAY)->trigger();
+  EXPECT_TRUE(View().Playing());
+  View().OnTimer();
+  EXPECT_EQ(flic.CurrentFrame(), 0);
+  EXPECT_EQ(shown(), 10);
+  View().OnTimer();
+  Frame().Action(ID_GO_PREVIOUS)->trigger();
+  Frame().Action(ID_GO_PREVIOUS)->trigger();
+  EXPECT_EQ(flic.CurrentFrame(), 0);
+  Frame().Action(ID_STOP)->trigger();
+  EXPECT_FALSE(View().Playing());
+
+  Frame().NameEdit()->setText("w.spr");
+  emit Frame().NameEdit()->textEdited("w.spr");
+  Frame().Action(ID_FILE_SAVE_ALL)->trigger();
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "w.spr"));
+}
+
+// A mouse drag, Save and Save All in the window write the same files as the
+// script lines that name the same selection.
+TEST_F(FramewrightWindowTest, WindowSavesMatchScriptLines) {
+  Start();
+  struct Case {
+    int kind;
+    const char* name;
+    std::function<void()> steps;
+    const char* line;
+  };
+  const Case cases[] = {
+      {kOutputSpr, "a.spr", [this] { Drag(1, 2, 60, 44); },
+       "pic.bmp b.spr /spr /sprpos 1 2 60 44 /sprauto"},
+      {kOutputSpa, "a.spa", [this] { Drag(60, 44, 1, 2, Qt::RightButton); },
+       "pic.bmp b.spa /spa /sprpos 1 2 60 44 /sprabs"},
+      {kOutputBmp, "a.bmp", [this] { Drag(3, 4, 33, 24); },
+       "pic.bmp b.bmp /bmp /bmppos 3 4 33 24"},
+      {kOutputTrt, "a.trt",
+       [this] {
+         Frame().SxEdit()->setText("16");
+         emit Frame().SxEdit()->editingFinished();
+         Frame().SyEdit()->setText("16");
+         emit Frame().SyEdit()->editingFinished();
+         Drag(0, 0, 40, 20);
+       },
+       "pic.bmp b.trt /trt /tilesize 16 16 /tilepos 0 0 40 20"},
+      {kOutputPal, "a.pal", [] {}, "pic.bmp b.pal /pal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenPicture();
+    ChooseKind(c.kind);
+    c.steps();
+    Frame().NameEdit()->setText(c.name);
+    emit Frame().NameEdit()->textEdited(c.name);
+    Frame().Action(ID_FILE_SAVE)->trigger();
+    dir.Write("job.spt", std::string(c.line) + "\r\n");
+    class Quiet : public FramewrightUi {
+      void ScriptViewerLine(std::string_view) override {}
+      void MessageBox(std::string_view) override {}
+      void PauseBox(std::string_view) override {}
+    } quiet;
+    ASSERT_TRUE(RunSpriteScript("job.spt", quiet).Succeeded());
+    const std::string window = ReadFile(dir.path() / c.name);
+    std::string other = c.name;
+    other[0] = 'b';
+    EXPECT_FALSE(window.empty());
+    EXPECT_EQ(window, ReadFile(dir.path() / other));
+  }
+  EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join("|").toStdString();
+}
+
+TEST_F(FramewrightWindowTest, MouseEdgeCases) {
+  Start();
+  OpenPicture();
+  const SpriteCut& sprite = app.Core().sprite;
+  // A drag released outside the window ends at the next move as a left release.
+  View().ButtonPress(1, 1, Qt::RightButton, Qt::NoModifier);
+  View().PointerMove(500, 500, Qt::RightButton, Qt::NoModifier);
+  EXPECT_TRUE(View().Dragging());
+  View().PointerMove(62, 46, Qt::NoButton, Qt::NoModifier);
+  EXPECT_FALSE(View().Dragging());
+  EXPECT_EQ(app.Core().frame.sprite.sprAuto, 1);
+  EXPECT_EQ(Frame().Pane(0)->text(), "X=62");
+  EXPECT_EQ(Frame().Pane(1)->text(), "Y=46");
+  // Trimmed to the opaque block.
+  EXPECT_EQ(sprite.Left(), 4);
+  EXPECT_EQ(sprite.Right(), 50);
+  // A Ctrl press sets an anchor and leaves the box; the release recuts it.
+  View().ButtonPress(20, 20, Qt::LeftButton, Qt::ControlModifier);
+  View().PointerMove(30, 30, Qt::LeftButton, Qt::ControlModifier);
+  View().ButtonRelease(30, 30, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(sprite.Left(), 4);
+  EXPECT_EQ(sprite.Right(), 50);
+  EXPECT_EQ(app.Core().frame.sprite.rvScrMode.rel, 1);
+  EXPECT_EQ(app.Core().frame.sprite.rvScrMode.values[0], 20);
+}
+
+QColor At(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+TEST_F(FramewrightWindowTest, ViewDrawsTheOverlaysOfEachKind) {
+  Start();
+  OpenPicture();
+  View().resize(200, 120);
+  const QColor box(240, 240, 240);
+  // Sprite box with both anchors.
+  Drag(2, 2, 60, 44, Qt::RightButton);
+  View().ButtonPress(20, 20, Qt::LeftButton, Qt::ControlModifier);
+  View().ButtonRelease(20, 20, Qt::LeftButton, Qt::ControlModifier);
+  View().ButtonPress(30, 25, Qt::RightButton, Qt::ControlModifier);
+  View().ButtonRelease(30, 25, Qt::RightButton, Qt::ControlModifier);
+  // The right-button press leaves an exact box; re-drag it.
+  Drag(2, 2, 60, 44, Qt::RightButton);
+  QImage shot = View().grab().toImage();
+  EXPECT_EQ(At(shot, 2, 2), box);
+  EXPECT_EQ(At(shot, 60, 44), box);
+  EXPECT_EQ(At(shot, 30, 2), box);
+  EXPECT_EQ(At(shot, 24, 20), QColor(255, 51, 51));
+  EXPECT_EQ(At(shot, 17, 20), QColor(255, 51, 51));
+  EXPECT_NE(At(shot, 22, 20), QColor(255, 51, 51));  // a gap in the cross
+  EXPECT_EQ(At(shot, 30, 29), QColor(51, 255, 51));
+  EXPECT_EQ(At(shot, 5, kH + 8).value() < 128, true) << "the status line is written under the picture";
+
+  // A tile grid with a mark: marked white, others grey.
+  ChooseKind(kOutputTrt);
+  Drag(40, 5, 40, 5);
+  shot = View().grab().toImage();
+  EXPECT_EQ(At(shot, 32, 0), QColor(255, 255, 255));
+  EXPECT_EQ(At(shot, 63, 31), QColor(255, 255, 255));
+  EXPECT_EQ(At(shot, 0, 0), QColor(112, 112, 112));
+
+  // A cursor grid: the hot spot white, its ring grey.
+  ChooseKind(kOutputMcs);
+  View().ButtonPress(37, 6, Qt::LeftButton, Qt::ControlModifier);
+  View().ButtonRelease(37, 6, Qt::LeftButton, Qt::ControlModifier);
+  shot = View().grab().toImage();
+  EXPECT_EQ(At(shot, 37, 6), QColor(255, 255, 255));
+  EXPECT_EQ(At(shot, 38, 7), QColor(144, 144, 144));
+
+  // The bitmap rectangle.
+  ChooseKind(kOutputBmp);
+  Drag(5, 6, 40, 30);
+  shot = View().grab().toImage();
+  EXPECT_EQ(At(shot, 5, 6), box);
+  EXPECT_EQ(At(shot, 40, 30), box);
+  EXPECT_EQ(At(shot, 20, 30), box);
+  EXPECT_NE(At(shot, 20, 20), box);
+
+  // Exit: no picture any more, and the window closes.
+  Frame().Action(ID_APP_EXIT)->trigger();
+  EXPECT_FALSE(View().PictureLoaded());
+  EXPECT_FALSE(Frame().isVisible());
+}
+
+TEST_F(FramewrightWindowTest, GeneratorSetupAndSpin) {
+  Start();
+  DlgSetupAutoFn bad(app.Core(), &Frame());
+  bad.accept();
+  EXPECT_EQ(answers.messages, QStringList{"Setup Auto File Name Generator Error !"});
+  DlgSetupAutoFn good(app.Core(), &Frame());
+  const char* texts[] = {"Test??.spr", "Test21.spr", "Test00.spr", "Test99.spr"};
+  for (int i = 0; i < 4; ++i) good.Edit(i)->setText(texts[i]);
+  good.accept();
+  EXPECT_EQ(Frame().NameEdit()->text(), "Test00.spr");
+  Frame().NameSpin()->setValue(-1);
+  EXPECT_EQ(Frame().NameEdit()->text(), "Test01.spr");
+  EXPECT_EQ(Frame().NameSpin()->value(), 0);
+  Frame().NameSpin()->setValue(1);
+  EXPECT_EQ(Frame().NameEdit()->text(), "Test00.spr");
+}
+
+}  // namespace
