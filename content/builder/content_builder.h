@@ -21,6 +21,12 @@ void BuildSoundArchive(const BuildPaths& paths);
 void BuildDirectionArchive(const BuildPaths& paths);
 // "VK7_08.QVC": the movies.
 void BuildMovieArchive(const BuildPaths& paths);
+// "VK7_09.QVC", "VK7_12.QVC", "VK7_11.QVC": unit, weapon and magic bundles.
+void BuildUnitArchive(const BuildPaths& paths);
+void BuildWeaponArchive(const BuildPaths& paths);
+void BuildMagicArchive(const BuildPaths& paths);
+// "VK7_20.QVC": the alternative death frames.
+void BuildSpriteSetArchive(const BuildPaths& paths);
 // "VK7_15.QVC": the music tracks.
 void BuildMusicArchive(const BuildPaths& paths);
 // "VK7_17.QVC": the text tables.

@@ -29,8 +29,13 @@
 #include "w95_lib/wave_format/wave_format.h"
 #include "w95_lib/sprites/archive_picture.h"
 #include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/services/direction_tables.h"
+#include "world/types/type_loader_hooks.h"
+#include "world/types/unit_sprite_set.h"
+#include "world/types/unit_types.h"
+#include "world/types/weapon_tables.h"
 
 namespace {
 
@@ -391,3 +396,70 @@ TEST_F(ContentSetTest, MenuTextTableHoldsEveryLineTheWindowsName) {
 }
 
 }  // namespace
+
+// --- archives 09, 11, 12 and 20: unit, magic and weapon bundles, death frames
+
+class RecordArchivesTest : public ContentSetTest {
+ protected:
+  RecordArchivesTest() { Reset(); }
+  ~RecordArchivesTest() override {
+    SoundShutdown();
+    Reset();
+  }
+  static void Reset() {
+    SpriteStoreClear();
+    PaletteStoreReset();
+    UnitTypesReset();
+    WeaponTablesReset();
+    TypeLoaderHooksReset();
+  }
+};
+
+TEST_F(RecordArchivesTest, BundlesAreStoredOneMemberPerTypeWeaponAndMagic) {
+  const std::pair<const char*, uint32_t> archives[] = {
+      {UNIT_ARCHIVE, UNIT_TYPE_COUNT}, {WEAPON_ARCHIVE, WEAPON_COUNT}, {MAGIC_ARCHIVE, MAGIC_COUNT}};
+  for (auto [archive, count] : archives) {
+    ASSERT_EQ(MemberCount(archive), count) << archive;
+    for (uint32_t m = 0; m < count; ++m) EXPECT_EQ(EntryMethod(archive, m), ARCHIVE_STORED) << archive << " " << m;
+  }
+}
+
+TEST_F(RecordArchivesTest, TablesLoadWithTheirSoundsAndNames) {
+  plat::SoundOptions options;
+  options.output = plat::SoundOutput::kManual;
+  ASSERT_TRUE(SoundInit(options));
+  ASSERT_TRUE(LoadTextTables(kTexts, 0));
+  ASSERT_TRUE(LoadUnitTypes());
+  ASSERT_TRUE(LoadWeaponTable());
+  ASSERT_TRUE(LoadMagicTable());
+
+  EXPECT_EQ(gUnitTypes[0].version, 100u);
+  EXPECT_STREQ(gUnitTypes[0].name, gUnitTypeNames.GetItem(0));
+  for (int a = 0; a < UNIT_ACTION_COUNT; ++a) EXPECT_GE(gUnitFirstSprite[0][a], 0) << "action " << a;
+  for (int s = 0; s < UNIT_SOUND_KIND_COUNT; ++s) EXPECT_GE(gUnitFirstSound[0][s], 0) << "sound kind " << s;
+  EXPECT_EQ(gUnitTypes[1].version, 0u) << "a record without a bundle";
+  EXPECT_EQ(gUnitTypes[96].unitKind, 2);
+  EXPECT_GE(gUnitFirstSprite[96][11], 0);
+  EXPECT_EQ(gUnitTypes[2].version, 0u);
+
+  EXPECT_GE(gWeaponFirstSprite[0], 0);
+  EXPECT_GE(gWeaponFirstSound[0], 0);
+  EXPECT_EQ(gWeaponFirstSprite[1], -1) << "the club has no frames";
+  EXPECT_GE(gWeaponFirstSound[1], 0);
+  EXPECT_EQ(gWeaponTable[2].version, 0u);
+  EXPECT_GE(gMagicFirstSprite[0], 0);
+  EXPECT_STREQ(gMagicTable[0].name, gMagicNames.GetItem(0));
+}
+
+TEST_F(RecordArchivesTest, DeathFramesSwitchToTheAlternativeSetAndBack) {
+  uint32_t word = SPRITE_SET_STANDARD;
+  gTypeLoaderHooks.spriteSetWord = &word;
+  ASSERT_TRUE(LoadUnitTypes());
+  const int32_t first = gUnitFirstSprite[0][3];
+  const SpriteHeader standard = *SpriteSlot(first);
+  ASSERT_TRUE(UnitSpriteSetToggle());
+  EXPECT_EQ(word, 0u);
+  EXPECT_NE(plat::RecordBytes(*SpriteSlot(first)), plat::RecordBytes(standard));
+  ASSERT_TRUE(UnitSpriteSetToggle());
+  EXPECT_EQ(plat::RecordBytes(*SpriteSlot(first)), plat::RecordBytes(standard));
+}

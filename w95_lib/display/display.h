@@ -14,6 +14,11 @@
 #include "platform/win/win_types.h"
 #include "w95_lib/display/display_state.h"
 
+// Sets every colour constant of gDisplayState for 5-5-5 (`is555`) or 5-6-5
+// pixels and builds the blend tables, with no display: for tools that draw
+// into pictures of their own.
+void DisplaySetColourLayout(bool is555);
+
 // Creates the display object and sets the mode stored in gDisplayState.
 // On a failed mode set names the failure in lastErrorName and shuts down.
 plat::HRESULT DisplayInit(plat::HWND window);

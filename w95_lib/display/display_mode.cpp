@@ -136,6 +136,12 @@ plat::HRESULT SetModeLocked(DisplayState& d, plat::HWND window, int32_t width, i
 
 }  // namespace
 
+void DisplaySetColourLayout(bool is555) {
+  SetColourConstants(gDisplayState,
+                     plat::PixelFormatFor(is555 ? plat::PixelLayout::Rgb555 : plat::PixelLayout::Rgb565));
+  DisplayBuildBlendTables(gDisplayState.is555);
+}
+
 plat::HRESULT DisplayInit(plat::HWND window) {
   DisplayState& d = gDisplayState;
   {

@@ -18,7 +18,7 @@ size_t WaveBundleLength(std::span<const uint8_t> bytes) {
   const uint64_t dataAt = 20 + uint64_t{h.fmtSize};
   if (dataAt + sizeof(WaveChunkHead) > length) return 0;
   const auto data = plat::LoadRecordAt<WaveChunkHead>(bytes.data() + dataAt);
-  if (!WaveIsDataChunk(data) || dataAt + sizeof(WaveChunkHead) + data.size > length) return 0;
+  if (!WaveIsDataChunk(data) || data.size < WAVE_MIN_SAMPLE_BYTES || dataAt + sizeof(WaveChunkHead) + data.size > length) return 0;
   return static_cast<size_t>(length);
 }
 

@@ -51,9 +51,12 @@ constexpr uint32_t WAVE_MAX_RATE = 200000;
 bool WaveHeaderUsable(const WaveHeader& header);
 bool WaveIsDataChunk(const WaveChunkHead& head);
 
+// The fewest sample bytes a sound buffer can hold.
+constexpr uint32_t WAVE_MIN_SAMPLE_BYTES = 4;
+
 // The length of the WAVE at the start of `bytes`, where WAVEs lie one after
 // another (record bundles): a usable head, the "data" chunk right after the
-// format chunk, the samples inside the RIFF chunk, and the RIFF chunk (its
+// format chunk, at least WAVE_MIN_SAMPLE_BYTES samples inside the RIFF chunk, and the RIFF chunk (its
 // size + 8) inside `bytes`. 0 when the bytes do not start with such a WAVE.
 size_t WaveBundleLength(std::span<const uint8_t> bytes);
 

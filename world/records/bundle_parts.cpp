@@ -37,12 +37,12 @@ size_t BundlePaletteLength(std::span<const uint8_t> bytes) {
   return bytes.size() < PALETTE_FILE_SIZE ? 0 : PALETTE_FILE_SIZE;
 }
 
-size_t BundleSpriteLength(std::span<const uint8_t> bytes) {
+size_t BundleSpriteLength(std::span<const uint8_t> bytes, bool checkRows) {
   SpriteHeader header;
   if (!plat::LoadRecord(bytes, header)) return 0;
   if (header.dataSize < 0 || static_cast<size_t>(header.dataSize) > bytes.size() - sizeof header) return 0;
   header.colourTable = 0;
-  if (SpriteRleValidate(header, bytes.subspan(sizeof header, static_cast<size_t>(header.dataSize))) !=
+  if (checkRows && SpriteRleValidate(header, bytes.subspan(sizeof header, static_cast<size_t>(header.dataSize))) !=
       SpriteRleError::kNone) {
     return 0;
   }

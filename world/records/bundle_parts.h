@@ -52,9 +52,9 @@ inline constexpr size_t PALETTE_BYTES = 1024;
 // bytes are left.
 size_t BundlePaletteLength(std::span<const uint8_t> bytes);
 // The length of the sprite file at the start of `bytes` (32 + its data
-// size), or 0 when its rows do not check or it runs past the bytes. The
-// header's colour-table word is not looked at: loaders give every frame of a
-// bundle the bundle's palette.
-size_t BundleSpriteLength(std::span<const uint8_t> bytes);
+// size), or 0 when it runs past the bytes or (with `checkRows`) its rows do
+// not check. The header's colour-table word is not looked at: loaders give
+// every frame of a bundle the bundle's palette.
+size_t BundleSpriteLength(std::span<const uint8_t> bytes, bool checkRows = true);
 // The length of the WAVE at the start of `bytes` (its RIFF size + 8), or 0.
 size_t BundleWaveLength(std::span<const uint8_t> bytes);

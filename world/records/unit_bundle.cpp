@@ -26,7 +26,8 @@ struct Cursor {
 
 }  // namespace
 
-BundleIssue UnitBundleParse(std::span<const uint8_t> bytes, bool withSounds, UnitBundleLayout& out) {
+BundleIssue UnitBundleParse(std::span<const uint8_t> bytes, bool withSounds, UnitBundleLayout& out,
+                            bool checkRows) {
   out = UnitBundleLayout{};
   if (bytes.size() <= BUNDLE_EMPTY_MAX) return {};
   if (!plat::LoadRecord(bytes, out.record)) return Issue(BundleError::kShort);
@@ -42,7 +43,7 @@ BundleIssue UnitBundleParse(std::span<const uint8_t> bytes, bool withSounds, Uni
     const int32_t count = out.record.frameCount[a];
     for (int32_t i = 0; i < count; ++i) {
       BundleSpan part;
-      if (!cursor.Take(BundleSpriteLength, part)) return Issue(BundleError::kSprite, a, i);
+      if (!cursor.Take([checkRows](auto rest) { return BundleSpriteLength(rest, checkRows); }, part)) return Issue(BundleError::kSprite, a, i);
       out.frames[a].push_back(part);
     }
   }

@@ -28,7 +28,10 @@ struct UnitBundleLayout {
 // Finds and checks every part the game reads: the record's fields, the
 // palette, every sprite, and (with `withSounds`) every WAVE, each inside the
 // bytes. Bytes after the last part read are ignored, as the game ignores them.
-BundleIssue UnitBundleParse(std::span<const uint8_t> bytes, bool withSounds, UnitBundleLayout& out);
+// Without `checkRows` the sprites' rows are left to the caller, which checks
+// each as it stores it (the sprite store does).
+BundleIssue UnitBundleParse(std::span<const uint8_t> bytes, bool withSounds, UnitBundleLayout& out,
+                            bool checkRows = true);
 
 // A bundle in the making: the record and the whole files that follow it.
 struct UnitBundleParts {

@@ -9,7 +9,7 @@ bool WeaponBundleHasPalette(WeaponBundleKind kind, int32_t frameCount) {
 }
 
 BundleIssue WeaponBundleParse(std::span<const uint8_t> bytes, WeaponBundleKind kind, bool withSounds,
-                              WeaponBundleLayout& out) {
+                              WeaponBundleLayout& out, bool checkRows) {
   out = WeaponBundleLayout{};
   if (bytes.size() <= BUNDLE_EMPTY_MAX) return {};
   out.empty = false;
@@ -23,7 +23,7 @@ BundleIssue WeaponBundleParse(std::span<const uint8_t> bytes, WeaponBundleKind k
     at += PALETTE_BYTES;
   }
   for (int32_t i = 0; i < out.record.frameCount; ++i) {
-    const size_t n = BundleSpriteLength(bytes.subspan(at));
+    const size_t n = BundleSpriteLength(bytes.subspan(at), checkRows);
     if (n == 0) return {BundleError::kSprite, 0, i};
     out.frames.push_back({at, n});
     at += n;

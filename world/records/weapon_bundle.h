@@ -26,9 +26,10 @@ struct WeaponBundleLayout {
   std::vector<BundleSpan> sounds;  // only with sounds read
 };
 
-// Finds and checks every part the game reads, each inside the bytes.
+// Finds and checks every part the game reads, each inside the bytes; the
+// sprites' rows only with `checkRows` (see UnitBundleParse).
 BundleIssue WeaponBundleParse(std::span<const uint8_t> bytes, WeaponBundleKind kind, bool withSounds,
-                              WeaponBundleLayout& out);
+                              WeaponBundleLayout& out, bool checkRows = true);
 
 struct WeaponBundleParts {
   WeaponRecord record{};

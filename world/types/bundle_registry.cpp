@@ -51,13 +51,10 @@ bool BundleRegistry::Sounds(const std::vector<BundleSpan>& parts, int32_t& first
   return true;
 }
 
-bool ReadWholeMember(const char* archive, uint32_t member, std::vector<uint8_t>& out) {
-  out.clear();
-  const std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(archive, member, 0);
-  if (!bytes) return false;
-  const uint32_t size = gArchiveReader.Entry().unpackedSize;
-  out.assign(bytes.get(), bytes.get() + size);
-  return true;
+bool ReadWholeMember(const char* archive, uint32_t member, MemberBytes& out) {
+  out.data = ArchiveLoadEntryAlloc(archive, member, 0);
+  out.size = out.data ? gArchiveReader.Entry().unpackedSize : 0;
+  return out.data != nullptr;
 }
 
 void SetRecordName(char* field, size_t size, const char* text) {

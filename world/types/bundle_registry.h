@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -39,8 +40,15 @@ class BundleRegistry {
   bool kept_ = false;
 };
 
-// The whole of a loaded archive member, or empty with false.
-bool ReadWholeMember(const char* archive, uint32_t member, std::vector<uint8_t>& out);
+// The whole of an archive member, read once into memory of its own.
+struct MemberBytes {
+  std::unique_ptr<uint8_t[]> data;
+  size_t size = 0;
+  std::span<const uint8_t> bytes() const { return {data.get(), size}; }
+};
+
+// False (and `out` empty) when the member cannot be read.
+bool ReadWholeMember(const char* archive, uint32_t member, MemberBytes& out);
 
 // Copies a text into a record's name field: at most N - 1 bytes, never
 // cutting a double-byte character in two, NUL-filled.

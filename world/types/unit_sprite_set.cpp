@@ -73,10 +73,10 @@ bool UnitSpritesAlternative(const TextList& list) {
     if (!Listed(list, t)) continue;
     const int32_t count = UnitDeathFrameCount(t);
     for (int32_t i = 0; i < count; ++i) {
-      NewFrame f{gUnitFirstSprite[t][UNIT_DEATH_ACTION] + i, {}};
-      if (!ReadWholeMember(UNIT_SPRITE_SET_ARCHIVE, member++, f.bytes)) return false;
-      if (f.bytes.size() != BundleSpriteLength(f.bytes)) return false;
-      frames.push_back(std::move(f));
+      MemberBytes whole;
+      if (!ReadWholeMember(UNIT_SPRITE_SET_ARCHIVE, member++, whole)) return false;
+      if (whole.size != BundleSpriteLength(whole.bytes())) return false;
+      frames.push_back({gUnitFirstSprite[t][UNIT_DEATH_ACTION] + i, {whole.data.get(), whole.data.get() + whole.size}});
     }
   }
   return ApplyFrames(frames);
@@ -88,14 +88,15 @@ bool UnitSpritesRestore(const TextList& list) {
     if (!Listed(list, t)) continue;
     const int32_t count = UnitDeathFrameCount(t);
     if (count == 0) continue;
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeMember(UNIT_ARCHIVE, static_cast<uint32_t>(t), bytes)) return false;
+    MemberBytes whole;
+    if (!ReadWholeMember(UNIT_ARCHIVE, static_cast<uint32_t>(t), whole)) return false;
+    const uint8_t* bytes = whole.data.get();
     UnitBundleLayout layout;
-    if (UnitBundleParse(bytes, false, layout) || layout.kind != UnitBundleKind::kFull) return false;
+    if (UnitBundleParse(whole.bytes(), false, layout) || layout.kind != UnitBundleKind::kFull) return false;
     const std::vector<BundleSpan>& death = layout.frames[UNIT_DEATH_ACTION];
     if (static_cast<int32_t>(death.size()) != count) return false;
     for (int32_t i = 0; i < count; ++i) {
-      const auto* p = bytes.data() + death[i].offset;
+      const uint8_t* p = bytes + death[i].offset;
       frames.push_back({gUnitFirstSprite[t][UNIT_DEATH_ACTION] + i, std::vector<uint8_t>(p, p + death[i].size)});
     }
   }

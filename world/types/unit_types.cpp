@@ -38,11 +38,13 @@ void TakeName(UnitTypeRecord& record, int32_t type) {
 
 bool LoadUnitBundle(const char* archive, uint32_t member, int32_t type) {
   if (type < 0 || type >= UNIT_TYPE_COUNT) return false;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeMember(archive, member, bytes)) return false;
+  MemberBytes whole;
+  if (!ReadWholeMember(archive, member, whole)) return false;
+  const std::span<const uint8_t> bytes = whole.bytes();
   const bool withSounds = gTypeLoaderHooks.readSounds && SoundReady();
+  // The sprite store checks every frame's rows as it takes it.
   UnitBundleLayout layout;
-  if (UnitBundleParse(bytes, withSounds, layout)) return false;
+  if (UnitBundleParse(bytes, withSounds, layout, false)) return false;
 
   int32_t firstSprite[UNIT_ACTION_COUNT];
   int32_t firstSound[UNIT_SOUND_KIND_COUNT];

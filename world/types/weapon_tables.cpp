@@ -52,10 +52,12 @@ void Reset(const Table& t) {
 
 bool LoadBundle(const Table& t, const char* archive, uint32_t member, int32_t slot) {
   if (slot < 0 || slot >= t.count) return false;
-  std::vector<uint8_t> bytes;
-  if (!ReadWholeMember(archive, member, bytes)) return false;
+  MemberBytes whole;
+  if (!ReadWholeMember(archive, member, whole)) return false;
+  const std::span<const uint8_t> bytes = whole.bytes();
   WeaponBundleLayout layout;
-  if (WeaponBundleParse(bytes, t.kind, gTypeLoaderHooks.readSounds && SoundReady(), layout)) return false;
+  // The sprite store checks every frame's rows as it takes it.
+  if (WeaponBundleParse(bytes, t.kind, gTypeLoaderHooks.readSounds && SoundReady(), layout, false)) return false;
   int32_t firstSprite = -1, firstSound = -1;
   if (layout.empty) {
     t.records[slot].version = 0;

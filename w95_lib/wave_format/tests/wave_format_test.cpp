@@ -32,6 +32,10 @@ TEST(WaveFormat, BundleLengthRefusesWavesTheGameCannotRead) {
       {"format chunk past the RIFF chunk", [](std::string& w) { plat::WriteLE<uint32_t>(&w[16], 60); }},
       {"three channels", [](std::string& w) { w[22] = 3; }},
       {"head cut", [](std::string& w) { w.resize(30); }},
+      {"too few samples for a sound buffer",
+       [](std::string& w) {
+         w = WaveBuild(1, 22050, 8, "abc");
+       }},
   };
   for (const Case& c : cases) {
     std::string w = Wave();

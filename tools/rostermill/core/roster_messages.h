@@ -1,0 +1,37 @@
+// The texts the editor's file operations list (printf formats, filled with
+// Printf), and the names they show. Lines are UTF-8 for the windows that
+// show them; file names, which the system holds as CP949, are converted on
+// the way in.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/qvz/core/text_format.h"
+
+using MessageList = std::vector<std::string>;
+
+// A CP949 name as UTF-8 for a message line.
+std::string RosterName(std::string_view cp949);
+
+namespace roster_text {
+inline constexpr char kCreateRecordError[] = "%s 파일 만들기 에러(RMD)";
+inline constexpr char kCreateBundleError[] = "%s 파일 만들기 에러(번들)";
+inline constexpr char kPaletteReadError[] = "%s 파일 읽기 에러(파렛트).";
+inline constexpr char kSpriteReadError[] = "%s 파일 읽기 에러(스프라이트).";
+inline constexpr char kSoundReadError[] = "%s 파일 읽기 에러(사운드)";
+inline constexpr char kPaletteFormatError[] = "%s 파일 형식 에러(파렛트).";
+inline constexpr char kSpriteFormatError[] = "%s 파일 형식 에러(스프라이트).";
+inline constexpr char kSoundFormatError[] = "%s 파일 형식 에러(사운드)";
+inline constexpr char kNoPalette[] = "파렛트 파일이 없음. 프레임이 있는 번들은 파렛트가 필요함.";
+inline constexpr char kRecordFieldError[] = "레코드 값 에러(%s).";
+inline constexpr char kSaved[] = "(^.^) 저장 완료 (%s)";
+inline constexpr char kOpenFailed[] = "해당 화일 열기 실패(%s).";
+inline constexpr char kVersionMismatch[] = "버젼이 맞지 않음. 화일버젼=%d, 프로그램 버젼=%d";
+inline constexpr char kSizeMismatch[] = "화일 크기가 맞지 않음. 화일크기=%lld, 프로그램 크기=%d";
+inline constexpr char kLoaded[] = "로드 완료";
+inline constexpr char kBadName[] = "이름 에러(%s): 빈 이름, 경로 문자, \"..\" 또는 예약된 이름은 쓸 수 없음.";
+inline constexpr char kNoFolder[] = "데이터 폴더가 없음.";
+inline constexpr char kPathTooLong[] = "경로가 너무 김(%s).";
+}  // namespace roster_text

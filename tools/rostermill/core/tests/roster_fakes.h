@@ -1,0 +1,95 @@
+// Stand-ins for the editor's form, asset catalogue and weapon view, which
+// record what the file operations ask of them.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/rostermill/core/unit_record_files.h"
+#include "tools/rostermill/core/weapon_bundle_files.h"
+
+namespace roster_test {
+
+class FakeCatalogue : public UnitCatalogue {
+ public:
+  void Build(const std::string& folder, UnitTypeRecord& record, MessageList& messages) override {
+    builtFolders.push_back(folder);
+    plat::SetFieldText(record.dataFolder, folder);
+    // The catalogue's defaults replace the author's tables.
+    UnitTypeRecord defaults{};
+    std::memcpy(reinterpret_cast<char*>(&record) + offsetof(UnitTypeRecord, aniLength),
+                reinterpret_cast<const char*>(&defaults) + offsetof(UnitTypeRecord, aniLength),
+                sizeof(UnitTypeRecord) - offsetof(UnitTypeRecord, aniLength));
+    for (int32_t a = 0; a < UNIT_ACTION_COUNT; ++a) {
+      size_t n = 0;
+      for (int32_t d = 0; d < UNIT_DIRECTION_COUNT; ++d) n += SpriteFiles(a, d).size();
+      record.frameCount[a] = static_cast<int32_t>(n);
+    }
+    record.hpBarHeight = 0;
+    messages.push_back("catalogue");
+  }
+  std::string PaletteFile() const override { return palette; }
+  std::vector<std::string> SpriteFiles(int32_t a, int32_t d) const override {
+    auto it = sprites.find({a, d});
+    return it == sprites.end() ? std::vector<std::string>{} : it->second;
+  }
+  std::vector<std::string> SoundFiles(int32_t s) const override {
+    auto it = sounds.find(s);
+    return it == sounds.end() ? std::vector<std::string>{} : it->second;
+  }
+
+  std::string palette;
+  std::map<std::pair<int32_t, int32_t>, std::vector<std::string>> sprites;
+  std::map<int32_t, std::vector<std::string>> sounds;
+  std::vector<std::string> builtFolders;
+};
+
+class FakeForm : public UnitForm {
+ public:
+  int32_t CurrentType() const override { return type; }
+  void StoreFields(UnitTypeRecord& record) override { record = fields; }
+  void ShowRecord(const UnitTypeRecord& record) override { shown.push_back(record); }
+
+  int32_t type = 0;
+  UnitTypeRecord fields{};
+  std::vector<UnitTypeRecord> shown;
+};
+
+class FakeWeaponView : public WeaponEditorView {
+ public:
+  WeaponBundleKind Mode() const override { return mode; }
+  void ControlsToRecord(WeaponRecord& record) override {
+    record = controls;
+    record.version = WEAPON_VERSION;
+  }
+  void RecordToControls(const WeaponRecord& record) override { shown.push_back(record); }
+  std::string PaletteFile() const override { return palette; }
+  std::vector<std::string> SpriteList() const override { return sprites; }
+  std::vector<std::string> SoundList() const override { return sounds; }
+  void FolderScan(const std::string& folder, WeaponRecord& record) override {
+    scanned.push_back(folder);
+    plat::SetFieldText(record.dataFolder, folder);
+    record.frameCount = static_cast<int32_t>(sprites.size());
+    record.soundCount = static_cast<int32_t>(sounds.size());
+    std::memset(reinterpret_cast<char*>(&record) + offsetof(WeaponRecord, startFrames), 0, 3 * 4);
+    std::memset(reinterpret_cast<char*>(&record) + offsetof(WeaponRecord, startOrder), 0, 3 * 512);
+    record.launchSound = -1;
+  }
+  std::optional<std::string> AskBundlePath(const char* filter) override {
+    filters.push_back(filter);
+    return answer;
+  }
+  void Inform(const std::string& text) override { told.push_back(text); }
+
+  WeaponBundleKind mode = WeaponBundleKind::kWeapon;
+  WeaponRecord controls{};
+  std::string palette;
+  std::vector<std::string> sprites, sounds;
+  std::optional<std::string> answer;
+  std::vector<std::string> scanned, filters, told;
+  std::vector<WeaponRecord> shown;
+};
+
+}  // namespace roster_test

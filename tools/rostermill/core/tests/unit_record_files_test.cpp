@@ -1,0 +1,212 @@
+#include "tools/rostermill/core/unit_record_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tools/qvz/core/archive_pack.h"
+#include "tools/rostermill/core/roster_name_tables.h"
+#include "tools/rostermill/core/tests/roster_fakes.h"
+#include "world/records/unit_bundle.h"
+#include "world/types/tests/types_fixture.h"
+
+namespace {
+
+using namespace record_test;
+using namespace roster_test;
+
+class UnitRecordFilesTest : public types_test::TypesTest {
+ protected:
+  UnitRecordFilesTest() {
+    RosterNameTablesReset();
+    dir_.Write("RosterData/_UnitFileList.txt", "3 = \"Raider\"\n170 = \"Units\\\"\n171 = \".rmd\"\n172 = \".chr\"\n");
+    RostermillStart();
+    std::filesystem::create_directories(dir_ / "Units");
+    dir_.Write("Media/Raider/SPR/raider.pnt", Palette(4));
+    dir_.Write("Media/Raider/SPR/a0.spz", Sprite(1));
+    dir_.Write("Media/Raider/SPR/a1.spz", Sprite(2));
+    dir_.Write("Media/Raider/SPR/d0.spz", Sprite(3));
+    dir_.Write("Media/Raider/SOUND/sel.wav", Wave(1));
+    dir_.Write("Media/Raider/SOUND/die.wav", Wave(2));
+    catalogue_.palette = "raider.pnt";
+    catalogue_.sprites[{0, 0}] = {"a0.spz"};
+    catalogue_.sprites[{0, 5}] = {"a1.spz"};
+    catalogue_.sprites[{3, 2}] = {"d0.spz"};
+    catalogue_.sounds[0] = {"sel.wav"};
+    catalogue_.sounds[4] = {"die.wav"};
+    form_.type = 3;
+    form_.fields = UnitRecord();
+    plat::SetFieldText(form_.fields.dataFolder, "Media\\Raider");
+    plat::SetFieldText(form_.fields.name, "Raider");
+    form_.fields.hp = 120;
+  }
+  ~UnitRecordFilesTest() override { RosterNameTablesReset(); }
+
+  std::string Last() const { return messages_.empty() ? "" : messages_.back(); }
+
+  FakeCatalogue catalogue_;
+  FakeForm form_;
+  MessageList messages_;
+  UnitEditor editor_{form_, catalogue_, messages_};
+};
+
+TEST_F(UnitRecordFilesTest, SaveWritesTheRecordFileAndABundleTheGameLoads) {
+  StartSound();
+  UnitRecordSave(editor_, 3);
+  EXPECT_EQ(Last(), "(^.^) 저장 완료 (Units\\Raider.chr)");
+  const std::string recordFile = dir_.Read("Units/Raider.rmd");
+  ASSERT_EQ(recordFile.size(), 9404u);
+  EXPECT_EQ(plat::LoadRecordAt<UnitTypeRecord>(recordFile.data()).frameCount[0], 2);
+
+  // The bundle goes through the packer into the unit archive and back out
+  // through the game's loader.
+  ASSERT_TRUE(gUnitTypeNames.LoadText("3 = \"Scout\"\n"));
+  ASSERT_TRUE(ArchiveAddCopy("VK7_09.QVC", "Units\\Raider.chr", 8));
+  ASSERT_TRUE(LoadUnitBundle("VK7_09.QVC", 0, 3));
+  UnitTypeRecord expected = gRosterUnits[3];
+  expected.version = 0;
+  plat::SetFieldText(expected.name, "");
+  UnitTypeRecord loaded = gUnitTypes[3];
+  EXPECT_EQ(plat::FieldText(loaded.name), "Scout");
+  EXPECT_EQ(loaded.version, 100u);
+  loaded.version = 0;
+  plat::SetFieldText(loaded.name, "");
+  EXPECT_EQ(plat::RecordBytes(loaded), plat::RecordBytes(expected)) << "equal but name and version";
+  EXPECT_EQ(Decoded(gUnitFirstSprite[3][0]), Pixels(5, 3, 1));
+  EXPECT_EQ(Decoded(gUnitFirstSprite[3][0] + 1), Pixels(5, 3, 2)) << "direction 5 follows direction 0";
+  EXPECT_EQ(Decoded(gUnitFirstSprite[3][3]), Pixels(5, 3, 3));
+  EXPECT_EQ(gUnitFirstSprite[3][3], 2);
+  EXPECT_EQ(SlotSamples(gUnitFirstSound[3][0]), Samples(1));
+  EXPECT_EQ(SlotSamples(gUnitFirstSound[3][4]), Samples(2));
+  EXPECT_EQ(gUnitFirstSound[3][1], -1);
+}
+
+TEST_F(UnitRecordFilesTest, ASecondSaveLeavesNothingOfLongerFiles) {
+  UnitRecordSave(editor_, 3);
+  const size_t first = dir_.Read("Units/Raider.chr").size();
+  catalogue_.sprites.erase({0, 5});
+  catalogue_.sounds.erase(4);
+  UnitRecordSave(editor_, 3);
+  EXPECT_EQ(dir_.Read("Units/Raider.chr").size(), first - Sprite(2).size() - Wave(2).size());
+  EXPECT_EQ(dir_.Read("Units/Raider.rmd").size(), 9404u);
+}
+
+struct SaveFault {
+  const char* what;
+  void (*arrange)(testsupport::TempGameDir&, FakeCatalogue&);
+  std::vector<std::string> tail;  // the last messages
+};
+
+TEST_F(UnitRecordFilesTest, AFailedPartStopsTheSaveNamesThePartAndLeavesNoBundle) {
+  const SaveFault faults[] = {
+      {"sprite deleted", [](testsupport::TempGameDir& d, FakeCatalogue&) { std::filesystem::remove(d / "Media/Raider/SPR/d0.spz"); },
+       {"d0.spz", "d0.spz 파일 읽기 에러(스프라이트)."}},
+      {"palette missing", [](testsupport::TempGameDir&, FakeCatalogue& c) { c.palette = "none.pnt"; },
+       {"none.pnt 파일 읽기 에러(파렛트)."}},
+      {"palette short", [](testsupport::TempGameDir& d, FakeCatalogue&) { d.Write("Media/Raider/SPR/raider.pnt", "short"); },
+       {"raider.pnt 파일 형식 에러(파렛트)."}},
+      {"sprite with trailing bytes",
+       [](testsupport::TempGameDir& d, FakeCatalogue&) { d.Write("Media/Raider/SPR/a1.spz", Sprite(2) + "x"); },
+       {"a1.spz 파일 형식 에러(스프라이트)."}},
+      {"sound not PCM",
+       [](testsupport::TempGameDir& d, FakeCatalogue&) {
+         std::string w = Wave(2);
+         w[20] = 3;
+         d.Write("Media/Raider/SOUND/die.wav", w);
+       },
+       {"die.wav 파일 형식 에러(사운드)"}},
+      {"sound missing", [](testsupport::TempGameDir& d, FakeCatalogue&) { std::filesystem::remove(d / "Media/Raider/SOUND/sel.wav"); },
+       {"sel.wav", "sel.wav 파일 읽기 에러(사운드)"}},
+  };
+  for (const SaveFault& f : faults) {
+    SCOPED_TRACE(f.what);
+    UnitRecordSave(editor_, 3);  // a good bundle first
+    ASSERT_TRUE(std::filesystem::exists(dir_ / "Units/Raider.chr"));
+    f.arrange(dir_, catalogue_);
+    form_.fields.hp = 999;
+    UnitRecordSave(editor_, 3);
+    ASSERT_GE(messages_.size(), f.tail.size());
+    EXPECT_EQ(std::vector<std::string>(messages_.end() - static_cast<long>(f.tail.size()), messages_.end()), f.tail);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "Units/Raider.chr"));
+    EXPECT_EQ(plat::LoadRecordAt<UnitTypeRecord>(dir_.Read("Units/Raider.rmd").data()).hp, 999u)
+        << "the record file holds the new record";
+    // Put the folder back for the next case.
+    dir_.Write("Media/Raider/SPR/raider.pnt", Palette(4));
+    dir_.Write("Media/Raider/SPR/a1.spz", Sprite(2));
+    dir_.Write("Media/Raider/SPR/d0.spz", Sprite(3));
+    dir_.Write("Media/Raider/SOUND/sel.wav", Wave(1));
+    dir_.Write("Media/Raider/SOUND/die.wav", Wave(2));
+    catalogue_.palette = "raider.pnt";
+  }
+}
+
+TEST_F(UnitRecordFilesTest, UncreatableFilesAreReported) {
+  std::filesystem::remove_all(dir_ / "Units");
+  UnitRecordSave(editor_, 3);
+  EXPECT_EQ(messages_, MessageList{"Units\\Raider.rmd 파일 만들기 에러(RMD)"});
+  // With an empty file list every name is empty.
+  RosterNameTablesReset();
+  EXPECT_EQ(UnitRecordFileName(3), "");
+  EXPECT_EQ(UnitBundleFileName(3), "");
+}
+
+TEST_F(UnitRecordFilesTest, LoadChecksSizeAndVersionBeforeReplacing) {
+  gRosterUnits[3] = UnitRecord();
+  gRosterUnits[3].hp = 5;
+  UnitTypeRecord old = UnitRecord();
+  old.version = 99;
+  dir_.Write("Old/a.rmd", plat::RecordBytes(old));
+  dir_.Write("Old/b.rmd", std::string(plat::RecordBytes(UnitRecord())) + "extra");
+  UnitRecordLoad(editor_, "Old\\a.rmd");
+  EXPECT_EQ(messages_, MessageList{"버젼이 맞지 않음. 화일버젼=99, 프로그램 버젼=100"});
+  UnitRecordLoad(editor_, "Old\\b.rmd");
+  EXPECT_EQ(messages_, MessageList{"화일 크기가 맞지 않음. 화일크기=9409, 프로그램 크기=9404"});
+  UnitRecordLoad(editor_, "Old\\none.rmd");
+  EXPECT_EQ(messages_, MessageList{"해당 화일 열기 실패(Old\\none.rmd)."});
+  EXPECT_EQ(gRosterUnits[3].hp, 5u);
+  EXPECT_TRUE(form_.shown.empty());
+}
+
+TEST_F(UnitRecordFilesTest, LoadFromAnotherFolderKeepsTheAuthorsTables) {
+  UnitTypeRecord authored = UnitRecord();
+  for (int a = 0; a < UNIT_ACTION_COUNT; ++a) {
+    authored.aniLength[a] = a + 1;
+    for (int k = 0; k < 64; ++k) authored.aniSequence[a][k] = a * 100 + k;
+  }
+  authored.mirrorDirections = 9;
+  for (int s = 0; s < UNIT_SOUND_KIND_COUNT; ++s) authored.soundStep[s] = s + 3;
+  for (int k = 0; k < 8; ++k) {
+    authored.attackPoints[k] = k == 7 ? -1 : k;
+    authored.attackSoundSteps[k] = k == 7 ? -1 : 10 + k;
+  }
+  authored.hp = 77;
+  dir_.Write("Copy/Here/x.rmd", plat::RecordBytes(authored));
+  UnitRecordLoad(editor_, "Copy\\Here\\x.rmd");
+  EXPECT_EQ(messages_, (MessageList{"catalogue", "로드 완료"}));
+  EXPECT_EQ(catalogue_.builtFolders, std::vector<std::string>{"Copy\\Here"});
+  const UnitTypeRecord& r = gRosterUnits[3];
+  EXPECT_EQ(plat::FieldText(r.dataFolder), "Copy\\Here");
+  EXPECT_EQ(r.frameCount[0], 2) << "the catalogue's counts";
+  EXPECT_EQ(r.hp, 77u);
+  EXPECT_EQ(r.hpBarHeight, 6);
+  auto bytes = [](const UnitTypeRecord& rec, size_t at, size_t n) { return plat::RecordBytes(rec).substr(at, n); };
+  const std::pair<size_t, size_t> kept[] = {{5076, 56}, {5132, 3584}, {9228, 4}, {9288, 36}, {9340, 32}, {9372, 32}};
+  for (auto [at, n] : kept) EXPECT_EQ(bytes(r, at, n), bytes(authored, at, n)) << at;
+  ASSERT_EQ(form_.shown.size(), 1u);
+}
+
+TEST_F(UnitRecordFilesTest, ReadTakesTheRecordAndItsFolder) {
+  EXPECT_FALSE(UnitRecordRead(3));
+  UnitTypeRecord r = UnitRecord();
+  r.hp = 31;
+  dir_.Write("Units/Raider.rmd", plat::RecordBytes(r));
+  ASSERT_TRUE(UnitRecordRead(3));
+  EXPECT_EQ(gRosterUnits[3].hp, 31u);
+  EXPECT_EQ(plat::FieldText(gRosterUnits[3].dataFolder), "Units");
+  r.version = 7;
+  dir_.Write("Units/Raider.rmd", plat::RecordBytes(r));
+  EXPECT_FALSE(UnitRecordRead(3));
+  EXPECT_EQ(gRosterUnits[3].hp, 31u);
+}
+
+}  // namespace
