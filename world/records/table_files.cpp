@@ -5,7 +5,7 @@
 namespace {
 
 template <class T>
-TableFileRead ReadTable(std::string_view bytes, uint32_t requiredVersion, std::span<T> table) {
+TableFileRead ReadTable(std::string_view bytes, uint32_t requiredVersion, std::span<T> table, bool trailingAllowed) {
   TableFileRead r{TableFileStatus::Short, 0, 0};
   if (bytes.size() < 8) return r;
   std::memcpy(&r.version, bytes.data(), 4);
@@ -20,7 +20,7 @@ TableFileRead ReadTable(std::string_view bytes, uint32_t requiredVersion, std::s
   }
   const uint64_t need = 8 + uint64_t{r.count} * sizeof(T);
   if (bytes.size() < need) return r;
-  if (bytes.size() > need) {
+  if (bytes.size() > need && !trailingAllowed) {
     r.status = TableFileStatus::Oversized;
     return r;
   }
@@ -41,11 +41,13 @@ std::string WriteTable(uint32_t version, std::span<const T> records) {
 
 }  // namespace
 
-TableFileRead ReadItemTableFile(std::string_view bytes, uint32_t requiredVersion, std::span<ItemRecord> table) {
-  return ReadTable(bytes, requiredVersion, table);
+TableFileRead ReadItemTableFile(std::string_view bytes, uint32_t requiredVersion, std::span<ItemRecord> table,
+                                bool trailingAllowed) {
+  return ReadTable(bytes, requiredVersion, table, trailingAllowed);
 }
-TableFileRead ReadUpgradeTableFile(std::string_view bytes, uint32_t requiredVersion, std::span<UpgradeRecord> table) {
-  return ReadTable(bytes, requiredVersion, table);
+TableFileRead ReadUpgradeTableFile(std::string_view bytes, uint32_t requiredVersion, std::span<UpgradeRecord> table,
+                                   bool trailingAllowed) {
+  return ReadTable(bytes, requiredVersion, table, trailingAllowed);
 }
 std::string WriteItemTableFile(uint32_t version, std::span<const ItemRecord> records) {
   return WriteTable(version, records);

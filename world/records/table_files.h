@@ -27,10 +27,14 @@ struct TableFileRead {
 
 // Checks a whole file and, only when it passes, copies its records over
 // table[0 .. count - 1]; the rest of the table keeps its contents. A required
-// version of TABLE_ANY_VERSION accepts every version word.
+// version of TABLE_ANY_VERSION accepts every version word. The game reads the
+// records the count names and lets bytes after them be (`trailingAllowed`);
+// the editor refuses such a file.
 inline constexpr uint32_t TABLE_ANY_VERSION = 0xFFFFFFFFu;
-TableFileRead ReadItemTableFile(std::string_view bytes, uint32_t requiredVersion, std::span<ItemRecord> table);
-TableFileRead ReadUpgradeTableFile(std::string_view bytes, uint32_t requiredVersion, std::span<UpgradeRecord> table);
+TableFileRead ReadItemTableFile(std::string_view bytes, uint32_t requiredVersion, std::span<ItemRecord> table,
+                                bool trailingAllowed = false);
+TableFileRead ReadUpgradeTableFile(std::string_view bytes, uint32_t requiredVersion, std::span<UpgradeRecord> table,
+                                   bool trailingAllowed = false);
 
 // The file of `records` with the given version word.
 std::string WriteItemTableFile(uint32_t version, std::span<const ItemRecord> records);

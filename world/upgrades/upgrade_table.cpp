@@ -23,11 +23,7 @@ bool LoadUpgradeTable() {
   std::string_view bytes(reinterpret_cast<const char*>(member.data.get()), member.size);
   static UpgradeRecord staged[UPGRADE_TABLE_CAPACITY];
   std::memcpy(staged, gUpgradeTable, sizeof staged);
-  TableFileRead r = ReadUpgradeTableFile(bytes, TABLE_ANY_VERSION, staged);
-  if (r.status == TableFileStatus::Oversized) {
-    // The game reads the records the count names; what follows is not its concern.
-    r = ReadUpgradeTableFile(bytes.substr(0, 8 + size_t{r.count} * sizeof(UpgradeRecord)), TABLE_ANY_VERSION, staged);
-  }
+  const TableFileRead r = ReadUpgradeTableFile(bytes, TABLE_ANY_VERSION, staged, true);
   if (r.status != TableFileStatus::Ok) return false;
   std::memcpy(gUpgradeTable, staged, sizeof staged);
   gUpgradeCount = static_cast<int32_t>(r.count);
