@@ -15,7 +15,7 @@
 
 OverrideTables gOverrides;
 ForceRecord gForces[FORCE_COUNT];
-uint8_t gUnitAvailability[PLAYER_COUNT][UNIT_TYPE_COUNT];
+uint8_t gUnitAvailabilityTable[PLAYER_COUNT][UNIT_TYPE_COUNT];
 
 namespace {
 
@@ -75,7 +75,7 @@ void TypeToUnit(const UnitTypeRecord& t, UnitOverride& o) {
 }
 
 void WriteUnit(int32_t t, const UnitOverride& o) {
-  for (int p = 0; p < PLAYER_COUNT; ++p) gUnitAvailability[p][t] = o.buildable[p];
+  for (int p = 0; p < PLAYER_COUNT; ++p) gUnitAvailabilityTable[p][t] = o.buildable[p];
   UnitToType(o, gUnitTypes[t]);
 }
 void WriteWeapon(int32_t w, const WeaponOverride& o) {

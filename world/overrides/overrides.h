@@ -47,7 +47,7 @@ extern OverrideTables gOverrides;
 
 // The forces in force ("FORCES"), and which types each player may build ("P_UB").
 extern ForceRecord gForces[FORCE_COUNT];
-extern uint8_t gUnitAvailability[PLAYER_COUNT][UNIT_TYPE_COUNT];
+extern uint8_t gUnitAvailabilityTable[PLAYER_COUNT][UNIT_TYPE_COUNT];
 
 // Sizes both copies of every table, captures the defaults and resets the
 // working copies. False for a count beyond its master table.

@@ -21,7 +21,7 @@ class OverridesTest : public types_test::TypesTest {
     MapHeaderBlockReset();
     PlayerSlotsReset();
     UpgradeTableReset();
-    std::memset(gUnitAvailability, 0, sizeof gUnitAvailability);
+    std::memset(gUnitAvailabilityTable, 0, sizeof gUnitAvailabilityTable);
     gUnitTypes[5].hp = 120;
     gUnitTypes[5].rangeMax = 7;
     std::strcpy(gUnitTypes[5].name, "Raider");
@@ -65,14 +65,14 @@ TEST_F(OverridesTest, AZeroFlagChangesNothingNotEvenAvailability) {
   o.buildable[2] = 0;
   ApplyOverrides();
   EXPECT_EQ(gUnitTypes[5].hp, 120u);
-  EXPECT_EQ(gUnitAvailability[2][5], 0);
+  EXPECT_EQ(gUnitAvailabilityTable[2][5], 0);
   o.enabled = 1;
   o.levelSteps[5] = 9;
   ApplyOverrides();
   EXPECT_EQ(gUnitTypes[5].hp, 999u);
   EXPECT_EQ(gUnitTypes[5].poisonStep, 9);
-  EXPECT_EQ(gUnitAvailability[2][5], 0);
-  EXPECT_EQ(gUnitAvailability[3][5], 1);
+  EXPECT_EQ(gUnitAvailabilityTable[2][5], 0);
+  EXPECT_EQ(gUnitAvailabilityTable[3][5], 1);
 }
 
 TEST_F(OverridesTest, StartLevelsResearchTheLevelsBelowThem) {
