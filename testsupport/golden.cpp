@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "testsupport/png_reader.h"
+
 namespace testsupport {
 
 RgbImage FromPixels16(std::span<const uint16_t> pixels, int width, int height, PixelLayout layout) {
@@ -63,6 +65,21 @@ std::filesystem::path ArtifactDir() {
   WritePng(dir / (stem + "-diff.png"), diff);
   return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, first at (" << firstX << ", "
                                        << firstY << "); pictures in " << dir.string();
+}
+
+::testing::AssertionResult MatchesGoldenPng(std::string_view name, const RgbImage& actual,
+                                            const std::filesystem::path& file) {
+  const std::optional<RgbImage> expected = ReadPng(file);
+  if (!expected) {
+    const char* update = std::getenv("FEN_UPDATE_GOLDEN");
+    if (update && *update && WritePng(file, actual)) {
+      return ::testing::AssertionFailure() << name << ": wrote the new golden picture " << file.string();
+    }
+    WritePng(ArtifactDir() / (std::string(name) + "-actual.png"), actual);
+    return ::testing::AssertionFailure() << name << ": no golden picture " << file.string()
+                                         << " (set FEN_UPDATE_GOLDEN=1 to write it)";
+  }
+  return ImagesEqual(name, actual, *expected);
 }
 
 ::testing::AssertionResult Pixels16Equal(std::string_view name, std::span<const uint16_t> actual,

@@ -27,6 +27,12 @@ RgbImage FromPixels16(std::span<const uint16_t> pixels, int width, int height, P
                                          std::span<const uint16_t> expected, int width, int height,
                                          PixelLayout layout = PixelLayout::Rgb565);
 
+// Compares a picture with the golden PNG at `file`. When the file is missing
+// and FEN_UPDATE_GOLDEN is set, writes it instead (and fails, so the new
+// golden picture is looked at before it is committed).
+::testing::AssertionResult MatchesGoldenPng(std::string_view name, const RgbImage& actual,
+                                            const std::filesystem::path& file);
+
 // Where failing tests leave their files: $FEN_ARTIFACT_DIR (set by ctest) or
 // ./test-artifacts, then the current test's name.
 std::filesystem::path ArtifactDir();

@@ -4,29 +4,53 @@
 //
 // Writes the archives of the set into the output folder (creating it),
 // replacing older ones. The same sources always give byte-identical archives.
+// Runs without a display; messages name the file and the reason.
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "content/builder/content_builder.h"
+#include "platform/cli/command_line.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "usage: fen_content --out <folder> --source <content folder>\n"
+    "  Builds the sample content set from the sources in <content folder>\n"
+    "  (content/ of the checkout) into <folder>, creating it.\n"
+    "Exit status: 0 when every archive was built, 1 when one failed, 2 for a\n"
+    "wrong command line.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> arguments = plat::cli::Arguments(argc, argv);
+  if (plat::cli::AsksForHelp(arguments)) return plat::cli::PrintUsage(kUsage);
   content::BuildPaths paths;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--out") == 0) {
-      paths.out = argv[i + 1];
-    } else if (std::strcmp(argv[i], "--source") == 0) {
-      paths.source = argv[i + 1];
+  for (size_t i = 0; i < arguments.size(); i += 2) {
+    if (i + 1 >= arguments.size()) return plat::cli::WrongCommandLine("fen_content", arguments[i] + " needs a folder", kUsage);
+    if (arguments[i] == "--out") {
+      paths.out = arguments[i + 1];
+    } else if (arguments[i] == "--source") {
+      paths.source = arguments[i + 1];
     } else {
-      break;
+      return plat::cli::WrongCommandLine("fen_content", "unknown argument " + arguments[i], kUsage);
     }
   }
-  if (paths.out.empty() || paths.source.empty() || argc != 5) {
-    std::fprintf(stderr, "usage: fen_content --out <folder> --source <content folder>\n");
-    return 2;
+  if (paths.out.empty() || paths.source.empty()) {
+    return plat::cli::WrongCommandLine("fen_content", "both --out and --source are needed", kUsage);
   }
+  std::error_code error;
+  if (!std::filesystem::is_directory(paths.source, error)) {
+    std::fprintf(stderr, "fen_content: %s: the content source folder %s\n", paths.source.string().c_str(),
+                 std::filesystem::exists(paths.source, error) ? "is not a folder" : "does not exist");
+    return 1;
+  }
+  // A folder this run made is removed again when the build fails, so a
+  // failed run leaves no half-built set behind.
+  const bool outExisted = std::filesystem::exists(paths.out, error);
   try {
     std::filesystem::create_directories(paths.out);
     paths.out = std::filesystem::canonical(paths.out);
@@ -42,13 +66,17 @@ int main(int argc, char** argv) {
         {"VK7_12.QVC", content::BuildWeaponArchive},    {"VK7_15.QVC", content::BuildMusicArchive},
         {"VK7_17.QVC", content::BuildTextArchive},      {"VK7_20.QVC", content::BuildSpriteSetArchive},
     };
+    uintmax_t total = 0;
     for (const Step& step : steps) {
       step.build(paths);
-      std::printf("content: %-10s %9ju bytes\n", step.archive,
-                  static_cast<uintmax_t>(std::filesystem::file_size(paths.out / step.archive)));
+      const uintmax_t size = std::filesystem::file_size(paths.out / step.archive);
+      total += size;
+      std::printf("content: %-10s %9ju bytes\n", step.archive, size);
     }
+    std::printf("content: %zu archives, %ju bytes in %s\n", std::size(steps), total, paths.out.string().c_str());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "content: %s\n", e.what());
+    std::fprintf(stderr, "fen_content: %s\n", e.what());
+    if (!outExisted) std::filesystem::remove_all(paths.out, error);
     return 1;
   }
   return 0;

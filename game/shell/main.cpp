@@ -4,11 +4,24 @@
 
 #include "game/shell/game_state_flags.h"
 #include "game/shell/win_main.h"
+#include "platform/cli/command_line.h"
 #include "platform/win/qt/qt_input_translate.h"
 #include "platform/win/qt/qt_desktop.h"
 #include "platform/win/styles.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: fenhold\n"
+    "  Starts the game in the current folder, which holds its archives.\n"
+    "  Leave the game through its menus' exit, or with Alt+F4.\n"
+    "Exit status: 0 after a normal end, 1 after a fatal error (its text also\n"
+    "goes to standard error).\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (plat::cli::AsksForHelp(plat::cli::Arguments(argc, argv))) return plat::cli::PrintUsage(kUsage);
   // The command line as one text after the program's name.
   std::string commandLine;
   for (int i = 1; i < argc; ++i) {

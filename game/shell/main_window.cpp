@@ -1,7 +1,11 @@
 #include "game/shell/main_window.h"
 
+#include <atomic>
+#include <cstdio>
+
 #include "game/shell/game_state_flags.h"
 #include "game/shell/game_thread.h"
+#include "platform/cp949/cp949.h"
 #include "platform/win/win.h"
 #include "w95_lib/app/app_context.h"
 
@@ -41,9 +45,17 @@ constexpr uint8_t kScanEscape = 1;
 
 bool MoviePlaying() { return gAppContext.moviePlaying.load(std::memory_order_acquire) != 0; }
 
+std::atomic<bool> gFatalShown{false};
+
 // The fatal boxes: minimise, show the text, close. The game thread that sent
 // the request is asked to stop, so its send ends it instead of returning.
+// The text also goes to the terminal, and the program ends with a failure.
 void FatalBox(HWND hwnd, const std::string& text) {
+  gFatalShown.store(true, std::memory_order_release);
+  const std::string caption = plat::cp949::ToUtf8(gAppContext.caption);
+  std::fprintf(stderr, "fenhold: %s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ",
+               plat::cp949::ToUtf8(text).c_str());
+  std::fflush(stderr);
   CloseWindow(hwnd);
   MessageBox(hwnd, text, gAppContext.caption, MB_OK | MB_ICONWARNING);
   PostMessage(hwnd, WM_CLOSE, 0, 0);
@@ -59,7 +71,10 @@ void MainWindowHooksReset() { gMainWindowHooks = kDefaults; }
 void MainWindowStateReset() {
   gLobbyTargetWindow = 0;
   gResumeFocus = true;
+  gFatalShown.store(false, std::memory_order_release);
 }
+
+bool MainWindowFatalShown() { return gFatalShown.load(std::memory_order_acquire); }
 
 void SuspendGameThreadForWindow() {
   gResumeFocus = false;

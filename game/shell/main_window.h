@@ -57,3 +57,6 @@ void ResumeGameThreadFromWindow();
 
 // Resets the window's state (tests).
 void MainWindowStateReset();
+
+// Whether a fatal box was shown: the program then ends with a failure status.
+bool MainWindowFatalShown();

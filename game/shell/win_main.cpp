@@ -25,7 +25,7 @@ namespace {
 SingleInstanceLock gInstanceLock;
 std::string gInstanceNameForTests;
 
-void ExitNow() { std::_Exit(0); }
+void ExitNow() { std::_Exit(MainWindowFatalShown() ? 1 : 0); }
 
 const char* MessageLine(int n) { return gMessageLines.Line(static_cast<uint32_t>(n)); }
 
@@ -184,5 +184,7 @@ int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showComman
   gAppContext.engineReady.store(false, std::memory_order_release);
   EngineShutdown();
   gInstanceLock.Release();
-  return 0;  // the text tables go last, as start-up returns
+  // After a fatal box the program ends with a failure status, so a script or
+  // a shell that started it sees that it failed.
+  return MainWindowFatalShown() ? 1 : 0;  // the text tables go last, as start-up returns
 }

@@ -11,8 +11,8 @@
 
 // Start-up and exit. Returns 0 when the program is already running or the
 // window cannot be registered or created, 1 after a start-up failure that was
-// reported, and 0 after the message pump has ended and everything is shut
-// down. When the game thread does not end within `kGameThreadExitBound` after
+// reported, and after the message pump has ended and everything is shut
+// down 0, or 1 when a fatal box was shown. When the game thread does not end within `kGameThreadExitBound` after
 // the pump, the process is ended at once with exit code 0.
 int WinMain(uintptr_t instance, std::string_view commandLine, int showCommand);
 

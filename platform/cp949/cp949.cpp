@@ -319,6 +319,21 @@ std::string FromUtf8(std::string_view utf8) {
   return out;
 }
 
+bool IsValidUtf8(std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size();) {
+    const unsigned b = static_cast<uint8_t>(bytes[i]);
+    if (b == 0) return false;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    }
+    const Utf8Step u = ReadUtf8(bytes.data() + i, bytes.size() - i);
+    if (!u.valid) return false;
+    i += u.length;
+  }
+  return true;
+}
+
 std::optional<std::string> NameToUtf8(std::string_view cp949) {
   const char* s = cp949.data();
   const size_t n = cp949.size();

@@ -59,6 +59,10 @@ std::u32string ToUtf32(std::string_view cp949);  // text mode
 std::optional<std::string> NameToUtf8(std::string_view cp949);   // strict
 std::optional<std::string> NameFromUtf8(std::string_view utf8);  // strict
 
+// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// code points above U+10FFFF) and hold no NUL.
+bool IsValidUtf8(std::string_view bytes);
+
 // True when b can start a two-byte character (0x81..0xFE).
 bool IsLeadByte(uint8_t b);
 

@@ -1,10 +1,34 @@
 #include "platform/sound/audio_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+
+#include <mutex>
 
 #include "platform/sound/mixer.h"
 
 namespace plat {
+namespace {
+
+void AlsaSilent(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports every card it looks for and does not find on standard error;
+// without a sound device that is a screenful of noise for a program that
+// simply goes on without sound. Its reports go nowhere instead: the library
+// is loaded here (and stays loaded, so SDL's own loading finds the same one
+// with the silent handler in place).
+void QuietAlsaReports() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (alsa == nullptr) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&AlsaSilent);
+  });
+}
+
+}  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::shared_ptr<Mixer> mixer, const char* driver,
                                                uint32_t blockFrames) {
@@ -16,6 +40,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::shared_ptr<Mixer> mixer, con
   } else {
     SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   }
+  QuietAlsaReports();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
 
   std::unique_ptr<AudioDevice> device(new AudioDevice);

@@ -22,6 +22,15 @@ Letterbox Letterbox::Fit(int32_t windowWidth, int32_t windowHeight, int32_t desk
     h = windowHeight;
     w = static_cast<int32_t>(static_cast<int64_t>(windowHeight) * box.desktopWidth / box.desktopHeight);
   }
+  // A whole factor keeps every pixel a sharp square; between one and two it
+  // would leave most of the window's extra room empty, so the picture fills
+  // the window smoothly instead.
+  const int32_t whole = std::min(windowWidth / box.desktopWidth, windowHeight / box.desktopHeight);
+  if (whole >= 2 || (w == box.desktopWidth && h == box.desktopHeight)) {
+    box.factor = std::max(1, whole);
+    w = box.desktopWidth * box.factor;
+    h = box.desktopHeight * box.factor;
+  }
   w = std::max(1, w);
   h = std::max(1, h);
   int32_t left = (windowWidth - w) / 2;

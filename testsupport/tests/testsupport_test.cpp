@@ -2,6 +2,8 @@
 
 #include "testsupport/golden.h"
 #include "testsupport/loopback.h"
+#include "testsupport/png_reader.h"
+#include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 
 namespace {
@@ -36,6 +38,32 @@ TEST(Golden, MismatchLeavesThreePictures) {
   const uint16_t c[1] = {0x7FFF}, d[1] = {0xFFFF};
   EXPECT_FALSE(testsupport::Pixels16Equal("top-bit", c, d, 1, 1, testsupport::PixelLayout::Rgb555));
   unsetenv("FEN_ARTIFACT_DIR");
+}
+
+TEST(Png, WhatIsWrittenReadsBackWhicheverRowFilterWasChosen) {
+  // A ramp (packs as differences to the left), repeated rows (as the row
+  // above) and noise (as it is).
+  testsupport::RgbImage image{37, 9, {}};
+  uint32_t seed = 7;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width * 3; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      image.rgb.push_back(static_cast<uint8_t>(y < 3 ? x * 5 : y < 6 ? 200 : seed >> 24));
+    }
+  }
+  const std::optional<testsupport::RgbImage> back = testsupport::DecodePng(testsupport::EncodePng(image));
+  ASSERT_TRUE(back.has_value());
+  EXPECT_TRUE(testsupport::ImagesEqual("png", *back, image));
+  EXPECT_FALSE(testsupport::DecodePng("not a png").has_value());
+}
+
+TEST(RunProgram, CapturesStatusAndBothStreamsInAFolderWithTheEnvironmentGiven) {
+  testsupport::TempGameDir dir;
+  const testsupport::ProgramRun run = testsupport::RunProgram(
+      "/bin/sh", {"-c", "pwd; echo \"${FEN_PROBE-unset}\" >&2; exit 3"}, dir.path(), {{"FEN_PROBE", std::nullopt}});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_EQ(run.out, std::filesystem::canonical(dir.path()).string() + "\n");
+  EXPECT_EQ(run.err, "unset\n");
 }
 
 TEST(Loopback, TcpAndUdpCarryBytes) {

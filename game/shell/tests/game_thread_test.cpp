@@ -200,21 +200,26 @@ TEST_F(GameThreadTest, AltF4OnTheLoadingPictureEndsTheProgram) {
   EXPECT_FALSE(GameThreadExists());
 }
 
-TEST_F(GameThreadTest, AMissingLoadingPictureIsAFatalFileErrorCaptionedWithLine24) {
+TEST_F(GameThreadTest, AMissingLoadingPictureIsAFatalFileErrorThatEndsTheProgramWithAFailure) {
   struct Case {
     const char* name;
+    bool texts;        // the text archive is there
     bool paletteOnly;  // the picture member is missing, the palette is there
     const char* text;
+    const char* caption;
   };
   const Case cases[] = {
-      {"no archive", false, "File = 'VK7_01.QVC'\nFile No = 7\n\nFATAL ERROR - Reinstall the game."},
-      {"no picture member", true, "File = 'VK7_01.QVC'\nFile No = 8\n\nFATAL ERROR - Reinstall the game."},
+      {"an empty folder", false, false, "File = 'VK7_01.QVC'\nFile No = 7\n\nFATAL ERROR - Reinstall the game.", ""},
+      {"no archive", true, false, "File = 'VK7_01.QVC'\nFile No = 7\n\nFATAL ERROR - Reinstall the game.",
+       "File error"},
+      {"no picture member", true, true, "File = 'VK7_01.QVC'\nFile No = 8\n\nFATAL ERROR - Reinstall the game.",
+       "File error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempGameDir own;
     ScopedGameFolder folder(own.path());
-    shelltest::WriteMessageLines(shelltest::kStartupLines);
+    if (c.texts) shelltest::WriteMessageLines(shelltest::kStartupLines);
     if (c.paletteOnly) {
       for (int i = 0; i < 8; ++i) {
         const std::string bytes(i == 7 ? 1024 : 1, '\0');
@@ -225,10 +230,15 @@ TEST_F(GameThreadTest, AMissingLoadingPictureIsAFatalFileErrorCaptionedWithLine2
     WindowSystemShutdown();
     WindowSystemInit(fresh);
     SetGameThreadProgram(nullptr);
-    EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0) << "the box closes the program";
+    ::testing::internal::CaptureStderr();
+    const int status = WinMain(0, "", SW_SHOWNORMAL);
+    const std::string stderrText = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1) << "the box closes the program, which fails";
     ASSERT_EQ(fresh.boxes().size(), 1u);
     EXPECT_EQ(fresh.boxes()[0].text, c.text);
-    EXPECT_EQ(fresh.boxes()[0].caption, "File error");
+    EXPECT_EQ(fresh.boxes()[0].caption, c.caption);
+    const std::string caption = *c.caption ? std::string(c.caption) + ": " : std::string();
+    EXPECT_NE(stderrText.find("fenhold: " + caption + c.text + "\n"), std::string::npos) << stderrText;
     EXPECT_FALSE(GameThreadExists());
     WindowSystemShutdown();
     WindowSystemInit(backend);

@@ -156,7 +156,7 @@ TEST_F(Shutdown, AfterAFatalReportTheGameThreadRunsNoFurtherLine) {
     WindowSystemInit(fresh);
     gRanOn = false;
     SetGameThreadProgram(c.program);
-    EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+    EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 1) << "a fatal box ends the program with a failure status";
     EXPECT_FALSE(gRanOn.load());
     ASSERT_EQ(fresh.boxes().size(), 1u);
     EXPECT_EQ(fresh.boxes()[0].text, c.expectedText);

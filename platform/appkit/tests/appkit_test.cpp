@@ -3,12 +3,14 @@
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "platform/appkit/document.h"
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
 #include "platform/appkit/recent_file_list.h"
+#include "platform/appkit/tool_settings.h"
 
 namespace {
 
@@ -55,6 +57,12 @@ TEST(RecentFileListTest, KeepsTheNewestFirstAcrossRuns) {
   again.Add("z");
   EXPECT_EQ(menu.actions().size(), 5);
   EXPECT_EQ(menu.actions()[0]->text(), "&1 z");
+}
+
+TEST(ToolSettingsTest, LiveUnderTheProgramsOwnNameInTheUsersConfigurationFolder) {
+  const std::unique_ptr<QSettings> settings = plat::appkit::ToolSettings(QStringLiteral("qvz"));
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  EXPECT_EQ(settings->fileName(), folder + QStringLiteral("/qvz/qvz.ini"));
 }
 
 TEST(DocumentTest, TitleFollowsThePathAndTheModifiedFlag) {

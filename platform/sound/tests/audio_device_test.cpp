@@ -57,6 +57,18 @@ TEST(AudioDevice, LoopingDuplicatesChangeWhileTheDeviceMixes) {
   EXPECT_EQ(ds->mixer()->PlayingVoices(), 0u);
 }
 
+TEST(AudioDevice, OpeningAlsaWithoutASoundCardWritesNothingToStandardError) {
+  // The test machines have no sound card; where one is there, it opens.
+  ::testing::internal::CaptureStderr();
+  SoundOptions options;
+  options.output = SoundOutput::kDevice;
+  options.driver = "alsa";
+  std::unique_ptr<DirectSound> ds;
+  DirectSound::Create(options, &ds);
+  ds.reset();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(AudioDevice, NoDeviceMeansNoSoundObject) {
   SoundOptions options;
   options.driver = "no-such-driver";

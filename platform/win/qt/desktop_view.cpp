@@ -30,14 +30,15 @@ void DesktopView::paintEvent(QPaintEvent*) {
   repaintPending_.store(false, std::memory_order_release);
   ComposeDesktop(frame_);
   ++paints_;
-  QImage image(reinterpret_cast<const uchar*>(frame_.pixels.data()), frame_.width, frame_.height,
-               frame_.width * static_cast<int>(sizeof(uint16_t)),
-               frame_.rgb555 ? QImage::Format_RGB555 : QImage::Format_RGB16);
-  Letterbox box = CurrentLetterbox();
+  // The picture is scaled here, the same way on every machine; Qt only
+  // copies it into place.
+  const Letterbox box = CurrentLetterbox();
+  const std::vector<uint32_t>& scaled = scaler_.Scale(frame_, box);
+  const QImage image(reinterpret_cast<const uchar*>(scaled.data()), box.target.width(), box.target.height(),
+                     box.target.width() * static_cast<int>(sizeof(uint32_t)), QImage::Format_RGB32);
   QPainter painter(this);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
   painter.fillRect(rect(), Qt::black);
-  painter.drawImage(QRect(box.target.left, box.target.top, box.target.width(), box.target.height()), image);
+  painter.drawImage(QPoint(box.target.left, box.target.top), image);
 }
 
 void DesktopView::closeEvent(QCloseEvent* event) {

@@ -1,12 +1,13 @@
 // The one Qt window: paints the desktop (the primary's picture and the windows
-// over it) scaled as a whole with nearest-neighbour sampling into the largest
-// centred rectangle of its shape, and turns Qt input into the window system's
-// messages at desktop pixels.
+// over it) scaled as a whole into its letterbox (by a whole factor, sharp, or
+// smoothly to the largest centred rectangle of its shape; desktop_scaler.h),
+// and turns Qt input into the window system's messages at desktop pixels.
 #pragma once
 
 #include <QWidget>
 #include <atomic>
 
+#include "platform/win/desktop_scaler.h"
 #include "platform/win/frame_source.h"
 #include "platform/win/letterbox.h"
 #include "platform/win/qt/qt_input_translate.h"
@@ -37,6 +38,7 @@ class DesktopView final : public QWidget {
   std::atomic<bool>& repaintPending_;
   QtInputTranslator input_;
   DesktopFrame frame_;
+  DesktopScaler scaler_;
   uint64_t paints_ = 0;
 };
 

@@ -61,18 +61,22 @@ TEST(RunProgram, AMissingProgramIsReportedNotStarted) {
 
 namespace {
 
-TEST(Letterbox, TheDesktopFillsTheLargestCentredRectangleOfItsShape) {
+TEST(Letterbox, AWholeFactorWhenTheWindowHoldsOneElseTheLargestCentredRectangleOfItsShape) {
   struct Case {
     int ww, wh, dw, dh;
     plat::Rect target;
+    int factor;  // 0: scaled smoothly
   };
   const Case cases[] = {
-      {800, 600, 800, 600, {0, 0, 800, 600}},         {1920, 1080, 800, 600, {240, 0, 1680, 1080}},
-      {1024, 1280, 800, 600, {0, 256, 1024, 1024}},  {1600, 1200, 640, 480, {0, 0, 1600, 1200}},
-      {1366, 768, 800, 600, {171, 0, 1195, 768}},
+      {800, 600, 800, 600, {0, 0, 800, 600}, 1},          {1920, 1080, 800, 600, {240, 0, 1680, 1080}, 0},
+      {1024, 1280, 800, 600, {0, 256, 1024, 1024}, 0},    {1024, 768, 800, 600, {0, 0, 1024, 768}, 0},
+      {1366, 768, 800, 600, {171, 0, 1195, 768}, 0},      {1600, 1200, 800, 600, {0, 0, 1600, 1200}, 2},
+      {1600, 1200, 640, 480, {160, 120, 1440, 1080}, 2},  {2560, 1440, 800, 600, {480, 120, 2080, 1320}, 2},
+      {640, 480, 800, 600, {0, 0, 640, 480}, 0},
   };
   for (const Case& c : cases) {
     plat::Letterbox box = plat::Letterbox::Fit(c.ww, c.wh, c.dw, c.dh);
+    EXPECT_EQ(box.factor, c.factor) << c.ww << "x" << c.wh;
     EXPECT_EQ(box.target.left, c.target.left) << c.ww << "x" << c.wh;
     EXPECT_EQ(box.target.top, c.target.top);
     EXPECT_EQ(box.target.right, c.target.right);

@@ -1,11 +1,15 @@
 #include "tools/framewright/core/framewright_document.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <utility>
 
+#include "platform/fs/file_ops.h"
 #include "tools/framewright/core/output_file.h"
 #include "tools/framewright/core/screen_file.h"
+#include "w95_lib/services/game_folder.h"
 #include "w95_lib/sprite_format/palette_file.h"
 
 std::string WriteErrorText(std::string_view path) {
@@ -133,11 +137,37 @@ bool FramewrightDocument::SpriteKindSave(std::string_view path) {
   return ok;
 }
 
+std::string FramewrightDocument::SaveFailureReason() {
+  const CurrentPicture& p = core_.picture;
+  const int32_t kind = core_.outputKind;
+  if (p.pixels == nullptr) return "no picture is open";
+  const bool indexedOnly = IsSpriteKind(kind) || kind == kOutputPnt || kind == kOutputPal || kind == kOutputBmp;
+  if (indexedOnly && p.depth != 8) return kNeeds8BitText;
+  if (const GridPick* grid = core_.GridOfKind(kind); grid && !GridFitsPicture(*grid)) {
+    return "the cell grid does not fit the picture";
+  }
+  return errno != 0 ? std::strerror(errno) : "the writer refused the picture";
+}
+
+std::string FramewrightDocument::OpenFailureReason(std::string_view name) const {
+  if (name.empty()) return "no input picture named";
+  const std::string ext = NameExtension(name);
+  if (ext == ".spt") return "a script line cannot open another script";
+  if (ext != ".flc" && ext != ".fli" && ext != ".pcx" && ext != ".tga" && ext != ".bmp") {
+    return "not a picture kind the tool reads (FLC, FLI, PCX, TGA, BMP)";
+  }
+  if (!plat::fs::Exists(GameFolder(), name)) return std::strerror(ENOENT);
+  return "not a readable " + ext.substr(1) + " picture";
+}
+
 bool FramewrightDocument::SaveNamed() {
   const std::string name = core_.frame.outputName;
+  errno = 0;
   if (SpriteKindSave(name)) return true;
   if (core_.batchRunning) {
     core_.Ui().ScriptViewerLine(WriteErrorText(name));
+    core_.Ui().ScriptProblem(core_.script.Path(), core_.script.FileLine(),
+                             WriteErrorText(name) + " (" + SaveFailureReason() + ")");
   } else {
     core_.Ui().MessageBox(WriteErrorText(name));
   }

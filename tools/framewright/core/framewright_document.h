@@ -59,8 +59,12 @@ class FramewrightDocument {
   bool SavePalette(std::string_view path, bool withFlags);
   bool SaveBitmap(std::string_view path);
   bool GridFitsPicture(const GridPick& grid) const;
-  // Reports a refused script line.
-  void ErrorLine();
+  // Reports a refused script line and why.
+  void ErrorLine(std::string_view reason);
+  // Why the current picture cannot be saved in the current output kind.
+  std::string SaveFailureReason();
+  // Why the read name of a script line cannot be opened.
+  std::string OpenFailureReason(std::string_view name) const;
   // Sets the line's grid up and marks its cell range; false when the grid
   // cannot use the line's cell size.
   bool ConfigureGridLine(int32_t kind, const LineSettings& line);
@@ -74,3 +78,4 @@ class FramewrightDocument {
 // The report of a failed save, and the other fixed texts of the document.
 std::string WriteErrorText(std::string_view path);
 inline constexpr char kNotSupportedText[] = "Not Support file !";
+inline constexpr char kNeeds8BitText[] = "needs an 8-bit palette picture";

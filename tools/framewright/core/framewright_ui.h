@@ -17,6 +17,9 @@ class FramewrightUi {
   virtual void MessageBox(std::string_view text) = 0;
   // The batch's pause: a box that holds the run until it is closed.
   virtual void PauseBox(std::string_view text) = 0;
+  // A script line failed: the script, the line's number in the file, and
+  // what failed and why, for a terminal (the viewer shows its own line).
+  virtual void ScriptProblem(std::string_view /*script*/, int /*line*/, std::string_view /*text*/) {}
 
   // The output kind changed (the window rebuilds its kind bar).
   virtual void KindChanged() {}

@@ -19,8 +19,10 @@ void CopyAnchor(SpriteAnchorSetting& to, const ScriptAnchor& from) {
 
 }  // namespace
 
-void FramewrightDocument::ErrorLine() {
-  core_.Ui().ScriptViewerLine(Quoted("Error line -> '", core_.script.LineText(), "'"));
+void FramewrightDocument::ErrorLine(std::string_view reason) {
+  const std::string line = Quoted("Error line -> '", core_.script.LineText(), "'");
+  core_.Ui().ScriptViewerLine(line);
+  core_.Ui().ScriptProblem(core_.script.Path(), core_.script.FileLine(), line + " (" + std::string(reason) + ")");
 }
 
 bool FramewrightDocument::ConfigureGridLine(int32_t kind, const LineSettings& line) {
@@ -49,8 +51,10 @@ BatchResult FramewrightDocument::SpriteBatchRun() {
     const LineSettings& line = c.script.Line();
     int32_t kind = line.outputKind;
     bool refused = false;
+    std::string reason;
     if (!parsed) {
       refused = true;
+      reason = c.script.LineError();
       kind = kOutputNone;
     }
     saveCount_ = 0;
@@ -59,6 +63,7 @@ BatchResult FramewrightDocument::SpriteBatchRun() {
       if (line.af) {
         if (!c.frame.generator.Setup(line.afFormat, line.afOrder, line.afStart, line.afEnd)) {
           refused = true;
+          reason = "the /af names do not make a name generator";
           kind = kOutputNone;
         }
       } else {
@@ -72,6 +77,7 @@ BatchResult FramewrightDocument::SpriteBatchRun() {
       // one being run.
       if (NameExtension(line.readName) == ".spt" || !OnOpenDocument(line.readName)) {
         refused = true;
+        reason = "'" + line.readName + "': " + OpenFailureReason(line.readName);
         kind = kOutputNone;
       }
     }
@@ -99,7 +105,9 @@ BatchResult FramewrightDocument::SpriteBatchRun() {
       case kOutputMcs:
       case kOutputFnt:
         if (!ConfigureGridLine(kind, line)) {
-          refused = true;  // a cell size the grid cannot use
+          refused = true;
+          reason = "cell size " + std::to_string(line.cellWidth) + " x " + std::to_string(line.cellHeight) +
+                   " cannot divide the picture";
           kind = kOutputNone;
         } else if (kind == kOutputMcs) {
           c.cursorGrid.SetHotSpotAll(line.hotX, line.hotY);
@@ -121,7 +129,7 @@ BatchResult FramewrightDocument::SpriteBatchRun() {
     }
     if (refused) {
       ++result.errorLines;
-      ErrorLine();
+      ErrorLine(reason);
     }
     if (kind != kOutputNone) {
       SaveAll();

@@ -3,8 +3,9 @@
 #include <optional>
 
 #include "platform/fs/file_ops.h"
+#include "tools/common/script_text.h"
 #include "w95_lib/services/game_folder.h"
-#include "w95_lib/text/script_lines.h"
+#include "tools/common/script_lines.h"
 
 namespace {
 
@@ -62,27 +63,26 @@ bool SpriteScript::Open(std::string_view path) {
   path_.assign(path);
   std::optional<std::string> text = plat::fs::ReadWholeFile(GameFolder(), path);
   if (!text) return false;
-  text_ = std::move(*text);
+  text_ = ScriptTextAsCp949(*text);
   lineNumber_ = 0;
-  FindLine(0);
+  fileLine_ = 0;
+  cursor_.Start(text_);
+  TakeLine();
   return true;
 }
 
-void SpriteScript::FindLine(size_t from) {
-  const std::optional<ScriptLine> line = NextScriptLine(text_, from);
-  open_ = line.has_value();
+void SpriteScript::TakeLine() {
+  open_ = cursor_.HasLine();
   ended_ = !open_;
-  if (line) {
-    lineStart_ = line->start;
-    lineEnd_ = line->end;
-  }
 }
 
 bool SpriteScript::ReadLine() {
   if (!Pending()) return true;
   line_ = LineSettings{};
   ++lineNumber_;
-  lineText_ = text_.substr(lineStart_, lineEnd_ - lineStart_);
+  lineText_ = cursor_.Line();
+  fileLine_ = cursor_.FileLine();
+  lineError_.clear();
   tokens_.clear();
   nextToken_ = 0;
   for (size_t at = 0; at < lineText_.size();) {
@@ -96,7 +96,14 @@ bool SpriteScript::ReadLine() {
     const std::string token = tokens_[nextToken_++];
     if (token[0] == ';') break;  // the rest of the line is a comment
     if (token[0] == '/') {
-      if (!Command(ScriptLower(token))) ok = false;
+      unknownCommand_ = false;
+      if (!Command(ScriptLower(token))) {
+        // The first failing command of a line says why the line failed.
+        if (ok) {
+          lineError_ = unknownCommand_ ? "unknown command '" + token + "'" : "missing argument to " + ScriptLower(token);
+        }
+        ok = false;
+      }
     } else {
       FileName(token);
     }
@@ -104,7 +111,8 @@ bool SpriteScript::ReadLine() {
   if (line_.writeName.empty() && !line_.af) {
     line_.writeName = std::string(NameWithoutExtension(line_.readName)) + line_.extension;
   }
-  FindLine(lineEnd_);
+  cursor_.Advance();
+  TakeLine();
   return ok;
 }
 
@@ -244,5 +252,6 @@ bool SpriteScript::Command(std::string_view command) {
     line_.hotY = v[1];
     return true;
   }
+  unknownCommand_ = true;
   return false;
 }

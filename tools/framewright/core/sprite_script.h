@@ -8,7 +8,8 @@
 // arguments from the tokens after it; one that begins with ";" ends the line;
 // any other is a name: the first the read name, the second the write name,
 // later ones are ignored. Lines end with CR LF, LF or CR; empty lines are
-// skipped. Texts and names are CP949 and keep their case.
+// skipped. Texts and names are CP949 and keep their case; a script written
+// in UTF-8 is converted when it is read (tools/common/script_text.h).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/common/script_lines.h"
 #include "tools/framewright/core/picture_state.h"
 
 struct ScriptRect {
@@ -73,6 +75,10 @@ class SpriteScript {
   void ClearPause() { pause_ = false; }
   const std::string& Path() const { return path_; }
   int32_t LineNumber() const { return lineNumber_; }
+  // The number of the line last parsed in the file, counting empty lines.
+  int FileLine() const { return fileLine_; }
+  // Why the line last parsed failed ("unknown command '/xyz'"), when it did.
+  const std::string& LineError() const { return lineError_; }
   // The current line as written, for error messages.
   const std::string& LineText() const { return lineText_; }
   const LineSettings& Line() const { return line_; }
@@ -83,7 +89,7 @@ class SpriteScript {
   // The next token of the line as an argument; false at the end of the line.
   bool Argument(std::string& out);
   bool Numbers(int32_t* out, int count);
-  void FindLine(size_t from);
+  void TakeLine();
   void AutoNames(int digits, bool toZ);
 
   bool noClose_ = false;
@@ -92,7 +98,10 @@ class SpriteScript {
   std::string text_;
   bool open_ = false;
   bool ended_ = true;
-  size_t lineStart_ = 0, lineEnd_ = 0;
+  ScriptLineCursor cursor_;
+  int fileLine_ = 0;
+  std::string lineError_;
+  bool unknownCommand_ = false;  // the last failing command was not one
   int32_t lineNumber_ = 0;
   std::string lineText_;
   std::vector<std::string> tokens_;

@@ -18,35 +18,9 @@
 #include "platform/appkit/qt_text.h"
 #include "tools/qvz/app/qvz_doc.h"
 #include "tools/qvz/app/qvz_view.h"
+#include "tools/qvz/app/tool_icons.h"
+#include "tools/qvz/core/pack_command_line.h"
 #include "w95_lib/archive/archive_format.h"
-#include "w95_lib/services/game_folder.h"
-
-namespace {
-
-// A 32 x 32 tool bar picture: a short label on a plain button face.
-QIcon LabelIcon(const QString& label) {
-  QPixmap pixmap(32, 32);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(QColor(60, 60, 60), 1));
-  painter.setBrush(QColor(236, 233, 216));
-  painter.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 4, 4);
-  QFont font = painter.font();
-  font.setPixelSize(label.size() > 3 ? 9 : 11);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, label);
-  return QIcon(pixmap);
-}
-
-// The folder of a file chosen in an Open dialog becomes the packer's current
-// folder, as the file dialogs of the original platform leave it.
-void EnterFolderOf(const QString& file) {
-  SetGameFolder(QFileInfo(file).absolutePath().toStdString());
-}
-
-}  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About qvz"));
@@ -152,12 +126,15 @@ void CMainFrame::CreateToolBar() {
   sortOnDrop->setCheckable(true);
   sortOnDrop->setChecked(sortOnDrop_);
 
-  const std::pair<QvzCommand, const char*> icons[] = {
-      {ID_FILE_OPEN, "Open"}, {ID_FILE_SAVE_AS, "Qvl"}, {ID_PACK_QVZ, "Qvz"},   {ID_PACK_QVC, "Qvc"},
-      {ID_PACK_ZIP, "Zip"},   {ID_APPEND_ON, "Add"},    {ID_APPEND_OFF, "New"}, {ID_EXTRACT, "Ext"},
-      {ID_MOVE_UP, "Up"},     {ID_MOVE_DOWN, "Dn"},     {ID_SORT_ON_DROP, "Sort"},
+  const std::pair<QvzCommand, ToolIcon> icons[] = {
+      {ID_FILE_OPEN, ToolIcon::kOpen},         {ID_FILE_SAVE_AS, ToolIcon::kSaveList},
+      {ID_PACK_QVZ, ToolIcon::kPackBundle},    {ID_PACK_QVC, ToolIcon::kPackArchive},
+      {ID_PACK_ZIP, ToolIcon::kPackZip},       {ID_APPEND_ON, ToolIcon::kAppend},
+      {ID_APPEND_OFF, ToolIcon::kNew},         {ID_EXTRACT, ToolIcon::kExtract},
+      {ID_MOVE_UP, ToolIcon::kUp},             {ID_MOVE_DOWN, ToolIcon::kDown},
+      {ID_SORT_ON_DROP, ToolIcon::kSort},
   };
-  for (const auto& [id, label] : icons) actions_[id]->setIcon(LabelIcon(QString::fromLatin1(label)));
+  for (const auto& [id, icon] : icons) actions_[id]->setIcon(DrawToolIcon(icon));
 
   toolBar_ = addToolBar(QStringLiteral("Toolbar"));
   toolBar_->setObjectName(QStringLiteral("toolbar128"));
@@ -234,7 +211,6 @@ void CMainFrame::OnFileOpen() {
   const QString file = plat::appkit::Prompts().OpenFileName(
       this, QStringLiteral("Qvz 파일 *.qvz) (*.qvz *.QVZ);;All Files (*)"), QStringLiteral("qvz"));
   if (file.isEmpty()) return;
-  EnterFolderOf(file);
   emit OpenRequested(file);
 }
 
@@ -265,12 +241,13 @@ void CMainFrame::OnExtract() {
   const QString file = plat::appkit::Prompts().OpenFileName(
       this, QStringLiteral("Qvc Files (*.qvc *.QVC);;All Files (*)"), QStringLiteral("Qvc"));
   if (file.isEmpty()) return;
-  const std::optional<std::string> name = plat::appkit::NameToCp949(file);
+  // The archive's folder becomes the packer's folder, as the file dialogs of
+  // the original platform leave it.
+  const std::optional<std::string> name = EnterFolderOfFile(QFileInfo(file).absoluteFilePath().toStdString());
   if (!name) {
     plat::appkit::Prompts().Message(this, QStringLiteral("Open Error !"));
     return;
   }
-  EnterFolderOf(file);
   Run([&name](PackDocument& d) { d.ArchiveExtractAll(*name); });
 }
 

@@ -8,7 +8,9 @@
 #include <cstdio>
 
 #include "platform/appkit/qt_text.h"
+#include "platform/appkit/tool_settings.h"
 #include "tools/qvz/app/qvz_view.h"
+#include "tools/qvz/core/pack_command_line.h"
 
 namespace {
 constexpr int kRecentFiles = 4;
@@ -16,9 +18,7 @@ constexpr int kRecentFiles = 4;
 
 CQvzApp::CQvzApp(std::unique_ptr<QSettings> settings, QObject* parent)
     : QObject(parent),
-      settings_(settings ? std::move(settings)
-                         : std::make_unique<QSettings>(QStringLiteral("Local AppWizard-Generated Applications"),
-                                                       QStringLiteral("qvz"))),
+      settings_(settings ? std::move(settings) : plat::appkit::ToolSettings(QStringLiteral("qvz"))),
       exit_([](int code) { QCoreApplication::exit(code); }) {}
 
 CQvzApp::~CQvzApp() = default;
@@ -39,7 +39,7 @@ bool CQvzApp::InitInstance(const QStringList& arguments) {
     commandLineList_ = PathExtension(plat::appkit::ToCp949(file)) == ".qvl";
     doc_.SetUnattended(commandLineList_);
     if (!OpenDocumentFile(file)) {
-      std::fprintf(stderr, "qvz: cannot open %s\n", file.toStdString().c_str());
+      std::fprintf(stderr, "qvz: %s: Open Error !\n", file.toStdString().c_str());
       return false;
     }
   }
@@ -48,9 +48,13 @@ bool CQvzApp::InitInstance(const QStringList& arguments) {
 }
 
 bool CQvzApp::OpenDocumentFile(const QString& path) {
-  const bool opened = doc_.OpenDocumentFile(path);
+  // The file's folder becomes the packer's folder: the names inside a list
+  // are found beside it, as are the files a listing's rows name.
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  const std::optional<std::string> name = EnterFolderOfFile(absolute.toStdString());
+  const bool opened = name && doc_.OpenDocumentFile(plat::appkit::FromCp949(*name));
   frame_->View()->Sync(doc_.Core().Rows());
-  if (opened) recent_->Add(QFileInfo(path).absoluteFilePath());
+  if (opened) recent_->Add(absolute);
   if (opened && doc_.Core().Mode() == DocMode::kPackList) ScheduleIdle();
   return opened;
 }
@@ -68,9 +72,7 @@ void CQvzApp::OnIdle() {
     doc_.SetUnattended(false);
     return;
   }
-  const std::vector<std::string>& failures = doc_.Core().Failures();
-  for (const std::string& failure : failures) {
-    std::fprintf(stderr, "qvz: %s\n", plat::appkit::FromCp949(failure).toStdString().c_str());
-  }
-  exit_(failures.empty() ? 0 : 1);
+  const PackListRun run = PackListRunOf(doc_.Core(), true);
+  PrintPackListRun(plat::appkit::FromCp949(doc_.Core().Script().ScriptPath()).toStdString(), run);
+  exit_(run.Succeeded() ? 0 : 1);
 }

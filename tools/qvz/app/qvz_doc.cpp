@@ -1,7 +1,5 @@
 #include "tools/qvz/app/qvz_doc.h"
 
-#include <cstdio>
-
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
 #include "tools/qvz/app/qvz_view.h"
@@ -24,10 +22,8 @@ void CQvzDoc::RowChanged(size_t row) {
 }
 
 void CQvzDoc::ShowMessage(std::string_view text) {
-  if (unattended_) {
-    std::fprintf(stderr, "qvz: %s\n", FromCp949(text).toStdString().c_str());
-    return;
-  }
+  // An unattended run prints every failure with its place when it ends.
+  if (unattended_) return;
   plat::appkit::Prompts().Message(window_, FromCp949(text));
 }
 

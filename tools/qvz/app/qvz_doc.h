@@ -20,8 +20,8 @@ class CQvzDoc : public plat::appkit::Document, public PackUi {
   PackDocument& Core() { return core_; }
   void SetView(CQvzView* view) { view_ = view; }
   void SetWindow(QWidget* window) { window_ = window; }
-  // While a pack list named on the command line runs unattended, messages
-  // go to the standard error stream instead of message boxes.
+  // While a pack list named on the command line runs unattended, no message
+  // box holds it: its failures are printed when it ends.
   void SetUnattended(bool unattended) { unattended_ = unattended; }
   bool Unattended() const { return unattended_; }
 

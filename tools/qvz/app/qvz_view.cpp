@@ -1,5 +1,6 @@
 #include "tools/qvz/app/qvz_view.h"
 
+#include <QFontDatabase>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -10,6 +11,11 @@
 using plat::appkit::FromCp949;
 
 CQvzView::CQvzView(QWidget* parent) : QTreeWidget(parent) {
+  // Listings align their columns in a fixed-pitch font; the header keeps
+  // the ordinary one.
+  const QFont headerFont = header()->font();
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  header()->setFont(headerFont);
   setColumnCount(2);
   setHeaderLabels({QStringLiteral("File list.."), QStringLiteral("Work View")});
   setColumnWidth(0, 500);

@@ -1,11 +1,13 @@
 // The archive commands of the packer's document: pack the rows into an
 // archive, list an archive, extract its members.
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 
 #include "platform/fs/file.h"
 #include "platform/fs/file_ops.h"
+#include "tools/qvz/core/archive_entry_name.h"
 #include "tools/qvz/core/archive_pack.h"
 #include "tools/qvz/core/dbc_decoder.h"
 #include "tools/qvz/core/pack_document.h"
@@ -89,6 +91,7 @@ void PackDocument::PackArchive(uint8_t method) {
   for (size_t row : files) {
     SetStatus(row, kStatusWriting);
     const std::string source = rows_[row].text;
+    errno = 0;
     bool ok = false;
     const char* done = "";
     switch (method) {
@@ -107,12 +110,22 @@ void PackDocument::PackArchive(uint8_t method) {
     }
     if (ok) {
       ++added;
-      SetStatus(row, done);
+      std::string status = done;
+      if (ArchiveEntryNameCut(source)) {
+        // The member's name is what the game's lists must use: say it.
+        const std::string note = "member name cut to " + std::to_string(kPackerNameLength) + " bytes: '" +
+                                 ArchiveEntryName(source) + "'";
+        status += " - " + note;
+        ReportRow(row, note, {}, false);
+      }
+      SetStatus(row, status);
     } else {
       ++errors;
-      SetStatus(row, kStatusOpenError, true);
+      const char* reason = errno != 0 ? std::strerror(errno) : "the target is not an archive or cannot take it";
+      SetStatus(row, kStatusOpenError, true, reason);
     }
   }
+  packedFiles_ += added;
   AppendTotals(added + errors, errors, kTotalsDashes);
 }
 

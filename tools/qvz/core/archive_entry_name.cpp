@@ -27,3 +27,7 @@ std::string ArchiveEntryName(std::string_view sourcePath) {
   }
   return std::string(name.substr(0, end));
 }
+
+bool ArchiveEntryNameCut(std::string_view sourcePath) {
+  return sourcePath.size() > kPackerNameLength && FileNamePart(sourcePath).size() > kPackerNameLength;
+}

@@ -13,3 +13,6 @@ inline constexpr size_t kPackerNameLength = 11;
 // without drive or folders) cut to 11 bytes; the cut never splits a two-byte
 // CP949 character, so the name stays a valid CP949 text.
 std::string ArchiveEntryName(std::string_view sourcePath);
+
+// True when ArchiveEntryName cuts the file's own name (not only its folders).
+bool ArchiveEntryNameCut(std::string_view sourcePath);

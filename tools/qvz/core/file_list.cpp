@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-size_t FileList::AppendFile(std::string text) {
-  rows_.push_back({std::move(text), {}, true});
+size_t FileList::AppendFile(std::string text, int line) {
+  rows_.push_back({std::move(text), {}, true, line});
   return rows_.size() - 1;
 }
 
-size_t FileList::AppendNote(std::string text, std::string status) {
-  rows_.push_back({std::move(text), std::move(status), false});
+size_t FileList::AppendNote(std::string text, std::string status, int line) {
+  rows_.push_back({std::move(text), std::move(status), false, line});
   return rows_.size() - 1;
 }
 

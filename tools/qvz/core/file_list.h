@@ -12,6 +12,7 @@ struct FileRow {
   std::string text;    // column 0, CP949
   std::string status;  // column 1, CP949
   bool isFile = true;  // false for the packer's own lines
+  int line = 0;        // the pack list's line the row came from; 0 for none
 };
 
 class FileList {
@@ -24,8 +25,8 @@ class FileList {
 
   void Clear() { rows_.clear(); }
   // Each returns the new row's index.
-  size_t AppendFile(std::string text);
-  size_t AppendNote(std::string text, std::string status = {});
+  size_t AppendFile(std::string text, int line = 0);
+  size_t AppendNote(std::string text, std::string status = {}, int line = 0);
 
   // The indexes of the rows that name files, in list order.
   std::vector<size_t> FileRows() const;

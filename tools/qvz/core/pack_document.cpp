@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/cli/command_line.h"
 #include "platform/fs/file_ops.h"
 #include "tools/qvz/core/text_format.h"
 #include "w95_lib/services/game_folder.h"
@@ -33,7 +34,8 @@ void PackDocument::SetPath(std::string path) {
 void PackDocument::OnNewDocument() {
   rows_.Clear();
   mode_ = DocMode::kPlain;
-  failures_.clear();
+  reports_.clear();
+  packedFiles_ = 0;
   SetPath({});
   ui_.RowsReset();
 }
@@ -80,14 +82,41 @@ size_t PackDocument::AppendNote(std::string text, std::string status) {
   return rows_.AppendNote(std::move(text), std::move(status));
 }
 
-void PackDocument::SetStatus(size_t row, std::string status, bool failed) {
-  if (failed) failures_.push_back(rows_[row].text + ": " + status);
+size_t PackDocument::Note(std::string text, int line) { return rows_.AppendNote(std::move(text), {}, line); }
+
+void PackDocument::Status(size_t row, std::string status, bool failed, std::string reason) {
+  SetStatus(row, std::move(status), failed, reason);
+}
+
+std::vector<std::string> PackDocument::Failures() const {
+  std::vector<std::string> failures;
+  for (const PackReport& report : reports_) {
+    if (report.failed) failures.push_back(report.text);
+  }
+  return failures;
+}
+
+void PackDocument::ReportRow(size_t row, std::string_view what, std::string_view reason, bool failed) {
+  const FileRow& r = rows_[row];
+  std::string text = r.text + ": " + std::string(what);
+  if (!reason.empty()) text += " (" + std::string(reason) + ")";
+  reports_.push_back({plat::cli::Located(r.line > 0 ? script_.ScriptPath() : std::string(), r.line, text), failed});
+}
+
+void PackDocument::SetStatus(size_t row, std::string status, bool failed, std::string_view reason) {
+  if (failed) ReportRow(row, status, reason, true);
   rows_[row].status = std::move(status);
   ui_.RowChanged(row);
 }
 
-void PackDocument::Fail(std::string message) {
-  failures_.push_back(message);
+void PackDocument::Fail(std::string message, std::string_view reason) {
+  std::string text = message;
+  if (!reason.empty()) text += " (" + std::string(reason) + ")";
+  // While a list runs, the failure belongs to the line being run.
+  const bool running = script_.IsOpen() && !script_.Ended();
+  reports_.push_back(
+      {plat::cli::Located(running ? script_.ScriptPath() : std::string(), running ? script_.FileLine() : 0, text),
+       true});
   ui_.ShowMessage(message);
 }
 
@@ -113,10 +142,12 @@ bool PackDocument::RunPackScript() {
       // A failed line says so in a row of its own, unless a command of the
       // line already reported in its row.
       const std::string error = Printf("; Script Error line - '%s'", script_.LineCopy().c_str());
-      failures_.push_back(error);
-      AppendNote(error);
+      std::string text = error.substr(2);
+      if (!script_.LineError().empty()) text += " (" + script_.LineError() + ")";
+      reports_.push_back({plat::cli::Located(script_.ScriptPath(), script_.FileLine(), text), true});
+      rows_.AppendNote(error, {}, script_.FileLine());
     } else if (script_.NameTokenCount() > 0) {
-      rows_.AppendFile(script_.FileName());
+      rows_.AppendFile(script_.FileName(), script_.FileLine());
     }
   }
   ui_.RowsReset();

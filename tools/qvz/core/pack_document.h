@@ -26,6 +26,13 @@ enum class DocMode : int {
   kArchiveListed = 4,     // the listing of a ".qvc"
 };
 
+// One message of a run for the terminal, CP949: the place (the pack list and
+// its line, when the row came from one), what failed and why, or a note.
+struct PackReport {
+  std::string text;
+  bool failed = true;  // false: a note, such as a member name that was cut
+};
+
 // Row statuses and messages.
 inline constexpr char kStatusWriting[] = "Writing...";
 inline constexpr char kStatusOpenError[] = "Open Error !";
@@ -33,9 +40,10 @@ inline constexpr char kStatusReadError[] = "Read Error !";
 inline constexpr char kStatusWriteError[] = "Write Error !";
 inline constexpr char kMessageNotWriteable[] = "Not Writeable data !";
 
-class PackDocument {
+class PackDocument : public PackScriptSink {
  public:
   explicit PackDocument(PackUi& ui);
+  ~PackDocument() override = default;
   PackDocument(const PackDocument&) = delete;
   PackDocument& operator=(const PackDocument&) = delete;
 
@@ -48,11 +56,16 @@ class PackDocument {
   const std::string& Path() const { return path_; }
   void SetPath(std::string path);
   PackScript& Script() { return script_; }
+  const PackScript& Script() const { return script_; }
 
-  // Everything that failed since the document was made new or opened: one
-  // line per failed row or refused command ("text: status"), CP949. An
-  // unattended run ends with a failure status when there is any.
-  const std::vector<std::string>& Failures() const { return failures_; }
+  // Everything that failed, and the notes, since the document was made new
+  // or opened, in order: one report per failed row, refused command or
+  // noted row. An unattended run ends with a failure status when any failed.
+  const std::vector<PackReport>& Reports() const { return reports_; }
+  // The texts of the failed reports.
+  std::vector<std::string> Failures() const;
+  // Rows packed into an archive or a bundle since then.
+  int PackedFiles() const { return packedFiles_; }
 
   // New document: empty list, mode 0, no path. The append mode stays.
   void OnNewDocument();
@@ -90,16 +103,21 @@ class PackDocument {
   // plain file names are refused.
   void ArchiveExtractAll(std::string_view archivePath);
 
-  // The pack list's /wrtnow: the given append mode and output, then the
-  // pack command of the output kind over all rows.
-  void WriteNow(PackOutput output, const std::string& outputName, bool appendMode, uint8_t method);
-  // A row of the packer's own (a script message or error) that the script
-  // writes into the list; returns its index.
+  // PackScriptSink. The pack list's /wrtnow: the given append mode and
+  // output, then the pack command of the output kind over all rows.
+  void WriteNow(PackOutput output, const std::string& outputName, bool appendMode, uint8_t method) override;
+  size_t Note(std::string text, int line) override;
+  void Status(size_t row, std::string status, bool failed, std::string reason) override;
+
+  // A row of the packer's own (a listing line, a total); returns its index.
   size_t AppendNote(std::string text, std::string status = {});
-  // Sets a row's status and shows it; a failing status is also recorded.
-  void SetStatus(size_t row, std::string status, bool failed = false);
+  // Sets a row's status and shows it; a failing status is also reported,
+  // with `reason` after it.
+  void SetStatus(size_t row, std::string status, bool failed = false, std::string_view reason = {});
   // Records a failure that has no row, and shows its message.
-  void Fail(std::string message);
+  void Fail(std::string message, std::string_view reason = {});
+  // Reports a row: its place, its text, `what` and the reason after it.
+  void ReportRow(size_t row, std::string_view what, std::string_view reason, bool failed);
 
  private:
   // The target of a pack command: the document's path, unless there is none
@@ -120,7 +138,8 @@ class PackDocument {
   bool appendMode_ = false;
   std::string path_;
   PackScript script_;
-  std::vector<std::string> failures_;
+  std::vector<PackReport> reports_;
+  int packedFiles_ = 0;
 };
 
 // The real extension of a path's last component, lower-cased ASCII, dot

@@ -1,7 +1,5 @@
 #include "tools/qvz/core/pack_list_run.h"
 
-#include "tools/qvz/core/pack_document.h"
-
 namespace {
 
 class UnattendedUi : public PackUi {
@@ -14,21 +12,31 @@ class UnattendedUi : public PackUi {
 
 }  // namespace
 
+PackListRun PackListRunOf(const PackDocument& document, bool opened) {
+  PackListRun run;
+  run.opened = opened;
+  run.stayOpen = document.Script().StayOpen();
+  run.lines = document.Script().LineNumber();
+  run.packedFiles = document.PackedFiles();
+  run.reports = document.Reports();
+  run.failures = document.Failures();
+  return run;
+}
+
 PackListRun RunPackList(std::string_view path) {
   UnattendedUi ui;
   PackDocument document(ui);
   PackListRun run;
   if (PathExtension(path) != ".qvl") {
-    run.failures.push_back(std::string(path) + ": not a pack list");
+    run.failures.push_back(std::string(path) + ": not a pack list (.qvl)");
+    run.reports.push_back({run.failures.back(), true});
     return run;
   }
-  run.opened = document.OpenByExtension(path);
-  if (!run.opened) {
+  if (!document.OpenByExtension(path)) {
     run.failures.push_back(std::string(path) + ": Open Error !");
+    run.reports.push_back({run.failures.back(), true});
     return run;
   }
   document.RunPackScript();
-  run.stayOpen = document.Script().StayOpen();
-  run.failures = document.Failures();
-  return run;
+  return PackListRunOf(document, true);
 }

@@ -1,18 +1,23 @@
 #include "tools/qvz/core/pack_script.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 #include "platform/fs/file_ops.h"
 #include "platform/fs/names.h"
-#include "tools/qvz/core/pack_document.h"
+#include "tools/common/script_lines.h"
+#include "tools/common/script_text.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/services/game_folder.h"
-#include "w95_lib/text/script_lines.h"
 
 namespace {
+
+// The system's text for the last error, or `otherwise` when there is none.
+std::string SystemReason(const char* otherwise) { return errno != 0 ? std::strerror(errno) : otherwise; }
 
 std::optional<std::filesystem::file_time_type> LastWriteTime(std::string_view name) {
   const std::optional<std::filesystem::path> path = plat::fs::Resolve(GameFolder(), name);
@@ -34,7 +39,7 @@ bool PackScript::Open(std::string_view path) {
   std::optional<std::string> text = plat::fs::ReadWholeFile(GameFolder(), path);
   if (!text) return false;
   if (text->empty()) return true;  // nothing to run
-  text_ = std::move(*text);
+  text_ = ScriptTextAsCp949(*text);
   Rewind();
   return true;
 }
@@ -46,17 +51,14 @@ void PackScript::Rewind() {
   outputName_.clear();
   appendMode_ = false;
   noed_ = 4;
-  FindLine(0);
+  fileLine_ = 0;
+  cursor_.Start(text_);
+  TakeLine();
 }
 
-void PackScript::FindLine(size_t from) {
-  const std::optional<ScriptLine> line = NextScriptLine(text_, from);
-  open_ = line.has_value();
+void PackScript::TakeLine() {
+  open_ = cursor_.HasLine();
   ended_ = !open_;
-  if (line) {
-    lineStart_ = line->start;
-    lineEnd_ = line->end;
-  }
 }
 
 std::string_view PackScript::NextToken() {
@@ -84,33 +86,50 @@ bool PackScript::ProcessLine() {
   fileName_.clear();
   method_ = ARCHIVE_STORED;
   lineWroteRow_ = false;
+  lineError_.clear();
   ++lineNumber_;
-  lineCopy_ = text_.substr(lineStart_, lineEnd_ - lineStart_);
+  lineCopy_ = cursor_.Line();
+  fileLine_ = cursor_.FileLine();
   tokenAt_ = 0;
 
   bool ok = true;
   for (std::string_view token = NextToken(); !token.empty(); token = NextToken()) {
     if (token[0] == '/') {
-      if (!PackScriptCommand(token)) ok = false;
+      std::string error;
+      if (!Command(token, &error)) {
+        // The first failing command of a line says why the line failed.
+        if (ok) lineError_ = error;
+        ok = false;
+      }
     } else {
       if (nameTokenCount_ > 0) fileName_ += ' ';
       fileName_ += token;
       ++nameTokenCount_;
     }
   }
-  FindLine(lineEnd_);
+  cursor_.Advance();
+  TakeLine();
   return ok;
 }
 
 bool PackScript::PackScriptCommand(std::string_view command) {
+  std::string error;
+  return Command(command, &error);
+}
+
+bool PackScript::Command(std::string_view command, std::string* error) {
   const std::string name = ScriptLower(command);
+  const std::string missing = "missing argument to " + name;
   if (name == "/noclose") {
     stayOpen_ = true;
     return true;
   }
   if (name == "/qvz" || name == "/qvc" || name == "/zip") {
     std::string output;
-    if (!NextArgument(&output)) return false;
+    if (!NextArgument(&output)) {
+      *error = missing;
+      return false;
+    }
     outputKind_ = name == "/qvz"   ? PackOutput::kSpriteBundle
                   : name == "/qvc" ? PackOutput::kArchive
                                    : PackOutput::kArchiveZip;
@@ -118,7 +137,7 @@ bool PackScript::PackScriptCommand(std::string_view command) {
     return true;
   }
   if (name == "/wrtnow") {
-    document_.WriteNow(outputKind_, outputName_, appendMode_, method_);
+    sink_.WriteNow(outputKind_, outputName_, appendMode_, method_);
     return true;
   }
   if (name == "/add" || name == "/new") {
@@ -127,10 +146,16 @@ bool PackScript::PackScriptCommand(std::string_view command) {
   }
   if (name == "/noed") {
     std::string number;
-    if (!NextArgument(&number)) return false;
+    if (!NextArgument(&number)) {
+      *error = missing;
+      return false;
+    }
     char* end = nullptr;
     const long value = std::strtol(number.c_str(), &end, 10);
-    if (end == number.c_str()) return false;
+    if (end == number.c_str()) {
+      *error = "not a number after /noed: '" + number + "'";
+      return false;
+    }
     noed_ = static_cast<int>(value);
     return true;
   }
@@ -141,17 +166,23 @@ bool PackScript::PackScriptCommand(std::string_view command) {
   if (name == "/updatefile" || name == "/copyfile") {
     std::string source;
     std::string target;
-    if (!NextArgument(&source) || !NextArgument(&target)) return false;
-    const size_t row = document_.AppendNote(lineCopy_);
+    if (!NextArgument(&source) || !NextArgument(&target)) {
+      *error = missing;
+      return false;
+    }
+    const size_t row = sink_.Note(lineCopy_, fileLine_);
     lineWroteRow_ = true;
+    std::string reason;
     if (name == "/copyfile") {
-      const bool copied = CopyFile(source, target);
-      document_.SetStatus(row, copied ? "Copy OK" : "Copy Error", !copied);
+      const bool copied = CopyFile(source, target, &reason);
+      sink_.Status(row, copied ? "Copy OK" : "Copy Error", !copied, reason);
+      *error = reason;
       return copied;
     }
     std::string status;
-    const bool updated = UpdateFile(source, target, &status);
-    document_.SetStatus(row, status, !updated);
+    const bool updated = UpdateFile(source, target, &status, &reason);
+    sink_.Status(row, status, !updated, reason);
+    *error = reason;
     return updated;
   }
   if (name == "/msg") {
@@ -159,17 +190,30 @@ bool PackScript::PackScriptCommand(std::string_view command) {
     const std::string_view line = lineCopy_;
     const std::string_view text = tokenAt_ + 1 < line.size() ? line.substr(tokenAt_ + 1) : std::string_view();
     tokenAt_ = line.size();
-    if (text.empty()) return false;
-    document_.AppendNote(std::string(text));
+    if (text.empty()) {
+      *error = "nothing to show after /msg";
+      return false;
+    }
+    sink_.Note(std::string(text), fileLine_);
     lineWroteRow_ = true;
     return true;
   }
+  *error = "unknown command '" + std::string(command) + "'";
   return false;
 }
 
-bool PackScript::CopyFile(const std::string& source, const std::string& target) {
+bool PackScript::CopyFile(const std::string& source, const std::string& target, std::string* reason) {
+  errno = 0;
   const std::optional<std::string> bytes = plat::fs::ReadWholeFile(GameFolder(), source);
-  if (!bytes || !plat::fs::ReplaceFile(GameFolder(), target, *bytes)) return false;
+  if (!bytes) {
+    *reason = source + ": " + SystemReason("cannot be read");
+    return false;
+  }
+  errno = 0;
+  if (!plat::fs::ReplaceFile(GameFolder(), target, *bytes)) {
+    *reason = target + ": " + SystemReason("cannot be written");
+    return false;
+  }
   // A copy keeps the source's last-write time, so a later update finds the
   // two the same.
   const std::optional<std::filesystem::file_time_type> time = LastWriteTime(source);
@@ -181,10 +225,12 @@ bool PackScript::CopyFile(const std::string& source, const std::string& target) 
   return true;
 }
 
-bool PackScript::UpdateFile(const std::string& source, const std::string& target, std::string* status) {
+bool PackScript::UpdateFile(const std::string& source, const std::string& target, std::string* status,
+                            std::string* reason) {
   const std::optional<std::filesystem::file_time_type> sourceTime = LastWriteTime(source);
   if (!sourceTime) {
     *status = "Update Error";
+    *reason = source + ": " + std::strerror(ENOENT);
     return false;
   }
   const std::optional<std::filesystem::file_time_type> targetTime = LastWriteTime(target);
@@ -192,7 +238,7 @@ bool PackScript::UpdateFile(const std::string& source, const std::string& target
     *status = "Same";
     return true;
   }
-  if (!CopyFile(source, target)) {
+  if (!CopyFile(source, target, reason)) {
     *status = "Update Error";
     return false;
   }

@@ -4,7 +4,8 @@
 // mode, pack the rows, copy files or write a line into the list. Tokens are
 // separated by blanks, commas and tabs; the name pieces of one line are
 // joined with single blanks; a token beginning with ";" starts a comment.
-// Lines end with CR LF, LF or CR; empty lines are skipped.
+// Lines end with CR LF, LF or CR; empty lines are skipped. A list may be
+// written in UTF-8 or CP949 (tools/common/script_text.h).
 #pragma once
 
 #include <cstdint>
@@ -12,14 +13,28 @@
 #include <string_view>
 #include <vector>
 
-class PackDocument;
+#include "tools/common/script_lines.h"
 
 // Output kinds a script can name.
 enum class PackOutput : uint8_t { kNone = 0, kSpriteBundle = 1, kArchive = 2, kArchiveZip = 3 };
 
+// What a running pack list reports to: the packer's document, or whatever
+// else runs a list.
+class PackScriptSink {
+ public:
+  virtual ~PackScriptSink() = default;
+  // /wrtnow: the pack command of `output` over every row, into `outputName`.
+  virtual void WriteNow(PackOutput output, const std::string& outputName, bool appendMode, uint8_t method) = 0;
+  // A row of the script's own (a copy command's line, a /msg text) at script
+  // line `line`; returns the row's index.
+  virtual size_t Note(std::string text, int line) = 0;
+  // A row's status; a failing one says why in `reason`.
+  virtual void Status(size_t row, std::string status, bool failed, std::string reason) = 0;
+};
+
 class PackScript {
  public:
-  explicit PackScript(PackDocument& document) : document_(document) {}
+  explicit PackScript(PackScriptSink& sink) : sink_(sink) {}
 
   // Loads the script at `path` (below the game folder). False when it cannot
   // be read. An empty file loads nothing to run and still succeeds.
@@ -37,11 +52,15 @@ class PackScript {
   bool StayOpen() const { return stayOpen_; }
   const std::string& ScriptPath() const { return path_; }
   int LineNumber() const { return lineNumber_; }
+  // The number of the line last processed in the file, counting empty lines.
+  int FileLine() const { return fileLine_; }
   const std::string& LineCopy() const { return lineCopy_; }
   int NameTokenCount() const { return nameTokenCount_; }
   const std::string& FileName() const { return fileName_; }
   // Whether the current line already wrote a row of its own (copy commands).
   bool LineWroteRow() const { return lineWroteRow_; }
+  // Why the current line failed ("unknown command '/xyz'"), when it did.
+  const std::string& LineError() const { return lineError_; }
   uint8_t Method() const { return method_; }
   PackOutput OutputKind() const { return outputKind_; }
   const std::string& OutputName() const { return outputName_; }
@@ -53,17 +72,18 @@ class PackScript {
   // comment.
   std::string_view NextToken();
   bool NextArgument(std::string* out);
-  bool UpdateFile(const std::string& source, const std::string& target, std::string* status);
-  bool CopyFile(const std::string& source, const std::string& target);
-  // Finds the first line that is not empty from `from` on; the script has
-  // ended when there is none.
-  void FindLine(size_t from);
+  // Runs one command; false with the reason in `error`.
+  bool Command(std::string_view command, std::string* error);
+  bool UpdateFile(const std::string& source, const std::string& target, std::string* status, std::string* reason);
+  bool CopyFile(const std::string& source, const std::string& target, std::string* reason);
+  // The script has ended when the cursor has no line.
+  void TakeLine();
 
-  PackDocument& document_;
+  PackScriptSink& sink_;
   std::string path_;
   std::string text_;
-  size_t lineStart_ = 0;  // the current line within text_
-  size_t lineEnd_ = 0;
+  ScriptLineCursor cursor_;  // the current line within text_
+  int fileLine_ = 0;
   bool open_ = false;
   bool ended_ = true;
   bool stayOpen_ = false;
@@ -73,6 +93,7 @@ class PackScript {
   int nameTokenCount_ = 0;
   std::string fileName_;
   bool lineWroteRow_ = false;
+  std::string lineError_;
   uint8_t method_ = 0;
   PackOutput outputKind_ = PackOutput::kNone;
   std::string outputName_;

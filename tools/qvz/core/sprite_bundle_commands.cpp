@@ -1,15 +1,9 @@
 // The sprite bundle commands of the packer's document: pack the rows into a
 // ".qvz" and list ".qvz" and ".qvs" bundles (sprite_bundle_format.h).
-#include <algorithm>
-#include <cerrno>
-#include <memory>
-#include <new>
-#include <optional>
-
 #include "platform/fs/file.h"
-#include "platform/fs/file_ops.h"
 #include "tools/qvz/core/pack_document.h"
 #include "tools/qvz/core/sprite_bundle_format.h"
+#include "tools/qvz/core/sprite_bundle_writer.h"
 #include "tools/qvz/core/text_format.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sprite_format/sprite_header.h"
@@ -17,31 +11,6 @@
 namespace {
 
 constexpr size_t kListingDashes = 61;
-constexpr char kMessageCreateFailed[] = "Not enought disk space or file create failed..";
-
-bool WriteAt(plat::fs::File& file, long long offset, const void* bytes, size_t count) {
-  return file.Seek(offset) && file.WriteAll(bytes, count);
-}
-
-bool WriteZeros(plat::fs::File& file, long long count) {
-  static const uint8_t zeros[SPRITE_BUNDLE_SLOT_SIZE * 64] = {};
-  while (count > 0) {
-    const size_t n = static_cast<size_t>(std::min<long long>(count, sizeof zeros));
-    if (!file.WriteAll(zeros, n)) return false;
-    count -= static_cast<long long>(n);
-  }
-  return true;
-}
-
-bool CopyRange(const plat::fs::File& from, long long offset, plat::fs::File& to, long long count, uint8_t* buffer) {
-  while (count > 0) {
-    const size_t n = static_cast<size_t>(std::min<long long>(count, SPRITE_BUNDLE_COPY_CHUNK));
-    if (from.ReadAt(offset, buffer, n) != static_cast<long long>(n) || !to.WriteAll(buffer, n)) return false;
-    offset += static_cast<long long>(n);
-    count -= static_cast<long long>(n);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -52,144 +21,37 @@ void PackDocument::PackSpriteBundle() {
   }
   const std::vector<size_t> files = rows_.FileRows();
   if (files.empty()) return;
-  const uint32_t rowCount = static_cast<uint32_t>(files.size());
   ui_.RowsReset();
   const std::string target = ChooseTarget(PackTarget::kSpriteBundle);
   if (target.empty()) return;
-  const std::filesystem::path& base = GameFolder();
 
-  plat::fs::File bundle;
-  if (appendMode_) {
-    bundle = plat::fs::OpenReadWrite(base, target);
-    if (!bundle && errno == ENOENT) bundle = plat::fs::CreateFile(base, target);
-  } else {
-    bundle = plat::fs::CreateFile(base, target);
-  }
-  const long long size = bundle ? bundle.Size() : -1;
-  if (size < 0) {
-    Fail(kMessageCreateFailed);
+  SpriteBundleWriter writer;
+  if (!writer.Begin(target, appendMode_, static_cast<uint32_t>(files.size()))) {
+    Fail(writer.Message(), writer.Reason());
     return;
   }
-
-  SpriteBundleHeader header{};
-  if (size == 0) {
-    // A new bundle (or an empty file in append mode) has room for the rows.
-    header.magic = SPRITE_BUNDLE_MAGIC;
-    header.capacity = rowCount;
-    header.dataStart = SPRITE_BUNDLE_SLOT_SIZE + rowCount * SPRITE_BUNDLE_SLOT_SIZE;
-    if (!WriteAt(bundle, 0, &header, sizeof header) ||
-        !WriteZeros(bundle, static_cast<long long>(rowCount) * SPRITE_BUNDLE_SLOT_SIZE)) {
-      Fail(kMessageCreateFailed);
-      return;
-    }
-  } else {
-    uint8_t bytes[sizeof header];
-    const bool read = bundle.ReadAt(0, bytes, sizeof bytes) == static_cast<long long>(sizeof bytes);
-    if (read) header = plat::LoadRecordAt<SpriteBundleHeader>(bytes);
-    const uint64_t dataStart = sizeof header + uint64_t{header.capacity} * SPRITE_BUNDLE_SLOT_SIZE;
-    if (!read || header.magic != SPRITE_BUNDLE_MAGIC || header.dataStart != dataStart ||
-        header.count > header.capacity || dataStart > static_cast<uint64_t>(size)) {
-      bundle.Close();
-      Fail(Printf("%s is not QVZ file...", target.c_str()));
-      return;
-    }
-    if (header.capacity - header.count < rowCount) {
-      // Grow the directory so every row has a slot: the bundle is rewritten
-      // into a new file beside it, which then replaces it in one rename.
-      // Offsets count from the data start and stay as they are.
-      const uint32_t added = rowCount - (header.capacity - header.count);
-      SpriteBundleHeader grown = header;
-      grown.capacity += added;
-      grown.dataStart += added * SPRITE_BUNDLE_SLOT_SIZE;
-      std::optional<plat::fs::TempFile> temp = plat::fs::CreateTempBeside(base, target);
-      if (!temp) {
-        bundle.Close();
-        Fail(kMessageCreateFailed);
-        return;
-      }
-      std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[SPRITE_BUNDLE_COPY_CHUNK]);
-      if (!buffer) {
-        bundle.Close();
-        temp->file.Close();
-        plat::fs::Remove(base, temp->name);
-        Fail("Not enough spz data bf memory !");
-        return;
-      }
-      const bool copied =
-          temp->file.WriteAll(&grown, sizeof grown) &&
-          CopyRange(bundle, sizeof header, temp->file,
-                    static_cast<long long>(header.capacity) * SPRITE_BUNDLE_SLOT_SIZE, buffer.get()) &&
-          WriteZeros(temp->file, static_cast<long long>(added) * SPRITE_BUNDLE_SLOT_SIZE) &&
-          CopyRange(bundle, header.dataStart, temp->file, size - header.dataStart, buffer.get()) &&
-          temp->file.Sync() && temp->file.Close();
-      bundle.Close();
-      if (!copied || !plat::fs::Rename(base, temp->name, target)) {
-        temp->file.Close();
-        plat::fs::Remove(base, temp->name);
-        Fail(kMessageCreateFailed);
-        return;
-      }
-      header = grown;
-      bundle = plat::fs::OpenReadWrite(base, target);
-      if (!bundle) {
-        Fail(kMessageCreateFailed);
-        return;
-      }
-    }
-  }
-
-  uint32_t slot = header.count;
-  long long end = bundle.Size();
+  int added = 0;
   for (size_t row : files) {
     SetStatus(row, kStatusWriting);
-    plat::fs::File sprite = plat::fs::OpenRead(base, rows_[row].text);
-    if (!sprite) {
-      SetStatus(row, kStatusOpenError, true);
+    const SpriteBundleWriter::AddResult result = writer.Add(rows_[row].text);
+    if (result == SpriteBundleWriter::AddResult::kAdded) {
+      ++added;
+      SetStatus(row, "OK");
       continue;
     }
-    // A sprite file is its header and then exactly its data size in bytes.
-    uint8_t headerBytes[sizeof(SpriteHeader)];
-    if (!sprite.ReadExact(headerBytes, sizeof headerBytes)) {
-      SetStatus(row, kStatusReadError, true);
-      continue;
+    SetStatus(row, writer.Message(), true, writer.Reason());
+    if (result == SpriteBundleWriter::AddResult::kFailed) {
+      // Nothing of this pack reached the bundle.
+      Fail(kBundleCreateFailedText, target + ": left as it was");
+      return;
     }
-    SpriteHeader spriteHeader = plat::LoadRecordAt<SpriteHeader>(headerBytes);
-    if (spriteHeader.dataSize < 0 ||
-        sprite.Size() < static_cast<long long>(sizeof headerBytes) + spriteHeader.dataSize) {
-      SetStatus(row, kStatusReadError, true);
-      continue;
-    }
-    const size_t dataSize = static_cast<size_t>(spriteHeader.dataSize);
-    std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[dataSize ? dataSize : 1]);
-    if (!data) {
-      SetStatus(row, "Not enough spz memory !", true);
-      break;
-    }
-    if (!sprite.ReadExact(data.get(), dataSize)) {
-      SetStatus(row, kStatusReadError, true);
-      continue;
-    }
-    sprite.Close();
-    const long long offset = end - header.dataStart;
-    if (offset > static_cast<long long>(UINT32_MAX)) {
-      SetStatus(row, kStatusWriteError, true);
-      break;
-    }
-    spriteHeader.dataSize = static_cast<int32_t>(static_cast<uint32_t>(offset));
-    if (!WriteAt(bundle, end, data.get(), dataSize) ||
-        !WriteAt(bundle, sizeof header + static_cast<long long>(slot) * SPRITE_BUNDLE_SLOT_SIZE, &spriteHeader,
-                 sizeof spriteHeader)) {
-      SetStatus(row, kStatusWriteError, true);
-      break;
-    }
-    end += static_cast<long long>(dataSize);
-    ++slot;
-    SetStatus(row, "OK");
+    if (result == SpriteBundleWriter::AddResult::kStop) break;
   }
-
-  header.count = slot;
-  if (!WriteAt(bundle, 0, &header, sizeof header)) Fail(kMessageCreateFailed);
-  bundle.Close();
+  if (!writer.Commit()) {
+    Fail(writer.Message(), writer.Reason());
+    return;
+  }
+  packedFiles_ += added;
   SetPath(target);
 }
 

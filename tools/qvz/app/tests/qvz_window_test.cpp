@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QFontInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +90,11 @@ TEST_F(QvzWindowTest, DroppedFilesAreSortedAndTheHeaderFlipsTheOrder) {
   EXPECT_EQ(View().headerItem()->text(1), "Work View");
   EXPECT_EQ(View().columnWidth(0), 500);
   EXPECT_EQ(View().columnWidth(1), 300);
+  // Listings line up in a fixed-pitch font; the tool bar shows pictures.
+  EXPECT_TRUE(QFontInfo(View().font()).fixedPitch());
+  for (QvzCommand id : {ID_FILE_OPEN, ID_PACK_QVZ, ID_PACK_QVC, ID_EXTRACT, ID_MOVE_UP, ID_SORT_ON_DROP}) {
+    EXPECT_FALSE(Frame().Action(id)->icon().isNull()) << id;
+  }
 
   Drop({PathOf("fileb"), PathOf("fileA"), PathOf("filea")});
   EXPECT_EQ(Column(0), (QStringList{PathOf("fileA"), PathOf("filea"), PathOf("fileb")}));

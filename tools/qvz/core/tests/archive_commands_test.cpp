@@ -87,7 +87,7 @@ TEST_F(ArchiveCommandsTest, PacksRowsAndReportsEachOne) {
   EXPECT_EQ(Statuses(), (std::vector<std::string>{"DBC OK", "Open Error !", "DBC OK", "", ""}));
   EXPECT_EQ(Texts()[3], std::string(56, '-'));
   EXPECT_EQ(Texts()[4], "Total 3 files, 1 errors");
-  EXPECT_EQ(doc.Failures(), std::vector<std::string>{"missing.bin: Open Error !"});
+  EXPECT_EQ(doc.Failures(), std::vector<std::string>{"missing.bin: Open Error ! (No such file or directory)"});
   std::string archive = Read("P.QVC");
   EXPECT_EQ(HeaderOf(archive).capacity, 3u);
   EXPECT_EQ(HeaderOf(archive).usedCount, 2u);

@@ -196,7 +196,8 @@ TEST_F(PackDocumentTest, FailedRowsAreRecorded) {
   Write("list.qvl", "/qvc o.qvc\r\na.bin\r\ngone.bin\r\n/wrtnow\r\n/bogus\r\n");
   ASSERT_TRUE(doc.OpenByExtension("list.qvl"));
   doc.RunPackScript();
-  EXPECT_EQ(doc.Failures(), (std::vector<std::string>{"gone.bin: Open Error !", "; Script Error line - '/bogus'"}));
+  EXPECT_EQ(doc.Failures(), (std::vector<std::string>{"list.qvl:3: gone.bin: Open Error ! (No such file or directory)",
+                                       "list.qvl:5: Script Error line - '/bogus' (unknown command '/bogus')"}));
   EXPECT_EQ(HeaderOf(Read("o.qvc")).usedCount, 1u);
 }
 

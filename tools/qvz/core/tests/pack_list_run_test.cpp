@@ -20,7 +20,8 @@ TEST_F(PackListRunTest, ReportsWhatFailed) {
 
   const PackListRun bad = RunPackList("bad.qvl");
   EXPECT_TRUE(bad.opened);
-  EXPECT_EQ(bad.failures, (std::vector<std::string>{"a.bin: Read Error !", "none.spz: Open Error !"}));
+  EXPECT_EQ(bad.failures, (std::vector<std::string>{"bad.qvl:2: a.bin: Read Error ! (shorter than its sprite header says)",
+                                       "bad.qvl:3: none.spz: Open Error ! (No such file or directory)"}));
 
   EXPECT_FALSE(RunPackList("asks.qvl").Succeeded());
   EXPECT_FALSE(RunPackList("missing.qvl").opened);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/fault_injector.h"
 #include "tools/qvz/core/pack_document.h"
 #include "tools/qvz/core/sprite_bundle_format.h"
 #include "tools/qvz/core/tests/qvz_test_support.h"
@@ -40,6 +41,15 @@ class SpriteBundleTest : public qvztest::QvzFolderTest {
     doc.SetAppendMode(append);
     doc.SetPath("B.QVZ");
     doc.PackSpriteBundle();
+  }
+  // The files of the test's folder other than the sprite files.
+  std::vector<std::string> Listing() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+      const std::string name = entry.path().filename().string();
+      if (!name.ends_with(".spz")) names.push_back(name);
+    }
+    return names;
   }
   std::vector<std::string> Texts() const {
     std::vector<std::string> out;
@@ -142,6 +152,32 @@ TEST_F(SpriteBundleTest, EmptyFilesAndWrongFiles) {
   EXPECT_EQ(doc.Rows()[0].status, "Read Error !");
   EXPECT_EQ(doc.Rows()[1].status, "OK");
   EXPECT_EQ(BundleHeaderOf(Read("B.QVZ")).count, 1u);
+}
+
+TEST_F(SpriteBundleTest, AFailedPackLeavesTheBundleByteForByteAsItWas) {
+  WriteSprites(5);
+  Pack({"s0.spz", "s1.spz"}, false);
+  const std::string before = Read("B.QVZ");
+  struct Case {
+    const char* name;
+    void (*arm)();
+    bool append;
+  };
+  const Case cases[] = {
+      {"a short write of a sprite, appending", [] { plat::fs::InjectShortWrite(5); }, true},
+      {"a short write while growing", [] { plat::fs::InjectShortWrite(2); }, true},
+      {"a full disk, new mode", [] { plat::fs::InjectDiskFull(1); }, false},
+      {"the final rename fails", [] { plat::fs::InjectRenameFailure(1); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::fs::ScopedFaults faults;
+    c.arm();
+    Pack({"s2.spz", "s3.spz", "s4.spz"}, c.append);
+    EXPECT_EQ(Read("B.QVZ"), before);
+    EXPECT_FALSE(doc.Failures().empty());
+    EXPECT_EQ(Listing(), std::vector<std::string>{"B.QVZ"}) << "no temporary file is left";
+  }
 }
 
 TEST_F(SpriteBundleTest, ListsBundles) {

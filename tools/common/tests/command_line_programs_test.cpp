@@ -1,0 +1,140 @@
+// Every program's command line as a user meets it: the tools' command-line
+// forms run without a display (no QT_QPA_PLATFORM, no X11 or Wayland
+// display), exit 0 on success and 1 on failure with messages that name the
+// file, the line and the reason; --help exits 0 everywhere.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/cp949/cp949.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
+#include "tools/framewright/readers/tests/picture_fixtures.h"
+
+namespace {
+
+using testsupport::ProgramRun;
+using testsupport::TempGameDir;
+
+// The environment of a terminal without a display.
+const std::map<std::string, std::optional<std::string>> kNoDisplay = {
+    {"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+
+ProgramRun RunWithoutDisplay(const char* program, std::vector<std::string> arguments, const std::filesystem::path& folder) {
+  return testsupport::RunProgram(program, arguments, folder, kNoDisplay);
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A slot's name in an archive as written: 12 bytes at 32 + slot x 32.
+std::string MemberName(const std::string& archive, size_t slot) {
+  std::string name = archive.substr(32 + slot * 32, 12);
+  return name.substr(0, name.find('\0'));
+}
+
+TEST(ProgramCommandLines, HelpExitsZeroAndAWrongCommandLineTwoWithTheUsage) {
+  TempGameDir dir;
+  struct Case {
+    const char* program;
+    std::vector<std::string> wrong;  // empty: the program takes any command line
+  };
+  const Case cases[] = {
+      {FEN_QVZ, {"a.qvl", "b.qvl"}},
+      {FEN_FRAMEWRIGHT, {}},
+      {FEN_CONTENT, {"--out"}},
+      {FEN_FENHOLD, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    const ProgramRun help = RunWithoutDisplay(c.program, {"--help"}, dir.path());
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_TRUE(help.out.starts_with("usage: ")) << help.out;
+    if (c.program == std::string(FEN_FENHOLD)) continue;  // any other line starts the game's menus
+    const ProgramRun wrong = RunWithoutDisplay(c.program, c.wrong, dir.path());
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_TRUE(Has(wrong.err, "usage: ")) << wrong.err;
+  }
+}
+
+TEST(ProgramCommandLines, APackListRunsWithoutADisplayFromAnyFolderAndSaysWhatItDid) {
+  TempGameDir dir;
+  dir.Write("lists/a.bin", "aaaa");
+  dir.Write("lists/b.bin", "bb");
+  dir.Write("lists/good.qvl", "; two files\r\n/new /zip out.qvc\r\na.bin\r\n\r\nb.bin\r\n/wrtnow\r\n");
+  // Run from the folder above: the list's names are found beside it.
+  const ProgramRun good = RunWithoutDisplay(FEN_QVZ, {"lists/good.qvl"}, dir.path());
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(good.err, "");
+  EXPECT_TRUE(Has(good.out, "qvz: lists/good.qvl: 5 lines, 2 files packed, 0 errors, 0 notes\n")) << good.out;
+  const std::string archive = dir.Read("lists/out.qvc");
+  EXPECT_EQ(MemberName(archive, 0), "a.bin");
+  EXPECT_EQ(MemberName(archive, 1), "b.bin");
+
+  dir.Write("lists/bad.qvl", "/new /qvc bad.qvc\r\nmissing.bin\r\n\r\n/bogus\r\na.bin\r\n/wrtnow\r\n");
+  const ProgramRun bad = RunWithoutDisplay(FEN_QVZ, {"lists/bad.qvl"}, dir.path());
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_TRUE(Has(bad.err, "qvz: bad.qvl:4: Script Error line - '/bogus' (unknown command '/bogus')\n")) << bad.err;
+  EXPECT_TRUE(Has(bad.err, "qvz: bad.qvl:2: missing.bin: Open Error ! (No such file or directory)\n")) << bad.err;
+  EXPECT_TRUE(Has(bad.out, "1 files packed, 2 errors")) << bad.out;
+
+  const ProgramRun none = RunWithoutDisplay(FEN_QVZ, {"lists/none.qvl"}, dir.path());
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "qvz: lists/none.qvl: Open Error ! (No such file or directory)\n");
+
+  // An archive named on the command line is listed on standard output.
+  const ProgramRun listing = RunWithoutDisplay(FEN_QVZ, {"lists/out.qvc"}, dir.path());
+  EXPECT_EQ(listing.status, 0) << listing.err;
+  EXPECT_TRUE(Has(listing.out, "       2 file(s)")) << listing.out;
+}
+
+TEST(ProgramCommandLines, AUtf8ListNamingAHangulFilePacksItUnderItsCp949NameCutTo11BytesAndNotesIt) {
+  TempGameDir dir;
+  // Five Hangul syllables and ".txt": 14 bytes in CP949, cut after the dot.
+  dir.Write("가나다라마.txt", "hangul");
+  dir.Write("list.qvl", "/new /qvc out.qvc\n가나다라마.txt\n/wrtnow\n");
+  const ProgramRun run = RunWithoutDisplay(FEN_QVZ, {"list.qvl"}, dir.path());
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(MemberName(dir.Read("out.qvc"), 0), plat::cp949::FromUtf8("가나다라마."));
+  EXPECT_TRUE(Has(run.out, "qvz: note: list.qvl:2: 가나다라마.txt: member name cut to 11 bytes: '가나다라마.'\n"))
+      << run.out;
+  // The same list written in CP949 packs the same.
+  dir.Write("list949.qvl", plat::cp949::FromUtf8("/new /qvc out949.qvc\r\n가나다라마.txt\r\n/wrtnow\r\n"));
+  EXPECT_EQ(RunWithoutDisplay(FEN_QVZ, {"list949.qvl"}, dir.path()).status, 0);
+  EXPECT_EQ(MemberName(dir.Read("out949.qvc"), 0), plat::cp949::FromUtf8("가나다라마."));
+}
+
+TEST(ProgramCommandLines, ASpriteScriptRunsWithoutADisplayAndNamesTheLineAndTheReasonOfAFailure) {
+  TempGameDir dir;
+  const std::vector<uint8_t> pixels(16 * 16, 3);
+  dir.Write("art/pic.bmp", fwfix::BmpFile8(16, 16, pixels, fwfix::TestColours()));
+  const std::vector<uint8_t> rgb(16 * 16 * 3, 200);
+  dir.Write("art/deep.bmp", fwfix::BmpFileDirect(16, 16, 24, rgb));
+  dir.Write("art/good.spt", "pic.bmp /pal\r\n");
+  dir.Write("art/bad.spt", "pic.bmp /pal\r\n\r\npic.bmp /bogus /spr\r\ndeep.bmp /spz\r\n");
+
+  const ProgramRun good = RunWithoutDisplay(FEN_FRAMEWRIGHT, {"art/good.spt"}, dir.path());
+  EXPECT_EQ(good.status, 0) << good.err;
+  EXPECT_EQ(dir.Read("art/pic.pal").size(), 768u);
+  EXPECT_TRUE(Has(good.out, "framewright: art/good.spt: 1 lines, 1 files written, 0 line errors, 0 failed saves\n"))
+      << good.out;
+
+  const ProgramRun bad = RunWithoutDisplay(FEN_FRAMEWRIGHT, {"art/bad.spt"}, dir.path());
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_TRUE(Has(bad.err, "framewright: art/bad.spt:3: Error line -> 'pic.bmp /bogus /spr' (unknown command "
+                           "'/bogus')\n"))
+      << bad.err;
+  EXPECT_TRUE(Has(bad.err, "framewright: art/bad.spt:4: Write 'deep.spz' error or unsupported works ! (needs an "
+                           "8-bit palette picture)\n"))
+      << bad.err;
+}
+
+TEST(ProgramCommandLines, TheContentBuilderSaysThatItsSourceFolderIsMissingAndLeavesNoOutputFolder) {
+  TempGameDir dir;
+  const ProgramRun run = RunWithoutDisplay(FEN_CONTENT, {"--out", "set", "--source", "nowhere"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "fen_content: nowhere: the content source folder does not exist\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "set"));
+}
+
+}  // namespace
