@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     const Step steps[] = {
         {"VK7_01.QVC", content::BuildSystemArchive},    {"VK7_05.QVC", content::BuildSoundArchive},
         {"VK7_07.QVC", content::BuildDirectionArchive}, {"VK7_08.QVC", content::BuildMovieArchive},
-        {"VK7_09.QVC", content::BuildUnitArchive},      {"VK7_11.QVC", content::BuildMagicArchive},
+        {"VK7_09.QVC", content::BuildUnitArchive},      {"VK7_10.QVC", content::BuildTableArchive},
+        {"VK7_11.QVC", content::BuildMagicArchive},
         {"VK7_12.QVC", content::BuildWeaponArchive},    {"VK7_15.QVC", content::BuildMusicArchive},
         {"VK7_17.QVC", content::BuildTextArchive},      {"VK7_20.QVC", content::BuildSpriteSetArchive},
     };

@@ -1,6 +1,7 @@
 #include "world/items/item_rules.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "world/items/item_table.h"
 #include "world/rules/unit_clamps.h"
@@ -89,10 +90,9 @@ bool ItemAllowsType(uint32_t unit, int32_t item) {
   const UnitRecord& u = UnitAt(unit);
   const UnitTypeRecord* t = TypeOf(u);
   if (r == nullptr || t == nullptr) return false;
+  // The list holds type numbers as bytes.
   const auto listed = [&] {
-    for (int32_t i = 0; i < ItemUnitTypeCount(*r); ++i)
-      if (r->unitTypes[i] == u.type) return true;
-    return false;
+    return u.type < 256 && std::memchr(r->unitTypes, static_cast<int>(u.type), static_cast<size_t>(ItemUnitTypeCount(*r))) != nullptr;
   };
   switch (r->unitMode) {
     case 0: return true;
