@@ -7,7 +7,7 @@ TSAN     := build/tsan
 FUZZ     := build/fuzz
 CONTENT  := build/content
 
-.PHONY: all deps release release-configure run test tsan bench content fuzz clean
+.PHONY: all deps release release-configure run test test-configure tsan bench content fuzz fuzz-seeds clean
 
 all: release
 
@@ -37,10 +37,12 @@ run: deps release
 	@cd $(CONTENT) 2>/dev/null || mkdir -p $(CONTENT)
 	@cd $(CONTENT) && ../../$(RELEASE)/bin/fenhold
 
+test-configure: deps
+	@$(CMAKE) -S . -B $(TEST) -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON >/dev/null
+
 # The test build makes its own content set (build/test/content) as a build step
 # that the content test depends on.
-test: deps
-	@$(CMAKE) -S . -B $(TEST) -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON >/dev/null
+test: test-configure
 	@cmake --build $(TEST) -j $(JOBS)
 	@cd $(TEST) && ctest -j $(JOBS) --output-on-failure --no-tests=error
 
@@ -57,11 +59,23 @@ bench: deps
 	  echo "== $$b"; $(RELEASE)/bin/$$b --benchmark_out=$(RELEASE)/bench/$$b.json --benchmark_out_format=json || exit 1; \
 	done
 
+# Only the fuzz targets are built with fuzzer instrumentation; the programs
+# and tests are not part of this build.
 fuzz: deps
 	@CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DFEN_TESTS=OFF -DFEN_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ) -j $(JOBS)
+	@cmake --build $(FUZZ) -j $(JOBS) --target fen_fuzzers
 	@echo "fuzzers built in $(FUZZ)/bin; run one with its seeds, new inputs going to a scratch folder:"
-	@echo "  mkdir -p $(FUZZ)/corpus && $(FUZZ)/bin/<name> -max_total_time=60 $(FUZZ)/corpus <module>/fuzz/corpus"
+	@echo "  mkdir -p $(FUZZ)/corpus && $(FUZZ)/bin/<name> -max_total_time=60 $(FUZZ)/corpus <module>/fuzz/corpus/<name>"
+
+# Writes every fuzzer's seeds, made by the tests' fixture writers, into its
+# fuzz/corpus/<name> folder (to be committed); `make test` replays them.
+fuzz-seeds: test-configure
+	@cmake --build $(TEST) -j $(JOBS) --target fen_fuzz_replays
+	@while read -r replay corpus; do \
+	  [ -n "$$replay" ] || continue; \
+	  $(TEST)/bin/$$replay --write $$corpus >/dev/null || exit 1; \
+	  echo "$$corpus: $$(ls $$corpus | wc -l) seeds"; \
+	done < $(TEST)/fuzz-seed-list.txt
 
 clean:
 	rm -rf build

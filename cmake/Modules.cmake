@@ -23,18 +23,61 @@ function(fen_add_subdirectories dir)
   endforeach()
 endfunction()
 
+# The include root of the current source folder: a folder in the build tree
+# that holds this folder under its path from the repository root, made of
+# links to its entries (sub-folders that are modules of their own left out).
+# Every target declared here adds this root; a module passes it on to the
+# targets that link it, so a source reaches the headers of its own folder and
+# of the modules it depends on, and nothing else. A header added beside the
+# others makes the next build configure again and link it.
+function(fen_include_root out)
+  get_directory_property(root FEN_INCLUDE_ROOT)
+  if(NOT root)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "." key "${rel}")
+    set(root ${CMAKE_BINARY_DIR}/inc/${key})
+    file(REMOVE_RECURSE ${root})
+    file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    _fen_link_entries(${root}/${rel} "${entries}")
+    set_directory_properties(PROPERTIES FEN_INCLUDE_ROOT ${root})
+  endif()
+  set(${out} ${root} PARENT_SCOPE)
+endfunction()
+
+function(_fen_link_entries target entries)
+  file(MAKE_DIRECTORY ${target})
+  foreach(entry ${entries})
+    get_filename_component(leaf ${entry} NAME)
+    if(IS_DIRECTORY ${entry})
+      if(EXISTS ${entry}/CMakeLists.txt)
+        continue()  # a module of its own
+      endif()
+      file(GLOB_RECURSE inner ${entry}/CMakeLists.txt)
+      if(inner)  # holds modules further down: link its other entries only
+        file(GLOB below LIST_DIRECTORIES true ${entry}/*)
+        _fen_link_entries(${target}/${leaf} "${below}")
+        continue()
+      endif()
+    elseif(leaf STREQUAL "CMakeLists.txt")
+      continue()
+    endif()
+    file(CREATE_LINK ${entry} ${target}/${leaf} SYMBOLIC)
+  endforeach()
+endfunction()
+
 # fen_module(NAME SOURCES a.cpp ... DEPS x y [INTERFACE])
-# A static library whose headers are included as "<folder>/<header>.h" from the
-# repository root.
+# A static library whose headers are included as "<folder>/<header>.h", the
+# folder named from the repository root; see fen_include_root.
 function(fen_module name)
   cmake_parse_arguments(M "INTERFACE" "" "SOURCES;DEPS" ${ARGN})
+  fen_include_root(root)
   if(M_INTERFACE OR NOT M_SOURCES)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE ${root})
     target_link_libraries(${name} INTERFACE ${M_DEPS})
   else()
     add_library(${name} STATIC ${M_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
   endif()
 endfunction()
@@ -42,7 +85,9 @@ endfunction()
 # fen_program(NAME SOURCES ... DEPS ...)
 function(fen_program name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  fen_include_root(root)
   add_executable(${name} ${M_SOURCES})
+  target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PRIVATE ${M_DEPS})
 endfunction()
 
@@ -67,7 +112,9 @@ function(fen_tests name)
   if(FEN_TSAN AND NOT "thread" IN_LIST M_LABELS)
     return()
   endif()
+  fen_include_root(root)
   add_executable(${name} ${M_SOURCES})
+  target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PRIVATE ${M_DEPS} fen_testsupport GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_LIST ${name}_TESTS)
   # Labels and environment are lists, which do not survive the discovery
@@ -89,20 +136,45 @@ function(fen_bench name)
     return()
   endif()
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  fen_include_root(root)
   add_executable(${name} ${M_SOURCES})
+  target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PRIVATE ${M_DEPS} benchmark::benchmark benchmark::benchmark_main)
   set_property(GLOBAL APPEND PROPERTY FEN_BENCHES ${name})
 endfunction()
 
-# fen_fuzzer(NAME SOURCES ... DEPS ...): a libFuzzer target, built by `make fuzz`.
+# fen_fuzzer(NAME SOURCES ... DEPS ... [SEEDS seeds.cpp ... SEED_DEPS ...])
+# A libFuzzer target, built with clang by `make fuzz`; its committed seeds are
+# the files in fuzz/corpus/NAME beside it. The test build links the same entry point
+# into a replay program instead (no libFuzzer there), and a test runs it under
+# the sanitizers over those seeds and over the seeds that SEEDS makes with the
+# tests' fixture writers (a function `FuzzerSeeds`, testsupport/fuzz_seeds.h).
+# `make fuzz-seeds` writes the latter into that folder.
+if(FEN_FUZZ)
+  add_custom_target(fen_fuzzers)
+elseif(FEN_TESTS AND NOT FEN_TSAN)
+  add_custom_target(fen_fuzz_replays)
+endif()
 function(fen_fuzzer name)
-  if(NOT FEN_FUZZ)
-    return()
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS;SEEDS;SEED_DEPS" ${ARGN})
+  fen_include_root(root)
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(FEN_FUZZ)
+    add_executable(${name} ${M_SOURCES})
+    target_include_directories(${name} PRIVATE ${root})
+    target_link_libraries(${name} PRIVATE ${M_DEPS} fen_fuzz_support)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    add_dependencies(fen_fuzzers ${name})
+  elseif(FEN_TESTS AND NOT FEN_TSAN)
+    set(replay ${name}_replay)
+    add_executable(${replay} ${M_SOURCES} ${M_SEEDS})
+    target_include_directories(${replay} PRIVATE ${root})
+    target_link_libraries(${replay} PRIVATE ${M_DEPS} ${M_SEED_DEPS} fen_fuzz_replay)
+    add_dependencies(fen_fuzz_replays ${replay})
+    add_test(NAME ${name}_seeds COMMAND ${replay} ${corpus})
+    set_tests_properties(${name}_seeds PROPERTIES LABELS "unit;fuzz" TIMEOUT 120 ENVIRONMENT "${FEN_TEST_ENV}")
+    set_property(GLOBAL APPEND PROPERTY FEN_FUZZ_SEED_LIST "${replay} ${corpus}")
   endif()
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${M_SOURCES})
-  target_link_libraries(${name} PRIVATE ${M_DEPS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endfunction()
 
 if(FEN_TESTS OR FEN_FUZZ)

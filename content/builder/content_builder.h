@@ -33,6 +33,8 @@ void BuildSpriteSetArchive(const BuildPaths& paths);
 void BuildMusicArchive(const BuildPaths& paths);
 // "VK7_17.QVC": the text tables.
 void BuildTextArchive(const BuildPaths& paths);
+// "VK7_19.QVC": the pictures of the network, lobby and replay windows.
+void BuildUiArchive(const BuildPaths& paths);
 
 // Members of the system archive, also used on their own by the builder's
 // checks: a narrow font of 256 width bytes and 256 glyph cells, and the KS X

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
         {"VK7_09.QVC", content::BuildUnitArchive},      {"VK7_10.QVC", content::BuildTableArchive},
         {"VK7_11.QVC", content::BuildMagicArchive},
         {"VK7_12.QVC", content::BuildWeaponArchive},    {"VK7_15.QVC", content::BuildMusicArchive},
-        {"VK7_17.QVC", content::BuildTextArchive},      {"VK7_20.QVC", content::BuildSpriteSetArchive},
+        {"VK7_17.QVC", content::BuildTextArchive},      {"VK7_19.QVC", content::BuildUiArchive},
+        {"VK7_20.QVC", content::BuildSpriteSetArchive},
     };
     uintmax_t total = 0;
     for (const Step& step : steps) {

@@ -22,6 +22,7 @@
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/gdi/dib_picture.h"
 #include "w95_lib/fonts/font_format.h"
 #include "w95_lib/music/music.h"
 #include "w95_lib/services/game_folder.h"
@@ -46,6 +47,7 @@ constexpr char kSounds[] = "VK7_05.QVC";
 constexpr char kMovies[] = "VK7_08.QVC";
 constexpr char kMusic[] = "VK7_15.QVC";
 constexpr char kTexts[] = "VK7_17.QVC";
+constexpr char kUi[] = "Vk7_19.qvc";  // the name the windows use
 
 std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
@@ -414,6 +416,36 @@ TEST_F(ContentSetTest, MenuTextTableHoldsEveryLineTheWindowsName) {
   ASSERT_TRUE(MenuTextTableLoad(kTexts, 1));
   ExpectLines(gMenuTextTable, 281, kMenuFormats);
   MenuTextTableFree();
+}
+
+
+// --- archive 19: pictures of the network, lobby and replay windows ----------
+
+TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
+  struct Case {
+    uint32_t member;
+    int32_t width, height;
+  };
+  const Case cases[] = {
+      {102, 160, 20}, {103, 14, 14}, {104, 14, 14}, {105, 14, 14},  {106, 14, 122},
+      {107, 96, 32},  {108, 96, 32}, {173, 280, 152}, {174, 72, 48}, {175, 72, 48},
+      {176, 88, 48},  {177, 88, 48}, {276, 16, 10},   {277, 16, 10},
+  };
+  for (const Case& c : cases) {
+    DibPicture picture;
+    ASSERT_TRUE(DibPictureLoadArchiveEntry(picture, kUi, c.member)) << "member " << c.member;
+    EXPECT_EQ(DibPictureWidth(picture), c.width) << "member " << c.member;
+    EXPECT_EQ(DibPictureHeight(picture), c.height) << "member " << c.member;
+  }
+  // The members between hold the text that reads as missing.
+  for (uint32_t member : {0u, 101u, 109u, 172u, 178u, 275u}) {
+    DibPicture picture;
+    EXPECT_FALSE(DibPictureLoadArchiveEntry(picture, kUi, member)) << "member " << member;
+    ArchiveReader reader;
+    std::unique_ptr<uint8_t[]> data = reader.LoadEntryAlloc(kUi, member, 1);
+    ASSERT_NE(data, nullptr) << "member " << member;
+    EXPECT_STREQ(reinterpret_cast<const char*>(data.get()), "NULL");
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/win/win_types.h"
@@ -39,6 +40,14 @@ class Backend {
   virtual void DesktopResized(int32_t width, int32_t height) = 0;
   // Window thread: moves the pointer to a desktop position (best effort).
   virtual void WarpPointer(Point desktop) = 0;
+
+  // Window thread: the clipboard's text, CP949. A backend without a
+  // clipboard of its own keeps the text in memory.
+  virtual void SetClipboardText(std::string_view text) { clipboard_ = std::string(text); }
+  virtual std::string ClipboardText() { return clipboard_; }
+
+ private:
+  std::string clipboard_;
 };
 
 }  // namespace plat

@@ -71,6 +71,7 @@ void WindowSystemInit(Backend& backend) {
     s.shared.posted.clear();
     s.shared.sends.clear();
     s.shared.live.clear();
+    s.shared.warpPending = false;
     s.shared.serving = true;
   }
   s.running = true;

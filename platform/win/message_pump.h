@@ -22,6 +22,13 @@ constexpr uint32_t PM_REMOVE = 1;
 // before it returns; 0 at once when the window does not exist or the message
 // service has ended.
 LRESULT SendMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam);
+// Runs work(hwnd) on the window thread while the window exists, as a send
+// does its message: at once on the window thread; from another thread the
+// caller waits until the window thread has run it (a waiting point, like a
+// send). Nothing when the window is gone or the service has ended. For the
+// window work that only the window thread may do (painting, window state)
+// and that another thread needs done before it goes on.
+void CallOnWindowThread(HWND hwnd, void (*work)(HWND));
 // Any thread: queues the message; false when the window does not exist (hwnd 0
 // queues a message for the window thread itself) or the service has ended.
 bool PostMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam);

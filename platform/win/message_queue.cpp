@@ -37,8 +37,12 @@ int ServeIncomingSends() {
     }
     LRESULT result = 0;
     if (WindowRecord* w = Find(request->hwnd)) {
-      WNDPROC proc = w->proc;
-      result = proc(request->hwnd, request->message, request->wParam, request->lParam);
+      if (request->work) {
+        request->work(request->hwnd);
+      } else {
+        WNDPROC proc = w->proc;
+        result = proc(request->hwnd, request->message, request->wParam, request->lParam);
+      }
     }
     CompleteSend(*request, result);
   }
@@ -59,10 +63,12 @@ void NoteKeyTaken(const MSG& msg) {
   }
 }
 
-// The front-most visible window (depth first, parents before children) that
-// waits for a paint and matches the filter.
+// The back-most visible window (depth first, parents before children) that
+// waits for a paint and matches the filter. Windows paint into one picture,
+// so those behind paint first and those in front over them.
 HWND FindInvalid(const std::vector<HWND>& list, HWND filter) {
-  for (HWND h : list) {
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    const HWND h = *it;
     detail::WindowRecord* w = Find(h);
     if (!w || !(w->style & WS_VISIBLE)) continue;
     if (w->invalid && detail::MatchesWindowFilter(h, filter)) return h;
@@ -84,20 +90,13 @@ bool HasWork() {
 
 }  // namespace
 
-LRESULT SendMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  detail::State& s = S();
-  if (IsWindowThread()) {
-    detail::WindowRecord* w = Find(hwnd);
-    if (!w) return 0;
-    WNDPROC proc = w->proc;
-    return proc(hwnd, message, wParam, lParam);
-  }
+namespace {
 
-  auto request = std::make_shared<detail::SendRequest>();
-  request->hwnd = hwnd;
-  request->message = message;
-  request->wParam = wParam;
-  request->lParam = lParam;
+// Queues a request for the window thread and waits until it has been served;
+// 0 at once when the window is gone or the service has ended.
+LRESULT SendAndWait(const std::shared_ptr<detail::SendRequest>& request) {
+  detail::State& s = S();
+  const HWND hwnd = request->hwnd;
   WaitSlot slot;
   request->waker = &slot.waker();
   // However this call is left (a stop thrown at the gate included), the window
@@ -125,6 +124,35 @@ LRESULT SendMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   backend->Wake();
   slot.Wait([&] { return request->done.load(std::memory_order_acquire); });
   return request->result;
+}
+
+}  // namespace
+
+LRESULT SendMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (IsWindowThread()) {
+    detail::WindowRecord* w = Find(hwnd);
+    if (!w) return 0;
+    WNDPROC proc = w->proc;
+    return proc(hwnd, message, wParam, lParam);
+  }
+  auto request = std::make_shared<detail::SendRequest>();
+  request->hwnd = hwnd;
+  request->message = message;
+  request->wParam = wParam;
+  request->lParam = lParam;
+  return SendAndWait(request);
+}
+
+void CallOnWindowThread(HWND hwnd, void (*work)(HWND)) {
+  if (work == nullptr) return;
+  if (IsWindowThread()) {
+    if (Find(hwnd)) work(hwnd);
+    return;
+  }
+  auto request = std::make_shared<detail::SendRequest>();
+  request->hwnd = hwnd;
+  request->work = work;
+  SendAndWait(request);
 }
 
 bool PostMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -159,6 +187,7 @@ bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t re
   detail::State& s = S();
   if (!msg || !IsWindowThread()) return false;
   detail::ServeIncomingSends();
+  detail::ServePointerWarp();
 
   bool found = false;
   {
@@ -208,6 +237,7 @@ bool GetMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last) {
 bool WaitMessage() {
   detail::State& s = S();
   if (!IsWindowThread() || !s.backend) return false;
+  detail::ServePointerWarp();
   // A send served here may have changed what the caller waits for.
   if (detail::ServeIncomingSends() > 0 || HasWork()) return true;
   WaitHooks hooks = s.hooks;

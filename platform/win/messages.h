@@ -45,6 +45,11 @@ constexpr uint32_t WM_IME_STARTCOMPOSITION = 0x010D;
 constexpr uint32_t WM_IME_ENDCOMPOSITION = 0x010E;
 constexpr uint32_t WM_IME_COMPOSITION = 0x010F;
 constexpr uint32_t WM_IME_SETCONTEXT = 0x0281;
+// WM_IME_COMPOSITION's lParam: the character in wParam (lead byte high) is
+// being composed, or was committed and follows as character messages; 0: the
+// composition was given up.
+constexpr uint32_t GCS_COMPSTR = 0x0008;
+constexpr uint32_t GCS_RESULTSTR = 0x0800;
 
 // Commands and timers.
 constexpr uint32_t WM_COMMAND = 0x0111;

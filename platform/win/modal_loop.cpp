@@ -32,6 +32,7 @@ intptr_t ModalLoop::Run() {
       break;
     }
     if (accelWindow_ && accelTable_ && TranslateAccelerator(accelWindow_, accelTable_, &msg)) continue;
+    if (preTranslate_ && preTranslate_(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }

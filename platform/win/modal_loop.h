@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/win/win_types.h"
 
@@ -20,6 +21,9 @@ class ModalLoop {
   intptr_t Run();
   // From a window procedure running inside the loop.
   void End(intptr_t result);
+  // Offered every message before it is dispatched (after the accelerators);
+  // true when it took the message (a dialog's keyboard handling).
+  void SetPreTranslate(std::function<bool(MSG&)> filter) { preTranslate_ = std::move(filter); }
   bool Running() const { return running_; }
 
  private:
@@ -28,6 +32,7 @@ class ModalLoop {
   bool running_ = false;
   bool ended_ = false;
   intptr_t result_ = 0;
+  std::function<bool(MSG&)> preTranslate_;
 };
 
 // How many modal loops are running now (window thread).

@@ -741,9 +741,39 @@ bool SetCursorPos(int32_t x, int32_t y) {
   detail::State& s = S();
   s.cursorX = x;
   s.cursorY = y;
-  if (s.backend && IsWindowThread()) s.backend->WarpPointer(Point{x, y});
+  if (IsWindowThread()) {
+    if (s.backend) s.backend->WarpPointer(Point{x, y});
+    return true;
+  }
+  // Only the window thread may move the pointer: the request is posted to it,
+  // as every other change from another thread is.
+  Backend* backend = nullptr;
+  {
+    std::lock_guard lock(s.shared.mutex);
+    if (!s.shared.serving) return true;
+    s.shared.warpPending = true;
+    s.shared.warp = Point{x, y};
+    backend = s.backend;
+  }
+  if (backend) backend->Wake();
   return true;
 }
+
+namespace detail {
+
+void ServePointerWarp() {
+  State& s = S();
+  Point to;
+  {
+    std::lock_guard lock(s.shared.mutex);
+    if (!s.shared.warpPending) return;
+    s.shared.warpPending = false;
+    to = s.shared.warp;
+  }
+  if (s.backend) s.backend->WarpPointer(to);
+}
+
+}  // namespace detail
 
 int16_t GetKeyState(int vk) {
   uint8_t v = S().keyState[static_cast<uint8_t>(vk)];

@@ -1,6 +1,7 @@
 // Windows: classes, creation and destruction, geometry on the desktop, z-order,
 // visibility, focus, capture and activation, window data and subclassing, and
-// the default procedure. Window thread only, except IsWindow.
+// the default procedure. Window thread only, except IsWindow, GetCursorPos and
+// SetCursorPos.
 #pragma once
 
 #include <cstdint>
@@ -106,6 +107,9 @@ bool GetUpdateRect(HWND hwnd, Rect* rect);
 
 // The pointer's desktop position as the window system last saw it.
 bool GetCursorPos(Point* point);
+// Moves the pointer to a desktop position. The position is stored at once; the
+// pointer moves on the window thread: at once there, and from another thread
+// by a request the window thread serves when it next takes messages.
 bool SetCursorPos(int32_t x, int32_t y);
 // Key state by virtual key: high bit (negative) while down, low bit toggled on
 // every press. GetKeyState follows the messages taken from the queue,

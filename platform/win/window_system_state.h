@@ -56,6 +56,7 @@ struct SendRequest {
   uint32_t message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
+  void (*work)(HWND) = nullptr;  // set: run work(hwnd) instead of the procedure
   LRESULT result = 0;            // written before `done`
   std::atomic<bool> done{false};
   std::mutex wakerMutex;         // guards `waker`, which the sender clears when it leaves
@@ -74,6 +75,10 @@ struct Shared {
   std::mutex mutex;
   std::deque<MSG> posted;
   std::deque<std::shared_ptr<SendRequest>> sends;
+  // A pointer warp asked for by another thread, for the window thread to do;
+  // a later request replaces one not yet done.
+  bool warpPending = false;
+  Point warp;
   std::unordered_set<HWND> live;
   bool serving = false;
 };
@@ -118,6 +123,8 @@ State& S();
 WindowRecord* Find(HWND hwnd);
 // Serves every send that other threads queued (window thread); returns how many.
 int ServeIncomingSends();
+// Moves the pointer where another thread asked it to go, if it did (window thread).
+void ServePointerWarp();
 // Completes a queued send with `result` and wakes its sender.
 void CompleteSend(SendRequest& request, LRESULT result);
 // Forgets the timers of a window (window thread).

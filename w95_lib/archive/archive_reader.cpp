@@ -32,13 +32,13 @@ void ArchiveReader::Close() {
   open_ = false;
 }
 
-bool ArchiveReader::OpenEntry(std::string_view archivePath, uint32_t index) {
+bool ArchiveReader::OpenEntry(std::string_view archivePath, uint32_t index, plat::fs::Origin origin) {
   // Named first, so that a failure of any later step still names this member.
   path_.assign(archivePath);
   index_ = index;
   Close();
 
-  file_ = plat::fs::OpenRead(GameFolder(), path_);
+  file_ = plat::fs::OpenRead(GameFolder(), path_, origin);
   if (!file_) return false;
   open_ = true;
 
@@ -67,8 +67,8 @@ bool ArchiveReader::Inflate(uint8_t* out, uint32_t* produced) {
   return true;
 }
 
-bool ArchiveReader::LoadEntry(std::string_view archivePath, uint32_t index) {
-  if (!OpenEntry(archivePath, index)) return false;
+bool ArchiveReader::LoadEntry(std::string_view archivePath, uint32_t index, plat::fs::Origin origin) {
+  if (!OpenEntry(archivePath, index, origin)) return false;
   if (entry_.method != ARCHIVE_ZLIB) return true;
 
   unpacked_ = TryAllocate(entry_.unpackedSize);
@@ -102,15 +102,15 @@ bool ArchiveReader::Read(void* destination, uint32_t count) {
   }
 }
 
-int64_t ArchiveReader::EntrySize(std::string_view archivePath, uint32_t index) {
+int64_t ArchiveReader::EntrySize(std::string_view archivePath, uint32_t index, plat::fs::Origin origin) {
   uint32_t stored = 0, unpacked = 0;
-  if (!EntrySizes(archivePath, index, &stored, &unpacked)) return -1;
+  if (!EntrySizes(archivePath, index, &stored, &unpacked, origin)) return -1;
   return unpacked;
 }
 
 bool ArchiveReader::EntrySizes(std::string_view archivePath, uint32_t index, uint32_t* storedSize,
-                               uint32_t* unpackedSize) {
-  const bool opened = OpenEntry(archivePath, index);
+                               uint32_t* unpackedSize, plat::fs::Origin origin) {
+  const bool opened = OpenEntry(archivePath, index, origin);
   Close();
   if (!opened) return false;
   *storedSize = entry_.storedSize;
@@ -118,15 +118,15 @@ bool ArchiveReader::EntrySizes(std::string_view archivePath, uint32_t index, uin
   return true;
 }
 
-bool ArchiveReader::ReadEntry(std::string_view archivePath, uint32_t index, void* destination) {
-  const bool read = LoadEntry(archivePath, index) && Read(destination, entry_.unpackedSize);
+bool ArchiveReader::ReadEntry(std::string_view archivePath, uint32_t index, void* destination, plat::fs::Origin origin) {
+  const bool read = LoadEntry(archivePath, index, origin) && Read(destination, entry_.unpackedSize);
   Close();
   return read;
 }
 
 std::unique_ptr<uint8_t[]> ArchiveReader::LoadEntryAlloc(std::string_view archivePath, uint32_t index,
-                                                         uint32_t extra) {
-  if (!OpenEntry(archivePath, index)) return nullptr;
+                                                         uint32_t extra, plat::fs::Origin origin) {
+  if (!OpenEntry(archivePath, index, origin)) return nullptr;
   if (entry_.method == ARCHIVE_DBC) {  // cannot be decoded: nothing to allocate for
     Close();
     return nullptr;
@@ -148,30 +148,33 @@ std::unique_ptr<uint8_t[]> ArchiveReader::LoadEntryAlloc(std::string_view archiv
   return memory;
 }
 
-bool ArchiveOpenEntry(std::string_view archivePath, uint32_t index) {
-  return gArchiveReader.OpenEntry(archivePath, index);
+bool ArchiveOpenEntry(std::string_view archivePath, uint32_t index, plat::fs::Origin origin) {
+  return gArchiveReader.OpenEntry(archivePath, index, origin);
 }
-bool ArchiveLoadEntry(std::string_view archivePath, uint32_t index) {
-  return gArchiveReader.LoadEntry(archivePath, index);
+bool ArchiveLoadEntry(std::string_view archivePath, uint32_t index, plat::fs::Origin origin) {
+  return gArchiveReader.LoadEntry(archivePath, index, origin);
 }
 bool ArchiveRead(void* destination, uint32_t count) { return gArchiveReader.Read(destination, count); }
 void ArchiveClose() { gArchiveReader.Close(); }
-int64_t ArchiveEntrySize(std::string_view archivePath, uint32_t index) {
-  return gArchiveReader.EntrySize(archivePath, index);
+int64_t ArchiveEntrySize(std::string_view archivePath, uint32_t index, plat::fs::Origin origin) {
+  return gArchiveReader.EntrySize(archivePath, index, origin);
 }
-bool ArchiveEntrySizes(std::string_view archivePath, uint32_t index, uint32_t* storedSize, uint32_t* unpackedSize) {
-  return gArchiveReader.EntrySizes(archivePath, index, storedSize, unpackedSize);
+bool ArchiveEntrySizes(std::string_view archivePath, uint32_t index, uint32_t* storedSize, uint32_t* unpackedSize,
+                       plat::fs::Origin origin) {
+  return gArchiveReader.EntrySizes(archivePath, index, storedSize, unpackedSize, origin);
 }
-bool ArchiveReadEntry(std::string_view archivePath, uint32_t index, void* destination) {
-  return gArchiveReader.ReadEntry(archivePath, index, destination);
+bool ArchiveReadEntry(std::string_view archivePath, uint32_t index, void* destination, plat::fs::Origin origin) {
+  return gArchiveReader.ReadEntry(archivePath, index, destination, origin);
 }
-std::unique_ptr<uint8_t[]> ArchiveLoadEntryAlloc(std::string_view archivePath, uint32_t index, uint32_t extra) {
-  return gArchiveReader.LoadEntryAlloc(archivePath, index, extra);
+std::unique_ptr<uint8_t[]> ArchiveLoadEntryAlloc(std::string_view archivePath, uint32_t index, uint32_t extra,
+                                                 plat::fs::Origin origin) {
+  return gArchiveReader.LoadEntryAlloc(archivePath, index, extra, origin);
 }
 
-bool ArchiveExtractEntry(std::string_view archivePath, uint32_t index, std::string_view outputPath) {
-  std::unique_ptr<uint8_t[]> bytes = gArchiveReader.LoadEntryAlloc(archivePath, index, 0);
+bool ArchiveExtractEntry(std::string_view archivePath, uint32_t index, std::string_view outputPath,
+                         plat::fs::Origin origin) {
+  std::unique_ptr<uint8_t[]> bytes = gArchiveReader.LoadEntryAlloc(archivePath, index, 0, origin);
   if (!bytes) return false;
   const std::string_view content(reinterpret_cast<const char*>(bytes.get()), gArchiveReader.Entry().unpackedSize);
-  return plat::fs::WriteWholeFile(GameFolder(), outputPath, content);
+  return plat::fs::WriteWholeFile(GameFolder(), outputPath, content, origin);
 }

@@ -50,16 +50,17 @@ bool WriteAt(plat::fs::File& file, long long offset, const void* bytes, size_t c
 }  // namespace
 
 bool ArchiveWriter::BeginEntry(std::string_view archivePath, std::string_view name, uint32_t growthStep,
-                               uint8_t method) {
+                               uint8_t method, plat::fs::Origin origin) {
   Close();
   base_ = GameFolder();
+  origin_ = origin;
   path_.assign(archivePath);
 
   // A missing or empty file starts a new archive: no slots yet, so the
   // reservation below grows it by the growth step.
   ArchiveHeader header = ArchiveNewHeader();
   long long size = 0;
-  plat::fs::File archive = plat::fs::OpenReadWrite(base_, path_);
+  plat::fs::File archive = plat::fs::OpenReadWrite(base_, path_, origin_);
   if (archive) {
     size = archive.Size();
     if (size < 0) return false;
@@ -101,7 +102,7 @@ bool ArchiveWriter::StageGrownArchive(const plat::fs::File* archive, long long s
   const uint64_t dataStart = ARCHIVE_HEADER_SIZE + capacity * ARCHIVE_ENTRY_SIZE;
   if (growthStep == 0 || dataStart > UINT32_MAX) return false;
 
-  std::optional<plat::fs::TempFile> temp = plat::fs::CreateTempBeside(base_, path_);
+  std::optional<plat::fs::TempFile> temp = plat::fs::CreateTempBeside(base_, path_, origin_);
   if (!temp) return false;
 
   ArchiveHeader grown = old;
@@ -120,7 +121,7 @@ bool ArchiveWriter::StageGrownArchive(const plat::fs::File* archive, long long s
   if (archive) written = written && CopyRange(*archive, old.dataStart, temp->file, dataBytes, buffer);
   if (!written) {
     temp->file.Close();
-    plat::fs::Remove(base_, temp->name);
+    plat::fs::Remove(base_, temp->name, origin_);
     return false;
   }
 
@@ -184,7 +185,7 @@ bool ArchiveWriter::EndEntry() {
   if (!WriteAt(file_, slotAt, &entry_, sizeof entry_)) return Abandon();
   if (!WriteAt(file_, 0, &next, sizeof next)) return Abandon();
   if (staged_) {
-    if (!file_.Sync() || !plat::fs::Rename(base_, stagedName_, path_)) return Abandon();
+    if (!file_.Sync() || !plat::fs::Rename(base_, stagedName_, path_, origin_)) return Abandon();
     staged_ = false;
     stagedName_.clear();
   }
@@ -197,7 +198,7 @@ bool ArchiveWriter::Abandon() {
   if (!open_) return false;
   if (inEntry_ && staged_) {
     file_.Close();
-    plat::fs::Remove(base_, stagedName_);
+    plat::fs::Remove(base_, stagedName_, origin_);
   } else if (inEntry_) {
     // Put back what EndEntry may have begun to write, then cut off the
     // member's bytes. header_ is still the header as it was on disk.
@@ -224,28 +225,29 @@ void ArchiveWriter::Close() {
   open_ = false;
 }
 
-bool ArchiveBeginEntry(std::string_view archivePath, std::string_view name, uint32_t growthStep, uint8_t method) {
-  return gArchiveWriter.BeginEntry(archivePath, name, growthStep, method);
+bool ArchiveBeginEntry(std::string_view archivePath, std::string_view name, uint32_t growthStep, uint8_t method,
+                       plat::fs::Origin origin) {
+  return gArchiveWriter.BeginEntry(archivePath, name, growthStep, method, origin);
 }
 bool ArchiveWriteEntryData(const void* data, uint32_t count) { return gArchiveWriter.WriteEntryData(data, count); }
 bool ArchiveEndEntry() { return gArchiveWriter.EndEntry(); }
 void ArchiveWriterClose() { gArchiveWriter.Close(); }
 
 bool ArchiveAddEntry(std::string_view archivePath, std::string_view name, const void* data, uint32_t count,
-                     uint32_t growthStep, uint8_t method) {
-  const bool added = gArchiveWriter.BeginEntry(archivePath, name, growthStep, method) &&
+                     uint32_t growthStep, uint8_t method, plat::fs::Origin origin) {
+  const bool added = gArchiveWriter.BeginEntry(archivePath, name, growthStep, method, origin) &&
                      gArchiveWriter.WriteEntryData(data, count) && gArchiveWriter.EndEntry();
   gArchiveWriter.Close();
   return added;
 }
 
-bool ArchiveAddFile(std::string_view archivePath, std::string_view filePath, uint8_t method) {
+bool ArchiveAddFile(std::string_view archivePath, std::string_view filePath, uint8_t method, plat::fs::Origin origin) {
   if (method > ARCHIVE_ZLIB) return false;
-  plat::fs::File source = plat::fs::OpenRead(GameFolder(), filePath);
+  plat::fs::File source = plat::fs::OpenRead(GameFolder(), filePath, origin);
   if (!source) return false;
   const long long size = source.Size();
   if (size < 0 || size > static_cast<long long>(UINT32_MAX)) return false;
-  if (!gArchiveWriter.BeginEntry(archivePath, filePath, kAddGrowthStep, method)) return false;
+  if (!gArchiveWriter.BeginEntry(archivePath, filePath, kAddGrowthStep, method, origin)) return false;
 
   bool written = true;
   if (method == ARCHIVE_ZLIB) {
@@ -266,29 +268,33 @@ bool ArchiveAddFile(std::string_view archivePath, std::string_view filePath, uin
 }
 
 bool ArchiveAddFromArchive(std::string_view archivePath, std::string_view sourceArchive, uint32_t sourceIndex,
-                           uint8_t method) {
+                           uint8_t method, plat::fs::Origin origin) {
   if (method != ARCHIVE_STORED && method != ARCHIVE_ZLIB) return false;
-  if (!ArchiveLoadEntry(sourceArchive, sourceIndex)) return false;
+  if (!ArchiveLoadEntry(sourceArchive, sourceIndex, origin)) return false;
   const ArchiveEntry source = gArchiveReader.Entry();
   if (source.method == ARCHIVE_DBC ||
-      !gArchiveWriter.BeginEntry(archivePath, sourceArchive, kAddGrowthStep, method)) {
+      !gArchiveWriter.BeginEntry(archivePath, sourceArchive, kAddGrowthStep, method, origin)) {
     ArchiveClose();
     return false;
   }
 
   bool written = true;
   if (method == ARCHIVE_ZLIB && source.method == ARCHIVE_ZLIB) {
-    // The stream is copied as it is, with the source slot's sizes and checksum.
+    // The stream is copied as it is, and with it the source slot's sizes and
+    // checksum as the source archive records them. Loading made the unpacked
+    // size what the stream inflated to, so the slot is opened again.
+    written = ArchiveOpenEntry(sourceArchive, sourceIndex, origin);
+    const ArchiveEntry slot = gArchiveReader.Entry();
     const plat::fs::File& file = gArchiveReader.ArchiveFile();
     std::vector<uint8_t> chunk(ARCHIVE_COPY_CHUNK);
     long long at = gArchiveReader.MemberFileOffset();
-    for (uint32_t left = source.storedSize; written && left > 0;) {
+    for (uint32_t left = slot.storedSize; written && left > 0;) {
       const uint32_t n = std::min(left, ARCHIVE_COPY_CHUNK);
       written = file.ReadAt(at, chunk.data(), n) == n && gArchiveWriter.WriteStoredData(chunk.data(), n);
       at += n;
       left -= n;
     }
-    gArchiveWriter.SetEntryContent(source.unpackedSize, source.checksum, ARCHIVE_ZLIB);
+    gArchiveWriter.SetEntryContent(slot.unpackedSize, slot.checksum, ARCHIVE_ZLIB);
   } else if (method == ARCHIVE_ZLIB) {
     // A stored source, compressed in one write.
     std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[source.unpackedSize ? source.unpackedSize : 1]);

@@ -18,7 +18,14 @@
 // write or end discards the member and closes the writer.
 //
 // Archive and file paths are Windows-style names resolved below the game
-// folder. One thread writes at a time; the function form shares gArchiveWriter.
+// folder. A name that comes from outside the program (a map downloaded from a
+// peer or the lobby, a replay's name, a name read from a map or saved game)
+// must be given with Origin::kOutside, which never reaches outside the game
+// folder ("..", absolute and drive names are refused; the temporary file of a
+// growth is made beside the archive with the same confinement). The map
+// download and the replay writer use that form; the program's own saves and
+// tools' archives named by their users use the local one. One thread writes
+// at a time; the function form shares gArchiveWriter.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +49,8 @@ class ArchiveWriter {
   // slots). `method` ARCHIVE_ZLIB compresses; every other value stores. False
   // when the archive cannot be opened or created, an existing file is not an
   // archive, or the directory cannot grow (a growth step of 0 cannot).
-  bool BeginEntry(std::string_view archivePath, std::string_view name, uint32_t growthStep, uint8_t method);
+  bool BeginEntry(std::string_view archivePath, std::string_view name, uint32_t growthStep, uint8_t method,
+                  plat::fs::Origin origin = plat::fs::Origin::kLocal);
   // Appends `count` bytes to the member: as they are, or, for a zlib member,
   // as one zlib stream of their own (so a zlib member is written in one call).
   // Adds them to the unpacked size and the checksum.
@@ -72,6 +80,7 @@ class ArchiveWriter {
   bool Abandon();
 
   std::filesystem::path base_;
+  plat::fs::Origin origin_ = plat::fs::Origin::kLocal;  // how path_ and the temporary name resolve
   std::string path_;
   plat::fs::File file_;
   bool open_ = false;
@@ -88,23 +97,24 @@ class ArchiveWriter {
 // The function form's writer.
 extern ArchiveWriter gArchiveWriter;
 
-bool ArchiveBeginEntry(std::string_view archivePath, std::string_view name, uint32_t growthStep, uint8_t method);
+bool ArchiveBeginEntry(std::string_view archivePath, std::string_view name, uint32_t growthStep, uint8_t method,
+                       plat::fs::Origin origin = plat::fs::Origin::kLocal);
 bool ArchiveWriteEntryData(const void* data, uint32_t count);
 bool ArchiveEndEntry();
 void ArchiveWriterClose();
 
 // Begin, one write, end, close.
 bool ArchiveAddEntry(std::string_view archivePath, std::string_view name, const void* data, uint32_t count,
-                     uint32_t growthStep, uint8_t method);
+                     uint32_t growthStep, uint8_t method, plat::fs::Origin origin = plat::fs::Origin::kLocal);
 // Adds the whole file `filePath` as a new member named by the first 12 bytes
 // of that path (growth step 20). Methods 0 and 1 store it, copied in chunks;
-// 2 compresses it; other methods fail.
-bool ArchiveAddFile(std::string_view archivePath, std::string_view filePath, uint8_t method);
+// 2 compresses it; other methods fail. Both names resolve with `origin`.
+bool ArchiveAddFile(std::string_view archivePath, std::string_view filePath, uint8_t method, plat::fs::Origin origin = plat::fs::Origin::kLocal);
 // Adds a copy of member `sourceIndex` of `sourceArchive` as a new member named
 // by the first 12 bytes of the source archive's path (growth step 20), loading
 // it through gArchiveReader. Method 0 stores the decoded bytes; 2 copies a
 // zlib member's stream as it is and compresses a stored one. Method 1, other
 // methods and DBC sources (which cannot be decoded) fail before anything is
-// written.
+// written. Both archive names resolve with `origin`.
 bool ArchiveAddFromArchive(std::string_view archivePath, std::string_view sourceArchive, uint32_t sourceIndex,
-                           uint8_t method);
+                           uint8_t method, plat::fs::Origin origin = plat::fs::Origin::kLocal);

@@ -8,6 +8,7 @@
 // sets, flips, clears, fades and the save stack run on the game thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/display/dd_results.h"
@@ -51,9 +52,13 @@ void DisplayFlipCopy();
 // On activation: restores a lost primary and presents the frame again.
 void DisplayRestoreIfLost();
 
-// What DisplayRestoreIfLost presents with: DisplayFlip until the cursor
-// module installs its own present, which also draws the cursor.
-extern void (*gDisplayPresentFrame)();
+// The present as code below the cursor module reaches it (this layer's
+// DisplayRestoreIfLost on the window thread, the movie player on the game
+// thread): DisplayFlip until the cursor module installs DisplayPresentFrame,
+// which also draws the cursor and takes screen shots. Everything above the
+// cursor module calls DisplayPresentFrame itself. Installed on the game
+// thread and read on the window thread, so it is read and written atomically.
+extern std::atomic<void (*)()> gDisplayPresentFrame;
 
 // Fades the back surface to black in 32 steps, presenting each.
 void ScreenFadeOut();

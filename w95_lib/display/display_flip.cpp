@@ -3,7 +3,7 @@
 #include "platform/clock/wait_gate.h"
 #include "w95_lib/display/display.h"
 
-void (*gDisplayPresentFrame)() = DisplayFlip;
+std::atomic<void (*)()> gDisplayPresentFrame{DisplayFlip};
 
 void DisplayClear() {
   DisplayState& d = gDisplayState;
@@ -50,5 +50,5 @@ void DisplayRestoreIfLost() {
   d.lastResult = lost;
   if (lost != plat::DDERR_SURFACELOST) return;
   d.lastResult = d.primarySurface->Restore();
-  gDisplayPresentFrame();
+  gDisplayPresentFrame.load(std::memory_order_acquire)();
 }

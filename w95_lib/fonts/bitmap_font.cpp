@@ -70,8 +70,11 @@ void DrawWideOnce(uint8_t lead, uint8_t trail) {
   const uint8_t* glyph = nullptr;
   if (f.type == FONT_TYPE_KSX1001) {
     glyph = f.glyphs + static_cast<ptrdiff_t>(FontKsx1001GlyphIndex(code)) * f.glyphSize;
-  } else if (static_cast<size_t>(f.glyphSize) <= s.composition.size()) {
-    JohabCompose(code, f.glyphs, std::span<uint8_t>(s.composition.data(), static_cast<size_t>(f.glyphSize)));
+  } else if (FontIsJohab(f.type, f.width, f.height)) {
+    // Only a composing font holds the jamo glyphs; any other font selected as
+    // the wide font (a narrow font with a width table carries the double-byte
+    // bit too) draws nothing rather than reading past its glyphs.
+    JohabCompose(code, f.glyphs, s.composition);
     glyph = s.composition.data();
   }
   if (glyph != nullptr) DrawCell(glyph, f.width, f.height, f.rowBytes, false);

@@ -13,13 +13,20 @@ uint16_t FontKsx1001CodeOf(int index) {
   return static_cast<uint16_t>(lead << 8 | trail);
 }
 
+bool FontIsJohab(uint8_t type, int32_t width, int32_t height) {
+  return type != FONT_TYPE_KSX1001 && !(type & FONT_TYPE_GDI) && (type & FONT_TYPE_BYTE_PER_PIXEL) &&
+         (type & FONT_TYPE_DOUBLE_BYTE) && !(type & FONT_TYPE_SINGLE_BYTE) && width == FONT_JOHAB_WIDTH &&
+         height == FONT_JOHAB_HEIGHT;
+}
+
 size_t FontDataBytes(uint8_t type, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return 0;
   const size_t cell = static_cast<size_t>(width) * static_cast<size_t>(height);
   if (type == FONT_TYPE_KSX1001) return FONT_KSX1001_GLYPHS * cell;
   if ((type & FONT_TYPE_GDI) || !(type & FONT_TYPE_BYTE_PER_PIXEL)) return 0;
   if (type == FONT_TYPE_NARROW_WIDTHS) return FONT_WIDTH_TABLE_BYTES + FONT_NARROW_GLYPHS * cell;
-  if (type & FONT_TYPE_DOUBLE_BYTE) return FONT_JOHAB_BYTES;
+  if (FontIsJohab(type, width, height)) return FONT_JOHAB_BYTES;
+  if (type & FONT_TYPE_DOUBLE_BYTE) return 0;
   return FONT_NARROW_GLYPHS * cell;
 }
 

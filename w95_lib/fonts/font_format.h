@@ -59,10 +59,16 @@ int FontKsx1001GlyphIndex(uint16_t code);
 // The code whose glyph is `index` (0 .. 2399).
 uint16_t FontKsx1001CodeOf(int index);
 
+// True for a composing font: one byte a pixel, double-byte glyphs only (no
+// single-byte glyphs, not a syllable font, not GDI) in 16 x 18 cells. Only
+// such a font holds the jamo set that a Johab code is assembled from.
+bool FontIsJohab(uint8_t type, int32_t width, int32_t height);
+
 // Bytes of glyph data that drawing with a font of this type and cell size
 // reads: 256 + 256 cells for a narrow font with widths, 256 cells for a fixed
-// narrow font, 2400 cells for a syllable font, the whole jamo set for other
-// double-byte one-byte-a-pixel fonts; 0 for GDI fonts and unknown types.
+// narrow font, 2400 cells for a syllable font, the whole jamo set for a
+// composing font; 0 for GDI fonts, unknown types and double-byte fonts that
+// are none of these (they draw nothing).
 size_t FontDataBytes(uint8_t type, int32_t width, int32_t height);
 
 // Bytes of a font file of `glyphs` cells of `bytesPerPixel` bytes a pixel,

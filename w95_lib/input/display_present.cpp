@@ -66,8 +66,8 @@ void DisplayPresent() {
   }
   if (!CursorDrawable(c, d)) return;
 
-  // Holding the lock, no mouse move is drawing the cursor (the window thread
-  // draws only under it), so `windowBusy` is clear here.
+  // Holding the lock, no mouse move is drawing the cursor: the window thread
+  // draws only under it.
   std::unique_lock<std::mutex> hold(c.lock);
   c.presentBusy.store(1, std::memory_order_release);
   const int32_t x = c.drawnX.load(std::memory_order_acquire);

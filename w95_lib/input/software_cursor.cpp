@@ -98,7 +98,7 @@ bool CursorCreateSurfaces() {
     plat::GateLockNote note;
     created = CreateLocked(gSoftwareCursor);
   }
-  if (created) gDisplayPresentFrame = DisplayPresent;
+  if (created) gDisplayPresentFrame.store(DisplayPresent, std::memory_order_release);
   return created;
 }
 
@@ -149,14 +149,12 @@ void CursorSetImage(int32_t index) {
   if (index == c.imageIndex.load(std::memory_order_acquire)) return;
   std::lock_guard<std::mutex> hold(gSoftwareCursor.lock);
   plat::GateLockNote note;
-  c.switching.store(1, std::memory_order_release);
   const bool shown = c.shown.load(std::memory_order_acquire) != 0;
   NotePrevious(c);
   if (shown) RestorePreviousOnPrimary(c);
   c.imageIndex.store(index, std::memory_order_release);
   PlaceAtMouse(c, index);
   if (shown) SaveAndDrawOnPrimary(c);
-  c.switching.store(0, std::memory_order_release);
 }
 
 void CursorSyncPosition() {
@@ -167,11 +165,9 @@ void CursorSyncPosition() {
 void CursorMouseMoved(uint16_t x, uint16_t y) {
   SoftwareCursor& c = gSoftwareCursor;
   std::lock_guard<std::mutex> hold(c.lock);
-  if (c.switching.load(std::memory_order_acquire)) return;
   gInputState.mouseX.store(x, std::memory_order_release);
   gInputState.mouseY.store(y, std::memory_order_release);
   if (!c.shown.load(std::memory_order_acquire)) return;
-  c.windowBusy.store(1, std::memory_order_release);
   gInputState.latch[kLatchMoved].store(1, std::memory_order_release);
   NotePrevious(c);
   PlaceAtMouse(c, c.imageIndex.load(std::memory_order_acquire));
@@ -184,7 +180,6 @@ void CursorMouseMoved(uint16_t x, uint16_t y) {
       SaveAndDrawOnPrimary(c);
     }
   }
-  c.windowBusy.store(0, std::memory_order_release);
 }
 
 void SoftwareCursorReset() {
@@ -195,7 +190,5 @@ void SoftwareCursorReset() {
   c.imageIndex.store(0, std::memory_order_release);
   for (auto* a : {&c.drawnX, &c.drawnY, &c.previousX, &c.previousY, &c.presentX, &c.presentY})
     a->store(0, std::memory_order_release);
-  c.windowBusy.store(0, std::memory_order_release);
   c.presentBusy.store(0, std::memory_order_release);
-  c.switching.store(0, std::memory_order_release);
 }

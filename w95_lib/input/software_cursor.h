@@ -4,13 +4,13 @@
 // run by the input hook); the game thread shows, hides and changes it and
 // presents each frame with it (display_present.h).
 //
-// Both threads draw the cursor on the primary; three flags keep them apart:
-// `windowBusy` while the window thread redraws it for a move, `presentBusy`
-// while a present runs, `switching` while the game thread changes it. The
-// flags are set and tested under one lock, so that setting one's own flag
-// and testing the others is a single step. A move that finds a present
-// running only notes the new position; the present draws the cursor there
-// before it ends.
+// Both threads draw the cursor on the primary; one lock keeps them apart. A
+// move's redraw, an image change, a show or a hide each run whole under it,
+// so a move waits for an image change to end rather than seeing half of one.
+// A present draws the frame without the lock and marks that stretch with
+// `presentBusy`, set and tested under the lock: a move that finds it set only
+// notes the new position, and the present draws the cursor there before it
+// ends.
 #pragma once
 
 #include <atomic>
@@ -52,11 +52,9 @@ struct SoftwareCursor {
   std::atomic<int32_t> presentX{0};
   std::atomic<int32_t> presentY{0};
 
-  std::atomic<uint8_t> windowBusy{0};
   std::atomic<uint8_t> presentBusy{0};
-  std::atomic<uint8_t> switching{0};
 
-  // Guards the flags, the positions, the surfaces and every cursor drawing on
+  // Guards the flag, the positions, the surfaces and every cursor drawing on
   // the primary; taken before the display's own locks.
   std::mutex lock;
 };
@@ -86,8 +84,8 @@ void CursorSetImage(int32_t index);
 void CursorSyncPosition();
 
 // Window thread: the mouse moved to (x, y) in client pixels. Stores the
-// position (unless the image is being changed) and, when the cursor is shown,
-// moves it on the primary unless a present is running.
+// position and, when the cursor is shown, moves it on the primary unless a
+// present is running.
 void CursorMouseMoved(uint16_t x, uint16_t y);
 
 // Releases the surfaces and puts every field back to its start value (tests).

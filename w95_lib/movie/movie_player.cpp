@@ -75,7 +75,7 @@ void VideoShowFrame(plat::media::Movie& movie) {
       movie.CopyToBuffer(desc.surface, static_cast<size_t>(desc.pitch), desc.width, desc.height, app.movieX,
                          app.movieY, BackLayout());
       d.backSurface->Unlock(nullptr);
-      gDisplayPresentFrame();
+      gDisplayPresentFrame.load(std::memory_order_acquire)();
     }
   }
 

@@ -39,12 +39,25 @@ uint32_t CutAtCharacter(const char* text, uint32_t length, uint32_t most) {
   return end;
 }
 
-void AddCharacter(const char* bytes, uint32_t count) {
-  if (count > Capacity()) return;
+// Puts a character of `count` bytes, of which the first `shown` are given,
+// after the text; when the line lacks room, whole characters at its end make
+// way. False when the line can never hold `count` bytes.
+bool AddCharacter(const char* bytes, uint32_t shown, uint32_t count) {
+  if (count > Capacity()) return false;
   uint32_t length = TextLength();
   while (length + count > Capacity()) length = LastCharStart(gTextInput.edit, length);
-  for (uint32_t i = 0; i < count; ++i) gTextInput.edit[length + i] = bytes[i];
-  SetText(length + count);
+  for (uint32_t i = 0; i < shown; ++i) gTextInput.edit[length + i] = bytes[i];
+  SetText(length + shown);
+  return true;
+}
+
+// Takes a lead byte that still waits for its trail off the line.
+void DropWaitingLead() {
+  if (gTextInput.leadState == 1) {
+    const uint32_t length = TextLength();
+    if (length > 0) SetText(length - 1);
+  }
+  gTextInput.leadState = 0;
 }
 
 }  // namespace
@@ -73,35 +86,40 @@ bool TextInputKey(uint16_t key) {
   TextInputLine& line = gTextInput;
   switch (scan) {
     case TEXT_INPUT_ESCAPE:
-      line.pendingLead = 0;
+      DropWaitingLead();
       return false;
     case TEXT_INPUT_BACKSPACE: {
-      if (line.pendingLead != 0) {
-        line.pendingLead = 0;
+      if (line.leadState == 1) {
+        DropWaitingLead();
         return true;
       }
+      line.leadState = 0;
       const uint32_t length = TextLength();
       if (length > 0) SetText(LastCharStart(line.edit, length));
       return true;
     }
     case TEXT_INPUT_ENTER: {
+      DropWaitingLead();
       const uint32_t length = TextLength();
       for (uint32_t i = 0; i < length; ++i) line.target[i] = line.edit[i];
       line.target[length] = 0;
-      line.pendingLead = 0;
       return true;
     }
     default:
       break;
   }
-  if (line.pendingLead != 0) {
-    const char pair[2] = {static_cast<char>(line.pendingLead), c};
-    line.pendingLead = 0;
-    AddCharacter(pair, 2);
+  if (line.leadState == 1) {
+    // The trail goes into the room its lead byte took.
+    const uint32_t length = TextLength();
+    line.edit[length] = c;
+    SetText(length + 1);
+    line.leadState = 0;
+  } else if (line.leadState == 2) {
+    line.leadState = 0;
   } else if (static_cast<uint8_t>(c) >= 0x80) {
-    line.pendingLead = static_cast<uint8_t>(c);
+    line.leadState = AddCharacter(&c, 1, 2) ? 1 : 2;
   } else {
-    AddCharacter(&c, 1);
+    AddCharacter(&c, 1, 1);
   }
   return true;
 }

@@ -2,8 +2,10 @@
 // other text fields of UI pages), fed key words on the game thread. The edit
 // buffer holds the text followed by the caret, a vertical bar, which is only
 // shown: Enter stores exactly the text typed. Double-byte characters arrive
-// as two key words (lead byte, then trail byte) and enter the line whole;
-// Backspace removes a whole character.
+// as two key words (lead byte, then trail byte); each byte shows as it is
+// typed, the lead byte taking room for both. A lead byte whose trail never
+// came (Enter, Escape or Backspace came first) leaves the line, so no half
+// character is ever stored. Backspace removes a whole character.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,10 @@ struct TextInputLine {
   char* target = nullptr; // receives the text on Enter; at least n + 1 bytes
   char* edit = nullptr;   // the text and the caret; at least n + 1 bytes
   int32_t x = 0, y = 0;
-  uint8_t pendingLead = 0;  // the first byte of a double-byte character still to come
+  // 1 when the text ends in the lead byte of a double-byte character whose
+  // trail byte comes next; 2 when a lead byte was refused for want of room
+  // (its trail byte is dropped too).
+  uint8_t leadState = 0;
 };
 
 extern TextInputLine gTextInput;

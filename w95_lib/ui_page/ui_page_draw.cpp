@@ -2,9 +2,12 @@
 
 #include "platform/media/byte_source.h"
 #include "platform/win/gdi/dc_text.h"
+#include "platform/win/message_pump.h"
+#include "w95_lib/app/app_context.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/display/display.h"
 #include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/movie/movie_player.h"
 #include "w95_lib/sound/sound_channels.h"
 #include "w95_lib/ui_page/ui_page.h"
 #include "w95_lib/ui_page/ui_page_parts.h"
@@ -96,6 +99,9 @@ void DrawAnimation(UiPage& page, size_t i) {
     a.movie->SetVolume(plat::media::kMovieVolumeNormal);
     a.movie->SetPan(plat::media::kMoviePanCentre);
   }
+  // What the main window has waiting to be painted turns black and valid
+  // before the frame: only the window thread paints windows.
+  plat::CallOnWindowThread(gAppContext.mainWindow, PaintBlack);
   plat::media::Movie& m = *a.movie;
   if (!m.Wait()) {
     // Past the last frame only when looping: the movie starts again.

@@ -3,6 +3,7 @@
 #include "platform/clock/clock.h"
 #include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/display/display.h"
+#include "w95_lib/input/display_present.h"
 #include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/strings/string_routines.h"
@@ -92,6 +93,22 @@ void TypeByte(UiPage& page, UiControl& c, uint8_t ch) {
   PutBytes(c, &ch, 1);
 }
 
+// Typing a character ends before its trail byte came (CR, ESC, or the end of
+// the typing): its lead byte leaves the text, so no half character stays in
+// it and the next byte typed starts a character of its own.
+void DropPendingLead(UiPage& page, UiControl& c) {
+  if (page.textLeadState == 1) {
+    const uint32_t length = TextLength(c);
+    const bool caret = length > 0 && c.text[length - 1] == kCaret;
+    const uint32_t end = caret ? length - 1 : length;
+    if (end > 0 && static_cast<uint8_t>(c.text[end - 1]) >= 0x80) {
+      c.text[end - 1] = caret ? kCaret : '\0';
+      c.text[end] = '\0';
+    }
+  }
+  page.textLeadState = 0;
+}
+
 // Backspace: the whole character before the caret goes.
 void Backspace(UiPage& page, UiControl& c) {
   page.textLeadState = 0;
@@ -117,6 +134,7 @@ bool KeyEvent(UiPage& page, uint32_t value, int32_t& controlIndex, int32_t& newS
       TypeByte(page, field, ch);
       return false;
     }
+    DropPendingLead(page, field);
   }
 
   const uint8_t upper = (ch >= 'a' && ch <= 'z') ? static_cast<uint8_t>(ch - 'a' + 'A') : ch;
@@ -242,7 +260,11 @@ void LeftDown(UiPage& page, int32_t x, int32_t y, int32_t& newState) {
 
 bool LeftUp(UiPage& page, int32_t& controlIndex, int32_t& newState) {
   if (page.textEntry) {
-    if (Valid(page, page.textControl)) RemoveCaret(page.controls[static_cast<size_t>(page.textControl)]);
+    if (Valid(page, page.textControl)) {
+      UiControl& field = page.controls[static_cast<size_t>(page.textControl)];
+      DropPendingLead(page, field);
+      RemoveCaret(field);
+    }
     page.textEntry = 0;
     page.textLeadState = 0;
   }
@@ -315,6 +337,8 @@ bool UiPageTrack(UiPage& page, int32_t& controlIndex, int32_t& newState) {
 void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState) {
   while (!UiPageTrack(page, controlIndex, newState)) {
     UiPageDraw(page, nullptr);
-    if (gDisplayPresentFrame) gDisplayPresentFrame();
+    // The cursor's present, with or without cursor surfaces, so that screen
+    // shots are taken here too.
+    DisplayPresentFrame();
   }
 }

@@ -93,7 +93,7 @@ const Case kCases[] = {
      [] {
        for (uint32_t i = 0;; ++i) {
          reinterpret_cast<uint16_t*>(gDisplayState.backPixels)[i % (800 * 600)] = static_cast<uint16_t>(i);
-         gDisplayPresentFrame();
+         gDisplayPresentFrame.load()();
          if (i == 100) Ready();
        }
      },

@@ -87,4 +87,27 @@ bool LineTo(HDC dc, int32_t x1, int32_t y1) {
   return true;
 }
 
+int FrameRect(HDC dc, const Rect* rect, HBRUSH brush) {
+  if (dc == nullptr || rect == nullptr || brush == nullptr) return 0;
+  if (brush->hollow || rect->Empty()) return 1;
+  const uint16_t c = dc->Colour(brush->colour);
+  Fill(dc, rect->left, rect->top, rect->right, rect->top + 1, c);
+  Fill(dc, rect->left, rect->bottom - 1, rect->right, rect->bottom, c);
+  Fill(dc, rect->left, rect->top, rect->left + 1, rect->bottom, c);
+  Fill(dc, rect->right - 1, rect->top, rect->right, rect->bottom, c);
+  return 1;
+}
+
+int GetClipBox(HDC dc, Rect* rect) {
+  if (dc == nullptr || rect == nullptr) return 0;
+  const Rect& d = dc->drawable();
+  if (dc->target().pixels == nullptr || d.Empty()) {
+    *rect = Rect{};
+    return NULLREGION;
+  }
+  const Point o = dc->target().origin;
+  *rect = Rect{d.left - o.x, d.top - o.y, d.right - o.x, d.bottom - o.y};
+  return SIMPLEREGION;
+}
+
 }  // namespace plat

@@ -21,5 +21,16 @@ bool MoveToEx(HDC dc, int32_t x, int32_t y, Point* previous);
 // Draws with the pen from the current position to (x, y), that end point
 // excluded, and makes (x, y) the current position.
 bool LineTo(HDC dc, int32_t x, int32_t y);
+// Outlines the rectangle one pixel wide with the brush (a hollow brush draws
+// nothing). Returns 1, or 0 without a context, rectangle or brush.
+int FrameRect(HDC dc, const Rect* rect, HBRUSH brush);
+
+// What GetClipBox reports.
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+// The rectangle the context may draw into, in its own coordinates:
+// SIMPLEREGION, or NULLREGION (and an empty rectangle) for a context that
+// draws nothing. 0 without a context or rectangle.
+int GetClipBox(HDC dc, Rect* rect);
 
 }  // namespace plat

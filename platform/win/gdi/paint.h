@@ -19,6 +19,7 @@ struct PAINTSTRUCT {
   Rect rcPaint;
   // The desktop's picture, held from BeginPaint to EndPaint.
   std::unique_ptr<DesktopPaint> desktop;
+  bool held = false;  // the picture is held (or shared) until EndPaint
 };
 
 // The context, never null for a window of this thread: without anything
@@ -29,5 +30,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
 // Frees the context and lets go of the desktop's picture, which then asks
 // for a repaint.
 bool EndPaint(HWND hwnd, PAINTSTRUCT* ps);
+
+// A context over the window's whole client area, for drawing outside
+// WM_PAINT (a control that shows a new state at once). Like BeginPaint it
+// holds the desktop's picture until ReleaseDC, but it validates nothing. A
+// context asked for while this thread already paints (inside BeginPaint ..
+// EndPaint or GetDC .. ReleaseDC) shares the picture that is held, so paints
+// may nest. Null for an unknown window or another thread.
+HDC GetDC(HWND hwnd);
+bool ReleaseDC(HWND hwnd, HDC dc);
 
 }  // namespace plat

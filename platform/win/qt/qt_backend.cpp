@@ -1,6 +1,7 @@
 #include "platform/win/qt/qt_backend.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -130,6 +131,17 @@ void QtBackend::WarpPointer(Point desktop) {
   if (!view_->isVisible()) return;
   Point at = view_->CurrentLetterbox().ToWindow(desktop);
   QCursor::setPos(view_->mapToGlobal(QPoint(at.x, at.y)));
+}
+
+void QtBackend::SetClipboardText(std::string_view text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    clipboard->setText(QString::fromStdString(cp949::ToUtf8(text)));
+  }
+}
+
+std::string QtBackend::ClipboardText() {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  return clipboard ? cp949::FromUtf8(clipboard->text().toStdString()) : std::string();
 }
 
 }  // namespace plat

@@ -26,6 +26,9 @@ class QtBackend final : public QObject, public Backend {
   void SetDesktopMinimized(bool minimized) override;
   void DesktopResized(int32_t width, int32_t height) override;
   void WarpPointer(Point desktop) override;
+  // The system clipboard; texts converted between CP949 and Unicode.
+  void SetClipboardText(std::string_view text) override;
+  std::string ClipboardText() override;
 
   DesktopView& view() { return *view_; }
 

@@ -23,13 +23,10 @@
 #include <vector>
 
 #include "platform/win/letterbox.h"
+#include "platform/win/messages.h"
 #include "platform/win/win_types.h"
 
 namespace plat {
-
-// WM_IME_COMPOSITION's lParam bits.
-constexpr uint32_t GCS_COMPSTR = 0x0008;
-constexpr uint32_t GCS_RESULTSTR = 0x0800;
 
 // One message for the window system.
 struct TranslatedInput {

@@ -81,6 +81,37 @@ TEST_F(Sends, ASendFromAnotherThreadReturnsOnlyAfterTheWindowThreadHandledIt) {
   EXPECT_EQ(gServedOn.load(), std::this_thread::get_id());
 }
 
+std::atomic<std::thread::id> gWorkedOn;
+std::atomic<HWND> gWorkedFor{0};
+void NoteWork(HWND hwnd) {
+  gWorkedOn = std::this_thread::get_id();
+  gWorkedFor = hwnd;
+}
+
+TEST_F(Sends, WorkCalledFromAnotherThreadRunsOnTheWindowThreadBeforeTheCallReturns) {
+  gWorkedOn = std::thread::id();
+  gWorkedFor = 0;
+  std::atomic<bool> returned{false};
+  std::thread caller([&] {
+    CallOnWindowThread(window_, NoteWork);
+    returned = true;
+  });
+  WaitForSends(1);
+  EXPECT_FALSE(returned.load()) << "the caller waits";
+  PumpUntil([&] { return gWorkedFor.load() != 0; });
+  caller.join();
+  EXPECT_EQ(gWorkedOn.load(), std::this_thread::get_id());
+  EXPECT_EQ(gWorkedFor.load(), window_);
+
+  // For a window that is gone, nothing runs and the call returns.
+  gWorkedFor = 0;
+  DestroyWindow(window_);
+  std::thread late([&] { CallOnWindowThread(window_, NoteWork); });
+  late.join();
+  PumpWaiting();
+  EXPECT_EQ(gWorkedFor.load(), 0u);
+}
+
 TEST_F(Sends, ASendToAWindowGoneBeforeItWasServedGivesZero) {
   std::atomic<LRESULT> result{-1};
   std::thread sender([&] { result = SendMessage(window_, WM_USER + 1, 21, 0); });

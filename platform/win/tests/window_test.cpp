@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/win/tests/win_fixture.h"
 
 namespace {
@@ -180,6 +182,23 @@ TEST_F(Windows, CaptureTakesTheMouseInItsOwnCoordinates) {
   Point p;
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 10);
+}
+
+TEST_F(Windows, APointerWarpFromAnotherThreadIsDoneOnTheWindowThread) {
+  SetCursorPos(5, 6);
+  EXPECT_EQ(backend.pointer().x, 5) << "on the window thread at once";
+  std::thread other([] {
+    SetCursorPos(300, 200);
+    SetCursorPos(310, 210);  // replaces the request not yet done
+  });
+  other.join();
+  Point p;
+  GetCursorPos(&p);
+  EXPECT_EQ(p.x, 310) << "the position is stored at once";
+  EXPECT_EQ(backend.pointer().x, 5) << "but the pointer moves only on the window thread";
+  PumpWaiting();
+  EXPECT_EQ(backend.pointer().x, 310);
+  EXPECT_EQ(backend.pointer().y, 210);
 }
 
 // Subclassing: a chain of procedures, each passing on to the one it replaced.

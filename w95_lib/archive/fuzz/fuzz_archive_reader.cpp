@@ -22,10 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
 
-  // Members 0-7, and one index far out.
+  // Members 0-7, and one index far out. The first goes through the name in
+  // another case (a folder scan, slow), the rest through the exact name.
   for (uint32_t index : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 0xFFFFFFFFu}) {
     uint32_t stored = 0, unpacked = 0;
-    const bool exists = ArchiveEntrySizes("FUZZ.QVC", index, &stored, &unpacked);
+    const bool exists = ArchiveEntrySizes(index == 0 ? "FUZZ.QVC" : "fuzz.qvc", index, &stored, &unpacked);
     testsupport::FuzzCheck(exists == (ArchiveEntrySize("fuzz.qvc", index) >= 0));
     if (!exists) continue;
 

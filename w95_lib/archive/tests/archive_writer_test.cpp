@@ -190,6 +190,24 @@ TEST_F(ArchiveWriterTest, AddFromArchiveCopiesMembers) {
   EXPECT_FALSE(std::filesystem::exists(dir_ / "fresh.qvc"));
 }
 
+TEST_F(ArchiveWriterTest, ARawZlibCopyKeepsTheSourceSlotAsItIs) {
+  // A slot that claims more than its stream inflates to, and a checksum of
+  // its own: the copy records both as the source archive does.
+  std::string source = archive_test::BuildArchive(2, {{"ZLIB", ARCHIVE_ZLIB, std::string(300, 'q')}});
+  ArchiveEntry slot = SlotOf(source, 0);
+  slot.unpackedSize = 400;
+  slot.checksum = 0x1234;
+  archive_test::PutSlot(source, 0, slot);
+  dir_.Write("source.qvc", source);
+
+  ASSERT_TRUE(ArchiveAddFromArchive("copy.qvc", "source.qvc", 0, ARCHIVE_ZLIB));
+  const ArchiveEntry copied = SlotOf(Bytes("copy.qvc"), 0);
+  EXPECT_EQ(copied.method, ARCHIVE_ZLIB);
+  EXPECT_EQ(copied.unpackedSize, 400u);
+  EXPECT_EQ(copied.storedSize, slot.storedSize);
+  EXPECT_EQ(copied.checksum, 0x1234);
+}
+
 TEST_F(ArchiveWriterTest, FilesThatAreNotArchivesAreLeftAlone) {
   const std::string notArchive = "this is a text file, not an archive at all.";
   for (const std::string& content : {notArchive, std::string("QVC\x1A short")}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,44 @@ TEST_F(BitmapFontTest, StringsDrawNarrowAndWideGlyphsAndStopAtALoneLeadByte) {
   FontMeasureString(text);
   EXPECT_EQ(gTextState.measuredWidth, narrow_['A'] + 15 + narrow_['B']);  // spacing not counted
   EXPECT_EQ(gTextState.measuredHeight, 15);
+}
+
+TEST_F(BitmapFontTest, OnlyAComposingFontComposesJohabCodesOthersDrawNothing) {
+  // Fonts that can be selected as the wide font (page data names the slot)
+  // without holding the jamo set: each holds only its own glyphs, so reading
+  // a jamo glyph from them would read far past the data.
+  std::vector<uint8_t> smallJohab(FONT_NARROW_GLYPHS * 8 * 9, 1);
+  struct Case {
+    const char* name;
+    int slot;
+    uint8_t type;
+    int width, height;
+    const uint8_t* glyphs;
+  };
+  const Case cases[] = {
+      {"a narrow font with widths (type 7 carries the double-byte bit)", 0, 7, 8, 9, narrow_.data()},
+      {"double-byte glyphs in cells of another size", 6, 5, 8, 9, smallJohab.data()},
+  };
+  // The first, the largest and a plain syllable's code.
+  const uint16_t codes[] = {0x8441, 0xFFFD, 0xB0A1, 0x8861};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    ASSERT_TRUE(FontRegister(c.slot, c.type, c.width, c.height, c.glyphs));
+    ASSERT_TRUE(FontSelectWide(c.slot));
+    for (uint16_t code : codes) {
+      const int x = gTextState.textX;
+      FontDrawWideGlyph(static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code));
+      EXPECT_EQ(gTextState.textX, x + c.width) << "the pen still moves on";
+    }
+    EXPECT_EQ(std::count(surface_.begin(), surface_.end(), kBackground), kWidth * kHeight) << "nothing drawn";
+  }
+
+  // The composing font itself draws its syllables.
+  SetUp();
+  ASSERT_TRUE(FontSelectWide(5));
+  FontDrawWideGlyph(0x88, 0x61);
+  EXPECT_LT(std::count(surface_.begin(), surface_.end(), kBackground), kWidth * kHeight);
 }
 
 TEST_F(BitmapFontTest, MeasuringUsesTheWidthTableOnlyForFontsWithIt) {

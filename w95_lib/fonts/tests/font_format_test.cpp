@@ -33,6 +33,7 @@ TEST(FontFormat, DataSizesOfTheFontTypes) {
   EXPECT_EQ(FontDataBytes(6, 8, 9), 256u * 72u);
   EXPECT_EQ(FontDataBytes(21, 15, 15), 2400u * 225u);
   EXPECT_EQ(FontDataBytes(5, 16, 18), 103680u);  // composing jamo set
+  EXPECT_EQ(FontDataBytes(5, 8, 9), 0u);        // double-byte cells that hold no jamo set draw nothing
   EXPECT_EQ(FONT_JOHAB_MEDIAL_BASE, 46080u);
   EXPECT_EQ(FONT_JOHAB_FINAL_BASE, 71424u);
   EXPECT_EQ(FontDataBytes(8, 8, 16), 0u);  // GDI: no glyph data

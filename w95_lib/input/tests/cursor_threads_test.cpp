@@ -6,6 +6,9 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/display/test_hooks.h"
+#include "platform/win/desktop.h"
+#include "platform/win/null_backend.h"
 #include "w95_lib/input/tests/input_fixture.h"
 
 namespace {
@@ -72,7 +75,30 @@ TEST_F(CursorThreads, MovesPresentsImageChangesAndModeSetsLeaveAConsistentScreen
   EXPECT_EQ(gSoftwareCursor.drawnY.load(), top);
   EXPECT_EQ(Screen(), Expected(kFrames, shown ? n : -1, left, top)) << "no trace of an earlier cursor or frame";
   EXPECT_EQ(gSoftwareCursor.presentBusy.load(), 0);
-  EXPECT_EQ(gSoftwareCursor.windowBusy.load(), 0);
+}
+
+TEST_F(CursorThreads, TheWindowThreadRestoresALostScreenWhileTheGameThreadMakesTheCursor) {
+  // The window thread reads the display's present on activation while the
+  // game thread installs the cursor's present by making its surfaces.
+  CursorReleaseSurfaces();
+  gDisplayPresentFrame = DisplayFlip;
+  std::atomic<bool> done{false};
+  std::thread window([&] {
+    plat::NullBackend backend;
+    plat::WindowSystemInit(backend);
+    while (!done.load()) {
+      plat::MarkSurfaceLostForTest(*gDisplayState.primarySurface);
+      DisplayRestoreIfLost();
+    }
+    plat::WindowSystemShutdown();
+  });
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(CursorCreateSurfaces());
+    CursorReleaseSurfaces();
+  }
+  done = true;
+  window.join();
+  EXPECT_EQ(gDisplayPresentFrame.load(), &DisplayPresent);
 }
 
 }  // namespace

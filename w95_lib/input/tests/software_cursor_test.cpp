@@ -1,9 +1,14 @@
 // The software cursor on the game thread and its moves by the window thread's
 // hook: surfaces, show and hide, clipping at the screen's edges, image changes,
-// and the three flags as a move sees them.
+// a move during a present, and the pointer put where the cursor is.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/display/test_hooks.h"
+#include "platform/win/desktop.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/null_backend.h"
 #include "platform/win/window.h"
 #include "w95_lib/display/direct_draw_error_name.h"
 #include "w95_lib/input/tests/input_fixture.h"
@@ -41,7 +46,7 @@ TEST_F(Cursor, SurfacesThatCannotBeMadeAreAllReleasedAndNamed) {
 }
 
 TEST_F(Cursor, MakingTheSurfacesInstallsThePresentWithTheCursor) {
-  EXPECT_EQ(gDisplayPresentFrame, &DisplayPresent);
+  EXPECT_EQ(gDisplayPresentFrame.load(), &DisplayPresent);
 }
 
 TEST_F(Cursor, ShowDrawsTheImageAtItsHotSpotAndHideRestoresTheScreen) {
@@ -99,7 +104,6 @@ TEST_F(Cursor, ChangingTheImageRedrawsItAtTheNewHotSpot) {
   CursorSetImage(1);
   EXPECT_EQ(gSoftwareCursor.imageIndex.load(), 1);
   EXPECT_EQ(Screen(), Expected(0, 1, 284, 284));
-  EXPECT_EQ(gSoftwareCursor.switching.load(), 0);
   CursorSetImage(100);
   CursorSetImage(-1);
   EXPECT_EQ(gSoftwareCursor.imageIndex.load(), 1) << "no such image";
@@ -117,19 +121,12 @@ TEST_F(Cursor, AMoveOfTheShownCursorRedrawsItAtOnceAndSetsTheMovedLatch) {
   EXPECT_EQ(gInputState.latch[kLatchMoved].load(), 1);
   EXPECT_EQ(gSoftwareCursor.previousX.load(), 10);
   EXPECT_EQ(gSoftwareCursor.previousY.load(), 10);
-  EXPECT_EQ(gSoftwareCursor.windowBusy.load(), 0);
   MoveMouse(510, 395);  // overlapping the last place
   EXPECT_EQ(Screen(), Expected(0, 0, 510, 395));
 }
 
-TEST_F(Cursor, AMoveWhileTheImageChangesIsIgnoredAndOneDuringAPresentOnlyNoted) {
+TEST_F(Cursor, AMoveDuringAPresentIsOnlyNoted) {
   ShowAt(10, 10);
-  gSoftwareCursor.switching = 1;
-  MoveMouse(50, 50);
-  EXPECT_EQ(gInputState.mouseX.load(), 10) << "not even the position is stored";
-  EXPECT_EQ(Screen(), Expected(0, 0, 10, 10));
-  gSoftwareCursor.switching = 0;
-
   gSoftwareCursor.presentBusy = 1;
   MoveMouse(60, 70);
   EXPECT_EQ(gInputState.mouseX.load(), 60);
@@ -139,13 +136,17 @@ TEST_F(Cursor, AMoveWhileTheImageChangesIsIgnoredAndOneDuringAPresentOnlyNoted) 
   gSoftwareCursor.presentBusy = 0;
 }
 
-TEST_F(Cursor, SyncPositionMovesTheWindowSystemsPointer) {
+TEST_F(Cursor, SyncPositionFromTheGameThreadMovesThePointerOnTheWindowThread) {
+  plat::NullBackend backend;
+  plat::WindowSystemInit(backend);  // this thread becomes the window thread
   MoveMouse(123, 456);
-  CursorSyncPosition();
-  plat::Point p;
-  plat::GetCursorPos(&p);
-  EXPECT_EQ(p.x, 123);
-  EXPECT_EQ(p.y, 456);
+  std::thread game([] { CursorSyncPosition(); });
+  game.join();
+  plat::PumpWaiting();
+  const plat::Point pointer = backend.pointer();
+  plat::WindowSystemShutdown();
+  EXPECT_EQ(pointer.x, 123);
+  EXPECT_EQ(pointer.y, 456);
 }
 
 }  // namespace

@@ -20,6 +20,34 @@ class FileServicesTest : public ::testing::Test {
   plat::fs::ScopedFaults faults_;
 };
 
+TEST(FileServicesOutsideNames, DotDotAbsoluteAndDriveNamesAreRefused) {
+  // The game folder lies inside a folder that holds a file of its own.
+  testsupport::TempGameDir outer;
+  outer.Write("game/inside.dat", "inside");
+  outer.Write("out.dat", "outside");
+  ScopedGameFolder folder(outer / "game");
+  const std::string names[] = {"..\\out.dat", "save\\..\\..\\out.dat", (outer / "out.dat").string(),
+                               "C:\\out.dat"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    std::string buffer(16, '.');
+    EXPECT_EQ(FileLoad(name, buffer.data(), 16, plat::fs::Origin::kOutside), -1);
+    EXPECT_EQ(buffer, std::string(16, '.'));
+    EXPECT_EQ(FileSave(name, "changed", 7, plat::fs::Origin::kOutside), -1);
+    EXPECT_EQ(FileSave(name + ".new", "new", 3, plat::fs::Origin::kOutside), -1);
+    EXPECT_FALSE(FileDelete(name, plat::fs::Origin::kOutside));
+    EXPECT_EQ(outer.Read("out.dat"), "outside");
+    EXPECT_FALSE(std::filesystem::exists(outer / "out.dat.new"));
+  }
+  // The local form of such a name does reach the file.
+  std::string buffer(16, '.');
+  EXPECT_EQ(FileLoad("..\\out.dat", buffer.data(), 16), 7);
+  // Names inside the folder work in the confined form.
+  EXPECT_EQ(FileLoad("INSIDE.DAT", buffer.data(), 16, plat::fs::Origin::kOutside), 6);
+  EXPECT_EQ(FileSave("inside.dat", "saved", 5, plat::fs::Origin::kOutside), 5);
+  EXPECT_TRUE(FileDelete("inside.dat", plat::fs::Origin::kOutside));
+}
+
 TEST_F(FileServicesTest, LoadReadsUpToTheCount) {
   dir_.Write("_setup.dat", "0123456789");
   std::string buffer(4, '.');

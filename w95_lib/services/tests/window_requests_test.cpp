@@ -58,10 +58,4 @@ TEST_F(WindowRequestsTest, FatalFileErrorText) {
             "File = 'Maps\\DownLoad\\x.qvk'\nFile No = -1\n\nFATAL ERROR - Reinstall the game.");
 }
 
-TEST_F(WindowRequestsTest, WithoutAWindowSystemRequestsGoNowhere) {
-  MainWindowClose();
-  ReportFatalFileError();
-  SUCCEED();
-}
-
 }  // namespace

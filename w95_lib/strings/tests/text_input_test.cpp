@@ -75,8 +75,12 @@ TEST_F(TextInputTest, EdgeCases) {
        "abcdef" + kGa},
       {"a letter on a line ending in Hangul replaces all of it", 10, "abcdef" + kGa, "z\n", "abcdefz|", "abcdefz"},
       {"a full target never splits a character", 9, "abcdef" + kGa, "\n", "abcdef|", "abcdef"},
-      {"a lead byte waits for its trail", 16, "a", std::string("\xB0"), "a|", "a"},
+      {"a lead byte shows as typed", 16, "a", std::string("\xB0"), "a\xB0|", "a"},
       {"Backspace drops a waiting lead byte", 16, "a", std::string("\xB0\b") + "b\n", "ab|", "ab"},
+      {"Enter drops a waiting lead byte", 16, "a", std::string("\xB0\n"), "a|", "a"},
+      {"Escape drops a waiting lead byte", 16, "a", std::string("\xB0\x1b") + "b\n", "ab|", "ab"},
+      {"a lead byte on a full line takes room for its trail", 10, "abcdefgh", std::string("\xB0"),
+       "abcdef\xB0|", "abcdefgh"},
       {"a two-byte character does not fit a line of one byte", 3, "", kGa + "x\n", "x|", "x"},
   };
   for (const InputCase& c : cases) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 #include "platform/display/display_device.h"
 #include "testsupport/fuzz_folder.h"
 #include "w95_lib/archive/archive_format.h"
-#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/display/display.h"
 #include "w95_lib/fonts/bitmap_font.h"
@@ -29,13 +30,26 @@
 #include "w95_lib/sound/sound_channels.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
+#include "w95_lib/fonts/font_format.h"
+#include "w95_lib/ui_page/fuzz/fuzz_fonts.h"
 #include "w95_lib/ui_page/ui_page.h"
 #include "w95_lib/ui_page/ui_page_reader.h"
 
 namespace {
 
-// Display in memory, sound without a device, a manual clock, a font in
-// every slot: once.
+// Glyph data of a font: every byte a shade 0-3, so glyphs have ink and gaps.
+void RegisterFont(int32_t slot, uint8_t type, int32_t width, int32_t height) {
+  static std::vector<uint8_t> data[kFuzzFontSlots];
+  data[slot].resize(FontDataBytes(type, width, height));
+  for (size_t i = 0; i < data[slot].size(); ++i) data[slot][i] = static_cast<uint8_t>((i * 7 + i / 13) % 4);
+  if (type == FONT_TYPE_NARROW_WIDTHS) {
+    for (int c = 0; c < FONT_WIDTH_TABLE_BYTES; ++c) data[slot][c] = static_cast<uint8_t>(2 + c % (width - 1));
+  }
+  testsupport::FuzzCheck(FontRegister(slot, type, width, height, data[slot].data()));
+}
+
+// Display in memory, sound without a device, a manual clock, the fonts:
+// once, before the first input.
 void SetUpOnce() {
   static bool done = [] {
     SetGameFolder(testsupport::FuzzFolder());
@@ -49,14 +63,38 @@ void SetUpOnce() {
     testsupport::FuzzCheck(DisplayInit(1) == plat::DD_OK);
     BlitClipToScreen();
     TextTargetToScreen();
-    static const std::vector<uint8_t> glyphs(256 * 6 * 8, 1);
-    for (int slot = 0; slot < FONT_SLOTS; ++slot) FontRegister(slot, FONT_TYPE_NARROW_FIXED, 6, 8, glyphs.data());
+    RegisterFont(kFuzzFontNarrowFixed, FONT_TYPE_NARROW_FIXED, 6, 8);
+    RegisterFont(kFuzzFontNarrowWidths, FONT_TYPE_NARROW_WIDTHS, 8, 10);
+    RegisterFont(kFuzzFontJohab, FONT_TYPE_DOUBLE_BYTE | FONT_TYPE_BYTE_PER_PIXEL, FONT_JOHAB_WIDTH, FONT_JOHAB_HEIGHT);
+    RegisterFont(kFuzzFontSyllables, FONT_TYPE_KSX1001, 12, 12);
     plat::SoundOptions options;
     options.output = plat::SoundOutput::kManual;
     testsupport::FuzzCheck(SoundInit(options));
     return true;
   }();
   (void)done;
+}
+
+// An archive of one stored member holding the input, written straight to its
+// file: the archive writer's staging and syncing would cost more than the
+// rest of a run.
+bool WriteOneMemberArchive(const uint8_t* data, size_t size) {
+  ArchiveHeader header = ArchiveNewHeader();
+  header.capacity = 1;
+  header.usedCount = 1;
+  header.dataStart = ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE;
+  ArchiveEntry entry{};
+  ArchiveSetEntryName(entry, "page");
+  entry.unpackedSize = entry.storedSize = static_cast<uint32_t>(size);
+  entry.checksum = ArchiveChecksum(data, size);
+  entry.method = ARCHIVE_STORED;
+  char records[ARCHIVE_HEADER_SIZE + ARCHIVE_ENTRY_SIZE];
+  plat::StoreRecord(records, header);
+  plat::StoreRecord(records + ARCHIVE_HEADER_SIZE, entry);
+  std::ofstream out(testsupport::FuzzFolder() / "page.qvc", std::ios::binary | std::ios::trunc);
+  out.write(records, sizeof records);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return static_cast<bool>(out.flush());
 }
 
 void Click(int32_t x, int32_t y, uint16_t code) {
@@ -121,9 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The loader, through a stored archive member.
-  std::error_code ignored;
-  std::filesystem::remove(testsupport::FuzzFolder() / "page.qvc", ignored);
-  if (!ArchiveAddEntry("page.qvc", "page", data, static_cast<uint32_t>(size), 1, ARCHIVE_STORED)) return 0;
+  ArchiveClose();
+  testsupport::FuzzCheck(WriteOneMemberArchive(data, size));
   InputEventRingReset();
   const int32_t palettes = gPaletteStore.count, sprites = gSpriteStore.count, sounds = gSoundChannels.slotCount;
   {

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/display/display_device.h"
+#include "platform/win/null_backend.h"
+#include "platform/win/win.h"
+#include "w95_lib/app/app_context.h"
+
 #include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/screenshot/screen_shot.h"
 #include "w95_lib/ui_page/tests/ui_page_fixtures.h"
 
 namespace {
@@ -228,6 +237,53 @@ TEST_F(UiPageDrawTest, AnimationAdvancesAndStopsOnItsLastFrame) {
   EXPECT_FALSE(page_.animations[kHeldMovie].movie);
 }
 
+TEST_F(UiPageDrawTest, AnAnimationStepPaintsWhatTheMainWindowHasPendingBlack) {
+  // This thread is the window thread; the page runs on a game thread.
+  plat::NullBackend backend;
+  plat::WindowSystemInit(backend);
+  plat::WNDCLASS wc;
+  wc.lpfnWndProc = plat::DefWindowProc;
+  wc.lpszClassName = "Main";
+  ASSERT_TRUE(plat::RegisterClass(wc));
+  gAppContext.mainWindow =
+      plat::CreateWindowEx(0, "Main", "", plat::WS_POPUP | plat::WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+  plat::ValidateRect(gAppContext.mainWindow, nullptr);
+  {
+    plat::DesktopPaint paint;
+    std::fill_n(paint.pixels(), paint.width() * paint.height(), uint16_t{0xFFFF});
+  }
+  const plat::Rect pending{10, 20, 50, 40};
+  plat::InvalidateRect(gAppContext.mainWindow, &pending, true);
+
+  std::atomic<bool> drawn{false};
+  std::thread game([&] {
+    DrawOnly(kHeldMovie);
+    drawn = true;
+  });
+  // The window thread serves the page's request; it dispatches nothing
+  // itself (its own paint would validate the window first).
+  while (!drawn.load()) {
+    plat::MSG msg;
+    plat::PeekMessage(&msg, 0, plat::WM_USER, plat::WM_USER, plat::PM_NOREMOVE);
+    std::this_thread::yield();
+  }
+  game.join();
+  const bool stillPending = plat::GetUpdateRect(gAppContext.mainWindow, nullptr);
+  std::vector<uint16_t> screen;
+  {
+    plat::PrimaryFrame frame;
+    screen.assign(frame.pixels(), frame.pixels() + frame.width() * frame.height());
+  }
+  plat::WindowSystemShutdown();
+  EXPECT_FALSE(stillPending) << "the region was validated";
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const bool black = x >= pending.left && x < pending.right && y >= pending.top && y < pending.bottom;
+      ASSERT_EQ(screen[y * 800 + x], black ? 0 : 0xFFFF) << x << "," << y;
+    }
+  EXPECT_EQ(FrameOf(page_.controls[kHeldMovie]), 0) << "and the frame was drawn";
+}
+
 TEST_F(UiPageDrawTest, LoopingAnimationStartsAgain) {
   const UiControl& c = page_.controls[kLoopMovie];
   std::vector<int> shown;
@@ -240,14 +296,23 @@ TEST_F(UiPageDrawTest, LoopingAnimationStartsAgain) {
 }
 
 TEST_F(UiPageDrawTest, ModalRunDrawsAndPresentsUntilActivated) {
+  // No cursor surfaces exist: the present is still the one that takes the
+  // screen shot asked for.
+  ScreenShotReset();
+  gInputState.screenShotRequest = 1;
   Button(kMouseLeftDown, 30, 30);
   Button(kMouseLeftUp, 30, 30);
+  const uint64_t before = plat::display_test::DesktopUpdateCount();
   int32_t index = -1, state = -9;
   UiPageRunModal(page_, index, state);
   EXPECT_EQ(index, kButton);
   EXPECT_EQ(state, UI_STATE_NORMAL);
-  EXPECT_EQ(presents_, 1) << "the press step drew and presented once";
+  EXPECT_EQ(plat::display_test::DesktopUpdateCount(), before + 1) << "the press step drew and presented once";
   EXPECT_EQ(BackAt(0, 0), SpriteColour(kSpriteBackground));
+  plat::PrimaryFrame frame;
+  EXPECT_EQ(frame.pixels()[0], SpriteColour(kSpriteBackground)) << "on the screen";
+  EXPECT_EQ(gInputState.screenShotRequest.load(), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "00000000.jpg"));
 }
 
 }  // namespace

@@ -253,8 +253,6 @@ class UiPageTest : public ::testing::Test {
     PaletteStoreReset();
     InputEventRingReset();
     InputStateReset();
-    gDisplayPresentFrame = [] { ++presents_; };
-    presents_ = 0;
   }
 
   void TearDown() override {
@@ -265,7 +263,6 @@ class UiPageTest : public ::testing::Test {
     InputEventRingReset();
     InputStateReset();
     TextStateReset();
-    gDisplayPresentFrame = DisplayFlip;
     DisplayStateReset();
     plat::display_test::Reset();
     LibHooksReset();
@@ -367,7 +364,6 @@ class UiPageTest : public ::testing::Test {
   ScopedGameFolder folder_{dir_.path()};
   plat::ScopedManualClock clock_{1000};
   std::string movieHeld_, movieLoop_;
-  static inline int presents_ = 0;
 };
 
 }  // namespace ui_page_test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,39 @@ TEST_F(UiPageTrackTest, DoubleByteCharactersEnterAndLeaveWhole) {
     Track(page_);
   }
   EXPECT_EQ(FieldText(), "_");
+}
+
+TEST_F(UiPageTrackTest, ALeadByteWithoutItsTrailNeverStaysInTheText) {
+  // CR and ESC go on to the hot keys; the end of the typing removes the
+  // caret. Whichever comes between a lead byte and its trail, the lead byte
+  // leaves the text and the next byte typed is a character of its own.
+  struct Case {
+    const char* name;
+    std::function<void()> interrupt;
+    const char* after;  // the text after the interruption and then "z"
+  };
+  const auto key = [this](uint8_t c) {
+    return [this, c] {
+      Char(c);
+      Track(page_);
+    };
+  };
+  const Case cases[] = {
+      {"CR", key(kReturn), "abz_"},
+      {"ESC", key(27), "abz_"},
+      {"the end of the typing", [this] { Click(300, 250); }, "ab"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiPageFree(page_);
+    LoadDemo(page_);
+    Click(30, 55);
+    Type("ab\xB0");
+    c.interrupt();
+    if (page_.textEntry) Type("z");
+    EXPECT_EQ(FieldText(), c.after);
+    EXPECT_EQ(page_.textLeadState, 0);
+  }
 }
 
 TEST_F(UiPageTrackTest, TextFieldStopsAtTheEndOfItsText) {

@@ -1,0 +1,12 @@
+#include "multiplayer/skin/skin_picture_control.h"
+
+#include "platform/win/desktop.h"
+
+void SkinLoadPicture(DibPicture& picture, uint16_t member) {
+  DibPictureFree(picture);
+  if (member != 0) DibPictureLoadArchiveEntry(picture, kUiArchive, member);
+}
+
+void SkinPassToMainWindow(uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam) {
+  if (plat::HWND main = plat::PrimaryWindow()) plat::SendMessage(main, message, wParam, lParam);
+}

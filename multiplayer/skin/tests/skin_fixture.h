@@ -1,0 +1,169 @@
+// The skinned kit on the null backend, with the pictures of the sample
+// content set (the build makes it beside the tests): an owner window that
+// treats the kit's controls as the game's windows do (subclassing them,
+// handing them WM_DRAWITEM, WM_PAINT and the mouse), and a main window that
+// records the keys passed to it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "multiplayer/skin/notice_popup.h"
+#include "multiplayer/skin/skin_button.h"
+#include "multiplayer/skin/skin_message_box.h"
+#include "multiplayer/skin/skin_scroll_bar.h"
+#include "multiplayer/skin/spin_list.h"
+#include "platform/cp949/cp949.h"
+#include "platform/display/display_device.h"
+#include "platform/display/test_hooks.h"
+#include "platform/win/null_backend.h"
+#include "w95_lib/services/game_folder.h"
+
+namespace skintest {
+
+using namespace plat;
+
+inline std::filesystem::path ContentDir() {
+  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
+  return FEN_CONTENT_DIR;
+}
+
+constexpr int kButtonId = 100;
+constexpr int kComboId = 101;
+constexpr int kBarId = 102;
+constexpr int kSpinId = 110;
+
+// What the owner and the main window saw.
+struct Seen {
+  std::vector<DRAWITEMSTRUCT> draws;
+  std::vector<uint32_t> mainKeys;                 // messages the main window got
+  std::vector<std::pair<uint32_t, WPARAM>> answers;  // 1282/1283 and their wParam
+  std::vector<LPARAM> answerValues;
+  std::vector<uint16_t> commands;                 // ids of WM_COMMAND
+  std::vector<int32_t> barResults;                // HandleMouse results
+};
+inline Seen gSeen;
+
+inline SkinButton* gButton = nullptr;
+inline SkinComboBox* gCombo = nullptr;
+inline SkinScrollBar* gBar = nullptr;
+inline SpinList* gSpin = nullptr;
+inline std::function<void(uint32_t message)> gOnAnswer;
+
+inline LRESULT OwnerProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (SkinMessageBoxRequest(h, m, w, l)) return 0;
+  switch (m) {
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(l);
+      gSeen.draws.push_back(*item);
+      if (gButton && item->hwndItem == gButton->GetHwnd()) gButton->Draw(item);
+      if (gCombo && item->hwndItem == gCombo->GetHwnd()) gCombo->DrawItem(item);
+      return 1;
+    }
+    case WM_COMMAND:
+      gSeen.commands.push_back(LOWORD(w));
+      return 0;
+    case WM_CTLCOLORLISTBOX:  // as the network windows answer for their lists
+      SetTextColor(reinterpret_cast<HDC>(w), 0xFAFAFA);
+      SetBkColor(reinterpret_cast<HDC>(w), RGB(0, 0, 0));
+      return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+    case WM_SKIN_OK:
+    case WM_SKIN_CANCEL:
+      gSeen.answers.push_back({m, w});
+      gSeen.answerValues.push_back(l);
+      if (gOnAnswer) gOnAnswer(m);
+      return 0;
+    default:
+      return DefWindowProc(h, m, w, l);
+  }
+}
+
+inline LRESULT MainProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (IsKeyMessage(m)) gSeen.mainKeys.push_back(m);
+  return DefWindowProc(h, m, w, l);
+}
+
+inline LRESULT ComboSubclass(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) gCombo->Paint();
+  return CallWindowProc(gCombo->classProc(), h, m, w, l);
+}
+
+inline LRESULT BarSubclass(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    gBar->Paint(dc);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  if (m == WM_MOUSEMOVE || m == WM_LBUTTONDOWN || m == WM_LBUTTONUP || m == WM_LBUTTONDBLCLK) {
+    gSeen.barResults.push_back(gBar->HandleMouse(h, m, w, l));
+  }
+  return CallWindowProc(gBar->classProc(), h, m, w, l);
+}
+
+inline LRESULT SpinSubclass(HWND h, uint32_t m, WPARAM w, LPARAM l) { return gSpin->WindowProc(h, m, w, l); }
+
+class SkinTest : public ::testing::Test {
+ protected:
+  SkinTest() : folder_(ContentDir()) {}
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::is_directory(ContentDir())) << "no content set in " << ContentDir();
+    display_test::Reset();
+    gSeen = Seen{};
+    WindowSystemInit(backend);
+    RegisterStandardControls();
+    WNDCLASS wc;
+    wc.lpfnWndProc = OwnerProc;
+    wc.lpszClassName = "Owner";
+    ASSERT_TRUE(RegisterClass(wc));
+    wc.lpfnWndProc = MainProc;
+    wc.lpszClassName = "Main";
+    ASSERT_TRUE(RegisterClass(wc));
+    main = CreateWindowEx(0, "Main", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+    SetPrimaryWindow(main);
+    owner = CreateWindowEx(0, "Owner", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, main, 0, 0, nullptr);
+  }
+  void TearDown() override {
+    SkinMessageBoxEnd(0);
+    if (gNoticePopup.window) DestroyWindow(gNoticePopup.window);
+    SetNoticeReturnToConnectHook(nullptr);
+    WindowSystemShutdown();
+    gSkinMessageBox.window = 0;
+    gButton = nullptr;
+    gCombo = nullptr;
+    gBar = nullptr;
+    gSpin = nullptr;
+    gOnAnswer = nullptr;
+    display_test::Reset();
+  }
+
+  static void Pump() { PumpWaiting(); }
+  static void MouseAt(uint32_t message, HWND hwnd, int x, int y, WPARAM keys) {
+    Point p{x, y};
+    ClientToScreen(hwnd, &p);
+    DeliverMouseInput(message, p, keys);
+    Pump();
+  }
+  static std::string K(const char* utf8) { return cp949::FromUtf8(utf8); }
+  static std::vector<uint16_t> Capture(HWND hwnd) {
+    Rect r;
+    GetWindowRect(hwnd, &r);
+    PrimaryFrame frame;
+    std::vector<uint16_t> out;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) out.push_back(frame.pixels()[y * frame.pitchPixels() + x]);
+    return out;
+  }
+
+  ScopedGameFolder folder_;
+  NullBackend backend;
+  HWND main = 0;
+  HWND owner = 0;
+};
+
+}  // namespace skintest

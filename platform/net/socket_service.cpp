@@ -1,0 +1,219 @@
+#include "platform/net/socket_service.h"
+
+#include <algorithm>
+
+#include "platform/net/posix_calls.h"
+#include "platform/win/message_pump.h"
+
+namespace plat::detail {
+namespace {
+
+struct Post {
+  HWND window;
+  uint32_t message;
+  SOCKET socket;
+  uint32_t event;
+  int error;
+};
+
+// What the poll should watch for one socket, from its state and armed events.
+bool Interest(const SocketEntry& e, posix::PollItem* item) {
+  if (!e.window || !e.armed) return false;
+  item->fd = e.fd;
+  switch (e.state) {
+    case SocketState::kListening:
+      item->wantRead = e.armed & FD_ACCEPT;
+      break;
+    case SocketState::kConnecting:
+      item->wantWrite = true;
+      break;
+    case SocketState::kConnected:
+      if (e.events & FD_READ) {
+        item->wantRead = item->wantHangup = e.armed & FD_READ;
+      } else {
+        item->wantHangup = e.armed & FD_CLOSE;
+      }
+      item->wantWrite = e.armed & FD_WRITE;
+      break;
+    case SocketState::kDatagram:
+      item->wantRead = e.armed & FD_READ;
+      item->wantWrite = e.armed & FD_WRITE;
+      break;
+    case SocketState::kFresh:
+    case SocketState::kEnded:
+      return false;
+  }
+  return item->wantRead || item->wantWrite || item->wantHangup;
+}
+
+// Turns one poll result into notifications, disarming what it posts.
+void Notify(SOCKET s, SocketEntry& e, const posix::PollItem& r, std::vector<Post>& posts) {
+  auto post = [&](uint32_t event, int error) {
+    e.armed &= ~event;
+    if (e.events & event) posts.push_back({e.window, e.message, s, event, error});
+  };
+  switch (e.state) {
+    case SocketState::kListening:
+      if (r.readable) post(FD_ACCEPT, 0);
+      return;
+    case SocketState::kConnecting: {
+      if (!r.writable && !r.hungUp) return;
+      int error = posix::PendingError(e.fd);
+      e.state = error ? SocketState::kEnded : SocketState::kConnected;
+      post(FD_CONNECT, error);
+      if (!error && (e.armed & FD_WRITE)) post(FD_WRITE, 0);
+      return;
+    }
+    case SocketState::kConnected: {
+      bool ended = false;
+      if (r.readable || r.hungUp) {
+        if ((e.events & FD_READ) && posix::BytesAvailable(e.fd) > 0) {
+          post(FD_READ, 0);
+        } else if (r.hungUp || r.readable) {
+          // Nothing left to read: the peer has closed or the connection failed.
+          int error = posix::PendingError(e.fd);
+          ended = true;
+          post(FD_CLOSE, error);
+        }
+      }
+      if (!ended && r.writable && (e.armed & FD_WRITE)) post(FD_WRITE, 0);
+      if (ended) {
+        e.state = SocketState::kEnded;
+        e.armed = 0;
+      }
+      return;
+    }
+    case SocketState::kDatagram:
+      if (r.readable && (e.armed & FD_READ)) post(FD_READ, 0);
+      if (r.writable && (e.armed & FD_WRITE)) post(FD_WRITE, 0);
+      return;
+    case SocketState::kFresh:
+    case SocketState::kEnded:
+      return;
+  }
+}
+
+}  // namespace
+
+SocketService& SocketService::Get() {
+  static SocketService service;
+  return service;
+}
+
+int SocketService::Startup() {
+  std::lock_guard lock(mutex_);
+  if (users_++ > 0) return 0;
+  wakeFd_ = posix::MakeWakeFd();
+  if (wakeFd_ < 0) {
+    users_ = 0;
+    return WSAENOBUFS;
+  }
+  stopping_ = false;
+  poller_ = std::thread([this] { PollLoop(); });
+  return 0;
+}
+
+void SocketService::Cleanup() {
+  std::vector<int> left;
+  {
+    std::lock_guard lock(mutex_);
+    if (users_ == 0 || --users_ > 0) return;
+    stopping_ = true;
+  }
+  WakePoller();
+  poller_.join();
+  std::lock_guard lock(mutex_);
+  for (auto& [handle, entry] : sockets_) posix::Close(entry.fd);
+  sockets_.clear();
+  posix::Close(wakeFd_);
+  wakeFd_ = -1;
+}
+
+bool SocketService::Started() {
+  std::lock_guard lock(mutex_);
+  return users_ > 0;
+}
+
+SOCKET SocketService::Add(const SocketEntry& entry) {
+  std::lock_guard lock(mutex_);
+  SOCKET s;
+  do {
+    s = nextHandle_++;
+  } while (s == 0 || s == INVALID_SOCKET || sockets_.count(s));
+  sockets_[s] = entry;
+  return s;
+}
+
+int SocketService::Find(SOCKET s, SocketEntry* out) {
+  std::lock_guard lock(mutex_);
+  if (users_ == 0) return WSANOTINITIALISED;
+  auto it = sockets_.find(s);
+  if (it == sockets_.end()) return WSAENOTSOCK;
+  *out = it->second;
+  return 0;
+}
+
+int SocketService::Remove(SOCKET s) {
+  std::unique_lock lock(mutex_);
+  auto it = sockets_.find(s);
+  if (it == sockets_.end()) return -1;
+  int fd = it->second.fd;
+  sockets_.erase(it);
+  if (std::find(polling_.begin(), polling_.end(), fd) != polling_.end()) {
+    // The poll thread may be waiting on the descriptor: let it come out first,
+    // so that the number is never reused under it.
+    uint64_t cycle = cycle_;
+    WakeLocked();
+    cycleDone_.wait(lock, [&] { return cycle_ != cycle; });
+  }
+  return fd;
+}
+
+void SocketService::WakePoller() {
+  std::lock_guard lock(mutex_);
+  if (wakeFd_ >= 0) WakeLocked();
+}
+
+void SocketService::WakeLocked() { posix::Wake(wakeFd_); }
+
+void SocketService::PollLoop() {
+  std::vector<posix::PollItem> items;
+  std::vector<SOCKET> handles;
+  std::vector<Post> posts;
+  for (;;) {
+    items.clear();
+    handles.clear();
+    {
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+      polling_.clear();
+      for (auto& [handle, entry] : sockets_) {
+        posix::PollItem item;
+        if (!Interest(entry, &item)) continue;
+        items.push_back(item);
+        handles.push_back(handle);
+        polling_.push_back(entry.fd);
+      }
+    }
+    posix::Poll(items, wakeFd_);
+    posts.clear();
+    {
+      std::lock_guard lock(mutex_);
+      posix::DrainWake(wakeFd_);
+      for (size_t i = 0; i < items.size(); ++i) {
+        auto it = sockets_.find(handles[i]);
+        if (it == sockets_.end() || it->second.fd != items[i].fd) continue;
+        Notify(handles[i], it->second, items[i], posts);
+      }
+      polling_.clear();
+      ++cycle_;
+    }
+    cycleDone_.notify_all();
+    for (const Post& p : posts) {
+      PostMessage(p.window, p.message, p.socket,
+                  MAKELPARAM(static_cast<uint16_t>(p.event), static_cast<uint16_t>(p.error)));
+    }
+  }
+}
+
+}  // namespace plat::detail

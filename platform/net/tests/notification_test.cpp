@@ -1,0 +1,152 @@
+// Socket notifications as window messages: their order and their re-arming.
+#include <string>
+
+#include "platform/net/tests/net_fixture.h"
+#include "testsupport/loopback.h"
+
+namespace {
+
+using namespace plat;
+using nettest::gNotes;
+using nettest::kSocketMessage;
+using nettest::Note;
+
+constexpr uint32_t kAll = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
+
+class Notifications : public nettest::NetFixture {
+ protected:
+  // A non-blocking client with the four notifications, connecting to `port`.
+  SOCKET StartConnect(uint16_t port) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    EXPECT_EQ(WSAAsyncSelect(s, window, kSocketMessage, kAll), 0);
+    sockaddr_in to = Loopback(port);
+    EXPECT_EQ(connect(s, &to), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+    return s;
+  }
+  size_t Count(uint32_t event) {
+    size_t n = 0;
+    for (const Note& note : gNotes) n += note.event == event;
+    return n;
+  }
+};
+
+TEST_F(Notifications, ConnectThenWriteThenReadOncePerReceiveThenCloseAfterTheData) {
+  testsupport::TcpListener listener;
+  SOCKET s = StartConnect(listener.port());
+  ASSERT_TRUE(PumpUntilNotes(2));
+  EXPECT_EQ(gNotes, (std::vector<Note>{{s, FD_CONNECT, 0}, {s, FD_WRITE, 0}}));
+
+  auto peer = listener.Accept();
+  ASSERT_TRUE(peer);
+  ASSERT_TRUE(peer->SendAll("abc"));
+  ASSERT_TRUE(PumpUntilNotes(3));
+  EXPECT_EQ(gNotes.back(), (Note{s, FD_READ, 0}));
+
+  // More data before the receive: no second FD_READ until recv is called.
+  ASSERT_TRUE(peer->SendAll("defg"));
+  PumpFor(100);
+  EXPECT_EQ(Count(FD_READ), 1u);
+
+  char buffer[16];
+  ASSERT_EQ(recv(s, buffer, 2, 0), 2);
+  ASSERT_TRUE(PumpUntilNotes(4));  // data is still waiting: posted again at once
+  EXPECT_EQ(gNotes.back(), (Note{s, FD_READ, 0}));
+  ASSERT_EQ(recv(s, buffer, sizeof buffer, 0), 5);
+  EXPECT_EQ(std::string(buffer, 5), "cdefg");
+  PumpFor(100);
+  EXPECT_EQ(Count(FD_READ), 2u);
+
+  // The peer's close comes after its last bytes have been read.
+  ASSERT_TRUE(peer->SendAll("z"));
+  *peer = testsupport::Socket();
+  ASSERT_TRUE(PumpUntilNotes(5));
+  EXPECT_EQ(gNotes.back(), (Note{s, FD_READ, 0}));
+  PumpFor(50);
+  EXPECT_EQ(Count(FD_CLOSE), 0u);
+  ASSERT_EQ(recv(s, buffer, sizeof buffer, 0), 1);
+  ASSERT_TRUE(PumpUntilNotes(6));
+  EXPECT_EQ(gNotes.back(), (Note{s, FD_CLOSE, 0}));
+  PumpFor(50);
+  EXPECT_EQ(gNotes.size(), 6u);
+  EXPECT_EQ(closesocket(s), 0);
+}
+
+TEST_F(Notifications, RefusedConnectIsOneConnectNotificationWithItsError) {
+  uint16_t port;
+  {
+    testsupport::TcpListener closedAgain;
+    port = closedAgain.port();
+  }
+  SOCKET s = StartConnect(port);
+  ASSERT_TRUE(PumpUntilNotes(1));
+  PumpFor(100);
+  EXPECT_EQ(gNotes, (std::vector<Note>{{s, FD_CONNECT, WSAECONNREFUSED}}));
+}
+
+TEST_F(Notifications, WriteIsPostedAgainOnlyAfterASendWouldBlock) {
+  testsupport::TcpListener listener;
+  SOCKET s = StartConnect(listener.port());
+  auto peer = listener.Accept();
+  ASSERT_TRUE(peer && PumpUntilNotes(2));
+  setsockopt(s, SOL_SOCKET, SO_SNDBUF, 4096);
+
+  std::string block(4096, 'x');
+  ASSERT_EQ(send(s, block.data(), 10, 0), 10);
+  PumpFor(100);
+  EXPECT_EQ(Count(FD_WRITE), 1u);
+
+  size_t sent = 10;
+  for (;;) {
+    int n = send(s, block.data(), static_cast<int>(block.size()), 0);
+    if (n == SOCKET_ERROR) break;
+    sent += static_cast<size_t>(n);
+  }
+  EXPECT_EQ(WSAGetLastError(), WSAEWOULDBLOCK);
+  EXPECT_EQ(Count(FD_WRITE), 1u);
+  ASSERT_TRUE(peer->ReceiveExactly(sent));
+  ASSERT_TRUE(PumpUntil([&] { return Count(FD_WRITE) == 2; }));
+  PumpFor(50);
+  EXPECT_EQ(Count(FD_WRITE), 2u);
+}
+
+TEST_F(Notifications, AcceptIsPostedAgainAfterEachAcceptWhileConnectionsWait) {
+  SOCKET server = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in any = Loopback(0);
+  ASSERT_EQ(bind(server, &any), 0);
+  ASSERT_EQ(listen(server, 5), 0);
+  ASSERT_EQ(WSAAsyncSelect(server, window, kSocketMessage, FD_ACCEPT), 0);
+  auto a = testsupport::ConnectLoopback(PortOf(server));
+  auto b = testsupport::ConnectLoopback(PortOf(server));
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(PumpUntilNotes(1));
+  PumpFor(50);
+  EXPECT_EQ(gNotes.size(), 1u);
+
+  sockaddr_in peer;
+  SOCKET first = accept(server, &peer);
+  ASSERT_NE(first, INVALID_SOCKET);
+  EXPECT_EQ(peer.sin_addr, inet_addr("127.0.0.1"));
+  ASSERT_TRUE(PumpUntilNotes(2));
+  SOCKET second = accept(server, nullptr);
+  ASSERT_NE(second, INVALID_SOCKET);
+  PumpFor(50);
+  EXPECT_EQ(gNotes, (std::vector<Note>{{server, FD_ACCEPT, 0}, {server, FD_ACCEPT, 0}}));
+
+  // An accepted socket given notifications is writable at once.
+  ASSERT_EQ(WSAAsyncSelect(first, window, kSocketMessage, kAll), 0);
+  ASSERT_TRUE(PumpUntilNotes(3));
+  EXPECT_EQ(gNotes.back(), (Note{first, FD_WRITE, 0}));
+}
+
+TEST_F(Notifications, ClosingASocketWhileThePollThreadWatchesItIsClean) {
+  testsupport::TcpListener listener;
+  for (int i = 0; i < 20; ++i) {
+    SOCKET s = StartConnect(listener.port());
+    ASSERT_EQ(closesocket(s), 0);
+    EXPECT_EQ(send(s, "x", 1, 0), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
+  }
+}
+
+}  // namespace

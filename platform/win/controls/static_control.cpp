@@ -1,0 +1,96 @@
+// The "static" class: a text aligned left, centred or right (word-wrapped, or
+// one line centred vertically with SS_CENTERIMAGE), on the brush and in the
+// colours the parent gives for WM_CTLCOLORSTATIC; or owner-drawn.
+#include "platform/win/controls/control_common.h"
+
+namespace plat::controls {
+
+namespace {
+
+struct Static {
+  HFONT font = nullptr;
+};
+
+Store<Static> gStatics;
+
+void Paint(HWND hwnd, Static& s, HDC dc) {
+  Rect r;
+  GetClientRect(hwnd, &r);
+  const uint32_t style = static_cast<uint32_t>(GetWindowLongPtr(hwnd, GWL_STYLE));
+  if ((style & SS_TYPEMASK) == SS_OWNERDRAW) {
+    DRAWITEMSTRUCT item;
+    item.CtlType = ODT_STATIC;
+    item.CtlID = static_cast<uint32_t>(GetDlgCtrlID(hwnd));
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
+    item.hwndItem = hwnd;
+    item.hDC = dc;
+    item.rcItem = r;
+    SendDrawItem(GetParent(hwnd), item);
+    return;
+  }
+  HBRUSH brush = ControlColours(hwnd, dc, WM_CTLCOLORSTATIC);
+  FillRect(dc, &r, brush);
+  SelectObject(dc, FontOr(s.font));
+  SetBkMode(dc, TRANSPARENT);
+  if (!IsWindowEnabled(hwnd)) SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+  uint32_t format = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+  switch (style & SS_TYPEMASK) {
+    case SS_CENTER: format |= DT_CENTER; break;
+    case SS_RIGHT: format |= DT_RIGHT; break;
+    default: break;
+  }
+  format |= (style & SS_CENTERIMAGE) ? (DT_SINGLELINE | DT_VCENTER) : DT_WORDBREAK;
+  const std::string text = GetWindowText(hwnd);
+  DrawTextA(dc, text.c_str(), -1, &r, format);
+}
+
+LRESULT StaticProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CREATE) {
+    gStatics.Create(hwnd);
+    return 0;
+  }
+  Static* s = gStatics.Get(hwnd);
+  if (s == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
+  switch (message) {
+    case WM_NCDESTROY:
+      gStatics.Drop(hwnd);
+      return 0;
+    case WM_SETFONT:
+      s->font = reinterpret_cast<HFONT>(wParam);
+      if (lParam) InvalidateRect(hwnd, nullptr, true);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(s->font);
+    case WM_GETDLGCODE:
+      return DLGC_STATIC;
+    case WM_SETTEXT: {
+      LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
+      InvalidateRect(hwnd, nullptr, true);
+      return r;
+    }
+    case WM_ENABLE:
+      InvalidateRect(hwnd, nullptr, true);
+      return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd, &ps);
+      Paint(hwnd, *s, dc);
+      EndPaint(hwnd, &ps);
+      return 0;
+    }
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void RegisterStaticClass() {
+  WNDCLASS wc;
+  wc.lpfnWndProc = StaticProc;
+  wc.lpszClassName = "static";
+  RegisterClass(wc);
+}
+
+}  // namespace plat::controls

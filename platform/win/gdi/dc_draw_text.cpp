@@ -1,0 +1,155 @@
+#include "platform/win/gdi/dc_draw_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/cp949/cp949.h"
+#include "platform/win/gdi/dc_text.h"
+
+namespace plat {
+
+namespace {
+
+// Bytes of the character that starts at text[i].
+size_t CharBytes(const std::string& text, size_t i) {
+  return (cp949::IsLeadByte(static_cast<uint8_t>(text[i])) && i + 1 < text.size()) ? 2 : 1;
+}
+
+std::string WithoutPrefixes(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '&') {
+      ++i;
+      if (i >= text.size()) break;
+    }
+    const size_t n = CharBytes(text, i);
+    out.append(text, i, n);
+    i += n;
+  }
+  return out;
+}
+
+int32_t Width(HDC dc, const std::string& s) {
+  SIZE size;
+  GetTextExtentPoint32A(dc, s.data(), static_cast<int32_t>(s.size()), &size);
+  return size.cx;
+}
+
+// Splits a paragraph (no line ends) into lines no wider than `width` where
+// the text allows: at blanks, and inside a word that alone is wider.
+void Wrap(HDC dc, const std::string& paragraph, int32_t width, std::vector<std::string>& lines) {
+  std::string line;
+  size_t i = 0;
+  bool any = false;
+  while (i < paragraph.size()) {
+    // The next word with the blanks before it.
+    size_t end = i;
+    while (end < paragraph.size() && paragraph[end] == ' ') ++end;
+    while (end < paragraph.size() && paragraph[end] != ' ') end += CharBytes(paragraph, end);
+    std::string piece = paragraph.substr(i, end - i);
+    if (Width(dc, line + piece) <= width || line.empty()) {
+      if (line.empty() && Width(dc, piece) > width) {
+        // A word wider than the rectangle: as many whole characters as fit
+        // (at least one) on each line.
+        size_t k = 0;
+        while (k < piece.size() && piece[k] == ' ') ++k;
+        std::string part;
+        while (k < piece.size()) {
+          const size_t n = CharBytes(piece, k);
+          const std::string next = part + piece.substr(k, n);
+          if (!part.empty() && Width(dc, next) > width) {
+            lines.push_back(part);
+            part.clear();
+            continue;
+          }
+          part = next;
+          k += n;
+        }
+        line = part;
+      } else {
+        line += piece;
+      }
+      i = end;
+    } else {
+      lines.push_back(line);
+      line.clear();
+      while (i < paragraph.size() && paragraph[i] == ' ') ++i;
+    }
+    any = true;
+  }
+  if (any || lines.empty()) lines.push_back(line);
+}
+
+}  // namespace
+
+int32_t DrawTextA(HDC dc, const char* text, int32_t length, Rect* rect, uint32_t format) {
+  if (dc == nullptr || rect == nullptr || text == nullptr) return 0;
+  TEXTMETRICA tm;
+  if (!GetTextMetricsA(dc, &tm)) return 0;
+  std::string all = length < 0 ? std::string(text) : std::string(text, strnlen(text, static_cast<size_t>(length)));
+  if (!(format & DT_NOPREFIX)) all = WithoutPrefixes(all);
+
+  std::vector<std::string> lines;
+  if (format & DT_SINGLELINE) {
+    std::string one;
+    for (char c : all)
+      if (c != '\r' && c != '\n') one += c;
+    lines.push_back(one);
+  } else {
+    size_t start = 0;
+    for (;;) {
+      size_t nl = all.find('\n', start);
+      std::string paragraph = all.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+      if (format & DT_WORDBREAK) Wrap(dc, paragraph, rect->width(), lines);
+      else lines.push_back(paragraph);
+      if (nl == std::string::npos) break;
+      start = nl + 1;
+    }
+  }
+
+  const int32_t height = tm.tmHeight * static_cast<int32_t>(lines.size());
+  if (format & DT_CALCRECT) {
+    int32_t widest = 0;
+    for (const std::string& l : lines) widest = std::max(widest, Width(dc, l));
+    rect->right = rect->left + widest;
+    rect->bottom = rect->top + height;
+    return height;
+  }
+  int32_t y = rect->top;
+  if (format & DT_SINGLELINE) {
+    if (format & DT_VCENTER) y = rect->top + (rect->height() - tm.tmHeight) / 2;
+    else if (format & DT_BOTTOM) y = rect->bottom - tm.tmHeight;
+  }
+
+  // Clipped to the rectangle through a context of its own over the same
+  // pixels and with the same drawing state.
+  DcTarget target = dc->target();
+  if (!(format & DT_NOCLIP) && target.pixels != nullptr) {
+    const Rect& d = dc->drawable();
+    const Rect r{rect->left + target.origin.x, rect->top + target.origin.y, rect->right + target.origin.x,
+                 rect->bottom + target.origin.y};
+    target.clip = Rect{std::max(d.left, r.left), std::max(d.top, r.top), std::min(d.right, r.right),
+                       std::min(d.bottom, r.bottom)};
+    if (target.clip.Empty()) return height;
+  }
+  DeviceContext clipped(target);
+  clipped.bkMode = dc->bkMode;
+  clipped.bkColor = dc->bkColor;
+  clipped.textColor = dc->textColor;
+  SelectObject(&clipped, dc->font);
+  for (const std::string& l : lines) {
+    int32_t x = rect->left;
+    if (format & (DT_CENTER | DT_RIGHT)) {
+      const int32_t w = Width(dc, l);
+      x = (format & DT_CENTER) ? rect->left + (rect->width() - w) / 2 : rect->right - w;
+    }
+    TextOutA(&clipped, x, y, l.data(), static_cast<int32_t>(l.size()));
+    y += tm.tmHeight;
+  }
+  return height;
+}
+
+}  // namespace plat
