@@ -6,6 +6,10 @@
 // same queries by scanning every live unit with the same filters and the
 // same sort of the results. vs_ref = the reference's time / ours.
 //
+// BM_ItemBonusSums: the seven carried-item sums of 2,047 units, each carrying
+// six items whose type restriction lists 200 types. The reference adds the
+// same fields of the same slots without testing whether each item counts.
+//
 // BM_DrawListSort: 3,000 records keyed y x 8192 + x + layer, with repeated
 // keys, sorted through the order array. vs_ref = std::sort's time on the
 // same order array / ours; for information only, since the world must use
@@ -18,10 +22,13 @@
 #include <numeric>
 #include <vector>
 
+#include "world/items/item_rules.h"
+#include "world/items/item_table.h"
 #include "world/random/game_random.h"
 #include "world/services/draw_list.h"
 #include "world/state/map_header_block.h"
 #include "world/state/quick_sort.h"
+#include "world/types/unit_types.h"
 #include "world/units/sorted_unit_list.h"
 #include "world/units/unit_pool.h"
 
@@ -115,6 +122,62 @@ void BM_UnitListsRadius(benchmark::State& state) {
   state.counters["units_per_query"] = static_cast<double>(expected) / kQueries;
 }
 BENCHMARK(BM_UnitListsRadius)->Unit(benchmark::kMicrosecond);
+
+void CarryItems() {
+  ItemTableReset();
+  UnitTypesReset();
+  UnitPoolFresh();
+  gItemCount = ITEM_TABLE_CAPACITY;
+  for (int32_t i = 1; i < ITEM_TABLE_CAPACITY; ++i) {
+    ItemRecord& r = gItemTable[i];
+    r.unitMode = 1;
+    r.unitCount = 200;
+    for (int32_t t = 0; t < 200; ++t) r.unitTypes[t] = static_cast<uint8_t>((t * 7 + i) % 256);
+    r.attackSpeed = i, r.attackRange = i + 1, r.moveSpeed = i + 2, r.sight = i + 3;
+    r.special = i + 4, r.detection = i + 5, r.cloaking = i + 6;
+  }
+  uint32_t seed = 99;
+  for (int32_t n = 0; n < 2047; ++n) {
+    UnitRecord& u = UnitAt(UnitAlloc());
+    seed = seed * 1103515245u + 12345u;
+    u.type = (seed >> 8) % 96;
+    u.owner = (seed >> 16) % 8;
+    u.weaponItem = 1 + static_cast<int32_t>((seed >> 4) % 149);
+    u.armourItem = 1 + static_cast<int32_t>((seed >> 12) % 149);
+    for (int k = 0; k < 4; ++k) u.bag[k] = 1 + static_cast<int32_t>((seed >> (k * 5)) % 149);
+  }
+}
+
+int64_t SumsOurs() {
+  int64_t total = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    total += UnitItemAttackDelay(u) + UnitItemRange(u) + UnitItemSpeed(u) + UnitItemSight(u) + UnitItemSpecial(u) +
+             UnitItemDetect(u) + UnitItemCloak(u);
+  }
+  return total;
+}
+
+int64_t SumsPlain() {
+  int64_t total = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    const int32_t slots[] = {r.weaponItem, r.armourItem, r.bag[0], r.bag[1], r.bag[2], r.bag[3]};
+    for (int32_t item : slots) {
+      const ItemRecord& i = gItemTable[item];
+      total += int64_t{i.attackSpeed} + i.attackRange + i.moveSpeed + i.sight + i.special + i.detection + i.cloaking;
+    }
+  }
+  return total;
+}
+
+void BM_ItemBonusSums(benchmark::State& state) {
+  CarryItems();
+  const auto [ours, ref] = BestTimes([] { benchmark::DoNotOptimize(SumsOurs()); },
+                                     [] { benchmark::DoNotOptimize(SumsPlain()); });
+  for (auto _ : state) benchmark::DoNotOptimize(SumsOurs());
+  state.counters["vs_ref"] = ref / ours;
+}
+BENCHMARK(BM_ItemBonusSums)->Unit(benchmark::kMicrosecond);
 
 void FillDrawList() {
   DrawListReset();

@@ -21,6 +21,8 @@ void BuildSoundArchive(const BuildPaths& paths);
 void BuildDirectionArchive(const BuildPaths& paths);
 // "VK7_08.QVC": the movies.
 void BuildMovieArchive(const BuildPaths& paths);
+// "VK7_10.QVC": the upgrade table (member 0) and the item table (member 2).
+void BuildTableArchive(const BuildPaths& paths);
 // "VK7_09.QVC", "VK7_12.QVC", "VK7_11.QVC": unit, weapon and magic bundles.
 void BuildUnitArchive(const BuildPaths& paths);
 void BuildWeaponArchive(const BuildPaths& paths);

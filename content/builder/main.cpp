@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     const Step steps[] = {
         {content::kSystemArchive, content::BuildSystemArchive},       {content::kSoundArchive, content::BuildSoundArchive},
         {content::kDirectionArchive, content::BuildDirectionArchive}, {content::kMovieArchive, content::BuildMovieArchive},
-        {content::kUnitArchive, content::BuildUnitArchive},           {content::kMagicArchive, content::BuildMagicArchive},
+        {content::kUnitArchive, content::BuildUnitArchive},           {content::kTableArchive, content::BuildTableArchive},
+        {content::kMagicArchive, content::BuildMagicArchive},
         {content::kWeaponArchive, content::BuildWeaponArchive},       {content::kMusicArchive, content::BuildMusicArchive},
         {content::kTextArchive, content::BuildTextArchive},           {content::kUiArchive, content::BuildUiArchive},
         {content::kSpriteSetArchive, content::BuildSpriteSetArchive},

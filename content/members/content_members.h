@@ -38,6 +38,8 @@ constexpr uint32_t kEndingMovieMember = 3;
 // per magic kind; "VK7_12.QVC" one weapon bundle per weapon.
 inline constexpr char kUnitArchive[] = "VK7_09.QVC";
 inline constexpr char kMagicArchive[] = "VK7_11.QVC";
+// "VK7_10.QVC": the upgrade table, a placeholder and the item table.
+inline constexpr char kTableArchive[] = "VK7_10.QVC";
 inline constexpr char kWeaponArchive[] = "VK7_12.QVC";
 
 // "VK7_15.QVC": the music tracks, stored so that they stream in place.

@@ -34,11 +34,13 @@
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
+#include "world/items/item_table.h"
 #include "world/services/direction_tables.h"
 #include "world/types/type_loader_hooks.h"
 #include "world/types/unit_sprite_set.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
+#include "world/upgrades/upgrade_table.h"
 
 namespace {
 
@@ -257,6 +259,25 @@ TEST_F(ContentSetTest, DirectionTablesLoadAndFaceEveryOctant) {
     EXPECT_EQ(VectorToFacing(100, 100, 100 + towards[f][0], 100 + towards[f][1]), f + 1);
     EXPECT_EQ(VectorToFacing16(100, 100, 100 + towards[f][0], 100 + towards[f][1]), 2 * f + 1);
   }
+}
+
+// --- archive 10: the upgrade and item tables -------------------------------
+
+TEST_F(ContentSetTest, UpgradeAndItemTablesLoadWithTheirNames) {
+  ASSERT_TRUE(LoadTextTables(kTexts, 0));
+  ASSERT_TRUE(LoadUpgradeTable());
+  EXPECT_EQ(gUpgradeCount, 64);
+  EXPECT_EQ(gUpgradeTable[63].maxLevel, 3);
+  ASSERT_TRUE(LoadItemTable());
+  EXPECT_GE(gItemCount, 5);
+  for (int32_t pile = 1; pile <= 4; ++pile) EXPECT_EQ(gItemTable[pile].purpose, ITEM_FOOD) << pile;
+  std::set<int32_t> useKinds;
+  for (int32_t i = 0; i < gItemCount; ++i)
+    if (gItemTable[i].purpose == ITEM_CONSUMABLE) useKinds.insert(gItemTable[i].useMethod);
+  EXPECT_EQ(useKinds, (std::set<int32_t>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(plat::cp949::NameToUtf8(gItemTable[1].name), "작은 먹이 더미");
+  ItemTableReset();
+  UpgradeTableReset();
 }
 
 // --- archive 08: the movies --------------------------------------------------

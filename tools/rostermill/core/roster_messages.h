@@ -34,4 +34,9 @@ inline constexpr char kLoaded[] = "로드 완료";
 inline constexpr char kBadName[] = "이름 에러(%s): 빈 이름, 경로 문자, \"..\" 또는 예약된 이름은 쓸 수 없음.";
 inline constexpr char kNoFolder[] = "데이터 폴더가 없음.";
 inline constexpr char kPathTooLong[] = "경로가 너무 김(%s).";
+inline constexpr char kWrongVersion[] = "버전이 틀립니다.";
+inline constexpr char kItemTableTooBig[] = "아이템 데이타가 너무 큽니다(항목수 조절필요).";
+inline constexpr char kUpgradeTableTooBig[] = "업그레이드 데이타가 너무 큽니다(항목수 조절필요).";
+inline constexpr char kSaveFailed[] = "저장 실패(%s).";
+inline constexpr char kTooManyForGame[] = "항목이 %d개라 게임이 읽을 수 없음(최대 %d개). 저장하지 않음.";
 }  // namespace roster_text
