@@ -264,7 +264,7 @@ TEST_F(ContentSetTest, DirectionTablesLoadAndFaceEveryOctant) {
 // --- archive 10: the upgrade and item tables -------------------------------
 
 TEST_F(ContentSetTest, UpgradeAndItemTablesLoadWithTheirNames) {
-  ASSERT_TRUE(LoadTextTables(kTexts, 0));
+  ASSERT_TRUE(LoadTextTables(kTextArchive, 0));
   ASSERT_TRUE(LoadUpgradeTable());
   EXPECT_EQ(gUpgradeCount, 64);
   EXPECT_EQ(gUpgradeTable[63].maxLevel, 3);
