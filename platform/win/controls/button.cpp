@@ -148,9 +148,7 @@ LRESULT ButtonProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
       gButtons.Drop(hwnd);
       return 0;
     case WM_SETFONT:
-      b->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(hwnd, nullptr, true);
-      return 0;
+      return SetControlFont(hwnd, b->font, wParam, lParam);
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(b->font);
     case WM_GETDLGCODE:

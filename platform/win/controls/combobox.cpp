@@ -203,9 +203,7 @@ LRESULT ComboProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
       gCombos.Drop(hwnd);
       return 0;
     case WM_SETFONT:
-      c->list.font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(hwnd, nullptr, true);
-      return 0;
+      return SetControlFont(hwnd, c->list.font, wParam, lParam);
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(c->list.font);
     case WM_GETDLGCODE:

@@ -81,6 +81,12 @@ HBRUSH ControlColours(HWND control, HDC dc, uint32_t message) {
 
 HFONT FontOr(HFONT font) { return font ? font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT)); }
 
+LRESULT SetControlFont(HWND hwnd, HFONT& slot, WPARAM wParam, LPARAM lParam) {
+  slot = reinterpret_cast<HFONT>(wParam);
+  if (lParam) InvalidateRect(hwnd, nullptr, true);
+  return 0;
+}
+
 void SendDrawItem(HWND parent, DRAWITEMSTRUCT& item) {
   if (parent == 0) return;
   SendMessage(parent, WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));

@@ -46,6 +46,9 @@ HBRUSH ControlColours(HWND control, HDC dc, uint32_t message);
 // The control's font, or the stock system font.
 HFONT FontOr(HFONT font);
 
+// WM_SETFONT: keeps the font in the control's slot and redraws when asked.
+LRESULT SetControlFont(HWND hwnd, HFONT& slot, WPARAM wParam, LPARAM lParam);
+
 // Draws the control now through a context over its client area.
 template <class F>
 void DrawNow(HWND hwnd, F&& draw) {

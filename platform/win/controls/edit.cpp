@@ -355,9 +355,7 @@ LRESULT EditProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
       gEdits.Drop(hwnd);
       return 0;
     case WM_SETFONT:
-      e->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(hwnd, nullptr, true);
-      return 0;
+      return SetControlFont(hwnd, e->font, wParam, lParam);
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(e->font);
     case WM_GETDLGCODE: {

@@ -71,10 +71,8 @@ LRESULT ListBoxProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
       gLists.Drop(hwnd);
       return 0;
     case WM_SETFONT:
-      l->list.font = reinterpret_cast<HFONT>(wParam);
-      if (!l->list.ownerDraw) l->list.itemHeight = FontHeight(l->list.font);
-      if (lParam) InvalidateRect(hwnd, nullptr, true);
-      return 0;
+      if (!l->list.ownerDraw) l->list.itemHeight = FontHeight(reinterpret_cast<HFONT>(wParam));
+      return SetControlFont(hwnd, l->list.font, wParam, lParam);
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(l->list.font);
     case WM_GETDLGCODE:

@@ -57,9 +57,7 @@ LRESULT StaticProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
       gStatics.Drop(hwnd);
       return 0;
     case WM_SETFONT:
-      s->font = reinterpret_cast<HFONT>(wParam);
-      if (lParam) InvalidateRect(hwnd, nullptr, true);
-      return 0;
+      return SetControlFont(hwnd, s->font, wParam, lParam);
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(s->font);
     case WM_GETDLGCODE:
