@@ -1,0 +1,3 @@
+#include "world/services/game_hooks.h"
+
+WorldGameHooks gWorldGameHooks;

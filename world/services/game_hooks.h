@@ -1,0 +1,18 @@
+// What the world calls of the game around it (drawing, selection, sounds,
+// placement checks of the command layer). The world never includes a game
+// header: each program fills this table at start-up, tests record the calls.
+// Every entry is called only when set; an unset entry does nothing and
+// returns the neutral answer its comment names.
+#pragma once
+
+#include <cstdint>
+
+struct WorldGameHooks {
+  // Shades the 32 x 32 tile at screen (x, y) of the back buffer by fog mask
+  // code 0-511 (255 nothing, 256 black).
+  void (*drawFogTileShade)(int code, int x, int y) = nullptr;
+  // The command layer's build-site check for `builder` placing `type` at map
+  // pixel (x, y): true when the site can take it (unset: true).
+  bool (*buildingPlacementCheckAny)(uint32_t builder, int type, int x, int y) = nullptr;
+};
+extern WorldGameHooks gWorldGameHooks;

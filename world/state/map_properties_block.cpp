@@ -1,0 +1,3 @@
+#include "world/state/map_properties_block.h"
+
+MapPropertiesBlock gMapProperties;
