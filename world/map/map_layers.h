@@ -16,6 +16,12 @@ extern uint32_t gMapBrushes[MAP_LAYER_WORDS];      // layer 2
 extern uint32_t gMapObjects[MAP_LAYER_WORDS];      // layer 3
 extern uint32_t gMapSeenObjects[MAP_LAYER_WORDS];  // layer 0
 
+// A point of the map in pixels.
+struct MapPoint {
+  int32_t x;
+  int32_t y;
+};
+
 inline constexpr int MapCellIndex(int x, int y) { return y * MAP_MAX_CELLS + x; }
 
 // Terrain words: three pairs of 3-bit terrain codes (a pair is plain when its
