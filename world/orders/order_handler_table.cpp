@@ -1,28 +1,7 @@
 #include "world/orders/order_handler_table.h"
 
-#include <array>
-
 #include "world/orders/state_numbers.h"
-
-namespace {
-
-std::array<uint64_t, STATE_COUNT> gUnbuiltCalls{};
-
-}  // namespace
-
-void UnbuiltStateHandler(uint32_t state, uint32_t /*unit*/) {
-  if (state < STATE_COUNT) ++gUnbuiltCalls[state];
-}
-
-uint64_t UnbuiltStateCalls(uint32_t state) { return state < STATE_COUNT ? gUnbuiltCalls[state] : 0; }
-
-uint64_t UnbuiltStateCallsTotal() {
-  uint64_t total = 0;
-  for (uint64_t calls : gUnbuiltCalls) total += calls;
-  return total;
-}
-
-void UnbuiltStateCallsReset() { gUnbuiltCalls.fill(0); }
+#include "world/orders/unbuilt_states.h"
 
 // A family's module plugs in here: its header is included above, each of its
 // states calls its handler instead of UnbuiltStateHandler, and its library is

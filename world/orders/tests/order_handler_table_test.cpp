@@ -4,6 +4,7 @@
 #include <set>
 
 #include "world/orders/order_handler_table.h"
+#include "world/orders/unbuilt_states.h"
 #include "world/orders/tests/order_test_units.h"
 
 namespace {
