@@ -20,6 +20,11 @@ constexpr uint32_t kLoadingPaletteMember = 7;
 constexpr uint32_t kLoadingPictureMember = 8;  // always right after its palette
 constexpr uint32_t kVersionMember = 9;
 
+// "VK7_02.QVC": interface pictures and menu pages; members 339 and 340 the
+// two tables of fog shade masks (codes 0-255 and 256-511).
+inline constexpr char kInterfaceArchive[] = "VK7_02.QVC";
+constexpr uint32_t kFogShadeMembers[] = {339, 340};
+
 // "VK7_05.QVC": the fixed sounds; member n is sound number n.
 inline constexpr char kSoundArchive[] = "VK7_05.QVC";
 constexpr uint32_t kFixedSoundCount = 33;
