@@ -7,6 +7,7 @@
 // the drawing read a tile, a cell or a pixel outside its memory.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "testsupport/fuzz_folder.h"
@@ -32,21 +33,30 @@ T Take(const uint8_t*& data, size_t& size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::vector<uint8_t> member = maptest::IndexTileMember();
-  static int layout = -1;
+  // Both layouts made once; the one not in use waits in `spare`.
+  static Tileset spare = [] {
+    const std::vector<uint8_t> member = maptest::IndexTileMember();
+    testsupport::FuzzCheck(TilesetSetTiles(member, true));
+    Tileset t = std::move(gTileset);
+    testsupport::FuzzCheck(TilesetSetTiles(member, false));
+    return t;
+  }();
   gMapProperties.width = Take<uint16_t>(data, size);
   gMapProperties.height = Take<uint16_t>(data, size);
   const int32_t viewX = Take<int32_t>(data, size) % 9000;
   const int32_t viewY = Take<int32_t>(data, size) % 9000;
   gTerrainPhase = static_cast<int8_t>(Take<uint8_t>(data, size)) % 10;
   const int is555 = Take<uint8_t>(data, size) & 1;
-  if (is555 != layout) {
-    testsupport::FuzzCheck(TilesetSetTiles(member, is555 != 0));
-    layout = is555;
+  if ((is555 != 0) != gTileset.is555) std::swap(gTileset, spare);
+  // Only the block of the previous input was written: clear it alone.
+  static int lastX = 0, lastY = 0;
+  for (int i = 0; i < 64; ++i) {
+    const int index = MapCellIndex(lastX + i % 8, lastY + i / 8);
+    gMapTerrain[index] = gMapBrushes[index] = 0;
   }
-  MapLayersClear();
   const int cellX = std::clamp(viewX / 32, 0, MAP_MAX_CELLS - 8);
   const int cellY = std::clamp(viewY / 32, 0, MAP_MAX_CELLS - 8);
+  lastX = cellX, lastY = cellY;
   for (int i = 0; i < 64 && size > 0; ++i) {
     const int index = MapCellIndex(cellX + i % 8, cellY + i / 8);
     gMapTerrain[index] = Take<uint32_t>(data, size);
