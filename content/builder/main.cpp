@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         {content::kWeaponArchive, content::BuildWeaponArchive},       {content::kMusicArchive, content::BuildMusicArchive},
         {content::kTextArchive, content::BuildTextArchive},           {content::kUiArchive, content::BuildUiArchive},
         {content::kSpriteSetArchive, content::BuildSpriteSetArchive},
+        {content::kTilesetArchive, content::BuildTilesetArchive},
     };
     uintmax_t total = 0;
     for (const Step& step : steps) {

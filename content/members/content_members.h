@@ -25,6 +25,12 @@ constexpr uint32_t kVersionMember = 9;
 inline constexpr char kInterfaceArchive[] = "VK7_02.QVC";
 constexpr uint32_t kFogShadeMembers[] = {339, 340};
 
+// "VK7_03.QVC": tile sets of 15 members each (the tiles, then 14 doodad
+// files); the set has tile set 0.
+inline constexpr char kTilesetArchive[] = "VK7_03.QVC";
+constexpr uint32_t kTilesetFirstMember = 0;
+constexpr uint32_t kTilesetDoodads = 14;
+
 // "VK7_05.QVC": the fixed sounds; member n is sound number n.
 inline constexpr char kSoundArchive[] = "VK7_05.QVC";
 constexpr uint32_t kFixedSoundCount = 33;

@@ -4,6 +4,7 @@
 // FEN_CONTENT_DIR names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,8 @@
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/items/item_table.h"
+#include "world/map/terrain_tiles.h"
+#include "world/map/tileset.h"
 #include "world/services/direction_tables.h"
 #include "world/types/type_loader_hooks.h"
 #include "world/types/unit_sprite_set.h"
@@ -248,6 +251,45 @@ TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
     EXPECT_NE(gSoundChannels.slots[n], nullptr);
   }
   SoundShutdown();
+}
+
+// --- archive 03: tile set 0 and its doodads --------------------------------
+
+TEST_F(ContentSetTest, TileSetZeroLoadsWithEveryTileTheCellsReach) {
+  SpriteStoreClear();
+  PaletteStoreReset();
+  ASSERT_TRUE(LoadTileset(kTilesetArchive, 0));
+  EXPECT_EQ(MemberCount(kTilesetArchive), kTilesetFirstMember + 1 + kTilesetDoodads);
+  ASSERT_GE(gTileset.tileCount, TILESET_MIN_TILES);
+  auto has = [](int32_t tile, auto test) {
+    const uint16_t* p = TilesetTile(tile);
+    return p != nullptr && std::any_of(p, p + TILE_PIXELS, test);
+  };
+  auto drawn = [](uint16_t p) { return p != 0; };
+  for (int32_t t = 0; t < TILE_BRUSH_BASE; ++t) EXPECT_TRUE(has(t, drawn)) << "texture " << t;
+  for (int code = 1; code <= 50; ++code) {
+    for (int mark = 0; mark < 4; ++mark) {
+      const int32_t t = TILE_BRUSH_BASE + BrushOffset(code, mark);
+      EXPECT_TRUE(has(t, [](uint16_t p) { return p == 0x07E0; })) << "brush " << code << "/" << mark;
+      EXPECT_EQ(has(t, [](uint16_t p) { return p == 0xF81F; }), BrushShowsTerrain(code)) << "brush " << code;
+    }
+  }
+  for (int k = 0; k <= 40; ++k) EXPECT_TRUE(has(TILE_COMPOSITE_BASE + CompositeOffset(1, k), drawn)) << k;
+  // Each transition mask pixel weighs exactly one pair.
+  for (int32_t t = TILE_TRANSITION_BASE; t < TILE_BLEND_BASE; ++t) {
+    EXPECT_FALSE(has(t, [](uint16_t p) { return ((p >> 11) != 0) + ((p >> 5 & 63) != 0) + ((p & 31) != 0) != 1; })) << t;
+  }
+  for (int32_t t = TILE_BLEND_BASE; t < TILESET_MIN_TILES; ++t) EXPECT_TRUE(has(t, drawn)) << "blend mask " << t;
+
+  EXPECT_EQ(gTileset.decorationSpriteFirst, 0);
+  EXPECT_EQ(gTileset.decorationSpriteCount, 4 * TILESET_DOODADS);
+  EXPECT_EQ(gTileset.decorationPaletteCount, TILESET_DOODADS);
+  for (int d = 0; d < TILESET_DOODADS; ++d) {
+    EXPECT_EQ(gTileset.doodads[d].version, DOODAD_VERSION);
+    EXPECT_EQ(gTileset.doodads[d].spriteCount, 4);
+    EXPECT_EQ(SpriteSlot(d * 4 + 3)->colourTable, d);
+  }
+  FreeTileset();
 }
 
 // --- archive 07: the direction tables --------------------------------------
