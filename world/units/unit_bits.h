@@ -59,10 +59,5 @@ inline constexpr uint32_t MOVE_STRAIGHT_LINE = 2;
 inline constexpr int32_t FIRST_BUILDING_TYPE = 96;
 inline constexpr bool IsMainBuildingType(int32_t t) { return t == 96 || t == 112 || t == 128 || t == 144; }
 
-// Movement classes of unit types and the kind of building types.
-inline constexpr int32_t UNIT_CLASS_LAND = 0;
-inline constexpr int32_t UNIT_CLASS_BUILDING = 1;
-inline constexpr int32_t UNIT_CLASS_FLY = 2;
-inline constexpr int32_t UNIT_CLASS_SKY = 3;
-inline constexpr int32_t UNIT_CLASS_WATER = 4;
+// The kind of building types.
 inline constexpr int32_t UNIT_KIND_BUILDING = 2;

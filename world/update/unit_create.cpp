@@ -5,6 +5,7 @@
 #include "world/services/game_hooks.h"
 #include "world/state/map_header_block.h"
 #include "world/types/unit_types.h"
+#include "world/map/cell_passable.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 #include "world/update/unit_placement.h"
@@ -19,7 +20,7 @@ bool Place(uint32_t unit, int32_t x, int32_t y, MapPoint& at) {
     at = {x, y};
     return true;
   }
-  if (gUnitTypes[type].moveType == UNIT_CLASS_SKY) return FindFreeAirPoint(unit, x, y, at);
+  if (gUnitTypes[type].moveType == MOVE_CLASS_SKY) return FindFreeAirPoint(unit, x, y, at);
   return FindFreeGroundPoint(unit, x, y, at);
 }
 
@@ -37,7 +38,7 @@ void InitFromType(UnitRecord& u, const UnitTypeRecord& t) {
   u.mp = (u.maxMp >> 2) + (u.maxMp >> 3);
   u.vp = static_cast<int32_t>(t.vp);
   u.progress = 0;
-  for (int32_t& item : u.bag) item = 0;
+  for (int i = 0; i < 4; ++i) u.bag[i] = 0;
   u.weaponItem = u.armourItem = 0;
   u.nameIndex = 0;
   u.carry = 0;
@@ -94,7 +95,7 @@ uint32_t UnitCreate(int32_t t, int32_t o, int32_t x, int32_t y) {
       gMapHeaderBlock.buildingScore[owner] += c;
     }
   }
-  if (td.moveType == UNIT_CLASS_BUILDING) {
+  if (td.moveType == MOVE_CLASS_BUILDING) {
     u.stateTimer = 0;
     u.bag[0] = 1;
     u.progress = td.buildTime / 10;

@@ -2,6 +2,7 @@
 
 #include "world/fog/fog_grids.h"
 #include "world/map/cell_passable.h"
+#include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_bits.h"
@@ -20,14 +21,15 @@ constexpr int32_t kBlockerType = 106;
 constexpr int kSearchSquares = 10;  // squares of 1, 3, ... 19 cells
 
 bool OnMap(int32_t cx, int32_t cy) {
-  return cx >= 0 && cy >= 0 && cx < gMapProperties.width && cy < gMapProperties.height;
+  return cx >= 0 && cy >= 0 && cx < gMapProperties.width && cy < gMapProperties.height && cx < MAP_MAX_CELLS &&
+         cy < MAP_MAX_CELLS;
 }
 
 bool SomeoneStandsOn(int32_t cx, int32_t cy) {
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) {
     const UnitRecord& u = UnitAt(unit);
     if (unit == gCurrentBuilder || (u.life & LIFE_OUT_OF_WORLD)) continue;
-    if (u.type < UNIT_TYPE_COUNT && gUnitTypes[u.type].moveType == UNIT_CLASS_SKY) continue;
+    if (u.type < UNIT_TYPE_COUNT && gUnitTypes[u.type].moveType == MOVE_CLASS_SKY) continue;
     if ((u.x >> 5) == cx && (u.y >> 5) == cy) return true;
   }
   return false;
@@ -135,7 +137,7 @@ void MarkBuildingFootprint(uint32_t unit) {
 void ClearBuildingFootprint(uint32_t unit) {
   const UnitRecord& u = UnitAt(unit);
   const UnitTypeRecord& t = gUnitTypes[u.type];
-  if (t.moveType != UNIT_CLASS_BUILDING || t.gridWidth == 0 || t.gridHeight == 0) return;
+  if (t.moveType != MOVE_CLASS_BUILDING || t.gridWidth == 0 || t.gridHeight == 0) return;
   const int32_t cx = u.x >> 5, cy = u.y >> 5;
   if (OnMap(cx, cy)) gFogGrid1[MapCellIndex(cx, cy)] &= ~kFirstCellBits;
   if (u.type == kBlockerType) ForFootprint(u, [](int c) { gMapObjects[c] &= ~kObjectBlocker; });

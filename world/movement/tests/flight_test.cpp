@@ -13,6 +13,7 @@
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/sorted_unit_list.h"
+#include "world/map/cell_passable.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
@@ -29,7 +30,7 @@ class FlightTest : public ::testing::Test {
     DirectionTablesBuild(gDirectionTable16, gDirectionTable8);
     gMapProperties.width = gMapProperties.height = 64;
     UnitTypeRecord& t = gUnitTypes[kFlier];
-    t.moveType = UNIT_CLASS_SKY;
+    t.moveType = MOVE_CLASS_SKY;
     SetSpeeds(1, 1);
     t.frameCount[1] = 12;
     unit = UnitAlloc();

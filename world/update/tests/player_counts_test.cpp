@@ -5,6 +5,7 @@
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
 #include "world/types/unit_types.h"
+#include "world/map/cell_passable.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 #include "world/update/player_counts.h"
@@ -27,7 +28,7 @@ class PlayerCountsTest : public ::testing::Test {
     gUnitTypes[kSoldier].disguiseUnit = kTransformed;
     for (int32_t b : {kHut, kBarracks, kTower}) {
       gUnitTypes[b].unitKind = UNIT_KIND_BUILDING;
-      gUnitTypes[b].moveType = UNIT_CLASS_BUILDING;
+      gUnitTypes[b].moveType = MOVE_CLASS_BUILDING;
     }
     gUnitTypes[kHut].foodUsed = 10;
   }
