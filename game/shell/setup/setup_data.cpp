@@ -10,7 +10,13 @@
 #include "platform/fs/file_ops.h"
 #include "w95_lib/services/game_folder.h"
 
-SetupData gSetupData = SetupDataDefaults();
+alignas(4) SetupData gSetupData = SetupDataDefaults();
+
+uint32_t* SetupSpriteSetWord() {
+  static_assert(offsetof(SetupData, displayFlags) % alignof(uint32_t) == 0);
+  return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(&gSetupData) +
+                                     offsetof(SetupData, displayFlags));
+}
 
 SetupData SetupDataDefaults() {
   SetupData d;

@@ -77,7 +77,12 @@ inline constexpr uint32_t kSetupDefaultMusicLevel = 0x9FFF;
 // The block of this run. Boot reads it before anything else uses it; after
 // that the game thread and the network windows (while the game thread waits
 // for them) change it.
-extern SetupData gSetupData;
+// The block is 4-aligned, so its 32-bit words lie aligned as well.
+alignas(4) extern SetupData gSetupData;
+
+// The sprite-set word (displayFlags) as an ordinary word of gSetupData, for
+// the unit loaders that read and flip it.
+uint32_t* SetupSpriteSetWord();
 
 // The block as a new file holds it: the id, the defaults, every other byte 0.
 SetupData SetupDataDefaults();

@@ -9,7 +9,9 @@
 #include <thread>
 #include <utility>
 
+#include "game/shell/lobby_socket_notify.h"
 #include "game/shell/tests/shell_fixture.h"
+#include "platform/net/winsock.h"
 #include "platform/clock/manual_clock.h"
 #include "testsupport/desktop.h"
 #include "platform/win/window_send.h"
@@ -176,9 +178,10 @@ TEST_F(GameThreadTest, SendsFromTheGameThreadReturnAfterTheWindowHandledThem) {
   static std::atomic<bool> seenHandled{false};
   handled = false;
   seenHandled = false;
-  gMainWindowHooks.LobbySocketNotify = [](HWND, WPARAM, LPARAM) { handled = true; };
+  gLobbySocketHooks.Flush = [] { handled = true; };
   SetGameThreadProgram([] {
-    plat::SendMessageA(gAppContext.mainWindow, WM_USER + 101, 0, 0);
+    gLobbyTargetWindow = gAppContext.mainWindow;
+    plat::SendMessageA(gAppContext.mainWindow, WM_USER + 101, 0, FD_WRITE);
     seenHandled = handled.load();
   });
   EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);

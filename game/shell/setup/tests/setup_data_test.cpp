@@ -132,6 +132,14 @@ TEST_F(SetupDataTest, FailedWriteKeepsTheOldFileAndIsLogged) {
   EXPECT_EQ(OnDisk().gameSpeed, 2u);
 }
 
+TEST_F(SetupDataTest, TheSpriteSetWordIsTheBlocksWordAt56) {
+  uint32_t* word = SetupSpriteSetWord();
+  EXPECT_EQ(*word, kSetupStandardUnitSprites);
+  *word = 0;
+  EXPECT_EQ(plat::ReadLE<uint32_t>(plat::RecordBytes(gSetupData).data() + 56), 0u);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(word) % alignof(uint32_t), 0u);
+}
+
 TEST(TickIntervalTest, SpeedsClampToTheTable) {
   const struct {
     uint32_t speed, ms;
