@@ -11,6 +11,7 @@
 #include "game/shell/boot_services.h"
 #include "game/shell/cursor_images.h"
 #include "game/shell/loading_picture.h"
+#include "game/shell/setup/setup_data.h"
 #include "game/shell/system_sprite_groups.h"
 #include "game/ui/interface_sprites.h"
 #include "w95_lib/app/app_context.h"
@@ -79,7 +80,7 @@ bool ClearSprites() {
 
 // 3. The setup file: created when missing, then its run counter counted.
 bool SetupFile() {
-  gSetupJustCreated = false;
+  gSetupJustCreated = SetupDataBootLoad();
   return true;
 }
 
