@@ -59,6 +59,13 @@ bool ReportArchive(int nameLine = -1) {
 // A step that must succeed: false after its fatal report.
 bool Need(bool done, int nameLine = -1) { return done || ReportArchive(nameLine); }
 
+// The same for a step that counts on the progress bar.
+bool NeedAndStep(bool done, int nameLine = -1) {
+  if (!Need(done, nameLine)) return false;
+  BootProgressStep();
+  return true;
+}
+
 bool gSetupJustCreated = false;
 
 // 1. The display's shadow mask, the GDI fonts and the cursor's surfaces;
@@ -107,16 +114,10 @@ bool MenuMusicAndInputMode() {
 
 bool MainPalette() {
   gMainPalette = PaletteLoadArchiveEntry(content::kSystemArchive, content::kMainPaletteMember);
-  if (gMainPalette < 0) return ReportArchive();
-  BootProgressStep();
-  return true;
+  return NeedAndStep(gMainPalette >= 0);
 }
 
-bool CursorImages() {
-  if (!Need(CursorImagesLoad())) return false;
-  BootProgressStep();
-  return true;
-}
+bool CursorImages() { return NeedAndStep(CursorImagesLoad()); }
 
 bool Fonts() { return Need(GameFontsLoad()); }
 
@@ -139,17 +140,11 @@ bool SoundEffects() {
   return true;
 }
 
-bool DirectionTables() {
-  if (!Need(LoadDirectionTables())) return false;
-  BootProgressStep();
-  return true;
-}
+bool DirectionTables() { return NeedAndStep(LoadDirectionTables()); }
 
 bool UnitTypes() {
   gTypeLoaderHooks.bootProgressStep = BootProgressStep;
-  if (!Need(LoadUnitTypes(), kLineUnitTypesFailed)) return false;
-  BootProgressStep();
-  return true;
+  return NeedAndStep(LoadUnitTypes(), kLineUnitTypesFailed);
 }
 
 bool DataTables() {
@@ -161,8 +156,7 @@ bool DataTables() {
                 {LoadUpgradeTable, kLineUpgradesFailed},
                 {LoadItemTable, kLineItemsFailed}};
   for (const auto& table : tables) {
-    if (!Need(table.load(), table.line)) return false;
-    BootProgressStep();
+    if (!NeedAndStep(table.load(), table.line)) return false;
   }
   return true;
 }
@@ -173,16 +167,11 @@ bool OverrideTables() {
 }
 
 bool TerrainImages() {
-  const bool loaded = !gBootServices.loadTerrainImages || gBootServices.loadTerrainImages();
-  if (!Need(loaded, kLineTerrainFailed)) return false;
-  BootProgressStep();
-  return true;
+  return NeedAndStep(!gBootServices.loadTerrainImages || gBootServices.loadTerrainImages(), kLineTerrainFailed);
 }
 
 bool SpriteGroups() {
-  if (!Need(SystemSpriteGroupsLoad()) || !Need(InterfaceSpriteGroups())) return false;
-  BootProgressStep();
-  return true;
+  return Need(SystemSpriteGroupsLoad()) && NeedAndStep(InterfaceSpriteGroups());
 }
 
 bool ProducerIndex() {
@@ -191,11 +180,13 @@ bool ProducerIndex() {
   return true;
 }
 
+// Steps 1-5, 6-10, 11-15 and 16-20.
 constexpr bool (*kBootSteps[])() = {
-    DisplayParts, ClearSprites,    SetupFile,  StartMusic,  CheckScreenSize, FirstBootMovies,
-    LoadingPictureShow, MenuMusicAndInputMode, MainPalette, CursorImages, Fonts, FontPalette,
-    SoundEffects, DirectionTables, UnitTypes,  DataTables,  OverrideTables, TerrainImages,
-    SpriteGroups, ProducerIndex};
+    DisplayParts,    ClearSprites,       SetupFile,             StartMusic,     CheckScreenSize,
+    FirstBootMovies, LoadingPictureShow, MenuMusicAndInputMode, MainPalette,    CursorImages,
+    Fonts,           FontPalette,        SoundEffects,          DirectionTables, UnitTypes,
+    DataTables,      OverrideTables,     TerrainImages,         SpriteGroups,   ProducerIndex,
+};
 static_assert(std::size(kBootSteps) == kBootStepCount);
 
 }  // namespace
