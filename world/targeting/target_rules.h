@@ -29,5 +29,3 @@ bool PointInCollisionBox(uint32_t attacker, int32_t x, int32_t y);
 // hidden from that owner by a cloak.
 bool TargetShownTo(uint32_t attacker, uint32_t target);
 
-// The pool offset names a record slot 1-2047.
-bool UnitOffsetValid(uint32_t unit);
