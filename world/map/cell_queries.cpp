@@ -8,11 +8,10 @@
 #include "world/services/game_hooks.h"
 #include "world/state/map_header_block.h"
 #include "world/types/unit_types.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 namespace {
-
-constexpr uint32_t LIFE_OUT_OF_WORLD = 1u << 7;
 
 struct Box {
   int32_t left, top, right, bottom;
@@ -100,7 +99,7 @@ bool MapFindVisibleKind1Point(MapPoint p, MapPoint* found) {
   for (const MapPoint& t : tries) {
     const int32_t cell = CellOnMap(t);
     if (cell < 0) continue;
-    if ((gFogGrid2[cell] & FOG_MEMORY_VISIBLE) && ObjectKind(gMapSeenObjects[cell]) == OBJECT_KIND_RESOURCE) {
+    if ((gFogGrid2[cell] & FOG_EXPLORED) && ObjectKind(gMapSeenObjects[cell]) == OBJECT_KIND_RESOURCE) {
       *found = t;
       return true;
     }

@@ -4,6 +4,7 @@
 #include "world/map/map_layers.h"
 #include "world/map/resource_cells.h"
 #include "world/state/map_header_block.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 namespace {
@@ -11,7 +12,6 @@ namespace {
 constexpr uint32_t kInUse = 1;
 constexpr uint32_t kStateGatherHarvest = 41;
 constexpr uint32_t kStateRemoteHarvest = 84;
-constexpr uint32_t kStateKillRequest = 1u << 28;
 
 ResourceReservation* Entries() { return gMapHeaderBlock.reservations; }
 
@@ -69,7 +69,7 @@ void ValidateReservations() {
   for (int i = 0; i < RESOURCE_RESERVATION_COUNT && remaining > 0; ++i) {
     if (!(Entries()[i].flags & kInUse)) continue;
     --remaining;
-    const uint32_t state = UnitAt(Entries()[i].unit).state & (STATE_CODE_MASK | kStateKillRequest);
+    const uint32_t state = UnitAt(Entries()[i].unit).state & (STATE_CODE_MASK | STATE_KILL_REQUEST);
     if (state != kStateGatherHarvest && state != kStateRemoteHarvest) Release(i);
   }
 }
@@ -83,7 +83,7 @@ bool ResourceReservationsValid() {
     if (!(e.flags & kInUse)) continue;
     ++used;
     if (e.cell % 4 != 0 || e.cell >= static_cast<uint32_t>(MAP_LAYER_BYTES)) return false;
-    if (e.unit == 0 || e.unit % UNIT_RECORD_SIZE != 0 || e.unit / UNIT_RECORD_SIZE >= UNIT_POOL_SLOTS) return false;
+    if (!UnitOffsetValid(e.unit)) return false;
   }
   return used == count;
 }

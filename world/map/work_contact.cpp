@@ -5,13 +5,14 @@
 #include "world/map/cell_passable.h"
 #include "world/map/cell_queries.h"
 #include "world/map/resource_cells.h"
+#include "world/state/map_header_block.h"
 #include "world/targeting/approx_distance.h"
+#include "world/targeting/unit_centre.h"
 #include "world/types/unit_types.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 namespace {
-
-constexpr uint32_t LIFE_DEAD = 1u << 2;
 
 MapPoint WorkPoint(const UnitRecord& u) { return {u.workX, u.workY}; }
 
@@ -29,10 +30,6 @@ int32_t AtResource(uint32_t unit, uint32_t* direction) {
   if (ObjectKind(word) != OBJECT_KIND_RESOURCE) return RESOURCE_GONE;
   if (direction) *direction = DirectionTo(unit, work);
   return RESOURCE_REACHED;
-}
-
-bool ValidUnit(uint32_t unit) {
-  return unit != 0 && unit % UNIT_RECORD_SIZE == 0 && unit / UNIT_RECORD_SIZE < UNIT_POOL_SLOTS;
 }
 
 }  // namespace
@@ -54,7 +51,7 @@ int32_t ResourceRangeTest(uint32_t unit, uint32_t* direction) {
 
 int32_t BuildingContactTest(uint32_t unit, uint32_t* direction) {
   const UnitRecord& u = UnitAt(unit);
-  if (!ValidUnit(u.target)) return CONTACT_GONE;
+  if (!UnitOffsetValid(u.target)) return CONTACT_GONE;
   const UnitRecord& b = UnitAt(u.target);
   if (b.life & LIFE_DEAD) return CONTACT_GONE;
   const UnitTypeRecord& bt = gUnitTypes[b.type];
@@ -95,5 +92,23 @@ MapPoint NearestFootprintCell(uint32_t unit, uint32_t building, int32_t* distanc
       }
   }
   if (distance) *distance = bestDistance;
+  return best;
+}
+
+uint32_t FindOwnMainBuilding(uint32_t unit, MapPoint* centre) {
+  const uint32_t owner = UnitAt(unit).owner;
+  uint32_t best = 0;
+  int32_t bestDistance = 0;
+  for (uint32_t o = gMapHeaderBlock.unitLive; o != 0; o = UnitAt(o).next) {
+    const UnitRecord& b = UnitAt(o);
+    if (b.owner != owner || b.bag[0] == 1) continue;
+    if (b.type != 96 && b.type != 112 && b.type != 128 && b.type != 144) continue;
+    const int32_t d = UnitCentreDistance(unit, o);
+    if (best == 0 || d <= bestDistance) {
+      best = o;
+      bestDistance = d;
+    }
+  }
+  if (best != 0 && centre) *centre = UnitCentre(best);
   return best;
 }

@@ -38,3 +38,9 @@ int32_t BuildingContactTest(uint32_t unit, uint32_t* direction = nullptr);
 // of equal distances), with that distance in *distance (when not null); the
 // building's position for a building without a footprint.
 MapPoint NearestFootprintCell(uint32_t unit, uint32_t building, int32_t* distance = nullptr);
+
+// The owner's finished main building (types 96, 112, 128, 144) whose centre
+// lies nearest the unit's centre (the later in live-list order on equal
+// distances), with that centre in *centre (when not null); 0 when the owner
+// has none.
+uint32_t FindOwnMainBuilding(uint32_t unit, MapPoint* centre = nullptr);

@@ -94,7 +94,7 @@ TEST_F(CellQueriesTest, BoxPlacementFindsTheFirstOverlappingUnitOfItsLayer) {
 
 TEST_F(CellQueriesTest, VisibleResourcePointTriesThePointThenAboveThenBelow) {
   const auto seen = [](int x, int y) {
-    gFogGrid2[MapCellIndex(x, y)] = FOG_MEMORY_VISIBLE;
+    gFogGrid2[MapCellIndex(x, y)] = FOG_EXPLORED;
     gMapSeenObjects[MapCellIndex(x, y)] = OBJECT_KIND_RESOURCE << 8;
   };
   MapPoint found{};

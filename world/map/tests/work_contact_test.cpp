@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "world/map/cell_queries.h"
 #include "world/map/resource_cells.h"
 #include "world/map/tests/map_fixture.h"
@@ -115,6 +117,30 @@ TEST_F(WorkContactTest, BuildingContactByGrownFootprint) {
     UnitAt(u).target = target;
     EXPECT_EQ(BuildingContactTest(u), CONTACT_GONE) << target;
   }
+}
+
+TEST_F(WorkContactTest, OwnMainBuildingIsTheNearestFinishedOne) {
+  const int32_t select[4] = {0, 0, 64, 64};
+  for (int t : {96, 100, 112, 128, 144}) std::memcpy(gUnitTypes[t].selectRect, select, sizeof select);
+  const uint32_t worker = Spawn(0, 1000, 1000);
+  MapPoint centre{};
+  EXPECT_EQ(FindOwnMainBuilding(worker, &centre), 0u);
+  const uint32_t far = Spawn(112, 1500, 968);   // centre 532 away
+  const uint32_t other = Spawn(128, 968, 968);  // another owner's
+  UnitAt(other).owner = 1;
+  const uint32_t plain = Spawn(100, 968, 968);  // no main building
+  const uint32_t building = Spawn(144, 800, 968);  // 168 away, unfinished
+  UnitAt(building).bag[0] = 1;
+  EXPECT_EQ(FindOwnMainBuilding(worker, &centre), far);
+  EXPECT_EQ(centre.x, 1532);
+  EXPECT_EQ(centre.y, 1000);
+  UnitAt(building).bag[0] = 0;
+  EXPECT_EQ(FindOwnMainBuilding(worker), building);
+  // Equally near: the later in live-list order (the older unit) wins.
+  const uint32_t twin = Spawn(96, 1136, 968);  // 168 away, like the other
+  EXPECT_EQ(FindOwnMainBuilding(worker), building);
+  (void)twin;
+  (void)plain;
 }
 
 }  // namespace
