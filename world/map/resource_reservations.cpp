@@ -3,6 +3,7 @@
 #include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
 #include "world/map/resource_cells.h"
+#include "world/orders/state_numbers.h"
 #include "world/state/map_header_block.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
@@ -10,8 +11,6 @@
 namespace {
 
 constexpr uint32_t kInUse = 1;
-constexpr uint32_t kStateGatherHarvest = 41;
-constexpr uint32_t kStateRemoteHarvest = 84;
 
 ResourceReservation* Entries() { return gMapHeaderBlock.reservations; }
 
@@ -70,7 +69,7 @@ void ValidateReservations() {
     if (!(Entries()[i].flags & kInUse)) continue;
     --remaining;
     const uint32_t state = UnitAt(Entries()[i].unit).state & (STATE_CODE_MASK | STATE_KILL_REQUEST);
-    if (state != kStateGatherHarvest && state != kStateRemoteHarvest) Release(i);
+    if (state != STATE_GATHER_HARVEST && state != STATE_REMOTE_HARVEST) Release(i);
   }
 }
 

@@ -28,4 +28,3 @@ bool PointInCollisionBox(uint32_t attacker, int32_t x, int32_t y);
 // The target's cell is seen now by the attacker's owner and the target is not
 // hidden from that owner by a cloak.
 bool TargetShownTo(uint32_t attacker, uint32_t target);
-
