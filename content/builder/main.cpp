@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
       void (*build)(const content::BuildPaths&);
     };
     const Step steps[] = {
-        {content::kSystemArchive, content::BuildSystemArchive},       {content::kSoundArchive, content::BuildSoundArchive},
+        {content::kSystemArchive, content::BuildSystemArchive},       {content::kInterfaceArchive, content::BuildInterfaceArchive},
+        {content::kSoundArchive, content::BuildSoundArchive},
         {content::kDirectionArchive, content::BuildDirectionArchive}, {content::kMovieArchive, content::BuildMovieArchive},
         {content::kUnitArchive, content::BuildUnitArchive},           {content::kTableArchive, content::BuildTableArchive},
         {content::kMagicArchive, content::BuildMagicArchive},

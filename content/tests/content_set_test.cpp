@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "w95_lib/wave_format/wave_format.h"
 #include "w95_lib/sprites/archive_picture.h"
 #include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprites/sprite_group.h"
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/items/item_table.h"
@@ -206,6 +208,71 @@ TEST_F(ContentSetTest, LoadingPictureFillsAnEightHundredBySixHundredScreen) {
   const uint16_t bar = screen[521 * kWidth + 239];
   EXPECT_LT((bar >> 11) + ((bar >> 5) & 0x3F) / 2 + (bar & 0x1F), 24);
   DisplayStateReset();
+}
+
+TEST_F(ContentSetTest, CursorImagesAreAHundredSixteenBitSquaresWithHotSpotsInside) {
+  constexpr uint32_t kImageBytes = 16 + kCursorImageSide * kCursorImageSide * 2;
+  ASSERT_EQ(ArchiveEntrySize(kSystemArchive, kCursorImagesMember), 16 + kCursorImageCount * kImageBytes);
+  std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(kSystemArchive, kCursorImagesMember, 0);
+  ASSERT_TRUE(bytes);
+  uint32_t header[4];
+  std::memcpy(header, bytes.get(), sizeof header);
+  EXPECT_EQ(header[0], 16u);
+  EXPECT_EQ(header[1], kCursorImageCount);
+  EXPECT_EQ(header[2], kCursorImageSide);
+  EXPECT_EQ(header[3], kCursorImageSide);
+  for (uint32_t i = 0; i < kCursorImageCount; ++i) {
+    const uint8_t* image = bytes.get() + 16 + i * kImageBytes;
+    int32_t hot[2];
+    std::memcpy(hot, image, sizeof hot);
+    ASSERT_TRUE(hot[0] >= 0 && hot[0] < 32 && hot[1] >= 0 && hot[1] < 32) << i;
+    uint16_t atHot = 0;
+    std::memcpy(&atHot, image + 16 + (hot[1] * 32 + hot[0]) * 2, 2);
+    // Pointers (arrows) show a pixel at their tip; the rest aim with a gap.
+    if (i <= 12) {
+      EXPECT_NE(atHot, 0) << i;
+    }
+  }
+}
+
+TEST_F(ContentSetTest, TheProgressBarIsASpriteAtLeastAsWideAsTheFullBar) {
+  SpriteStoreClear();
+  PaletteStoreReset();
+  const int32_t bar = SpriteGroupLoad(kSystemArchive, kProgressBarPaletteMember, kProgressBarMembers);
+  ASSERT_GE(bar, 0);
+  EXPECT_GE(SpriteSlot(bar)->width, 333);
+  SpriteStoreClear();
+  PaletteStoreReset();
+}
+
+TEST_F(ContentSetTest, SpriteGroupsHoldExactlyTheirCountsBackToBack) {
+  const struct {
+    const char* archive;
+    std::vector<SpriteGroupRun> runs;
+    uint32_t members;
+  } archives[] = {
+      {kDirectionArchive, {std::begin(kSystemSpriteGroups), std::end(kSystemSpriteGroups)}, 925},
+      {kInterfaceArchive, {std::begin(kInterfaceSpriteGroups), std::end(kInterfaceSpriteGroups)}, 307},
+  };
+  for (const auto& a : archives) {
+    SCOPED_TRACE(a.archive);
+    EXPECT_EQ(MemberCount(a.archive), a.members);
+    SpriteStoreClear();
+    PaletteStoreReset();
+    uint32_t next = a.runs.front().first;
+    for (const SpriteGroupRun& run : a.runs) {
+      EXPECT_EQ(run.first, next) << "the runs follow one another";
+      for (uint32_t g = 0; g < run.groups; ++g) {
+        const int32_t before = gSpriteStore.count;
+        ASSERT_EQ(SpriteGroupLoad(a.archive, run.first + g * run.members, run.members), before) << run.first;
+        EXPECT_EQ(gSpriteStore.count - before, static_cast<int32_t>(run.members - 1));
+      }
+      next = run.first + run.groups * run.members;
+    }
+    EXPECT_EQ(next, a.members);
+  }
+  SpriteStoreClear();
+  PaletteStoreReset();
 }
 
 TEST_F(ContentSetTest, VersionBlockHoldsTheVersionOfTheSources) {
