@@ -14,9 +14,10 @@ struct FadeChannels {
 // One step of the fade: every channel that is not yet 0 drops by one unit.
 // Written without branches so that the compiler processes many pixels at
 // once; on x86-64 a second copy for processors with AVX2 is chosen at load
-// time. The channel values are copied to locals first: stores to the pixels
+// time (not under the thread sanitizer, whose runtime is not ready when the
+// loader runs the copy's chooser). The channel values are copied to locals first: stores to the pixels
 // could otherwise alias them and force a reload per pixel.
-#if defined(__x86_64__)
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void FadeStep(uint16_t* pixels, size_t count, const FadeChannels& c) {
