@@ -52,6 +52,7 @@ constexpr Members kBootMembers[] = {
     {content::kSoundArchive, 0, 33},    {content::kDirectionArchive, 0, 925},
     {content::kUnitArchive, 0, 170},    {content::kWeaponArchive, 0, 61}, {content::kMagicArchive, 0, 46},
     {content::kTableArchive, 0, 1},     {content::kTableArchive, 2, 1},   {content::kInterfaceArchive, 142, 165},
+    {content::kInterfaceArchive, 339, 2},
 };
 
 void BM_BootLoad(benchmark::State& state) {

@@ -334,13 +334,8 @@ void AddSystemSpriteGroups(ArchiveStage& stage) {
   });
 }
 
-void BuildInterfaceArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, kInterfaceArchive, ARCHIVE_STORED);
-  // Icon banks and pages come with their own loaders; until then their
-  // numbers hold nothing.
-  for (uint32_t m = 0; m < kInterfaceSpriteGroups[0].first; ++m) stage.Add(m, "i" + std::to_string(m) + ".nul", "");
+void AddInterfaceSpriteGroups(ArchiveStage& stage) {
   AddGroups(stage, kInterfaceSpriteGroups, "i", [](int run, int, int frame, int) { return InterfaceSprite(run, frame); });
-  stage.Pack();
 }
 
 }  // namespace content

@@ -26,6 +26,7 @@
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
+#include "world/fog/fog_shade_masks.h"
 #include "world/items/item_table.h"
 #include "world/overrides/overrides.h"
 #include "world/services/direction_tables.h"
@@ -166,9 +167,7 @@ bool OverrideTables() {
   return true;
 }
 
-bool TerrainImages() {
-  return NeedAndStep(!gBootServices.loadTerrainImages || gBootServices.loadTerrainImages(), kLineTerrainFailed);
-}
+bool TerrainImages() { return NeedAndStep(LoadTerrainImages(), kLineTerrainFailed); }
 
 bool SpriteGroups() {
   return Need(SystemSpriteGroupsLoad()) && NeedAndStep(InterfaceSpriteGroups());

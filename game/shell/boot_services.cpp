@@ -2,6 +2,6 @@
 
 #include "w95_lib/music/music.h"
 
-BootServices gBootServices{MusicServe, nullptr, nullptr, nullptr};
+BootServices gBootServices{MusicServe, nullptr, nullptr};
 
-void BootServicesReset() { gBootServices = BootServices{MusicServe, nullptr, nullptr, nullptr}; }
+void BootServicesReset() { gBootServices = BootServices{MusicServe, nullptr, nullptr}; }

@@ -76,7 +76,6 @@ void LinkContentInto(const std::filesystem::path& folder) {
 struct Calls {
   std::vector<std::string> log;
   int serves = 0;
-  bool terrainLoads = true;
   struct Box {
     uint32_t message;
     std::string caption;
@@ -117,10 +116,6 @@ class BootLoadTest : public ::testing::Test {
     Reset();
     gBootServices.musicServe = [] { ++gCalls->serves; };
     gBootServices.imeGetNativeMode = [] { Log("ime"); };
-    gBootServices.loadTerrainImages = [] {
-      Log("terrain");
-      return gCalls->terrainLoads;
-    };
     gBootServices.aiBuildProducerIndex = [] { Log("producers"); };
     gMusicController.startup = [] { Log("music startup"); };
     gMusicController.applyVolume = [] { Log("music volume"); };
@@ -227,9 +222,9 @@ TEST_F(BootLoadTest, EveryStepRunsInOrderWithMusicServedAfterEach) {
   EXPECT_TRUE(calls_.boxes.empty());
   EXPECT_EQ(calls_.serves, kBootStepCount);
   // The music starts at step 4, the menu music and the input method's mode
-  // at step 8, the terrain images at step 18 and the producers at step 20.
+  // at step 8, and the producers at step 20.
   const std::vector<std::string> expected = {"3 music startup", "3 music volume", "7 music type 2", "7 ime",
-                                             "17 terrain", "19 producers"};
+                                             "19 producers"};
   EXPECT_EQ(calls_.log, expected);
   EXPECT_EQ(gSetupData.runCount, 7u);
   EXPECT_EQ(gBootProgress.counter, BOOT_PROGRESS_TOTAL);
@@ -279,65 +274,51 @@ TEST_F(BootLoadTest, TheFullBarLiesGoldOverTheLoadingPicture) {
       std::filesystem::path(FEN_SHELL_GOLDEN_DIR) / "boot_bar.png"));
 }
 
-TEST_F(BootLoadTest, AFatalStepShowsItsBoxAndNoLaterStepRuns) {
-  struct Case {
-    const char* what;
-    int step;
-    const char* archive;  // the archive changed, or null
-    uint32_t member;
-    bool cut;             // the member and every later one removed, else one byte long
-    int nameLine;         // shown in place of the archive's name, or -1
-  };
-  const Case cases[] = {
-      {"the loading picture", 7, content::kSystemArchive, content::kLoadingPictureMember, false, -1},
-      {"the main palette", 9, content::kSystemArchive, content::kMainPaletteMember, false, -1},
-      {"the cursor images", 10, content::kSystemArchive, content::kCursorImagesMember, false, -1},
-      {"a font", 11, content::kSystemArchive, content::kSyllableFontMember, false, -1},
-      {"the font palette", 12, content::kSystemArchive, content::kFontPaletteMember, false, -1},
-      {"a direction table", 14, content::kDirectionArchive, content::kDirection8Member, false, -1},
-      {"a unit type", 15, content::kUnitArchive, 50, true, kLineUnitTypesFailed},
-      {"a weapon", 16, content::kWeaponArchive, 10, true, kLineWeaponsFailed},
-      {"a magic kind", 16, content::kMagicArchive, 5, true, kLineMagicFailed},
-      {"the upgrades", 16, content::kTableArchive, 0, false, kLineUpgradesFailed},
-      {"the items", 16, content::kTableArchive, 2, false, kLineItemsFailed},
-      {"the terrain images", 18, nullptr, 0, false, kLineTerrainFailed},
-      {"a fire", 19, content::kDirectionArchive, 300, false, -1},
-      {"an interface group", 19, content::kInterfaceArchive, 260, false, -1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Reset();
-    calls_ = Calls{};
-    gBootServices.musicServe = [] { ++gCalls->serves; };
-    gBootServices.aiBuildProducerIndex = [] { Log("producers"); };
-    gBootServices.loadTerrainImages = [] { return gCalls->terrainLoads; };
-    LinkContent();
-    ASSERT_TRUE(LoadTextTables(content::kTextArchive, content::kMessageLinesMember));
-    ASSERT_EQ(DisplayInit(kWindow), plat::DD_OK);
-    WriteSetupFile();
-    if (c.archive) {
-      WriteArchiveWith(c.archive, c.member, c.cut);
-    } else {
-      calls_.terrainLoads = false;
-    }
-    EXPECT_FALSE(BootLoad());
-    EXPECT_EQ(calls_.serves, c.step - 1);
-    EXPECT_TRUE(calls_.log.empty());
-    ASSERT_EQ(calls_.boxes.size(), 1u);
-    const Calls::Box& box = calls_.boxes[0];
-    EXPECT_EQ(box.message, WM_USER_FATAL_FILE_ERROR);
-    EXPECT_EQ(box.caption, Line(kLineFileErrorCaption));
-    if (c.archive) {
-      EXPECT_EQ(box.file, c.nameLine < 0 ? std::string(c.archive) : std::string(Line(c.nameLine)));
-      EXPECT_EQ(box.member, c.member);
-    } else {
-      EXPECT_EQ(box.file, Line(c.nameLine));
-    }
-    CursorReleaseSurfaces();
-    DisplayShutdown(kWindow);
-    LinkContent();
-  }
+struct FatalCase {
+  const char* what;
+  int step;
+  const char* archive;  // the archive changed
+  uint32_t member;
+  bool cut;             // the member and every later one removed, else one byte long
+  int nameLine;         // shown in place of the archive's name, or -1
+};
+const FatalCase kFatalCases[] = {
+    {"LoadingPicture", 7, content::kSystemArchive, content::kLoadingPictureMember, false, -1},
+    {"MainPalette", 9, content::kSystemArchive, content::kMainPaletteMember, false, -1},
+    {"CursorImages", 10, content::kSystemArchive, content::kCursorImagesMember, false, -1},
+    {"Font", 11, content::kSystemArchive, content::kSyllableFontMember, false, -1},
+    {"FontPalette", 12, content::kSystemArchive, content::kFontPaletteMember, false, -1},
+    {"DirectionTable", 14, content::kDirectionArchive, content::kDirection8Member, false, -1},
+    {"UnitType", 15, content::kUnitArchive, 50, true, kLineUnitTypesFailed},
+    {"Weapon", 16, content::kWeaponArchive, 10, true, kLineWeaponsFailed},
+    {"Magic", 16, content::kMagicArchive, 5, true, kLineMagicFailed},
+    {"Upgrades", 16, content::kTableArchive, 0, false, kLineUpgradesFailed},
+    {"Items", 16, content::kTableArchive, 2, false, kLineItemsFailed},
+    {"FogShades", 18, content::kInterfaceArchive, content::kFogShadeMembers[1], true, kLineTerrainFailed},
+    {"Fire", 19, content::kDirectionArchive, 300, true, -1},
+    {"InterfaceGroup", 19, content::kInterfaceArchive, 260, false, -1},
+};
+
+class BootFatalStep : public BootLoadTest, public ::testing::WithParamInterface<FatalCase> {};
+
+TEST_P(BootFatalStep, ShowsItsBoxAndNoLaterStepRuns) {
+  const FatalCase& c = GetParam();
+  WriteSetupFile();
+  WriteArchiveWith(c.archive, c.member, c.cut);
+  EXPECT_FALSE(BootLoad());
+  EXPECT_EQ(calls_.serves, c.step - 1);
+  // Every call noted came from a step before the failing one.
+  for (const std::string& entry : calls_.log) EXPECT_LT(std::stoi(entry), c.step - 1) << entry;
+  ASSERT_EQ(calls_.boxes.size(), 1u);
+  const Calls::Box& box = calls_.boxes[0];
+  EXPECT_EQ(box.message, WM_USER_FATAL_FILE_ERROR);
+  EXPECT_EQ(box.caption, Line(kLineFileErrorCaption));
+  EXPECT_EQ(box.file, c.nameLine < 0 ? std::string(c.archive) : std::string(Line(c.nameLine)));
+  EXPECT_EQ(box.member, c.member);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boot, BootFatalStep, ::testing::ValuesIn(kFatalCases),
+                         [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.what); });
 
 TEST_F(BootLoadTest, CursorSurfacesThatCannotBeMadeShowTheDisplaysErrorUnderLine28) {
   DisplayShutdown(kWindow);
@@ -369,7 +350,7 @@ TEST_F(BootLoadTest, TheFirstBootPlaysTheOpeningMoviesAndTheNextNone) {
   EXPECT_EQ(gAppContext.movieFailed, 0u);
   const std::vector<std::string> first = {"3 music startup", "3 music volume", "5 mode 640", "5 music type 1",
                                           "5 mode 800",      "7 music type 2", "7 ime",
-                                          "17 terrain",      "19 producers"};
+                                          "19 producers"};
   EXPECT_EQ(calls_.log, first);
 
   // The next start finds the file: no movies, the counter one higher.
