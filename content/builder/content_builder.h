@@ -15,6 +15,8 @@ struct BuildPaths {
 
 // "VK7_01.QVC": bitmap fonts, palettes, the loading picture, the version block.
 void BuildSystemArchive(const BuildPaths& paths);
+// "VK7_02.QVC": the fog shade masks (members 339, 340).
+void BuildInterfaceArchive(const BuildPaths& paths);
 // "VK7_05.QVC": the fixed sound effects.
 void BuildSoundArchive(const BuildPaths& paths);
 // "VK7_07.QVC": the direction tables.

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
     };
     const Step steps[] = {
         {content::kSystemArchive, content::BuildSystemArchive},       {content::kSoundArchive, content::BuildSoundArchive},
+        {content::kInterfaceArchive, content::BuildInterfaceArchive},
         {content::kDirectionArchive, content::BuildDirectionArchive}, {content::kMovieArchive, content::BuildMovieArchive},
         {content::kUnitArchive, content::BuildUnitArchive},           {content::kTableArchive, content::BuildTableArchive},
         {content::kMagicArchive, content::BuildMagicArchive},
