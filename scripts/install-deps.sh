@@ -11,6 +11,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
   libsqlite3-dev libsodium-dev libasio-dev
   fonts-nanum
+  xvfb x11-utils
   python3
 )
 

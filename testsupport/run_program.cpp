@@ -1,6 +1,7 @@
 #include "testsupport/run_program.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,18 +22,22 @@ std::string ReadAll(const std::filesystem::path& file) {
   return bytes.str();
 }
 
-}  // namespace
-
-ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& folder,
-                      const std::map<std::string, std::optional<std::string>>& environment) {
-  ProgramRun run;
-  // The streams go to files (no pipe can fill up while the test waits).
-  char outName[] = "/tmp/fen_run_out_XXXXXX";
-  char errName[] = "/tmp/fen_run_err_XXXXXX";
-  const int out = mkstemp(outName);
-  const int err = mkstemp(errName);
-  if (out < 0 || err < 0) return run;
+// The streams go to files (no pipe can fill up while the test waits); their
+// names are returned in `outName` and `errName`. The child's pid, or -1.
+pid_t Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+            const std::filesystem::path& folder, const ProgramEnvironment& environment, std::string& outName,
+            std::string& errName) {
+  char outTemplate[] = "/tmp/fen_run_out_XXXXXX";
+  char errTemplate[] = "/tmp/fen_run_err_XXXXXX";
+  const int out = mkstemp(outTemplate);
+  const int err = mkstemp(errTemplate);
+  if (out >= 0) outName = outTemplate;
+  if (err >= 0) errName = errTemplate;
+  if (out < 0 || err < 0) {
+    if (out >= 0) close(out);
+    if (err >= 0) close(err);
+    return -1;
+  }
 
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -58,17 +63,81 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
-  int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid) {
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
   close(out);
   close(err);
-  run.out = ReadAll(outName);
-  run.err = ReadAll(errName);
-  unlink(outName);
-  unlink(errName);
+  return pid;
+}
+
+int StatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// Collects the streams and removes their files.
+void Collect(ProgramRun& run, const std::string& outName, const std::string& errName) {
+  if (!outName.empty()) {
+    run.out = ReadAll(outName);
+    unlink(outName.c_str());
+  }
+  if (!errName.empty()) {
+    run.err = ReadAll(errName);
+    unlink(errName.c_str());
+  }
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& folder, const ProgramEnvironment& environment) {
+  ProgramRun run;
+  std::string outName, errName;
+  const pid_t pid = Start(program, arguments, folder, environment, outName, errName);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid) run.status = StatusOf(status);
+  Collect(run, outName, errName);
   return run;
+}
+
+BackgroundProgram::BackgroundProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                                     const std::filesystem::path& folder, const ProgramEnvironment& environment) {
+  pid_ = Start(program, arguments, folder, environment, outName_, errName_);
+}
+
+BackgroundProgram::~BackgroundProgram() { Stop(); }
+
+bool BackgroundProgram::Running() {
+  if (pid_ <= 0 || status_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+  status_ = StatusOf(status);
+  return false;
+}
+
+ProgramRun BackgroundProgram::Stop() {
+  ProgramRun run;
+  if (pid_ > 0 && Running()) {
+    kill(pid_, SIGTERM);
+    int status = 0;
+    if (waitpid(pid_, &status, 0) == pid_) status_ = StatusOf(status);
+  }
+  if (status_) run.status = *status_;
+  Collect(run, outName_, errName_);
+  outName_.clear();
+  errName_.clear();
+  return run;
+}
+
+std::filesystem::path FindOnPath(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "/usr/bin:/bin";
+  while (!folders.empty()) {
+    const size_t colon = folders.find(':');
+    const std::string_view folder = folders.substr(0, colon);
+    if (!folder.empty()) {
+      const std::filesystem::path candidate = std::filesystem::path(folder) / name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    if (colon == std::string_view::npos) break;
+    folders.remove_prefix(colon + 1);
+  }
+  return {};
 }
 
 }  // namespace testsupport

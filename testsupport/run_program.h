@@ -3,10 +3,13 @@
 // as asked, standard input empty, both output streams captured.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testsupport {
@@ -18,8 +21,33 @@ struct ProgramRun {
 };
 
 // `environment`: variables to set, or to remove (nullopt), over the test's own.
+using ProgramEnvironment = std::map<std::string, std::optional<std::string>>;
+
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
-                      const std::filesystem::path& folder,
-                      const std::map<std::string, std::optional<std::string>>& environment = {});
+                      const std::filesystem::path& folder, const ProgramEnvironment& environment = {});
+
+// A program left running while the test goes on (a display server, a window
+// that must be seen open); stopped with SIGTERM when the test is done with it.
+class BackgroundProgram {
+ public:
+  BackgroundProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+                    const std::filesystem::path& folder, const ProgramEnvironment& environment = {});
+  ~BackgroundProgram();
+  BackgroundProgram(const BackgroundProgram&) = delete;
+  BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+  // Whether it has not ended yet.
+  bool Running();
+  // Ends it (unless it ended by itself) and returns what it wrote and how it ended.
+  ProgramRun Stop();
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string outName_, errName_;
+};
+
+// The program of that name in a folder of PATH; empty when there is none.
+std::filesystem::path FindOnPath(std::string_view name);
 
 }  // namespace testsupport

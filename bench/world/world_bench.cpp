@@ -136,6 +136,7 @@ void CarryItems() {
     r.attackSpeed = i, r.attackRange = i + 1, r.moveSpeed = i + 2, r.sight = i + 3;
     r.special = i + 4, r.detection = i + 5, r.cloaking = i + 6;
   }
+  ItemSumRulesBuild();
   uint32_t seed = 99;
   for (int32_t n = 0; n < 2047; ++n) {
     UnitRecord& u = UnitAt(UnitAlloc());

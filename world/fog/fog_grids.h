@@ -14,8 +14,6 @@ extern uint32_t gFogGrid3[MAP_LAYER_WORDS];
 
 // First grid: a cell covered by a building's footprint.
 inline constexpr uint32_t FOG_FOOTPRINT = 1u << 29;
-// Second grid: a cell the local player has in view.
-inline constexpr uint32_t FOG_MEMORY_VISIBLE = 1u << 28;
 
 // Every grid cleared (a new map, tests).
 void FogGridsClear();

@@ -1,6 +1,7 @@
 #include "world/items/item_rules.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "world/items/item_table.h"
@@ -16,6 +17,8 @@ int32_t gLastBagSlot;
 namespace {
 
 constexpr uint32_t FIRST_BUILDING_TYPE = 96;
+static_assert(FIRST_BUILDING_TYPE <= UNIT_TYPE_COUNT && FIRST_BUILDING_TYPE <= 256,
+              "every unit below the buildings has a type record and a bit in the item rules");
 constexpr int32_t LEVEL_LIMIT = 999;  // a unit's level never runs past this
 
 int32_t Sat(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
@@ -34,13 +37,60 @@ void SetSlot(UnitRecord& u, int32_t slot, int32_t item) {
   else u.bag[slot - 3] = item;
 }
 
+// A consumable that works while carried.
+bool Passive(const ItemRecord& r) { return r.purpose == ITEM_CONSUMABLE && (r.useMethod == 0 || r.useMethod == 1); }
+
+// Whether the item's type rule admits a unit of `type` (its list holds type
+// numbers as bytes) and `kind`.
+bool TypeAdmitted(const ItemRecord& r, uint32_t type, int32_t kind) {
+  const auto listed = [&] {
+    return type < 256 && std::memchr(r.unitTypes, static_cast<int>(type), static_cast<size_t>(ItemUnitTypeCount(r))) != nullptr;
+  };
+  switch (r.unitMode) {
+    case 0: return true;
+    case 1: return listed();
+    case 2: return !listed();
+    case 3: return kind == 0;
+    case 4: return kind == 2;
+    default: return false;
+  }
+}
+
+// Whether an item counts in the sums, per unit type: a set of types for the
+// rules by list, or the one unit kind (-1: the set decides).
+struct ItemSumRule {
+  uint64_t types[4];
+  int32_t kind;
+  bool Counts(uint32_t type) const {
+    return kind < 0 ? (types[type >> 6] >> (type & 63) & 1) != 0 : kind == gUnitTypes[type].unitKind;
+  }
+};
+ItemSumRule gItemSumRules[ITEM_TABLE_CAPACITY];
+
+// An item in a slot of a unit below the buildings counts in the sums: a real
+// passive consumable whose rule admits the unit's type. Anything else reads
+// as item 0, whose rule never counts.
+int32_t CountedItem(int32_t item, uint32_t type) {
+  const bool real = static_cast<uint32_t>(item) - 1 < static_cast<uint32_t>(gItemCount) - 1;
+  const bool counts = gItemSumRules[real ? item : 0].Counts(type);
+  // A rule that disagrees with its record means the record was changed
+  // without rebuilding the rules.
+  assert(!real || counts == (Passive(gItemTable[item]) && TypeAdmitted(gItemTable[item], type, gUnitTypes[type].unitKind)));
+  return counts ? item : 0;
+}
+
+// The sums run for every unit many times a tick: each slot adds its field
+// under a mask rather than behind a branch that the items' mix would
+// mispredict.
 template <class Field>
 int32_t Sum(uint32_t unit, Field field) {
   const UnitRecord& u = UnitAt(unit);
+  if (u.type >= FIRST_BUILDING_TYPE) return 0;  // buildings sum nothing
+  const int32_t items[] = {u.weaponItem, u.armourItem, u.bag[0], u.bag[1], u.bag[2], u.bag[3]};
   int64_t sum = 0;
-  for (int32_t slot = 1; slot <= 6; ++slot) {
-    const int32_t item = SlotItem(u, slot);
-    if (ItemIsActive(unit, item)) sum += field(gItemTable[item]);
+  for (int32_t item : items) {
+    const int32_t counted = CountedItem(item, u.type);
+    sum += int64_t{field(gItemTable[counted])} & -int64_t{counted != 0};
   }
   return Sat(sum);
 }
@@ -89,19 +139,7 @@ bool ItemAllowsType(uint32_t unit, int32_t item) {
   const ItemRecord* r = ItemFind(item);
   const UnitRecord& u = UnitAt(unit);
   const UnitTypeRecord* t = TypeOf(u);
-  if (r == nullptr || t == nullptr) return false;
-  // The list holds type numbers as bytes.
-  const auto listed = [&] {
-    return u.type < 256 && std::memchr(r->unitTypes, static_cast<int>(u.type), static_cast<size_t>(ItemUnitTypeCount(*r))) != nullptr;
-  };
-  switch (r->unitMode) {
-    case 0: return true;
-    case 1: return listed();
-    case 2: return !listed();
-    case 3: return t->unitKind == 0;
-    case 4: return t->unitKind == 2;
-    default: return false;
-  }
+  return r != nullptr && t != nullptr && TypeAdmitted(*r, u.type, t->unitKind);
 }
 
 bool ItemUsableBy(uint32_t unit, int32_t item) {
@@ -119,9 +157,24 @@ bool ItemUsableBy(uint32_t unit, int32_t item) {
 }
 
 bool ItemIsActive(uint32_t unit, int32_t item) {
-  const ItemRecord* r = ItemFind(item);
-  if (r == nullptr || UnitAt(unit).type >= FIRST_BUILDING_TYPE) return false;
-  return ItemAllowsType(unit, item) && r->purpose == ITEM_CONSUMABLE && (r->useMethod == 0 || r->useMethod == 1);
+  const uint32_t type = UnitAt(unit).type;
+  return type < FIRST_BUILDING_TYPE && CountedItem(item, type) != 0;
+}
+
+void ItemSumRulesBuild() {
+  for (int32_t i = 0; i < ITEM_TABLE_CAPACITY; ++i) {
+    const ItemRecord& r = gItemTable[i];
+    ItemSumRule& rule = gItemSumRules[i];
+    rule = {{}, -1};
+    if (i == 0 || !Passive(r)) continue;  // item 0 is no item
+    if (r.unitMode == 3 || r.unitMode == 4) {
+      rule.kind = r.unitMode == 3 ? 0 : 2;
+      continue;
+    }
+    for (uint32_t t = 0; t < 256; ++t) {
+      if (TypeAdmitted(r, t, -1)) rule.types[t >> 6] |= uint64_t{1} << (t & 63);
+    }
+  }
 }
 
 int32_t UnitItemAttackDelay(uint32_t unit) { return Sum(unit, [](const ItemRecord& r) { return r.attackSpeed; }); }

@@ -38,6 +38,13 @@ bool ItemAllowsType(uint32_t unit, int32_t item);
 bool ItemUsableBy(uint32_t unit, int32_t item);
 bool ItemIsActive(uint32_t unit, int32_t item);
 
+// The carried-item sums ask, for every slot on every call, whether the item
+// counts for the unit. The answer depends on the item's record and the
+// unit's type only, so each item keeps it beside the table: the types it
+// counts for, or the unit kind for the rules by kind. The table's loader
+// and reset build them; whoever changes a record in place calls this after.
+void ItemSumRulesBuild();
+
 bool ItemApply(uint32_t unit, int32_t item);
 bool ItemRemove(uint32_t unit, int32_t item);
 

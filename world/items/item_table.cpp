@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "w95_lib/text/text_tables.h"
+#include "world/items/item_rules.h"
 #include "world/records/table_files.h"
 #include "world/types/bundle_registry.h"
 
@@ -15,6 +16,7 @@ void ItemTableReset() {
   std::memset(gItemTable, 0, sizeof gItemTable);
   for (int32_t i = 0; i < ITEM_TABLE_CAPACITY; ++i) gItemOffsets[i] = i * static_cast<int32_t>(sizeof(ItemRecord));
   gItemCount = 0;
+  ItemSumRulesBuild();
 }
 
 bool LoadItemTable() {
@@ -33,6 +35,7 @@ bool LoadItemTable() {
     if (line < gItemNames.Count()) SetRecordName(gItemTable[i].name, gItemNames.GetItem(line));
     if (line < gItemDescriptions.Count()) SetRecordName(gItemTable[i].description, gItemDescriptions.GetItem(line));
   }
+  ItemSumRulesBuild();
   return true;
 }
 

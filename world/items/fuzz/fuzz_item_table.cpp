@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   static std::vector<ItemRecord> table(ITEM_TABLE_CAPACITY);
   std::memset(table.data(), 0xA5, table.size() * sizeof(ItemRecord));
-  const std::vector<ItemRecord> before = table;
+  static const std::vector<ItemRecord> before = table;  // the same fill every run
   const TableFileRead r = ReadItemTableFile(bytes, ITEM_TABLE_VERSION, table);
   if (r.status != TableFileStatus::Ok) {
     FuzzCheck(std::memcmp(table.data(), before.data(), table.size() * sizeof(ItemRecord)) == 0);
@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UnitPoolFresh();
   std::memcpy(gItemTable, table.data(), sizeof gItemTable);
   gItemCount = static_cast<int32_t>(r.count);
+  ItemSumRulesBuild();
   gItemHooks = {};
   gItemHooks.dropObject = [](uint32_t, int32_t) -> uint32_t { return 1; };
   for (int32_t t = 0; t < UNIT_TYPE_COUNT; ++t) gUnitTypes[t].unitKind = t % 3;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "world/items/item_table.h"
@@ -65,6 +66,7 @@ class ItemRulesTest : public ::testing::Test {
     r.useMethod = useMethod;
     r.holder = 2;
     r.changeUnit = -1;
+    ItemSumRulesBuild();  // callers that change the type rule afterwards build again
     return r;
   }
 };
@@ -179,6 +181,7 @@ TEST_F(ItemRulesTest, CarriedSums) {
   const uint32_t u = Unit(3);
   UnitAt(u).bag[0] = 9, UnitAt(u).bag[1] = 9, UnitAt(u).bag[2] = 10, UnitAt(u).bag[3] = 12;
   UnitAt(u).weaponItem = 11, UnitAt(u).armourItem = 149;  // beyond the table: counts nothing
+  ItemSumRulesBuild();
   EXPECT_EQ(UnitItemAttackDelay(u), 6);
   EXPECT_EQ(UnitItemRange(u), 8);
   EXPECT_EQ(UnitItemSpeed(u), 10);
@@ -194,6 +197,75 @@ TEST_F(ItemRulesTest, CarriedSums) {
   UnitAt(u).type = 100;  // buildings sum nothing
   EXPECT_EQ(UnitItemAttackDelay(u), 0);
   EXPECT_EQ(UnitItemRange(u), 0);
+}
+
+// Whether an item counts for a unit of `type`, as its record says: its
+// purpose, use kind and type rule, the list scanned.
+bool Expected(uint32_t type, int32_t item) {
+  if (item < 1 || item >= gItemCount || type >= 96) return false;
+  const ItemRecord& r = gItemTable[item];
+  const int32_t n = std::clamp(r.unitCount, 0, ITEM_UNIT_TYPE_CAPACITY);
+  const bool listed = std::find(r.unitTypes, r.unitTypes + n, type) != r.unitTypes + n;
+  const int32_t kind = gUnitTypes[type].unitKind;
+  const bool admitted = r.unitMode == 0 || (r.unitMode == 1 && listed) || (r.unitMode == 2 && !listed) ||
+                        (r.unitMode == 3 && kind == 0) || (r.unitMode == 4 && kind == 2);
+  return admitted && r.purpose == ITEM_CONSUMABLE && (r.useMethod == 0 || r.useMethod == 1);
+}
+
+// The sums keep per-item rules beside the table; they must answer as the
+// records' own fields and type lists do, for every rule, purpose and use
+// kind, odd counts and lists, and item numbers off the table.
+TEST_F(ItemRulesTest, SumRulesAnswerAsTheTypeLists) {
+  for (int32_t t = 0; t < UNIT_TYPE_COUNT; ++t) gUnitTypes[t].unitKind = t % 3;
+  struct List {
+    int32_t count;
+    std::vector<uint8_t> types;
+  };
+  std::vector<uint8_t> full(ITEM_UNIT_TYPE_CAPACITY);
+  for (int32_t k = 0; k < ITEM_UNIT_TYPE_CAPACITY; ++k) full[k] = static_cast<uint8_t>(255 - k);
+  std::vector<uint8_t> lastOnly(ITEM_UNIT_TYPE_CAPACITY, 200);
+  lastOnly.back() = 7;
+  const List lists[] = {
+      {0, {3}},           // nothing listed, whatever the bytes
+      {-4, {3}},          // a negative count lists nothing
+      {3, {0, 95, 255}},  // the first and last unit types, a byte past every type
+      {2, {3, 3, 8}},     // repeats; 8 lies past the count
+      {1000, full},       // a count past the list's capacity: the whole list
+      {256, lastOnly},    // a type in the list's last byte only
+      {1, {96}},          // a building listed
+  };
+  const int32_t modes[] = {0, 1, 2, 3, 4, 5, -1};
+  const int32_t uses[][2] = {{ITEM_CONSUMABLE, 0}, {ITEM_CONSUMABLE, 1}, {ITEM_CONSUMABLE, 2},
+                             {ITEM_CONSUMABLE, 5}, {ITEM_CONSUMABLE, -1}, {ITEM_WEAPON, 0},
+                             {ITEM_ARMOUR, 1},     {ITEM_FOOD, 0},        {7, 0}};
+  const uint32_t u = Unit(0);
+  int32_t active = 0;
+  for (const List& list : lists) {
+    ItemTableReset();
+    gItemCount = 1;
+    for (int32_t mode : modes) {
+      for (const auto& use : uses) {
+        ItemRecord& r = Item(gItemCount, use[0], use[1]);
+        r.unitMode = mode;
+        r.unitCount = list.count;
+        std::copy(list.types.begin(), list.types.end(), r.unitTypes);
+        r.attackSpeed = gItemCount++;
+      }
+    }
+    ItemSumRulesBuild();
+    for (uint32_t type : {0u, 1u, 2u, 3u, 7u, 8u, 94u, 95u, 96u, 169u}) {
+      UnitAt(u).type = type;
+      for (int32_t item = -2; item <= gItemCount + 1; ++item) {
+        SCOPED_TRACE(testing::Message() << "list of " << list.count << ", type " << type << ", item " << item);
+        const bool counts = Expected(type, item);
+        ASSERT_EQ(ItemIsActive(u, item), counts);
+        UnitAt(u).weaponItem = item;
+        ASSERT_EQ(UnitItemAttackDelay(u), counts ? gItemTable[item].attackSpeed : 0);
+        active += counts;
+      }
+    }
+  }
+  EXPECT_GT(active, 100);  // the cases reach the counting side often
 }
 
 TEST_F(ItemRulesTest, ApplyAndRemoveAreInverseForPassiveStats) {

@@ -37,10 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UpgradeTableReset();
   for (int32_t u = 0; u < UPGRADE_TABLE_CAPACITY; ++u) gUpgradeTable[u].maxLevel = u;
   FuzzCheck(OverridesAlloc(OverrideCounts{}));
-  const std::vector<UnitTypeRecord> types(gUnitTypes, gUnitTypes + UNIT_TYPE_COUNT);
-  const std::vector<UpgradeRecord> ups(gUpgradeTable, gUpgradeTable + UPGRADE_TABLE_CAPACITY);
-  const std::vector<WeaponRecord> weapons(gWeaponTable, gWeaponTable + WEAPON_COUNT);
-  const std::vector<MagicRecord> magic(gMagicTable, gMagicTable + MAGIC_COUNT);
+  // The master tables as every run starts them (each run restores them, and
+  // checks that it did), copied once: megabytes copied per run would be most
+  // of the fuzzer's time.
+  static const std::vector<UnitTypeRecord> types(gUnitTypes, gUnitTypes + UNIT_TYPE_COUNT);
+  static const std::vector<UpgradeRecord> ups(gUpgradeTable, gUpgradeTable + UPGRADE_TABLE_CAPACITY);
+  static const std::vector<WeaponRecord> weapons(gWeaponTable, gWeaponTable + WEAPON_COUNT);
+  static const std::vector<MagicRecord> magic(gMagicTable, gMagicTable + MAGIC_COUNT);
   Fill(gOverrides.forces.working, data, size);
   Fill(gOverrides.upgrades.working, data, size);
   Fill(gOverrides.units.working, data, size);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   static std::vector<UpgradeRecord> table(UPGRADE_TABLE_CAPACITY);
   std::memset(table.data(), 0x5A, table.size() * sizeof(UpgradeRecord));
-  const std::vector<UpgradeRecord> before = table;
+  static const std::vector<UpgradeRecord> before = table;  // the same fill every run
   const TableFileRead r = ReadUpgradeTableFile(bytes, TABLE_ANY_VERSION, table);
   if (r.status != TableFileStatus::Ok) {
     FuzzCheck(std::memcmp(table.data(), before.data(), table.size() * sizeof(UpgradeRecord)) == 0);

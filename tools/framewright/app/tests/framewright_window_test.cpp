@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +21,7 @@
 #include <sstream>
 
 #include "platform/appkit/prompts.h"
+#include "testsupport/golden.h"
 #include "testsupport/temp_game_dir.h"
 #include "tools/framewright/app/framewright_app.h"
 #include "tools/framewright/app/framewright_view.h"
@@ -79,6 +81,28 @@ class FramewrightWindowTest : public ::testing::Test {
     View().ButtonPress(x1, y1, button, Qt::NoModifier);
     View().PointerMove(x2, y2, button, Qt::NoModifier);
     View().ButtonRelease(x2, y2, button, Qt::NoModifier);
+  }
+  // The output name typed into the name bar.
+  void SetName(const QString& name) {
+    Frame().NameEdit()->setText(name);
+    emit Frame().NameEdit()->textEdited(name);
+  }
+  // Runs script lines in the test's folder, as the command-line form does.
+  void RunScript(const std::string& lines) {
+    dir.Write("job.spt", lines);
+    class Quiet : public FramewrightUi {
+      void ScriptViewerLine(std::string_view) override {}
+      void MessageBox(std::string_view) override {}
+      void PauseBox(std::string_view) override {}
+    } quiet;
+    ASSERT_TRUE(RunSpriteScript("job.spt", quiet).Succeeded()) << lines;
+  }
+  // The cell size typed into the kind bar's SX and SY.
+  void CellSize(int sx, int sy) {
+    Frame().SxEdit()->setText(QString::number(sx));
+    emit Frame().SxEdit()->editingFinished();
+    Frame().SyEdit()->setText(QString::number(sy));
+    emit Frame().SyEdit()->editingFinished();
   }
   QString Clipboard(FramewrightCommand id) {
     Frame().Action(id)->trigger();
@@ -224,7 +248,11 @@ TEST_F(FramewrightWindowTest, PlayRateTakesOneToSixtyFour) {
 TEST_F(FramewrightWindowTest, FrameCommandsStepAndLoop) {
   std::vector<std::vector<std::string>> frames;
   for (int k = 0; k < 5; ++k) {
-    std::vector<uint8_t> pixels(8 * 6, static_cast<uint8_t>(10 + k));
+    // A block of colour 10 + k on the transparent colour, placed differently in each frame.
+    std::vector<uint8_t> pixels(8 * 6, 0);
+    for (int y = 1; y <= 4; ++y) {
+      for (int x = k % 3; x <= 3 + k / 2; ++x) pixels[y * 8 + x] = static_cast<uint8_t>(10 + k);
+    }
     std::vector<std::string> chunks;
     if (k == 0) chunks.push_back(fwfix::FlicColourChunk(4, fwfix::TestColours()));
     chunks.push_back(fwfix::FlicByteRunChunk(8, 6, pixels));
@@ -235,7 +263,7 @@ TEST_F(FramewrightWindowTest, FrameCommandsStepAndLoop) {
   View().SetTimerRunning(false);
   ASSERT_TRUE(Frame().OpenFile(PathOf("walk.flc")));
   const FlicReader& flic = app.Core().flic;
-  auto shown = [&] { return app.Core().picture.pixels[0]; };
+  auto shown = [&] { return app.Core().picture.pixels[8 + 3]; };
   Frame().Action(ID_GO_LAST)->trigger();
   EXPECT_EQ(flic.CurrentFrame(), 4);
   Frame().Action(ID_GO_NEXT)->trigger();
@@ -253,10 +281,24 @@ TEST_F(FramewrightWindowTest, FrameCommandsStepAndLoop) {
   Frame().Action(ID_STOP)->trigger();
   EXPECT_FALSE(View().Playing());
 
-  Frame().NameEdit()->setText("w.spr");
-  emit Frame().NameEdit()->textEdited("w.spr");
+
+  // A right drag over the frame shown and Save, then Save All over every
+  // frame, write what the script lines for the same frames write.
+  Frame().Action(ID_PLAY)->trigger();
+  View().OnTimer();
+  Frame().Action(ID_STOP)->trigger();
+  ASSERT_EQ(flic.CurrentFrame(), 1);
+  Drag(1, 1, 6, 4, Qt::RightButton);
+  SetName("f.spr");
+  Frame().Action(ID_FILE_SAVE)->trigger();
+  SetName("w.spr");
   Frame().Action(ID_FILE_SAVE_ALL)->trigger();
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "w.spr"));
+  RunScript("walk.flc g.spr /spr /go 1 1 /sprpos 1 1 6 4 /sprabs\r\nwalk.flc v.spr /spr /go 0 4 /sprauto\r\n");
+  EXPECT_FALSE(ReadFile(dir.path() / "f.spr").empty());
+  EXPECT_EQ(ReadFile(dir.path() / "f.spr"), ReadFile(dir.path() / "g.spr"));
+  EXPECT_FALSE(ReadFile(dir.path() / "w.spr").empty());
+  EXPECT_EQ(ReadFile(dir.path() / "w.spr"), ReadFile(dir.path() / "v.spr"));
+  EXPECT_TRUE(answers.messages.isEmpty()) << answers.messages.join("|").toStdString();
 }
 
 // A mouse drag, Save and Save All in the window write the same files as the
@@ -278,30 +320,45 @@ TEST_F(FramewrightWindowTest, WindowSavesMatchScriptLines) {
        "pic.bmp b.bmp /bmp /bmppos 3 4 33 24"},
       {kOutputTrt, "a.trt",
        [this] {
-         Frame().SxEdit()->setText("16");
-         emit Frame().SxEdit()->editingFinished();
-         Frame().SyEdit()->setText("16");
-         emit Frame().SyEdit()->editingFinished();
+         CellSize(16, 16);
          Drag(0, 0, 40, 20);
        },
        "pic.bmp b.trt /trt /tilesize 16 16 /tilepos 0 0 40 20"},
       {kOutputPal, "a.pal", [] {}, "pic.bmp b.pal /pal"},
+      {kOutputSpz, "a.spz", [this] { Drag(1, 2, 60, 44); }, "pic.bmp b.spz /spz /sprpos 1 2 60 44 /sprauto"},
+      {kOutputTrq, "a.trq",
+       [this] {
+         CellSize(32, 16);
+         Drag(5, 3, 50, 30);
+       },
+       "pic.bmp b.trq /trq /tilesize 32 16 /tilepos 5 3 50 30"},
+      {kOutputPnt, "a.pnt", [] {}, "pic.bmp b.pnt /pnt"},
+      {kOutputScr, "a.scr", [] {}, "pic.bmp b.scr /scr"},
+      {kOutputMcs, "a.mcs",
+       [this] {
+         CellSize(32, 24);
+         for (const auto [x, y] : {std::pair{3, 4}, {35, 4}, {3, 28}, {35, 28}}) {
+           View().ButtonPress(x, y, Qt::LeftButton, Qt::ControlModifier);
+           View().ButtonRelease(x, y, Qt::LeftButton, Qt::ControlModifier);
+         }
+         Drag(0, 0, 63, 47);
+       },
+       "pic.bmp b.mcs /mcs /mcssize 32 24 /mcspos 0 0 63 47 /mcshot 3 4"},
+      {kOutputFnt, "a.fnt",
+       [this] {
+         CellSize(16, 16);
+         Drag(0, 0, 63, 47);
+       },
+       "pic.bmp b.fnt /fnt /tilesize 16 16 /tilepos 0 0 63 47"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OpenPicture();
     ChooseKind(c.kind);
     c.steps();
-    Frame().NameEdit()->setText(c.name);
-    emit Frame().NameEdit()->textEdited(c.name);
+    SetName(c.name);
     Frame().Action(ID_FILE_SAVE)->trigger();
-    dir.Write("job.spt", std::string(c.line) + "\r\n");
-    class Quiet : public FramewrightUi {
-      void ScriptViewerLine(std::string_view) override {}
-      void MessageBox(std::string_view) override {}
-      void PauseBox(std::string_view) override {}
-    } quiet;
-    ASSERT_TRUE(RunSpriteScript("job.spt", quiet).Succeeded());
+    RunScript(std::string(c.line) + "\r\n");
     const std::string window = ReadFile(dir.path() / c.name);
     std::string other = c.name;
     other[0] = 'b';
@@ -339,10 +396,30 @@ TEST_F(FramewrightWindowTest, MouseEdgeCases) {
 
 QColor At(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
+// The view's picture against its golden file. The status lines are written in
+// the pinned font without smoothing, so that the pictures hold wherever the
+// font package is installed.
+::testing::AssertionResult MatchesGolden(CFramewrightView& view, const char* name) {
+  QFont font(QStringLiteral("NanumGothic"));
+  font.setPixelSize(12);
+  font.setStyleStrategy(QFont::NoAntialias);
+  if (QFontInfo(font).family() != QStringLiteral("NanumGothic")) {
+    return ::testing::AssertionFailure() << "the font NanumGothic is not installed (fonts-nanum)";
+  }
+  view.setFont(font);
+  const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB888);
+  testsupport::RgbImage image{shot.width(), shot.height(), {}};
+  for (int y = 0; y < shot.height(); ++y) {
+    const uint8_t* row = shot.constScanLine(y);
+    image.rgb.insert(image.rgb.end(), row, row + shot.width() * 3);
+  }
+  return testsupport::MatchesGoldenPng(name, image, std::filesystem::path(FEN_FW_GOLDEN_DIR) / (std::string(name) + ".png"));
+}
+
 TEST_F(FramewrightWindowTest, ViewDrawsTheOverlaysOfEachKind) {
   Start();
   OpenPicture();
-  View().resize(200, 120);
+  View().resize(440, 72);
   const QColor box(240, 240, 240);
   // Sprite box with both anchors.
   Drag(2, 2, 60, 44, Qt::RightButton);
@@ -361,6 +438,7 @@ TEST_F(FramewrightWindowTest, ViewDrawsTheOverlaysOfEachKind) {
   EXPECT_NE(At(shot, 22, 20), QColor(255, 51, 51));  // a gap in the cross
   EXPECT_EQ(At(shot, 30, 29), QColor(51, 255, 51));
   EXPECT_EQ(At(shot, 5, kH + 8).value() < 128, true) << "the status line is written under the picture";
+  EXPECT_TRUE(MatchesGolden(View(), "view_sprite_box"));
 
   // A tile grid with a mark: marked white, others grey.
   ChooseKind(kOutputTrt);
@@ -369,6 +447,7 @@ TEST_F(FramewrightWindowTest, ViewDrawsTheOverlaysOfEachKind) {
   EXPECT_EQ(At(shot, 32, 0), QColor(255, 255, 255));
   EXPECT_EQ(At(shot, 63, 31), QColor(255, 255, 255));
   EXPECT_EQ(At(shot, 0, 0), QColor(112, 112, 112));
+  EXPECT_TRUE(MatchesGolden(View(), "view_tile_grid"));
 
   // A cursor grid: the hot spot white, its ring grey.
   ChooseKind(kOutputMcs);
@@ -377,6 +456,7 @@ TEST_F(FramewrightWindowTest, ViewDrawsTheOverlaysOfEachKind) {
   shot = View().grab().toImage();
   EXPECT_EQ(At(shot, 37, 6), QColor(255, 255, 255));
   EXPECT_EQ(At(shot, 38, 7), QColor(144, 144, 144));
+  EXPECT_TRUE(MatchesGolden(View(), "view_cursor_grid"));
 
   // The bitmap rectangle.
   ChooseKind(kOutputBmp);
@@ -386,6 +466,7 @@ TEST_F(FramewrightWindowTest, ViewDrawsTheOverlaysOfEachKind) {
   EXPECT_EQ(At(shot, 40, 30), box);
   EXPECT_EQ(At(shot, 20, 30), box);
   EXPECT_NE(At(shot, 20, 20), box);
+  EXPECT_TRUE(MatchesGolden(View(), "view_bitmap_rectangle"));
 
   // Exit: no picture any more, and the window closes.
   Frame().Action(ID_APP_EXIT)->trigger();
