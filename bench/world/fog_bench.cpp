@@ -10,10 +10,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstdint>
 
+#include "bench/common/best_times.h"
 #include "world/fog/fog_grids.h"
 #include "world/fog/fog_of_war.h"
 #include "world/fog/unit_visibility.h"
@@ -93,19 +93,7 @@ void PlainTicks() {
 
 void BM_UpdateFog(benchmark::State& state) {
   SpreadUnits();
-  using Clock = std::chrono::steady_clock;
-  double bestOurs = 1e30, bestRef = 1e30;
-  for (int round = 0; round < 10; ++round) {
-    const auto t0 = Clock::now();
-    PlainTicks();
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    OurTicks();
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    bestRef = std::min(bestRef, std::chrono::duration<double>(t1 - t0).count());
-    bestOurs = std::min(bestOurs, std::chrono::duration<double>(t2 - t1).count());
-  }
+  const auto [bestOurs, bestRef] = bench::BestTimes(OurTicks, PlainTicks, 10);
   for (auto _ : state) {
     OurTicks();
     benchmark::ClobberMemory();

@@ -17,11 +17,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <numeric>
 #include <vector>
 
+#include "bench/common/best_times.h"
 #include "world/items/item_rules.h"
 #include "world/items/item_table.h"
 #include "world/random/game_random.h"
@@ -36,25 +36,6 @@ namespace {
 
 constexpr int kQueries = 1000;
 constexpr int32_t kRadius = 256;
-
-// Best time of each over interleaved rounds, in seconds.
-template <typename Ours, typename Ref>
-std::pair<double, double> BestTimes(Ours ours, Ref ref) {
-  using Clock = std::chrono::steady_clock;
-  double bestOurs = 1e30, bestRef = 1e30;
-  for (int round = 0; round < 15; ++round) {
-    const auto t0 = Clock::now();
-    ref();
-    benchmark::ClobberMemory();
-    const auto t1 = Clock::now();
-    ours();
-    benchmark::ClobberMemory();
-    const auto t2 = Clock::now();
-    bestRef = std::min(bestRef, std::chrono::duration<double>(t1 - t0).count());
-    bestOurs = std::min(bestOurs, std::chrono::duration<double>(t2 - t1).count());
-  }
-  return {bestOurs, bestRef};
-}
 
 void SpreadUnits() {
   MapHeaderBlockNewMap(gMapHeaderBlock);
@@ -115,7 +96,7 @@ void BM_UnitListsRadius(benchmark::State& state) {
     state.SkipWithError("the lists and the scan found different units");
     return;
   }
-  const auto [ours, ref] = BestTimes([&] { benchmark::DoNotOptimize(OurQueries(centres)); },
+  const auto [ours, ref] = bench::BestTimes([&] { benchmark::DoNotOptimize(OurQueries(centres)); },
                                      [&] { benchmark::DoNotOptimize(ScanQueries(centres)); });
   for (auto _ : state) benchmark::DoNotOptimize(OurQueries(centres));
   state.counters["vs_ref"] = ref / ours;
@@ -173,7 +154,7 @@ int64_t SumsPlain() {
 
 void BM_ItemBonusSums(benchmark::State& state) {
   CarryItems();
-  const auto [ours, ref] = BestTimes([] { benchmark::DoNotOptimize(SumsOurs()); },
+  const auto [ours, ref] = bench::BestTimes([] { benchmark::DoNotOptimize(SumsOurs()); },
                                      [] { benchmark::DoNotOptimize(SumsPlain()); });
   for (auto _ : state) benchmark::DoNotOptimize(SumsOurs());
   state.counters["vs_ref"] = ref / ours;
@@ -206,7 +187,7 @@ void SortLibrary() {
 
 void BM_DrawListSort(benchmark::State& state) {
   FillDrawList();
-  const auto [ours, ref] = BestTimes(SortOurs, SortLibrary);
+  const auto [ours, ref] = bench::BestTimes(SortOurs, SortLibrary);
   for (auto _ : state) {
     SortOurs();
     benchmark::ClobberMemory();

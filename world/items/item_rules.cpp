@@ -71,12 +71,13 @@ ItemSumRule gItemSumRules[ITEM_TABLE_CAPACITY];
 // passive consumable whose rule admits the unit's type. Anything else reads
 // as item 0, whose rule never counts.
 int32_t CountedItem(int32_t item, uint32_t type) {
-  const bool real = static_cast<uint32_t>(item) - 1 < static_cast<uint32_t>(gItemCount) - 1;
+  // An empty table (count 0) has no real items either.
+  const bool real = item > 0 && item < gItemCount && item < ITEM_TABLE_CAPACITY;
   const bool counts = gItemSumRules[real ? item : 0].Counts(type);
   // A rule that disagrees with its record means the record was changed
   // without rebuilding the rules.
   assert(!real || counts == (Passive(gItemTable[item]) && TypeAdmitted(gItemTable[item], type, gUnitTypes[type].unitKind)));
-  return counts ? item : 0;
+  return real && counts ? item : 0;
 }
 
 // The sums run for every unit many times a tick: each slot adds its field

@@ -17,6 +17,12 @@ inline constexpr int32_t MOVE_CLASS_WATER = 4;
 // The movement class of a unit's type.
 int32_t UnitMoveClass(uint32_t unit);
 
+// True when cell (x, y) lies on the map in play.
+inline bool MapInBounds(int32_t x, int32_t y) {
+  return x >= 0 && y >= 0 && x < gMapProperties.width && y < gMapProperties.height && x < MAP_MAX_CELLS &&
+         y < MAP_MAX_CELLS;
+}
+
 // What decides a unit's passability: its class, and whether its moveFlags
 // bit 0 lets it pass over map objects and building footprints.
 struct CellPassRule {
@@ -31,9 +37,7 @@ CellPassRule CellPassRuleForUnit(uint32_t unit);
 // over them; Water on water whatever lies there; Sky anywhere; Building
 // nowhere.
 inline bool CellPassable(CellPassRule rule, uint32_t cx, uint32_t cy) {
-  if (cx >= static_cast<uint32_t>(gMapProperties.width) || cy >= static_cast<uint32_t>(gMapProperties.height) ||
-      cx >= MAP_MAX_CELLS || cy >= MAP_MAX_CELLS)
-    return false;
+  if (!MapInBounds(static_cast<int32_t>(cx), static_cast<int32_t>(cy))) return false;
   const int cell = MapCellIndex(static_cast<int>(cx), static_cast<int>(cy));
   const uint32_t terrain = gMapTerrain[cell];
   switch (rule.moveClass) {

@@ -29,9 +29,19 @@ int32_t Turn(uint32_t facing, int32_t wanted, int32_t n) {
   return d <= n / 2 ? 1 : -1;
 }
 
-uint32_t Stop(UnitRecord& u) {
+// The whole pixel of a float position; a value no position can hold (only a
+// crafted record carries one) counts as 0.
+int32_t WholePixel(float f) {
+  return f >= -2147483648.0f && f < 2147483648.0f ? static_cast<int32_t>(f) : 0;
+}
+
+void CellFollows(UnitRecord& u) {
   u.cellX = u.x & ~31;
   u.cellY = u.y & ~31;
+}
+
+uint32_t Stop(UnitRecord& u) {
+  CellFollows(u);
   u.airSpeed = 0;
   u.airTurns = 0;
   return 0;
@@ -108,8 +118,7 @@ uint32_t UnitFlightStep(uint32_t unit) {
     u.y = y;
     u.airSubX = subX;
     u.airSubY = subY;
-    u.cellX = x & ~31;
-    u.cellY = y & ~31;
+    CellFollows(u);
     const int32_t d1 = UnitDistance(u.x, u.y, tx, ty);
     if (d1 <= 1 && d1 > d0) return Stop(u);
   } else {
@@ -120,12 +129,11 @@ uint32_t UnitFlightStep(uint32_t unit) {
     const float fx = u.flightX, fy = u.flightY;
     if (u.x != tx) u.flightX = static_cast<float>(fx + (tx > fx ? sx : -sx));
     if (static_cast<float>(ty) != fy) u.flightY = static_cast<float>(fy + (ty > fy ? sy : -sy));
-    u.x = static_cast<int32_t>(u.flightX);
-    u.y = static_cast<int32_t>(u.flightY);
+    u.x = WholePixel(u.flightX);
+    u.y = WholePixel(u.flightY);
     const int32_t d1 = UnitDistance(u.x, u.y, tx, ty);
     if (d1 > d0 && d1 <= kStopNear) return Stop(u);
-    u.cellX = u.x & ~31;
-    u.cellY = u.y & ~31;
+    CellFollows(u);
   }
 
   const int32_t d = UnitDistance(u.x, u.y, tx, ty);

@@ -2,6 +2,7 @@
 
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
+#include "world/states/everyday_states.h"
 
 // A family's module plugs in here: its header is included above, each of its
 // states calls its handler instead of UnbuiltStateHandler, and its library is
@@ -9,25 +10,25 @@
 bool OrderHandlerTable(uint32_t state, uint32_t unit) {
   switch (state) {
     // Idle, movement and item states.
-    case STATE_IDLE: UnbuiltStateHandler(state, unit); break;
-    case STATE_WANDER: UnbuiltStateHandler(state, unit); break;
-    case STATE_PICKUP_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_PICKUP_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_MOVE_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_MOVE_ARRIVE: UnbuiltStateHandler(state, unit); break;
-    case STATE_MOVE_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_ITEM_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_ITEM_USE: UnbuiltStateHandler(state, unit); break;
-    case STATE_ITEM_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_FOLLOW_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_GOTO_POINT: UnbuiltStateHandler(state, unit); break;
-    case STATE_FOLLOW_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_FOLLOW_WAIT: UnbuiltStateHandler(state, unit); break;
-    case STATE_STEP_ASIDE: UnbuiltStateHandler(state, unit); break;
-    case STATE_STEPPING: UnbuiltStateHandler(state, unit); break;
-    case STATE_USE_ITEM_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_USE_ITEM: UnbuiltStateHandler(state, unit); break;
-    case STATE_USE_ITEM_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_IDLE: StateIdle(unit); break;
+    case STATE_WANDER: StateWander(unit); break;
+    case STATE_PICKUP_START: StatePickupStart(unit); break;
+    case STATE_PICKUP_WALK: StatePickupWalk(unit); break;
+    case STATE_MOVE_START: StateMoveStart(unit); break;
+    case STATE_MOVE_ARRIVE: StateMoveArrive(unit); break;
+    case STATE_MOVE_WALK: StateMoveWalk(unit); break;
+    case STATE_ITEM_START: StateItemStart(unit); break;
+    case STATE_ITEM_USE: StateItemUse(unit); break;
+    case STATE_ITEM_WALK: StateItemWalk(unit); break;
+    case STATE_FOLLOW_START: StateFollowStart(unit); break;
+    case STATE_GOTO_POINT: StateGotoPoint(unit); break;
+    case STATE_FOLLOW_WALK: StateFollowWalk(unit); break;
+    case STATE_FOLLOW_WAIT: StateFollowWait(unit); break;
+    case STATE_STEP_ASIDE: StateStepAside(unit); break;
+    case STATE_STEPPING: StateStepping(unit); break;
+    case STATE_USE_ITEM_START: StateUseItemStart(unit); break;
+    case STATE_USE_ITEM: StateUseItem(unit); break;
+    case STATE_USE_ITEM_WALK: StateUseItemWalk(unit); break;
     // Combat and patrol states.
     case STATE_CHASE: UnbuiltStateHandler(state, unit); break;
     case STATE_ATTACK: UnbuiltStateHandler(state, unit); break;

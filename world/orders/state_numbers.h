@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-// The bits of the state word above the number (the kill request, a running
-// hold) are named with the unit record's other bits.
-#include "world/units/unit_bits.h"
-
 inline constexpr uint32_t STATE_COUNT = 138;  // states 0-137
+
+// Bits of the state word above the number.
+inline constexpr uint32_t STATE_KILL_REQUEST = 0x10000000;  // the next tick turns it into a death
+inline constexpr uint32_t STATE_HOLD_RUNS = 0x40000000;     // a hold counts down
 
 inline constexpr uint32_t STATE_IDLE = 1;
 inline constexpr uint32_t STATE_WANDER = 2;

@@ -32,3 +32,7 @@ void UnitLowerMaxMana(UnitRecord& u, int32_t amount) {
   u.maxMp = Lowered(u.maxMp, amount);
   if (u.mp > u.maxMp) u.mp = u.maxMp;
 }
+void UnitAddMana(UnitRecord& u, int32_t amount) {
+  const int32_t mp = u.mp + amount;
+  u.mp = static_cast<uint32_t>(mp) >= static_cast<uint32_t>(u.maxMp) ? u.maxMp : mp;
+}

@@ -18,3 +18,6 @@ void UnitLowerVp(UnitRecord& unit, int32_t amount);
 void UnitLowerMaxHp(UnitRecord& unit, int32_t amount);
 // maxMp - amount, at least 0; mp capped at the new maximum.
 void UnitLowerMaxMana(UnitRecord& unit, int32_t amount);
+// mp + amount; a result at or above maxMp, compared unsigned (so a negative
+// result too), becomes maxMp.
+void UnitAddMana(UnitRecord& unit, int32_t amount);

@@ -12,8 +12,9 @@ struct WorldGameHooks {
   // code 0-511 (255 nothing, 256 black).
   void (*drawFogTileShade)(int code, int x, int y) = nullptr;
   // The command layer's build-site check for `builder` placing `type` at map
-  // pixel (x, y): true when the site can take it (unset: true).
-  bool (*buildingPlacementCheckAny)(uint32_t builder, int type, int x, int y) = nullptr;
+  // pixel (x, y): true when the site can take it (unset: true); when not,
+  // *reason is 0 for the ground and 1 for a unit in the way.
+  bool (*buildingPlacementCheckAny)(uint32_t builder, int type, int x, int y, int* reason) = nullptr;
   // Takes the unit out of the local player's selection.
   void (*selectionRemove)(uint32_t unit) = nullptr;
   // Queues the unit's death sound, placed at the unit.

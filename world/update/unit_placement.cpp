@@ -20,11 +20,6 @@ constexpr uint32_t kObjectBlocker = 1u << 30;
 constexpr int32_t kBlockerType = 106;
 constexpr int kSearchSquares = 10;  // squares of 1, 3, ... 19 cells
 
-bool OnMap(int32_t cx, int32_t cy) {
-  return cx >= 0 && cy >= 0 && cx < gMapProperties.width && cy < gMapProperties.height && cx < MAP_MAX_CELLS &&
-         cy < MAP_MAX_CELLS;
-}
-
 bool SomeoneStandsOn(int32_t cx, int32_t cy) {
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) {
     const UnitRecord& u = UnitAt(unit);
@@ -39,7 +34,7 @@ bool SomeoneStandsOn(int32_t cx, int32_t cy) {
 bool FindBuildingSite(int32_t type, int32_t x, int32_t y, MapPoint& at) {
   const int32_t cx = x >> 5, cy = y >> 5;
   const UnitTypeRecord& t = gUnitTypes[type];
-  if (!OnMap(cx, cy) || t.gridWidth == 0 || t.gridHeight == 0) return false;
+  if (!MapInBounds(cx, cy) || t.gridWidth == 0 || t.gridHeight == 0) return false;
   gMainBuildingFlag = IsMainBuildingType(type);
   MapHeightProbe(cx, cy);
   for (int32_t j = 0; j < t.gridHeight; ++j)
@@ -76,7 +71,7 @@ void ForFootprint(const UnitRecord& u, Cells cells) {
   const int32_t cx = u.x >> 5, cy = u.y >> 5;
   for (int32_t j = 0; j < t.gridHeight; ++j)
     for (int32_t i = 0; i < t.gridWidth; ++i)
-      if (OnMap(cx + i, cy + j)) cells(MapCellIndex(cx + i, cy + j));
+      if (MapInBounds(cx + i, cy + j)) cells(MapCellIndex(cx + i, cy + j));
 }
 
 constexpr uint32_t kFirstCellBits = 0xFFFu | (1u << 31);
@@ -84,18 +79,18 @@ constexpr uint32_t kFirstCellBits = 0xFFFu | (1u << 31);
 }  // namespace
 
 void MapHeightProbe(int32_t cx, int32_t cy) {
-  gSpawnHeight = OnMap(cx, cy) ? gMapTerrain[MapCellIndex(cx, cy)] & kHeightBits : 3u << 26;
+  gSpawnHeight = MapInBounds(cx, cy) ? gMapTerrain[MapCellIndex(cx, cy)] & kHeightBits : 3u << 26;
 }
 
 bool NearMainBuilding(int32_t cx, int32_t cy) {
   for (int32_t j = cy - 4; j <= cy + 4; ++j)
     for (int32_t i = cx - 4; i <= cx + 4; ++i)
-      if (OnMap(i, j) && ObjectKind(gMapObjects[MapCellIndex(i, j)]) == OBJECT_KIND_RESOURCE) return true;
+      if (MapInBounds(i, j) && ObjectKind(gMapObjects[MapCellIndex(i, j)]) == OBJECT_KIND_RESOURCE) return true;
   return false;
 }
 
 bool BuildCellFree(int32_t cx, int32_t cy) {
-  if (!OnMap(cx, cy)) return false;
+  if (!MapInBounds(cx, cy)) return false;
   const int c = MapCellIndex(cx, cy);
   const uint32_t objects = gMapObjects[c], terrain = gMapTerrain[c];
   if ((objects & kObjectKindBits) != 0 || (terrain & TERRAIN_BUILDABLE) == 0) return false;
@@ -115,7 +110,7 @@ bool FindFreeGroundPoint(uint32_t unit, int32_t x, int32_t y, MapPoint& at) {
   const uint32_t type = UnitAt(unit).type;
   if (type >= FIRST_BUILDING_TYPE) return FindBuildingSite(static_cast<int32_t>(type), x, y, at);
   return SearchSquares(x, y, at, [&](int32_t cx, int32_t cy, MapPoint p) {
-    return OnMap(cx, cy) && (gMapTerrain[MapCellIndex(cx, cy)] & kHeightBits) == gSpawnHeight &&
+    return MapInBounds(cx, cy) && (gMapTerrain[MapCellIndex(cx, cy)] & kHeightBits) == gSpawnHeight &&
            CellPassableForUnit(unit, p);
   });
 }
@@ -125,7 +120,7 @@ void MarkBuildingFootprint(uint32_t unit) {
   const UnitTypeRecord& t = gUnitTypes[u.type];
   if (t.unitKind != UNIT_KIND_BUILDING || t.gridWidth == 0 || t.gridHeight == 0) return;
   const int32_t cx = u.x >> 5, cy = u.y >> 5;
-  if (OnMap(cx, cy)) {
+  if (MapInBounds(cx, cy)) {
     uint32_t& w = gFogGrid1[MapCellIndex(cx, cy)];
     w &= ~kFirstCellBits;
     w |= (u.type & 0xFF) | (u.owner << 8) | (u.bag[0] == 1 ? 1u << 31 : 0);
@@ -139,7 +134,7 @@ void ClearBuildingFootprint(uint32_t unit) {
   const UnitTypeRecord& t = gUnitTypes[u.type];
   if (t.moveType != MOVE_CLASS_BUILDING || t.gridWidth == 0 || t.gridHeight == 0) return;
   const int32_t cx = u.x >> 5, cy = u.y >> 5;
-  if (OnMap(cx, cy)) gFogGrid1[MapCellIndex(cx, cy)] &= ~kFirstCellBits;
+  if (MapInBounds(cx, cy)) gFogGrid1[MapCellIndex(cx, cy)] &= ~kFirstCellBits;
   if (u.type == kBlockerType) ForFootprint(u, [](int c) { gMapObjects[c] &= ~kObjectBlocker; });
   else ForFootprint(u, [](int c) { gFogGrid1[c] &= ~FOG_FOOTPRINT; });
 }

@@ -197,6 +197,13 @@ TEST_F(ItemRulesTest, CarriedSums) {
   UnitAt(u).type = 100;  // buildings sum nothing
   EXPECT_EQ(UnitItemAttackDelay(u), 0);
   EXPECT_EQ(UnitItemRange(u), 0);
+  // With no table at all (a world without items) any slot value is none.
+  ItemTableReset();
+  ItemSumRulesBuild();
+  UnitAt(u).type = 3, UnitAt(u).owner = 0;
+  UnitAt(u).bag[0] = 535822336, UnitAt(u).weaponItem = -7;
+  EXPECT_EQ(UnitItemSpeed(u), 0);
+  EXPECT_EQ(UnitItemCloak(u), 0);
 }
 
 // Whether an item counts for a unit of `type`, as its record says: its

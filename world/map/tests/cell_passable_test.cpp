@@ -1,25 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "world/fog/fog_grids.h"
 #include "world/map/cell_passable.h"
-#include "world/state/map_properties_block.h"
-#include "world/types/unit_types.h"
-#include "world/units/unit_pool.h"
+#include "world/map/tests/map_fixture.h"
 
 namespace {
 
 enum Cell : uint32_t { kGround, kWater, kBoth, kGroundResource, kWaterResource, kGroundFootprint, kWaterFootprint, kBare };
 
-class CellPassableTest : public ::testing::Test {
+class CellPassableTest : public MapFixture {
  protected:
   void SetUp() override {
-    UnitPoolFresh();
-    MapLayersClear();
-    FogGridsClear();
-    std::memset(gUnitTypes, 0, sizeof gUnitTypes);
-    for (int32_t c = 0; c <= 4; ++c) gUnitTypes[c].moveType = c;
+    MapFixture::SetUp();
     gMapProperties.width = 10;
     gMapProperties.height = 4;
     // Row 0 holds one cell of each kind, at x = its enumerator.
@@ -27,15 +18,14 @@ class CellPassableTest : public ::testing::Test {
                                 TERRAIN_GROUND_PASSABLE | TERRAIN_WATER_PASSABLE, TERRAIN_GROUND_PASSABLE,
                                 TERRAIN_WATER_PASSABLE, TERRAIN_GROUND_PASSABLE, TERRAIN_WATER_PASSABLE, 0};
     for (int x = 0; x < 8; ++x) gMapTerrain[MapCellIndex(x, 0)] = terrain[x];
-    gMapObjects[MapCellIndex(kGroundResource, 0)] = OBJECT_KIND_RESOURCE << 8;
-    gMapObjects[MapCellIndex(kWaterResource, 0)] = OBJECT_KIND_RESOURCE << 8;
+    Objects(kGroundResource, 0) = Resource(0);
+    Objects(kWaterResource, 0) = Resource(0);
     gFogGrid1[MapCellIndex(kGroundFootprint, 0)] = FOG_FOOTPRINT;
     gFogGrid1[MapCellIndex(kWaterFootprint, 0)] = FOG_FOOTPRINT;
   }
 
   static uint32_t Spawn(int32_t moveClass, uint32_t moveFlags = 0) {
-    const uint32_t u = UnitAlloc();
-    UnitAt(u).type = static_cast<uint32_t>(moveClass);
+    const uint32_t u = MapFixture::Spawn(static_cast<uint32_t>(moveClass), 0, 0);
     UnitAt(u).moveFlags = moveFlags;
     return u;
   }

@@ -24,9 +24,13 @@ const std::set<uint32_t> kWithoutBehaviour = {
     106, 107, 109, 112, 113, 114, 118, 119, 120, 121, 122, 123, 124, 128, 129, 130, 131, 132, 133, 134,
 };
 
+// The states whose handlers are built: idle, movement and item states.
+const std::set<uint32_t> kBuilt = {1, 2, 5, 6, 8, 9, 10, 12, 13, 14, 20, 21, 22, 23, 72, 73, 135, 136, 137};
+
 TEST_F(OrderHandlerTableTest, EveryStateHasAnEntryAndNothingPastThemRuns) {
   const uint32_t unit = Spawn();
   for (uint32_t state = 0; state < STATE_COUNT; ++state) {
+    if (kBuilt.count(state)) continue;
     UnitAt(unit).state = state;
     UnitRecord before;
     std::memcpy(&before, &UnitAt(unit), sizeof before);
@@ -34,7 +38,7 @@ TEST_F(OrderHandlerTableTest, EveryStateHasAnEntryAndNothingPastThemRuns) {
     EXPECT_EQ(std::memcmp(&before, &UnitAt(unit), sizeof before), 0) << "the stand-in changes nothing: " << state;
     EXPECT_EQ(UnbuiltStateCalls(state), kWithoutBehaviour.count(state) ? 0u : 1u) << state;
   }
-  EXPECT_EQ(UnbuiltStateCallsTotal(), STATE_COUNT - kWithoutBehaviour.size());
+  EXPECT_EQ(UnbuiltStateCallsTotal(), STATE_COUNT - kWithoutBehaviour.size() - kBuilt.size());
 
   UnbuiltStateCallsReset();
   for (uint32_t state : {138u, 142u, 0xFFFFFFu, STATE_KILL_REQUEST | STATE_IDLE, 0xFFFFFFFFu})

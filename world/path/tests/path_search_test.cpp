@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "world/fog/fog_grids.h"
-#include "world/map/cell_passable.h"
+#include "world/map/tests/map_fixture.h"
 #include "world/path/path_search.h"
 #include "world/path/tests/path_reference.h"
-#include "world/state/map_properties_block.h"
-#include "world/types/unit_types.h"
-#include "world/units/unit_pool.h"
 
 static std::ostream& operator<<(std::ostream& os, PathCell c) { return os << '(' << c.x << ',' << c.y << ')'; }
 
@@ -22,15 +17,11 @@ namespace {
 std::vector<PathCell> gPicks;
 void RecordPick(PathCell c) { gPicks.push_back(c); }
 
-class PathSearchTest : public ::testing::Test {
+class PathSearchTest : public MapFixture {
  protected:
   void SetUp() override {
-    UnitPoolFresh();
-    MapLayersClear();
-    FogGridsClear();
-    std::memset(gUnitTypes, 0, sizeof gUnitTypes);
-    unit_ = UnitAlloc();
-    UnitAt(unit_).type = 0;  // Land
+    MapFixture::SetUp();
+    unit_ = Spawn(MOVE_CLASS_LAND, 0, 0);
     gPicks.clear();
     gPathPickObserver = RecordPick;
   }

@@ -38,6 +38,9 @@ TEST(UnitClampsTest, EveryChangeStaysInItsBounds) {
       {"max hp beyond", UnitLowerMaxHp, 1000, {1, 1, 50, 20, 10, 8, 5}},
       {"max mana beyond", UnitLowerMaxMana, 1000, {100, 60, 0, 0, 10, 8, 5}},
       {"max mana above mp", UnitLowerMaxMana, 10, {100, 60, 40, 20, 10, 8, 5}},
+      {"add mana", UnitAddMana, 29, {100, 60, 50, 49, 10, 8, 5}},
+      {"add mana to maximum", UnitAddMana, 30, {100, 60, 50, 50, 10, 8, 5}},
+      {"add mana below 0", UnitAddMana, -21, {100, 60, 50, 50, 10, 8, 5}},  // unsigned: huge
   };
   for (const auto& c : cases) {
     UnitRecord u{};

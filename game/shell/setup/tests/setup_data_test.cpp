@@ -70,7 +70,8 @@ TEST_F(SetupDataTest, FileIsTakenAsItIsWithoutIdCheck) {
   stored.runCount = 41;
   stored.gameSpeed = 15;
   stored.reserved76[3] = 0xAB;  // unnamed bytes survive
-  plat::SetFieldText(stored.loginName, "player");
+  std::memset(stored.loginName, 'a', sizeof stored.loginName);  // fills its field, no terminator
+  plat::SetFieldText(stored.directName, "direct");
   dir_.Write(kSetupFileName, plat::RecordBytes(stored));
 
   EXPECT_FALSE(SetupDataBootLoad());
@@ -78,7 +79,8 @@ TEST_F(SetupDataTest, FileIsTakenAsItIsWithoutIdCheck) {
   EXPECT_EQ(std::string_view(d.id, 15), "something else!");
   EXPECT_EQ(d.runCount, 42u);
   EXPECT_EQ(d.reserved76[3], 0xAB);
-  EXPECT_EQ(plat::FieldText(d.loginName), "player");
+  EXPECT_EQ(plat::FieldText(gSetupData.loginName), std::string(32, 'a')) << "read within its field";
+  EXPECT_EQ(plat::FieldText(gSetupData.directName), "direct");
   EXPECT_EQ(TickIntervalForSpeed(gSetupData.gameSpeed), 142u);
 }
 

@@ -1,0 +1,31 @@
+// Our time and a reference's time for the same work, measured in turns in
+// the same run: the best of several interleaved rounds of each, in seconds.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace bench {
+
+template <typename Ours, typename Ref>
+std::pair<double, double> BestTimes(Ours ours, Ref ref, int rounds = 15) {
+  using Clock = std::chrono::steady_clock;
+  double bestOurs = 1e30, bestRef = 1e30;
+  for (int round = 0; round < rounds; ++round) {
+    const auto t0 = Clock::now();
+    ref();
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    ours();
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    bestRef = std::min(bestRef, std::chrono::duration<double>(t1 - t0).count());
+    bestOurs = std::min(bestOurs, std::chrono::duration<double>(t2 - t1).count());
+  }
+  return {bestOurs, bestRef};
+}
+
+}  // namespace bench

@@ -1,0 +1,131 @@
+// fen_worldrun: runs a seeded scenario for a number of ticks without a window
+// and prints one line a tick, "tick checksum", for comparing runs, builds
+// and machines.
+//
+//   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
+//                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
+//                [--counts]
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "world/orders/state_numbers.h"
+#include "world/orders/unbuilt_states.h"
+#include "world/runner/scenario.h"
+#include "world/runner/world_checksum.h"
+#include "world/runner/world_picture.h"
+#include "world/runner/world_snapshot.h"
+#include "world/runner/world_step.h"
+#include "world/services/later_rules.h"
+#include "world/state/map_header_block.h"
+#include "world/units/unit_pool.h"
+
+namespace {
+
+struct Arguments {
+  ScenarioOptions options;
+  int64_t ticks = 100;
+  int64_t snapshotAt = -1, pictureAt = -1;
+  std::string snapshotFile, restoreFile, pictureFile;
+  bool counts = false;
+};
+
+[[noreturn]] void Usage(const char* reason) {
+  std::fprintf(stderr, "fen_worldrun: %s\n", reason);
+  std::fprintf(stderr,
+               "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
+               "[--restore FILE] [--picture-at K FILE] [--counts]\n");
+  std::exit(2);
+}
+
+int64_t Number(const char* option, const char* text) {
+  char* end = nullptr;
+  const long long v = text ? std::strtoll(text, &end, 10) : 0;
+  if (!text || *text == '\0' || *end != '\0' || v < 0) Usage((std::string(option) + " needs a number of 0 or more").c_str());
+  return v;
+}
+
+Arguments Parse(int argc, char** argv) {
+  Arguments a;
+  for (int i = 1; i < argc; ++i) {
+    const std::string o = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (o == "--seed") a.options.seed = static_cast<uint64_t>(Number("--seed", next)), ++i;
+    else if (o == "--ticks") a.ticks = Number("--ticks", next), ++i;
+    else if (o == "--units") a.options.units = static_cast<int32_t>(Number("--units", next)), ++i;
+    else if (o == "--size") a.options.size = static_cast<int32_t>(Number("--size", next)), ++i;
+    else if (o == "--snapshot-at") {
+      a.snapshotAt = Number("--snapshot-at", next);
+      if (i + 2 >= argc) Usage("--snapshot-at needs a tick and a file");
+      a.snapshotFile = argv[i + 2];
+      i += 2;
+    } else if (o == "--picture-at") {
+      a.pictureAt = Number("--picture-at", next);
+      if (i + 2 >= argc) Usage("--picture-at needs a tick and a file");
+      a.pictureFile = argv[i + 2];
+      i += 2;
+    } else if (o == "--restore") {
+      if (!next) Usage("--restore needs a file");
+      a.restoreFile = next, ++i;
+    } else if (o == "--counts") {
+      a.counts = true;
+    } else {
+      Usage(("unknown option " + o).c_str());
+    }
+  }
+  return a;
+}
+
+void PrintCounts() {
+  const LaterRuleCalls& c = gLaterRuleCalls;
+  std::printf("# later rules: building tick %" PRIu64 ", dead list %" PRIu64 ", morale %" PRIu64 ", support %" PRIu64
+              ", drop items %" PRIu64 ", find item %" PRIu64 ", reserve %" PRIu64 ", attack state %" PRIu64
+              ", cast %" PRIu64 ", reach %" PRIu64 "\n",
+              c.buildingTick, c.updateDeadList, c.updateMoraleAura, c.unitSupportTick, c.unitDropAllItems,
+              c.findItemToPickUp, c.reserveMapObject, c.attackState, c.castAbility, c.inReachOfWorkTarget);
+  std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
+  // Live units by state.
+  uint32_t byState[STATE_COUNT] = {};
+  uint32_t live = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next, ++live)
+    byState[(UnitAt(u).state & STATE_CODE_MASK) % STATE_COUNT] += 1;
+  std::printf("# live units %u by state:", live);
+  for (uint32_t s = 0; s < STATE_COUNT; ++s)
+    if (byState[s] != 0) std::printf(" %u:%u", s, byState[s]);
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Arguments a = Parse(argc, argv);
+  ScenarioRun run;
+  run.options = a.options;
+  std::string error;
+  if (!a.restoreFile.empty()) {
+    if (!WorldSnapshotRead(a.restoreFile, run, error)) {
+      std::fprintf(stderr, "fen_worldrun: %s\n", error.c_str());
+      return 1;
+    }
+  } else {
+    ScenarioBuild(run);
+  }
+  while (static_cast<int64_t>(gMapHeaderBlock.tick) < a.ticks) {
+    ScenarioScriptTick(run);
+    WorldStep();
+    const uint32_t tick = gMapHeaderBlock.tick;
+    std::printf("%u %016" PRIx64 "\n", tick, WorldChecksum());
+    if (static_cast<int64_t>(tick) == a.snapshotAt && !WorldSnapshotWrite(a.snapshotFile, run, error)) {
+      std::fprintf(stderr, "fen_worldrun: %s\n", error.c_str());
+      return 1;
+    }
+    if (static_cast<int64_t>(tick) == a.pictureAt && !testsupport::WritePng(a.pictureFile, WorldPicture())) {
+      std::fprintf(stderr, "fen_worldrun: %s: cannot write the picture\n", a.pictureFile.c_str());
+      return 1;
+    }
+  }
+  if (a.counts) PrintCounts();
+  return 0;
+}

@@ -1,0 +1,33 @@
+#include "world/states/state_steps.h"
+
+#include "world/items/item_rules.h"
+#include "world/orders/order_requests.h"
+#include "world/services/game_hooks.h"
+#include "world/types/unit_types.h"
+#include "world/units/unit_pool.h"
+
+void AvatarUpdate(uint32_t unit) {
+  if (gWorldGameHooks.avatarUpdateFromUnit) gWorldGameHooks.avatarUpdateFromUnit(unit);
+}
+
+void UnitPickUpAtTarget(uint32_t unit) {
+  const UnitRecord& u = UnitAt(unit);
+  UnitPickUpAt(unit, u.targetX, u.targetY);
+  AvatarUpdate(unit);
+}
+
+void EndOrderAtHome(uint32_t unit) {
+  UnitRecord& u = UnitAt(unit);
+  u.homeX = u.x;
+  u.homeY = u.y;
+  UnitNextQueuedOrder(unit);
+}
+
+bool IdleFrameStep(uint32_t unit) {
+  UnitRecord& u = UnitAt(unit);
+  const int32_t length = gUnitTypes[u.type].aniLength[0];
+  if (length == 0) return false;
+  if (static_cast<int64_t>(++u.stateTimer) < length) return false;
+  u.stateTimer = 0;
+  return true;
+}

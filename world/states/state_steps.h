@@ -1,0 +1,14 @@
+// Steps the everyday states share.
+#pragma once
+
+#include <cstdint>
+
+// The owner's avatar entry takes the items the unit now carries.
+void AvatarUpdate(uint32_t unit);
+// Picks up what lies at the target point, then updates the avatar entry.
+void UnitPickUpAtTarget(uint32_t unit);
+// The home point becomes the unit's position, and the order ends.
+void EndOrderAtHome(uint32_t unit);
+// The idle animation: the state timer + 1, back to 0 at the type's idle
+// length (nothing when that is 0); true when it went back to 0.
+bool IdleFrameStep(uint32_t unit);

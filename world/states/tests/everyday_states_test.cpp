@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "world/movement/tests/walk_world.h"
+#include "world/movement/unit_move.h"
+#include "world/orders/order_requests.h"
+#include "world/random/game_random.h"
+#include "world/states/everyday_states.h"
+#include "world/targeting/approx_distance.h"
+
+namespace {
+
+class EverydayStatesTest : public WalkWorld {
+ protected:
+  static uint32_t UnitState(uint32_t unit) { return UnitAt(unit).state & STATE_CODE_MASK; }
+};
+
+TEST_F(EverydayStatesTest, IdleUnitsLookAroundOnlyOnMultiplesOf32) {
+  const uint32_t a = Spawn(kWalker, 300, 300), b = Spawn(kWalker, 302, 300);
+  UnitListsRebuild();
+  UnitAt(a).stateTimer = 3;
+  StateIdle(a);
+  EXPECT_EQ(UnitState(a), STATE_IDLE);
+  EXPECT_EQ(UnitAt(a).stateTimer, 4u);
+  EXPECT_TRUE(UnitAt(a).status & STATUS_IDLE);
+  UnitAt(a).stateTimer = 64;
+  StateIdle(a);
+  EXPECT_EQ(UnitState(a), STATE_STEP_ASIDE);
+  EXPECT_EQ(UnitAt(a).target, b);
+}
+
+TEST_F(EverydayStatesTest, IdleUnitsFetchItemsInBuildingAttackModeUnlessHeldAway) {
+  gLaterRules.findItemToPickUp = [](uint32_t, uint32_t& object, int32_t& x, int32_t& y) {
+    object = 7;
+    x = 640;
+    y = 96;
+    return true;
+  };
+  const uint32_t unit = Spawn(kWalker, 100, 100);
+  UnitRecord& u = UnitAt(unit);
+  u.abilities |= ABILITY_ATTACKS;
+  StateIdle(unit);
+  EXPECT_EQ(gLaterRuleCalls.findItemToPickUp, 0u);  // not in building-attack mode
+  u.orderFlags = ORDER_FLAG_BUILDING_ATTACK;
+  u.life |= LIFE_HOLD_POSITION;
+  u.stateTimer = 0;
+  StateIdle(unit);  // held, the item is not at hand: nothing taken up
+  EXPECT_EQ(gLaterRuleCalls.findItemToPickUp, 1u);
+  EXPECT_EQ(gLaterRuleCalls.reserveMapObject, 0u);
+  EXPECT_EQ(UnitState(unit), STATE_IDLE);
+  u.life &= ~LIFE_HOLD_POSITION;
+  u.stateTimer = 0;
+  StateIdle(unit);
+  EXPECT_EQ(UnitState(unit), STATE_PICKUP_START);
+  EXPECT_EQ(u.target, 7u);
+  EXPECT_EQ(u.targetX, 640);
+  EXPECT_EQ(gLaterRuleCalls.reserveMapObject, 1u);
+  // A transformed unit takes nothing up.
+  u.state = STATE_IDLE;
+  u.life |= LIFE_TRANSFORMED;
+  u.stateTimer = 0;
+  StateIdle(unit);
+  EXPECT_EQ(gLaterRuleCalls.findItemToPickUp, 2u);
+}
+
+TEST_F(EverydayStatesTest, NeutralWanderersDrawTenThenYThenXAndStayOnTheMap) {
+  const uint32_t unit = Spawn(kWalker, 16, 500, STATE_IDLE, 8);
+  UnitRecord& u = UnitAt(unit);
+  u.abilities |= ABILITY_WANDERS;
+  u.homeX = 16;
+  u.homeY = 500;
+  // A seed whose draws wander with an x draw below 64: x = 16 - 96 + 0 or 32.
+  uint32_t seed = 1, y = 0, x = 0;
+  for (;; ++seed) {
+    gMapHeaderBlock.gameRandom.seed = seed;
+    if (GameRandom(10) != 8) continue;
+    y = GameRandom(192);
+    x = GameRandom(192);
+    if (x < 64) break;
+  }
+  gMapHeaderBlock.gameRandom.seed = seed;
+  u.stateTimer = 15;  // the idle length is 16
+  const uint32_t draws = Draws();
+  StateIdle(unit);
+  EXPECT_EQ(UnitState(unit), STATE_WANDER);
+  EXPECT_EQ(u.targetY, 500 + static_cast<int32_t>(y & ~31u) - 96);
+  EXPECT_EQ(u.targetX, 0);
+  EXPECT_EQ(u.target, 0u);
+  EXPECT_GE(Draws(), draws + 3);
+  // Owned units only animate.
+  u.state = STATE_IDLE;
+  u.owner = 0;
+  u.stateTimer = 15;
+  StateIdle(unit);
+  EXPECT_EQ(UnitState(unit), STATE_IDLE);
+  EXPECT_EQ(u.stateTimer, 0u);
+}
+
+TEST_F(EverydayStatesTest, AWaitingQueueEndsTheIdleState) {
+  const uint32_t unit = Spawn(kWalker, 100, 100);
+  UnitOrderMove(unit, 500, 500, true);
+  ASSERT_EQ(UnitAt(unit).queueCount, 1u);
+  StateIdle(unit);
+  EXPECT_EQ(UnitAt(unit).queueCount, 0u);
+  EXPECT_EQ(UnitAt(unit).pending.x, 500);
+}
+
+TEST_F(EverydayStatesTest, AMoveToTheOwnPointArrivesNextTickAndEnds) {
+  const uint32_t unit = Spawn(kWalker, 200, 208, STATE_MOVE_START);
+  UnitRecord& u = UnitAt(unit);
+  u.targetX = 210;
+  u.targetY = 190;
+  u.orderCode = 1;
+  StateMoveStart(unit);
+  EXPECT_EQ(UnitState(unit), STATE_MOVE_ARRIVE);
+  StateMoveArrive(unit);
+  EXPECT_EQ(UnitState(unit), STATE_IDLE);
+  EXPECT_EQ(u.homeX, 200);
+  EXPECT_EQ(u.homeY, 208);
+  // Farther: it walks (state 10) and arrives in state 9.
+  u.state = STATE_MOVE_START;
+  u.targetX = 400;
+  StateMoveStart(unit);
+  EXPECT_EQ(UnitState(unit), STATE_MOVE_WALK);
+  for (int i = 0; i < 200 && UnitState(unit) == STATE_MOVE_WALK; ++i) StateMoveWalk(unit);
+  EXPECT_EQ(UnitState(unit), STATE_MOVE_ARRIVE);
+  EXPECT_LT(ApproxDistance(u.x - 400, u.y - 190), 32);
+}
+
+TEST_F(EverydayStatesTest, FollowingABuildingWalksThereAndEndsInTheGotoState) {
+  const uint32_t hut = Spawn(kHut, 600, 600);
+  const uint32_t unit = Spawn(kWalker, 100, 100, STATE_FOLLOW_START);
+  UnitAt(unit).target = hut;
+  UnitAt(unit).targetX = 600;
+  UnitAt(unit).targetY = 600;
+  StateFollowStart(unit);
+  EXPECT_EQ(UnitState(unit), STATE_GOTO_POINT);
+  EXPECT_EQ(UnitAt(unit).target, 0u);
+  EXPECT_TRUE(UnitAt(unit).status & STATUS_CHASING);
+}
+
+TEST_F(EverydayStatesTest, FollowersStopWithinAQuarterOfSightAndWalkBeyondThreeQuarters) {
+  gUnitTypes[kWalker].sight = 100;  // a quarter 25 counts as 35; three quarters 75
+  const uint32_t leader = Spawn(kWalker, 400, 400);
+  const uint32_t unit = Spawn(kWalker, 434, 400, STATE_FOLLOW_WALK);
+  UnitAt(unit).target = leader;
+  StateFollowWalk(unit);
+  EXPECT_EQ(UnitState(unit), STATE_FOLLOW_WAIT);
+  UnitAt(unit).x = 470;  // 70 away: still waits
+  StateFollowWait(unit);
+  EXPECT_EQ(UnitState(unit), STATE_FOLLOW_WAIT);
+  UnitAt(unit).x = 476;
+  StateFollowWait(unit);
+  EXPECT_EQ(UnitState(unit), STATE_FOLLOW_WALK);
+  EXPECT_EQ(UnitAt(unit).targetX, 384);  // the leader's cell
+  // A dead leader ends the follow.
+  UnitAt(leader).life |= LIFE_DEAD;
+  StateFollowWalk(unit);
+  EXPECT_EQ(UnitState(unit), STATE_IDLE);
+}
+
+TEST_F(EverydayStatesTest, OnlyItem27IsUsedAtAPoint) {
+  static uint32_t casts;
+  casts = 0;
+  gLaterRules.castAbility = [](uint32_t, int32_t kind, uint32_t, int32_t, int32_t) {
+    ++casts;
+    return kind == 37;
+  };
+  const uint32_t unit = Spawn(kWalker, 100, 100, STATE_USE_ITEM);
+  UnitRecord& u = UnitAt(unit);
+  u.bag[1] = 12;
+  u.carry = 4;
+  StateUseItem(unit);
+  EXPECT_EQ(casts, 0u);
+  EXPECT_EQ(u.bag[1], 12);
+  EXPECT_EQ(UnitState(unit), STATE_IDLE);
+  u.bag[3] = 27;
+  u.carry = 9;  // past the bag: its last slot
+  u.state = STATE_USE_ITEM;
+  StateUseItem(unit);
+  EXPECT_EQ(casts, 1u);
+  EXPECT_EQ(u.bag[3], 0);
+  u.carry = 2;  // not a bag slot
+  u.bag[3] = 27;
+  StateUseItem(unit);
+  EXPECT_EQ(casts, 1u);
+}
+
+TEST_F(EverydayStatesTest, SteppingAsideMovesAwayAndAsksAnIdleUnitInTheWayToStepAsideInTurn) {
+  const uint32_t a = Spawn(kWalker, 300, 300, STATE_STEP_ASIDE), b = Spawn(kWalker, 300, 310);
+  UnitAt(a).target = b;
+  StateStepAside(a);
+  EXPECT_EQ(UnitAt(a).direction, 1u);  // away from b below
+  EXPECT_EQ(UnitState(a), STATE_STEPPING);
+  StateStepping(a);  // still overlapping its target: it keeps stepping
+  EXPECT_EQ(UnitAt(a).y, 297);
+  EXPECT_EQ(UnitState(a), STATE_STEPPING);
+  UnitAt(a).y = 280;
+  StateStepping(a);
+  EXPECT_EQ(UnitAt(a).y, 277);
+  EXPECT_EQ(UnitState(a), STATE_IDLE);
+  // An idle unit in the way on the first frame steps aside in turn.
+  const uint32_t c = Spawn(kWalker, 300, 250);
+  UnitAt(a).state = STATE_STEPPING;
+  UnitAt(a).y = 265;
+  UnitAt(a).stateTimer = 7;  // the next frame is 0
+  StateStepping(a);
+  EXPECT_EQ(UnitState(c), STATE_STEP_ASIDE);
+  EXPECT_EQ(UnitAt(c).target, a);
+  EXPECT_EQ(UnitState(a), STATE_IDLE);
+  // On one point the direction is drawn.
+  const uint32_t d = Spawn(kWalker, 700, 700, STATE_STEP_ASIDE), e = Spawn(kWalker, 700, 700);
+  UnitAt(d).target = e;
+  const uint32_t draws = Draws();
+  StateStepAside(d);
+  EXPECT_EQ(Draws(), draws + 1);
+  EXPECT_EQ(gMapHeaderBlock.gameRandom.bound, 8u);
+  EXPECT_EQ(UnitAt(d).direction, 3u);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "world/movement/tests/walk_world.h"
+#include "world/orders/order_requests.h"
+#include "world/update/player_counts.h"
+#include "world/update/unit_create.h"
+#include "world/update/world_update.h"
+
+namespace {
+
+uint32_t gTrained;
+
+class WorldUpdateTest : public WalkWorld {
+ protected:
+  void TearDown() override { gWorldEditorBuild = false; }
+};
+
+TEST_F(WorldUpdateTest, DeathsMoveToTheDyingListAndUnitsThatLeftAreFreedInTheSameUpdate) {
+  const uint32_t dying = Spawn(kWalker, 100, 100, STATE_KILL_REQUEST | STATE_IDLE);
+  const uint32_t leaving = Spawn(kWalker, 200, 100);
+  UnitAt(leaving).status |= 1u << 8;
+  const uint32_t staying = Spawn(kWalker, 300, 100);
+  WorldUpdate();
+  EXPECT_EQ(gMapHeaderBlock.unitLive, staying);
+  EXPECT_EQ(UnitAt(staying).next, 0u);
+  EXPECT_EQ(gMapHeaderBlock.unitDying, dying);
+  EXPECT_EQ(gMapHeaderBlock.unitFree, leaving);
+  EXPECT_EQ(gLaterRuleCalls.updateMoraleAura, 1u);
+}
+
+TEST_F(WorldUpdateTest, BuildingsTickThroughTheirRuleAndWhatTheyMakeWaitsForTheNextUpdate) {
+  gLaterRules.buildingTick = [](uint32_t building) {
+    gTrained = UnitCreate(static_cast<int32_t>(kWalker), 0, UnitAt(building).x, UnitAt(building).y + 64);
+    UnitOrderMove(gTrained, 900, 900, false);
+  };
+  gUnitTypes[kWalker].commandFlags = 0xFFFF;
+  gUnitTypes[kWalker].foodUsed = 2;
+  gUnitTypes[kHut].foodUsed = 10;
+  Spawn(kHut, 320, 320);
+  gTrained = 0;
+  WorldUpdate();
+  ASSERT_NE(gTrained, 0u);
+  EXPECT_EQ(gLaterRuleCalls.buildingTick, 1u);
+  EXPECT_EQ(UnitAt(gTrained).pending.code & 0xFF, REQUEST_MOVE);  // not ticked yet
+  EXPECT_EQ(gSupplyProvided[0], 10);
+  EXPECT_EQ(gSupplyUsed[0], 0);  // the sums are those before the step
+  gLaterRules.buildingTick = nullptr;
+  WorldUpdate();
+  EXPECT_EQ(UnitAt(gTrained).pending.code, 0u);
+  EXPECT_EQ(UnitAt(gTrained).state, STATE_MOVE_WALK);
+  EXPECT_EQ(gSupplyUsed[0], 2);
+}
+
+TEST_F(WorldUpdateTest, TheEditorsBuildUpdatesNothing) {
+  gWorldEditorBuild = true;
+  const uint32_t unit = Spawn(kWalker, 100, 100, STATE_KILL_REQUEST | STATE_IDLE);
+  WorldUpdate();
+  EXPECT_EQ(gMapHeaderBlock.unitLive, unit);
+  EXPECT_EQ(gLaterRuleCalls.updateMoraleAura, 0u);
+}
+
+}  // namespace
