@@ -334,8 +334,17 @@ void AddSystemSpriteGroups(ArchiveStage& stage) {
   });
 }
 
-void AddInterfaceSpriteGroups(ArchiveStage& stage) {
+void BuildInterfaceArchive(const BuildPaths& paths) {
+  ArchiveStage stage(paths.out, kInterfaceArchive, ARCHIVE_STORED);
+  // Icon banks and pages come with their own loaders; until then their
+  // numbers hold nothing.
+  for (uint32_t m = 0; m < kInterfaceSpriteGroups[0].first; ++m) stage.Add(m, "i" + std::to_string(m) + ".nul", "");
   AddGroups(stage, kInterfaceSpriteGroups, "i", [](int run, int, int frame, int) { return InterfaceSprite(run, frame); });
+  for (uint32_t m = static_cast<uint32_t>(stage.MemberCount()); m < kFogShadeMembers[0]; ++m)
+    stage.Add(m, "i" + std::to_string(m) + ".nul", "");
+  stage.Add(kFogShadeMembers[0], "fogshade.0", FogShadeTable(0));
+  stage.Add(kFogShadeMembers[1], "fogshade.1", FogShadeTable(1));
+  stage.Pack();
 }
 
 }  // namespace content

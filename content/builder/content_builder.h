@@ -18,8 +18,11 @@ void BuildSystemArchive(const BuildPaths& paths);
 // "VK7_03.QVC": tile set 0 and its doodads.
 void BuildTilesetArchive(const BuildPaths& paths);
 // "VK7_02.QVC": the interface's pictures (so far the sprite groups every
-// tribe shares, members 142-306) and the fog shade masks (members 339, 340).
+// tribe shares, members 142-306) and the fog shade masks (339, 340).
 void BuildInterfaceArchive(const BuildPaths& paths);
+// Fog shade table 0 (codes 0-255) or 1 (codes 256-511): 256 masks of 32 x 32
+// weights.
+std::string FogShadeTable(int table);
 // "VK7_05.QVC": the fixed sound effects.
 void BuildSoundArchive(const BuildPaths& paths);
 // "VK7_07.QVC": the direction tables.
@@ -47,9 +50,6 @@ class ArchiveStage;
 void AddBootSystemMembers(ArchiveStage& stage);
 // The system sprite groups of the direction archive (members 2-924).
 void AddSystemSpriteGroups(ArchiveStage& stage);
-// The interface sprite groups every tribe shares (members 142-306), added
-// after member 141.
-void AddInterfaceSpriteGroups(ArchiveStage& stage);
 
 // Members of the system archive, also used on their own by the builder's
 // checks: a narrow font of 256 width bytes and 256 glyph cells, and the KS X

@@ -38,6 +38,8 @@
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/items/item_table.h"
+#include "world/fog/fog_layer.h"
+#include "world/fog/fog_shade_masks.h"
 #include "world/map/terrain_tiles.h"
 #include "world/map/tileset.h"
 #include "world/services/direction_tables.h"
@@ -249,14 +251,15 @@ TEST_F(ContentSetTest, SpriteGroupsHoldExactlyTheirCountsBackToBack) {
   const struct {
     const char* archive;
     std::vector<SpriteGroupRun> runs;
-    uint32_t end;  // the member after the last group
+    uint32_t runsEnd, members;
   } archives[] = {
-      {kDirectionArchive, {std::begin(kSystemSpriteGroups), std::end(kSystemSpriteGroups)}, 925},
-      {kInterfaceArchive, {std::begin(kInterfaceSpriteGroups), std::end(kInterfaceSpriteGroups)}, 307},
+      {kDirectionArchive, {std::begin(kSystemSpriteGroups), std::end(kSystemSpriteGroups)}, 925, 925},
+      // The fog shade masks follow at 339 and 340.
+      {kInterfaceArchive, {std::begin(kInterfaceSpriteGroups), std::end(kInterfaceSpriteGroups)}, 307, 341},
   };
-  EXPECT_EQ(MemberCount(kDirectionArchive), 925u);
   for (const auto& a : archives) {
     SCOPED_TRACE(a.archive);
+    EXPECT_EQ(MemberCount(a.archive), a.members);
     SpriteStoreClear();
     PaletteStoreReset();
     uint32_t next = a.runs.front().first;
@@ -269,7 +272,7 @@ TEST_F(ContentSetTest, SpriteGroupsHoldExactlyTheirCountsBackToBack) {
       }
       next = run.first + run.groups * run.members;
     }
-    EXPECT_EQ(next, a.end);
+    EXPECT_EQ(next, a.runsEnd);
   }
   SpriteStoreClear();
   PaletteStoreReset();
@@ -318,6 +321,28 @@ TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
     EXPECT_NE(gSoundChannels.slots[n], nullptr);
   }
   SoundShutdown();
+}
+
+// --- archive 02: the fog shade masks -----------------------------------------
+
+TEST_F(ContentSetTest, FogShadeMasksLoadForBothPixelFormats) {
+  for (uint32_t is555 : {0u, 1u}) {
+    gDisplayState.is555 = is555;
+    ASSERT_TRUE(LoadTerrainImages());
+    EXPECT_EQ(gFogShade.greenMask, is555 ? 0x03E0u : 0x07E0u);
+  }
+  gDisplayState.is555 = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      ASSERT_EQ(gFogShade.masks[FOG_CODE_EXPLORED][y][x], 16);
+      ASSERT_EQ(gFogShade.masks[FOG_CODE_UNEXPLORED][y][x], 0);
+      ASSERT_LE(gFogShade.masks[y * 8 + x % 8][y][x], 31);
+    }
+  // Light rises towards a visible cell above; darkness towards the unexplored.
+  EXPECT_EQ(gFogShade.masks[1][0][16], 31);
+  EXPECT_EQ(gFogShade.masks[1][31][16], 16);
+  EXPECT_EQ(gFogShade.masks[FOG_CODE_UNEXPLORED + 4][16][31], 16);
+  EXPECT_EQ(gFogShade.masks[FOG_CODE_UNEXPLORED + 4][16][0], 0);
 }
 
 // --- archive 03: tile set 0 and its doodads --------------------------------

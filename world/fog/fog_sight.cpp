@@ -3,19 +3,18 @@
 #include "world/fog/fog_grids.h"
 #include "world/fog/fog_of_war.h"
 #include "world/fog/unit_visibility.h"
+#include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
 #include "world/state/map_properties_block.h"
 #include "world/targeting/unit_centre.h"
 #include "world/targeting/unit_sight_range.h"
 #include "world/types/unit_types.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 namespace {
 
-constexpr uint32_t kFirstBuildingType = 96;
-constexpr int32_t kMoveClassSky = 3;
 constexpr int32_t kTopHeight = 7;
-constexpr uint32_t kStateHold = 1u << 30;
 constexpr uint32_t kHeightBits = 7u << 26;
 
 // What a pass writes: the third grid only (no detection and nothing for the
@@ -125,7 +124,7 @@ class SightMarker {
   uint32_t heightBits_, mask1_, mask3_, explored_;
 };
 
-bool IsBuilding(const UnitRecord& r) { return r.type >= kFirstBuildingType; }
+bool IsBuilding(const UnitRecord& r) { return r.type >= static_cast<uint32_t>(FIRST_BUILDING_TYPE); }
 
 // The cell sight spreads from: a unit's own cell, a building's the centre of
 // its selection box.
@@ -138,7 +137,7 @@ MapPoint SightCentre(uint32_t unit) {
 
 int32_t ViewerHeight(uint32_t unit) {
   const UnitRecord& r = UnitAt(unit);
-  if (r.type < static_cast<uint32_t>(UNIT_TYPE_COUNT) && gUnitTypes[r.type].moveType == kMoveClassSky) return kTopHeight;
+  if (r.type < static_cast<uint32_t>(UNIT_TYPE_COUNT) && gUnitTypes[r.type].moveType == MOVE_CLASS_SKY) return kTopHeight;
   const int32_t i = UnitCellIndex(unit);
   return i < 0 ? 0 : TerrainHeight(gMapTerrain[i]);
 }
@@ -181,7 +180,7 @@ void FogRevealAround(uint32_t unit, uint32_t other) {
 void FogMarkDyingUnit(uint32_t unit) {
   const UnitRecord& r = UnitAt(unit);
   int32_t radius = 5;
-  if (r.state & kStateHold) {
+  if (r.state & STATE_HOLD_RUNS) {
     if (r.holdElapsed >= r.holdTicks / 2) return;
     if (r.holdElapsed >= r.holdTicks / 4) radius = 2;
   }

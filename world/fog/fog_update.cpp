@@ -1,13 +1,13 @@
 #include "world/fog/fog_grids.h"
 #include "world/fog/fog_of_war.h"
 #include "world/state/map_header_block.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 uint32_t gFogOption = 0;
 
 namespace {
 
-constexpr uint32_t kLifeOutOfWorld = 0x80;
 constexpr uint32_t kSightPeriod = 64;
 
 }  // namespace
@@ -24,7 +24,7 @@ void UpdateFog() {
   }
   for (uint32_t u = gMapHeaderBlock.unitLive, next; u != 0; u = next) {
     next = UnitAt(u).next;
-    if (!(UnitAt(u).life & kLifeOutOfWorld)) FogMarkUnitSight(u);
+    if (!(UnitAt(u).life & LIFE_OUT_OF_WORLD)) FogMarkUnitSight(u);
   }
   for (uint32_t u = gMapHeaderBlock.unitDying, next; u != 0; u = next) {
     next = UnitAt(u).next;

@@ -5,6 +5,7 @@
 #include "world/orders/state_tables.h"
 #include "world/state/player_setup_block.h"
 #include "world/types/unit_types.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 #include "world/upgrades/upgrade_bonus.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 constexpr uint32_t kGridPlayers = 9;
 constexpr uint32_t kNeutralOwner = 8;
-constexpr uint32_t kFirstBuildingType = 96;
-constexpr uint32_t kStatusCloaked = 0x40;
-constexpr uint32_t kToggleHiding = 0x80;
-constexpr uint32_t kLifeTimed = 0x10;
-constexpr uint32_t kLifeFrozen = 0x20;
 constexpr uint32_t kTypeDetector = 1;
 
 uint32_t CellWord(const uint32_t* grid, uint32_t unit) {
@@ -44,7 +40,7 @@ int32_t UnitCellIndex(uint32_t unit) {
 
 bool UnitVisibleTo(uint32_t unit, uint32_t player) {
   const UnitRecord& r = UnitAt(unit);
-  if (!(r.status & kStatusCloaked) && !(r.toggles & kToggleHiding)) return true;
+  if (!(r.status & STATUS_CLOAK) && !(r.toggles & TOGGLE_CLOAKED)) return true;
   return UnitVisibleByAlliance(unit, player);
 }
 
@@ -63,7 +59,7 @@ bool CellSeenNowBy(uint32_t unit, uint32_t player) {
 
 uint32_t UnitDetectionMask(uint32_t unit) {
   const UnitRecord& r = UnitAt(unit);
-  if (r.life & kLifeTimed) return 0;
+  if (r.life & LIFE_SUMMONED) return 0;
   const uint32_t mask = PlayerVisionMask(r.owner) << FOG_DETECTION_SHIFT;
   if (UnitItemDetect(unit) > 0) return mask;
   if (r.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) return 0;
@@ -71,8 +67,8 @@ uint32_t UnitDetectionMask(uint32_t unit) {
       (gUnitTypes[r.type].abilityFlags & kTypeDetector) != 0 || UpgradeBonusFor(BONUS_DETECTION, r.owner, r.type) >= 1;
   if (!detector) return 0;
   if (StateFlagsOf(r.state) & STATE_FLAG_MERGING) return 0;
-  if (r.life & kLifeFrozen) return 0;
-  if (r.type >= kFirstBuildingType && r.bag[0] == 1) return 0;  // under construction
+  if (r.life & LIFE_EFFECT_5) return 0;
+  if (r.type >= static_cast<uint32_t>(FIRST_BUILDING_TYPE) && r.bag[0] == 1) return 0;  // under construction
   return mask;
 }
 

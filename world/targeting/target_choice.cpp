@@ -1,23 +1,18 @@
 #include "world/targeting/target_choice.h"
 
 #include "world/fog/unit_visibility.h"
+#include "world/map/cell_passable.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
 #include "world/targeting/approx_distance.h"
 #include "world/targeting/target_rules.h"
 #include "world/types/unit_types.h"
 #include "world/units/sorted_unit_list.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 namespace {
 
-constexpr uint32_t kLifeDead = 1u << 2;
-constexpr uint32_t kLifeOutOfWorld = 1u << 7;
-constexpr uint32_t kLifeFrozen = 1u << 17;
-constexpr uint32_t kLifeTransformed = 1u << 18;
-constexpr uint32_t kLifeUnattackable = 1u << 29;
-constexpr uint32_t kBuildingAttackMode = 1u << 31;
-constexpr int32_t kMoveClassBuilding = 1;
 
 bool Allied(uint32_t owner, uint32_t other) {
   return owner < static_cast<uint32_t>(PLAYER_SETUP_SLOTS) && other < 32 &&
@@ -35,9 +30,9 @@ int32_t MoveClassOf(const UnitRecord& r) {
 // buildings (and never such a transformed unit).
 bool PassesBuildingFilter(const UnitRecord& a, uint32_t candidate) {
   const UnitRecord& c = UnitAt(candidate);
-  const bool seenTransformed = (c.life & kLifeTransformed) && UnitVisibleByAlliance(candidate, a.owner);
-  if (!(a.orderFlags & kBuildingAttackMode)) return seenTransformed || MoveClassOf(c) != kMoveClassBuilding;
-  return !seenTransformed && MoveClassOf(c) == kMoveClassBuilding;
+  const bool seenTransformed = (c.life & LIFE_TRANSFORMED) && UnitVisibleByAlliance(candidate, a.owner);
+  if (!(a.orderFlags & ORDER_FLAG_BUILDING_ATTACK)) return seenTransformed || MoveClassOf(c) != MOVE_CLASS_BUILDING;
+  return !seenTransformed && MoveClassOf(c) == MOVE_CLASS_BUILDING;
 }
 
 // The preference: a lower priority value, or an equal one at a distance key
@@ -69,7 +64,7 @@ uint32_t AcquireTarget(uint32_t attacker) {
   for (uint32_t c = UnitsInRadius(attacker, UnitSearchRange(attacker)); c != 0; c = NextUnitInRadius()) {
     const auto d = static_cast<uint32_t>(UnitQueryDistance());
     const UnitRecord& r = UnitAt(c);
-    if ((r.life & (kLifeDead | kLifeOutOfWorld)) || Allied(a.owner, r.owner) || c == attacker) continue;
+    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD)) || Allied(a.owner, r.owner) || c == attacker) continue;
     if (!Eligible(attacker, c)) continue;
     best.Offer(c, d);
   }
@@ -82,7 +77,7 @@ uint32_t AcquireTargetByScan(uint32_t attacker) {
   Best best;
   for (uint32_t c = gMapHeaderBlock.unitLive; c != 0; c = UnitAt(c).next) {
     const UnitRecord& r = UnitAt(c);
-    if ((r.life & (kLifeDead | kLifeOutOfWorld | kLifeFrozen | kLifeUnattackable)) || Allied(a.owner, r.owner) ||
+    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_EFFECT_17 | LIFE_UNATTACKABLE)) || Allied(a.owner, r.owner) ||
         c == attacker)
       continue;
     const int32_t dx = r.x - a.x, dy = r.y - a.y;
@@ -99,7 +94,7 @@ uint32_t AcquireTargetInContact(uint32_t attacker) {
   const UnitRecord& a = UnitAt(attacker);
   for (uint32_t c = gMapHeaderBlock.unitLive; c != 0; c = UnitAt(c).next) {
     const UnitRecord& r = UnitAt(c);
-    if ((r.life & (kLifeDead | kLifeOutOfWorld | kLifeUnattackable)) || Allied(a.owner, r.owner) || c == attacker)
+    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_UNATTACKABLE)) || Allied(a.owner, r.owner) || c == attacker)
       continue;
     if (!PointInCollisionBox(attacker, r.x, r.y)) continue;
     if (UnitCanAttackTarget(attacker, c) && TargetShownTo(attacker, c)) return c;

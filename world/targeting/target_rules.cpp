@@ -1,18 +1,16 @@
 #include "world/targeting/target_rules.h"
 
 #include "world/fog/unit_visibility.h"
+#include "world/map/cell_passable.h"
 #include "world/rules/unit_attack_range.h"
 #include "world/targeting/unit_centre.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 namespace {
 
-constexpr uint32_t kLifeDead = 1u << 2;
-constexpr uint32_t kLifeOutOfWorld = 1u << 7;
-constexpr uint32_t kLifeUnattackable = 1u << 29;
-constexpr int32_t kMoveClassFly = 2;
 constexpr uint32_t kContactType = 106;
 
 const UnitTypeRecord* TypeOf(uint32_t unit) {
@@ -44,7 +42,7 @@ int32_t UnitSearchRange(uint32_t unit) {
 
 bool TargetIsDead(uint32_t target) {
   if (target != 0 && !UnitOffsetValid(target)) return true;
-  return (UnitAt(target).life & kLifeDead) != 0;
+  return (UnitAt(target).life & LIFE_DEAD) != 0;
 }
 
 bool PointInCollisionBox(uint32_t attacker, int32_t x, int32_t y) {
@@ -66,14 +64,17 @@ bool TargetShownTo(uint32_t attacker, uint32_t target) {
 
 bool UnitCanAttackTarget(uint32_t attacker, uint32_t target) {
   const UnitRecord& t = UnitAt(target);
-  if (t.life & kLifeUnattackable) return false;
+  if (t.life & LIFE_UNATTACKABLE) return false;
   const UnitTypeRecord* at = TypeOf(attacker);
   const UnitTypeRecord* tt = TypeOf(target);
   if (at == nullptr || tt == nullptr) return false;
   const WeaponRecord* weapon = GroundWeapon(*at);
   if (weapon == nullptr || tt->moveType < 0 || tt->moveType > 31 || !(weapon->targetMask >> tt->moveType & 1))
     return false;
-  (void)kMoveClassFly;
+  // A close-combat attacker reaches a Fly target only over ground it could
+  // stand on itself: not one hovering over water.
+  if (tt->moveType == MOVE_CLASS_FLY && weapon->kind == 0)
+    return CellPassableForUnit(attacker, {t.x & ~31, t.y & ~31});
   return true;
 }
 
@@ -81,7 +82,7 @@ TargetRange UnitTargetInRange(uint32_t attacker, uint32_t target) {
   if (!UnitOffsetValid(target)) return TargetRange::Invalid;
   const UnitRecord& a = UnitAt(attacker);
   const UnitRecord& t = UnitAt(target);
-  if (t.life & (kLifeDead | kLifeOutOfWorld)) return TargetRange::Invalid;
+  if (t.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD)) return TargetRange::Invalid;
   if (a.dormant == 1) return TargetRange::OutOfRange;
   if (!UnitCanAttackTarget(attacker, target)) return TargetRange::Invalid;
   if (!TargetShownTo(attacker, target)) return TargetRange::Invalid;

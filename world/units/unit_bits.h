@@ -22,6 +22,7 @@ inline constexpr uint32_t LIFE_MORALE = 1u << 12;
 inline constexpr uint32_t LIFE_EFFECT_17 = 1u << 17;
 inline constexpr uint32_t LIFE_TRANSFORMED = 1u << 18;
 inline constexpr uint32_t LIFE_EFFECT_27 = 1u << 27;
+inline constexpr uint32_t LIFE_UNATTACKABLE = 1u << 29;
 // The status effects that stop a unit's tick.
 inline constexpr uint32_t LIFE_STATUS_EFFECTS = LIFE_EFFECT_5 | LIFE_EFFECT_6 | LIFE_EFFECT_17;
 

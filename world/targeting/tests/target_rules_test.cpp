@@ -44,6 +44,21 @@ TEST_F(TargetRulesTest, TheContactBuildingTakesPositionsInsideItsBoxEdgesInclude
   EXPECT_FALSE(PointInCollisionBox(edge, 0, 400));
 }
 
+TEST_F(TargetRulesTest, AFlyerOverWaterEscapesCloseCombatButNotMissiles) {
+  const uint32_t fighter = Spawn(kFighter, 0, 400, 400), archer = Spawn(kArcher, 0, 380, 400);
+  const uint32_t overWater = Spawn(kFlyer, 1, 420, 410), overGround = Spawn(kFlyer, 1, 400, 420);
+  gMapTerrain[MapCellIndex(420 / 32, 410 / 32)] = TERRAIN_WATER_PASSABLE;
+  EXPECT_FALSE(UnitCanAttackTarget(fighter, overWater));
+  EXPECT_EQ(UnitTargetInRange(fighter, overWater), TargetRange::Invalid);
+  EXPECT_TRUE(UnitCanAttackTarget(archer, overWater));
+  EXPECT_EQ(UnitTargetInRange(archer, overWater), TargetRange::InRange);
+  EXPECT_TRUE(UnitCanAttackTarget(fighter, overGround));
+  // A Water attacker fighting hand to hand reaches only the one over water.
+  gUnitTypes[kFighter].moveType = 4;
+  EXPECT_TRUE(UnitCanAttackTarget(fighter, overWater));
+  EXPECT_FALSE(UnitCanAttackTarget(fighter, overGround));
+}
+
 TEST_F(TargetRulesTest, InvalidAndOutOfRangeCases) {
   struct Case {
     const char* what;

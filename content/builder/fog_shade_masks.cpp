@@ -1,8 +1,4 @@
-// "VK7_02.QVC": the interface pictures and menu pages come with their
-// loaders; members 142-306 are the shared interface sprite groups
-// (boot_pictures.cpp), members 339 and 340 the fog's two tables of shade
-// masks, and the other members before them stay empty until then.
-//
+// The fog's two tables of shade masks, members 339 and 340 of "VK7_02.QVC".
 // A mask is 32 x 32 weights (0 black .. 31 unchanged). The first table
 // shades a cell out of sight (weight 16, half light) that borders visible
 // cells (mask number = the visible neighbours' bits): light rises towards
@@ -12,10 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
-#include "content/members/content_members.h"
-#include "w95_lib/archive/archive_format.h"
 
 namespace content {
 
@@ -47,7 +40,9 @@ uint8_t Weight(int neighbours, int x, int y, int dark, int light) {
   return static_cast<uint8_t>(dark + (light - dark) * near / kFade);
 }
 
-std::string ShadeTable(int table) {
+}  // namespace
+
+std::string FogShadeTable(int table) {
   std::string bytes;
   bytes.reserve(256 * kTile * kTile);
   for (int mask = 0; mask < 256; ++mask)
@@ -60,21 +55,6 @@ std::string ShadeTable(int table) {
         }
       }
   return bytes;
-}
-
-}  // namespace
-
-void BuildInterfaceArchive(const BuildPaths& paths) {
-  ArchiveStage stage(paths.out, kInterfaceArchive, ARCHIVE_ZLIB);
-  const uint32_t groups = kInterfaceSpriteGroups[0].first;
-  for (uint32_t m = 0; m < groups; ++m) stage.Add(m, "empty" + std::to_string(m), {});
-  AddInterfaceSpriteGroups(stage);
-  for (uint32_t m = static_cast<uint32_t>(stage.MemberCount()); m < kFogShadeMembers[0]; ++m) {
-    stage.Add(m, "empty" + std::to_string(m), {});
-  }
-  stage.Add(kFogShadeMembers[0], "shade0.tbl", ShadeTable(0));
-  stage.Add(kFogShadeMembers[1], "shade1.tbl", ShadeTable(1));
-  stage.Pack();
 }
 
 }  // namespace content
