@@ -7,25 +7,16 @@
 #include "world/records/unit_type_record.h"
 #include "world/records/weapon_record.h"
 #include "world/types/unit_types.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 AdoptionRules gAdoptionRules = AdoptionRules::Game;
 
 namespace {
 
-constexpr uint32_t kAbilityTransport = 1u << 10;
-constexpr uint32_t kAbilityMerge = 1u << 11;
-constexpr uint32_t kAbilityTransform = 1u << 17;
-constexpr uint32_t kAbilityTransformBack = 1u << 27;
-constexpr uint32_t kStatusBusy = 1u << 4;
-constexpr uint32_t kStatusIdle = 1u << 5;
-constexpr uint32_t kLifeHoldPosition = 1u << 3;
-constexpr uint32_t kLifeTransformed = 1u << 18;
-constexpr uint32_t kLifeStatusEffects = (1u << 5) | (1u << 6) | (1u << 17);
 // Inside a construction, status effects, no request adopted.
-constexpr uint32_t kLifeRefusing = (1u << 1) | kLifeStatusEffects | (1u << 27);
-constexpr uint32_t kBuildingAttackMode = 0x80000000;
-constexpr uint32_t kBuildingTypeCount = UNIT_TYPE_COUNT - 96;
+constexpr uint32_t kLifeRefusing = LIFE_BUILDER_INSIDE | LIFE_STATUS_EFFECTS | LIFE_EFFECT_27;
+constexpr uint32_t kBuildingTypeCount = UNIT_TYPE_COUNT - FIRST_BUILDING_TYPE;
 
 // What the target of a request kind holds.
 enum class Target : uint8_t {
@@ -65,7 +56,7 @@ void Skip(uint32_t unit) { UnitNextQueuedOrder(unit); }
 
 void StartRequest(uint32_t unit, uint32_t code) {
   UnitRecord& r = UnitAt(unit);
-  r.status &= ~kStatusIdle;
+  r.status &= ~STATUS_IDLE;
   if ((code & ORDER_CAST) != 0) {
     r.stateParam = code & ORDER_KIND_MASK;
     r.state = STATE_CAST_START;
@@ -74,7 +65,7 @@ void StartRequest(uint32_t unit, uint32_t code) {
   const bool remoteWorker = r.type == REMOTE_WORKER_TYPE;
   switch (code & ORDER_KIND_MASK) {
     case REQUEST_STOP:
-      r.life &= ~kLifeHoldPosition;
+      r.life &= ~LIFE_HOLD_POSITION;
       UnitGoIdle(unit);
       break;
     case REQUEST_MOVE: r.state = STATE_MOVE_START; break;
@@ -92,7 +83,7 @@ void StartRequest(uint32_t unit, uint32_t code) {
     case REQUEST_REPAIR: r.state = remoteWorker ? STATE_REMOTE_REPAIR_START : STATE_REPAIR_START; break;
     case REQUEST_FOLLOW:
       r.state = STATE_FOLLOW_START;
-      r.life &= ~kLifeHoldPosition;
+      r.life &= ~LIFE_HOLD_POSITION;
       break;
     case REQUEST_ATTACK:
     case REQUEST_ATTACK_BUILDINGS:
@@ -100,8 +91,8 @@ void StartRequest(uint32_t unit, uint32_t code) {
         Skip(unit);
         break;
       }
-      if ((code & ORDER_KIND_MASK) == REQUEST_ATTACK) r.orderFlags &= ~kBuildingAttackMode;
-      else r.orderFlags |= kBuildingAttackMode;
+      if ((code & ORDER_KIND_MASK) == REQUEST_ATTACK) r.orderFlags &= ~ORDER_FLAG_BUILDING_ATTACK;
+      else r.orderFlags |= ORDER_FLAG_BUILDING_ATTACK;
       r.state = STATE_ATTACK_ORDER;
       break;
     case REQUEST_BUILD: r.state = remoteWorker ? STATE_REMOTE_BUILD_START : STATE_BUILD_START; break;
@@ -109,17 +100,17 @@ void StartRequest(uint32_t unit, uint32_t code) {
     case REQUEST_PATROL: r.state = STATE_PATROL_START; break;
     case REQUEST_LOAD: r.state = STATE_LOAD_START; break;
     case REQUEST_MERGE:
-      if ((r.abilities & kAbilityMerge) == 0) {
+      if ((r.abilities & ABILITY_MERGE) == 0) {
         Skip(unit);
         break;
       }
       r.state = STATE_MERGE_START;
-      r.life &= ~kLifeTransformed;
+      r.life &= ~LIFE_TRANSFORMED;
       break;
     case REQUEST_TRAIN: r.state = STATE_TRAIN_START; break;
     case REQUEST_TRANSFORM:
       if (r.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT) || gUnitTypes[r.type].disguiseUnit == 0 ||
-          (r.abilities & kAbilityTransform) == 0) {
+          (r.abilities & ABILITY_TRANSFORM) == 0) {
         Skip(unit);
         break;
       }
@@ -140,7 +131,7 @@ void StartRequest(uint32_t unit, uint32_t code) {
       break;
     case REQUEST_RESEARCH: r.state = STATE_RESEARCH_START; break;
     case REQUEST_TRANSFORM_BACK:
-      if ((r.abilities & kAbilityTransformBack) == 0) {
+      if ((r.abilities & ABILITY_TRANSFORM_BACK) == 0) {
         Skip(unit);
         break;
       }
@@ -182,7 +173,7 @@ bool UnitAdoptionTest(uint32_t unit) {
   UnitRecord& r = UnitAt(unit);
   if (r.dormant != 0) return false;
   if ((r.state & (STATE_KILL_REQUEST | STATE_HOLD_RUNS)) != 0) return false;
-  if ((r.status & kStatusBusy) != 0) return false;
+  if ((r.status & STATUS_BUSY) != 0) return false;
   if ((r.life & kLifeRefusing) != 0) return false;
   if (gAdoptionRules == AdoptionRules::Editor) return true;
 
@@ -190,7 +181,7 @@ bool UnitAdoptionTest(uint32_t unit) {
   if (s == STATE_TRANSFORM || s == STATE_TRANSFORM_BACK) return false;
   if (s == STATE_MERGING) return k == REQUEST_MERGE && r.pending.y == -1;  // only the cancel
   if (s == STATE_REMOTE_BUILD) return k == REQUEST_BUILD && r.pending.y == -1;  // only letting go
-  if (k == REQUEST_UNLOAD && (r.abilities & kAbilityTransport) == 0) {
+  if (k == REQUEST_UNLOAD && (r.abilities & ABILITY_TRANSPORT) == 0) {
     if (s == STATE_INSIDE) return true;  // a passenger told to get out
     r.pending.code = 0;
     return false;
@@ -204,7 +195,7 @@ void UnitAdoptRequest(uint32_t unit) {
     r.holdTicks = r.holdTicks - 1;
     if (r.holdTicks == 0) {
       r.state &= ~STATE_HOLD_RUNS;
-      r.life &= ~kLifeStatusEffects;
+      r.life &= ~LIFE_STATUS_EFFECTS;
     }
   }
   if (r.pending.code == 0) return;

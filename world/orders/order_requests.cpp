@@ -5,18 +5,16 @@
 #include "world/orders/state_numbers.h"
 #include "world/records/unit_type_record.h"
 #include "world/types/unit_types.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 namespace {
 
-constexpr uint32_t kAbilityMove = 1u << 1;
-constexpr uint32_t kAbilityAttack = 1u << 5;
-constexpr uint32_t kLifeDead = 1u << 2;
-constexpr uint32_t kLifeHoldPosition = 1u << 3;
-constexpr uint32_t kBuildingAttackMode = 0x80000000;
+// The bit that lets a unit take items is also the one that lets it be moved.
+constexpr uint32_t kAbilityMove = ABILITY_TAKES_ITEMS;
 
 // The unit an issuer may give a request to.
-bool Issuable(uint32_t unit) { return UnitOffsetValid(unit) && (UnitAt(unit).life & kLifeDead) == 0; }
+bool Issuable(uint32_t unit) { return UnitOffsetValid(unit) && (UnitAt(unit).life & LIFE_DEAD) == 0; }
 
 void Issue(uint32_t unit, bool queued, uint32_t code, uint32_t target, int32_t x, int32_t y) {
   if (queued) UnitQueueOrder(code, unit, target, x, y);
@@ -64,7 +62,7 @@ void UnitIssueOrder04(uint32_t unit, uint32_t target, int32_t x, int32_t y, bool
 
 void UnitIssueOrder05(uint32_t unit, uint32_t target, int32_t x, int32_t y, bool queued) {
   if (!Issuable(unit)) return;
-  const uint32_t kind = (UnitAt(unit).abilities & kAbilityAttack) != 0 ? REQUEST_ATTACK : REQUEST_FOLLOW;
+  const uint32_t kind = (UnitAt(unit).abilities & ABILITY_ATTACKS) != 0 ? REQUEST_ATTACK : REQUEST_FOLLOW;
   Issue(unit, queued, kind, target, x, y);
 }
 
@@ -106,7 +104,7 @@ void UnitIssueOrder27(uint32_t unit, bool queued) {
 
 void UnitIssueOrder33(uint32_t unit, bool queued) {
   if (!Issuable(unit)) return;
-  UnitAt(unit).life |= kLifeHoldPosition;
+  UnitAt(unit).life |= LIFE_HOLD_POSITION;
   Issue(unit, queued, REQUEST_HOLD_POSITION, 0, 0, 0);
 }
 
@@ -127,11 +125,11 @@ void UnitOrderCast(uint32_t unit, uint32_t magicKind, uint32_t target, int32_t x
 }
 
 void UnitSetFlag31(uint32_t unit) {
-  if (UnitOffsetValid(unit)) UnitAt(unit).orderFlags |= kBuildingAttackMode;
+  if (UnitOffsetValid(unit)) UnitAt(unit).orderFlags |= ORDER_FLAG_BUILDING_ATTACK;
 }
 
 void UnitClearFlag31(uint32_t unit) {
-  if (UnitOffsetValid(unit)) UnitAt(unit).orderFlags &= ~kBuildingAttackMode;
+  if (UnitOffsetValid(unit)) UnitAt(unit).orderFlags &= ~ORDER_FLAG_BUILDING_ATTACK;
 }
 
 void UnitSetSecondTarget(uint32_t unit, uint32_t target, int32_t x, int32_t y) {

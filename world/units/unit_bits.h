@@ -47,6 +47,9 @@ inline constexpr uint32_t ABILITY_TAKES_ITEMS = 1u << 1;
 inline constexpr uint32_t ABILITY_WANDERS = 1u << 4;
 inline constexpr uint32_t ABILITY_ATTACKS = 1u << 5;
 inline constexpr uint32_t ABILITY_TRANSPORT = 1u << 10;
+inline constexpr uint32_t ABILITY_MERGE = 1u << 11;
+inline constexpr uint32_t ABILITY_TRANSFORM = 1u << 17;
+inline constexpr uint32_t ABILITY_TRANSFORM_BACK = 1u << 27;
 
 // orderFlags
 inline constexpr uint32_t ORDER_FLAG_BUILDING_ATTACK = 1u << 31;
