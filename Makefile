@@ -54,9 +54,10 @@ tsan: deps
 bench: deps
 	@$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF -DFEN_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE) -j $(JOBS)
+	$(call build-content,$(RELEASE))
 	@mkdir -p $(RELEASE)/bench
 	@for b in $$(cat $(RELEASE)/bench-list.txt); do \
-	  echo "== $$b"; $(RELEASE)/bin/$$b --benchmark_out=$(RELEASE)/bench/$$b.json --benchmark_out_format=json || exit 1; \
+	  echo "== $$b"; FEN_CONTENT_DIR=$(CURDIR)/$(CONTENT) $(RELEASE)/bin/$$b --benchmark_out=$(RELEASE)/bench/$$b.json --benchmark_out_format=json || exit 1; \
 	done
 
 # Only the fuzz targets are built with fuzzer instrumentation; the programs

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/win/gdi/gdi_font_face.h"
+#include "w95_lib/sprite_format/sprite_rle.h"
 
 namespace content {
 
@@ -112,6 +113,19 @@ std::u32string DecodeUtf8(std::string_view text) {
     i += 1 + static_cast<size_t>(extra);
   }
   return out;
+}
+
+std::string CanvasSprite(const Canvas& canvas, int32_t rx, int32_t ry) {
+  SpriteHeader h{};
+  h.width = canvas.width();
+  h.height = canvas.height();
+  h.rx = rx;
+  h.ry = ry;
+  h.vx = rx;
+  h.vy = ry;
+  const auto file = SpriteFileEncode(h, canvas.pixels());
+  if (!file) throw std::runtime_error("a picture does not encode as a sprite");
+  return *file;
 }
 
 }  // namespace content

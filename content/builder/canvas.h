@@ -46,6 +46,11 @@ class Canvas {
   std::vector<uint8_t> pixels_;
 };
 
+// The canvas as a sprite member (header, then run-length rows; index 0
+// transparent), placed at (rx, ry) from the drawing point. Throws when a row
+// does not encode.
+std::string CanvasSprite(const Canvas& canvas, int32_t rx, int32_t ry);
+
 // A palette entry.
 inline PaletteEntry Rgb(int r, int g, int b) {
   return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 0};

@@ -15,6 +15,11 @@ struct BuildPaths {
 
 // "VK7_01.QVC": bitmap fonts, palettes, the loading picture, the version block.
 void BuildSystemArchive(const BuildPaths& paths);
+// "VK7_03.QVC": tile set 0 and its doodads.
+void BuildTilesetArchive(const BuildPaths& paths);
+// "VK7_02.QVC": the interface's pictures (so far the sprite groups every
+// tribe shares, members 142-306).
+void BuildInterfaceArchive(const BuildPaths& paths);
 // "VK7_05.QVC": the fixed sound effects.
 void BuildSoundArchive(const BuildPaths& paths);
 // "VK7_07.QVC": the direction tables.
@@ -35,6 +40,13 @@ void BuildMusicArchive(const BuildPaths& paths);
 void BuildTextArchive(const BuildPaths& paths);
 // "VK7_19.QVC": the pictures of the network, lobby and replay windows.
 void BuildUiArchive(const BuildPaths& paths);
+
+class ArchiveStage;
+// The boot pictures of the system archive: the cursor images and the progress
+// bar (members 10-13, after the version block).
+void AddBootSystemMembers(ArchiveStage& stage);
+// The system sprite groups of the direction archive (members 2-924).
+void AddSystemSpriteGroups(ArchiveStage& stage);
 
 // Members of the system archive, also used on their own by the builder's
 // checks: a narrow font of 256 width bytes and 256 glyph cells, and the KS X

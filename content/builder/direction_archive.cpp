@@ -1,6 +1,6 @@
 // "VK7_07.QVC", members 0 and 1: the direction tables, computed from the
-// angle of each vector in the quadrant each table covers. The system sprite
-// groups that follow them come with their loaders.
+// angle of each vector in the quadrant each table covers; then the system
+// sprite groups (boot_pictures.cpp).
 #include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
 #include "content/members/content_members.h"
@@ -16,6 +16,7 @@ void BuildDirectionArchive(const BuildPaths& paths) {
   ArchiveStage stage(paths.out, kDirectionArchive, ARCHIVE_ZLIB);
   stage.Add(kDirection16Member, "dir16.tbl", {reinterpret_cast<const char*>(table16), sizeof table16});
   stage.Add(kDirection8Member, "dir8.tbl", {reinterpret_cast<const char*>(table8), sizeof table8});
+  AddSystemSpriteGroups(stage);
   stage.Pack();
 }
 

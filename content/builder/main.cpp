@@ -61,13 +61,15 @@ int main(int argc, char** argv) {
       void (*build)(const content::BuildPaths&);
     };
     const Step steps[] = {
-        {content::kSystemArchive, content::BuildSystemArchive},       {content::kSoundArchive, content::BuildSoundArchive},
+        {content::kSystemArchive, content::BuildSystemArchive},       {content::kInterfaceArchive, content::BuildInterfaceArchive},
+        {content::kSoundArchive, content::BuildSoundArchive},
         {content::kDirectionArchive, content::BuildDirectionArchive}, {content::kMovieArchive, content::BuildMovieArchive},
         {content::kUnitArchive, content::BuildUnitArchive},           {content::kTableArchive, content::BuildTableArchive},
         {content::kMagicArchive, content::BuildMagicArchive},
         {content::kWeaponArchive, content::BuildWeaponArchive},       {content::kMusicArchive, content::BuildMusicArchive},
         {content::kTextArchive, content::BuildTextArchive},           {content::kUiArchive, content::BuildUiArchive},
         {content::kSpriteSetArchive, content::BuildSpriteSetArchive},
+        {content::kTilesetArchive, content::BuildTilesetArchive},
     };
     uintmax_t total = 0;
     for (const Step& step : steps) {

@@ -74,18 +74,7 @@ PaletteFile RecordPalette() {
 // Shade `s` (0-39) of hue `h` (0-5).
 uint8_t Hue(int h, int s) { return static_cast<uint8_t>(16 + (h % 6) * 40 + std::clamp(s, 0, 39)); }
 
-std::string SpriteOf(const Canvas& c) {
-  SpriteHeader h{};
-  h.width = c.width();
-  h.height = c.height();
-  h.rx = -c.width() / 2;
-  h.ry = -c.height() / 2;
-  h.vx = h.rx;
-  h.vy = h.ry;
-  const auto file = SpriteFileEncode(h, c.pixels());
-  if (!file) throw std::runtime_error("a record picture does not encode");
-  return *file;
-}
+std::string SpriteOf(const Canvas& c) { return CanvasSprite(c, -c.width() / 2, -c.height() / 2); }
 
 // A figure facing direction `d` (0 north, clockwise), in the colour of the
 // action, in the pose of `frame`; death frames sink, alternative ones as a

@@ -179,6 +179,7 @@ void BuildSystemArchive(const BuildPaths& paths) {
   std::string version = ReadSourceFile(paths.source / "version.txt");
   while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
   stage.Add(kVersionMember, "version.dat", VersionBlockEncode(VersionOfText(version)));
+  AddBootSystemMembers(stage);
   stage.Pack();
 }
 

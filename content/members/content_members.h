@@ -19,6 +19,40 @@ constexpr uint32_t kUnusedSystemMember = 6;  // read by nothing; keeps the numbe
 constexpr uint32_t kLoadingPaletteMember = 7;
 constexpr uint32_t kLoadingPictureMember = 8;  // always right after its palette
 constexpr uint32_t kVersionMember = 9;
+constexpr uint32_t kUnusedSystemMember10 = 10;  // read by nothing; keeps the numbering
+// The cursor images: a header, then per image its hot spot and its pixels.
+constexpr uint32_t kCursorImagesMember = 11;
+constexpr uint32_t kCursorImageCount = 100;
+constexpr uint32_t kCursorImageSide = 32;
+// The boot progress bar: a palette and one sprite after it.
+constexpr uint32_t kProgressBarPaletteMember = 12;
+constexpr uint32_t kProgressBarMembers = 2;
+
+// A run of sprite groups of an archive, each a palette member followed by
+// sprite members drawn through it: `groups` groups of `members` members
+// (palette included), back to back from member `first`.
+struct SpriteGroupRun {
+  uint32_t first;
+  uint32_t groups;
+  uint32_t members;
+};
+
+// "VK7_02.QVC": the interface's pictures and menu pages. The sprite groups
+// that every tribe shares: the small characters, the owner markers, the
+// status group and the order-point markers.
+inline constexpr char kInterfaceArchive[] = "VK7_02.QVC";
+constexpr SpriteGroupRun kInterfaceSpriteGroups[] = {{142, 1, 50}, {192, 1, 65}, {257, 1, 41}, {298, 1, 9}};
+
+// "VK7_02.QVC": interface pictures and menu pages; members 339 and 340 the
+// two tables of fog shade masks (codes 0-255 and 256-511).
+inline constexpr char kInterfaceArchive[] = "VK7_02.QVC";
+constexpr uint32_t kFogShadeMembers[] = {339, 340};
+
+// "VK7_03.QVC": tile sets of 15 members each (the tiles, then 14 doodad
+// files); the set has tile set 0.
+inline constexpr char kTilesetArchive[] = "VK7_03.QVC";
+constexpr uint32_t kTilesetFirstMember = 0;
+constexpr uint32_t kTilesetDoodads = 14;
 
 // "VK7_05.QVC": the fixed sounds; member n is sound number n.
 inline constexpr char kSoundArchive[] = "VK7_05.QVC";
@@ -28,6 +62,11 @@ constexpr uint32_t kFixedSoundCount = 33;
 inline constexpr char kDirectionArchive[] = "VK7_07.QVC";
 constexpr uint32_t kDirection16Member = 0;
 constexpr uint32_t kDirection8Member = 1;
+// Then the system sprite groups: the terrain effects, a group the game does
+// not draw, the berry bushes, the fires, the explosions, the rubble and the
+// items lying on the map.
+constexpr SpriteGroupRun kSystemSpriteGroups[] = {{2, 1, 9},    {11, 1, 9},   {20, 4, 5},   {40, 9, 64},
+                                                  {616, 5, 20}, {716, 22, 4}, {804, 1, 121}};
 
 // "VK7_08.QVC": the movies, stored so that they play in place.
 inline constexpr char kMovieArchive[] = "VK7_08.QVC";

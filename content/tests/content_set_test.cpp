@@ -4,7 +4,9 @@
 // FEN_CONTENT_DIR names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -32,9 +34,12 @@
 #include "w95_lib/wave_format/wave_format.h"
 #include "w95_lib/sprites/archive_picture.h"
 #include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprites/sprite_group.h"
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/items/item_table.h"
+#include "world/map/terrain_tiles.h"
+#include "world/map/tileset.h"
 #include "world/services/direction_tables.h"
 #include "world/types/type_loader_hooks.h"
 #include "world/types/unit_sprite_set.h"
@@ -205,6 +210,71 @@ TEST_F(ContentSetTest, LoadingPictureFillsAnEightHundredBySixHundredScreen) {
   DisplayStateReset();
 }
 
+TEST_F(ContentSetTest, CursorImagesAreAHundredSixteenBitSquaresWithHotSpotsInside) {
+  constexpr uint32_t kImageBytes = 16 + kCursorImageSide * kCursorImageSide * 2;
+  ASSERT_EQ(ArchiveEntrySize(kSystemArchive, kCursorImagesMember), 16 + kCursorImageCount * kImageBytes);
+  std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(kSystemArchive, kCursorImagesMember, 0);
+  ASSERT_TRUE(bytes);
+  uint32_t header[4];
+  std::memcpy(header, bytes.get(), sizeof header);
+  EXPECT_EQ(header[0], 16u);
+  EXPECT_EQ(header[1], kCursorImageCount);
+  EXPECT_EQ(header[2], kCursorImageSide);
+  EXPECT_EQ(header[3], kCursorImageSide);
+  for (uint32_t i = 0; i < kCursorImageCount; ++i) {
+    const uint8_t* image = bytes.get() + 16 + i * kImageBytes;
+    int32_t hot[2];
+    std::memcpy(hot, image, sizeof hot);
+    ASSERT_TRUE(hot[0] >= 0 && hot[0] < 32 && hot[1] >= 0 && hot[1] < 32) << i;
+    uint16_t atHot = 0;
+    std::memcpy(&atHot, image + 16 + (hot[1] * 32 + hot[0]) * 2, 2);
+    // Pointers (arrows) show a pixel at their tip; the rest aim with a gap.
+    if (i <= 12) {
+      EXPECT_NE(atHot, 0) << i;
+    }
+  }
+}
+
+TEST_F(ContentSetTest, TheProgressBarIsASpriteAtLeastAsWideAsTheFullBar) {
+  SpriteStoreClear();
+  PaletteStoreReset();
+  const int32_t bar = SpriteGroupLoad(kSystemArchive, kProgressBarPaletteMember, kProgressBarMembers);
+  ASSERT_GE(bar, 0);
+  EXPECT_GE(SpriteSlot(bar)->width, 333);
+  SpriteStoreClear();
+  PaletteStoreReset();
+}
+
+TEST_F(ContentSetTest, SpriteGroupsHoldExactlyTheirCountsBackToBack) {
+  const struct {
+    const char* archive;
+    std::vector<SpriteGroupRun> runs;
+    uint32_t members;
+  } archives[] = {
+      {kDirectionArchive, {std::begin(kSystemSpriteGroups), std::end(kSystemSpriteGroups)}, 925},
+      {kInterfaceArchive, {std::begin(kInterfaceSpriteGroups), std::end(kInterfaceSpriteGroups)}, 307},
+  };
+  for (const auto& a : archives) {
+    SCOPED_TRACE(a.archive);
+    EXPECT_EQ(MemberCount(a.archive), a.members);
+    SpriteStoreClear();
+    PaletteStoreReset();
+    uint32_t next = a.runs.front().first;
+    for (const SpriteGroupRun& run : a.runs) {
+      EXPECT_EQ(run.first, next) << "the runs follow one another";
+      for (uint32_t g = 0; g < run.groups; ++g) {
+        const int32_t before = gSpriteStore.count;
+        ASSERT_EQ(SpriteGroupLoad(a.archive, run.first + g * run.members, run.members), before) << run.first;
+        EXPECT_EQ(gSpriteStore.count - before, static_cast<int32_t>(run.members - 1));
+      }
+      next = run.first + run.groups * run.members;
+    }
+    EXPECT_EQ(next, a.members);
+  }
+  SpriteStoreClear();
+  PaletteStoreReset();
+}
+
 TEST_F(ContentSetTest, VersionBlockHoldsTheVersionOfTheSources) {
   uint32_t stored = 0, unpacked = 0;
   ASSERT_TRUE(ArchiveEntrySizes(kSystemArchive, kVersionMember, &stored, &unpacked));
@@ -248,6 +318,45 @@ TEST_F(ContentSetTest, ThirtyThreeSoundsLoadIntoSlotsZeroToThirtyTwo) {
     EXPECT_NE(gSoundChannels.slots[n], nullptr);
   }
   SoundShutdown();
+}
+
+// --- archive 03: tile set 0 and its doodads --------------------------------
+
+TEST_F(ContentSetTest, TileSetZeroLoadsWithEveryTileTheCellsReach) {
+  SpriteStoreClear();
+  PaletteStoreReset();
+  ASSERT_TRUE(LoadTileset(kTilesetArchive, 0));
+  EXPECT_EQ(MemberCount(kTilesetArchive), kTilesetFirstMember + 1 + kTilesetDoodads);
+  ASSERT_GE(gTileset.tileCount, TILESET_MIN_TILES);
+  auto has = [](int32_t tile, auto test) {
+    const uint16_t* p = TilesetTile(tile);
+    return p != nullptr && std::any_of(p, p + TILE_PIXELS, test);
+  };
+  auto drawn = [](uint16_t p) { return p != 0; };
+  for (int32_t t = 0; t < TILE_BRUSH_BASE; ++t) EXPECT_TRUE(has(t, drawn)) << "texture " << t;
+  for (int code = 1; code <= 50; ++code) {
+    for (int mark = 0; mark < 4; ++mark) {
+      const int32_t t = TILE_BRUSH_BASE + BrushOffset(code, mark);
+      EXPECT_TRUE(has(t, [](uint16_t p) { return p == 0x07E0; })) << "brush " << code << "/" << mark;
+      EXPECT_EQ(has(t, [](uint16_t p) { return p == 0xF81F; }), BrushShowsTerrain(code)) << "brush " << code;
+    }
+  }
+  for (int k = 0; k <= 40; ++k) EXPECT_TRUE(has(TILE_COMPOSITE_BASE + CompositeOffset(1, k), drawn)) << k;
+  // Each transition mask pixel weighs exactly one pair.
+  for (int32_t t = TILE_TRANSITION_BASE; t < TILE_BLEND_BASE; ++t) {
+    EXPECT_FALSE(has(t, [](uint16_t p) { return ((p >> 11) != 0) + ((p >> 5 & 63) != 0) + ((p & 31) != 0) != 1; })) << t;
+  }
+  for (int32_t t = TILE_BLEND_BASE; t < TILESET_MIN_TILES; ++t) EXPECT_TRUE(has(t, drawn)) << "blend mask " << t;
+
+  EXPECT_EQ(gTileset.decorationSpriteFirst, 0);
+  EXPECT_EQ(gTileset.decorationSpriteCount, 4 * TILESET_DOODADS);
+  EXPECT_EQ(gTileset.decorationPaletteCount, TILESET_DOODADS);
+  for (int d = 0; d < TILESET_DOODADS; ++d) {
+    EXPECT_EQ(gTileset.doodads[d].version, DOODAD_VERSION);
+    EXPECT_EQ(gTileset.doodads[d].spriteCount, 4);
+    EXPECT_EQ(SpriteSlot(d * 4 + 3)->colourTable, d);
+  }
+  FreeTileset();
 }
 
 // --- archive 07: the direction tables --------------------------------------

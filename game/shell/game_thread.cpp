@@ -6,14 +6,15 @@
 #include <system_error>
 #include <thread>
 
+#include "game/media/music_control.h"
+#include "game/shell/boot_load.h"
 #include "game/shell/loading_picture.h"
 #include "platform/clock/wait_gate.h"
 #include "w95_lib/app/app_context.h"
+#include "w95_lib/input/software_cursor.h"
 #include "w95_lib/services/window_requests.h"
 
 namespace {
-
-void NoShutdown() {}
 
 struct GameThreadState {
   std::thread thread;
@@ -25,8 +26,7 @@ struct GameThreadState {
 };
 
 GameThreadState gState;
-GameThreadProgram gProgram = LoadingPictureProgram;
-void (*gMusicControllerShutdown)() = NoShutdown;
+GameThreadProgram gProgram = BootAndFrontEnd;
 
 void GameThreadEntry(plat::SuspensionGate* gate) {
   plat::ScopedWaitGate install(gate);
@@ -43,9 +43,14 @@ void GameThreadEntry(plat::SuspensionGate* gate) {
 
 }  // namespace
 
-void SetGameThreadProgram(GameThreadProgram program) { gProgram = program ? program : LoadingPictureProgram; }
+void SetGameThreadProgram(GameThreadProgram program) { gProgram = program ? program : BootAndFrontEnd; }
 
-void SetMusicControllerShutdown(void (*shutdown)()) { gMusicControllerShutdown = shutdown ? shutdown : NoShutdown; }
+void BootAndFrontEnd() {
+  if (!BootLoad()) return;
+  CursorSetImage(0);
+  CursorShow();
+  LoadingPictureWaitForQuit();
+}
 
 bool StartGameThread() {
   if (gState.thread.joinable()) return false;
@@ -68,7 +73,7 @@ bool StartGameThread() {
 
 void GameThread() {
   gProgram();
-  gMusicControllerShutdown();
+  MusicControllerShutdown();
   MainWindowClose();
 }
 
@@ -78,7 +83,7 @@ void GameThreadExit() {
 }
 
 void GameThreadAbort() {
-  gMusicControllerShutdown();
+  MusicControllerShutdown();
   MainWindowClose();
   GameThreadExit();
 }

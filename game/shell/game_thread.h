@@ -29,14 +29,15 @@ bool StartGameThread();
 // the music device closed, then the close request to the main window.
 void GameThread();
 
-// What GameThread runs before it asks the main window to close. Boot loading
-// and the front-end menu loop take this place as they arrive; until then the
-// game thread shows the loading picture and waits for the program's end
-// (loading_picture.h; nullptr puts it back). Tests put their own program here.
+// What GameThread runs before it closes the music device and asks the main
+// window to close: boot loading, then cursor image 0 shown, then the front
+// end; until the front-end menus arrive, the loading picture stays until the
+// player quits (loading_picture.h). Tests put their own program here (nullptr
+// puts the game's back).
 using GameThreadProgram = void (*)();
 void SetGameThreadProgram(GameThreadProgram program);
-// The music device closed on the way out (the music controller's shutdown).
-void SetMusicControllerShutdown(void (*shutdown)());
+// The game's own program.
+void BootAndFrontEnd();
 
 // Window thread: holds the game thread at its next waiting point, and lets it go
 // again. Counted: every suspend needs its resume.

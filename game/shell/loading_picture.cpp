@@ -6,14 +6,13 @@
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/sprites/archive_picture.h"
 
-void LoadingPictureShow() {
-  if (!ShowArchivePicture(content::kSystemArchive, content::kLoadingPaletteMember)) {
-    FatalArchiveReport(kLineFileErrorCaption);
-  }
+bool LoadingPictureShow() {
+  if (ShowArchivePicture(content::kSystemArchive, content::kLoadingPaletteMember)) return true;
+  FatalArchiveReport(kLineFileErrorCaption);
+  return false;
 }
 
-void LoadingPictureProgram() {
-  LoadingPictureShow();
+void LoadingPictureWaitForQuit() {
   // The player leaves with Alt+F4 (its F4 key event wakes the wait); the
   // program's end closes the window. A stop request ends the wait as well.
   gInputState.quitRequest.store(0, std::memory_order_release);

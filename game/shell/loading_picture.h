@@ -7,10 +7,10 @@ constexpr int kLineFileErrorCaption = 24;
 
 // Game thread: shows the picture. When it cannot be shown the fatal archive
 // box reports the archive and member (captioned with message line 24) and
-// the thread ends there.
-void LoadingPictureShow();
+// the thread ends there; elsewhere the report returns, and so does false.
+bool LoadingPictureShow();
 
-// The game thread's program until boot loading and the menus take its place:
-// the loading picture, then a wait until the player asks to quit (Alt+F4),
-// after which the game thread's end closes the window.
-void LoadingPictureProgram();
+// What the game thread does after boot until the front-end menus take its
+// place: the loading picture stays on the screen until the player asks to
+// quit (Alt+F4), after which the game thread's end closes the window.
+void LoadingPictureWaitForQuit();

@@ -6,6 +6,7 @@
 #include "game/shell/front_end_handover.h"
 #include "game/shell/game_state_flags.h"
 #include "game/shell/game_thread.h"
+#include "game/shell/lobby_socket_notify.h"
 #include "platform/cp949/cp949.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_pump.h"
@@ -28,7 +29,6 @@ namespace {
 
 void NoComposition(WPARAM, LPARAM) {}
 void NoUpdate(HWND, LPARAM) {}
-void NoNotify(HWND, WPARAM, LPARAM) {}
 
 // What a closing front-end window does: clear the hand-over flag, then resume.
 void ClosesAtOnce() {
@@ -45,7 +45,6 @@ constexpr MainWindowHooks kDefaults{
     .ReplaySaveOpen = ClosesAtOnce,
     .ReplayListOpen = ClosesAtOnce,
     .RunUpdateProgram = NoUpdate,
-    .LobbySocketNotify = NoNotify,
 };
 
 constexpr uint8_t kScanEscape = 1;
@@ -188,7 +187,7 @@ LRESULT MainWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       Navigate(hwnd, message, lParam);
       break;
     case WM_USER_LOBBY_SOCKET:
-      hooks.LobbySocketNotify(hwnd, wParam, lParam);
+      LobbySocketNotify(hwnd, wParam, lParam);
       break;
   }
   return DefWindowProc(hwnd, message, wParam, lParam);

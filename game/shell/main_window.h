@@ -44,7 +44,6 @@ struct MainWindowHooks {
   void (*ReplaySaveOpen)();
   void (*ReplayListOpen)();
   void (*RunUpdateProgram)(plat::HWND window, plat::LPARAM parameters);
-  void (*LobbySocketNotify)(plat::HWND window, plat::WPARAM wParam, plat::LPARAM lParam);
 };
 extern MainWindowHooks gMainWindowHooks;
 void MainWindowHooksReset();

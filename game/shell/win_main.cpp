@@ -190,6 +190,7 @@ int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showComman
   EndMessageService();
   if (!GameThreadTerminateAtExit(kGameThreadExitBound)) gStuckGameThreadExit();
   gAppContext.engineReady.store(false, std::memory_order_release);
+  SocketsShutdown();
   EngineShutdown();
   gInstanceLock.Release();
   // After a fatal box the program ends with a failure status, so a script or

@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-inline constexpr uint32_t STATE_COUNT = 138;
-inline constexpr uint32_t STATE_IDLE = 1;
+#include "world/orders/state_numbers.h"
 
 // Flag bits of StateFlagTable.
 inline constexpr uint32_t STATE_FLAG_IDLE = 0x1;

@@ -13,6 +13,8 @@ inline constexpr int32_t UNIT_SOUND_KIND_COUNT = 9;   // selection, move, attack
 inline constexpr int32_t UNIT_DIRECTION_COUNT = 8;
 inline constexpr int32_t UNIT_TYPE_VERSION = 100;
 inline constexpr int32_t UNIT_DEATH_ACTION = 3;
+// The worker type that builds, repairs and gathers from a distance.
+inline constexpr uint32_t REMOTE_WORKER_TYPE = 16;
 
 struct FEN_PACKED UnitTypeRecord {
   uint32_t version;          // 100 as written; 0 for a type without a bundle

@@ -14,5 +14,17 @@ struct WorldGameHooks {
   // The command layer's build-site check for `builder` placing `type` at map
   // pixel (x, y): true when the site can take it (unset: true).
   bool (*buildingPlacementCheckAny)(uint32_t builder, int type, int x, int y) = nullptr;
+  // Takes the unit out of the local player's selection.
+  void (*selectionRemove)(uint32_t unit) = nullptr;
+  // Queues the unit's death sound, placed at the unit.
+  void (*playUnitSoundSlot4)(uint32_t unit) = nullptr;
+  // Called for a dying summoned unit in place of the death sound.
+  void (*unitSoundHookA)(uint32_t unit) = nullptr;
+  // Frees entry `index` of the unit name table unless a live or dying unit
+  // still carries it.
+  void (*unitNameRelease)(int32_t index) = nullptr;
+  // Copies the avatar items the unit carries into its owner's avatar entry
+  // (unset: true).
+  bool (*avatarUpdateFromUnit)(uint32_t unit) = nullptr;
 };
 extern WorldGameHooks gWorldGameHooks;

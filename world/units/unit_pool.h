@@ -19,6 +19,11 @@ inline constexpr PoolLayout UNIT_POOL_LAYOUT{UNIT_RECORD_SIZE, UNIT_POOL_SLOTS, 
 // The record of a unit offset (slot x 464, never 0).
 inline UnitRecord& UnitAt(uint32_t unit) { return gUnitPool[unit / UNIT_RECORD_SIZE]; }
 inline uint32_t UnitSlot(uint32_t unit) { return unit / UNIT_RECORD_SIZE; }
+// True for the offset of a record of slots 1-2047: what a value that arrives
+// from a file, a command or a script must be before it is read as a unit.
+inline bool UnitOffsetValid(uint32_t unit) {
+  return unit != 0 && unit % UNIT_RECORD_SIZE == 0 && unit / UNIT_RECORD_SIZE < UNIT_POOL_SLOTS;
+}
 
 // Moves the head of the free list to the head of the live list and returns
 // it (its other fields as they were), or 0 when the free list is empty.

@@ -9,7 +9,10 @@
 #include <thread>
 #include <utility>
 
+#include "game/shell/lobby_socket_notify.h"
+#include "game/shell/loading_picture.h"
 #include "game/shell/tests/shell_fixture.h"
+#include "platform/net/winsock.h"
 #include "platform/clock/manual_clock.h"
 #include "testsupport/desktop.h"
 #include "platform/win/window_send.h"
@@ -176,9 +179,10 @@ TEST_F(GameThreadTest, SendsFromTheGameThreadReturnAfterTheWindowHandledThem) {
   static std::atomic<bool> seenHandled{false};
   handled = false;
   seenHandled = false;
-  gMainWindowHooks.LobbySocketNotify = [](HWND, WPARAM, LPARAM) { handled = true; };
+  gLobbySocketHooks.Flush = [] { handled = true; };
   SetGameThreadProgram([] {
-    plat::SendMessageA(gAppContext.mainWindow, WM_USER + 101, 0, 0);
+    gLobbyTargetWindow = gAppContext.mainWindow;
+    plat::SendMessageA(gAppContext.mainWindow, WM_USER + 101, 0, FD_WRITE);
     seenHandled = handled.load();
   });
   EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
@@ -191,13 +195,18 @@ namespace {
 
 uint8_t PictureIndex(int x, int y) { return static_cast<uint8_t>((x / 4 + y * 3) & 0xFF); }
 
-TEST_F(GameThreadTest, TheFirstStartShowsTheLoadingPictureFullScreenUntilTheProgramEnds) {
+// The loading picture alone, as boot shows it, until the player quits.
+void ShowLoadingPictureUntilQuit() {
+  if (LoadingPictureShow()) LoadingPictureWaitForQuit();
+}
+
+TEST_F(GameThreadTest, TheLoadingPictureShowsFullScreenUntilTheProgramEnds) {
   shelltest::WriteLoadingPicture(PictureIndex);
   std::vector<uint16_t> expected(800 * 600);
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) expected[y * 800 + x] = shelltest::LoadingPictureColour(PictureIndex(x, y));
   static plat::DesktopFrame shown;
-  SetGameThreadProgram(nullptr);  // the first start's own program
+  SetGameThreadProgram(ShowLoadingPictureUntilQuit);
   std::thread user([&] {
     // Frames are painted as the primary changes; the picture is the last change.
     for (uint64_t n = 1;; ++n) {
@@ -218,7 +227,7 @@ TEST_F(GameThreadTest, TheFirstStartShowsTheLoadingPictureFullScreenUntilTheProg
 
 TEST_F(GameThreadTest, AltF4OnTheLoadingPictureEndsTheProgram) {
   shelltest::WriteLoadingPicture(PictureIndex);
-  SetGameThreadProgram(nullptr);
+  SetGameThreadProgram(ShowLoadingPictureUntilQuit);
   std::thread user([&] {
     backend.WaitForFramesPainted(1);
     while (!InputGameThreadWaiting()) std::this_thread::yield();

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/engine.h"
 #include "game/shell/front_end_handover.h"
 #include "game/shell/game_state_flags.h"
 #include "game/shell/game_thread.h"
+#include "game/shell/lobby_socket_notify.h"
 #include "game/shell/main_window.h"
 #include "game/shell/win_main.h"
 #include "multiplayer/skin/menu_text_table.h"
@@ -51,6 +53,8 @@ class ShellFixture : public ::testing::Test {
     AppContextReset();
     MainWindowHooksReset();
     MainWindowStateReset();
+    LobbySocketHooksReset();
+    EngineNetCallsReset();
     gGameRunning = 0;
     gMultiplayer = 0;
     gFrontEndBusy = 0;
@@ -64,6 +68,8 @@ class ShellFixture : public ::testing::Test {
     SetStuckGameThreadExit(nullptr);
     SetInstanceLockNameForTests("");
     MainWindowHooksReset();
+    LobbySocketHooksReset();
+    EngineNetCallsReset();
     ResetLibrary();
   }
   static void ResetLibrary() {

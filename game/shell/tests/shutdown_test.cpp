@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "w95_lib/display/display_state.h"
+#include "game/media/music_control.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/win/window_send.h"
@@ -171,7 +172,7 @@ TEST_F(Shutdown, AfterAFatalReportTheGameThreadRunsNoFurtherLine) {
 TEST_F(Shutdown, GameThreadAbortLeavesFromAnyDepthAndClosesTheProgram) {
   static std::atomic<int> musicClosed{0};
   musicClosed = 0;
-  SetMusicControllerShutdown([] { musicClosed.fetch_add(1); });
+  gMusicController.shutdown = [] { musicClosed.fetch_add(1); };
   SetGameThreadProgram([] {
     // Twenty calls deep, each frame holding something to release on the way out.
     std::function<void(int)> down = [&](int n) {
@@ -185,7 +186,7 @@ TEST_F(Shutdown, GameThreadAbortLeavesFromAnyDepthAndClosesTheProgram) {
   EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
   EXPECT_FALSE(gRanOn.load());
   EXPECT_EQ(musicClosed.load(), 1);
-  SetMusicControllerShutdown(nullptr);
+  gMusicController = MusicControllerCalls{};
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "game/shell/engine.h"
 #include "game/shell/game_version.h"
 #include "game/shell/startup_texts.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/win/single_instance.h"
 #include "platform/win/window_send.h"
 #include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/display/display_state.h"
+#include "w95_lib/net/net_play.h"
 
 namespace {
 
@@ -128,6 +131,77 @@ TEST_F(Startup, TheVersionIsAssembledFromThreeFieldsOfMember9) {
   testsupport::TempGameDir empty;
   ScopedGameFolder none(empty.path());
   EXPECT_EQ(GameVersionRead(), 0u) << "no archive";
+}
+
+// The network calls of start and exit, each with whether the game thread and
+// the display were still there.
+std::vector<std::string> gNetCalls;
+bool gNetPlayInitResult = true;
+plat::HRESULT gEnumResult = plat::DP_OK;
+bool gGameThreadRan = false;
+
+void Record(const char* name) {
+  std::string entry = name;
+  if (GameThreadExists()) entry += " +thread";
+  if (gDisplayState.backPixels) entry += " +display";
+  gNetCalls.push_back(entry);
+}
+
+class StartupNet : public shelltest::ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    gNetCalls.clear();
+    gNetPlayInitResult = true;
+    gEnumResult = plat::DP_OK;
+    gGameThreadRan = false;
+    gEngineNetCalls = EngineNetCalls{
+        .NetPlayInit = [](NetPlayState* state) {
+          EXPECT_EQ(state, &gNetPlayState);
+          Record("NetPlayInit");
+          return gNetPlayInitResult;
+        },
+        .NetPlayEnumConnections = [](HWND window) {
+          EXPECT_EQ(window, gAppContext.mainWindow);
+          Record("NetPlayEnumConnections");
+          return gEnumResult;
+        },
+        .NetPlayShutdown = [](NetPlayState*) { Record("NetPlayShutdown"); },
+        .TcpServerShutdown = [] { Record("TcpServerShutdown"); },
+        .UdpShutdown = [] { Record("UdpShutdown"); },
+        .SockCleanup = [] { Record("SockCleanup"); },
+    };
+    SetGameThreadProgram([] { gGameThreadRan = true; });
+  }
+};
+
+// Start-up stops without a message and shuts the engine down; no game thread
+// runs.
+void ExpectSilentStop(const std::vector<std::string>& calls, const plat::NullBackend& backend) {
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 1);
+  EXPECT_EQ(gNetCalls, calls);
+  EXPECT_FALSE(gGameThreadRan);
+  EXPECT_TRUE(backend.boxes().empty()) << "no message";
+  EXPECT_EQ(gDisplayState.backPixels, nullptr) << "the engine was shut down";
+}
+
+TEST_F(StartupNet, WithoutTheSessionLayersReceiveThreadStartUpStops) {
+  gNetPlayInitResult = false;
+  ExpectSilentStop({"NetPlayInit +display", "NetPlayShutdown +display"}, backend);
+}
+
+TEST_F(StartupNet, AFailedProviderListingStopsStartUp) {
+  gEnumResult = plat::MakeDpError(5);
+  ExpectSilentStop({"NetPlayInit +display", "NetPlayEnumConnections +display", "NetPlayShutdown +display"}, backend);
+}
+
+TEST_F(StartupNet, AtExitTheSocketsGoAfterTheGameThreadAndTheSessionLayerBeforeTheDisplay) {
+  gEnumResult = 3;  // a positive result is no failure
+  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_TRUE(gGameThreadRan);
+  EXPECT_EQ(gNetCalls, (std::vector<std::string>{"NetPlayInit +display", "NetPlayEnumConnections +display",
+                                                 "TcpServerShutdown +display", "UdpShutdown +display",
+                                                 "SockCleanup +display", "NetPlayShutdown +display"}));
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "world/fog/unit_visibility.h"
+
+#include "world/fog/fog_grids.h"
+#include "world/items/item_rules.h"
+#include "world/orders/state_tables.h"
+#include "world/state/player_setup_block.h"
+#include "world/types/unit_types.h"
+#include "world/units/unit_pool.h"
+#include "world/upgrades/upgrade_bonus.h"
+
+namespace {
+
+constexpr uint32_t kGridPlayers = 9;
+constexpr uint32_t kNeutralOwner = 8;
+constexpr uint32_t kFirstBuildingType = 96;
+constexpr uint32_t kStatusCloaked = 0x40;
+constexpr uint32_t kToggleHiding = 0x80;
+constexpr uint32_t kLifeTimed = 0x10;
+constexpr uint32_t kLifeFrozen = 0x20;
+constexpr uint32_t kTypeDetector = 1;
+
+uint32_t CellWord(const uint32_t* grid, uint32_t unit) {
+  const int32_t i = UnitCellIndex(unit);
+  return i < 0 ? 0 : grid[i];
+}
+
+}  // namespace
+
+uint32_t PlayerVisionMask(uint32_t owner) {
+  if (owner < kNeutralOwner) return gPlayerSlots.visionMask[owner] & FOG_SEEING;
+  return owner == kNeutralOwner ? 1u << kNeutralOwner : 0;
+}
+
+bool SharesVisionWithLocal(uint32_t owner) {
+  const uint32_t local = gPlayerSlots.userPlayer;
+  return local < kGridPlayers && (PlayerVisionMask(owner) >> local & 1) != 0;
+}
+
+int32_t UnitCellIndex(uint32_t unit) {
+  const UnitRecord& r = UnitAt(unit);
+  if (static_cast<uint32_t>(r.cellX) >= MAP_MAX_CELLS || static_cast<uint32_t>(r.cellY) >= MAP_MAX_CELLS) return -1;
+  return MapCellIndex(r.cellX, r.cellY);
+}
+
+bool UnitVisibleTo(uint32_t unit, uint32_t player) {
+  const UnitRecord& r = UnitAt(unit);
+  if (!(r.status & kStatusCloaked) && !(r.toggles & kToggleHiding)) return true;
+  return UnitVisibleByAlliance(unit, player);
+}
+
+bool UnitVisibleByAlliance(uint32_t unit, uint32_t player) {
+  if (player >= kGridPlayers) return false;
+  return (PlayerVisionMask(UnitAt(unit).owner) >> player & 1) != 0 || UnitCellSeenBy(unit, player);
+}
+
+bool UnitCellSeenBy(uint32_t unit, uint32_t player) {
+  return player < kGridPlayers && (CellWord(gFogGrid1, unit) >> (FOG_DETECTION_SHIFT + player) & 1) != 0;
+}
+
+bool CellSeenNowBy(uint32_t unit, uint32_t player) {
+  return player < kGridPlayers && (CellWord(gFogGrid3, unit) >> player & 1) != 0;
+}
+
+uint32_t UnitDetectionMask(uint32_t unit) {
+  const UnitRecord& r = UnitAt(unit);
+  if (r.life & kLifeTimed) return 0;
+  const uint32_t mask = PlayerVisionMask(r.owner) << FOG_DETECTION_SHIFT;
+  if (UnitItemDetect(unit) > 0) return mask;
+  if (r.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) return 0;
+  const bool detector =
+      (gUnitTypes[r.type].abilityFlags & kTypeDetector) != 0 || UpgradeBonusFor(BONUS_DETECTION, r.owner, r.type) >= 1;
+  if (!detector) return 0;
+  if (StateFlagsOf(r.state) & STATE_FLAG_MERGING) return 0;
+  if (r.life & kLifeFrozen) return 0;
+  if (r.type >= kFirstBuildingType && r.bag[0] == 1) return 0;  // under construction
+  return mask;
+}
+
+uint32_t UnitVisionMasks(uint32_t unit) {
+  const uint32_t mask = PlayerVisionMask(UnitAt(unit).owner);
+  return mask | mask << 16;
+}

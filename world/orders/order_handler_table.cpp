@@ -1,0 +1,108 @@
+#include "world/orders/order_handler_table.h"
+
+#include "world/orders/state_numbers.h"
+#include "world/orders/unbuilt_states.h"
+
+// A family's module plugs in here: its header is included above, each of its
+// states calls its handler instead of UnbuiltStateHandler, and its library is
+// added to this module's dependencies.
+bool OrderHandlerTable(uint32_t state, uint32_t unit) {
+  switch (state) {
+    // Idle, movement and item states.
+    case STATE_IDLE: UnbuiltStateHandler(state, unit); break;
+    case STATE_WANDER: UnbuiltStateHandler(state, unit); break;
+    case STATE_PICKUP_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_PICKUP_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_MOVE_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_MOVE_ARRIVE: UnbuiltStateHandler(state, unit); break;
+    case STATE_MOVE_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_ITEM_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_ITEM_USE: UnbuiltStateHandler(state, unit); break;
+    case STATE_ITEM_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_FOLLOW_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_GOTO_POINT: UnbuiltStateHandler(state, unit); break;
+    case STATE_FOLLOW_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_FOLLOW_WAIT: UnbuiltStateHandler(state, unit); break;
+    case STATE_STEP_ASIDE: UnbuiltStateHandler(state, unit); break;
+    case STATE_STEPPING: UnbuiltStateHandler(state, unit); break;
+    case STATE_USE_ITEM_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_USE_ITEM: UnbuiltStateHandler(state, unit); break;
+    case STATE_USE_ITEM_WALK: UnbuiltStateHandler(state, unit); break;
+    // Combat and patrol states.
+    case STATE_CHASE: UnbuiltStateHandler(state, unit); break;
+    case STATE_ATTACK: UnbuiltStateHandler(state, unit); break;
+    case STATE_ATTACK_ORDER: UnbuiltStateHandler(state, unit); break;
+    case STATE_ATTACK_ORDERED: UnbuiltStateHandler(state, unit); break;
+    case STATE_ATTACK_ORDERED_CHASE: UnbuiltStateHandler(state, unit); break;
+    case STATE_ATTACK_MOVE: UnbuiltStateHandler(state, unit); break;
+    case STATE_ATTACK_MOVE_FIGHT: UnbuiltStateHandler(state, unit); break;
+    case STATE_ATTACK_MOVE_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_ATTACK_MOVE_CHASE: UnbuiltStateHandler(state, unit); break;
+    case STATE_PATROL_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_PATROL_BACK: UnbuiltStateHandler(state, unit); break;
+    case STATE_PATROL_OUT: UnbuiltStateHandler(state, unit); break;
+    case STATE_PATROL_FIGHT_BACK: UnbuiltStateHandler(state, unit); break;
+    case STATE_PATROL_FIGHT_OUT: UnbuiltStateHandler(state, unit); break;
+    // Build and repair states.
+    case STATE_REPAIR_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_REPAIR_WORK: UnbuiltStateHandler(state, unit); break;
+    case STATE_REPAIR_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_BUILD_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_BUILD_CONSTRUCT: UnbuiltStateHandler(state, unit); break;
+    case STATE_BUILD_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_BUILD_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_BUILD: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_BUILD_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_REPAIR_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_REPAIR: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_REPAIR_WALK: UnbuiltStateHandler(state, unit); break;
+    // Gathering states.
+    case STATE_GATHER_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_GATHER_HARVEST: UnbuiltStateHandler(state, unit); break;
+    case STATE_GATHER_TO_RESOURCE: UnbuiltStateHandler(state, unit); break;
+    case STATE_GATHER_DROP: UnbuiltStateHandler(state, unit); break;
+    case STATE_GATHER_RETURN: UnbuiltStateHandler(state, unit); break;
+    case STATE_GATHER_WAIT: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_GATHER_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_HARVEST: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_TO_RESOURCE: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_WAIT: UnbuiltStateHandler(state, unit); break;
+    case STATE_REMOTE_SEND: UnbuiltStateHandler(state, unit); break;
+    // Transport states.
+    case STATE_LOAD_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_LOAD_BOARD: UnbuiltStateHandler(state, unit); break;
+    case STATE_LOAD_FETCH: UnbuiltStateHandler(state, unit); break;
+    case STATE_LOAD_APPROACH: UnbuiltStateHandler(state, unit); break;
+    case STATE_UNLOAD: UnbuiltStateHandler(state, unit); break;
+    case STATE_UNLOADING: UnbuiltStateHandler(state, unit); break;
+    case STATE_UNLOAD_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_INSIDE: UnbuiltStateHandler(state, unit); break;
+    // Merge, transform, ability, food-taking and research states.
+    case STATE_RESEARCH_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_RESEARCH: UnbuiltStateHandler(state, unit); break;
+    case STATE_MERGE_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_MERGING: UnbuiltStateHandler(state, unit); break;
+    case STATE_MERGE_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_CAST_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_CAST: UnbuiltStateHandler(state, unit); break;
+    case STATE_CAST_APPROACH: UnbuiltStateHandler(state, unit); break;
+    case STATE_PORTAL: UnbuiltStateHandler(state, unit); break;
+    case STATE_TRANSFORM: UnbuiltStateHandler(state, unit); break;
+    case STATE_TRANSFORM_BACK: UnbuiltStateHandler(state, unit); break;
+    case STATE_TAKE_START: UnbuiltStateHandler(state, unit); break;
+    case STATE_TAKE: UnbuiltStateHandler(state, unit); break;
+    case STATE_TAKE_WALK: UnbuiltStateHandler(state, unit); break;
+    // States without behaviour in the unit tick: the building tick runs 80, 81,
+    // 130 and 131, a unit waiting to come back (119) dies before dispatch.
+    case 0: case 7: case 11: case 15: case 19: case 24: case 25: case 26: case 27: case 38: case 39:
+    case 46: case 47: case 48: case 49: case 50: case 51: case 52: case 54: case 59: case 64:
+    case 68: case 70: case 71: case 74: case 75: case 76: case 79: case 80: case 81: case 82:
+    case 87: case 89: case 93: case 94: case 98: case 99: case 103: case 104: case 105: case 106:
+    case 107: case 109: case 112: case 113: case 114: case 118: case 119: case 120: case 121:
+    case 122: case 123: case 124: case 128: case 129: case 130: case 131: case 132: case 133:
+    case 134:
+      break;
+    default: return false;
+  }
+  return true;
+}

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "world/orders/order_handler_table.h"
+#include "world/orders/unbuilt_states.h"
+#include "world/orders/tests/order_test_units.h"
+
+namespace {
+
+class OrderHandlerTableTest : public OrderWorld {
+ protected:
+  void SetUp() override {
+    OrderWorld::SetUp();
+    UnbuiltStateCallsReset();
+  }
+};
+
+// The states that have no behaviour in the unit tick.
+const std::set<uint32_t> kWithoutBehaviour = {
+    0,  7,  11, 15, 19, 24, 25, 26, 27, 38,  39,  46,  47,  48,  49,  50,  51,  52,  54,  59,
+    64, 68, 70, 71, 74, 75, 76, 79, 80, 81,  82,  87,  89,  93,  94,  98,  99,  103, 104, 105,
+    106, 107, 109, 112, 113, 114, 118, 119, 120, 121, 122, 123, 124, 128, 129, 130, 131, 132, 133, 134,
+};
+
+TEST_F(OrderHandlerTableTest, EveryStateHasAnEntryAndNothingPastThemRuns) {
+  const uint32_t unit = Spawn();
+  for (uint32_t state = 0; state < STATE_COUNT; ++state) {
+    UnitAt(unit).state = state;
+    UnitRecord before;
+    std::memcpy(&before, &UnitAt(unit), sizeof before);
+    EXPECT_TRUE(OrderHandlerTable(state, unit)) << state;
+    EXPECT_EQ(std::memcmp(&before, &UnitAt(unit), sizeof before), 0) << "the stand-in changes nothing: " << state;
+    EXPECT_EQ(UnbuiltStateCalls(state), kWithoutBehaviour.count(state) ? 0u : 1u) << state;
+  }
+  EXPECT_EQ(UnbuiltStateCallsTotal(), STATE_COUNT - kWithoutBehaviour.size());
+
+  UnbuiltStateCallsReset();
+  for (uint32_t state : {138u, 142u, 0xFFFFFFu, STATE_KILL_REQUEST | STATE_IDLE, 0xFFFFFFFFu})
+    EXPECT_FALSE(OrderHandlerTable(state, unit)) << state;
+  EXPECT_EQ(UnbuiltStateCallsTotal(), 0u);
+  EXPECT_EQ(UnbuiltStateCalls(200), 0u);
+}
+
+}  // namespace
