@@ -45,7 +45,6 @@ constexpr SpriteGroupRun kInterfaceSpriteGroups[] = {{142, 1, 50}, {192, 1, 65},
 
 // "VK7_02.QVC": interface pictures and menu pages; members 339 and 340 the
 // two tables of fog shade masks (codes 0-255 and 256-511).
-inline constexpr char kInterfaceArchive[] = "VK7_02.QVC";
 constexpr uint32_t kFogShadeMembers[] = {339, 340};
 
 // "VK7_03.QVC": tile sets of 15 members each (the tiles, then 14 doodad
