@@ -71,7 +71,7 @@ ItemSumRule gItemSumRules[ITEM_TABLE_CAPACITY];
 // passive consumable whose rule admits the unit's type. Anything else reads
 // as item 0, whose rule never counts.
 int32_t CountedItem(int32_t item, uint32_t type) {
-  const bool real = static_cast<uint32_t>(item) - 1 < static_cast<uint32_t>(gItemCount) - 1;
+  const bool real = item >= 1 && item < gItemCount;
   const bool counts = gItemSumRules[real ? item : 0].Counts(type);
   // A rule that disagrees with its record means the record was changed
   // without rebuilding the rules.
