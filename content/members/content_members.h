@@ -43,8 +43,8 @@ struct SpriteGroupRun {
 inline constexpr char kInterfaceArchive[] = "VK7_02.QVC";
 constexpr SpriteGroupRun kInterfaceSpriteGroups[] = {{142, 1, 50}, {192, 1, 65}, {257, 1, 41}, {298, 1, 9}};
 
-// "VK7_02.QVC": interface pictures and menu pages; members 339 and 340 the
-// two tables of fog shade masks (codes 0-255 and 256-511).
+// Members 339 and 340 of "VK7_02.QVC": the two tables of fog shade masks
+// (codes 0-255 and 256-511).
 constexpr uint32_t kFogShadeMembers[] = {339, 340};
 
 // "VK7_03.QVC": tile sets of 15 members each (the tiles, then 14 doodad

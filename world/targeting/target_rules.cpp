@@ -37,10 +37,6 @@ bool ReachesInClose(const UnitRecord& a, const UnitTypeRecord& at, const UnitRec
 
 }  // namespace
 
-bool UnitOffsetValid(uint32_t unit) {
-  return unit != 0 && unit % UNIT_RECORD_SIZE == 0 && unit / UNIT_RECORD_SIZE < UNIT_POOL_SLOTS;
-}
-
 int32_t UnitSearchRange(uint32_t unit) {
   const UnitTypeRecord* t = TypeOf(unit);
   return t != nullptr ? t->detection : 0;

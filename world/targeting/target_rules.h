@@ -28,6 +28,3 @@ bool PointInCollisionBox(uint32_t attacker, int32_t x, int32_t y);
 // The target's cell is seen now by the attacker's owner and the target is not
 // hidden from that owner by a cloak.
 bool TargetShownTo(uint32_t attacker, uint32_t target);
-
-// The pool offset names a record slot 1-2047.
-bool UnitOffsetValid(uint32_t unit);

@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-// state
-inline constexpr uint32_t STATE_KILL_REQUEST = 1u << 28;
-inline constexpr uint32_t STATE_HOLD_RUNS = 1u << 30;
+#include "world/orders/state_numbers.h"  // the state word's bits
 
 // life
 inline constexpr uint32_t LIFE_IN_PLAY = 1u << 0;
