@@ -1,4 +1,15 @@
 #include "multiplayer/skin/notice_popup.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_draw_text.h"
+#include "platform/win/gdi/dc_text.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 #include <cstring>
 #include <string_view>

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "multiplayer/skin/skin_message_box.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/win_types.h"
 
 constexpr int kNoticeOkButton = 951;
 constexpr int kNoticeCancelButton = 952;

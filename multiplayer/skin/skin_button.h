@@ -10,6 +10,8 @@
 #include <cstdint>
 
 #include "multiplayer/skin/skin_picture_control.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/win_types.h"
 
 class SkinButton {
  public:

@@ -13,6 +13,8 @@
 
 #include "multiplayer/skin/skin_button.h"
 #include "platform/win/controls/dialog.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/win_types.h"
 
 // Messages of the network windows: the box's or the popup's answer to its
 // owner, and the requests that open a box over a window (wParam the text,

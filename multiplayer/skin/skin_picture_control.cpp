@@ -1,6 +1,8 @@
 #include "multiplayer/skin/skin_picture_control.h"
 
 #include "platform/win/desktop.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/win_types.h"
 
 void SkinLoadPicture(DibPicture& picture, uint16_t member) {
   DibPictureFree(picture);

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/win/controls/controls.h"
-#include "platform/win/win.h"
+#include "platform/win/win_types.h"
 #include "w95_lib/gdi/dib_picture.h"
 
 // The UI archive of the network, lobby and replay windows.

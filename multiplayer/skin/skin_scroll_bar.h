@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "multiplayer/skin/skin_picture_control.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/win_types.h"
 
 class SkinScrollBar {
  public:

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "multiplayer/skin/skin_button.h"
+#include "platform/win/win_types.h"
 
 class SpinList {
  public:

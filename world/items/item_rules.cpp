@@ -168,12 +168,18 @@ void ItemSumRulesBuild() {
     ItemSumRule& rule = gItemSumRules[i];
     rule = {{}, -1};
     if (i == 0 || !Passive(r)) continue;  // item 0 is no item
-    if (r.unitMode == 3 || r.unitMode == 4) {
-      rule.kind = r.unitMode == 3 ? 0 : 2;
-      continue;
-    }
-    for (uint32_t t = 0; t < 256; ++t) {
-      if (TypeAdmitted(r, t, -1)) rule.types[t >> 6] |= uint64_t{1} << (t & 63);
+    uint64_t listed[4] = {};
+    for (int32_t k = 0; k < ItemUnitTypeCount(r); ++k) listed[r.unitTypes[k] >> 6] |= uint64_t{1} << (r.unitTypes[k] & 63);
+    // As TypeAdmitted decides, for every type at once.
+    switch (r.unitMode) {
+      case 0:
+      case 1:
+      case 2:
+        for (int w = 0; w < 4; ++w) rule.types[w] = r.unitMode == 0 ? ~uint64_t{0} : r.unitMode == 1 ? listed[w] : ~listed[w];
+        break;
+      case 3: rule.kind = 0; break;
+      case 4: rule.kind = 2; break;
+      default: break;
     }
   }
 }

@@ -2,6 +2,13 @@
 #include <cstring>
 
 #include "multiplayer/skin/tests/skin_fixture.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace {
 

@@ -17,10 +17,15 @@
 #include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/skin_scroll_bar.h"
 #include "multiplayer/skin/spin_list.h"
-#include "platform/cp949/cp949.h"
-#include "platform/display/display_device.h"
-#include "platform/display/test_hooks.h"
-#include "platform/win/null_backend.h"
+#include "platform/win/controls/tests/control_fixture.h"
+#include "platform/win/desktop.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/messages.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 #include "w95_lib/services/game_folder.h"
 
 namespace skintest {
@@ -108,60 +113,33 @@ inline LRESULT BarSubclass(HWND h, uint32_t m, WPARAM w, LPARAM l) {
 
 inline LRESULT SpinSubclass(HWND h, uint32_t m, WPARAM w, LPARAM l) { return gSpin->WindowProc(h, m, w, l); }
 
-class SkinTest : public ::testing::Test {
+class SkinTest : public controltest::WindowSystemTest {
  protected:
   SkinTest() : folder_(ContentDir()) {}
   void SetUp() override {
     ASSERT_TRUE(std::filesystem::is_directory(ContentDir())) << "no content set in " << ContentDir();
-    display_test::Reset();
     gSeen = Seen{};
-    WindowSystemInit(backend);
-    RegisterStandardControls();
-    WNDCLASS wc;
-    wc.lpfnWndProc = OwnerProc;
-    wc.lpszClassName = "Owner";
-    ASSERT_TRUE(RegisterClass(wc));
-    wc.lpfnWndProc = MainProc;
-    wc.lpszClassName = "Main";
-    ASSERT_TRUE(RegisterClass(wc));
-    main = CreateWindowEx(0, "Main", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+    WindowSystemTest::SetUp();
+    ASSERT_TRUE(Register("Owner", OwnerProc));
+    ASSERT_TRUE(Register("Main", MainProc));
+    main = Popup("Main", 0, 0, 800, 600);
     SetPrimaryWindow(main);
-    owner = CreateWindowEx(0, "Owner", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, main, 0, 0, nullptr);
+    owner = Popup("Owner", 100, 100, 400, 300, main);
   }
   void TearDown() override {
     SkinMessageBoxEnd(0);
     if (gNoticePopup.window) DestroyWindow(gNoticePopup.window);
     SetNoticeReturnToConnectHook(nullptr);
-    WindowSystemShutdown();
+    WindowSystemTest::TearDown();
     gSkinMessageBox.window = 0;
     gButton = nullptr;
     gCombo = nullptr;
     gBar = nullptr;
     gSpin = nullptr;
     gOnAnswer = nullptr;
-    display_test::Reset();
-  }
-
-  static void Pump() { PumpWaiting(); }
-  static void MouseAt(uint32_t message, HWND hwnd, int x, int y, WPARAM keys) {
-    Point p{x, y};
-    ClientToScreen(hwnd, &p);
-    DeliverMouseInput(message, p, keys);
-    Pump();
-  }
-  static std::string K(const char* utf8) { return cp949::FromUtf8(utf8); }
-  static std::vector<uint16_t> Capture(HWND hwnd) {
-    Rect r;
-    GetWindowRect(hwnd, &r);
-    PrimaryFrame frame;
-    std::vector<uint16_t> out;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) out.push_back(frame.pixels()[y * frame.pitchPixels() + x]);
-    return out;
   }
 
   ScopedGameFolder folder_;
-  NullBackend backend;
   HWND main = 0;
   HWND owner = 0;
 };

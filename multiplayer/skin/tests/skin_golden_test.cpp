@@ -5,6 +5,10 @@
 #include "multiplayer/skin/tests/skin_fixture.h"
 #include "platform/win/controls/tests/control_golden.h"
 #include "platform/win/controls/tests/scripted_steps.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace {
 

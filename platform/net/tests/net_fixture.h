@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "platform/net/winsock.h"
+#include "platform/win/desktop.h"
+#include "platform/win/message_pump.h"
 #include "platform/win/null_backend.h"
-#include "platform/win/win.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace nettest {
 

@@ -3,6 +3,17 @@
 // pressed by the left mouse button while the pointer stays over it, or by
 // Space while it has the focus, and clicks (BN_CLICKED) when let go.
 #include "platform/win/controls/control_common.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_draw.h"
+#include "platform/win/gdi/dc_draw_text.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace plat::controls {
 
@@ -135,32 +146,25 @@ void Click(HWND hwnd, Button& b) {
   NotifyParent(hwnd, BN_CLICKED);
 }
 
-LRESULT ButtonProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    gButtons.Create(hwnd);
-    return 0;
+LRESULT DialogCode(uint32_t type) {
+  switch (type) {
+    case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+    case BS_PUSHBUTTON:
+    case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
+    case BS_GROUPBOX: return DLGC_STATIC;
+    default: return DLGC_BUTTON;
   }
-  Button* b = gButtons.Get(hwnd);
-  if (b == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT ButtonProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result;
+  Button* b = gButtons.Enter(hwnd, message, wParam, lParam, result);
+  if (b == nullptr) return result;
   const uint32_t type = TypeOf(hwnd);
+  if (FontAndDialogCode(hwnd, message, wParam, lParam, b->font, [&] { return DialogCode(type); }, result)) return result;
   switch (message) {
-    case WM_NCDESTROY:
-      gButtons.Drop(hwnd);
-      return 0;
-    case WM_SETFONT:
-      return SetControlFont(hwnd, b->font, wParam, lParam);
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(b->font);
-    case WM_GETDLGCODE:
-      switch (type) {
-        case BS_DEFPUSHBUTTON: return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        case BS_PUSHBUTTON:
-        case BS_OWNERDRAW: return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        case BS_RADIOBUTTON:
-        case BS_AUTORADIOBUTTON: return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        case BS_GROUPBOX: return DLGC_STATIC;
-        default: return DLGC_BUTTON;
-      }
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, true);

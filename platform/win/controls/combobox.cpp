@@ -11,6 +11,16 @@
 
 #include "platform/win/controls/control_common.h"
 #include "platform/win/controls/list_model.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_draw.h"
+#include "platform/win/gdi/dc_draw_text.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace plat::controls {
 
@@ -172,9 +182,8 @@ uint32_t ToListMessage(uint32_t message) {
 }
 
 LRESULT ComboProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    Combo& c = gCombos.Create(hwnd);
-    const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+  LRESULT result;
+  Combo* c = gCombos.Enter(hwnd, message, wParam, lParam, result, [hwnd](Combo& c, const CREATESTRUCT* cs) {
     const uint32_t style = cs ? cs->style : 0;
     c.list.control = hwnd;
     c.list.owner = GetParent(hwnd);
@@ -187,10 +196,10 @@ LRESULT ComboProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
     const int32_t field = c.list.itemHeight + 6;
     c.dropHeight = std::max(0, (cs ? cs->cy : 0) - field);
     SetWindowPos(hwnd, 0, 0, 0, cs ? cs->cx : 0, field, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    return 0;
-  }
-  Combo* c = gCombos.Get(hwnd);
-  if (c == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
+  });
+  if (c == nullptr) return result;
+  const auto code = [c] { return DLGC_WANTARROWS | DLGC_WANTCHARS | (c->drop ? DLGC_WANTALLKEYS : 0); };
+  if (FontAndDialogCode(hwnd, message, wParam, lParam, c->list.font, code, result)) return result;
   switch (message) {
     case WM_DESTROY:
       if (c->drop != 0) {
@@ -199,15 +208,6 @@ LRESULT ComboProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
         DestroyWindow(drop);
       }
       return 0;
-    case WM_NCDESTROY:
-      gCombos.Drop(hwnd);
-      return 0;
-    case WM_SETFONT:
-      return SetControlFont(hwnd, c->list.font, wParam, lParam);
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(c->list.font);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS | (c->drop ? DLGC_WANTALLKEYS : 0);
     case WM_GETTEXTLENGTH:
       return c->list.Valid(c->list.cur) && c->list.hasStrings
                  ? static_cast<LRESULT>(c->list.items[static_cast<size_t>(c->list.cur)].text.size())

@@ -10,13 +10,18 @@
 #include <unordered_map>
 
 #include "platform/win/controls/controls.h"
-#include "platform/win/win.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/messages.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace plat::controls {
 
-// Per-window state of one control class, made on WM_NCCREATE-like first use
-// (WM_CREATE) and dropped on WM_NCDESTROY. A handle that is used again after
-// the window system restarted gets fresh state.
+// Per-window state of one control class, made on WM_CREATE and dropped on
+// WM_NCDESTROY. A handle that is used again after the window system
+// restarted gets fresh state.
 template <class T>
 class Store {
  public:
@@ -30,6 +35,31 @@ class Store {
     return it == states_.end() ? nullptr : it->second.get();
   }
   void Drop(HWND hwnd) { states_.erase(hwnd); }
+
+  // The steps every control procedure takes first: WM_CREATE makes the
+  // window's state and hands it to `init` with the creation data,
+  // WM_NCDESTROY drops it, and a window without state gets the default
+  // procedure. The state when the procedure is to handle the message, else
+  // nullptr with the message's result in `result`.
+  template <class Init>
+  T* Enter(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT& result, Init init) {
+    result = 0;
+    if (message == WM_CREATE) {
+      init(Create(hwnd), reinterpret_cast<const CREATESTRUCT*>(lParam));
+      return nullptr;
+    }
+    T* state = Get(hwnd);
+    if (state == nullptr) {
+      result = DefWindowProc(hwnd, message, wParam, lParam);
+    } else if (message == WM_NCDESTROY) {
+      Drop(hwnd);
+      state = nullptr;
+    }
+    return state;
+  }
+  T* Enter(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    return Enter(hwnd, message, wParam, lParam, result, [](T&, const CREATESTRUCT*) {});
+  }
 
  private:
   std::unordered_map<HWND, std::unique_ptr<T>> states_;
@@ -48,6 +78,21 @@ HFONT FontOr(HFONT font);
 
 // WM_SETFONT: keeps the font in the control's slot and redraws when asked.
 LRESULT SetControlFont(HWND hwnd, HFONT& slot, WPARAM wParam, LPARAM lParam);
+
+// WM_SETFONT, WM_GETFONT and WM_GETDLGCODE as the control classes answer
+// them: the font kept in the control's `font` slot, the dialog code that
+// `code()` gives. True when the message was one of them, with its result in
+// `result`.
+template <class Code>
+bool FontAndDialogCode(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam, HFONT& font, Code code,
+                       LRESULT& result) {
+  switch (message) {
+    case WM_SETFONT: result = SetControlFont(hwnd, font, wParam, lParam); return true;
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(font); return true;
+    case WM_GETDLGCODE: result = code(); return true;
+    default: return false;
+  }
+}
 
 // Draws the control now through a context over its client area.
 template <class F>

@@ -14,7 +14,8 @@
 #include <string_view>
 
 #include "platform/win/controls/control_messages.h"
-#include "platform/win/gdi/gdi.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
 
 namespace plat {
 

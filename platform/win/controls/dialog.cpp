@@ -3,6 +3,18 @@
 #include <algorithm>
 
 #include "platform/win/controls/control_common.h"
+#include "platform/win/desktop.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_draw.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/modal_loop.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace plat {
 

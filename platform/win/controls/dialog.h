@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/win/controls/control_messages.h"
-#include "platform/win/win.h"
+#include "platform/win/win_types.h"
 
 namespace plat {
 

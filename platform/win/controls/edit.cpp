@@ -9,7 +9,18 @@
 #include "platform/win/controls/control_common.h"
 #include "platform/win/controls/edit_buffer.h"
 #include "platform/win/desktop.h"
+#include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/dc_dib.h"
+#include "platform/win/gdi/dc_draw.h"
+#include "platform/win/gdi/dc_text.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 #include <algorithm>
 
@@ -340,29 +351,20 @@ size_t HitTest(HWND hwnd, Edit& e, Point p) {
 }
 
 LRESULT EditProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    Edit& e = gEdits.Create(hwnd);
-    const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+  LRESULT result;
+  Edit* e = gEdits.Enter(hwnd, message, wParam, lParam, result, [](Edit& e, const CREATESTRUCT* cs) {
     e.chat = cs != nullptr && std::string_view(cs->lpszClass) == "chatedit";
     if (cs != nullptr && (cs->style & ES_PASSWORD)) e.passwordChar = '*';
     e.buf.SetText(cs ? cs->lpszName : "");
-    return 0;
-  }
-  Edit* e = gEdits.Get(hwnd);
-  if (e == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
+  });
+  if (e == nullptr) return result;
+  const auto code = [hwnd] {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if (Multi(hwnd) && (StyleOf(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+    return code;
+  };
+  if (FontAndDialogCode(hwnd, message, wParam, lParam, e->font, code, result)) return result;
   switch (message) {
-    case WM_NCDESTROY:
-      gEdits.Drop(hwnd);
-      return 0;
-    case WM_SETFONT:
-      return SetControlFont(hwnd, e->font, wParam, lParam);
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(e->font);
-    case WM_GETDLGCODE: {
-      LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-      if (Multi(hwnd) && (StyleOf(hwnd) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
-      return code;
-    }
     case WM_SETTEXT:
       e->buf.SetText(lParam ? reinterpret_cast<const char*>(lParam) : "");
       e->composing = 0;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/win/controls/control_messages.h"
-#include "platform/win/gdi/gdi.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/win_types.h"
 
 namespace plat::controls {
 

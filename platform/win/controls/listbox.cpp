@@ -6,6 +6,13 @@
 
 #include "platform/win/controls/control_common.h"
 #include "platform/win/controls/list_model.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace plat::controls {
 
@@ -47,9 +54,8 @@ void Pick(HWND hwnd, ListBox& l, int32_t k, bool toggle) {
 }
 
 LRESULT ListBoxProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    ListBox& l = gLists.Create(hwnd);
-    const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+  LRESULT result;
+  ListBox* l = gLists.Enter(hwnd, message, wParam, lParam, result, [hwnd](ListBox& l, const CREATESTRUCT* cs) {
     const uint32_t style = cs ? cs->style : 0;
     l.list.window = l.list.control = hwnd;
     l.list.owner = GetParent(hwnd);
@@ -62,21 +68,12 @@ LRESULT ListBoxProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
     l.list.noSel = (style & LBS_NOSEL) != 0;
     l.list.itemHeight = FontHeight(nullptr);
     if (l.list.ownerDraw && !l.list.variable) l.list.itemHeight = l.list.Measure(0, 0);
-    return 0;
-  }
-  ListBox* l = gLists.Get(hwnd);
-  if (l == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
+  });
+  if (l == nullptr) return result;
+  if (message == WM_SETFONT && !l->list.ownerDraw) l->list.itemHeight = FontHeight(reinterpret_cast<HFONT>(wParam));
+  const auto code = [] { return DLGC_WANTARROWS | DLGC_WANTCHARS; };
+  if (FontAndDialogCode(hwnd, message, wParam, lParam, l->list.font, code, result)) return result;
   switch (message) {
-    case WM_NCDESTROY:
-      gLists.Drop(hwnd);
-      return 0;
-    case WM_SETFONT:
-      if (!l->list.ownerDraw) l->list.itemHeight = FontHeight(reinterpret_cast<HFONT>(wParam));
-      return SetControlFont(hwnd, l->list.font, wParam, lParam);
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(l->list.font);
-    case WM_GETDLGCODE:
-      return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_ENABLE:
       InvalidateRect(hwnd, nullptr, true);
       return 0;

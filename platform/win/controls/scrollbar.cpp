@@ -6,6 +6,16 @@
 #include <algorithm>
 
 #include "platform/win/controls/control_common.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_draw.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace plat::controls {
 
@@ -84,17 +94,11 @@ void Tell(HWND hwnd, uint16_t code, int32_t pos) {
 }
 
 LRESULT ScrollBarProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    gBars.Create(hwnd);
-    return 0;
-  }
-  ScrollBar* b = gBars.Get(hwnd);
-  if (b == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT result;
+  ScrollBar* b = gBars.Enter(hwnd, message, wParam, lParam, result);
+  if (b == nullptr) return result;
   const int32_t at = Vertical(hwnd) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
   switch (message) {
-    case WM_NCDESTROY:
-      gBars.Drop(hwnd);
-      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);

@@ -2,6 +2,16 @@
 // one line centred vertically with SS_CENTERIMAGE), on the brush and in the
 // colours the parent gives for WM_CTLCOLORSTATIC; or owner-drawn.
 #include "platform/win/controls/control_common.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_draw.h"
+#include "platform/win/gdi/dc_draw_text.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace plat::controls {
 
@@ -46,22 +56,11 @@ void Paint(HWND hwnd, Static& s, HDC dc) {
 }
 
 LRESULT StaticProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CREATE) {
-    gStatics.Create(hwnd);
-    return 0;
-  }
-  Static* s = gStatics.Get(hwnd);
-  if (s == nullptr) return DefWindowProc(hwnd, message, wParam, lParam);
+  LRESULT result;
+  Static* s = gStatics.Enter(hwnd, message, wParam, lParam, result);
+  if (s == nullptr) return result;
+  if (FontAndDialogCode(hwnd, message, wParam, lParam, s->font, [] { return LRESULT{DLGC_STATIC}; }, result)) return result;
   switch (message) {
-    case WM_NCDESTROY:
-      gStatics.Drop(hwnd);
-      return 0;
-    case WM_SETFONT:
-      return SetControlFont(hwnd, s->font, wParam, lParam);
-    case WM_GETFONT:
-      return reinterpret_cast<LRESULT>(s->font);
-    case WM_GETDLGCODE:
-      return DLGC_STATIC;
     case WM_SETTEXT: {
       LRESULT r = DefWindowProc(hwnd, message, wParam, lParam);
       InvalidateRect(hwnd, nullptr, true);

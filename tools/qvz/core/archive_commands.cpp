@@ -7,11 +7,11 @@
 
 #include "platform/fs/file.h"
 #include "platform/fs/file_ops.h"
+#include "tools/common/text_format.h"
 #include "tools/qvz/core/archive_entry_name.h"
 #include "tools/qvz/core/archive_pack.h"
 #include "tools/qvz/core/dbc_decoder.h"
 #include "tools/qvz/core/pack_document.h"
-#include "tools/qvz/core/text_format.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/services/game_folder.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/cli/command_line.h"
 #include "platform/fs/file_ops.h"
-#include "tools/qvz/core/text_format.h"
+#include "tools/common/text_format.h"
 #include "w95_lib/services/game_folder.h"
 
 std::string PathExtension(std::string_view path) {

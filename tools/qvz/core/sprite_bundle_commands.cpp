@@ -1,10 +1,10 @@
 // The sprite bundle commands of the packer's document: pack the rows into a
 // ".qvz" and list ".qvz" and ".qvs" bundles (sprite_bundle_format.h).
 #include "platform/fs/file.h"
+#include "tools/common/text_format.h"
 #include "tools/qvz/core/pack_document.h"
 #include "tools/qvz/core/sprite_bundle_format.h"
 #include "tools/qvz/core/sprite_bundle_writer.h"
-#include "tools/qvz/core/text_format.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sprite_format/sprite_header.h"
 

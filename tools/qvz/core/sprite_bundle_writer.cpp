@@ -9,7 +9,7 @@
 
 #include "platform/fs/file_ops.h"
 #include "platform/records/packed.h"
-#include "tools/qvz/core/text_format.h"
+#include "tools/common/text_format.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sprite_format/sprite_header.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/qvz/core/text_format.h"
+#include "tools/common/text_format.h"
 
 using MessageList = std::vector<std::string>;
 

@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "platform/display/display_device.h"
+#include "platform/win/desktop.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/message_pump.h"
 #include "platform/win/null_backend.h"
-#include "platform/win/win.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 #include "w95_lib/app/app_context.h"
 
 #include "w95_lib/fonts/bitmap_font.h"

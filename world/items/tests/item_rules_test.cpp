@@ -273,6 +273,13 @@ TEST_F(ItemRulesTest, SumRulesAnswerAsTheTypeLists) {
     }
   }
   EXPECT_GT(active, 100);  // the cases reach the counting side often
+  ItemTableReset();  // no table: nothing counts, whatever the slots hold
+  UnitAt(u).type = 3;
+  for (int32_t item : {-1, 0, 1, 5, ITEM_TABLE_CAPACITY - 1, ITEM_TABLE_CAPACITY, 1000}) {
+    EXPECT_FALSE(ItemIsActive(u, item)) << item;
+    UnitAt(u).weaponItem = item;
+    EXPECT_EQ(UnitItemAttackDelay(u), 0) << item;
+  }
 }
 
 TEST_F(ItemRulesTest, ApplyAndRemoveAreInverseForPassiveStats) {

@@ -14,8 +14,16 @@
 #include "platform/display/test_hooks.h"
 #include "platform/win/controls/controls.h"
 #include "platform/win/controls/dialog.h"
+#include "platform/win/desktop.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
 #include "platform/win/null_backend.h"
-#include "platform/win/win.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace controltest {
 
@@ -82,28 +90,30 @@ inline LRESULT ParentProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
   }
 }
 
-class ControlTest : public ::testing::Test {
+// The window system on the null backend with the standard controls
+// registered, and the input and picture helpers that tests of windows use.
+class WindowSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
     display_test::Reset();
-    gLog = ParentLog{};
     WindowSystemInit(backend);
     RegisterStandardControls();
-    WNDCLASS wc;
-    wc.lpfnWndProc = ParentProc;
-    wc.lpszClassName = "Parent";
-    ASSERT_TRUE(RegisterClass(wc));
-    parent = CreateWindowEx(0, "Parent", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, 0, 0, 0, nullptr);
-    ASSERT_NE(parent, 0u);
   }
   void TearDown() override {
     WindowSystemShutdown();
     display_test::Reset();
-    gLog = ParentLog{};
   }
 
-  HWND Child(const char* cls, const std::string& text, uint32_t style, int id, int x, int y, int w, int h) {
-    return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, id, 0, nullptr);
+  // A window class of that name, with that procedure.
+  static bool Register(const char* name, WNDPROC proc) {
+    WNDCLASS wc;
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = name;
+    return RegisterClass(wc);
+  }
+  // A visible popup of a registered class.
+  static HWND Popup(const char* name, int x, int y, int w, int h, HWND owner = 0) {
+    return CreateWindowEx(0, name, "", WS_POPUP | WS_VISIBLE, x, y, w, h, owner, 0, 0, nullptr);
   }
 
   static void Pump() { PumpWaiting(); }
@@ -163,6 +173,27 @@ class ControlTest : public ::testing::Test {
   }
 
   NullBackend backend;
+};
+
+// A parent window that records what its controls tell it.
+class ControlTest : public WindowSystemTest {
+ protected:
+  void SetUp() override {
+    gLog = ParentLog{};
+    WindowSystemTest::SetUp();
+    ASSERT_TRUE(Register("Parent", ParentProc));
+    parent = Popup("Parent", 100, 100, 400, 300);
+    ASSERT_NE(parent, 0u);
+  }
+  void TearDown() override {
+    WindowSystemTest::TearDown();
+    gLog = ParentLog{};
+  }
+
+  HWND Child(const char* cls, const std::string& text, uint32_t style, int id, int x, int y, int w, int h) {
+    return CreateWindowEx(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent, id, 0, nullptr);
+  }
+
   HWND parent = 0;
 };
 

@@ -2,6 +2,14 @@
 // states, dialog units, Tab through a dialog and Enter on its default button.
 #include "platform/win/controls/tests/control_fixture.h"
 #include "platform/win/controls/tests/scripted_steps.h"
+#include "platform/win/desktop.h"
+#include "platform/win/message_box.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/modal_loop.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace {
 

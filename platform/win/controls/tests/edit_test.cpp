@@ -5,6 +5,12 @@
 
 #include "platform/win/controls/chat_edit.h"
 #include "platform/win/controls/tests/control_fixture.h"
+#include "platform/win/desktop.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace {
 

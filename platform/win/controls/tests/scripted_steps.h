@@ -8,7 +8,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/win/win.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/styles.h"
+#include "platform/win/win_types.h"
+#include "platform/win/window.h"
 
 namespace scripted {
 

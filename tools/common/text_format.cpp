@@ -1,4 +1,4 @@
-#include "tools/qvz/core/text_format.h"
+#include "tools/common/text_format.h"
 
 #include <cstdarg>
 #include <cstdio>

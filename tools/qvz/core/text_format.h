@@ -1,7 +1,0 @@
-// printf-style formatting into a std::string, for the packer's listing lines,
-// whose layouts are printf formats.
-#pragma once
-
-#include <string>
-
-std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
