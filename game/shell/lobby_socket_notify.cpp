@@ -12,6 +12,7 @@
 #include "platform/net/winsock.h"
 #include "platform/records/packed.h"
 #include "platform/win/controls/controls.h"
+#include "platform/win/message_pump.h"
 #include "platform/win/window.h"
 
 using namespace plat;
