@@ -181,6 +181,9 @@ TEST_F(GameThreadTest, SendsFromTheGameThreadReturnAfterTheWindowHandledThem) {
   seenHandled = false;
   gLobbySocketHooks.Flush = [] { handled = true; };
   SetGameThreadProgram([] {
+    // Once a send has been handled the window thread is in its loop, past
+    // start-up's clearing of the lobby target.
+    plat::SendMessageA(gAppContext.mainWindow, WM_NULL, 0, 0);
     gLobbyTargetWindow = gAppContext.mainWindow;
     plat::SendMessageA(gAppContext.mainWindow, WM_USER + 101, 0, FD_WRITE);
     seenHandled = handled.load();
