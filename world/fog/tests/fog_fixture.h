@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "world/fog/fog_grids.h"
+#include "world/testing/empty_world.h"
 #include "world/fog/fog_of_war.h"
 #include "world/map/map_layers.h"
 #include "world/state/map_header_block.h"
@@ -20,14 +21,7 @@ class FogFixture : public ::testing::Test {
   static constexpr uint32_t kWalker = 0, kFlyer = 1, kDetector = 2, kBuilding = 100;
 
   void SetUp() override {
-    MapHeaderBlockReset();
-    UnitPoolFresh();
-    MapLayersClear();
-    FogGridsClear();
-    PlayerSlotsReset();
-    std::memset(gUnitTypes, 0, sizeof gUnitTypes);
-    gMapProperties.width = 64;
-    gMapProperties.height = 48;
+    EmptyWorld(64, 48);
     for (uint32_t p = 0; p < 8; ++p) {
       gPlayerSlots.visionMask[p] = 1u << p;
       gPlayerSlots.allianceMask[p] = 1u << p;

@@ -25,6 +25,7 @@
 #include "world/units/sorted_unit_list.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
+#include "world/testing/empty_world.h"
 
 class WalkWorld : public ::testing::Test {
  protected:
@@ -32,20 +33,13 @@ class WalkWorld : public ::testing::Test {
   static constexpr int32_t kCells = 32;
 
   void SetUp() override {
-    MapHeaderBlockReset();
-    UnitPoolFresh();
-    MapLayersClear();
-    FogGridsClear();
-    PlayerSlotsReset();
+    EmptyWorld(kCells, kCells);
     LaterRuleCallsReset();
     gLaterRules = {};
     gWorldGameHooks = {};
     gAdoptionRules = AdoptionRules::Game;
-    std::memset(gUnitTypes, 0, sizeof gUnitTypes);
     WeaponTablesReset();
     DirectionTablesBuild(gDirectionTable16, gDirectionTable8);
-    gMapProperties = {};
-    gMapProperties.width = gMapProperties.height = kCells;
     for (int y = 0; y < kCells; ++y)
       for (int x = 0; x < kCells; ++x) gMapTerrain[MapCellIndex(x, y)] = TERRAIN_GROUND_PASSABLE | TERRAIN_BUILDABLE;
     PathInit(kCells, kCells);

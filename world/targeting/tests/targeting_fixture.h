@@ -9,6 +9,7 @@
 
 #include "world/fog/fog_grids.h"
 #include "world/map/map_layers.h"
+#include "world/testing/empty_world.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
@@ -23,15 +24,8 @@ class TargetingFixture : public ::testing::Test {
   static constexpr int32_t kClub = 1, kBow = 2;
 
   void SetUp() override {
-    MapHeaderBlockReset();
-    UnitPoolFresh();
-    MapLayersClear();
-    FogGridsClear();
-    PlayerSlotsReset();
+    EmptyWorld(64, 64);
     WeaponTablesReset();
-    std::memset(gUnitTypes, 0, sizeof gUnitTypes);
-    gMapProperties.width = 64;
-    gMapProperties.height = 64;
     for (uint32_t p = 0; p < 8; ++p) {
       gPlayerSlots.visionMask[p] = 1u << p;
       gPlayerSlots.allianceMask[p] = 1u << p;
