@@ -2,13 +2,10 @@
 
 #include <cstring>
 
-#include "world/effects/weapon_shots.h"
 #include "world/state/map_header_block.h"
 
 alignas(64) EffectRecord gEffectPool[EFFECT_POOL_SLOTS];
 EffectWalk* gEffectWalks = nullptr;
-void (*gUpdateMagicEffect)(uint32_t effect, int32_t magicKind) = nullptr;
-uint64_t gMagicUpdatesUnhandled = 0;
 
 namespace {
 
@@ -63,17 +60,4 @@ void EffectPoolFresh() {
   }
   gMapHeaderBlock.effectActive = 0;
   gMapHeaderBlock.effectFree = EFFECT_RECORD_SIZE;
-}
-
-void UpdateEffects() {
-  ForEachActiveEffect([](uint32_t e) {
-    const uint32_t kind = EffectAt(e).kind;
-    if (kind < FIRST_MAGIC_EFFECT_KIND) {
-      UpdateWeaponEffect(e);
-    } else if (gUpdateMagicEffect != nullptr) {
-      gUpdateMagicEffect(e, static_cast<int32_t>(kind - FIRST_MAGIC_EFFECT_KIND));
-    } else {
-      ++gMagicUpdatesUnhandled;
-    }
-  });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,6 @@
 #include "world/effects/effect_pool_file.h"
 #include "world/state/map_header_block.h"
 #include "world/testing/empty_world.h"
-#include "world/types/weapon_tables.h"
 
 namespace {
 
@@ -18,11 +18,7 @@ class EffectPoolTest : public ::testing::Test {
   void SetUp() override {
     EmptyWorld(64, 64);
     EffectPoolFresh();
-    WeaponTablesReset();
-    gMagicUpdatesUnhandled = 0;
-    gUpdateMagicEffect = nullptr;
   }
-  void TearDown() override { gUpdateMagicEffect = nullptr; }
 
   static uint32_t Alloc(uint32_t kind) {
     uint32_t e = 0;
@@ -88,53 +84,39 @@ TEST_F(EffectPoolTest, WalkSkipsNewEffectsAndReleasedSuccessors) {
   // Active list, newest first: d c b a. Visiting d releases c (its
   // successor) and makes a new effect; visiting b releases itself.
   const uint32_t a = Alloc(kMagicKind), b = Alloc(kMagicKind), c = Alloc(kMagicKind), d = Alloc(kMagicKind);
-  static std::vector<uint32_t> visited;
-  static uint32_t s_b, s_c, s_d, made;
-  visited.clear();
-  s_b = b, s_c = c, s_d = d, made = 0;
-  gUpdateMagicEffect = [](uint32_t e, int32_t kind) {
-    EXPECT_EQ(kind, 10);
+  std::vector<uint32_t> visited;
+  uint32_t made = 0;
+  const auto step = [&](uint32_t e) {
     visited.push_back(e);
-    if (e == s_d) {
-      EffectFree(s_c);
+    if (e == d) {
+      EffectFree(c);
       ASSERT_TRUE(EffectAlloc(made));
-      EffectAt(made).kind = kMagicKind;
     }
-    if (e == s_b) EffectFree(e);
+    if (e == b) EffectFree(e);
   };
-  UpdateEffects();
+  ForEachActiveEffect(step);
   EXPECT_EQ(visited, (std::vector<uint32_t>{d, b, a}));
   EXPECT_EQ(Active(), (std::vector<uint32_t>{made, d, a}));
   visited.clear();
-  UpdateEffects();  // the new one is stepped from the next tick on
+  ForEachActiveEffect(step);  // the new one is visited from the next walk on
   EXPECT_EQ(visited, (std::vector<uint32_t>{made, d, a}));
 }
 
 TEST_F(EffectPoolTest, NestedWalkReleasingTheOuterSuccessor) {
   const uint32_t a = Alloc(kMagicKind), b = Alloc(kMagicKind), c = Alloc(kMagicKind);
-  static std::vector<uint32_t> visited;
-  static uint32_t s_c;
-  visited.clear();
-  s_c = c;
-  gUpdateMagicEffect = [](uint32_t e, int32_t) {
+  std::vector<uint32_t> visited;
+  ForEachActiveEffect([&](uint32_t e) {
     visited.push_back(e);
-    if (e != s_c) return;
+    if (e != c) return;
     // A dispel: walks the list itself and releases every other effect.
-    ForEachActiveEffect([](uint32_t other) {
-      if (other != s_c) EffectFree(other);
+    ForEachActiveEffect([&](uint32_t other) {
+      if (other != c) EffectFree(other);
     });
-  };
-  UpdateEffects();
+  });
   EXPECT_EQ(visited, (std::vector<uint32_t>{c}));
   EXPECT_EQ(Active(), (std::vector<uint32_t>{c}));
-  (void)a, (void)b;
-}
-
-TEST_F(EffectPoolTest, MagicEffectsWithoutTheirModuleAreCounted) {
-  Alloc(kMagicKind);
-  Alloc(FIRST_MAGIC_EFFECT_KIND + 45);
-  UpdateEffects();
-  EXPECT_EQ(gMagicUpdatesUnhandled, 2u);
+  EXPECT_EQ(EffectFreeHead(), a);  // released newest first: b, then a
+  EXPECT_EQ(EffectAt(a).next, b);
 }
 
 TEST_F(EffectPoolTest, SaveAndLoadKeepBothLists) {
