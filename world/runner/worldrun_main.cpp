@@ -4,16 +4,18 @@
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
-//                [--counts]
+//                [--counts] [--magic]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "world/effects/magic_effect.h"
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
 #include "world/runner/scenario.h"
+#include "world/runner/scenario_magic.h"
 #include "world/runner/world_checksum.h"
 #include "world/runner/world_picture.h"
 #include "world/runner/world_snapshot.h"
@@ -36,7 +38,7 @@ struct Arguments {
   std::fprintf(stderr, "fen_worldrun: %s\n", reason);
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
-               "[--restore FILE] [--picture-at K FILE] [--counts]\n");
+               "[--restore FILE] [--picture-at K FILE] [--counts] [--magic]\n");
   std::exit(2);
 }
 
@@ -71,6 +73,8 @@ Arguments Parse(int argc, char** argv) {
       a.restoreFile = next, ++i;
     } else if (o == "--counts") {
       a.counts = true;
+    } else if (o == "--magic") {
+      a.options.magic = true;
     } else {
       Usage(("unknown option " + o).c_str());
     }
@@ -95,12 +99,16 @@ void PrintCounts() {
   for (uint32_t s = 0; s < STATE_COUNT; ++s)
     if (byState[s] != 0) std::printf(" %u:%u", s, byState[s]);
   std::printf("\n");
+  std::printf("# magic casts by kind:");
+  for (int32_t k = 0; k < MAGIC_COUNT; ++k) std::printf(" %d:%" PRIu64, k, gScenarioMagicCasts[k]);
+  std::printf("\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const Arguments a = Parse(argc, argv);
+  MagicEffectsPlugIn();
   ScenarioRun run;
   run.options = a.options;
   std::string error;
