@@ -111,8 +111,9 @@ void MagicEffectMovePhase(uint32_t effect, int32_t magicKind) {
   }
   if (magicKind != kCarrierKind) return;  // the hit phase starts next tick
   // A carrier that reaches the building delivers its load to the caster's
-  // owner, as a gatherer's delivery does; a fading one only vanishes.
-  if (!wasFading) {
+  // owner, as a gatherer's delivery does; a fading one (or one without a
+  // caster) only vanishes.
+  if (!wasFading && e.source != 0) {
     const uint32_t owner = UnitAt(e.source).owner;
     if (owner < static_cast<uint32_t>(PLAYER_SETUP_SLOTS)) gPlayerSlots.resourceA[owner] += e.value;
     if (owner < static_cast<uint32_t>(PLAYER_COUNT)) gMapHeaderBlock.resourcesGathered[owner] += e.value;

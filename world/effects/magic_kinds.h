@@ -8,6 +8,7 @@
 #include "world/effects/magic_shield.h"
 #include "world/records/weapon_record.h"
 #include "world/state/map_header_block.h"
+#include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
@@ -16,6 +17,9 @@ inline const MagicRecord& MagicOf(int32_t magicKind) { return gMagicTable[magicK
 
 // None, or a unit whose `life` says it is dead.
 inline bool UnitGone(uint32_t unit) { return unit == 0 || (UnitAt(unit).life & LIFE_DEAD) != 0; }
+
+// The unit's type record (types are checked when a pool is loaded).
+inline const UnitTypeRecord& TypeOf(uint32_t unit) { return gUnitTypes[UnitAt(unit).type]; }
 
 // Puts the effect on the unit's position.
 inline void EffectToUnit(EffectRecord& e, uint32_t unit) {

@@ -22,8 +22,6 @@ constexpr uint32_t kTargetGas = 1u << 8;
 constexpr uint32_t kInnateCloaking = 1u << 1;
 constexpr uint32_t kStatusHiding = 1u << 11;
 
-const UnitTypeRecord& TypeOf(uint32_t unit) { return gUnitTypes[UnitAt(unit).type]; }
-
 }  // namespace
 
 // Kind 0: takes one hit point a tick down to 1, the animation looping.

@@ -23,16 +23,6 @@ constexpr uint32_t kStatusLinking = 1u << 13;
 constexpr uint32_t kCastingGroup = 1;
 constexpr int32_t kCarrierFadeTicks = 31;
 constexpr int32_t kChannelCloseFrames = 62;
-// Upgrade bonus tables of the maximum hit points and mana.
-constexpr int kBonusMaxHp = 0;
-constexpr int kBonusMaxMp = 1;
-
-const UnitTypeRecord& TypeOf(uint32_t unit) { return gUnitTypes[UnitAt(unit).type]; }
-
-bool Allied(uint32_t owner, uint32_t other) {
-  return owner < static_cast<uint32_t>(PLAYER_SETUP_SLOTS) && other < 32 &&
-         (gPlayerSlots.allianceMask[owner] >> other & 1) != 0;
-}
 
 }  // namespace
 
@@ -215,7 +205,7 @@ void MagicTotemUpdate(uint32_t effect, int32_t k) {
       ForEachLiveUnit([&](uint32_t u) {
         const UnitRecord& r = UnitAt(u);
         if (r.type == static_cast<uint32_t>(kTotemHealedType) && !(r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD)) &&
-            Allied(owner, r.owner) && UnitWithin(u, x, y, m.radius))
+            PlayerCountsAllied(owner, r.owner) && UnitWithin(u, x, y, m.radius))
           UnitAddHitPoints(UnitAt(u), 1);
       });
     }
@@ -379,7 +369,7 @@ void MagicHealUpdate(uint32_t effect, int32_t k) {
   if (e.source != 0 && !UnitGone(e.target)) {
     UnitRecord& c = UnitAt(e.source);
     UnitRecord& t = UnitAt(e.target);
-    const int32_t cap = t.maxHp + UpgradeBonusFor(kBonusMaxHp, t.owner, t.type);
+    const int32_t cap = t.maxHp + UpgradeBonusFor(BONUS_MAX_HP, t.owner, t.type);
     if (c.mp >= m.mpCost && cap > t.hp && gMapHeaderBlock.tick % 2 == 0) {
       c.mp -= m.mpCost;
       t.hp = t.hp + m.hitPointEffect < cap ? t.hp + m.hitPointEffect : cap;
@@ -400,7 +390,7 @@ void MagicManaTransferUpdate(uint32_t effect, int32_t k) {
   if (e.source != 0 && !UnitGone(e.target)) {
     UnitRecord& c = UnitAt(e.source);
     UnitRecord& t = UnitAt(e.target);
-    if (c.mp != 0 && t.mp < t.maxMp + UpgradeBonusFor(kBonusMaxMp, t.owner, t.type)) {
+    if (c.mp != 0 && t.mp < t.maxMp + UpgradeBonusFor(BONUS_MAX_MP, t.owner, t.type)) {
       c.mp -= 1;
       t.mp += 1;
     }

@@ -139,3 +139,27 @@ TEST_F(MagicTest, ShieldIsSpentOnlyThroughTheUnitsLiveName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MagicTest, AStrikeThatSpendsTheShieldReleasesItWithinTheWalk) {
+  Magic(2).hitFrames = 10;
+  MagicRecord& bolt = Magic(kPlain);
+  bolt.hitFrames = 1;
+  bolt.strikeFrameCount = 1;
+  bolt.strikeFrames[0] = 0;
+  bolt.targetMask = kAllTargets;
+  const uint32_t caster = Unit(kWalker, 1, 0, 0), unit = Unit(kWalker, 0, 200, 200);
+  const uint32_t shield = Effect(2, EFFECT_HIT_PHASE, unit, unit, 200, 200, 20);
+  UnitAt(unit).life |= LIFE_SHIELDED;
+  UnitAt(unit).spellSource = shield;
+  Effect(kPlain, EFFECT_HIT_PHASE, caster, unit, 0, 0, 30);  // newer: stepped before the shield
+  Tick();
+  EXPECT_FALSE(Active(shield));
+  EXPECT_EQ(ActiveCount(), 0);
+  EXPECT_EQ(UnitAt(unit).hp, 90);
+  EXPECT_EQ(UnitAt(unit).life & LIFE_SHIELDED, 0u);
+  EXPECT_EQ(UnitAt(unit).spellSource, 0u);
+}
+
+}  // namespace
