@@ -459,4 +459,147 @@ TEST_F(MagicTest, MeteorWaitsItsDelayBeforeTheStandardUpdate) {
   EXPECT_FALSE(Active(e));
 }
 
+TEST_F(MagicTest, DrainStopsAtOneHitPoint) {
+  Magic(0).hitFrames = 2;
+  const uint32_t unit = Unit(kWalker, 1, 50, 50, 100);
+  UnitAt(unit).hp = 3;
+  const uint32_t e = Effect(0, EFFECT_HIT_PHASE, 0, unit, 0, 0);
+  Ticks(2);
+  EXPECT_EQ(UnitAt(unit).hp, 1);
+  EXPECT_TRUE(Active(e));
+  Tick();
+  EXPECT_FALSE(Active(e));
+  EXPECT_EQ(UnitAt(unit).hp, 1);
+}
+
+TEST_F(MagicTest, BoltOnABuildingStrikesAtItsRectangleCentre) {
+  MagicRecord& m = Magic(1);
+  m.hitFrames = 3;
+  m.strikeFrameCount = 1;
+  m.strikeFrames[0] = 0;
+  m.targetMask = kAllTargets;
+  gUnitTypes[kMain].selectRect[0] = -10, gUnitTypes[kMain].selectRect[1] = -20;
+  gUnitTypes[kMain].selectRect[2] = 64, gUnitTypes[kMain].selectRect[3] = 48;
+  const uint32_t caster = Unit(kWalker, 1, 0, 0), hall = Unit(kMain, 0, 300, 300, 500);
+  const uint32_t e = Effect(1, EFFECT_HIT_PHASE, caster, hall, 0, 0, 25);
+  Tick();
+  EXPECT_EQ(EffectAt(e).x, 322);
+  EXPECT_EQ(EffectAt(e).y, 304);
+  EXPECT_EQ(UnitAt(hall).hp, 475);
+  Tick();
+  EXPECT_EQ(EffectAt(e).x, 322);  // not drawn back to the building's position
+}
+
+TEST_F(MagicTest, DefenceAuraMarksTheUnitsThatTakeItForItsTicks) {
+  MagicRecord& m = Magic(3);
+  m.radius = 50;
+  m.hitFrames = 4;
+  gUnitTypes[kTotemType].targetFlags = 0;
+  const uint32_t near = Unit(kWalker, 1, 140, 100), far = Unit(kWalker, 1, 170, 100),
+                 sky = Unit(kSky, 1, 100, 100), unmarked = Unit(kTotemType, 1, 100, 100);
+  const uint32_t e = Effect(3, EFFECT_HIT_PHASE, 0, 0, 100, 100);
+  EffectAt(e).errorX = 3;
+  Ticks(2);
+  EXPECT_EQ(UnitAt(near).life & LIFE_DEFENCE_MARK, LIFE_DEFENCE_MARK);
+  for (uint32_t u : {far, sky, unmarked}) EXPECT_EQ(UnitAt(u).life & LIFE_DEFENCE_MARK, 0u);
+  EXPECT_TRUE(Active(e));
+  Tick();
+  EXPECT_FALSE(Active(e));
+}
+
+TEST_F(MagicTest, HideUpkeepCostsManaUntilTheToggleOrTheManaRunsOut) {
+  MagicRecord& m = Magic(19);
+  m.startFrames = 1;
+  m.hitPointEffect = 2;
+  constexpr uint32_t kHiding = 1u << 11;
+  const uint32_t caster = Unit(kWalker, 0, 10, 10);
+  UnitAt(caster).mp = 2;
+  UnitAt(caster).status |= kHiding | STATUS_CLOAK;
+  const uint32_t e = Effect(19, 0, caster, 0, 0, 0);
+  Ticks(5);  // the start frame, then a point every two ticks
+  EXPECT_EQ(UnitAt(caster).mp, 0);
+  EXPECT_TRUE(Active(e));
+  Tick();
+  EXPECT_FALSE(Active(e));
+  EXPECT_EQ(UnitAt(caster).status & (kHiding | STATUS_CLOAK), 0u);
+
+  UnitAt(caster).mp = 50;
+  UnitAt(caster).status |= STATUS_CLOAK;
+  const uint32_t untoggled = Effect(19, 0, caster, 0, 0, 0);
+  Ticks(2);
+  EXPECT_FALSE(Active(untoggled));
+  EXPECT_EQ(UnitAt(caster).mp, 50);
+}
+
+TEST_F(MagicTest, ChannelGlowsWhileTheBuildingRisesThenCloses) {
+  MagicRecord& m = Magic(39);
+  m.startFrames = 3;
+  m.hitFrames = 4;
+  const uint32_t worker = Unit(kWalker, 0, 0, 0), site = Unit(kMain, 0, 300, 300, 500);
+  UnitAt(worker).state = STATE_REMOTE_BUILD;
+  UnitAt(site).bag[0] = 1;
+  const uint32_t glow = Effect(39, EFFECT_START_PHASE, worker, 0, 5, 5);
+  const uint32_t rise = Effect(39, EFFECT_HIT_PHASE, worker, site, 300, 300);
+  Ticks(5);
+  EXPECT_TRUE(Active(glow));
+  EXPECT_EQ(EffectAt(glow).frame, 2);  // wraps at startFrames
+  EXPECT_EQ(EffectAt(rise).frame, 1);  // wraps at hitFrames
+  UnitAt(worker).state = 1;
+  UnitAt(site).bag[0] = 0;
+  Tick();
+  EXPECT_FALSE(Active(glow));
+  EXPECT_EQ(EffectAt(rise).state, EFFECT_CLOSING);
+  Ticks(61);
+  EXPECT_TRUE(Active(rise));
+  Tick();
+  EXPECT_FALSE(Active(rise));
+}
+
+TEST_F(MagicTest, CloudStrikesOnlyUnitsThatTakeGas) {
+  MagicRecord& m = Magic(13);
+  m.hitFrames = 3;
+  m.strikeFrameCount = 1;
+  m.strikeFrames[0] = 0;
+  m.radius = 100;
+  gUnitTypes[kTotemType].targetFlags = 0;
+  const uint32_t caster = Unit(kWalker, 1, 0, 0), taker = Unit(kWalker, 0, 400, 400),
+                 immune = Unit(kTotemType, 0, 380, 400);
+  const uint32_t e = Effect(13, EFFECT_HIT_PHASE, caster, 0, 400, 400, 10);
+  EffectAt(e).errorX = 5;
+  Ticks(4);  // strikes on steps 0 and 0 again after the wrap
+  EXPECT_EQ(UnitAt(taker).hp, 80);
+  EXPECT_EQ(UnitAt(immune).hp, 100);
+  EXPECT_TRUE(Active(e));
+  Tick();
+  EXPECT_FALSE(Active(e));
+}
+
+TEST_F(MagicTest, ManaBurstTurnsTheCastersManaIntoDamageBySize) {
+  MagicRecord& m = Magic(21);
+  m.hitFrames = 1;
+  m.strikeFrameCount = 1;
+  m.strikeFrames[0] = 0;
+  m.manaEffect = 30;
+  m.targetMask = kAllTargets;
+  m.advantageDamage[6] = 50;  // medium targets
+  const uint32_t caster = Unit(kWalker, 1, 0, 0), target = Unit(kWalker, 0, 100, 100);
+  UnitAt(caster).mp = 20;
+  Effect(21, EFFECT_HIT_PHASE, caster, target, 0, 0);
+  Tick();
+  EXPECT_EQ(UnitAt(caster).mp, 0);
+  EXPECT_EQ(UnitAt(target).hp, 90);
+}
+
+TEST_F(MagicTest, SacrificeKillsItsCasterOnTheStrikeStep) {
+  MagicRecord& m = Magic(12);
+  m.hitFrames = 3;
+  m.strikeFrames[0] = 1;
+  const uint32_t caster = Unit(kWalker, 0, 10, 10);
+  Effect(12, EFFECT_HIT_PHASE, caster, caster, 10, 10);
+  Tick();
+  EXPECT_EQ(UnitAt(caster).state & STATE_KILL_REQUEST, 0u);
+  Tick();
+  EXPECT_NE(UnitAt(caster).state & STATE_KILL_REQUEST, 0u);
+}
+
 }  // namespace
