@@ -132,8 +132,13 @@ bool MagicStrikeStep(const MagicRecord& m, int32_t steps) {
 
 void MagicEffectHitPhase(uint32_t effect, int32_t magicKind) {
   EffectRecord& e = EffectAt(effect);
-  const MagicRecord& m = MagicOf(magicKind);
   if (e.target != 0) EffectToUnit(e, e.target);
+  MagicEffectStrikeAndAdvance(effect, magicKind);
+}
+
+void MagicEffectStrikeAndAdvance(uint32_t effect, int32_t magicKind) {
+  const EffectRecord& e = EffectAt(effect);
+  const MagicRecord& m = MagicOf(magicKind);
   if (MagicStrikeStep(m, e.steps))
     AreaDamageFixed(e.source, e.target, MapPoint{e.x, e.y}, m.radius, e.value, m.targetMask, m.includeAllies);
   MagicEffectHitAdvance(effect, magicKind);

@@ -37,6 +37,10 @@ bool MagicStrikeStep(const MagicRecord& m, int32_t steps);
 // The first strike step, the one the single-strike kinds act on.
 inline int32_t MagicFirstStrike(const MagicRecord& m) { return m.strikeFrames[0]; }
 
+// The standard hit phase without following the target: the strike on a
+// strike step, then the advance.
+void MagicEffectStrikeAndAdvance(uint32_t effect, int32_t magicKind);
+
 // Runs the standard start or move phase when the effect is in one of them;
 // false when it is in its hit phase.
 bool MagicStandardLeadIn(uint32_t effect, int32_t magicKind);

@@ -53,10 +53,7 @@ void MagicBoltUpdate(uint32_t effect, int32_t k) {
   const UnitTypeRecord& t = TypeOf(e.target);
   e.x = b.x + t.selectRect[0] + static_cast<int32_t>(static_cast<uint32_t>(t.selectRect[2]) >> 1);
   e.y = b.y + t.selectRect[1] + static_cast<int32_t>(static_cast<uint32_t>(t.selectRect[3]) >> 1);
-  const MagicRecord& m = MagicOf(k);
-  if (MagicStrikeStep(m, e.steps))
-    AreaDamageFixed(e.source, e.target, MapPoint{e.x, e.y}, m.radius, e.value, m.targetMask, m.includeAllies);
-  MagicEffectHitAdvance(effect, k);
+  MagicEffectStrikeAndAdvance(effect, k);
 }
 
 // Kind 2: the shield loses a point every other tick; the damage rule spends
@@ -133,8 +130,11 @@ void MagicPortalUpdate(uint32_t effect, int32_t k) {
     constexpr uint32_t barred = LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_EFFECT_27 | LIFE_UNATTACKABLE;
     ForEachLiveUnit([&](uint32_t u) {
       UnitRecord& r = UnitAt(u);
+      // A unit already marked for death stays out: the portal's state would
+      // wipe the mark and leave it alive without hit points.
       if (r.type >= static_cast<uint32_t>(FIRST_BUILDING_TYPE) || (r.life & barred) ||
-          TypeOf(u).moveType == MOVE_CLASS_SKY || !UnitWithin(u, e.x, e.y, m.radius))
+          (r.state & STATE_KILL_REQUEST) || TypeOf(u).moveType == MOVE_CLASS_SKY ||
+          !UnitWithin(u, e.x, e.y, m.radius))
         return;
       UnitGoIdle(u);
       r.pending.code = 0;

@@ -24,7 +24,8 @@ TEST_F(MagicTest, PortalTakesUnitsOnEveryFourthStepAndLastsItsTicks) {
   m.hitFrames = 12;
   m.radius = 64;
   const uint32_t portal = Effect(5, EFFECT_HIT_PHASE, 0, 0, 500, 500);
-  const uint32_t sky = Unit(kSky, 0, 500, 500);
+  const uint32_t sky = Unit(kSky, 0, 500, 500), dying = Unit(kWalker, 0, 500, 500);
+  UnitAt(dying).state |= STATE_KILL_REQUEST;
   std::vector<int> taken;
   for (int step = 0; step < 12; ++step) {
     EXPECT_TRUE(Active(portal)) << step;
@@ -42,6 +43,8 @@ TEST_F(MagicTest, PortalTakesUnitsOnEveryFourthStepAndLastsItsTicks) {
   EXPECT_EQ(taken, (std::vector<int>{0, 4, 8}));
   EXPECT_FALSE(Active(portal));
   EXPECT_NE(UnitAt(sky).state & STATE_CODE_MASK, STATE_PORTAL);
+  EXPECT_NE(UnitAt(dying).state & STATE_KILL_REQUEST, 0u);
+  EXPECT_NE(UnitAt(dying).state & STATE_CODE_MASK, STATE_PORTAL);
 }
 
 TEST_F(MagicTest, AreaDrainCopiesAsManyAsTheFreeRecordsAllow) {
