@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "world/effects/effect_pool.h"
 #include "world/fog/fog_grids.h"
 #include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
 #include "world/orders/order_requests.h"
 #include "world/path/path_search.h"
+#include "world/runner/effect_scenario.h"
 #include "world/services/direction_tables.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
@@ -166,6 +168,7 @@ void ScenarioTypes() {
   hut.foodUsed = 12;
   hut.buildTime = 600;
   hut.gridWidth = hut.gridHeight = 2;
+  EffectScenarioWeapons();
 }
 
 void ScenarioBuild(ScenarioRun& run) {
@@ -176,6 +179,7 @@ void ScenarioBuild(ScenarioRun& run) {
   MapHeaderBlockNewMap(gMapHeaderBlock);
   gMapHeaderBlock.gameRandom.seed = static_cast<uint32_t>(o.seed * 2654435761u);
   UnitPoolFresh();
+  EffectPoolFresh();
   MapLayersClear();
   FogGridsClear();
   PlayerSlotsReset();
@@ -198,9 +202,11 @@ void ScenarioBuild(ScenarioRun& run) {
   PlaceUnits(run);
   RecountPlayerUnits();
   RecountTypeCounts();
+  if (o.effects) EffectScenarioBuild(run);
 }
 
 void ScenarioScriptTick(ScenarioRun& run) {
+  if (run.options.effects) EffectScenarioTick(run);
   if (gMapHeaderBlock.tick % 16 != 0) return;
   ScenarioRandom& r = run.random;
   const uint32_t pixels = static_cast<uint32_t>(gMapProperties.width * MAP_CELL_PIXELS);

@@ -5,6 +5,9 @@
 #include <iterator>
 #include <vector>
 
+#include "world/effects/effect_pool.h"
+#include "world/effects/effect_pool_file.h"
+#include "world/effects/weapon_shots.h"
 #include "world/fog/fog_grids.h"
 #include "world/map/map_layers.h"
 #include "world/path/path_search.h"
@@ -38,6 +41,7 @@ std::vector<Block> Blocks(Values& v) {
           {&gMapProperties, sizeof gMapProperties},
           {&gPlayerSlots, sizeof gPlayerSlots},
           {gUnitPool, sizeof gUnitPool},
+          {gEffectPool, sizeof gEffectPool},
           {gMapTerrain, MAP_LAYER_BYTES},
           {gMapBrushes, MAP_LAYER_BYTES},
           {gMapObjects, MAP_LAYER_BYTES},
@@ -90,11 +94,14 @@ bool WorldSnapshotRead(const std::string& path, ScenarioRun& run, std::string& e
     at += b.size;
   }
   if (gMapProperties.width < 16 || gMapProperties.width > 256 || gMapProperties.height != gMapProperties.width ||
-      !UnitPoolValidate()) {
-    error = path + ": the snapshot's map size or unit pool is broken";
+      !UnitPoolValidate() ||
+      !EffectPoolValidate({reinterpret_cast<const uint8_t*>(gEffectPool), sizeof gEffectPool},
+                          gMapHeaderBlock.effectActive, gMapHeaderBlock.effectFree)) {
+    error = path + ": the snapshot's map size, unit pool or effect pool is broken";
     return false;
   }
   run.options = v.options;
+  if (run.options.effects) WeaponShotsInstall();
   run.random.state = v.random;
   gSpawnHeight = v.spawnHeight;
   gCurrentBuilder = v.currentBuilder;

@@ -1,5 +1,6 @@
 #include "world/runner/world_step.h"
 
+#include "world/effects/effect_pool.h"
 #include "world/fog/fog_of_war.h"
 #include "world/services/game_clock.h"
 #include "world/services/later_rules.h"
@@ -13,5 +14,6 @@ void WorldStep() {
   UnitListsRebuild();
   WorldUpdate();
   LaterUpdateDeadList();
+  UpdateEffects();
   UpdateFog();
 }
