@@ -2,8 +2,10 @@
 
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/fonts/text_screen.h"
+#include "world/effects/effect_drawing.h"
 
 void ScreenSetupForMode() {
   BlitClipToScreen();
   TextTargetToScreen();
+  EffectColoursInit();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "world/combat/combat_hooks.h"
 #include "world/combat/damage.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/missile_flight.h"
@@ -463,4 +464,9 @@ uint32_t FindBounceTarget(uint32_t effect) {
     }
   }
   return 0;
+}
+
+void WeaponShotsInstall() {
+  gCombatHooks.startWeaponFlash = StartWeaponFlash;
+  gCombatHooks.fireWeapon = FireWeapon;
 }

@@ -31,3 +31,7 @@ bool LaunchWeaponMissile(int32_t weapon, uint32_t shooter, uint32_t target, uint
 void UpdateWeaponEffect(uint32_t effect);
 // The next unit a bouncing shot goes for, or 0.
 uint32_t FindBounceTarget(uint32_t effect);
+
+// Fills the combat rules' hooks for the start flash and the firing of a
+// weapon with the functions above (start-up of the game and the runner).
+void WeaponShotsInstall();

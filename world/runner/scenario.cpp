@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "world/effects/effect_pool.h"
 #include "world/fog/fog_grids.h"
 #include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
-#include "world/effects/effect_pool.h"
 #include "world/orders/order_requests.h"
 #include "world/path/path_search.h"
+#include "world/runner/effect_scenario.h"
 #include "world/runner/scenario_magic.h"
 #include "world/services/direction_tables.h"
 #include "world/services/later_rules.h"
@@ -169,6 +170,7 @@ void ScenarioTypes() {
   hut.buildTime = 600;
   hut.gridWidth = hut.gridHeight = 2;
   ScenarioMagicTable();
+  EffectScenarioWeapons();
 }
 
 void ScenarioBuild(ScenarioRun& run) {
@@ -202,10 +204,12 @@ void ScenarioBuild(ScenarioRun& run) {
   PlaceUnits(run);
   RecountPlayerUnits();
   RecountTypeCounts();
+  if (o.effects) EffectScenarioBuild(run);
 }
 
 void ScenarioScriptTick(ScenarioRun& run) {
   ScenarioMagicTick(run);
+  if (run.options.effects) EffectScenarioTick(run);
   if (gMapHeaderBlock.tick % 16 != 0) return;
   ScenarioRandom& r = run.random;
   const uint32_t pixels = static_cast<uint32_t>(gMapProperties.width * MAP_CELL_PIXELS);

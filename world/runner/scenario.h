@@ -12,7 +12,8 @@ struct ScenarioOptions {
   uint64_t seed = 1;
   int32_t units = 400;   // at most 2,047
   int32_t size = 64;     // cells a side, 16-256
-  bool magic = false;    // the script casts every magic kind in turn
+  uint32_t effects = 0;  // 1: units fire every kind of shot at each other
+  uint32_t magic = 0;    // 1: the script casts every magic kind in turn
 };
 
 // The scenario's generator (splitmix64): its state is part of a snapshot.

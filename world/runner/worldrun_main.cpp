@@ -4,13 +4,14 @@
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
-//                [--counts] [--magic]
+//                [--counts] [--effects] [--magic]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "world/effects/effect_pool.h"
 #include "world/effects/magic_effect.h"
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
@@ -38,7 +39,7 @@ struct Arguments {
   std::fprintf(stderr, "fen_worldrun: %s\n", reason);
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
-               "[--restore FILE] [--picture-at K FILE] [--counts] [--magic]\n");
+                "[--restore FILE] [--picture-at K FILE] [--counts] [--effects] [--magic]\n");
   std::exit(2);
 }
 
@@ -73,8 +74,10 @@ Arguments Parse(int argc, char** argv) {
       a.restoreFile = next, ++i;
     } else if (o == "--counts") {
       a.counts = true;
+    } else if (o == "--effects") {
+      a.options.effects = 1;
     } else if (o == "--magic") {
-      a.options.magic = true;
+      a.options.magic = 1;
     } else {
       Usage(("unknown option " + o).c_str());
     }
@@ -90,6 +93,9 @@ void PrintCounts() {
               c.buildingTick, c.updateDeadList, c.updateMoraleAura, c.unitSupportTick, c.unitDropAllItems,
               c.findItemToPickUp, c.reserveMapObject, c.attackState, c.castAbility, c.inReachOfWorkTarget);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
+  uint32_t effects = 0;
+  for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) ++effects;
+  std::printf("# active effects %u\n", effects);
   // Live units by state.
   uint32_t byState[STATE_COUNT] = {};
   uint32_t live = 0;
