@@ -13,11 +13,6 @@ void LaterBuildingTick(uint32_t unit) {
   if (gLaterRules.buildingTick) gLaterRules.buildingTick(unit);
 }
 
-void LaterUpdateDeadList() {
-  ++gLaterRuleCalls.updateDeadList;
-  if (gLaterRules.updateDeadList) gLaterRules.updateDeadList();
-}
-
 void LaterUpdateMoraleAura() {
   ++gLaterRuleCalls.updateMoraleAura;
   if (gLaterRules.updateMoraleAura) gLaterRules.updateMoraleAura();

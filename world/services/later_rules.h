@@ -1,6 +1,6 @@
 // Rules of the world that other modules build and plug in at start-up: the
-// building tick, the dying list, the items lying on the map, the attack
-// state, support casting, the morale aura and ability casting. Until an entry
+// building tick, the items lying on the map, the attack state, support
+// casting, the morale aura and ability casting. Until an entry
 // is set its call does only what the comment names (mostly nothing), and
 // every call is counted, so tests and the world runner see what the world
 // asked of rules that are not there yet.
@@ -10,7 +10,6 @@
 
 struct LaterRules {
   void (*buildingTick)(uint32_t unit) = nullptr;
-  void (*updateDeadList)() = nullptr;
   void (*updateMoraleAura)() = nullptr;
   void (*unitSupportTick)(uint32_t unit) = nullptr;
   // Leaves a dying unit's carried food and items on the map.
@@ -34,7 +33,6 @@ extern LaterRules gLaterRules;
 // How often each entry was called since the last reset.
 struct LaterRuleCalls {
   uint64_t buildingTick = 0;
-  uint64_t updateDeadList = 0;
   uint64_t updateMoraleAura = 0;
   uint64_t unitSupportTick = 0;
   uint64_t unitDropAllItems = 0;
@@ -48,7 +46,6 @@ extern LaterRuleCalls gLaterRuleCalls;
 void LaterRuleCallsReset();
 
 void LaterBuildingTick(uint32_t unit);
-void LaterUpdateDeadList();
 void LaterUpdateMoraleAura();
 void LaterUnitSupportTick(uint32_t unit);
 void LaterUnitDropAllItems(uint32_t unit);
