@@ -27,5 +27,14 @@ struct WorldGameHooks {
   // Copies the avatar items the unit carries into its owner's avatar entry
   // (unset: true).
   bool (*avatarUpdateFromUnit)(uint32_t unit) = nullptr;
+  // Shows line `line` of the message table as the centred announcement.
+  void (*announceMessageLine)(int32_t line) = nullptr;
+  // Queues one of the two voices of pair `n` (the under-attack voice of
+  // tribe n), chosen by the local generator.
+  void (*requestPairSound)(int32_t n) = nullptr;
+  // Queues a variant of the unit's sound slot 0 (its voice) at the unit.
+  void (*playUnitSoundSlot0)(uint32_t unit) = nullptr;
+  // Offers the swing sound: queued only on the type's sound frames.
+  void (*playUnitSoundSlot2)(uint32_t unit) = nullptr;
 };
 extern WorldGameHooks gWorldGameHooks;
