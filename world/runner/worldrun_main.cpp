@@ -81,10 +81,9 @@ Arguments Parse(int argc, char** argv) {
 void PrintCounts() {
   const LaterRuleCalls& c = gLaterRuleCalls;
   std::printf("# later rules: building tick %" PRIu64 ", morale %" PRIu64 ", support %" PRIu64
-              ", drop items %" PRIu64 ", find item %" PRIu64 ", reserve %" PRIu64 ", attack state %" PRIu64
-              ", cast %" PRIu64 ", reach %" PRIu64 "\n",
+              ", drop items %" PRIu64 ", find item %" PRIu64 ", reserve %" PRIu64 ", cast %" PRIu64 ", reach %" PRIu64 "\n",
               c.buildingTick, c.updateMoraleAura, c.unitSupportTick, c.unitDropAllItems,
-              c.findItemToPickUp, c.reserveMapObject, c.attackState, c.castAbility, c.inReachOfWorkTarget);
+              c.findItemToPickUp, c.reserveMapObject, c.castAbility, c.inReachOfWorkTarget);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
   // Live units by state.
   uint32_t byState[STATE_COUNT] = {};

@@ -36,5 +36,7 @@ struct WorldGameHooks {
   void (*playUnitSoundSlot0)(uint32_t unit) = nullptr;
   // Offers the swing sound: queued only on the type's sound frames.
   void (*playUnitSoundSlot2)(uint32_t unit) = nullptr;
+  // Queues the notice sound of a refused order, without a position.
+  void (*requestNoticeSound)() = nullptr;
 };
 extern WorldGameHooks gWorldGameHooks;

@@ -38,11 +38,6 @@ void LaterReserveMapObject(uint32_t object, uint32_t unit) {
   if (gLaterRules.reserveMapObject) gLaterRules.reserveMapObject(object, unit);
 }
 
-void LaterAttackState(uint32_t unit) {
-  ++gLaterRuleCalls.attackState;
-  if (gLaterRules.attackState) gLaterRules.attackState(unit);
-}
-
 bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y) {
   ++gLaterRuleCalls.castAbility;
   return gLaterRules.castAbility && gLaterRules.castAbility(unit, kind, target, x, y);
