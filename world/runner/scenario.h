@@ -12,6 +12,7 @@ struct ScenarioOptions {
   uint64_t seed = 1;
   int32_t units = 400;   // at most 2,047
   int32_t size = 64;     // cells a side, 16-256
+  bool battle = false;   // the battle (battle_scenario.h) in place of the roaming units
 };
 
 // The scenario's generator (splitmix64): its state is part of a snapshot.
@@ -34,6 +35,10 @@ void ScenarioBuild(ScenarioRun& run);
 void ScenarioTypes();
 // The orders the script gives at the current tick.
 void ScenarioScriptTick(ScenarioRun& run);
+// A walking unit type: its class, stride (alternating with one pixel more),
+// walk cycle and a square box of half-width `half`, with the scenario's
+// stats.
+void ScenarioWalkerType(int32_t type, int32_t moveClass, int32_t speed, int32_t cycle, int32_t half);
 
 // Unit types of the scenario.
 inline constexpr int32_t SCENARIO_WALKER = 1;

@@ -4,13 +4,14 @@
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
-//                [--counts]
+//                [--counts] [--battle]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "world/dying/dying_list.h"
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
 #include "world/runner/scenario.h"
@@ -36,7 +37,7 @@ struct Arguments {
   std::fprintf(stderr, "fen_worldrun: %s\n", reason);
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
-               "[--restore FILE] [--picture-at K FILE] [--counts]\n");
+               "[--restore FILE] [--picture-at K FILE] [--counts] [--battle]\n");
   std::exit(2);
 }
 
@@ -71,6 +72,8 @@ Arguments Parse(int argc, char** argv) {
       a.restoreFile = next, ++i;
     } else if (o == "--counts") {
       a.counts = true;
+    } else if (o == "--battle") {
+      a.options.battle = true;
     } else {
       Usage(("unknown option " + o).c_str());
     }
@@ -93,6 +96,14 @@ void PrintCounts() {
   std::printf("# live units %u by state:", live);
   for (uint32_t s = 0; s < STATE_COUNT; ++s)
     if (byState[s] != 0) std::printf(" %u:%u", s, byState[s]);
+  std::printf("\n");
+  uint32_t dying = 0, waiting = 0;
+  for (uint32_t u = gMapHeaderBlock.unitDying; u != 0; u = UnitAt(u).next, ++dying)
+    waiting += UnitAt(u).state == DYING_RESPAWN_WAIT_STATE;
+  std::printf("# dying units %u, %u of them waiting to come back; units lost and killed by player:", dying, waiting);
+  for (int p = 0; p < 8; ++p)
+    if (gMapHeaderBlock.unitsLost[p] != 0 || gMapHeaderBlock.unitsKilled[p] != 0)
+      std::printf(" %d:%d/%d", p, gMapHeaderBlock.unitsLost[p], gMapHeaderBlock.unitsKilled[p]);
   std::printf("\n");
 }
 

@@ -13,6 +13,7 @@ namespace {
 
 const std::filesystem::path kRunner = FEN_WORLDRUN;
 const std::filesystem::path kStream = FEN_WORLDRUN_STREAM;
+const std::filesystem::path kBattleStream = FEN_WORLDRUN_BATTLE_STREAM;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -21,8 +22,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Committed() {
-  std::ifstream in(kStream);
+std::string Committed(const std::filesystem::path& stream) {
+  std::ifstream in(stream);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -32,23 +33,38 @@ testsupport::ProgramRun RunWorld(const std::vector<std::string>& arguments, cons
   return testsupport::RunProgram(kRunner, arguments, folder);
 }
 
-TEST(WorldRunTest, TheStreamMatchesTheCommittedOneOnEveryRunAndAfterARestore) {
+// Runs a scenario twice and once more writing a snapshot halfway, restores the
+// snapshot, and compares every run's lines with the committed stream.
+void ExpectCommittedStream(const std::vector<std::string>& args, int ticks, const std::filesystem::path& stream) {
   testsupport::TempGameDir dir;
-  const std::vector<std::string> args = {"--seed", "7", "--ticks", "240", "--units", "400"};
   const testsupport::ProgramRun first = RunWorld(args, dir.path());
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, Committed()) << "the world's tick stream changed; if that is meant, write it anew with: "
-                                    << kRunner << " --seed 7 --ticks 240 --units 400 > " << kStream;
+  std::string command = kRunner.string();
+  for (const std::string& a : args) command += " " + a;
+  EXPECT_EQ(first.out, Committed(stream)) << "the world's tick stream changed; if that is meant, write it anew with: "
+                                          << command << " > " << stream;
   EXPECT_EQ(RunWorld(args, dir.path()).out, first.out);
 
+  const int half = ticks / 2;
   std::vector<std::string> withSnapshot = args;
-  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "120", "half.snap"});
+  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", std::to_string(half), "half.snap"});
   EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
-  const testsupport::ProgramRun restored = RunWorld({"--restore", "half.snap", "--ticks", "240"}, dir.path());
+  const testsupport::ProgramRun restored =
+      RunWorld({"--restore", "half.snap", "--ticks", std::to_string(ticks)}, dir.path());
   ASSERT_EQ(restored.status, 0) << restored.err;
   const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
-  ASSERT_EQ(all.size(), 240u);
-  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 120, all.end()));
+  ASSERT_EQ(all.size(), static_cast<size_t>(ticks));
+  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + half, all.end()));
+}
+
+TEST(WorldRunTest, TheStreamMatchesTheCommittedOneOnEveryRunAndAfterARestore) {
+  ExpectCommittedStream({"--seed", "7", "--ticks", "240", "--units", "400"}, 240, kStream);
+}
+
+// Two armies with splash weapons and wild beasts: kills, reactions, corpses
+// and respawns, restored mid-battle.
+TEST(WorldRunTest, TheBattleMatchesItsCommittedStreamOnEveryRunAndAfterARestore) {
+  ExpectCommittedStream({"--battle", "--seed", "7", "--ticks", "480", "--units", "300"}, 480, kBattleStream);
 }
 
 TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {
