@@ -27,6 +27,6 @@ uint32_t UnitDetectionMask(uint32_t unit);
 // The owner's vision mask as the third grid's masks (bits 0-8 and 16-24).
 uint32_t UnitVisionMasks(uint32_t unit);
 
-// The first-grid index of the unit's cell, or -1 when its cell lies outside
-// the grids.
+// The grid index of the cell whose pixel origin the unit's cellX and cellY
+// hold, or -1 when that cell lies outside the grids.
 int32_t UnitCellIndex(uint32_t unit);

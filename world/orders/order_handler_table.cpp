@@ -2,6 +2,7 @@
 
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
+#include "world/states/combat_states.h"
 #include "world/states/everyday_states.h"
 
 // A family's module plugs in here: its header is included above, each of its
@@ -30,20 +31,20 @@ bool OrderHandlerTable(uint32_t state, uint32_t unit) {
     case STATE_USE_ITEM: StateUseItem(unit); break;
     case STATE_USE_ITEM_WALK: StateUseItemWalk(unit); break;
     // Combat and patrol states.
-    case STATE_CHASE: UnbuiltStateHandler(state, unit); break;
-    case STATE_ATTACK: UnbuiltStateHandler(state, unit); break;
-    case STATE_ATTACK_ORDER: UnbuiltStateHandler(state, unit); break;
-    case STATE_ATTACK_ORDERED: UnbuiltStateHandler(state, unit); break;
-    case STATE_ATTACK_ORDERED_CHASE: UnbuiltStateHandler(state, unit); break;
-    case STATE_ATTACK_MOVE: UnbuiltStateHandler(state, unit); break;
-    case STATE_ATTACK_MOVE_FIGHT: UnbuiltStateHandler(state, unit); break;
-    case STATE_ATTACK_MOVE_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_ATTACK_MOVE_CHASE: UnbuiltStateHandler(state, unit); break;
-    case STATE_PATROL_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_PATROL_BACK: UnbuiltStateHandler(state, unit); break;
-    case STATE_PATROL_OUT: UnbuiltStateHandler(state, unit); break;
-    case STATE_PATROL_FIGHT_BACK: UnbuiltStateHandler(state, unit); break;
-    case STATE_PATROL_FIGHT_OUT: UnbuiltStateHandler(state, unit); break;
+    case STATE_CHASE: StateChase(unit); break;
+    case STATE_ATTACK: StateAttack(unit); break;
+    case STATE_ATTACK_ORDER: StateAttackOrder(unit); break;
+    case STATE_ATTACK_ORDERED: StateAttackOrdered(unit); break;
+    case STATE_ATTACK_ORDERED_CHASE: StateAttackOrderedChase(unit); break;
+    case STATE_ATTACK_MOVE: StateAttackMove(unit); break;
+    case STATE_ATTACK_MOVE_FIGHT: StateAttackMoveFight(unit); break;
+    case STATE_ATTACK_MOVE_WALK: StateAttackMoveWalk(unit); break;
+    case STATE_ATTACK_MOVE_CHASE: StateAttackMoveChase(unit); break;
+    case STATE_PATROL_START: StatePatrolStart(unit); break;
+    case STATE_PATROL_BACK: StatePatrolBack(unit); break;
+    case STATE_PATROL_OUT: StatePatrolOut(unit); break;
+    case STATE_PATROL_FIGHT_BACK: StatePatrolFightBack(unit); break;
+    case STATE_PATROL_FIGHT_OUT: StatePatrolFightOut(unit); break;
     // Build and repair states.
     case STATE_REPAIR_START: UnbuiltStateHandler(state, unit); break;
     case STATE_REPAIR_WORK: UnbuiltStateHandler(state, unit); break;

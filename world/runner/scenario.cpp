@@ -11,6 +11,7 @@
 #include "world/path/path_search.h"
 #include "world/runner/effect_scenario.h"
 #include "world/runner/scenario_magic.h"
+#include "world/runner/battle_scenario.h"
 #include "world/services/direction_tables.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
@@ -31,7 +32,9 @@ constexpr int32_t kDirections[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1},
 
 uint32_t HeightBits(int32_t h) { return static_cast<uint32_t>(h) << 26; }
 
-void SetType(int32_t type, int32_t moveClass, int32_t speed, int32_t cycle, int32_t half) {
+}  // namespace
+
+void ScenarioWalkerType(int32_t type, int32_t moveClass, int32_t speed, int32_t cycle, int32_t half) {
   UnitTypeRecord& t = gUnitTypes[type];
   t.version = UNIT_TYPE_VERSION;
   t.moveType = moveClass;
@@ -57,6 +60,8 @@ void SetType(int32_t type, int32_t moveClass, int32_t speed, int32_t cycle, int3
       t.moveStride[d][f][1] = kDirections[d][1] * s;
     }
 }
+
+namespace {
 
 void FillRect(int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t word) {
   for (int32_t y = std::max(y0, 0); y < std::min(y0 + h, gMapProperties.height); ++y)
@@ -153,12 +158,12 @@ void ScenarioTypes() {
   std::memset(gUnitTypes, 0, sizeof gUnitTypes);
   WeaponTablesReset();
   DirectionTablesBuild(gDirectionTable16, gDirectionTable8);
-  SetType(SCENARIO_WALKER, MOVE_CLASS_LAND, 2, 8, 8);
-  SetType(SCENARIO_RUNNER, MOVE_CLASS_LAND, 3, 6, 6);
-  SetType(SCENARIO_WANDERER, MOVE_CLASS_LAND, 1, 10, 10);
+  ScenarioWalkerType(SCENARIO_WALKER, MOVE_CLASS_LAND, 2, 8, 8);
+  ScenarioWalkerType(SCENARIO_RUNNER, MOVE_CLASS_LAND, 3, 6, 6);
+  ScenarioWalkerType(SCENARIO_WANDERER, MOVE_CLASS_LAND, 1, 10, 10);
   gUnitTypes[SCENARIO_WANDERER].commandFlags |= ABILITY_WANDERS;
-  SetType(SCENARIO_BOAT, MOVE_CLASS_WATER, 2, 8, 12);
-  SetType(SCENARIO_FLIER, MOVE_CLASS_SKY, 3, 8, 8);
+  ScenarioWalkerType(SCENARIO_BOAT, MOVE_CLASS_WATER, 2, 8, 12);
+  ScenarioWalkerType(SCENARIO_FLIER, MOVE_CLASS_SKY, 3, 8, 8);
   gUnitTypes[SCENARIO_FLIER].moveStride[2][0][0] = 5;  // top speed
   gUnitTypes[SCENARIO_FLIER].moveStride[2][1][0] = 2;  // acceleration
   UnitTypeRecord& hut = gUnitTypes[SCENARIO_HUT];
@@ -171,6 +176,7 @@ void ScenarioTypes() {
   hut.gridWidth = hut.gridHeight = 2;
   ScenarioMagicTable();
   EffectScenarioWeapons();
+  BattleTypes();
 }
 
 void ScenarioBuild(ScenarioRun& run) {
@@ -200,8 +206,13 @@ void ScenarioBuild(ScenarioRun& run) {
     gPlayerSlots.visionMask[p] = 1u << p;
     gMapHeaderBlock.supplyCap[p] = 200;
   }
-  BuildMap(run.random);
-  PlaceUnits(run);
+  if (o.battle) {
+    FillRect(0, 0, o.size, o.size, kGround);
+    BattlePlaceArmies(run);
+  } else {
+    BuildMap(run.random);
+    PlaceUnits(run);
+  }
   RecountPlayerUnits();
   RecountTypeCounts();
   if (o.effects) EffectScenarioBuild(run);
@@ -210,6 +221,10 @@ void ScenarioBuild(ScenarioRun& run) {
 void ScenarioScriptTick(ScenarioRun& run) {
   ScenarioMagicTick(run);
   if (run.options.effects) EffectScenarioTick(run);
+  if (run.options.battle) {
+    BattleScriptTick(run);
+    return;
+  }
   if (gMapHeaderBlock.tick % 16 != 0) return;
   ScenarioRandom& r = run.random;
   const uint32_t pixels = static_cast<uint32_t>(gMapProperties.width * MAP_CELL_PIXELS);

@@ -14,6 +14,7 @@ struct ScenarioOptions {
   int32_t size = 64;     // cells a side, 16-256
   uint32_t effects = 0;  // 1: units fire every kind of shot at each other
   uint32_t magic = 0;    // 1: the script casts every magic kind in turn
+  bool battle = false;   // the battle (battle_scenario.h) in place of the roaming units
 };
 
 // The scenario's generator (splitmix64): its state is part of a snapshot.
@@ -36,6 +37,10 @@ void ScenarioBuild(ScenarioRun& run);
 void ScenarioTypes();
 // The orders the script gives at the current tick.
 void ScenarioScriptTick(ScenarioRun& run);
+// A walking unit type: its class, stride (alternating with one pixel more),
+// walk cycle and a square box of half-width `half`, with the scenario's
+// stats.
+void ScenarioWalkerType(int32_t type, int32_t moveClass, int32_t speed, int32_t cycle, int32_t half);
 
 // Unit types of the scenario.
 inline constexpr int32_t SCENARIO_WALKER = 1;

@@ -1,9 +1,9 @@
 #include "world/runner/world_step.h"
 
+#include "world/dying/dying_list.h"
 #include "world/effects/effect_pool.h"
 #include "world/fog/fog_of_war.h"
 #include "world/services/game_clock.h"
-#include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
 #include "world/units/sorted_unit_list.h"
 #include "world/update/world_update.h"
@@ -13,7 +13,7 @@ void WorldStep() {
   GameClockTick();
   UnitListsRebuild();
   WorldUpdate();
-  LaterUpdateDeadList();
+  UpdateDeadList();
   UpdateEffects();
   UpdateFog();
 }

@@ -4,13 +4,14 @@
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
-//                [--counts] [--effects] [--magic]
+//                [--counts] [--effects] [--magic] [--battle]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "world/dying/dying_list.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/magic_effect.h"
 #include "world/orders/state_numbers.h"
@@ -39,7 +40,7 @@ struct Arguments {
   std::fprintf(stderr, "fen_worldrun: %s\n", reason);
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
-                "[--restore FILE] [--picture-at K FILE] [--counts] [--effects] [--magic]\n");
+                "[--restore FILE] [--picture-at K FILE] [--counts] [--effects] [--magic] [--battle]\n");
   std::exit(2);
 }
 
@@ -78,6 +79,8 @@ Arguments Parse(int argc, char** argv) {
       a.options.effects = 1;
     } else if (o == "--magic") {
       a.options.magic = 1;
+    } else if (o == "--battle") {
+      a.options.battle = true;
     } else {
       Usage(("unknown option " + o).c_str());
     }
@@ -87,11 +90,10 @@ Arguments Parse(int argc, char** argv) {
 
 void PrintCounts() {
   const LaterRuleCalls& c = gLaterRuleCalls;
-  std::printf("# later rules: building tick %" PRIu64 ", dead list %" PRIu64 ", morale %" PRIu64 ", support %" PRIu64
-              ", drop items %" PRIu64 ", find item %" PRIu64 ", reserve %" PRIu64 ", attack state %" PRIu64
-              ", cast %" PRIu64 ", reach %" PRIu64 "\n",
-              c.buildingTick, c.updateDeadList, c.updateMoraleAura, c.unitSupportTick, c.unitDropAllItems,
-              c.findItemToPickUp, c.reserveMapObject, c.attackState, c.castAbility, c.inReachOfWorkTarget);
+  std::printf("# later rules: building tick %" PRIu64 ", morale %" PRIu64 ", support %" PRIu64
+              ", drop items %" PRIu64 ", find item %" PRIu64 ", reserve %" PRIu64 ", cast %" PRIu64 ", reach %" PRIu64 "\n",
+              c.buildingTick, c.updateMoraleAura, c.unitSupportTick, c.unitDropAllItems,
+              c.findItemToPickUp, c.reserveMapObject, c.castAbility, c.inReachOfWorkTarget);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
   uint32_t effects = 0;
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) ++effects;
@@ -107,6 +109,14 @@ void PrintCounts() {
   std::printf("\n");
   std::printf("# magic casts by kind:");
   for (int32_t k = 0; k < MAGIC_COUNT; ++k) std::printf(" %d:%" PRIu64, k, gScenarioMagicCasts[k]);
+  std::printf("\n");
+  uint32_t dying = 0, waiting = 0;
+  for (uint32_t u = gMapHeaderBlock.unitDying; u != 0; u = UnitAt(u).next, ++dying)
+    waiting += UnitAt(u).state == DYING_RESPAWN_WAIT_STATE;
+  std::printf("# dying units %u, %u of them waiting to come back; units lost and killed by player:", dying, waiting);
+  for (int p = 0; p < 8; ++p)
+    if (gMapHeaderBlock.unitsLost[p] != 0 || gMapHeaderBlock.unitsKilled[p] != 0)
+      std::printf(" %d:%d/%d", p, gMapHeaderBlock.unitsLost[p], gMapHeaderBlock.unitsKilled[p]);
   std::printf("\n");
 }
 

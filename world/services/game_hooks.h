@@ -48,5 +48,7 @@ struct WorldGameHooks {
   // The first sprite of the type's unit sprite group in the sprite store
   // (unset: the type's first loaded frame).
   int32_t (*unitSpriteGroupFirst)(int32_t type) = nullptr;
+  // Queues the notice sound of a refused order, without a position.
+  void (*requestNoticeSound)() = nullptr;
 };
 extern WorldGameHooks gWorldGameHooks;

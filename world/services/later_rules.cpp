@@ -13,11 +13,6 @@ void LaterBuildingTick(uint32_t unit) {
   if (gLaterRules.buildingTick) gLaterRules.buildingTick(unit);
 }
 
-void LaterUpdateDeadList() {
-  ++gLaterRuleCalls.updateDeadList;
-  if (gLaterRules.updateDeadList) gLaterRules.updateDeadList();
-}
-
 void LaterUpdateMoraleAura() {
   ++gLaterRuleCalls.updateMoraleAura;
   if (gLaterRules.updateMoraleAura) gLaterRules.updateMoraleAura();
@@ -41,11 +36,6 @@ bool LaterFindItemToPickUp(uint32_t unit, uint32_t& object, int32_t& x, int32_t&
 void LaterReserveMapObject(uint32_t object, uint32_t unit) {
   ++gLaterRuleCalls.reserveMapObject;
   if (gLaterRules.reserveMapObject) gLaterRules.reserveMapObject(object, unit);
-}
-
-void LaterAttackState(uint32_t unit) {
-  ++gLaterRuleCalls.attackState;
-  if (gLaterRules.attackState) gLaterRules.attackState(unit);
 }
 
 bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y) {

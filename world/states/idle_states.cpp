@@ -7,6 +7,7 @@
 #include "world/random/game_random.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_properties_block.h"
+#include "world/states/combat_states.h"
 #include "world/states/everyday_states.h"
 #include "world/states/state_steps.h"
 #include "world/targeting/target_choice.h"
@@ -75,7 +76,7 @@ bool IdleActs(uint32_t unit) {
   } else {
     u.stateTimer = 0;
     u.state = STATE_ATTACK;
-    LaterAttackState(unit);
+    StateAttack(unit);
   }
   return true;
 }

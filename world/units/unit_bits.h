@@ -31,6 +31,8 @@ inline constexpr uint32_t STATUS_CHASING = 1u << 3;
 inline constexpr uint32_t STATUS_BUSY = 1u << 4;
 inline constexpr uint32_t STATUS_IDLE = 1u << 5;
 inline constexpr uint32_t STATUS_CLOAK = 1u << 6;
+inline constexpr uint32_t STATUS_FADING = 1u << 7;  // a dying unit fading out
+inline constexpr uint32_t STATUS_REVIVE = 1u << 9;  // a dying unit that lives again next step
 inline constexpr uint32_t STATUS_HIT_DELIVERED = 1u << 10;  // the hit of the current swing has landed
 inline constexpr uint32_t STATUS_NO_MANA_REGEN = 1u << 11;
 inline constexpr uint32_t STATUS_CANNOT_MOVE = 1u << 12;
@@ -39,6 +41,7 @@ inline constexpr uint32_t STATUS_TOGGLES = 0xFu << 14;
 inline constexpr uint32_t STATUS_TOGGLE_MANA = 1u << 15;
 inline constexpr uint32_t STATUS_HASTE = 1u << 16;
 inline constexpr uint32_t STATUS_AVATAR_SLOT = 0xFu << 18;
+inline constexpr uint32_t STATUS_RESPAWNS = 1u << 22;  // comes back after its death
 
 // toggles
 inline constexpr uint32_t TOGGLE_CLOAKED = 1u << 7;

@@ -116,14 +116,18 @@ void UnitEnterWorld(uint32_t unit) {
   MarkBuildingFootprint(unit);
 }
 
+void UnitReleaseName(uint32_t unit) {
+  UnitRecord& u = UnitAt(unit);
+  if (u.nameIndex == 0) return;
+  const int32_t name = u.nameIndex;
+  u.nameIndex = 0;
+  if (gWorldGameHooks.unitNameRelease) gWorldGameHooks.unitNameRelease(name);
+}
+
 void UnitRemove(uint32_t unit) {
   UnitRecord& u = UnitAt(unit);
   ClearBuildingFootprint(unit);
-  if (u.nameIndex != 0) {
-    const int32_t name = u.nameIndex;
-    u.nameIndex = 0;
-    if (gWorldGameHooks.unitNameRelease) gWorldGameHooks.unitNameRelease(name);
-  }
+  UnitReleaseName(unit);
   if (u.owner < PLAYER_COUNT && u.type < UNIT_TYPE_COUNT) {
     if (u.type < FIRST_BUILDING_TYPE) {
       gMapHeaderBlock.unitTally[u.owner] -= 1;

@@ -19,3 +19,6 @@ uint32_t UnitCreate(int32_t t, int32_t o, int32_t x, int32_t y);
 void UnitEnterWorld(uint32_t unit);
 // Takes a live unit out of play without a death.
 void UnitRemove(uint32_t unit);
+// A unit leaving play gives up its name: `nameIndex` becomes 0 before the
+// entry is released, so the release sees no unit still carrying it.
+void UnitReleaseName(uint32_t unit);

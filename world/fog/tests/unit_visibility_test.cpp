@@ -106,7 +106,7 @@ TEST_F(UnitVisibilityTest, CellTestsReadTheUnitsCellAndNothingOutsideTheGrids) {
   EXPECT_TRUE(CellSeenNowBy(u, 4));
   EXPECT_FALSE(CellSeenNowBy(u, 3));
   EXPECT_TRUE(UnitCellSeenBy(u, 4));
-  UnitAt(u).cellX = -1;
+  UnitAt(u).cellX = -32;
   EXPECT_FALSE(CellSeenNowBy(u, 4));
   UnitAt(u).cellX = 256 * 32;
   EXPECT_FALSE(UnitCellSeenBy(u, 4));

@@ -13,6 +13,7 @@ namespace {
 
 const std::filesystem::path kRunner = FEN_WORLDRUN;
 const std::filesystem::path kStream = FEN_WORLDRUN_STREAM;
+const std::filesystem::path kBattleStream = FEN_WORLDRUN_BATTLE_STREAM;
 const std::filesystem::path kMagicStream = FEN_WORLDRUN_MAGIC_STREAM;
 const std::filesystem::path kEffectsStream = FEN_WORLDRUN_EFFECTS_STREAM;
 
@@ -23,8 +24,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Committed(const std::filesystem::path& file = kStream) {
-  std::ifstream in(file);
+std::string Committed(const std::filesystem::path& stream) {
+  std::ifstream in(stream);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -34,45 +35,51 @@ testsupport::ProgramRun RunWorld(const std::vector<std::string>& arguments, cons
   return testsupport::RunProgram(kRunner, arguments, folder);
 }
 
-TEST(WorldRunTest, TheStreamMatchesTheCommittedOneOnEveryRunAndAfterARestore) {
+// Runs a scenario twice and once more writing a snapshot at `snapshotAt`
+// (halfway when negative), restores the snapshot, and compares every run's
+// lines with the committed stream.
+void ExpectCommittedStream(const std::vector<std::string>& args, int ticks, const std::filesystem::path& stream,
+                           int snapshotAt = -1) {
   testsupport::TempGameDir dir;
-  const std::vector<std::string> args = {"--seed", "7", "--ticks", "240", "--units", "400"};
   const testsupport::ProgramRun first = RunWorld(args, dir.path());
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, Committed()) << "the world's tick stream changed; if that is meant, write it anew with: "
-                                    << kRunner << " --seed 7 --ticks 240 --units 400 > " << kStream;
+  std::string command = kRunner.string();
+  for (const std::string& a : args) command += " " + a;
+  EXPECT_EQ(first.out, Committed(stream)) << "the world's tick stream changed; if that is meant, write it anew with: "
+                                          << command << " > " << stream;
   EXPECT_EQ(RunWorld(args, dir.path()).out, first.out);
 
+  const int half = snapshotAt < 0 ? ticks / 2 : snapshotAt;
   std::vector<std::string> withSnapshot = args;
-  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "120", "half.snap"});
+  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", std::to_string(half), "half.snap"});
   EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
-  const testsupport::ProgramRun restored = RunWorld({"--restore", "half.snap", "--ticks", "240"}, dir.path());
+  const testsupport::ProgramRun restored =
+      RunWorld({"--restore", "half.snap", "--ticks", std::to_string(ticks)}, dir.path());
   ASSERT_EQ(restored.status, 0) << restored.err;
   const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
-  ASSERT_EQ(all.size(), 240u);
-  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 120, all.end()));
+  ASSERT_EQ(all.size(), static_cast<size_t>(ticks));
+  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + half, all.end()));
+}
+
+TEST(WorldRunTest, TheStreamMatchesTheCommittedOneOnEveryRunAndAfterARestore) {
+  ExpectCommittedStream({"--seed", "7", "--ticks", "240", "--units", "400"}, 240, kStream);
+}
+
+// Two armies with splash weapons and wild beasts: kills, reactions, corpses
+// and respawns, restored mid-battle.
+TEST(WorldRunTest, TheBattleMatchesItsCommittedStreamOnEveryRunAndAfterARestore) {
+  ExpectCommittedStream({"--battle", "--seed", "7", "--ticks", "480", "--units", "300"}, 480, kBattleStream);
 }
 
 // Every magic kind is cast in turn (each about four times in 800 ticks), with
 // their effects in the snapshot and the checksum.
 TEST(WorldRunTest, MagicOfEveryKindRunsTheSameOnEveryRunAndAfterARestore) {
-  testsupport::TempGameDir dir;
   const std::vector<std::string> args = {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"};
-  const testsupport::ProgramRun first = RunWorld(args, dir.path());
-  ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, Committed(kMagicStream))
-      << "the magic tick stream changed; if that is meant, write it anew with: " << kRunner
-      << " --seed 11 --ticks 800 --units 300 --magic > " << kMagicStream;
-  std::vector<std::string> withSnapshot = args;
-  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "397", "magic.snap"});
-  EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
-  const testsupport::ProgramRun restored = RunWorld({"--restore", "magic.snap", "--ticks", "800"}, dir.path());
-  ASSERT_EQ(restored.status, 0) << restored.err;
-  const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
-  ASSERT_EQ(all.size(), 800u);
-  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 397, all.end()));
-
-  const testsupport::ProgramRun counted = RunWorld({"--seed", "11", "--ticks", "800", "--units", "300", "--magic", "--counts"}, dir.path());
+  ExpectCommittedStream(args, 800, kMagicStream, 397);
+  testsupport::TempGameDir dir;
+  std::vector<std::string> counting = args;
+  counting.push_back("--counts");
+  const testsupport::ProgramRun counted = RunWorld(counting, dir.path());
   const std::string marker = "# magic casts by kind:";
   const size_t at = counted.out.find(marker);
   ASSERT_NE(at, std::string::npos);
@@ -86,22 +93,7 @@ TEST(WorldRunTest, MagicOfEveryKindRunsTheSameOnEveryRunAndAfterARestore) {
 // Units firing every kind of shot at each other: the same stream on every
 // run and build, and a snapshot taken with shots in flight restores them.
 TEST(WorldRunTest, ShotsKeepTheStreamAndSurviveASnapshot) {
-  testsupport::TempGameDir dir;
-  const std::vector<std::string> args = {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"};
-  const testsupport::ProgramRun first = RunWorld(args, dir.path());
-  ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, Committed(kEffectsStream))
-      << "the tick stream of the shots changed; if that is meant, write it anew with: " << kRunner
-      << " --seed 7 --ticks 240 --units 400 --effects > " << kEffectsStream;
-  EXPECT_EQ(RunWorld(args, dir.path()).out, first.out);
-  std::vector<std::string> withSnapshot = args;
-  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "130", "shots.snap"});
-  EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
-  const testsupport::ProgramRun restored = RunWorld({"--restore", "shots.snap", "--ticks", "240"}, dir.path());
-  ASSERT_EQ(restored.status, 0) << restored.err;
-  const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
-  ASSERT_EQ(all.size(), 240u);
-  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 130, all.end()));
+  ExpectCommittedStream({"--seed", "7", "--ticks", "240", "--units", "400", "--effects"}, 240, kEffectsStream, 130);
 }
 
 TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {

@@ -1,0 +1,95 @@
+// BM_BattleTick: one world update of the runner's battle with 2,047 units in
+// two close-combat armies on a map of 64 x 64 cells, fought for 300 ticks
+// before the timing starts so that the armies are locked in melee (chasing,
+// swinging, splashing, dying). The script's orders and the rebuild of the
+// sorted unit lists happen outside the timing. The reference is the plain way
+// to give every fighter a target: an all-pairs scan for each unit's nearest
+// enemy. vs_ref = the reference's time / ours.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "world/runner/scenario.h"
+#include "world/runner/world_step.h"
+#include "world/state/map_header_block.h"
+#include "world/targeting/approx_distance.h"
+#include "world/units/sorted_unit_list.h"
+#include "world/units/unit_pool.h"
+#include "world/update/world_update.h"
+
+namespace {
+
+constexpr int kWarmTicks = 300;
+
+struct Fighter {
+  int32_t x, y;
+  uint32_t owner, unit;
+};
+
+// For every live unit the nearest unit of another owner; the sum of their
+// offsets keeps the work from being optimised away.
+uint64_t NearestEnemyScan() {
+  std::vector<Fighter> all;
+  all.reserve(UNIT_POOL_SLOTS);
+  for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) {
+    const UnitRecord& u = UnitAt(unit);
+    all.push_back({u.x, u.y, u.owner, unit});
+  }
+  uint64_t sum = 0;
+  for (const Fighter& a : all) {
+    int32_t best = INT32_MAX;
+    uint32_t nearest = 0;
+    for (const Fighter& b : all) {
+      if (b.owner == a.owner) continue;
+      const int32_t d = ApproxDistance(b.x - a.x, b.y - a.y);
+      if (d < best) best = d, nearest = b.unit;
+    }
+    sum += nearest;
+  }
+  return sum;
+}
+
+void BM_BattleTick(benchmark::State& state) {
+  ScenarioRun run;
+  run.options.seed = 5;
+  run.options.units = 2047;
+  run.options.size = 64;
+  run.options.battle = true;
+  ScenarioBuild(run);
+  // The beasts join the armies: two sides only.
+  for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next)
+    if (UnitAt(unit).owner > 1) UnitAt(unit).owner = unit / UNIT_RECORD_SIZE % 2;
+  for (int t = 0; t < kWarmTicks; ++t) {
+    ScenarioScriptTick(run);
+    WorldStep();
+  }
+  using Clock = std::chrono::steady_clock;
+  double ours = 0, ref = 0;
+  int64_t ticks = 0;
+  uint32_t live = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ScenarioScriptTick(run);
+    gMapHeaderBlock.tick += 1;
+    UnitListsRebuild();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    WorldUpdate();
+    const auto t1 = Clock::now();
+    benchmark::DoNotOptimize(NearestEnemyScan());
+    const auto t2 = Clock::now();
+    ours += std::chrono::duration<double>(t1 - t0).count();
+    ref += std::chrono::duration<double>(t2 - t1).count();
+    ++ticks;
+  }
+  for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) ++live;
+  state.counters["vs_ref"] = ref / ours;
+  state.counters["ms_per_tick"] = ours * 1000 / static_cast<double>(ticks);
+  state.counters["live_units"] = live;
+  state.counters["units_lost"] = gMapHeaderBlock.unitsLost[0] + gMapHeaderBlock.unitsLost[1];
+}
+BENCHMARK(BM_BattleTick)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+}  // namespace
