@@ -1,6 +1,7 @@
 #include "world/runner/world_step.h"
 
 #include "world/fog/fog_of_war.h"
+#include "world/map_objects/map_objects.h"
 #include "world/services/game_clock.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
@@ -13,5 +14,6 @@ void WorldStep() {
   UnitListsRebuild();
   WorldUpdate();
   LaterUpdateDeadList();
+  MapObjectsUpdate();
   UpdateFog();
 }
