@@ -16,6 +16,7 @@
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/terrain_edit/anim_cells.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_bits.h"
@@ -274,6 +275,7 @@ void ScenarioBuild(ScenarioRun& run) {
   gMapHeaderBlock.gameRandom.seed = static_cast<uint32_t>(o.seed * 2654435761u);
   UnitPoolFresh();
   MapObjectPoolFresh();
+  AnimCellsClear();
   MapLayersClear();
   FogGridsClear();
   PlayerSlotsReset();

@@ -5,6 +5,7 @@
 #include "world/services/game_clock.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
+#include "world/terrain_edit/anim_cells.h"
 #include "world/units/sorted_unit_list.h"
 #include "world/update/world_update.h"
 
@@ -16,4 +17,5 @@ void WorldStep() {
   LaterUpdateDeadList();
   MapObjectsUpdate();
   UpdateFog();
+  AnimCellsTick();
 }

@@ -42,13 +42,21 @@ uint16_t Average(int32_t tile) {
   return gTileset.averages[tile];
 }
 
-uint16_t CellColour(int32_t cx, int32_t cy, int32_t noise, const Layout& l) {
+// The first texture tile of each terrain code, read once per build.
+struct CodeBases {
+  int32_t base[8];
+  CodeBases() {
+    for (int c = 0; c < 8; ++c) base[c] = TerrainTileBase(c);
+  }
+};
+
+uint16_t CellColour(int32_t cx, int32_t cy, int32_t noise, const Layout& l, const CodeBases& codes) {
   const int cell = MapCellIndex(cx, cy);
   const uint32_t terrain = gMapTerrain[cell];
   const int32_t variant = TerrainVariant(cx, cy);
   uint32_t r = 0, g = 0, b = 0;
   for (int i = 0; i < 6; ++i) {
-    const uint16_t c = Average(TerrainTileBase(TerrainCode(terrain, i)) + variant);
+    const uint16_t c = Average(codes.base[TerrainCode(terrain, i)] + variant);
     r += l.Red(c);
     g += l.Green(c);
     b += Layout::Blue(c);
@@ -139,12 +147,14 @@ void MinimapBuild(uint16_t* buffer, int32_t x, int32_t y, int32_t pitch, int32_t
   std::memset(gMinimapImage, 0, sizeof gMinimapImage);
   if (m.scale == 0) return;
   const Layout l = CurrentLayout();
+  const CodeBases codes;
+  int32_t column[MINIMAP_SIDE];
+  for (int32_t j = m.marginX; j < m.marginX + m.drawnWidth; ++j)
+    column[j] = std::min(MinimapScaleX(j) / MAP_CELL_PIXELS, w - 1);
   for (int32_t i = m.marginY; i < m.marginY + m.drawnHeight; ++i) {
     const int32_t cy = std::min(MinimapScaleY(i) / MAP_CELL_PIXELS, h - 1);
-    for (int32_t j = m.marginX; j < m.marginX + m.drawnWidth; ++j) {
-      const int32_t cx = std::min(MinimapScaleX(j) / MAP_CELL_PIXELS, w - 1);
-      gMinimapImage[i * MINIMAP_SIDE + j] = CellColour(cx, cy, gMinimapNoise[i * MINIMAP_SIDE + j], l);
-    }
+    for (int32_t j = m.marginX; j < m.marginX + m.drawnWidth; ++j)
+      gMinimapImage[i * MINIMAP_SIDE + j] = CellColour(column[j], cy, gMinimapNoise[i * MINIMAP_SIDE + j], l, codes);
   }
 }
 
