@@ -6,6 +6,9 @@
 #include "game/session/map_members.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/archive/archive_writer.h"
+#include "world/effects/effect_pool.h"
+#include "world/effects/effect_pool_file.h"
+#include "world/map_objects/map_object_pool.h"
 #include "world/overrides/overrides.h"
 
 namespace {
@@ -99,6 +102,67 @@ class KeptBlockOwner : public MapMemberOwner {
   uint32_t member_;
   bool exact_;
   std::vector<uint8_t> current_;
+  std::vector<uint8_t> staged_;
+};
+
+// The effect pool ("OBB") and the items lying on the map ("OBI"): checked
+// with the list heads of the staged header block, put in force by their
+// pools' own readers, written from the pools in force.
+class EffectPoolOwner : public MapMemberOwner {
+ public:
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    const MapMember& m = kMapMembers[MAP_MEMBER_EFFECTS];
+    staged_.assign(m.size, 0);
+    if (!view.source.ReadBlock(view.source.Indexed(MAP_MEMBER_EFFECTS), m.name, staged_.data(), m.size, true, reason))
+      return false;
+    active_ = view.header.effectActive;
+    free_ = view.header.effectFree;
+    if (EffectPoolValidate(staged_, active_, free_)) return true;
+    reason = "member 6 \"OBB\": the effect lists or an active effect are broken";
+    return false;
+  }
+  void Commit() override {
+    EffectPoolRead(staged_, active_, free_);  // checked when staged
+    staged_.clear();
+  }
+  void Discard() override { staged_.clear(); }
+  bool Write(std::string_view path) override {
+    const MapMember& m = kMapMembers[MAP_MEMBER_EFFECTS];
+    const std::string pool = EffectPoolWrite();
+    return ArchiveAddEntry(path, m.name, pool.data(), static_cast<uint32_t>(pool.size()), m.growth, m.method);
+  }
+
+ private:
+  std::vector<uint8_t> staged_;
+  uint32_t active_ = 0, free_ = 0;
+};
+
+class MapObjectPoolOwner : public MapMemberOwner {
+ public:
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    const MapMember& m = kMapMembers[MAP_MEMBER_MAP_OBJECTS];
+    staged_.assign(m.size, 0);
+    if (!view.source.ReadBlock(view.source.Indexed(MAP_MEMBER_MAP_OBJECTS), m.name, staged_.data(), m.size, true,
+                               reason)) {
+      return false;
+    }
+    if (MapObjectPoolCheck(staged_, view.header.mapObjectActive, view.header.mapObjectFree)) return true;
+    reason = "member 8 \"OBI\": the map-object lists or an item lying on the map are broken";
+    return false;
+  }
+  void Commit() override {
+    MapObjectPoolCommit(std::span<const uint8_t, MAP_OBJECT_POOL_BYTES>(staged_.data(), MAP_OBJECT_POOL_BYTES));
+    staged_.clear();
+  }
+  void Discard() override { staged_.clear(); }
+  bool Write(std::string_view path) override {
+    const MapMember& m = kMapMembers[MAP_MEMBER_MAP_OBJECTS];
+    std::vector<uint8_t> pool(MAP_OBJECT_POOL_BYTES);
+    MapObjectPoolWrite(std::span<uint8_t, MAP_OBJECT_POOL_BYTES>(pool.data(), MAP_OBJECT_POOL_BYTES));
+    return ArchiveAddEntry(path, m.name, pool.data(), m.size, m.growth, m.method);
+  }
+
+ private:
   std::vector<uint8_t> staged_;
 };
 
@@ -223,16 +287,16 @@ class KeptMediaOwner : public MapMemberOwner {
 };
 
 KeptBlockOwner gKeptTriggers(MAP_MEMBER_TRIGGERS, false);
-KeptBlockOwner gKeptEffects(MAP_MEMBER_EFFECTS, true);
-KeptBlockOwner gKeptMapObjects(MAP_MEMBER_MAP_OBJECTS, true);
+EffectPoolOwner gEffectPoolOwner;
+MapObjectPoolOwner gMapObjectPoolOwner;
 KeptBlockOwner gKeptAvatars(MAP_MEMBER_AVATARS, false);
 KeptBlockOwner gKeptAi(MAP_MEMBER_AI, false);
 OverridesOwner gOverridesOwner;
 ForcesOwner gForcesOwner;
 KeptMediaOwner gKeptMedia;
 
-const MapMemberOwners kDefaultOwners{&gKeptTriggers, &gKeptEffects, &gKeptMapObjects, &gKeptAvatars,
-                                     &gKeptAi,       &gOverridesOwner, &gForcesOwner,  &gKeptMedia};
+const MapMemberOwners kDefaultOwners{&gKeptTriggers, &gEffectPoolOwner, &gMapObjectPoolOwner, &gKeptAvatars,
+                                     &gKeptAi,       &gOverridesOwner, &gForcesOwner,     &gKeptMedia};
 
 }  // namespace
 
@@ -240,15 +304,15 @@ MapMemberOwners gMapMemberOwners = kDefaultOwners;
 
 void MapMemberOwnersReset() {
   gMapMemberOwners = kDefaultOwners;
-  for (KeptBlockOwner* o : {&gKeptTriggers, &gKeptEffects, &gKeptMapObjects, &gKeptAvatars, &gKeptAi}) o->Reset();
+  for (KeptBlockOwner* o : {&gKeptTriggers, &gKeptAvatars, &gKeptAi}) o->Reset();
   gKeptMedia.Reset();
+  EffectPoolFresh();
+  MapObjectPoolFresh();
 }
 
 std::string_view MapKeptBlock(uint32_t index) {
   switch (index) {
     case MAP_MEMBER_TRIGGERS: return gKeptTriggers.Bytes();
-    case MAP_MEMBER_EFFECTS: return gKeptEffects.Bytes();
-    case MAP_MEMBER_MAP_OBJECTS: return gKeptMapObjects.Bytes();
     case MAP_MEMBER_AVATARS: return gKeptAvatars.Bytes();
     case MAP_MEMBER_AI: return gKeptAi.Bytes();
     default: return {};

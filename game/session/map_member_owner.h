@@ -70,10 +70,11 @@ class MapMemberOwner {
   virtual bool Write(std::string_view archivePath) = 0;
 };
 
-// The owner of each member group. The defaults keep the members' bytes whole
-// (the blocks of the triggers, the pools, the avatars and the computer
-// players, and the media members from 27 on) or read and write the override
-// tables and forces of the world's overrides module.
+// The owner of each member group. The defaults check and take in the effect
+// and map-object pools through their pools' readers, read and write the
+// override tables and forces of the world's overrides module, and keep the
+// other members' bytes whole (the triggers, the avatars, the computer
+// players' state, and the media members from 27 on).
 struct MapMemberOwners {
   MapMemberOwner* triggers;
   MapMemberOwner* effects;
@@ -86,10 +87,10 @@ struct MapMemberOwners {
 };
 extern MapMemberOwners gMapMemberOwners;
 
-// Every owner back to its default, and the kept blocks emptied (a new map;
-// tests).
+// Every owner back to its default, the kept blocks emptied and the pools
+// fresh (a new map; tests).
 void MapMemberOwnersReset();
 
-// The bytes the default owner of member `index` (5, 6, 8, 9 or 19) holds in
-// force, or an empty view for any other member.
+// The bytes the default owner of member `index` (5, 9 or 19) keeps in force,
+// or an empty view for any other member.
 std::string_view MapKeptBlock(uint32_t index);

@@ -2,7 +2,9 @@
 
 #include "game/session/scenario_block.h"
 #include "w95_lib/archive/archive_format.h"
+#include "world/effects/effect_pool_file.h"
 #include "world/map/map_layers.h"
+#include "world/map_objects/map_object_pool.h"
 #include "world/records/override_records.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
@@ -23,9 +25,9 @@ const MapMember kMapMembers[MAP_MEMBER_COUNT] = {
     {"P_PLAYE", sizeof(PlayerSetupBlock), kZ, kG},
     {"P_UB", PLAYER_COUNT * UNIT_TYPE_COUNT, kZ, kG},
     {"TRIGGERS", TRIGGER_BLOCK_SIZE, kZ, kG},
-    {"OBB", EFFECT_POOL_SIZE, kZ, kG},
+    {"OBB", static_cast<uint32_t>(EFFECT_POOL_BYTES), kZ, kG},
     {"OBC", sizeof gUnitPool, kZ, kG},
-    {"OBI", MAP_OBJECT_POOL_SIZE, kZ, kG},
+    {"OBI", MAP_OBJECT_POOL_BYTES, kZ, kG},
     {"AVATAR", AVATAR_BLOCK_SIZE, kZ, 20},
     {"MAP1", kLayer, kZ, kG},
     {"MAP2", kLayer, kZ, kG},

@@ -42,8 +42,6 @@ enum : uint32_t {
 
 // Sizes of the blocks the container holds whole.
 inline constexpr uint32_t TRIGGER_BLOCK_SIZE = 1607540;
-inline constexpr uint32_t EFFECT_POOL_SIZE = 86016;   // 512 records of 168 bytes
-inline constexpr uint32_t MAP_OBJECT_POOL_SIZE = 30720;  // 512 records of 60 bytes
 inline constexpr uint32_t AVATAR_BLOCK_SIZE = 20240;
 inline constexpr uint32_t AI_STATE_SIZE = 40320;
 inline constexpr uint32_t MAP_PLACEHOLDER_SIZE = 4;  // members 15, 16 and 25 of the game: four zero bytes

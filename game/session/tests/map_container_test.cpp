@@ -273,8 +273,8 @@ TEST_F(MapContainerTest, MediaMembersAndVoicesTravelWhole) {
   EXPECT_EQ(gCalls.back(), "media extract media.qvk");
 }
 
-// An owner that records its calls, standing where the effect and map-object
-// pools' owners plug in.
+// An owner that records its calls, standing in for the effect and map-object
+// pools' owners.
 class RecordingOwner : public MapMemberOwner {
  public:
   explicit RecordingOwner(uint32_t member, bool refuse = false) : member_(member), refuse_(refuse) {}
@@ -300,7 +300,7 @@ class RecordingOwner : public MapMemberOwner {
   bool refuse_;
 };
 
-TEST_F(MapContainerTest, EffectAndMapObjectPoolsGoThroughTheirOwners) {
+TEST_F(MapContainerTest, OwnersAreStagedCommittedDiscardedAndWrittenInTurn) {
   gMapHeaderBlock.effectFree = 168;
   ASSERT_TRUE(SaveGame("m.qvk", "Pools"));
   std::vector<Member> members = maptest::ReadMembers("m.qvk");

@@ -25,7 +25,9 @@
 #include "w95_lib/sprites/sprite_store.h"
 #include "world/fog/fog_grids.h"
 #include "world/map/map_layers.h"
+#include "world/effects/effect_pool.h"
 #include "world/map/tileset.h"
+#include "world/map_objects/map_object_pool.h"
 #include "world/overrides/overrides.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
@@ -160,8 +162,8 @@ inline uint64_t WorldHash() {
   h.Add(gUnitAvailabilityTable, sizeof gUnitAvailabilityTable).Add(gUnitPool, sizeof gUnitPool);
   for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects, gMapSeenObjects, gFogGrid1, gFogGrid2, gFogGrid3})
     h.Add(layer, MAP_LAYER_BYTES);
-  for (uint32_t m : {MAP_MEMBER_TRIGGERS, MAP_MEMBER_EFFECTS, MAP_MEMBER_MAP_OBJECTS, MAP_MEMBER_AVATARS, MAP_MEMBER_AI})
-    h.Add(MapKeptBlock(m));
+  for (uint32_t m : {MAP_MEMBER_TRIGGERS, MAP_MEMBER_AVATARS, MAP_MEMBER_AI}) h.Add(MapKeptBlock(m));
+  h.Add(gEffectPool, sizeof gEffectPool).Add(gMapObjectPool, sizeof gMapObjectPool);
   h.AddVector(gOverrides.forces.working).AddVector(gOverrides.units.working).AddVector(gOverrides.upgrades.working);
   h.AddVector(gOverrides.weapons.working).AddVector(gOverrides.magic.working).Add(gForces, sizeof gForces);
   h.Add(&gTileset.set, sizeof gTileset.set).Add(&gTileset.tileCount, sizeof gTileset.tileCount);
