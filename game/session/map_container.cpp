@@ -20,7 +20,6 @@
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
-#include "w95_lib/strings/string_routines.h"
 #include "world/fog/fog_grids.h"
 #include "world/map/map_layers.h"
 #include "world/map/resource_reservations.h"
@@ -288,17 +287,9 @@ uint64_t SystemFileTime() {
 // The title as the properties block stores it: at most 31 bytes, never
 // ending inside a double-byte character, NUL-padded.
 void SetTitle(std::string_view title) {
-  const size_t nul = title.find('\0');
-  if (nul != std::string_view::npos) title = title.substr(0, nul);
-  const auto length = static_cast<uint32_t>(std::min<size_t>(title.size(), MAP_TITLE_SIZE));
-  uint32_t end = 0;
-  for (uint32_t i = 0; i < length;) {
-    const uint32_t next = i + StrCharBytes(title.data(), i, length);
-    if (next > MAP_TITLE_SIZE - 1) break;
-    end = i = next;
-  }
+  const std::string_view kept = plat::cp949::CutToBytes(title.substr(0, title.find('\0')), MAP_TITLE_SIZE - 1);
   std::memset(gMapProperties.title, 0, sizeof gMapProperties.title);
-  std::memcpy(gMapProperties.title, title.data(), end);
+  std::memcpy(gMapProperties.title, kept.data(), kept.size());
 }
 
 bool WriteMember(std::string_view archive, uint32_t index) {

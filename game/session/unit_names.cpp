@@ -1,26 +1,17 @@
 #include "game/session/unit_names.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "w95_lib/strings/string_routines.h"
+#include "platform/cp949/cp949.h"
 #include "world/state/map_header_block.h"
 #include "world/units/unit_pool.h"
 
 namespace {
 
-// The text as an entry stores it: at most 19 bytes, ending on a whole character.
+// The text as an entry stores it: up to its first NUL, at most 19 bytes,
+// ending on a whole character.
 std::string_view AsStored(std::string_view text) {
-  const size_t nul = text.find('\0');
-  if (nul != std::string_view::npos) text = text.substr(0, nul);
-  const auto length = static_cast<uint32_t>(std::min<size_t>(text.size(), UNIT_NAME_SIZE));
-  uint32_t end = 0;
-  for (uint32_t i = 0; i < length;) {
-    const uint32_t next = i + StrCharBytes(text.data(), i, length);
-    if (next > UNIT_NAME_SIZE - 1) break;
-    end = i = next;
-  }
-  return text.substr(0, end);
+  return plat::cp949::CutToBytes(text.substr(0, text.find('\0')), UNIT_NAME_SIZE - 1);
 }
 
 std::string_view Entry(int32_t index) {
