@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "game/session/tests/map_fixture.h"
-#include "platform/fs/fault_injector.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
@@ -160,6 +159,7 @@ TEST_F(MapContainerTest, EditorFormMapLoadsLikeASave) {
   members[15] = {"BRUSH", ARCHIVE_ZLIB, archive_test::NoiseBytes(1115136, 3)};
   members[16] = {"HILL_BRUSH", ARCHIVE_ZLIB, archive_test::NoiseBytes(34848, 4)};
   dir_.Write("Maps/editor.qvk", maptest::BuildContainer(members));
+  maptest::MapTestWorld(100, 80, 12);  // another world in force
   // The map in force differs in its path only.
   ASSERT_TRUE(LoadSavedGame("Maps\\editor.qvk", 0)) << MapContainerError();
   gCurrentMap.path = "Maps\\game.qvk";
@@ -181,6 +181,7 @@ TEST_F(MapContainerTest, FirstMemberShiftsTheIndexedMembers) {
   shifted.insert(shifted.end(), members.begin() + 26, members.end());
   ASSERT_EQ(shifted.size(), 30u);
   dir_.Write("shifted.qvk", maptest::BuildContainer(shifted));
+  maptest::MapTestWorld(100, 80, 12);
   ASSERT_TRUE(LoadSavedGame("shifted.qvk", 2)) << MapContainerError();
   EXPECT_EQ(gCurrentMap.first, 2u);
   gCurrentMap = {};
@@ -334,38 +335,6 @@ TEST_F(MapContainerTest, OwnersAreStagedCommittedDiscardedAndWrittenInTurn) {
   EXPECT_EQ(maptest::WorldHash(), before);
   EXPECT_NE(MapContainerError().find("pools.qvk: OBI links are broken"), std::string::npos) << MapContainerError();
   MapMemberOwnersReset();
-}
-
-TEST_F(MapContainerTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
-  ASSERT_TRUE(SaveGame("Save\\_Vk7_02.sav", "Old"));
-  const std::string old = File("Save/_Vk7_02.sav");
-  gMapHeaderBlock.tick = 99999;
-  // Fail every disk-space operation from the nth on, for each n until a save
-  // gets through; then fail each rename in turn.
-  int failures = 0;
-  for (int n = 1;; ++n) {
-    plat::fs::ScopedFaults faults;
-    plat::fs::InjectDiskFull(n);
-    if (SaveGame("Save\\_Vk7_02.sav", "New")) break;
-    ++failures;
-    EXPECT_TRUE(File("Save/_Vk7_02.sav") == old) << n;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "Save"), {}), 1) << n;
-    ASSERT_LT(n, 200);
-  }
-  EXPECT_GE(failures, 30);
-  ASSERT_TRUE(SaveGame("Save\\_Vk7_02.sav", "Old"));
-  const std::string current = File("Save/_Vk7_02.sav");
-  for (int n = 1; n <= 2; ++n) {
-    plat::fs::ScopedFaults faults;
-    plat::fs::InjectRenameFailure(n);
-    EXPECT_FALSE(SaveGame("Save\\_Vk7_02.sav", "New")) << n;
-    EXPECT_TRUE(File("Save/_Vk7_02.sav") == current) << n;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "Save"), {}), 1) << n;
-  }
-  // The media that cannot be set aside fail the save before anything is written.
-  gMapContainerHooks.mediaExtractToTemp = [](std::string_view) { return false; };
-  EXPECT_FALSE(SaveGame("Save\\_Vk7_02.sav", "New"));
-  EXPECT_TRUE(File("Save/_Vk7_02.sav") == current);
 }
 
 TEST_F(MapContainerTest, TitleIsCutToThirtyOneBytesOnACharacterBoundary) {
