@@ -346,6 +346,14 @@ bool SaveGame(std::string_view path, std::string_view title) {
   }
   std::optional<plat::fs::TempFile> temp = plat::fs::CreateTempBeside(base, path);
   if (!temp) return Fail(path, std::string("no temporary file can be made beside it: ") + std::strerror(errno));
+  // The file starts as an empty archive with the directory a fresh container
+  // gets, so that every member is appended in place.
+  ArchiveHeader header = ArchiveNewHeader();
+  header.capacity = MAP_MEMBER_GROWTH;
+  header.dataStart = ARCHIVE_HEADER_SIZE + MAP_MEMBER_GROWTH * ARCHIVE_ENTRY_SIZE;
+  std::string start(header.dataStart, '\0');
+  plat::StoreRecord(start.data(), header);
+  const bool started = temp->file.WriteAll(start);
   temp->file.Close();
   const std::string tempName = temp->name;
   const auto abandon = [&](const std::string& reason) {
@@ -353,6 +361,7 @@ bool SaveGame(std::string_view path, std::string_view title) {
     plat::fs::Remove(base, tempName);
     return Fail(path, reason);
   };
+  if (!started) return abandon(std::string("the file cannot be started: ") + std::strerror(errno));
   for (uint32_t i = 0; i < MAP_MEMBER_COUNT; ++i) {
     if (!WriteMember(tempName, i)) {
       return abandon("member " + std::to_string(i) + " \"" + kMapMembers[i].name + "\" cannot be written");

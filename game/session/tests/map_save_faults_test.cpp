@@ -49,12 +49,14 @@ TEST_F(MapSaveFaultTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_GE(failures, 30);
   ASSERT_TRUE(SaveGame("Save\\_Vk7_02.sav", "Old"));
   const std::string current = File("Save/_Vk7_02.sav");
-  for (int n = 1; n <= 2; ++n) {
+  {
+    // The one rename of a save: the finished file over the old one.
     plat::fs::ScopedFaults faults;
-    plat::fs::InjectRenameFailure(n);
-    EXPECT_FALSE(SaveGame("Save\\_Vk7_02.sav", "New")) << n;
-    EXPECT_TRUE(File("Save/_Vk7_02.sav") == current) << n;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "Save"), {}), 1) << n;
+    plat::fs::InjectRenameFailure(1);
+    EXPECT_FALSE(SaveGame("Save\\_Vk7_02.sav", "New"));
+    EXPECT_NE(MapContainerError().find("cannot replace it"), std::string::npos) << MapContainerError();
+    EXPECT_TRUE(File("Save/_Vk7_02.sav") == current);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "Save"), {}), 1);
   }
   // The media that cannot be set aside fail the save before anything is written.
   gMapContainerHooks.mediaExtractToTemp = [](std::string_view) { return false; };
