@@ -5,6 +5,7 @@
 #include "world/effects/effect_pool.h"
 #include "world/fog/fog_grids.h"
 #include "world/map/map_layers.h"
+#include "world/map_objects/map_object_pool.h"
 #include "world/state/map_header_block.h"
 #include "world/units/unit_pool.h"
 
@@ -38,6 +39,7 @@ uint64_t WorldChecksum() {
   hash.Bytes(gUnitPool, sizeof gUnitPool);
   // Active effects only: a free record's contents are never read again.
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) hash.Bytes(&EffectAt(e), EFFECT_RECORD_SIZE);
+  hash.Bytes(gMapObjectPool, sizeof gMapObjectPool);
   for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects, gMapSeenObjects})
     hash.Bytes(layer, MAP_LAYER_BYTES);
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & ~kGrid1DrawnBits);

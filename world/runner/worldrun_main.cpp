@@ -4,7 +4,7 @@
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
-//                [--counts] [--effects] [--magic] [--battle]
+//                [--counts] [--items] [--effects] [--magic] [--battle]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +14,7 @@
 #include "world/dying/dying_list.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/magic_effect.h"
+#include "world/map_objects/map_object_pool.h"
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
 #include "world/runner/scenario.h"
@@ -40,7 +41,7 @@ struct Arguments {
   std::fprintf(stderr, "fen_worldrun: %s\n", reason);
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
-                "[--restore FILE] [--picture-at K FILE] [--counts] [--effects] [--magic] [--battle]\n");
+                "[--restore FILE] [--picture-at K FILE] [--counts] [--items] [--effects] [--magic] [--battle]\n");
   std::exit(2);
 }
 
@@ -73,6 +74,8 @@ Arguments Parse(int argc, char** argv) {
     } else if (o == "--restore") {
       if (!next) Usage("--restore needs a file");
       a.restoreFile = next, ++i;
+    } else if (o == "--items") {
+      a.options.items = true;
     } else if (o == "--counts") {
       a.counts = true;
     } else if (o == "--effects") {
@@ -90,14 +93,17 @@ Arguments Parse(int argc, char** argv) {
 
 void PrintCounts() {
   const LaterRuleCalls& c = gLaterRuleCalls;
-  std::printf("# later rules: building tick %" PRIu64 ", morale %" PRIu64 ", support %" PRIu64
-              ", drop items %" PRIu64 ", find item %" PRIu64 ", reserve %" PRIu64 ", cast %" PRIu64 ", reach %" PRIu64 "\n",
-              c.buildingTick, c.updateMoraleAura, c.unitSupportTick, c.unitDropAllItems,
-              c.findItemToPickUp, c.reserveMapObject, c.castAbility, c.inReachOfWorkTarget);
+  std::printf("# later rules: building tick %" PRIu64 ", morale %" PRIu64 ", support %" PRIu64 ", cast %" PRIu64
+              ", reach %" PRIu64 "\n",
+              c.buildingTick, c.updateMoraleAura, c.unitSupportTick, c.castAbility, c.inReachOfWorkTarget);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
   uint32_t effects = 0;
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) ++effects;
   std::printf("# active effects %u\n", effects);
+  uint32_t objects = 0, reserved = 0;
+  for (uint32_t o = gMapHeaderBlock.mapObjectActive; o != 0; o = MapObjectAt(o).next, ++objects)
+    reserved += MapObjectAt(o).flags & MAP_OBJECT_RESERVED;
+  std::printf("# items on the map %u, reserved %u\n", objects, reserved);
   // Live units by state.
   uint32_t byState[STATE_COUNT] = {};
   uint32_t live = 0;

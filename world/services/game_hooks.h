@@ -27,6 +27,9 @@ struct WorldGameHooks {
   // Copies the avatar items the unit carries into its owner's avatar entry
   // (unset: true).
   bool (*avatarUpdateFromUnit)(uint32_t unit) = nullptr;
+  // In avatar games, early on, drops one of the items marked for random
+  // drops at (x, y) as a map object; called when a neutral dinosaur dies.
+  void (*avatarPickDropItem)(uint32_t unit, int32_t x, int32_t y) = nullptr;
   // Shows line `line` of the message table as the centred announcement.
   void (*announceMessageLine)(int32_t line) = nullptr;
   // Queues one of the two voices of pair `n` (the under-attack voice of

@@ -1,8 +1,7 @@
 // Rules of the world that other modules build and plug in at start-up: the
-// building tick, the items lying on the map, support casting, the morale
-// aura and ability casting. Until an entry
-// is set its call does only what the comment names (mostly nothing), and
-// every call is counted, so tests and the world runner see what the world
+// building tick, support casting, the morale aura and ability casting. Until
+// an entry is set its call does only what the comment names (mostly
+// nothing), and every call is counted, so tests and the world runner see what the world
 // asked of rules that are not there yet.
 #pragma once
 
@@ -12,13 +11,6 @@ struct LaterRules {
   void (*buildingTick)(uint32_t unit) = nullptr;
   void (*updateMoraleAura)() = nullptr;
   void (*unitSupportTick)(uint32_t unit) = nullptr;
-  // Leaves a dying unit's carried food and items on the map.
-  void (*unitDropAllItems)(uint32_t unit) = nullptr;
-  // A free map object within reach the unit may fetch: its pool offset and
-  // position; false when there is none (unset: none).
-  bool (*findItemToPickUp)(uint32_t unit, uint32_t& object, int32_t& x, int32_t& y) = nullptr;
-  // Reserves the map object for the unit.
-  void (*reserveMapObject)(uint32_t object, uint32_t unit) = nullptr;
   // Casts magic kind `kind` at the target unit and point; true when cast
   // (unset: false).
   bool (*castAbility)(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y) = nullptr;
@@ -33,9 +25,6 @@ struct LaterRuleCalls {
   uint64_t buildingTick = 0;
   uint64_t updateMoraleAura = 0;
   uint64_t unitSupportTick = 0;
-  uint64_t unitDropAllItems = 0;
-  uint64_t findItemToPickUp = 0;
-  uint64_t reserveMapObject = 0;
   uint64_t castAbility = 0;
   uint64_t inReachOfWorkTarget = 0;
 };
@@ -45,8 +34,5 @@ void LaterRuleCallsReset();
 void LaterBuildingTick(uint32_t unit);
 void LaterUpdateMoraleAura();
 void LaterUnitSupportTick(uint32_t unit);
-void LaterUnitDropAllItems(uint32_t unit);
-bool LaterFindItemToPickUp(uint32_t unit, uint32_t& object, int32_t& x, int32_t& y);
-void LaterReserveMapObject(uint32_t object, uint32_t unit);
 bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y);
 bool LaterInReachOfWorkTarget(uint32_t unit);

@@ -18,6 +18,7 @@ struct FEN_PACKED MapPropertiesBlock {
   uint32_t mapMark;
 };
 FEN_RECORD_SIZE(MapPropertiesBlock, 368);
+FEN_RECORD_OFFSET(MapPropertiesBlock, description, 32);
 FEN_RECORD_OFFSET(MapPropertiesBlock, tileSet, 0x160);
 FEN_RECORD_OFFSET(MapPropertiesBlock, width, 0x164);
 FEN_RECORD_OFFSET(MapPropertiesBlock, height, 0x168);

@@ -12,10 +12,7 @@
 namespace {
 
 const std::filesystem::path kRunner = FEN_WORLDRUN;
-const std::filesystem::path kStream = FEN_WORLDRUN_STREAM;
-const std::filesystem::path kBattleStream = FEN_WORLDRUN_BATTLE_STREAM;
-const std::filesystem::path kMagicStream = FEN_WORLDRUN_MAGIC_STREAM;
-const std::filesystem::path kEffectsStream = FEN_WORLDRUN_EFFECTS_STREAM;
+const std::filesystem::path kStreams = FEN_WORLDRUN_STREAMS;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -24,8 +21,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Committed(const std::filesystem::path& stream) {
-  std::ifstream in(stream);
+std::string Committed(const char* name) {
+  std::ifstream in(kStreams / name);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -35,51 +32,62 @@ testsupport::ProgramRun RunWorld(const std::vector<std::string>& arguments, cons
   return testsupport::RunProgram(kRunner, arguments, folder);
 }
 
-// Runs a scenario twice and once more writing a snapshot at `snapshotAt`
-// (halfway when negative), restores the snapshot, and compares every run's
-// lines with the committed stream.
-void ExpectCommittedStream(const std::vector<std::string>& args, int ticks, const std::filesystem::path& stream,
-                           int snapshotAt = -1) {
+// A committed stream, the run that makes it, and the tick of the snapshot
+// the rest is restored from (halfway when 0).
+struct Stream {
+  const char* name;
+  std::vector<std::string> arguments;
+  int64_t ticks;
+  int64_t snapshotAt = 0;
+};
+
+class WorldStreamTest : public ::testing::TestWithParam<Stream> {};
+
+TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
+  const Stream& s = GetParam();
   testsupport::TempGameDir dir;
-  const testsupport::ProgramRun first = RunWorld(args, dir.path());
+  const testsupport::ProgramRun first = RunWorld(s.arguments, dir.path());
   ASSERT_EQ(first.status, 0) << first.err;
   std::string command = kRunner.string();
-  for (const std::string& a : args) command += " " + a;
-  EXPECT_EQ(first.out, Committed(stream)) << "the world's tick stream changed; if that is meant, write it anew with: "
-                                          << command << " > " << stream;
-  EXPECT_EQ(RunWorld(args, dir.path()).out, first.out);
+  for (const std::string& a : s.arguments) command += " " + a;
+  EXPECT_EQ(first.out, Committed(s.name)) << "the world's tick stream changed; if that is meant, write it anew with: "
+                                          << command << " > " << (kStreams / s.name).string();
+  EXPECT_EQ(RunWorld(s.arguments, dir.path()).out, first.out);
 
-  const int half = snapshotAt < 0 ? ticks / 2 : snapshotAt;
-  std::vector<std::string> withSnapshot = args;
+  const int64_t half = s.snapshotAt != 0 ? s.snapshotAt : s.ticks / 2;
+  std::vector<std::string> withSnapshot = s.arguments;
   withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", std::to_string(half), "half.snap"});
   EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
   const testsupport::ProgramRun restored =
-      RunWorld({"--restore", "half.snap", "--ticks", std::to_string(ticks)}, dir.path());
+      RunWorld({"--restore", "half.snap", "--ticks", std::to_string(s.ticks)}, dir.path());
   ASSERT_EQ(restored.status, 0) << restored.err;
   const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
-  ASSERT_EQ(all.size(), static_cast<size_t>(ticks));
+  ASSERT_EQ(all.size(), static_cast<size_t>(s.ticks));
   EXPECT_EQ(tail, std::vector<std::string>(all.begin() + half, all.end()));
 }
 
-TEST(WorldRunTest, TheStreamMatchesTheCommittedOneOnEveryRunAndAfterARestore) {
-  ExpectCommittedStream({"--seed", "7", "--ticks", "240", "--units", "400"}, 240, kStream);
-}
+// seed7: walking, wandering and the rest of the everyday states; items7:
+// drops, pick-ups, expiry and neutrals dying with their food and items;
+// battle7: two armies with splash weapons and wild beasts (kills, reactions,
+// corpses, respawns); seed7_effects: units firing every kind of shot at each
+// other, restored with shots in flight; magic_seed11: every magic kind cast
+// in turn, about four times each.
+INSTANTIATE_TEST_SUITE_P(
+    Streams, WorldStreamTest,
+    ::testing::Values(
+        Stream{"seed7.stream", {"--seed", "7", "--ticks", "240", "--units", "400"}, 240},
+        Stream{"items7.stream", {"--seed", "7", "--ticks", "400", "--units", "300", "--items"}, 400},
+        Stream{"battle7.stream", {"--battle", "--seed", "7", "--ticks", "480", "--units", "300"}, 480},
+        Stream{"seed7_effects.stream", {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"}, 240, 130},
+        Stream{"magic_seed11.stream", {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, 800, 397}),
+    [](const ::testing::TestParamInfo<Stream>& info) {
+      return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
+    });
 
-// Two armies with splash weapons and wild beasts: kills, reactions, corpses
-// and respawns, restored mid-battle.
-TEST(WorldRunTest, TheBattleMatchesItsCommittedStreamOnEveryRunAndAfterARestore) {
-  ExpectCommittedStream({"--battle", "--seed", "7", "--ticks", "480", "--units", "300"}, 480, kBattleStream);
-}
-
-// Every magic kind is cast in turn (each about four times in 800 ticks), with
-// their effects in the snapshot and the checksum.
-TEST(WorldRunTest, MagicOfEveryKindRunsTheSameOnEveryRunAndAfterARestore) {
-  const std::vector<std::string> args = {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"};
-  ExpectCommittedStream(args, 800, kMagicStream, 397);
+TEST(WorldRunTest, EveryMagicKindIsCast) {
   testsupport::TempGameDir dir;
-  std::vector<std::string> counting = args;
-  counting.push_back("--counts");
-  const testsupport::ProgramRun counted = RunWorld(counting, dir.path());
+  const testsupport::ProgramRun counted =
+      RunWorld({"--seed", "11", "--ticks", "800", "--units", "300", "--magic", "--counts"}, dir.path());
   const std::string marker = "# magic casts by kind:";
   const size_t at = counted.out.find(marker);
   ASSERT_NE(at, std::string::npos);
@@ -88,12 +96,6 @@ TEST(WorldRunTest, MagicOfEveryKindRunsTheSameOnEveryRunAndAfterARestore) {
   for (std::string entry; casts >> entry && kinds < 46; ++kinds)
     EXPECT_NE(entry.substr(entry.find(':') + 1), "0") << entry;
   EXPECT_EQ(kinds, 46);
-}
-
-// Units firing every kind of shot at each other: the same stream on every
-// run and build, and a snapshot taken with shots in flight restores them.
-TEST(WorldRunTest, ShotsKeepTheStreamAndSurviveASnapshot) {
-  ExpectCommittedStream({"--seed", "7", "--ticks", "240", "--units", "400", "--effects"}, 240, kEffectsStream, 130);
 }
 
 TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {
