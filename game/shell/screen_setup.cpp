@@ -1,9 +1,11 @@
 #include "game/shell/screen_setup.h"
 
+#include "game/render/game_blitters.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/fonts/text_screen.h"
 
 void ScreenSetupForMode() {
   BlitClipToScreen();
   TextTargetToScreen();
+  BlitSetChannelMasks();
 }
