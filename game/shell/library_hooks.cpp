@@ -1,6 +1,9 @@
 #include "game/shell/library_hooks.h"
 
+#include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
+#include "game/render/render_calls.h"
+#include "game/render/unit_draw.h"
 #include "game/shell/screen_setup.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/app/app_context.h"
@@ -24,4 +27,9 @@ void InstallLibraryHooks() {
   gTypeLoaderHooks.setupDataWrite = SetupDataWrite;
   // The world's fog layer shades its cells through the renderer.
   gWorldGameHooks.drawFogTileShade = DrawFogTileShade;
+  // The frame's unit passes and the drawers of units and remembered buildings.
+  gRenderFrameCalls.drawUnits = DrawUnits;
+  gRenderFrameCalls.drawDyingUnits = DrawDyingUnits;
+  gRenderFrameCalls.drawUnitRecord = DrawUnitRecord;
+  gRenderFrameCalls.drawRememberedBuilding = DrawRememberedBuilding;
 }

@@ -1,6 +1,7 @@
 #include "game/shell/screen_setup.h"
 
 #include "game/render/game_blitters.h"
+#include "game/render/unit_overlays.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/fonts/text_screen.h"
 
@@ -8,4 +9,5 @@ void ScreenSetupForMode() {
   BlitClipToScreen();
   TextTargetToScreen();
   BlitSetChannelMasks();
+  InitStatusColours();
 }

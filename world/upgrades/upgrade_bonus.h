@@ -7,6 +7,7 @@
 #include "world/state/map_header_block.h"
 
 // The tables some rule reads.
+inline constexpr int BONUS_MANA = 1;          // maximum mana
 inline constexpr int BONUS_ATTACK_DELAY = 5;  // attack-delay reduction
 inline constexpr int BONUS_RANGE = 6;
 inline constexpr int BONUS_SIGHT = 8;
