@@ -7,8 +7,9 @@
 // same sort of the results. vs_ref = the reference's time / ours.
 //
 // BM_ItemBonusSums: the seven carried-item sums of 2,047 units, each carrying
-// six items whose type restriction lists 200 types. The reference adds the
-// same fields of the same slots without testing whether each item counts.
+// six items whose type restriction lists 200 types. The reference makes the
+// same seven sums, each over the same six slots, without testing whether each
+// item counts.
 //
 // BM_DrawListSort: 3,000 records keyed y x 8192 + x + layer, with repeated
 // keys, sorted through the order array. vs_ref = std::sort's time on the
@@ -139,15 +140,23 @@ int64_t SumsOurs() {
   return total;
 }
 
+// One field summed over the unit's six carried slots, with no activity test.
+template <int32_t ItemRecord::*Field>
+int32_t PlainSum(const UnitRecord& r) {
+  const int32_t slots[] = {r.weaponItem, r.armourItem, r.bag[0], r.bag[1], r.bag[2], r.bag[3]};
+  int32_t sum = 0;
+  for (int32_t item : slots) sum += gItemTable[item].*Field;
+  return sum;
+}
+
 int64_t SumsPlain() {
   int64_t total = 0;
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
-    const int32_t slots[] = {r.weaponItem, r.armourItem, r.bag[0], r.bag[1], r.bag[2], r.bag[3]};
-    for (int32_t item : slots) {
-      const ItemRecord& i = gItemTable[item];
-      total += int64_t{i.attackSpeed} + i.attackRange + i.moveSpeed + i.sight + i.special + i.detection + i.cloaking;
-    }
+    total += PlainSum<&ItemRecord::attackSpeed>(r) + PlainSum<&ItemRecord::attackRange>(r) +
+             PlainSum<&ItemRecord::moveSpeed>(r) + PlainSum<&ItemRecord::sight>(r) +
+             PlainSum<&ItemRecord::special>(r) + PlainSum<&ItemRecord::detection>(r) +
+             PlainSum<&ItemRecord::cloaking>(r);
   }
   return total;
 }

@@ -56,28 +56,41 @@ bool TypeAdmitted(const ItemRecord& r, uint32_t type, int32_t kind) {
   }
 }
 
-// Whether an item counts in the sums, per unit type: a set of types for the
-// rules by list, or the one unit kind (-1: the set decides).
+// Whether an item counts in the sums: a set of the unit types below the
+// buildings its list admits, and a set of the unit kinds its rule by kind
+// admits. Items that never count (no item, not a real one, not passive) have
+// both sets empty.
 struct ItemSumRule {
-  uint64_t types[4];
-  int32_t kind;
-  bool Counts(uint32_t type) const {
-    return kind < 0 ? (types[type >> 6] >> (type & 63) & 1) != 0 : kind == gUnitTypes[type].unitKind;
-  }
+  uint64_t types[2];
+  uint32_t kinds;
 };
+static_assert(FIRST_BUILDING_TYPE <= 128, "two words hold a bit for every unit type below the buildings");
 ItemSumRule gItemSumRules[ITEM_TABLE_CAPACITY];
 
-// An item in a slot of a unit below the buildings counts in the sums: a real
-// passive consumable whose rule admits the unit's type. Anything else reads
-// as item 0, whose rule never counts.
-int32_t CountedItem(int32_t item, uint32_t type) {
-  // An empty table (count 0) has no real items either.
-  const bool real = item > 0 && item < gItemCount && item < ITEM_TABLE_CAPACITY;
-  const bool counts = gItemSumRules[real ? item : 0].Counts(type);
+// The unit type's place in the rules' sets, worked out once for all the
+// slots of a unit below the buildings.
+struct TypeBits {
+  int word;
+  uint32_t bit;
+  uint32_t kindBit;  // the kind's position, or 31 (never set) for other kinds
+  explicit TypeBits(uint32_t type)
+      : word(static_cast<int>(type >> 6)), bit(type & 63),
+        kindBit(gUnitTypes[type].unitKind == 0 ? 0u : gUnitTypes[type].unitKind == 2 ? 2u : 31u) {}
+};
+
+uint32_t RuleIndex(int32_t item) { return static_cast<uint32_t>(item) < ITEM_TABLE_CAPACITY ? static_cast<uint32_t>(item) : 0; }
+
+// 1 when the item in a slot of a unit below the buildings counts in the
+// sums, else 0.
+uint32_t Counts(int32_t item, const TypeBits& t) {
+  const ItemSumRule& rule = gItemSumRules[RuleIndex(item)];
+  const uint32_t counts = static_cast<uint32_t>(rule.types[t.word] >> t.bit | rule.kinds >> t.kindBit) & 1;
   // A rule that disagrees with its record means the record was changed
-  // without rebuilding the rules.
-  assert(!real || counts == (Passive(gItemTable[item]) && TypeAdmitted(gItemTable[item], type, gUnitTypes[type].unitKind)));
-  return real && counts ? item : 0;
+  // without rebuilding the rules. An empty table (count 0) has no real items.
+  assert(counts == (item > 0 && item < gItemCount && item < ITEM_TABLE_CAPACITY && Passive(gItemTable[item]) &&
+                    TypeAdmitted(gItemTable[item], static_cast<uint32_t>(t.word * 64) + t.bit,
+                                 gUnitTypes[t.word * 64 + t.bit].unitKind)));
+  return counts;
 }
 
 // The sums run for every unit many times a tick: each slot adds its field
@@ -87,11 +100,11 @@ template <class Field>
 int32_t Sum(uint32_t unit, Field field) {
   const UnitRecord& u = UnitAt(unit);
   if (u.type >= FIRST_BUILDING_TYPE) return 0;  // buildings sum nothing
+  const TypeBits t(u.type);
   const int32_t items[] = {u.weaponItem, u.armourItem, u.bag[0], u.bag[1], u.bag[2], u.bag[3]};
   int64_t sum = 0;
   for (int32_t item : items) {
-    const int32_t counted = CountedItem(item, u.type);
-    sum += int64_t{field(gItemTable[counted])} & -int64_t{counted != 0};
+    sum += int64_t{field(gItemTable[RuleIndex(item)])} & -int64_t{Counts(item, t)};
   }
   return Sat(sum);
 }
@@ -159,26 +172,29 @@ bool ItemUsableBy(uint32_t unit, int32_t item) {
 
 bool ItemIsActive(uint32_t unit, int32_t item) {
   const uint32_t type = UnitAt(unit).type;
-  return type < FIRST_BUILDING_TYPE && CountedItem(item, type) != 0;
+  return type < FIRST_BUILDING_TYPE && Counts(item, TypeBits(type)) != 0;
 }
 
 void ItemSumRulesBuild() {
   for (int32_t i = 0; i < ITEM_TABLE_CAPACITY; ++i) {
     const ItemRecord& r = gItemTable[i];
     ItemSumRule& rule = gItemSumRules[i];
-    rule = {{}, -1};
-    if (i == 0 || !Passive(r)) continue;  // item 0 is no item
-    uint64_t listed[4] = {};
-    for (int32_t k = 0; k < ItemUnitTypeCount(r); ++k) listed[r.unitTypes[k] >> 6] |= uint64_t{1} << (r.unitTypes[k] & 63);
+    rule = {};
+    // Item 0 is no item; an item past the table's count is not a real one.
+    if (i == 0 || i >= gItemCount || !Passive(r)) continue;
+    uint64_t listed[2] = {};
+    for (int32_t k = 0; k < ItemUnitTypeCount(r); ++k) {
+      if (r.unitTypes[k] < FIRST_BUILDING_TYPE) listed[r.unitTypes[k] >> 6] |= uint64_t{1} << (r.unitTypes[k] & 63);
+    }
     // As TypeAdmitted decides, for every type at once.
     switch (r.unitMode) {
       case 0:
       case 1:
       case 2:
-        for (int w = 0; w < 4; ++w) rule.types[w] = r.unitMode == 0 ? ~uint64_t{0} : r.unitMode == 1 ? listed[w] : ~listed[w];
+        for (int w = 0; w < 2; ++w) rule.types[w] = r.unitMode == 0 ? ~uint64_t{0} : r.unitMode == 1 ? listed[w] : ~listed[w];
         break;
-      case 3: rule.kind = 0; break;
-      case 4: rule.kind = 2; break;
+      case 3: rule.kinds = 1u << 0; break;
+      case 4: rule.kinds = 1u << 2; break;
       default: break;
     }
   }

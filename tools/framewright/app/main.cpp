@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/appkit/file_type_registration.h"
 #include "platform/cli/command_line.h"
 #include "platform/cp949/cp949.h"
 #include "tools/framewright/app/framewright_app.h"
@@ -28,12 +29,15 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: framewright [file]\n"
+    "       framewright --register-file-type\n"
     "  With a display, opens the sprite tool's window (with the picture,\n"
     "  animation or script named). Without one, framewright script.spt\n"
     "  runs a sprite script: converts the pictures its lines name into sprite,\n"
     "  tile, cursor, font, screen, palette and bitmap files. Names in the\n"
     "  script are found beside it. Exit status 0 when every line converted,\n"
-    "  1 otherwise, 2 for a wrong command line.\n";
+    "  1 otherwise, 2 for a wrong command line. --register-file-type makes\n"
+    "  the desktop open .spt files with this program (in the user's data\n"
+    "  folder: a desktop entry and a file type).\n";
 
 int RunWindow(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -72,6 +76,10 @@ class ConsoleUi : public FramewrightUi {
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = plat::cli::Arguments(argc, argv);
   if (plat::cli::AsksForHelp(arguments)) return plat::cli::PrintUsage(kUsage);
+  if (arguments.size() == 1 && arguments[0] == plat::appkit::kRegisterFileTypeOption) {
+    return plat::appkit::RegisterFileTypeCommand(
+        {"framewright", "Framewright", "application/x-framewright-script", "Framewright Document", ".spt"});
+  }
   if (arguments.size() <= 1 && plat::cli::DisplayAvailable()) {
     if (!arguments.empty() && arguments[0].starts_with("-")) {
       return plat::cli::WrongCommandLine("framewright", "unknown option " + arguments[0], kUsage);

@@ -5,6 +5,7 @@
 // list says /noclose).
 #include <QApplication>
 
+#include "platform/appkit/file_type_registration.h"
 #include "platform/cli/command_line.h"
 #include "tools/qvz/app/qvz_app.h"
 #include "tools/qvz/core/pack_command_line.h"
@@ -12,6 +13,9 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = plat::cli::Arguments(argc, argv);
   if (plat::cli::AsksForHelp(arguments)) return plat::cli::PrintUsage(kQvzUsage);
+  if (arguments.size() == 1 && arguments[0] == plat::appkit::kRegisterFileTypeOption) {
+    return plat::appkit::RegisterFileTypeCommand({"qvz", "Qvz", "application/x-qvz-archive", "Qvz.Document", ".qvz"});
+  }
   if (arguments.size() > 1) return plat::cli::WrongCommandLine("qvz", "one file at most", kQvzUsage);
   const bool display = plat::cli::DisplayAvailable();
   if (!arguments.empty()) {

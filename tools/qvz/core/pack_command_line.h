@@ -18,6 +18,9 @@ inline constexpr char kQvzUsage[] =
     "  qvz FILE.qvc     lists an archive (.qvc) or a sprite bundle (.qvz, .qvs):\n"
     "                   in the window, or on standard output without a display\n"
     "  qvz              opens the packer's window\n"
+    "  qvz --register-file-type\n"
+    "                   makes the desktop open .qvz files with this program (a\n"
+    "                   desktop entry and a file type in the user's data folder)\n"
     "Exit status: 0 when everything succeeded, 1 when something failed, 2 for a\n"
     "wrong command line.\n";
 
