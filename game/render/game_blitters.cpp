@@ -25,16 +25,18 @@ struct TeamRule {
   }
 };
 
+// The source's share of a blend depends on the colour index alone, so it is
+// worked out once per call for the 256 entries (`source`); each pixel adds
+// the destination's share.
 struct BlendRule {
-  const uint16_t* colours;
+  const uint16_t* source;
   uint32_t redBlue, green;
-  uint32_t alpha;
+  uint32_t rest;  // 31 - alpha
   void operator()(uint16_t* d, uint8_t c, int64_t) const {
     if (c == 1) return;
-    const uint32_t s = colours[c], t = *d, rest = 31 - alpha;
-    const uint32_t rb = (((s & redBlue) * alpha >> 5) & redBlue) + (((t & redBlue) * rest >> 5) & redBlue);
-    const uint32_t g = (((s & green) * alpha >> 5) & green) + (((t & green) * rest >> 5) & green);
-    *d = static_cast<uint16_t>(rb | g);
+    const uint32_t t = *d;
+    *d = static_cast<uint16_t>(source[c] + ((((t & redBlue) * rest) >> 5) & redBlue) +
+                               ((((t & green) * rest) >> 5) & green));
   }
 };
 
@@ -65,41 +67,33 @@ struct OrRule {
   }
 };
 
-template <bool Is555>
-struct GreyRule {
-  static constexpr unsigned kRedShift = Is555 ? 10 : 11;
-  const uint16_t* colours;
-  uint16_t shadowMask;
-  void operator()(uint16_t* d, uint8_t c, int64_t) const {
-    if (c == 1) {
-      *d = static_cast<uint16_t>((*d & shadowMask) >> 1);
-      return;
-    }
-    const unsigned s = colours[c];
-    const unsigned r = (s >> kRedShift) & 31, b = s & 31;
-    const unsigned g5 = Is555 ? (s >> 5) & 31 : ((s >> 5) & 63) >> 1;
-    const unsigned grey = (r + g5 + b) / 4;
-    *d = static_cast<uint16_t>(grey << kRedShift | (Is555 ? grey : grey * 2) << 5 | grey);
-  }
-};
+// Grey and brightened colours depend on the colour index alone: each call
+// makes the 256 colours once and then draws like the plain member.
+using ColourMap = uint16_t[256];
 
-struct BrightenRule {
-  const uint16_t* colours;
-  uint16_t shadowMask;
-  uint32_t redMask, greenMask, blueMask;
-  uint32_t red, green, blue;
-  void operator()(uint16_t* d, uint8_t c, int64_t) const {
-    if (c == 1) {
-      *d = static_cast<uint16_t>((*d & shadowMask) >> 1);
-      return;
-    }
-    const uint32_t s = colours[c];
-    const uint32_t r = std::min<uint32_t>((s & redMask) + red, redMask) & redMask;
-    const uint32_t g = std::min<uint32_t>((s & greenMask) + green, greenMask) & greenMask;
-    const uint32_t b = std::min<uint32_t>((s & blueMask) + blue, blueMask) & blueMask;
-    *d = static_cast<uint16_t>(r | g | b);
+void MakeGrey(const uint16_t* colours, bool is555, ColourMap& out) {
+  const unsigned redShift = is555 ? 10 : 11;
+  for (int c = 0; c < 256; ++c) {
+    const unsigned s = colours[c];
+    const unsigned r = (s >> redShift) & 31, b = s & 31;
+    const unsigned g5 = is555 ? (s >> 5) & 31 : ((s >> 5) & 63) >> 1;
+    const unsigned grey = (r + g5 + b) / 4;
+    out[c] = static_cast<uint16_t>(grey << redShift | (is555 ? grey : grey * 2) << 5 | grey);
   }
-};
+}
+
+// Each channel plus its amount, at most the channel's maximum. The amounts
+// may pass the maximum, so the sums are taken in 32 bits.
+void MakeBrightened(const uint16_t* colours, const BlitFormat& f, const GameBlitParams& p, ColourMap& out) {
+  const uint32_t rm = f.redMask, gm = f.greenMask, bm = f.blueMask;
+  for (int c = 0; c < 256; ++c) {
+    const uint32_t s = colours[c];
+    const uint32_t r = std::min<uint32_t>((s & rm) + p.brightenRed, rm) & rm;
+    const uint32_t g = std::min<uint32_t>((s & gm) + p.brightenGreen, gm) & gm;
+    const uint32_t b = std::min<uint32_t>((s & bm) + p.brightenBlue, bm) & bm;
+    out[c] = static_cast<uint16_t>(r | g | b);
+  }
+}
 
 template <bool Is555>
 struct BlendTableRule {
@@ -178,8 +172,10 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p
   }
 }
 
+// Kept out of line: each rule's loop gets a function, and so registers, of
+// its own instead of sharing the dispatch's.
 template <class Rule>
-void Draw(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
+[[gnu::noinline]] void Draw(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
           const Rule& rule) {
   const SpriteHeader& h = sprite.header;
   if (mirrored)
@@ -226,8 +222,14 @@ void GameBlitDraw(const BlitSurface& target, const BlitFormat& format, const Gam
       break;
     case GameBlitMember::kBlend: {
       const uint32_t alpha = static_cast<uint32_t>(std::clamp(params.alpha, 0, 31));
-      Draw(target, mirrored, sprite, x, y,
-           BlendRule{colours, uint32_t{format.redMask} | format.blueMask, format.greenMask, alpha});
+      const uint32_t redBlue = uint32_t{format.redMask} | format.blueMask, green = format.greenMask;
+      ColourMap source;
+      for (int c = 0; c < 256; ++c) {
+        const uint32_t v = colours[c];
+        source[c] = static_cast<uint16_t>(((((v & redBlue) * alpha) >> 5) & redBlue) |
+                                          ((((v & green) * alpha) >> 5) & green));
+      }
+      Draw(target, mirrored, sprite, x, y, BlendRule{source, redBlue, green, 31 - alpha});
       break;
     }
     case GameBlitMember::kColumnLimit:
@@ -251,17 +253,18 @@ void GameBlitDraw(const BlitSurface& target, const BlitFormat& format, const Gam
     case GameBlitMember::kTeamTintBlue:
       Draw(target, mirrored, sprite, x, y, OrRule{colours, shadow, params.teamBlueTint});
       break;
-    case GameBlitMember::kGrey:
-      if (format.is555)
-        Draw(target, mirrored, sprite, x, y, GreyRule<true>{colours, shadow});
-      else
-        Draw(target, mirrored, sprite, x, y, GreyRule<false>{colours, shadow});
+    case GameBlitMember::kGrey: {
+      ColourMap grey;
+      MakeGrey(colours, format.is555, grey);
+      Draw(target, mirrored, sprite, x, y, TeamRule{grey, shadow});
       break;
-    case GameBlitMember::kBrighten:
-      Draw(target, mirrored, sprite, x, y,
-           BrightenRule{colours, shadow, format.redMask, format.greenMask, format.blueMask, params.brightenRed,
-                        params.brightenGreen, params.brightenBlue});
+    }
+    case GameBlitMember::kBrighten: {
+      ColourMap brightened;
+      MakeBrightened(colours, format, params, brightened);
+      Draw(target, mirrored, sprite, x, y, TeamRule{brightened, shadow});
       break;
+    }
     case GameBlitMember::kBlendTable: {
       const BlendModeTables& t = format.blend[3];  // library blit mode 4
       if (t.red == nullptr || t.green == nullptr || t.blue == nullptr) return;

@@ -13,7 +13,9 @@
 #include "world/state/map_header_block.h"
 
 MessageLineSlot gMessageLineSlots[MESSAGE_LINE_SLOTS];
+AnnouncementState gAnnouncement;
 uint8_t gShowFps = 0;
+FpsCounter gFpsSteps, gFpsFrames;
 
 namespace {
 
@@ -28,41 +30,20 @@ constexpr uint32_t kAnnounceLineBase = 94;
 constexpr uint32_t kChatTargetLineBase = 38;
 constexpr int32_t kChatTargetColours[5] = {0x11, 0x41, 0x09, 0x01, 0x01};
 
-struct Announcement {
-  bool active = false;
-  std::string text;
-  int32_t x = 0, y = 0;
-  uint32_t time = 0;  // current: when it came to rest; pending: its last slide step
-};
-
-struct FpsCounter {
-  bool running = false;
-  uint32_t count = 0, shown = 0, secondStart = 0;
-
-  // One more event; a second that has run out shows its count and starts anew.
-  // A counter that was off starts a new second and keeps showing what it
-  // showed when it stopped.
-  void Count(uint32_t now) {
-    if (!running) {
-      running = true;
-      count = 0;
-      secondStart = now;
-    }
-    ++count;
-    if (plat::TimeReached(now, secondStart + kFpsSecondMs)) {
-      shown = count;
-      count = 0;
-      secondStart = now;
-    }
+// One more event; a second that has run out shows its count and starts anew.
+void Count(FpsCounter& counter, uint32_t now) {
+  if (!counter.running) {
+    counter.running = true;
+    counter.count = 0;
+    counter.secondStart = now;
   }
-};
-
-struct OverlayState {
-  Announcement current, pending;
-  int32_t targetY = 0;
-  FpsCounter steps, frames;
-};
-OverlayState gOverlay;
+  ++counter.count;
+  if (plat::TimeReached(now, counter.secondStart + kFpsSecondMs)) {
+    counter.shown = counter.count;
+    counter.count = 0;
+    counter.secondStart = now;
+  }
+}
 
 uint32_t Now() { return plat::ActiveClock().Now(); }
 
@@ -125,8 +106,8 @@ void DrawMessageLines(int32_t panelTop, uint32_t now) {
 }
 
 void DrawAnnouncement(uint32_t now) {
-  OverlayState& o = gOverlay;
-  Announcement& p = o.pending;
+  AnnouncementState& o = gAnnouncement;
+  AnnouncementLine& p = o.pending;
   if (p.active) {
     if (p.y != o.targetY) {
       MovePen(p.x, p.y);
@@ -141,13 +122,13 @@ void DrawAnnouncement(uint32_t now) {
     } else {
       o.current = p;
       o.current.time = now;
-      p = Announcement{};
+      p = AnnouncementLine{};
     }
   }
-  Announcement& c = o.current;
+  AnnouncementLine& c = o.current;
   if (!c.active) return;
   if (plat::TimeReached(now, c.time + kRestMs)) {
-    c = Announcement{};
+    c = AnnouncementLine{};
     return;
   }
   MovePen(c.x, o.targetY);
@@ -165,14 +146,14 @@ int32_t CentredX(const char* text) {
 
 void AnnounceText(const char* text) {
   if (text == nullptr) return;
-  OverlayState& o = gOverlay;
-  Announcement& p = o.pending;
+  AnnouncementState& o = gAnnouncement;
+  AnnouncementLine& p = o.pending;
   p.active = true;
   p.text = text;
   p.x = CentredX(text);
   p.y = RenderScreenHeight() - 2 * gTextState.measuredHeight;
   p.time = Now();
-  if (o.current.active && o.current.text == p.text) o.current = Announcement{};
+  if (o.current.active && o.current.text == p.text) o.current = AnnouncementLine{};
 }
 
 void AnnounceTextLine(int32_t n) {
@@ -181,7 +162,7 @@ void AnnounceTextLine(int32_t n) {
 }
 
 void AnnounceLayoutReset() {
-  OverlayState& o = gOverlay;
+  AnnouncementState& o = gAnnouncement;
   o.targetY = PanelTop() - 20;
   o.pending.y = o.targetY;
   if (gRenderFrameCalls.chatLineClose) gRenderFrameCalls.chatLineClose();
@@ -191,16 +172,16 @@ void AnnounceLayoutReset() {
 
 void FpsCountStep() {
   if (!gShowFps) {
-    gOverlay.steps.running = false;
+    gFpsSteps.running = false;
     return;
   }
-  gOverlay.steps.Count(Now());
+  Count(gFpsSteps, Now());
 }
 
 void DrawTextOverlay() {
   const uint32_t now = Now();
   const int32_t panelTop = PanelTop();
-  gOverlay.targetY = panelTop - 20;
+  gAnnouncement.targetY = panelTop - 20;
   FontSelectNarrow(kTextFont);
   DrawChatLine(panelTop);
   DrawMessageLines(panelTop, now);
@@ -209,14 +190,13 @@ void DrawTextOverlay() {
 }
 
 void DrawFpsText() {
-  OverlayState& o = gOverlay;
   if (!gShowFps) {
-    o.frames.running = false;
+    gFpsFrames.running = false;
     return;
   }
-  o.frames.Count(Now());
-  const std::string text = std::to_string(o.steps.shown) + " Game FPS, " + std::to_string(o.frames.shown) +
-                           " Screen FPS";
+  Count(gFpsFrames, Now());
+  const std::string text =
+      std::to_string(gFpsSteps.shown) + " Game FPS, " + std::to_string(gFpsFrames.shown) + " Screen FPS";
   FontSelectWide(kFpsWideFont);
   FontSelectNarrow(kFpsNarrowFont);
   gTextState.textColour = kTextColour;
@@ -225,7 +205,9 @@ void DrawFpsText() {
 }
 
 void TextOverlayReset() {
-  gOverlay = OverlayState{};
+  gAnnouncement = AnnouncementState{};
+  gFpsSteps = FpsCounter{};
+  gFpsFrames = FpsCounter{};
   std::memset(gMessageLineSlots, 0, sizeof gMessageLineSlots);
   gShowFps = 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/records/packed.h"
 
@@ -19,6 +20,20 @@ FEN_RECORD_SIZE(MessageLineSlot, 264);
 inline constexpr int MESSAGE_LINE_SLOTS = 5;
 extern MessageLineSlot gMessageLineSlots[MESSAGE_LINE_SLOTS];
 
+// The announcement: the current one rests at the target y (the panel top
+// - 20) for 5000 ms; a pending one slides up to it and then takes its place.
+struct AnnouncementLine {
+  bool active = false;
+  std::string text;
+  int32_t x = 0, y = 0;
+  uint32_t time = 0;  // current: when it came to rest; pending: its last slide step
+};
+struct AnnouncementState {
+  AnnouncementLine current, pending;
+  int32_t targetY = 0;
+};
+extern AnnouncementState gAnnouncement;
+
 // Starts a centred announcement sliding up from the bottom of the screen.
 void AnnounceText(const char* text);
 // Message line 94 + n as the announcement, then the notice sound.
@@ -27,8 +42,16 @@ void AnnounceTextLine(int32_t n);
 // closes the chat line; the interface layout calls it when it is set up.
 void AnnounceLayoutReset();
 
-// The frame-rate display, off at start.
+// The frame-rate display, off at start, and its two per-second counters
+// (simulation steps, drawn frames). A counter runs only while the display is
+// on; switched on again it starts a new second and shows what it showed when
+// it stopped until that second ends.
 extern uint8_t gShowFps;
+struct FpsCounter {
+  bool running = false;
+  uint32_t count = 0, shown = 0, secondStart = 0;
+};
+extern FpsCounter gFpsSteps, gFpsFrames;
 // Counts one simulation step (the game loop, once per step).
 void FpsCountStep();
 
