@@ -1,6 +1,6 @@
 // The boot progress bar over the loading picture: 181 steps (eleven of boot
-// loading and one per unit type), drawn as a bar sprite cut to
-// counter x 333 / 181 pixels at (239, 521). The bar's palette and sprite
+// loading and one per unit type), drawn as a bar sprite whose colour pixels
+// are cut to counter x 333 / 181 columns at (239, 521). The bar's palette and sprite
 // (members 12 and 13 of the system archive) load on the first step; when
 // they cannot, the bar stays off for the rest of the run.
 #pragma once

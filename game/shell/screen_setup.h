@@ -3,6 +3,8 @@
 #pragma once
 
 // Points the sprite blitters' clip window and the bitmap fonts' drawing
-// target and bounds at the whole new back surface. The presentation's own
+// target and bounds at the whole new back surface, then sets the game
+// blitters' tint masks and the status colours and ramps for the new pixel
+// layout. The presentation's other
 // per-mode drawing values join here as their modules arrive.
 void ScreenSetupForMode();

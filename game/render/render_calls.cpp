@@ -1,0 +1,5 @@
+#include "game/render/render_calls.h"
+
+RenderFrameCalls gRenderFrameCalls;
+
+void RenderFrameCallsReset() { gRenderFrameCalls = RenderFrameCalls{}; }
