@@ -175,6 +175,16 @@ inline size_t AsciiRun8(const char* s, char* o) {
 
 bool IsLeadByte(uint8_t b) { return b >= 0x81 && b <= 0xFE; }
 
+std::string_view CutToBytes(std::string_view text, size_t maxBytes) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t step = IsLeadByte(static_cast<uint8_t>(text[end])) && end + 1 < text.size() ? 2 : 1;
+    if (end + step > maxBytes) break;
+    end += step;
+  }
+  return text.substr(0, end);
+}
+
 Decoded DecodeOne(std::string_view bytes) {
   if (bytes.empty()) return {0, 0, false};
   return DecodeAt(bytes.data(), bytes.size(), 0);

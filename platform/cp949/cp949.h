@@ -66,4 +66,9 @@ bool IsValidUtf8(std::string_view bytes);
 // True when b can start a two-byte character (0x81..0xFE).
 bool IsLeadByte(uint8_t b);
 
+// The longest start of `text` of at most `maxBytes` bytes that ends on a
+// character boundary: a two-byte character that would be cut is left out
+// whole.
+std::string_view CutToBytes(std::string_view text, size_t maxBytes);
+
 }  // namespace plat::cp949

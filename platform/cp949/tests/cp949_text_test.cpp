@@ -185,5 +185,23 @@ TEST(Cp949Text, OutputGrowsForTextsOfInvalidBytes) {
   EXPECT_EQ(ToUtf8("ab" + invalid + "cd"), "ab" + expected + "cd");
 }
 
+TEST(Cp949Text, CutsOnCharacterBoundaries) {
+  const struct {
+    std::string_view text;
+    size_t max;
+    std::string_view cut;
+  } cases[] = {
+      {"abc", 5, "abc"},
+      {"abcdef", 3, "abc"},
+      {"ab\xB0\xA1", 3, "ab"},          // the two-byte character would be cut: left out
+      {"ab\xB0\xA1", 4, "ab\xB0\xA1"},
+      {"\xB0\xA1\xB0\xA1z", 3, "\xB0\xA1"},
+      {"a\xB0", 2, "a\xB0"},            // a lone lead byte at the end counts as one byte
+      {"", 4, ""},
+      {"abc", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutToBytes(c.text, c.max), c.cut) << c.text << " " << c.max;
+}
+
 }  // namespace
 }  // namespace plat::cp949
