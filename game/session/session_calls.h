@@ -57,6 +57,37 @@ struct SessionCalls {
   void (*replayEndPage)() = nullptr;
   void (*soundTrackStop)() = nullptr;
   void (*dialogVoicesStop)() = nullptr;
+
+  // Game start.
+  // The local player's slot in the room (unset: 0).
+  int32_t (*roomLocalSlot)() = nullptr;
+  // A room slot's player name, CP949 (unset: empty).
+  const char* (*roomPlayerName)(int32_t slot) = nullptr;
+  void (*avatarBackup)() = nullptr;
+  // Sets the display mode on the main window at 16 bits a pixel.
+  void (*displaySetMode)(int32_t width, int32_t height) = nullptr;
+  // Clears the twelve remembered view positions; sets one.
+  void (*viewPositionsClear)() = nullptr;
+  void (*viewPositionSet)(int32_t index, int32_t x, int32_t y) = nullptr;
+  void (*viewCentreOn)(int32_t x, int32_t y) = nullptr;
+  // The game-type set-up with the room's game type.
+  void (*gameTypeSetup)(uint32_t gameType) = nullptr;
+  void (*computerPlayersStart)() = nullptr;
+  // The player whose buildings keep the local side in a network game (the
+  // observed one in the game type's observer mode; unset: the local player).
+  uint32_t (*observedPlayer)() = nullptr;
+
+  // Game end.
+  // Reports a result to the lobby: 0 win, 1 loss, 2 draw.
+  void (*lobbyReportResult)(uint32_t kind) = nullptr;
+  // The result screen with the result, the map's player count, the header
+  // block and the player block as the game started.
+  void (*resultScreen)(uint32_t result, uint32_t mapPlayers) = nullptr;
+  void (*messageRouteClear)() = nullptr;
+  // The network mode (unset: 0, none); modes 3-5 play over DirectPlay.
+  int32_t (*netMode)() = nullptr;
+  // Destroys the local DirectPlay player and closes the session.
+  void (*directPlayClose)() = nullptr;
 };
 extern SessionCalls gSessionCalls;
 

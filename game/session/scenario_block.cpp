@@ -1,0 +1,3 @@
+#include "game/session/scenario_block.h"
+
+ScenarioBlock gScenarioBlock;
