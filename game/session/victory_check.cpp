@@ -101,7 +101,7 @@ void BuildingRules() {
     const UnitRecord& u = UnitAt(unit);
     if (!KeepsInGame(u)) continue;
     if (u.owner == judged) standing = true;
-    if (u.owner < kPlayers && !SharesVictory(u.owner, local)) opposed = true;
+    if (u.owner < kPlayers && u.owner != local && !SharesVictory(u.owner, local)) opposed = true;
   }
   if (!standing) {
     Decide(RESULT_LOSE);
