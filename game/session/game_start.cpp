@@ -18,6 +18,7 @@
 #include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
 #include "world/update/unit_create.h"
+#include "world/update/unit_placement.h"
 
 uint8_t gPlayerLeaveResult[kPlayerSlots];
 uint32_t gHumanCount;
@@ -69,6 +70,8 @@ void StartUnits(int32_t slot, const RoomChoices& room) {
   const UnitTypeRecord& bt = gUnitTypes[buildingType];
   const UnitTypeRecord& wt = gUnitTypes[workerType];
   const int32_t x = b.x + bt.exitX + wt.exitX + 2, y = b.y + bt.exitY + wt.exitY;
+  // The workers stand on the height level of the building's cell.
+  MapHeightProbe(b.x >> 5, b.y >> 5);
   for (int32_t n = 0; n < kWorkersPerSlot; ++n) {
     const uint32_t worker = UnitCreate(workerType, slot, x, y);
     if (worker != 0) UnitEnterWorld(worker);
