@@ -68,7 +68,7 @@ void GameEndCleanUp() {
   gGameDecided = 0;
   SessionCall(gSessionCalls.musicSetType, kMusicMenus);
   SessionCall(gSessionCalls.messageRouteClear);
-  SessionCall(gSessionCalls.resultScreen, GameResult, gScenarioBlock.playerCount);
+  SessionCall(gSessionCalls.resultScreen, GameResult, static_cast<uint32_t>(gScenarioBlock.playerCount));
   const int32_t mode = gSessionCalls.netMode ? gSessionCalls.netMode() : 0;
   if (mode >= kFirstDirectPlayMode && mode <= kLastDirectPlayMode) SessionCall(gSessionCalls.directPlayClose);
 }

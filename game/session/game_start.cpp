@@ -6,6 +6,7 @@
 
 #include "game/session/game_state_flags.h"
 #include "game/session/room_choices.h"
+#include "game/session/room_settings.h"
 #include "game/session/session_calls.h"
 #include "game/shell/setup/setup_data.h"
 #include "platform/cp949/cp949.h"
@@ -23,13 +24,12 @@
 uint8_t gPlayerLeaveResult[kPlayerSlots];
 uint32_t gHumanCount;
 uint32_t gGameStartTime;
-alignas(4) uint8_t gRoomSettings[ROOM_SETTINGS_SIZE];
 ViewSpan gViewSpan;
 
 namespace {
 
 constexpr int32_t kScreenWidth = 800, kScreenHeight = 600;
-constexpr uint32_t kScreen800x600 = 1;
+constexpr int32_t kScreen800x600 = 1;
 constexpr uint32_t kMapRulesGameType = 5;
 constexpr int32_t kWorkersPerSlot = 5;
 constexpr size_t kNameBytes = 19;
@@ -86,7 +86,7 @@ void GameScreenSetup() {
   RoomChoices room(gRoomSettings);
   gPlayerSlots.userPlayer = static_cast<uint32_t>(local);
   gPlayerSlots.tribes[local] = static_cast<int32_t>(room.Tribe(local));
-  room.SetScreenSizeChoice(kScreen800x600);
+  gRoomSettings.screenSize = kScreen800x600;
   gSetupData.screenWidth = kScreenWidth;
   gSetupData.screenHeight = kScreenHeight;
   gDisplayState.width = kScreenWidth;
@@ -98,7 +98,7 @@ void GamePlayerSetup(bool network) {
   RoomChoices room(gRoomSettings);
   gGameStartTime = TimerNow();
   std::memset(gPlayerLeaveResult, 0, sizeof gPlayerLeaveResult);
-  gMapHeaderBlock.alliedVictoryMask = 0;
+  gAlliedVictoryMask = 0;
   gPlayerSlots.userPlayer = static_cast<uint32_t>(RoomLocalSlot());
   gHumanCount = 0;
   gSetupData.gameSpeed = room.Speed();

@@ -14,8 +14,6 @@ extern uint8_t gPlayerLeaveResult[kPlayerSlots];
 extern uint32_t gHumanCount;
 // The time the game started (milliseconds), for the result screen.
 extern uint32_t gGameStartTime;
-// The room's settings, filled by the room (peers send them).
-extern uint8_t gRoomSettings[];
 
 // Resource A of every slot by the room's starting-resources choice 1-7.
 inline constexpr uint32_t kStartResources[8] = {0, 400, 500, 1000, 700, 500, 700, 1500};

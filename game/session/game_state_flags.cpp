@@ -8,6 +8,7 @@ uint32_t gGameDecided;
 uint32_t gRestartRequest;
 uint32_t gLeaveProgram;
 uint32_t GameResult = RESULT_UNDECIDED;
+uint32_t gAlliedVictoryMask;
 uint32_t gCatchUp;
 uint32_t gReplaySpeed;
 
@@ -16,6 +17,7 @@ void GameStateFlagsReset() {
   gMultiplayer.store(0);
   gLocalGame = gPaused = gGameDecided = gRestartRequest = gLeaveProgram = 0;
   GameResult = RESULT_UNDECIDED;
+  gAlliedVictoryMask = 0;
   gCatchUp = 0;
   gReplaySpeed = 0;
 }

@@ -33,6 +33,8 @@ extern uint32_t gRestartRequest;
 extern uint32_t gLeaveProgram;
 // 0 win, 1 lose, 2 draw, 3 not decided (4 counts as 3).
 extern uint32_t GameResult;
+// A bit per player that shares victory with its allies (saved with a game).
+extern uint32_t gAlliedVictoryMask;
 // Pacing mode: 0 quantised, 1 catch-up; changed on every machine of a game
 // only through the catch-up command.
 extern uint32_t gCatchUp;

@@ -1,3 +1,3 @@
 #include "game/session/scenario_block.h"
 
-ScenarioBlock gScenarioBlock;
+ScenarioBlock gScenarioBlock{};

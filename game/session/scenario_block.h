@@ -1,26 +1,37 @@
-// The map's scenario block ("P_SCENA", 10,392 bytes): the campaign stage, the
-// map's player count, the mission objectives and the victory and defeat
-// condition masks (bits 1, 2, 4); the other bytes are the scenario settings
-// the map editor edits, kept as loaded.
+// The scenario's block ("P_SCENA" of maps and saved games, 10,392 bytes): the
+// stage number, the number of players, the mission texts, the win and defeat
+// conditions and the map password. Texts may fill their fields without a
+// terminator; bytes no rule names are kept as loaded.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/records/packed.h"
 
+inline constexpr int SCENARIO_OBJECTIVES_SIZE = 2048;
+inline constexpr int SCENARIO_BRIEFING_SIZE = 4096;
+inline constexpr int SCENARIO_PASSWORD_SIZE = 16;
+
 struct FEN_PACKED ScenarioBlock {
-  uint32_t stage;
-  uint32_t playerCount;
-  char objectives[2048];
-  uint8_t kept2056[10248 - 2056];
-  uint32_t victoryMask;
-  uint8_t kept10252[10320 - 10252];
-  uint32_t defeatMask;
-  uint8_t kept10324[10392 - 10324];
+  int32_t stageNumber;  // campaign stage number (0-14 for stages 1-15)
+  int32_t playerCount;  // players of the map, 1-8
+  char objectives[SCENARIO_OBJECTIVES_SIZE];
+  char startBriefing[SCENARIO_BRIEFING_SIZE];
+  char endBriefing[SCENARIO_BRIEFING_SIZE];
+  uint32_t winConditions;  // bit 0 every enemy unit and building, 1 units, 2 buildings, 3 the hero, 4 other
+  char password[SCENARIO_PASSWORD_SIZE];  // at most 15 characters; the game does not use it
+  uint8_t kept10268[52];
+  uint32_t defeatConditions;  // bits as the win conditions, for the player's own side
+  uint8_t kept10324[68];
 };
 FEN_RECORD_SIZE(ScenarioBlock, 10392);
+FEN_RECORD_OFFSET(ScenarioBlock, playerCount, 4);
 FEN_RECORD_OFFSET(ScenarioBlock, objectives, 8);
-FEN_RECORD_OFFSET(ScenarioBlock, victoryMask, 10248);
-FEN_RECORD_OFFSET(ScenarioBlock, defeatMask, 10320);
+FEN_RECORD_OFFSET(ScenarioBlock, startBriefing, 2056);
+FEN_RECORD_OFFSET(ScenarioBlock, endBriefing, 6152);
+FEN_RECORD_OFFSET(ScenarioBlock, winConditions, 10248);
+FEN_RECORD_OFFSET(ScenarioBlock, password, 10252);
+FEN_RECORD_OFFSET(ScenarioBlock, defeatConditions, 10320);
 
+// The scenario of the map in play.
 extern ScenarioBlock gScenarioBlock;

@@ -3,6 +3,7 @@
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/room_choices.h"
+#include "game/session/room_settings.h"
 #include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
 #include "world/orders/state_numbers.h"
@@ -29,7 +30,7 @@ bool Allies(uint32_t a, uint32_t b) {
   return (gPlayerSlots.allianceMask[a] >> b & 1) != 0 && (gPlayerSlots.allianceMask[b] >> a & 1) != 0;
 }
 bool SharesVictory(uint32_t a, uint32_t b) {
-  const uint32_t mask = gMapHeaderBlock.alliedVictoryMask;
+  const uint32_t mask = gAlliedVictoryMask;
   return Allies(a, b) && (mask >> a & 1) != 0 && (mask >> b & 1) != 0;
 }
 
@@ -81,9 +82,9 @@ Presence Survey(uint32_t local) {
 // The map's defeat and victory conditions.
 void MapConditions() {
   const Presence p = Survey(LocalPlayer());
-  if ((gScenarioBlock.defeatMask & ~p.own & (kAnyUnit | kNonBuilding | kBuilding)) != 0) {
+  if ((gScenarioBlock.defeatConditions & ~p.own & (kAnyUnit | kNonBuilding | kBuilding)) != 0) {
     Decide(RESULT_LOSE);
-  } else if ((gScenarioBlock.victoryMask & ~p.enemies & (kAnyUnit | kNonBuilding | kBuilding)) != 0) {
+  } else if ((gScenarioBlock.winConditions & ~p.enemies & (kAnyUnit | kNonBuilding | kBuilding)) != 0) {
     Decide(RESULT_WIN);
   }
 }

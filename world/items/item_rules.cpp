@@ -19,7 +19,6 @@ namespace {
 constexpr uint32_t FIRST_BUILDING_TYPE = 96;
 static_assert(FIRST_BUILDING_TYPE <= UNIT_TYPE_COUNT && FIRST_BUILDING_TYPE <= 256,
               "every unit below the buildings has a type record and a bit in the item rules");
-constexpr int32_t LEVEL_LIMIT = 999;  // a unit's level never runs past this
 
 int32_t Sat(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 int32_t AtLeast0(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, INT32_MAX)); }
@@ -116,7 +115,7 @@ bool TypeCloaked(const UnitRecord& u) {
 
 void LevelsUp(uint32_t unit, int64_t n) {
   UnitRecord& u = UnitAt(unit);
-  for (; n > 0 && u.level < LEVEL_LIMIT; --n) {
+  for (; n > 0 && u.level < UNIT_LEVEL_MAX; --n) {
     if (gItemHooks.levelUp) gItemHooks.levelUp(unit);
     u.level += 1;
   }

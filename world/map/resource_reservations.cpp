@@ -73,12 +73,14 @@ void ValidateReservations() {
   }
 }
 
-bool ResourceReservationsValid() {
-  const uint32_t count = gMapHeaderBlock.reservationCount;
+bool ResourceReservationsValid() { return ResourceReservationsValid(gMapHeaderBlock); }
+
+bool ResourceReservationsValid(const MapHeaderBlock& header) {
+  const uint32_t count = header.reservationCount;
   if (count > static_cast<uint32_t>(RESOURCE_RESERVATION_COUNT)) return false;
   uint32_t used = 0;
   for (int i = 0; i < RESOURCE_RESERVATION_COUNT; ++i) {
-    const ResourceReservation& e = Entries()[i];
+    const ResourceReservation& e = header.reservations[i];
     if (!(e.flags & kInUse)) continue;
     ++used;
     if (e.cell % 4 != 0 || e.cell >= static_cast<uint32_t>(MAP_LAYER_BYTES)) return false;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "world/state/map_header_block.h"
+
 // Gives the unit the cell of its resource point (workX, workY) unless it
 // already holds one, the point lies off the map or all 400 entries are taken.
 void ReserveResourceCell(uint32_t unit);
@@ -22,3 +24,5 @@ void ValidateReservations();
 // cell offset that is a multiple of 4 inside a layer and a unit that is a
 // pool slot's offset.
 bool ResourceReservationsValid();
+// The same check of the table of a header block that is not yet in force.
+bool ResourceReservationsValid(const MapHeaderBlock& header);

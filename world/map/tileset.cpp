@@ -63,27 +63,21 @@ bool StoreDoodad(const DoodadFile& file, int32_t& lastPalette) {
   return true;
 }
 
-bool LoadDoodads(std::string_view archivePath, int32_t set) {
+// Puts the parsed doodad files into the stores as the tile set's decoration
+// groups, in place of the previous ones. False when a store is full or memory
+// runs out; the stores are then cut back to where the groups began.
+bool StoreDoodads(const std::vector<DoodadFile>& files) {
   Tileset& t = gTileset;
   DropDecorationGroups();
   const int32_t spriteFirst = gSpriteStore.count;
   const int32_t paletteFirst = gPaletteStore.count;
   int32_t lastPalette = -1;
-  for (int32_t d = 0; d < TILESET_DOODADS; ++d) {
-    const uint32_t member = static_cast<uint32_t>(set) * TILESET_MEMBERS + 1 + static_cast<uint32_t>(d);
-    const std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(archivePath, member, 0);
-    bool ok = bytes != nullptr;
-    DoodadFile file;
-    if (ok) {
-      const std::span<const uint8_t> all(bytes.get(), gArchiveReader.Entry().unpackedSize);
-      ok = DoodadFileParse(all, file) == DoodadFileError::kNone && StoreDoodad(file, lastPalette);
-    }
-    if (!ok) {
+  for (const DoodadFile& file : files) {
+    if (!StoreDoodad(file, lastPalette)) {
       SpriteStoreTruncate(spriteFirst);
       PaletteStoreTruncate(paletteFirst);
       return false;
     }
-    t.doodads[d] = file.record;
   }
   t.decorationSpriteFirst = spriteFirst;
   t.decorationSpriteCount = gSpriteStore.count - spriteFirst;
@@ -91,6 +85,10 @@ bool LoadDoodads(std::string_view archivePath, int32_t set) {
   t.decorationPaletteCount = gPaletteStore.count - paletteFirst;
   return true;
 }
+
+// Where the decoration groups of a newly committed set will begin: where the
+// current set's begin (they are dropped first), else the stores' ends.
+int32_t GroupStart(int32_t first, int32_t count) { return first >= 0 ? first : count; }
 
 }  // namespace
 
@@ -116,7 +114,7 @@ uint16_t TileAverageColour(const uint16_t* tile, bool is555) {
   return static_cast<uint16_t>(r << redShift | g << 5 | b);
 }
 
-bool TilesetSetTiles(std::span<const uint8_t> member, bool is555) {
+bool TilesetMakeTiles(std::span<const uint8_t> member, bool is555, Tileset& out) {
   const size_t count = member.size() / TILE_BYTES;
   if (count < static_cast<size_t>(TILESET_MIN_TILES) || count > static_cast<size_t>(INT32_MAX / TILE_PIXELS)) return false;
   std::unique_ptr<uint16_t[]> pixels(new (std::nothrow) uint16_t[count * TILE_PIXELS]);
@@ -127,34 +125,83 @@ bool TilesetSetTiles(std::span<const uint8_t> member, bool is555) {
     for (size_t i = 0; i < count * TILE_PIXELS; ++i) pixels[i] = To555(pixels[i]);
   }
   for (size_t t = 0; t < count; ++t) averages[t] = TileAverageColour(&pixels[t * TILE_PIXELS], is555);
-  gTileset.pixels = std::move(pixels);
-  gTileset.averages = std::move(averages);
-  gTileset.tileCount = static_cast<int32_t>(count);
-  gTileset.is555 = is555;
-  gTileset.set = -1;
+  out.pixels = std::move(pixels);
+  out.averages = std::move(averages);
+  out.tileCount = static_cast<int32_t>(count);
+  out.is555 = is555;
+  out.set = -1;
   return true;
 }
 
-bool LoadTileset(std::string_view archivePath, int32_t set) {
-  Tileset& t = gTileset;
-  if (set >= 0 && set == t.set) {
-    SpriteStoreTruncate(t.decorationSpriteFirst + t.decorationSpriteCount);
-    PaletteStoreTruncate(t.decorationPaletteFirst + t.decorationPaletteCount);
+bool TilesetSetTiles(std::span<const uint8_t> member, bool is555) { return TilesetMakeTiles(member, is555, gTileset); }
+
+bool TilesetStage(std::string_view archivePath, int32_t set, TilesetStaging& out) {
+  out = TilesetStaging{};
+  out.set = set;
+  if (set >= 0 && set == gTileset.set) {
+    out.same = true;
     return true;
   }
-  bool ok = set >= 0 && set <= static_cast<int32_t>((UINT32_MAX - TILESET_DOODADS) / TILESET_MEMBERS);
-  if (ok) {
-    const uint32_t member = static_cast<uint32_t>(set) * TILESET_MEMBERS;
-    const std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(archivePath, member, 0);
-    ok = bytes != nullptr &&
-         TilesetSetTiles({bytes.get(), gArchiveReader.Entry().unpackedSize}, gDisplayState.is555 != 0) &&
-         LoadDoodads(archivePath, set);
+  if (set < 0 || set > static_cast<int32_t>((UINT32_MAX - TILESET_DOODADS) / TILESET_MEMBERS)) return false;
+  const uint32_t first = static_cast<uint32_t>(set) * TILESET_MEMBERS;
+  {
+    const std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(archivePath, first, 0);
+    if (!bytes || !TilesetMakeTiles({bytes.get(), gArchiveReader.Entry().unpackedSize}, gDisplayState.is555 != 0,
+                                    out.tiles)) {
+      return false;
+    }
   }
-  if (!ok) {
+  size_t sprites = 0, palettes = 0;
+  for (int32_t d = 0; d < TILESET_DOODADS; ++d) {
+    std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(archivePath, first + 1 + static_cast<uint32_t>(d), 0);
+    if (!bytes) return false;
+    const std::span<const uint8_t> all(bytes.get(), gArchiveReader.Entry().unpackedSize);
+    DoodadFile file;
+    if (DoodadFileParse(all, file) != DoodadFileError::kNone) return false;
+    out.tiles.doodads[d] = file.record;
+    sprites += file.sprites.size();
+    palettes += file.palettes.size();
+    out.doodadBytes.push_back(std::move(bytes));
+    out.doodadFiles.push_back(std::move(file));
+  }
+  // The groups must fit where they will go, so that the commit can place them.
+  const int32_t spriteStart = GroupStart(gTileset.decorationSpriteFirst, gSpriteStore.count);
+  const int32_t paletteStart = GroupStart(gTileset.decorationPaletteFirst, gPaletteStore.count);
+  return sprites <= static_cast<size_t>(MAX_SPRITES - spriteStart) &&
+         palettes <= static_cast<size_t>(MAX_PALETTES - paletteStart);
+}
+
+void TilesetCommit(TilesetStaging&& staged) {
+  Tileset& t = gTileset;
+  if (staged.same) {
+    SpriteStoreTruncate(t.decorationSpriteFirst + t.decorationSpriteCount);
+    PaletteStoreTruncate(t.decorationPaletteFirst + t.decorationPaletteCount);
+    return;
+  }
+  t.pixels = std::move(staged.tiles.pixels);
+  t.averages = std::move(staged.tiles.averages);
+  t.tileCount = staged.tiles.tileCount;
+  t.is555 = staged.tiles.is555;
+  for (int32_t d = 0; d < TILESET_DOODADS; ++d) t.doodads[d] = staged.tiles.doodads[d];
+  t.set = staged.set;
+  // Room was checked when the set was staged; only memory running out can
+  // keep the groups out, and the tiles stay usable without them.
+  StoreDoodads(staged.doodadFiles);
+  staged = TilesetStaging{};
+}
+
+bool LoadTileset(std::string_view archivePath, int32_t set) {
+  TilesetStaging staged;
+  if (!TilesetStage(archivePath, set, staged)) {
     FreeTileset();
     return false;
   }
-  t.set = set;
+  const bool same = staged.same;
+  TilesetCommit(std::move(staged));
+  if (!same && gTileset.decorationSpriteFirst < 0) {
+    FreeTileset();
+    return false;
+  }
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "world/map/doodad_file.h"
 
@@ -46,6 +47,29 @@ extern Tileset gTileset;
 // is loaded afterwards. The reader's archive and member then name what failed.
 bool LoadTileset(std::string_view archivePath, int32_t set);
 
+// A tile set read and checked but not yet in force: its tiles and doodad
+// records, and the parsed doodad files (with the bytes they point into) whose
+// sprites and palettes become the decoration groups at the commit.
+struct TilesetStaging {
+  int32_t set = -1;
+  bool same = false;  // the set in force already: nothing was read
+  Tileset tiles;
+  std::vector<std::unique_ptr<uint8_t[]>> doodadBytes;
+  std::vector<DoodadFile> doodadFiles;
+};
+
+// LoadTileset in two steps, for loaders that must change nothing unless
+// everything they load checks. TilesetStage reads and checks the set's
+// members into `out`, and checks that its decoration groups will fit the
+// stores; it changes neither the tile set in force nor the stores. False
+// when a member cannot be read, holds too few tiles, a doodad file does not
+// check or the groups would not fit (the reader then names what failed).
+// TilesetCommit makes a staged set the current one exactly as LoadTileset
+// does; memory running out while the groups are stored is the one way it
+// can fall short, and then the tiles are in force without decoration groups.
+bool TilesetStage(std::string_view archivePath, int32_t set, TilesetStaging& out);
+void TilesetCommit(TilesetStaging&& staged);
+
 // Releases the tiles and drops the decoration groups from the stores.
 void FreeTileset();
 
@@ -55,6 +79,8 @@ void FreeTileset();
 // with nothing changed, for fewer than 3,469 tiles or when memory runs out.
 // LoadTileset's first step; tools and tests use it on its own.
 bool TilesetSetTiles(std::span<const uint8_t> member, bool is555);
+// The same conversion into a tile set that is not in force.
+bool TilesetMakeTiles(std::span<const uint8_t> member, bool is555, Tileset& out);
 
 // The 1024 pixels of a tile, or null when the number is not below the count.
 const uint16_t* TilesetTile(int32_t tile);

@@ -112,11 +112,11 @@ bool AddMember(std::string_view path, const char* name, const std::vector<T>& re
 // Reads a member of exactly the table's size into `out`: 1 read, 2 missing or
 // of another size, 0 failed.
 template <class T>
-int32_t ReadMember(std::string_view path, uint32_t index, std::vector<T>& out, size_t count) {
-  const int64_t size = ArchiveEntrySize(path, index);
+int32_t ReadMember(std::string_view path, uint32_t index, std::vector<T>& out, size_t count, plat::fs::Origin origin) {
+  const int64_t size = ArchiveEntrySize(path, index, origin);
   if (size < 0 || static_cast<uint64_t>(size) != count * sizeof(T)) return 2;
   out.assign(count, T{});
-  return ArchiveReadEntry(path, index, out.data()) ? 1 : 0;
+  return ArchiveReadEntry(path, index, out.data(), origin) ? 1 : 0;
 }
 
 }  // namespace
@@ -179,26 +179,26 @@ bool WriteOverrides(std::string_view path) {
          AddMember(path, "US_WEAPON", gOverrides.weapons.working) && AddMember(path, "US_MAGIC", gOverrides.magic.working);
 }
 
-int32_t ReadForceOverrides(std::string_view path) {
+int32_t ReadForceOverrides(std::string_view path, plat::fs::Origin origin) {
   std::vector<ForceRecord> forces;
-  const int32_t r = ReadMember(path, MAP_MEMBER_US_FORCE, forces, gOverrides.forces.working.size());
+  const int32_t r = ReadMember(path, MAP_MEMBER_US_FORCE, forces, gOverrides.forces.working.size(), origin);
   if (r == 2) OverridesReset();
   if (r == 1) gOverrides.forces.working = std::move(forces);
   return r;
 }
 
-bool ReadOverrides(std::string_view path) {
+bool ReadOverrides(std::string_view path, plat::fs::Origin origin) {
   OverrideTables staged;
-  const int32_t f = ReadMember(path, MAP_MEMBER_US_FORCE, staged.forces.working, gOverrides.forces.working.size());
+  const int32_t f = ReadMember(path, MAP_MEMBER_US_FORCE, staged.forces.working, gOverrides.forces.working.size(), origin);
   if (f == 2) {
     OverridesReset();
     return true;
   }
   if (f == 0) return false;
-  if (ReadMember(path, MAP_MEMBER_US_UB, staged.units.working, gOverrides.units.working.size()) != 1 ||
-      ReadMember(path, MAP_MEMBER_US_UPG, staged.upgrades.working, gOverrides.upgrades.working.size()) != 1 ||
-      ReadMember(path, MAP_MEMBER_US_WEAPON, staged.weapons.working, gOverrides.weapons.working.size()) != 1 ||
-      ReadMember(path, MAP_MEMBER_US_MAGIC, staged.magic.working, gOverrides.magic.working.size()) != 1) {
+  if (ReadMember(path, MAP_MEMBER_US_UB, staged.units.working, gOverrides.units.working.size(), origin) != 1 ||
+      ReadMember(path, MAP_MEMBER_US_UPG, staged.upgrades.working, gOverrides.upgrades.working.size(), origin) != 1 ||
+      ReadMember(path, MAP_MEMBER_US_WEAPON, staged.weapons.working, gOverrides.weapons.working.size(), origin) != 1 ||
+      ReadMember(path, MAP_MEMBER_US_MAGIC, staged.magic.working, gOverrides.magic.working.size(), origin) != 1) {
     return false;
   }
   gOverrides.forces.working = std::move(staged.forces.working);
@@ -253,9 +253,9 @@ bool WriteForces(std::string_view path) {
   return ArchiveAddEntry(path, "FORCES", gForces, sizeof gForces, MEMBER_GROWTH_STEP, ARCHIVE_ZLIB);
 }
 
-bool ReadForces(std::string_view path) {
+bool ReadForces(std::string_view path, plat::fs::Origin origin) {
   std::vector<ForceRecord> forces;
-  const int32_t r = ReadMember(path, MAP_MEMBER_FORCES, forces, FORCE_COUNT);
+  const int32_t r = ReadMember(path, MAP_MEMBER_FORCES, forces, FORCE_COUNT, origin);
   if (r == 0) return false;
   for (int32_t i = 0; i < FORCE_COUNT; ++i) {
     if (r == 1) gForces[i] = forces[static_cast<size_t>(i)];

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/names.h"
 #include "world/records/override_records.h"
 #include "world/records/unit_type_record.h"
 #include "world/state/map_header_block.h"
@@ -59,19 +60,21 @@ void OverridesReset();
 // The five working copies as members "US_FORCE" .. "US_MAGIC" of the map
 // being written (zlib, growth step 50); false when one fails.
 bool WriteOverrides(std::string_view mapPath);
+// The readers take a map named from outside (a peer's, a download) with
+// Origin::kOutside.
 // 1 read, 2 missing or of another size (the working copies reset to the
 // defaults), 0 failed.
-int32_t ReadForceOverrides(std::string_view mapPath);
+int32_t ReadForceOverrides(std::string_view mapPath, plat::fs::Origin origin = plat::fs::Origin::kLocal);
 // The forces' member decides: without it the defaults are used and nothing
 // else is read. Otherwise all five members must be there with their tables'
 // sizes; they replace the working copies only when every one was read.
-bool ReadOverrides(std::string_view mapPath);
+bool ReadOverrides(std::string_view mapPath, plat::fs::Origin origin = plat::fs::Origin::kLocal);
 
 void ApplyOverrides();
 void RestoreMasterTables();
 
 bool WriteForces(std::string_view mapPath);
-bool ReadForces(std::string_view mapPath);
+bool ReadForces(std::string_view mapPath, plat::fs::Origin origin = plat::fs::Origin::kLocal);
 
 // The working forces' alliance and vision masks for their members; with
 // `alliedVictory` (the game's build) also the allied-victory mask.

@@ -32,7 +32,16 @@ void UnitLowerMaxMana(UnitRecord& u, int32_t amount) {
   u.maxMp = Lowered(u.maxMp, amount);
   if (u.mp > u.maxMp) u.mp = u.maxMp;
 }
-void UnitAddMana(UnitRecord& u, int32_t amount) {
-  const int32_t mp = u.mp + amount;
-  u.mp = static_cast<uint32_t>(mp) >= static_cast<uint32_t>(u.maxMp) ? u.maxMp : mp;
+namespace {
+
+// value + amount; a result at or above the maximum, compared unsigned, is the
+// maximum.
+int32_t AddCapped(int32_t value, int32_t amount, int32_t maximum) {
+  const int32_t sum = value + amount;
+  return static_cast<uint32_t>(sum) >= static_cast<uint32_t>(maximum) ? maximum : sum;
 }
+
+}  // namespace
+
+void UnitAddMana(UnitRecord& u, int32_t amount) { u.mp = AddCapped(u.mp, amount, u.maxMp); }
+void UnitAddHitPoints(UnitRecord& u, int32_t amount) { u.hp = AddCapped(u.hp, amount, u.maxHp); }

@@ -7,6 +7,9 @@
 
 struct UnitRecord;
 
+// A unit's level never runs past this.
+inline constexpr int32_t UNIT_LEVEL_MAX = 999;
+
 void UnitHealHp(UnitRecord& unit, int32_t amount);       // hp + amount, at most maxHp
 void UnitRestoreMana(UnitRecord& unit, int32_t amount);  // mp + amount, at most maxMp
 void UnitDrainHp(UnitRecord& unit, int32_t amount);      // hp - amount, at least 0
@@ -21,3 +24,5 @@ void UnitLowerMaxMana(UnitRecord& unit, int32_t amount);
 // mp + amount; a result at or above maxMp, compared unsigned (so a negative
 // result too), becomes maxMp.
 void UnitAddMana(UnitRecord& unit, int32_t amount);
+// The same for hp and maxHp.
+void UnitAddHitPoints(UnitRecord& unit, int32_t amount);

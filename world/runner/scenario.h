@@ -1,7 +1,9 @@
 // A seeded scenario for running the world without a window: a map with
 // heights, cliffs, water and resources, a few unit types (walkers, a water
 // unit, a Sky unit, a wandering neutral, a building), units for owners 0-8,
-// and a script of orders given through the order requests. Everything comes
+// and a script of orders given through the order requests. The items
+// scenario adds an item table, units that carry, drop and fetch items, and
+// neutrals with food that die and leave it on the map. Everything comes
 // from the seed through the scenario's own generator, so one seed builds the
 // same world on every machine; the world itself draws only from GameRandom.
 #pragma once
@@ -12,6 +14,7 @@ struct ScenarioOptions {
   uint64_t seed = 1;
   int32_t units = 400;   // at most 2,047
   int32_t size = 64;     // cells a side, 16-256
+  bool items = false;    // the items scenario
 };
 
 // The scenario's generator (splitmix64): its state is part of a snapshot.
@@ -29,9 +32,9 @@ struct ScenarioRun {
 // Resets the world, builds the scenario's map and types and places its
 // units; the world's tick counter starts at 0.
 void ScenarioBuild(ScenarioRun& run);
-// The types and tables that the seed alone decides (no units, no map), as
+// The types and tables that the options alone decide (no units, no map), as
 // ScenarioBuild sets them; a restored snapshot needs them before its blocks.
-void ScenarioTypes();
+void ScenarioTypes(const ScenarioOptions& options);
 // The orders the script gives at the current tick.
 void ScenarioScriptTick(ScenarioRun& run);
 
@@ -42,3 +45,8 @@ inline constexpr int32_t SCENARIO_WANDERER = 3;
 inline constexpr int32_t SCENARIO_BOAT = 4;
 inline constexpr int32_t SCENARIO_FLIER = 5;
 inline constexpr int32_t SCENARIO_HUT = 100;
+
+// Items of the items scenario: 1-4 the food piles, then a weapon, an armour
+// that never expires, a passive and a used-up consumable.
+inline constexpr int32_t SCENARIO_ITEM_WEAPON = 5;
+inline constexpr int32_t SCENARIO_ITEM_COUNT = 9;

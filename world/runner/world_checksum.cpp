@@ -4,6 +4,7 @@
 
 #include "world/fog/fog_grids.h"
 #include "world/map/map_layers.h"
+#include "world/map_objects/map_object_pool.h"
 #include "world/state/map_header_block.h"
 #include "world/units/unit_pool.h"
 
@@ -35,6 +36,7 @@ uint64_t WorldChecksum() {
   Hash hash;
   hash.Bytes(&gMapHeaderBlock, sizeof gMapHeaderBlock);
   hash.Bytes(gUnitPool, sizeof gUnitPool);
+  hash.Bytes(gMapObjectPool, sizeof gMapObjectPool);
   for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects, gMapSeenObjects})
     hash.Bytes(layer, MAP_LAYER_BYTES);
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & ~kGrid1DrawnBits);

@@ -7,6 +7,7 @@
 
 #include "world/fog/fog_grids.h"
 #include "world/map/map_layers.h"
+#include "world/map_objects/map_object_pool.h"
 #include "world/path/path_search.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
@@ -38,6 +39,7 @@ std::vector<Block> Blocks(Values& v) {
           {&gMapProperties, sizeof gMapProperties},
           {&gPlayerSlots, sizeof gPlayerSlots},
           {gUnitPool, sizeof gUnitPool},
+          {gMapObjectPool, sizeof gMapObjectPool},
           {gMapTerrain, MAP_LAYER_BYTES},
           {gMapBrushes, MAP_LAYER_BYTES},
           {gMapObjects, MAP_LAYER_BYTES},
@@ -83,15 +85,18 @@ bool WorldSnapshotRead(const std::string& path, ScenarioRun& run, std::string& e
   }
   // The seed's types first (they live outside the snapshot), then the blocks.
   std::memcpy(&v, bytes.data() + sizeof kMagic, sizeof v);
-  ScenarioTypes();
+  ScenarioTypes(v.options);
   size_t at = sizeof kMagic;
   for (const Block& b : Blocks(v)) {
     std::memcpy(b.data, bytes.data() + at, b.size);
     at += b.size;
   }
+  std::vector<uint8_t> objects(MAP_OBJECT_POOL_BYTES);
+  MapObjectPoolWrite(std::span<uint8_t, MAP_OBJECT_POOL_BYTES>(objects.data(), MAP_OBJECT_POOL_BYTES));
   if (gMapProperties.width < 16 || gMapProperties.width > 256 || gMapProperties.height != gMapProperties.width ||
-      !UnitPoolValidate()) {
-    error = path + ": the snapshot's map size or unit pool is broken";
+      !UnitPoolValidate() ||
+      !MapObjectPoolCheck(objects, gMapHeaderBlock.mapObjectActive, gMapHeaderBlock.mapObjectFree)) {
+    error = path + ": the snapshot's map size, unit pool or map-object pool is broken";
     return false;
   }
   run.options = v.options;

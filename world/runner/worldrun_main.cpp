@@ -4,13 +4,14 @@
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
-//                [--counts]
+//                [--counts] [--items]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "world/map_objects/map_object_pool.h"
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
 #include "world/runner/scenario.h"
@@ -36,7 +37,7 @@ struct Arguments {
   std::fprintf(stderr, "fen_worldrun: %s\n", reason);
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
-               "[--restore FILE] [--picture-at K FILE] [--counts]\n");
+               "[--restore FILE] [--picture-at K FILE] [--counts] [--items]\n");
   std::exit(2);
 }
 
@@ -69,6 +70,8 @@ Arguments Parse(int argc, char** argv) {
     } else if (o == "--restore") {
       if (!next) Usage("--restore needs a file");
       a.restoreFile = next, ++i;
+    } else if (o == "--items") {
+      a.options.items = true;
     } else if (o == "--counts") {
       a.counts = true;
     } else {
@@ -81,11 +84,14 @@ Arguments Parse(int argc, char** argv) {
 void PrintCounts() {
   const LaterRuleCalls& c = gLaterRuleCalls;
   std::printf("# later rules: building tick %" PRIu64 ", dead list %" PRIu64 ", morale %" PRIu64 ", support %" PRIu64
-              ", drop items %" PRIu64 ", find item %" PRIu64 ", reserve %" PRIu64 ", attack state %" PRIu64
+              ", attack state %" PRIu64
               ", cast %" PRIu64 ", reach %" PRIu64 "\n",
-              c.buildingTick, c.updateDeadList, c.updateMoraleAura, c.unitSupportTick, c.unitDropAllItems,
-              c.findItemToPickUp, c.reserveMapObject, c.attackState, c.castAbility, c.inReachOfWorkTarget);
+              c.buildingTick, c.updateDeadList, c.updateMoraleAura, c.unitSupportTick, c.attackState, c.castAbility, c.inReachOfWorkTarget);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
+  uint32_t objects = 0, reserved = 0;
+  for (uint32_t o = gMapHeaderBlock.mapObjectActive; o != 0; o = MapObjectAt(o).next, ++objects)
+    reserved += MapObjectAt(o).flags & MAP_OBJECT_RESERVED;
+  std::printf("# items on the map %u, reserved %u\n", objects, reserved);
   // Live units by state.
   uint32_t byState[STATE_COUNT] = {};
   uint32_t live = 0;

@@ -27,5 +27,29 @@ struct WorldGameHooks {
   // Copies the avatar items the unit carries into its owner's avatar entry
   // (unset: true).
   bool (*avatarUpdateFromUnit)(uint32_t unit) = nullptr;
+  // In avatar games, early on, drops one of the items marked for random
+  // drops at (x, y) as a map object; called when a neutral dinosaur dies.
+  void (*avatarPickDropItem)(uint32_t unit, int32_t x, int32_t y) = nullptr;
+  // Shows line `line` of the message table as the centred announcement.
+  void (*announceMessageLine)(int32_t line) = nullptr;
+  // Queues one of the two voices of pair `n` (the under-attack voice of
+  // tribe n), chosen by the local generator.
+  void (*requestPairSound)(int32_t n) = nullptr;
+  // Queues a variant of the unit's sound slot 0 (its voice) at the unit.
+  void (*playUnitSoundSlot0)(uint32_t unit) = nullptr;
+  // Offers the swing sound: queued only on the type's sound frames.
+  void (*playUnitSoundSlot2)(uint32_t unit) = nullptr;
+  // Queues sound slot `sound` for this tick placed at the unit (silent where
+  // the local player does not see it).
+  void (*requestUnitSound)(int32_t sound, uint32_t unit) = nullptr;
+  // The same placed at a map point (silent where unexplored).
+  void (*requestPointSound)(int32_t sound, int32_t x, int32_t y) = nullptr;
+  // The renderer's run-length blits at screen (x, y): in the owner's team
+  // colours, and blended over the background at level 0-31.
+  void (*blitRleTeam)(int32_t sprite, int32_t x, int32_t y, uint32_t owner) = nullptr;
+  void (*blitRleBlend)(int32_t sprite, int32_t x, int32_t y, int32_t level) = nullptr;
+  // The first sprite of the type's unit sprite group in the sprite store
+  // (unset: the type's first loaded frame).
+  int32_t (*unitSpriteGroupFirst)(int32_t type) = nullptr;
 };
 extern WorldGameHooks gWorldGameHooks;

@@ -28,21 +28,6 @@ void LaterUnitSupportTick(uint32_t unit) {
   if (gLaterRules.unitSupportTick) gLaterRules.unitSupportTick(unit);
 }
 
-void LaterUnitDropAllItems(uint32_t unit) {
-  ++gLaterRuleCalls.unitDropAllItems;
-  if (gLaterRules.unitDropAllItems) gLaterRules.unitDropAllItems(unit);
-}
-
-bool LaterFindItemToPickUp(uint32_t unit, uint32_t& object, int32_t& x, int32_t& y) {
-  ++gLaterRuleCalls.findItemToPickUp;
-  return gLaterRules.findItemToPickUp && gLaterRules.findItemToPickUp(unit, object, x, y);
-}
-
-void LaterReserveMapObject(uint32_t object, uint32_t unit) {
-  ++gLaterRuleCalls.reserveMapObject;
-  if (gLaterRules.reserveMapObject) gLaterRules.reserveMapObject(object, unit);
-}
-
 void LaterAttackState(uint32_t unit) {
   ++gLaterRuleCalls.attackState;
   if (gLaterRules.attackState) gLaterRules.attackState(unit);

@@ -1,6 +1,5 @@
 // Rules of the world that other modules build and plug in at start-up: the
-// building tick, the dying list, the items lying on the map, the attack
-// state, support casting, the morale aura and ability casting. Until an entry
+// building tick, the dying list, the attack state, support casting, the morale aura and ability casting. Until an entry
 // is set its call does only what the comment names (mostly nothing), and
 // every call is counted, so tests and the world runner see what the world
 // asked of rules that are not there yet.
@@ -13,13 +12,6 @@ struct LaterRules {
   void (*updateDeadList)() = nullptr;
   void (*updateMoraleAura)() = nullptr;
   void (*unitSupportTick)(uint32_t unit) = nullptr;
-  // Leaves a dying unit's carried food and items on the map.
-  void (*unitDropAllItems)(uint32_t unit) = nullptr;
-  // A free map object within reach the unit may fetch: its pool offset and
-  // position; false when there is none (unset: none).
-  bool (*findItemToPickUp)(uint32_t unit, uint32_t& object, int32_t& x, int32_t& y) = nullptr;
-  // Reserves the map object for the unit.
-  void (*reserveMapObject)(uint32_t object, uint32_t unit) = nullptr;
   // The handler of the attack state (4).
   void (*attackState)(uint32_t unit) = nullptr;
   // Casts magic kind `kind` at the target unit and point; true when cast
@@ -37,9 +29,6 @@ struct LaterRuleCalls {
   uint64_t updateDeadList = 0;
   uint64_t updateMoraleAura = 0;
   uint64_t unitSupportTick = 0;
-  uint64_t unitDropAllItems = 0;
-  uint64_t findItemToPickUp = 0;
-  uint64_t reserveMapObject = 0;
   uint64_t attackState = 0;
   uint64_t castAbility = 0;
   uint64_t inReachOfWorkTarget = 0;
@@ -51,9 +40,6 @@ void LaterBuildingTick(uint32_t unit);
 void LaterUpdateDeadList();
 void LaterUpdateMoraleAura();
 void LaterUnitSupportTick(uint32_t unit);
-void LaterUnitDropAllItems(uint32_t unit);
-bool LaterFindItemToPickUp(uint32_t unit, uint32_t& object, int32_t& x, int32_t& y);
-void LaterReserveMapObject(uint32_t object, uint32_t unit);
 void LaterAttackState(uint32_t unit);
 bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y);
 bool LaterInReachOfWorkTarget(uint32_t unit);

@@ -1,4 +1,5 @@
 #include "world/map/map_layers.h"
+#include "world/map_objects/map_objects.h"
 #include "world/movement/arrival.h"
 #include "world/movement/separation.h"
 #include "world/movement/unit_move.h"
@@ -49,12 +50,12 @@ bool IdleActs(uint32_t unit) {
   if ((u.orderFlags & ORDER_FLAG_BUILDING_ATTACK) && (u.abilities & ABILITY_TAKES_ITEMS)) {
     uint32_t object = 0;
     int32_t x = 0, y = 0;
-    if (LaterFindItemToPickUp(unit, object, x, y)) {
+    if (FindItemToPickUp(unit, object, x, y)) {
       u.target = object;
       u.targetX = x;
       u.targetY = y;
       if (UnitAtOrderPoint(unit) || !(u.life & LIFE_HOLD_POSITION)) {
-        LaterReserveMapObject(object, unit);
+        MapObjectReserve(object, unit);
         u.state = STATE_PICKUP_START;
         return true;
       }

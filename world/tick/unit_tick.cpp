@@ -1,6 +1,7 @@
 #include "world/tick/unit_tick.h"
 
 #include "world/map/cell_passable.h"
+#include "world/map_objects/map_objects.h"
 #include "world/movement/separation.h"
 #include "world/orders/order_adoption.h"
 #include "world/orders/order_handler_table.h"
@@ -42,7 +43,7 @@ void UnitDeath(uint32_t unit) {
   if (gWorldGameHooks.selectionRemove) gWorldGameHooks.selectionRemove(unit);
   ClearBuildingFootprint(unit);
   CountLoss(unit);
-  if ((u.status & STATUS_AVATAR_SLOT) == 0) LaterUnitDropAllItems(unit);
+  if ((u.status & STATUS_AVATAR_SLOT) == 0) UnitDropAllItems(unit);
   TransportKillPassengers(unit);
   if (u.life & LIFE_SUMMONED) {
     if (gWorldGameHooks.unitSoundHookA) gWorldGameHooks.unitSoundHookA(unit);

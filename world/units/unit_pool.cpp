@@ -36,9 +36,9 @@ void OnHeads(Step step) {
   gMapHeaderBlock.unitDying = dying;
 }
 
-bool FieldsValid(uint32_t head) {
-  for (uint32_t u = head; u != 0; u = UnitAt(u).next) {
-    const UnitRecord& r = UnitAt(u);
+bool FieldsValid(const UnitRecord* pool, uint32_t head) {
+  for (uint32_t u = head; u != 0; u = pool[u / UNIT_RECORD_SIZE].next) {
+    const UnitRecord& r = pool[u / UNIT_RECORD_SIZE];
     if (r.type >= UNIT_TYPE_COUNT || r.owner >= OWNER_COUNT || (r.state & STATE_CODE_MASK) > kMaxState) return false;
   }
   return true;
@@ -98,9 +98,11 @@ void UnitPoolFresh() {
   gMapHeaderBlock.unitDying = 0;
 }
 
-bool UnitPoolValidate() {
-  const uint32_t heads[] = {gMapHeaderBlock.unitLive, gMapHeaderBlock.unitFree, gMapHeaderBlock.unitDying};
-  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(gUnitPool), sizeof gUnitPool);
+bool UnitPoolValidate(const UnitRecord* pool, const MapHeaderBlock& header) {
+  const uint32_t heads[] = {header.unitLive, header.unitFree, header.unitDying};
+  const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(pool), sizeof gUnitPool);
   if (PoolLinksCheck(bytes, UNIT_POOL_LAYOUT, heads) != PoolLinkFault::None) return false;
-  return FieldsValid(gMapHeaderBlock.unitLive) && FieldsValid(gMapHeaderBlock.unitDying);
+  return FieldsValid(pool, header.unitLive) && FieldsValid(pool, header.unitDying);
 }
+
+bool UnitPoolValidate() { return UnitPoolValidate(gUnitPool, gMapHeaderBlock); }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "world/state/map_header_block.h"
 #include "world/state/pool_links.h"
 #include "world/units/unit_record.h"
 
@@ -44,3 +45,6 @@ void UnitPoolFresh();
 // every live or dying record has a type below 170, an owner below 20 and a
 // state number 0-137. Free records are not looked at.
 bool UnitPoolValidate();
+// The same check of a pool of UNIT_POOL_SLOTS records and the heads of
+// `header`, before they are copied into the world (a map being loaded).
+bool UnitPoolValidate(const UnitRecord* pool, const MapHeaderBlock& header);

@@ -7,6 +7,9 @@
 #include "world/state/map_header_block.h"
 
 // The tables some rule reads.
+inline constexpr int BONUS_MAX_HP = 0;
+inline constexpr int BONUS_ATTACK = 2;
+inline constexpr int BONUS_DEFENSE = 3;
 inline constexpr int BONUS_ATTACK_DELAY = 5;  // attack-delay reduction
 inline constexpr int BONUS_RANGE = 6;
 inline constexpr int BONUS_SIGHT = 8;

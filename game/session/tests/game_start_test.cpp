@@ -7,6 +7,7 @@
 
 #include "game/session/game_state_flags.h"
 #include "game/session/room_choices.h"
+#include "game/session/room_settings.h"
 #include "game/session/session_calls.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/display/display_state.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-void Put(size_t offset, uint32_t v) { std::memcpy(gRoomSettings + offset, &v, 4); }
+void Put(size_t offset, uint32_t v) { std::memcpy(reinterpret_cast<uint8_t*>(&gRoomSettings) + offset, &v, 4); }
+uint8_t& Byte(size_t offset) { return reinterpret_cast<uint8_t*>(&gRoomSettings)[offset]; }
 
 struct Room {
   static inline const char* names[8] = {};
@@ -30,7 +32,7 @@ class GameStartTest : public testing::Test {
     GameStateFlagsReset();
     SetupDataReset();
     gSessionCalls = {};
-    std::fill(gRoomSettings, gRoomSettings + ROOM_SETTINGS_SIZE, 0);
+    gRoomSettings = {};
     for (uint32_t i = 0; i < MAP_LAYER_WORDS; ++i) gMapTerrain[i] |= TERRAIN_GROUND_PASSABLE | TERRAIN_BUILDABLE;
     for (int tribe = 0; tribe < 4; ++tribe) {
       UnitTypeRecord& b = gUnitTypes[96 + 16 * tribe];
@@ -46,7 +48,7 @@ class GameStartTest : public testing::Test {
     }
     for (int s = 0; s < 8; ++s) {
       gPlayerSlots.startLocations[s] = {256 + 192 * (s % 4), 256 + 640 * (s / 4)};
-      gRoomSettings[72 + s] = SLOT_NONE;
+      Byte(72 + s) = SLOT_NONE;
       Put(40 + 4 * s, s);
     }
     gSessionCalls.roomLocalSlot = [] { return Room::local; };
@@ -80,8 +82,8 @@ TEST_F(GameStartTest, SlotsGetNamesMasksTribesAndTheStartCopy) {
   Room::names[0] = "Ann";
   Room::names[1] = "abcdefghijklmnopqr\xB0\xA1xyz";  // the Hangul character would be cut at 19 bytes
   Room::local = 1;
-  gRoomSettings[80 + 1] = 2;
-  gRoomSettings[80 + 2] = 7;  // tribes from 4 up become 0
+  Byte(80 + 1) = 2;
+  Byte(80 + 2) = 7;  // tribes from 4 up become 0
   Put(16, 1);                 // reveal chosen: fog off
   Put(32, 40);                // speed beyond the table
   gMapHeaderBlock.tick = 900;
@@ -117,8 +119,8 @@ TEST_F(GameStartTest, StartUnitsByKindNetworkAndGameType) {
   };
   for (const auto& c : cases) {
     SetUp();
-    gRoomSettings[72 + 3] = static_cast<uint8_t>(c.kind);
-    gRoomSettings[80 + 3] = 2;
+    Byte(72 + 3) = static_cast<uint8_t>(c.kind);
+    Byte(80 + 3) = 2;
     Put(36, c.gameType);
     GamePlayerSetup(c.network);
     EXPECT_EQ(gHumanCount, c.humans) << c.kind << " " << c.network << " " << c.gameType;
@@ -129,8 +131,8 @@ TEST_F(GameStartTest, StartUnitsByKindNetworkAndGameType) {
 
 TEST_F(GameStartTest, EachTribeStartsWithItsBuildingAndFiveWorkers) {
   for (int s = 0; s < 4; ++s) {
-    gRoomSettings[72 + s] = SLOT_HUMAN;
-    gRoomSettings[80 + s] = static_cast<uint8_t>(s);
+    Byte(72 + s) = SLOT_HUMAN;
+    Byte(80 + s) = static_cast<uint8_t>(s);
   }
   Put(40 + 4 * 2, 9);  // a start location index from a peer beyond the eight: no start units
   GamePlayerSetup(false);
@@ -149,11 +151,11 @@ TEST_F(GameStartTest, EachTribeStartsWithItsBuildingAndFiveWorkers) {
 
 TEST_F(GameStartTest, ScreenSetupAndViewSpan) {
   Room::local = 4;
-  gRoomSettings[80 + 4] = 3;
+  Byte(80 + 4) = 3;
   GameScreenSetup();
   EXPECT_EQ(gPlayerSlots.userPlayer, 4u);
   EXPECT_EQ(gPlayerSlots.tribes[4], 3);
-  EXPECT_EQ(RoomChoices(gRoomSettings).ScreenSizeChoice(), 1u);
+  EXPECT_EQ(gRoomSettings.screenSize, 1);
   EXPECT_EQ(gSetupData.screenWidth, 800u);
   EXPECT_EQ(gSetupData.screenHeight, 600u);
   ViewComputeTileSpan();

@@ -5,6 +5,7 @@
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/room_choices.h"
+#include "game/session/room_settings.h"
 #include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
 #include "world/orders/state_numbers.h"
@@ -19,7 +20,7 @@ class VictoryCheckTest : public testing::Test {
     GameStateFlagsReset();
     gSessionCalls = {};
     gScenarioBlock = {};
-    std::fill(gRoomSettings, gRoomSettings + ROOM_SETTINGS_SIZE, 0);
+    gRoomSettings = {};
     for (int s = 0; s < 8; ++s) {
       gPlayerSlots.types[s] = SLOT_NONE;
       gPlayerSlots.allianceMask[s] = 1u << s;
@@ -47,7 +48,7 @@ class VictoryCheckTest : public testing::Test {
 
   static void Network(uint32_t gameType) {
     gMultiplayer = 1;
-    std::memcpy(gRoomSettings + 36, &gameType, 4);
+    gRoomSettings.gameType = gameType;
   }
 };
 
@@ -72,8 +73,8 @@ TEST_F(VictoryCheckTest, TheMapsConditionsDecideAGameAlone) {
     EmptyWorld(64, 64);
     gPlayerSlots.allianceMask[0] = 1;
     gPlayerSlots.allianceMask[1] = 2;
-    gScenarioBlock.defeatMask = c.defeat;
-    gScenarioBlock.victoryMask = c.victory;
+    gScenarioBlock.defeatConditions = c.defeat;
+    gScenarioBlock.winConditions = c.victory;
     gMapHeaderBlock.tick = 128;
     if (c.ownUnit) Add(0, 5);
     if (c.ownBuilding) Add(0, 96);
@@ -86,7 +87,7 @@ TEST_F(VictoryCheckTest, TheMapsConditionsDecideAGameAlone) {
 }
 
 TEST_F(VictoryCheckTest, RunsOnlyOnItsTicksAndNeverInPlayback) {
-  gScenarioBlock.defeatMask = 1;
+  gScenarioBlock.defeatConditions = 1;
   gMapHeaderBlock.tick = 63;
   EXPECT_EQ(Check(), "");
   gMapHeaderBlock.tick = 192;
@@ -96,11 +97,11 @@ TEST_F(VictoryCheckTest, RunsOnlyOnItsTicksAndNeverInPlayback) {
 }
 
 TEST_F(VictoryCheckTest, AUnitAboutToDieDoesNotCount) {
-  gScenarioBlock.defeatMask = 1;
+  gScenarioBlock.defeatConditions = 1;
   Add(0, 5, STATE_KILL_REQUEST | 1);
   EXPECT_EQ(Check(), "lose");
-  gScenarioBlock.defeatMask = 0;
-  gScenarioBlock.victoryMask = 1;
+  gScenarioBlock.defeatConditions = 0;
+  gScenarioBlock.winConditions = 1;
   Add(0, 5);
   Add(1, 5, STATE_KILL_REQUEST);
   EXPECT_EQ(Check(), "win");
@@ -113,7 +114,7 @@ TEST_F(VictoryCheckTest, AUnitAboutToDieDoesNotCount) {
 TEST_F(VictoryCheckTest, NetworkGamesPlayByBuildings) {
   Network(0);
   gPlayerSlots.types[0] = gPlayerSlots.types[1] = SLOT_HUMAN;
-  gMapHeaderBlock.alliedVictoryMask = 0x3;
+  gAlliedVictoryMask = 0x3;
   Add(0, 106);  // keeps nobody in the game
   EXPECT_EQ(Check(), "lose");
   Add(0, 96);
@@ -130,7 +131,7 @@ TEST_F(VictoryCheckTest, NetworkGamesPlayByBuildings) {
   EXPECT_EQ(Check(), "");
   gPlayerSlots.allianceMask[1] = 0x3;
   EXPECT_EQ(Check(), "win");
-  gMapHeaderBlock.alliedVictoryMask = 0x1;
+  gAlliedVictoryMask = 0x1;
   EXPECT_EQ(Check(), "");
 }
 
@@ -146,11 +147,11 @@ TEST_F(VictoryCheckTest, ALoneNetworkPlayerDrawsAtTheFirstCheck) {
 TEST_F(VictoryCheckTest, GameTypeFiveKeepsTheMapsConditions) {
   Network(5);
   gPlayerSlots.types[0] = gPlayerSlots.types[1] = SLOT_HUMAN;
-  gScenarioBlock.victoryMask = 2;
+  gScenarioBlock.winConditions = 2;
   Add(0, 5);
   Add(1, 96);  // the enemy has only a building
   EXPECT_EQ(Check(), "win");
-  gScenarioBlock.defeatMask = 4;
+  gScenarioBlock.defeatConditions = 4;
   EXPECT_EQ(Check(), "lose");
 }
 
@@ -159,11 +160,11 @@ TEST_F(VictoryCheckTest, AnObserverSeesADrawWhenThePlayersAreOneSide) {
   gPlayerSlots.userPlayer = 2;
   gPlayerSlots.types[2] = SLOT_OBSERVER;
   gPlayerSlots.types[0] = gPlayerSlots.types[1] = SLOT_HUMAN;
-  gMapHeaderBlock.alliedVictoryMask = 0x3;
+  gAlliedVictoryMask = 0x3;
   EXPECT_EQ(Check(), "");
   gPlayerSlots.allianceMask[0] = gPlayerSlots.allianceMask[1] = 0x3;
   EXPECT_EQ(Check(), "draw");
-  gMapHeaderBlock.alliedVictoryMask = 0x2;
+  gAlliedVictoryMask = 0x2;
   EXPECT_EQ(Check(), "");
   gPlayerSlots.types[1] = SLOT_NONE;  // one player left
   EXPECT_EQ(Check(), "draw");

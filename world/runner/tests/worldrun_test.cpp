@@ -12,7 +12,7 @@
 namespace {
 
 const std::filesystem::path kRunner = FEN_WORLDRUN;
-const std::filesystem::path kStream = FEN_WORLDRUN_STREAM;
+const std::filesystem::path kStreams = FEN_WORLDRUN_STREAMS;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -21,8 +21,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::string Committed() {
-  std::ifstream in(kStream);
+std::string Committed(const char* name) {
+  std::ifstream in(kStreams / name);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
@@ -32,24 +32,48 @@ testsupport::ProgramRun RunWorld(const std::vector<std::string>& arguments, cons
   return testsupport::RunProgram(kRunner, arguments, folder);
 }
 
-TEST(WorldRunTest, TheStreamMatchesTheCommittedOneOnEveryRunAndAfterARestore) {
-  testsupport::TempGameDir dir;
-  const std::vector<std::string> args = {"--seed", "7", "--ticks", "240", "--units", "400"};
-  const testsupport::ProgramRun first = RunWorld(args, dir.path());
-  ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, Committed()) << "the world's tick stream changed; if that is meant, write it anew with: "
-                                    << kRunner << " --seed 7 --ticks 240 --units 400 > " << kStream;
-  EXPECT_EQ(RunWorld(args, dir.path()).out, first.out);
+// A committed stream, the run that makes it, and the tick of the snapshot
+// the second half is restored from.
+struct Stream {
+  const char* name;
+  std::vector<std::string> arguments;
+  int64_t ticks;
+};
 
-  std::vector<std::string> withSnapshot = args;
-  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "120", "half.snap"});
+class WorldStreamTest : public ::testing::TestWithParam<Stream> {};
+
+TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
+  const Stream& s = GetParam();
+  testsupport::TempGameDir dir;
+  const testsupport::ProgramRun first = RunWorld(s.arguments, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  std::string command = kRunner.string();
+  for (const std::string& a : s.arguments) command += " " + a;
+  EXPECT_EQ(first.out, Committed(s.name)) << "the world's tick stream changed; if that is meant, write it anew with: "
+                                          << command << " > " << (kStreams / s.name).string();
+  EXPECT_EQ(RunWorld(s.arguments, dir.path()).out, first.out);
+
+  const int64_t half = s.ticks / 2;
+  std::vector<std::string> withSnapshot = s.arguments;
+  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", std::to_string(half), "half.snap"});
   EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
-  const testsupport::ProgramRun restored = RunWorld({"--restore", "half.snap", "--ticks", "240"}, dir.path());
+  const testsupport::ProgramRun restored =
+      RunWorld({"--restore", "half.snap", "--ticks", std::to_string(s.ticks)}, dir.path());
   ASSERT_EQ(restored.status, 0) << restored.err;
   const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
-  ASSERT_EQ(all.size(), 240u);
-  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 120, all.end()));
+  ASSERT_EQ(all.size(), static_cast<size_t>(s.ticks));
+  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + half, all.end()));
 }
+
+// seed7: walking, wandering and the rest of the everyday states; items7:
+// drops, pick-ups, expiry and neutrals dying with their food and items.
+INSTANTIATE_TEST_SUITE_P(
+    Streams, WorldStreamTest,
+    ::testing::Values(Stream{"seed7.stream", {"--seed", "7", "--ticks", "240", "--units", "400"}, 240},
+                      Stream{"items7.stream", {"--seed", "7", "--ticks", "400", "--units", "300", "--items"}, 400}),
+    [](const ::testing::TestParamInfo<Stream>& info) {
+      return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
+    });
 
 TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {
   testsupport::TempGameDir dir;

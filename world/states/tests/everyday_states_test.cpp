@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "world/movement/tests/walk_world.h"
+#include "world/items/item_table.h"
+#include "world/map_objects/map_objects.h"
 #include "world/movement/unit_move.h"
 #include "world/orders/order_requests.h"
 #include "world/random/game_random.h"
@@ -29,37 +31,37 @@ TEST_F(EverydayStatesTest, IdleUnitsLookAroundOnlyOnMultiplesOf32) {
 }
 
 TEST_F(EverydayStatesTest, IdleUnitsFetchItemsInBuildingAttackModeUnlessHeldAway) {
-  gLaterRules.findItemToPickUp = [](uint32_t, uint32_t& object, int32_t& x, int32_t& y) {
-    object = 7;
-    x = 640;
-    y = 96;
-    return true;
-  };
+  ItemTableReset();
+  gItemCount = 10;
+  gItemTable[7].holder = 2;
+  const uint32_t object = MapObjectDrop(7, 192, 96);
   const uint32_t unit = Spawn(kWalker, 100, 100);
   UnitRecord& u = UnitAt(unit);
   u.abilities |= ABILITY_ATTACKS;
   StateIdle(unit);
-  EXPECT_EQ(gLaterRuleCalls.findItemToPickUp, 0u);  // not in building-attack mode
+  EXPECT_EQ(UnitState(unit), STATE_IDLE);  // not in building-attack mode
   u.orderFlags = ORDER_FLAG_BUILDING_ATTACK;
   u.life |= LIFE_HOLD_POSITION;
   u.stateTimer = 0;
   StateIdle(unit);  // held, the item is not at hand: nothing taken up
-  EXPECT_EQ(gLaterRuleCalls.findItemToPickUp, 1u);
-  EXPECT_EQ(gLaterRuleCalls.reserveMapObject, 0u);
+  EXPECT_EQ(MapObjectAt(object).flags, 0u);
   EXPECT_EQ(UnitState(unit), STATE_IDLE);
   u.life &= ~LIFE_HOLD_POSITION;
   u.stateTimer = 0;
   StateIdle(unit);
   EXPECT_EQ(UnitState(unit), STATE_PICKUP_START);
-  EXPECT_EQ(u.target, 7u);
-  EXPECT_EQ(u.targetX, 640);
-  EXPECT_EQ(gLaterRuleCalls.reserveMapObject, 1u);
-  // A transformed unit takes nothing up.
-  u.state = STATE_IDLE;
-  u.life |= LIFE_TRANSFORMED;
-  u.stateTimer = 0;
-  StateIdle(unit);
-  EXPECT_EQ(gLaterRuleCalls.findItemToPickUp, 2u);
+  EXPECT_EQ(u.target, object);
+  EXPECT_EQ(u.targetX, 192);
+  EXPECT_EQ(u.targetY, 96);
+  EXPECT_EQ(MapObjectAt(object).flags, MAP_OBJECT_RESERVED);
+  EXPECT_EQ(MapObjectAt(object).reservedUnit, unit);
+  // A reserved object is not fetched by another unit.
+  const uint32_t other = Spawn(kWalker, 130, 100);
+  UnitAt(other).abilities |= ABILITY_ATTACKS;
+  UnitAt(other).orderFlags = ORDER_FLAG_BUILDING_ATTACK;
+  StateIdle(other);
+  EXPECT_EQ(UnitState(other), STATE_IDLE);
+  ItemTableReset();
 }
 
 TEST_F(EverydayStatesTest, NeutralWanderersDrawTenThenYThenXAndStayOnTheMap) {

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "world/movement/tests/walk_world.h"
+#include "world/items/item_table.h"
+#include "world/map_objects/map_objects.h"
 #include "world/tick/unit_tick.h"
 
 namespace {
@@ -35,6 +37,9 @@ TEST_F(UnitTickTest, AKillRequestDiesBeforeStatusEffectsHoldTheUnit) {
   u.stateTimer = 9;
   u.flashTimer = 3;
   gMapHeaderBlock.typeCount[2][kWalker] = 1;
+  ItemTableReset();
+  gItemCount = 10;
+  u.weaponItem = 5;
   UnitTick(unit);
   EXPECT_EQ(u.life, LIFE_IN_PLAY | LIFE_DEAD);
   EXPECT_EQ(u.state, STATE_KILL_REQUEST | STATE_IDLE);
@@ -49,15 +54,19 @@ TEST_F(UnitTickTest, AKillRequestDiesBeforeStatusEffectsHoldTheUnit) {
   EXPECT_EQ(gMapHeaderBlock.typeCount[2][kWalker], 0);
   EXPECT_EQ(gSelectionRemoved, std::vector<uint32_t>{unit});
   EXPECT_EQ(gDeathSounds, std::vector<uint32_t>{unit});
-  EXPECT_EQ(gLaterRuleCalls.unitDropAllItems, 1u);
+  EXPECT_EQ(u.weaponItem, 0);  // left on the map
+  ASSERT_NE(gMapHeaderBlock.mapObjectActive, 0u);
+  EXPECT_EQ(MapObjectAt(gMapHeaderBlock.mapObjectActive).item, 5);
   // A summoned unit calls the silent hook instead; an avatar unit keeps its items.
   const uint32_t summoned = Spawn(kWalker, 200, 100, STATE_KILL_REQUEST | STATE_IDLE);
   UnitAt(summoned).life |= LIFE_SUMMONED;
   UnitAt(summoned).status = 2u << 18;
+  UnitAt(summoned).weaponItem = 6;
   UnitTick(summoned);
   EXPECT_EQ(gSummonSounds, std::vector<uint32_t>{summoned});
   EXPECT_EQ(gDeathSounds.size(), 1u);
-  EXPECT_EQ(gLaterRuleCalls.unitDropAllItems, 1u);
+  EXPECT_EQ(UnitAt(summoned).weaponItem, 6);
+  ItemTableReset();
 }
 
 TEST_F(UnitTickTest, StatusEffectsStopTheTickAfterTheCountdowns) {

@@ -1,0 +1,320 @@
+#include "game/session/map_member_owner.h"
+
+#include <cstring>
+#include <memory>
+
+#include "game/session/map_members.h"
+#include "w95_lib/archive/archive_reader.h"
+#include "w95_lib/archive/archive_writer.h"
+#include "world/effects/effect_pool.h"
+#include "world/effects/effect_pool_file.h"
+#include "world/map_objects/map_object_pool.h"
+#include "world/overrides/overrides.h"
+
+namespace {
+
+std::string MemberText(uint32_t index, std::string_view name) {
+  return "member " + std::to_string(index) + " \"" + std::string(name) + "\"";
+}
+
+}  // namespace
+
+bool MapContainerSource::Open(std::string& reason) {
+  uint32_t stored = 0, unpacked = 0;
+  if (!ArchiveEntrySizes(path_, first_, &stored, &unpacked, origin_)) {
+    reason = "not a map or saved game (no readable member " + std::to_string(first_) + ")";
+    return false;
+  }
+  used_ = gArchiveReader.Header().usedCount;
+  return true;
+}
+
+bool MapContainerSource::ReadBlock(uint32_t index, std::string_view name, void* out, uint32_t size, bool exact,
+                                   std::string& reason) const {
+  if (!Has(index)) {
+    reason = MemberText(index, name) + " is missing";
+    return false;
+  }
+  uint32_t stored = 0, unpacked = 0;
+  if (!ArchiveEntrySizes(path_, index, &stored, &unpacked, origin_)) {
+    reason = MemberText(index, name) + ": its directory entry is damaged";
+    return false;
+  }
+  const auto sizeFault = [&](uint32_t got) {
+    reason = MemberText(index, name) + ": " + std::to_string(got) + " bytes, " +
+             (exact ? "" : "at most ") + std::to_string(size) + " expected";
+    return false;
+  };
+  if (unpacked > size || (exact && unpacked != size)) return sizeFault(unpacked);
+  if (!exact) std::memset(out, 0, size);
+  if (!ArchiveReadEntry(path_, index, out, origin_)) {
+    reason = MemberText(index, name) + ": its data cannot be read or unpacked";
+    return false;
+  }
+  // A stream that ends early unpacks to less than its entry claimed.
+  const uint32_t got = gArchiveReader.Entry().unpackedSize;
+  if (exact && got != size) return sizeFault(got);
+  return true;
+}
+
+bool MapContainerSource::ReadWhole(uint32_t index, std::vector<uint8_t>& out, std::string& name,
+                                   std::string& reason) const {
+  const std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(path_, index, 0, origin_);
+  name = std::string(ArchiveEntryNameOf(gArchiveReader.Entry()));
+  if (!bytes) {
+    reason = MemberText(index, name) + ": its data cannot be read or unpacked";
+    return false;
+  }
+  out.assign(bytes.get(), bytes.get() + gArchiveReader.Entry().unpackedSize);
+  return true;
+}
+
+namespace {
+
+// A block held whole: a member read by index whose size is the block's, or
+// at most the block's where the member may be shorter (the rest zero).
+class KeptBlockOwner : public MapMemberOwner {
+ public:
+  KeptBlockOwner(uint32_t member, bool exact) : member_(member), exact_(exact) { Reset(); }
+
+  void Reset() {
+    current_.assign(kMapMembers[member_].size, 0);
+    staged_.clear();
+  }
+  std::string_view Bytes() const { return {reinterpret_cast<const char*>(current_.data()), current_.size()}; }
+
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    const MapMember& m = kMapMembers[member_];
+    staged_.assign(m.size, 0);
+    return view.source.ReadBlock(view.source.Indexed(member_), m.name, staged_.data(), m.size, exact_, reason);
+  }
+  void Commit() override {
+    current_.swap(staged_);
+    staged_.clear();
+  }
+  void Discard() override { staged_.clear(); }
+  bool Write(std::string_view path) override {
+    const MapMember& m = kMapMembers[member_];
+    return ArchiveAddEntry(path, m.name, current_.data(), m.size, m.growth, m.method);
+  }
+
+ private:
+  uint32_t member_;
+  bool exact_;
+  std::vector<uint8_t> current_;
+  std::vector<uint8_t> staged_;
+};
+
+// The effect pool ("OBB") and the items lying on the map ("OBI"): checked
+// with the list heads of the staged header block, put in force by their
+// pools' own readers, written from the pools in force.
+class EffectPoolOwner : public MapMemberOwner {
+ public:
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    const MapMember& m = kMapMembers[MAP_MEMBER_EFFECTS];
+    staged_.assign(m.size, 0);
+    if (!view.source.ReadBlock(view.source.Indexed(MAP_MEMBER_EFFECTS), m.name, staged_.data(), m.size, true, reason))
+      return false;
+    active_ = view.header.effectActive;
+    free_ = view.header.effectFree;
+    if (EffectPoolValidate(staged_, active_, free_)) return true;
+    reason = "member 6 \"OBB\": the effect lists or an active effect are broken";
+    return false;
+  }
+  void Commit() override {
+    EffectPoolRead(staged_, active_, free_);  // checked when staged
+    staged_.clear();
+  }
+  void Discard() override { staged_.clear(); }
+  bool Write(std::string_view path) override {
+    const MapMember& m = kMapMembers[MAP_MEMBER_EFFECTS];
+    const std::string pool = EffectPoolWrite();
+    return ArchiveAddEntry(path, m.name, pool.data(), static_cast<uint32_t>(pool.size()), m.growth, m.method);
+  }
+
+ private:
+  std::vector<uint8_t> staged_;
+  uint32_t active_ = 0, free_ = 0;
+};
+
+class MapObjectPoolOwner : public MapMemberOwner {
+ public:
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    const MapMember& m = kMapMembers[MAP_MEMBER_MAP_OBJECTS];
+    staged_.assign(m.size, 0);
+    if (!view.source.ReadBlock(view.source.Indexed(MAP_MEMBER_MAP_OBJECTS), m.name, staged_.data(), m.size, true,
+                               reason)) {
+      return false;
+    }
+    if (MapObjectPoolCheck(staged_, view.header.mapObjectActive, view.header.mapObjectFree)) return true;
+    reason = "member 8 \"OBI\": the map-object lists or an item lying on the map are broken";
+    return false;
+  }
+  void Commit() override {
+    MapObjectPoolCommit(std::span<const uint8_t, MAP_OBJECT_POOL_BYTES>(staged_.data(), MAP_OBJECT_POOL_BYTES));
+    staged_.clear();
+  }
+  void Discard() override { staged_.clear(); }
+  bool Write(std::string_view path) override {
+    const MapMember& m = kMapMembers[MAP_MEMBER_MAP_OBJECTS];
+    std::vector<uint8_t> pool(MAP_OBJECT_POOL_BYTES);
+    MapObjectPoolWrite(std::span<uint8_t, MAP_OBJECT_POOL_BYTES>(pool.data(), MAP_OBJECT_POOL_BYTES));
+    return ArchiveAddEntry(path, m.name, pool.data(), m.size, m.growth, m.method);
+  }
+
+ private:
+  std::vector<uint8_t> staged_;
+};
+
+// The override tables and the forces are read by the overrides module
+// straight into the tables in force; staging keeps a copy of what they held,
+// which a discard puts back.
+class OverridesOwner : public MapMemberOwner {
+ public:
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    saved_ = {gOverrides.forces.working, gOverrides.units.working, gOverrides.upgrades.working,
+              gOverrides.weapons.working, gOverrides.magic.working};
+    staged_ = true;
+    if (ReadOverrides(view.source.Path(), view.source.Origin())) return true;
+    reason = "members 20-24 (scenario overrides): a table is missing, of the wrong size or unreadable";
+    return false;
+  }
+  void Commit() override { staged_ = false; }
+  void Discard() override {
+    if (!staged_) return;
+    gOverrides.forces.working = std::move(saved_.forces);
+    gOverrides.units.working = std::move(saved_.units);
+    gOverrides.upgrades.working = std::move(saved_.upgrades);
+    gOverrides.weapons.working = std::move(saved_.weapons);
+    gOverrides.magic.working = std::move(saved_.magic);
+    staged_ = false;
+  }
+  bool Write(std::string_view path) override { return WriteOverrides(path); }
+
+ private:
+  struct Saved {
+    std::vector<ForceRecord> forces;
+    std::vector<UnitOverride> units;
+    std::vector<UpgradeOverride> upgrades;
+    std::vector<WeaponOverride> weapons;
+    std::vector<MagicOverride> magic;
+  } saved_;
+  bool staged_ = false;
+};
+
+class ForcesOwner : public MapMemberOwner {
+ public:
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    std::memcpy(saved_, gForces, sizeof gForces);
+    staged_ = true;
+    if (ReadForces(view.source.Path(), view.source.Origin())) return true;
+    reason = "member 26 \"FORCES\": its data cannot be read or unpacked";
+    return false;
+  }
+  void Commit() override { staged_ = false; }
+  void Discard() override {
+    if (staged_) std::memcpy(gForces, saved_, sizeof gForces);
+    staged_ = false;
+  }
+  bool Write(std::string_view path) override { return WriteForces(path); }
+
+ private:
+  ForceRecord saved_[FORCE_COUNT];
+  bool staged_ = false;
+};
+
+// The map's media members kept whole: the start and end videos, the dialog
+// voice list and the voice members after it, each written back stored under
+// the name it was read with. A replay's own last member is not the map's.
+class KeptMediaOwner : public MapMemberOwner {
+ public:
+  KeptMediaOwner() { Reset(); }
+
+  void Reset() {
+    current_ = Defaults();
+    staged_.clear();
+  }
+
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    staged_ = Defaults();
+    for (uint32_t index = MAP_MEMBER_START_VIDEO; view.source.Has(index); ++index) {
+      Member m;
+      m.growth = index == MAP_MEMBER_VOICES ? MAP_MEMBER_GROWTH : 20;
+      if (!view.source.ReadWhole(index, m.bytes, m.name, reason)) return false;
+      if (!view.source.Has(index + 1) && m.name == "Replay") break;
+      const uint32_t slot = index - MAP_MEMBER_START_VIDEO;
+      if (slot < staged_.size()) staged_[slot] = std::move(m);
+      else staged_.push_back(std::move(m));
+    }
+    return true;
+  }
+  void Commit() override {
+    current_.swap(staged_);
+    staged_.clear();
+  }
+  void Discard() override { staged_.clear(); }
+  bool Write(std::string_view path) override {
+    for (const Member& m : current_) {
+      if (!ArchiveAddEntry(path, m.name, m.bytes.data(), static_cast<uint32_t>(m.bytes.size()), m.growth,
+                           ARCHIVE_STORED)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  struct Member {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    uint32_t growth = 20;
+  };
+  // A map without media: no start or end video (one zero byte each) and an
+  // empty voice list (a count of 0).
+  static std::vector<Member> Defaults() {
+    std::vector<Member> members(3);
+    for (uint32_t i = 0; i < 3; ++i) {
+      const MapMember& m = kMapMembers[MAP_MEMBER_START_VIDEO + i];
+      members[i].name = m.name;
+      members[i].growth = m.growth;
+      members[i].bytes.assign(i < 2 ? 1 : 4, 0);
+    }
+    return members;
+  }
+
+  std::vector<Member> current_;
+  std::vector<Member> staged_;
+};
+
+KeptBlockOwner gKeptTriggers(MAP_MEMBER_TRIGGERS, false);
+EffectPoolOwner gEffectPoolOwner;
+MapObjectPoolOwner gMapObjectPoolOwner;
+KeptBlockOwner gKeptAvatars(MAP_MEMBER_AVATARS, false);
+KeptBlockOwner gKeptAi(MAP_MEMBER_AI, false);
+OverridesOwner gOverridesOwner;
+ForcesOwner gForcesOwner;
+KeptMediaOwner gKeptMedia;
+
+const MapMemberOwners kDefaultOwners{&gKeptTriggers, &gEffectPoolOwner, &gMapObjectPoolOwner, &gKeptAvatars,
+                                     &gKeptAi,       &gOverridesOwner, &gForcesOwner,     &gKeptMedia};
+
+}  // namespace
+
+MapMemberOwners gMapMemberOwners = kDefaultOwners;
+
+void MapMemberOwnersReset() {
+  gMapMemberOwners = kDefaultOwners;
+  for (KeptBlockOwner* o : {&gKeptTriggers, &gKeptAvatars, &gKeptAi}) o->Reset();
+  gKeptMedia.Reset();
+  EffectPoolFresh();
+  MapObjectPoolFresh();
+}
+
+std::string_view MapKeptBlock(uint32_t index) {
+  switch (index) {
+    case MAP_MEMBER_TRIGGERS: return gKeptTriggers.Bytes();
+    case MAP_MEMBER_AVATARS: return gKeptAvatars.Bytes();
+    case MAP_MEMBER_AI: return gKeptAi.Bytes();
+    default: return {};
+  }
+}

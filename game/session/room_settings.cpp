@@ -1,0 +1,3 @@
+#include "game/session/room_settings.h"
+
+RoomSettings gRoomSettings{};

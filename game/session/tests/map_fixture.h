@@ -1,0 +1,184 @@
+// A small running world for the container's tests, fuzzer and benchmarks,
+// containers read back into members (and rebuilt from them, broken as a test
+// needs), and one hash of everything a load may change.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/session/map_container.h"
+#include "game/session/map_container_hooks.h"
+#include "game/session/map_member_owner.h"
+#include "game/session/map_members.h"
+#include "game/session/room_settings.h"
+#include "game/session/scenario_block.h"
+#include "game/session/game_state_flags.h"
+#include "game/session/unit_names.h"
+#include "game/shell/setup/setup_data.h"
+#include "w95_lib/archive/archive_reader.h"
+#include "w95_lib/archive/tests/archive_bytes.h"
+#include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprites/sprite_store.h"
+#include "world/fog/fog_grids.h"
+#include "world/map/map_layers.h"
+#include "world/effects/effect_pool.h"
+#include "world/map/tileset.h"
+#include "world/map_objects/map_object_pool.h"
+#include "world/overrides/overrides.h"
+#include "world/state/map_header_block.h"
+#include "world/state/map_properties_block.h"
+#include "world/state/player_setup_block.h"
+#include "world/types/unit_types.h"
+#include "world/units/unit_pool.h"
+#include "world/update/player_counts.h"
+
+namespace maptest {
+
+// A world of `width` x `height` cells with three players, `units` units (the
+// newest named and dying), patterned layers and fog, a running tick
+// and generators, and every module's container state at its defaults.
+inline void MapTestWorld(int32_t width = 64, int32_t height = 48, int32_t units = 6) {
+  MapHeaderBlockNewMap(gMapHeaderBlock);
+  UnitPoolFresh();
+  std::memset(gUnitTypes, 0, sizeof gUnitTypes);
+  gMapProperties = {};
+  std::strcpy(gMapProperties.title, "Test map");
+  std::strcpy(gMapProperties.description, "Three players by a river.");
+  gMapProperties.tileSet = 2;
+  gMapProperties.width = width;
+  gMapProperties.height = height;
+  gScenarioBlock = {};
+  gScenarioBlock.playerCount = 3;
+  std::strcpy(gScenarioBlock.objectives, "Hold the ford.");
+  gScenarioBlock.winConditions = 1;
+  PlayerSlotsReset();
+  gPlayerSlots.userPlayer = 1;
+  for (int p = 0; p < PLAYER_COUNT; ++p) {
+    gPlayerSlots.tribes[p] = p % 4;
+    gPlayerSlots.types[p] = p < 3 ? (p == 1 ? 0 : 1) : 20;
+    gPlayerSlots.resourceA[p] = 500 + static_cast<uint32_t>(p);
+    gPlayerSlots.startLocations[p] = p < 3 ? StartLocation{32 * (4 + 8 * p), 32 * (6 + 4 * p)} : StartLocation{-1, 0};
+    gPlayerSlots.allianceMask[p] = 1u << p;
+    gPlayerSlots.visionMask[p] = 1u << p;
+    std::snprintf(gPlayerSlots.names[p], sizeof gPlayerSlots.names[p], "Player %d", p + 1);
+  }
+  std::memset(gUnitAvailabilityTable, 1, sizeof gUnitAvailabilityTable);
+  MapLayersClear();
+  FogGridsClear();
+  for (uint32_t i = 0; i < static_cast<uint32_t>(MAP_LAYER_WORDS); ++i) {
+    const uint32_t x = i % MAP_MAX_CELLS, y = i / MAP_MAX_CELLS;
+    if (x >= static_cast<uint32_t>(width) || y >= static_cast<uint32_t>(height)) continue;
+    gMapTerrain[i] = (x * 7 + y * 13) % 6 * 0x41041u | TERRAIN_GROUND_PASSABLE;
+    gMapBrushes[i] = (x + y) % 5;
+    gMapObjects[i] = (x * y) % 97 == 3 ? 0x103u : 0;
+    gMapSeenObjects[i] = gMapObjects[i] & (y % 2 ? ~0u : 0u);
+    gFogGrid1[i] = x < 20 ? FOG_EXPLORED | FOG_VISIBLE : 0;
+    gFogGrid2[i] = x < 24 ? FOG_EXPLORED : 0;
+    gFogGrid3[i] = x < 20 ? 0x20002u : 0;
+  }
+  gMapHeaderBlock.tick = 1234;
+  gMapHeaderBlock.frameCount = 4321;
+  gMapHeaderBlock.gameRandom = {7, 12345, 17};
+  gMapHeaderBlock.localRandom = {3, 5};
+  gMapHeaderBlock.viewX = 320;
+  gMapHeaderBlock.viewY = 96;
+  gMapHeaderBlock.minimapWidth = 115;
+  gMapHeaderBlock.minimapHeight = 115;
+  uint32_t last = 0;
+  for (int32_t n = 0; n < units; ++n) {
+    const uint32_t u = UnitAlloc();
+    UnitRecord& r = UnitAt(u);
+    r.type = static_cast<uint32_t>(n % 3 == 2 ? 96 + n % 20 : n % 40);
+    r.owner = static_cast<uint32_t>(n % 3);
+    r.x = 48 + 32 * (n % 50);
+    r.y = 80 + 32 * (n / 50 % 40);
+    r.hp = 40 + n;
+    last = u;
+  }
+  if (units > 1) {
+    UnitAt(gMapHeaderBlock.unitLive).nameIndex = UnitNameAdd("Captain Rook");
+    UnitToDying(last);
+  }
+  RecountPlayerUnits();  // the counts a running game keeps
+  RecountTypeCounts();
+  MapMemberOwnersReset();
+  OverridesAlloc(OverrideCounts{});
+  gRoomSettings = {};
+  gLocalGame = 0;
+  gAlliedVictoryMask = 0;
+  gCurrentMap = {};
+  gSetupData.fogOption = 0;
+}
+
+// A container's members as stored: name, method and unpacked bytes.
+inline std::vector<archive_test::Member> ReadMembers(std::string_view path) {
+  std::vector<archive_test::Member> members;
+  uint32_t stored = 0, unpacked = 0;
+  if (!ArchiveEntrySizes(path, 0, &stored, &unpacked)) return members;
+  const uint32_t count = gArchiveReader.Header().usedCount;
+  for (uint32_t i = 0; i < count; ++i) {
+    const std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(path, i, 0);
+    const ArchiveEntry& e = gArchiveReader.Entry();
+    members.push_back({std::string(ArchiveEntryNameOf(e)), e.method,
+                       bytes ? std::string(reinterpret_cast<const char*>(bytes.get()), e.unpackedSize) : std::string()});
+  }
+  return members;
+}
+
+inline std::string BuildContainer(const std::vector<archive_test::Member>& members) {
+  return archive_test::BuildArchive(MAP_MEMBER_GROWTH, members);
+}
+
+// A 64-bit FNV-1a hash over byte ranges.
+class Hash {
+ public:
+  Hash& Add(const void* bytes, size_t count) {
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < count; ++i) value_ = (value_ ^ b[i]) * 0x100000001B3ull;
+    return *this;
+  }
+  Hash& Add(std::string_view s) { return Add(s.data(), s.size()); }
+  template <class T>
+  Hash& AddVector(const std::vector<T>& v) {
+    return Add(v.data(), v.size() * sizeof(T));
+  }
+  uint64_t Value() const { return value_; }
+
+ private:
+  uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+// Everything a load may change: the blocks, the kept members, the override
+// tables and forces, the tile set and the stores, the current map and the
+// session words.
+inline uint64_t WorldHash() {
+  Hash h;
+  h.Add(&gMapHeaderBlock, sizeof gMapHeaderBlock).Add(&gMapProperties, sizeof gMapProperties);
+  h.Add(&gScenarioBlock, sizeof gScenarioBlock).Add(&gPlayerSlots, sizeof gPlayerSlots);
+  h.Add(gUnitAvailabilityTable, sizeof gUnitAvailabilityTable).Add(gUnitPool, sizeof gUnitPool);
+  for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects, gMapSeenObjects, gFogGrid1, gFogGrid2, gFogGrid3})
+    h.Add(layer, MAP_LAYER_BYTES);
+  for (uint32_t m : {MAP_MEMBER_TRIGGERS, MAP_MEMBER_AVATARS, MAP_MEMBER_AI}) h.Add(MapKeptBlock(m));
+  h.Add(gEffectPool, sizeof gEffectPool).Add(gMapObjectPool, sizeof gMapObjectPool);
+  h.AddVector(gOverrides.forces.working).AddVector(gOverrides.units.working).AddVector(gOverrides.upgrades.working);
+  h.AddVector(gOverrides.weapons.working).AddVector(gOverrides.magic.working).Add(gForces, sizeof gForces);
+  h.Add(&gTileset.set, sizeof gTileset.set).Add(&gTileset.tileCount, sizeof gTileset.tileCount);
+  h.Add(&gSpriteStore.count, sizeof gSpriteStore.count).Add(&gPaletteStore.count, sizeof gPaletteStore.count);
+  h.Add(gCurrentMap.path).Add(&gCurrentMap.first, sizeof gCurrentMap.first);
+  h.Add(&gRoomSettings, sizeof gRoomSettings).Add(&gLocalGame, sizeof gLocalGame);
+  h.Add(&gAlliedVictoryMask, sizeof gAlliedVictoryMask).Add(&gSetupData.fogOption, sizeof gSetupData.fogOption);
+  return h.Value();
+}
+
+// Tile set calls that only say they were made (most tests have no tile-set
+// archive).
+inline void FakeTileset() {
+  gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+  gMapContainerHooks.tilesetCommit = [] {};
+}
+
+}  // namespace maptest
