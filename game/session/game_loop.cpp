@@ -17,10 +17,13 @@
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/input/software_cursor.h"
 #include "w95_lib/services/timer.h"
+#include "world/effects/effect_pool.h"
 #include "world/fog/fog_of_war.h"
+#include "world/map_objects/map_objects.h"
 #include "world/services/game_clock.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
+#include "world/terrain_edit/anim_cells.h"
 #include "world/units/sorted_unit_list.h"
 #include "world/update/world_update.h"
 
@@ -38,10 +41,10 @@ const std::array<TickStep, kTickStepCount> kGameTickSteps = {{
     {"AiTick", [] { SessionCall(gSessionCalls.aiTick); }},
     {"WorldUpdate", WorldUpdate},
     {"UpdateDeadList", LaterUpdateDeadList},
-    {"MapObjectsUpdate", [] { SessionCall(gSessionCalls.mapObjectsUpdate); }},
-    {"UpdateEffects", [] { SessionCall(gSessionCalls.updateEffects); }},
+    {"MapObjectsUpdate", MapObjectsUpdate},
+    {"UpdateEffects", UpdateEffects},
     {"UpdateFog", UpdateFog},
-    {"AnimCellsTick", [] { SessionCall(gSessionCalls.animCellsTick); }},
+    {"AnimCellsTick", AnimCellsTick},
     {"FlushSoundRequests", [] { SessionCall(gSessionCalls.flushSoundRequests); }},
     {"MusicTick", [] { SessionCall(gSessionCalls.musicTick); }},
     {"TeamRelayStep", [] { SessionCall(gSessionCalls.teamRelayStep); }},

@@ -28,9 +28,6 @@ struct SessionCalls {
   void (*tickRateCount)() = nullptr;
   void (*triggerPass)(int32_t phase) = nullptr;
   void (*aiTick)() = nullptr;
-  void (*mapObjectsUpdate)() = nullptr;
-  void (*updateEffects)() = nullptr;
-  void (*animCellsTick)() = nullptr;
   void (*flushSoundRequests)() = nullptr;
   void (*musicTick)() = nullptr;
   void (*teamRelayStep)() = nullptr;
