@@ -12,7 +12,7 @@
 #include "game/session/map_members.h"
 #include "game/session/room_settings.h"
 #include "game/session/scenario_block.h"
-#include "game/session/session_flags.h"
+#include "game/session/game_state_flags.h"
 #include "game/shell/setup/setup_data.h"
 #include "platform/cp949/cp949.h"
 #include "platform/fs/file.h"

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/shell/game_state_flags.h"
+#include "game/session/game_state_flags.h"
 #include "game/shell/main_window.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_message_box.h"

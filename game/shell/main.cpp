@@ -2,7 +2,7 @@
 // message pump and exit on this thread, the window thread.
 #include <string>
 
-#include "game/shell/game_state_flags.h"
+#include "game/session/game_state_flags.h"
 #include "game/shell/win_main.h"
 #include "platform/cli/command_line.h"
 #include "platform/win/qt/qt_input_translate.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "game/shell/front_end_handover.h"
-#include "game/shell/game_state_flags.h"
+#include "game/session/game_state_flags.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/lobby_socket_notify.h"
 #include "platform/cp949/cp949.h"

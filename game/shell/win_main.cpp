@@ -4,7 +4,7 @@
 
 #include "content/members/content_members.h"
 #include "game/shell/engine.h"
-#include "game/shell/game_state_flags.h"
+#include "game/session/game_state_flags.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/game_version.h"
 #include "game/shell/library_hooks.h"

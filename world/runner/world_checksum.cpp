@@ -23,9 +23,16 @@ struct Hash {
   }
   void Bytes(const void* data, size_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
-    for (size_t i = 0; i < size; i += 4) {
+    const size_t whole = size & ~size_t{3};
+    // A copy of a constant four bytes is a plain load in every build.
+    for (size_t i = 0; i < whole; i += 4) {
+      uint32_t w;
+      std::memcpy(&w, p + i, 4);
+      Word(w);
+    }
+    if (whole < size) {
       uint32_t w = 0;
-      std::memcpy(&w, p + i, size - i < 4 ? size - i : 4);
+      std::memcpy(&w, p + whole, size - whole);
       Word(w);
     }
   }

@@ -16,7 +16,7 @@
 #include "game/session/map_members.h"
 #include "game/session/room_settings.h"
 #include "game/session/scenario_block.h"
-#include "game/session/session_flags.h"
+#include "game/session/game_state_flags.h"
 #include "game/session/unit_names.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/archive/archive_reader.h"

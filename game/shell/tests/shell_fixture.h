@@ -13,7 +13,7 @@
 
 #include "game/shell/engine.h"
 #include "game/shell/front_end_handover.h"
-#include "game/shell/game_state_flags.h"
+#include "game/session/game_state_flags.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/lobby_socket_notify.h"
 #include "game/shell/main_window.h"
