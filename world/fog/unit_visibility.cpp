@@ -34,8 +34,10 @@ bool SharesVisionWithLocal(uint32_t owner) {
 
 int32_t UnitCellIndex(uint32_t unit) {
   const UnitRecord& r = UnitAt(unit);
-  if (static_cast<uint32_t>(r.cellX) >= MAP_MAX_CELLS || static_cast<uint32_t>(r.cellY) >= MAP_MAX_CELLS) return -1;
-  return MapCellIndex(r.cellX, r.cellY);
+  // cellX and cellY hold the pixel origin of the unit's cell.
+  const int32_t cx = r.cellX >> 5, cy = r.cellY >> 5;
+  if (static_cast<uint32_t>(cx) >= MAP_MAX_CELLS || static_cast<uint32_t>(cy) >= MAP_MAX_CELLS) return -1;
+  return MapCellIndex(cx, cy);
 }
 
 bool UnitVisibleTo(uint32_t unit, uint32_t player) {

@@ -10,6 +10,7 @@
 #include "world/orders/order_requests.h"
 #include "world/path/path_search.h"
 #include "world/runner/effect_scenario.h"
+#include "world/runner/scenario_magic.h"
 #include "world/services/direction_tables.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
@@ -169,6 +170,7 @@ void ScenarioTypes() {
   hut.buildTime = 600;
   hut.gridWidth = hut.gridHeight = 2;
   EffectScenarioWeapons();
+  ScenarioMagicTable();
 }
 
 void ScenarioBuild(ScenarioRun& run) {
@@ -207,6 +209,7 @@ void ScenarioBuild(ScenarioRun& run) {
 
 void ScenarioScriptTick(ScenarioRun& run) {
   if (run.options.effects) EffectScenarioTick(run);
+  ScenarioMagicTick(run);
   if (gMapHeaderBlock.tick % 16 != 0) return;
   ScenarioRandom& r = run.random;
   const uint32_t pixels = static_cast<uint32_t>(gMapProperties.width * MAP_CELL_PIXELS);

@@ -13,6 +13,7 @@ struct ScenarioOptions {
   int32_t units = 400;   // at most 2,047
   int32_t size = 64;     // cells a side, 16-256
   uint32_t effects = 0;  // 1: units fire every kind of shot at each other
+  bool magic = false;    // the script casts every magic kind in turn
 };
 
 // The scenario's generator (splitmix64): its state is part of a snapshot.

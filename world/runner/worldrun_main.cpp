@@ -4,7 +4,7 @@
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
-//                [--counts] [--effects]
+//                [--counts] [--effects] [--magic]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +12,12 @@
 #include <string>
 
 #include "world/effects/effect_pool.h"
+#include "world/effects/magic_effect.h"
+#include "world/effects/weapon_shots.h"
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
 #include "world/runner/scenario.h"
+#include "world/runner/scenario_magic.h"
 #include "world/runner/world_checksum.h"
 #include "world/runner/world_picture.h"
 #include "world/runner/world_snapshot.h"
@@ -37,7 +40,7 @@ struct Arguments {
   std::fprintf(stderr, "fen_worldrun: %s\n", reason);
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
-               "[--restore FILE] [--picture-at K FILE] [--counts] [--effects]\n");
+               "[--restore FILE] [--picture-at K FILE] [--counts] [--effects] [--magic]\n");
   std::exit(2);
 }
 
@@ -74,6 +77,8 @@ Arguments Parse(int argc, char** argv) {
       a.counts = true;
     } else if (o == "--effects") {
       a.options.effects = 1;
+    } else if (o == "--magic") {
+      a.options.magic = true;
     } else {
       Usage(("unknown option " + o).c_str());
     }
@@ -101,12 +106,17 @@ void PrintCounts() {
   for (uint32_t s = 0; s < STATE_COUNT; ++s)
     if (byState[s] != 0) std::printf(" %u:%u", s, byState[s]);
   std::printf("\n");
+  std::printf("# magic casts by kind:");
+  for (int32_t k = 0; k < MAGIC_COUNT; ++k) std::printf(" %d:%" PRIu64, k, gScenarioMagicCasts[k]);
+  std::printf("\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const Arguments a = Parse(argc, argv);
+  MagicEffectsPlugIn();
+  WeaponShotsInstall();
   ScenarioRun run;
   run.options = a.options;
   std::string error;

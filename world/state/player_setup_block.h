@@ -43,4 +43,14 @@ FEN_RECORD_OFFSET(PlayerSetupBlock, startLocations, 724);
 // The players' set-up of the game in progress: resources are spent and paid
 // here, and the masks are those in force.
 extern PlayerSetupBlock gPlayerSlots;
+
+// The players `owner` counts as allied (its own bit among them); none for a
+// number outside the slots.
+inline uint32_t PlayerAllianceMask(uint32_t owner) {
+  return owner < static_cast<uint32_t>(PLAYER_SETUP_SLOTS) ? gPlayerSlots.allianceMask[owner] : 0;
+}
+// `owner` counts `other` as allied.
+inline bool PlayerCountsAllied(uint32_t owner, uint32_t other) {
+  return other < 32 && (PlayerAllianceMask(owner) >> other & 1) != 0;
+}
 void PlayerSlotsReset();  // all zero (tests)

@@ -13,12 +13,6 @@
 
 namespace {
 
-
-bool Allied(uint32_t owner, uint32_t other) {
-  return owner < static_cast<uint32_t>(PLAYER_SETUP_SLOTS) && other < 32 &&
-         (gPlayerSlots.allianceMask[owner] >> other & 1) != 0;
-}
-
 uint32_t Magnitude(int32_t v) { return v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v); }
 
 int32_t MoveClassOf(const UnitRecord& r) {
@@ -64,7 +58,7 @@ uint32_t AcquireTarget(uint32_t attacker) {
   for (uint32_t c = UnitsInRadius(attacker, UnitSearchRange(attacker)); c != 0; c = NextUnitInRadius()) {
     const auto d = static_cast<uint32_t>(UnitQueryDistance());
     const UnitRecord& r = UnitAt(c);
-    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD)) || Allied(a.owner, r.owner) || c == attacker) continue;
+    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD)) || PlayerCountsAllied(a.owner, r.owner) || c == attacker) continue;
     if (!Eligible(attacker, c)) continue;
     best.Offer(c, d);
   }
@@ -77,7 +71,7 @@ uint32_t AcquireTargetByScan(uint32_t attacker) {
   Best best;
   for (uint32_t c = gMapHeaderBlock.unitLive; c != 0; c = UnitAt(c).next) {
     const UnitRecord& r = UnitAt(c);
-    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_EFFECT_17 | LIFE_UNATTACKABLE)) || Allied(a.owner, r.owner) ||
+    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_EFFECT_17 | LIFE_UNATTACKABLE)) || PlayerCountsAllied(a.owner, r.owner) ||
         c == attacker)
       continue;
     const int32_t dx = r.x - a.x, dy = r.y - a.y;
@@ -94,7 +88,7 @@ uint32_t AcquireTargetInContact(uint32_t attacker) {
   const UnitRecord& a = UnitAt(attacker);
   for (uint32_t c = gMapHeaderBlock.unitLive; c != 0; c = UnitAt(c).next) {
     const UnitRecord& r = UnitAt(c);
-    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_UNATTACKABLE)) || Allied(a.owner, r.owner) || c == attacker)
+    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_UNATTACKABLE)) || PlayerCountsAllied(a.owner, r.owner) || c == attacker)
       continue;
     if (!PointInCollisionBox(attacker, r.x, r.y)) continue;
     if (UnitCanAttackTarget(attacker, c) && TargetShownTo(attacker, c)) return c;

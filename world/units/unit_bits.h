@@ -21,7 +21,7 @@ inline constexpr uint32_t LIFE_DEFENCE_MARK_STEP = 1u << 10;
 inline constexpr uint32_t LIFE_MORALE = 1u << 12;
 inline constexpr uint32_t LIFE_EFFECT_17 = 1u << 17;
 inline constexpr uint32_t LIFE_TRANSFORMED = 1u << 18;
-inline constexpr uint32_t LIFE_EFFECT_27 = 1u << 27;
+inline constexpr uint32_t LIFE_EFFECT_27 = 1u << 27;  // in transit through a portal
 inline constexpr uint32_t LIFE_UNATTACKABLE = 1u << 29;
 // The status effects that stop a unit's tick.
 inline constexpr uint32_t LIFE_STATUS_EFFECTS = LIFE_EFFECT_5 | LIFE_EFFECT_6 | LIFE_EFFECT_17;
@@ -31,6 +31,7 @@ inline constexpr uint32_t STATUS_CHASING = 1u << 3;
 inline constexpr uint32_t STATUS_BUSY = 1u << 4;
 inline constexpr uint32_t STATUS_IDLE = 1u << 5;
 inline constexpr uint32_t STATUS_CLOAK = 1u << 6;
+inline constexpr uint32_t STATUS_HIT_DELIVERED = 1u << 10;  // the hit of the current swing has landed
 inline constexpr uint32_t STATUS_NO_MANA_REGEN = 1u << 11;
 inline constexpr uint32_t STATUS_CANNOT_MOVE = 1u << 12;
 inline constexpr uint32_t STATUS_NO_HP_REGEN = 1u << 13;

@@ -8,6 +8,7 @@
 
 // The tables some rule reads.
 inline constexpr int BONUS_MAX_HP = 0;
+inline constexpr int BONUS_MAX_MP = 1;
 inline constexpr int BONUS_ATTACK = 2;
 inline constexpr int BONUS_DEFENSE = 3;
 inline constexpr int BONUS_ATTACK_DELAY = 5;  // attack-delay reduction

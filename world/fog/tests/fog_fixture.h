@@ -48,8 +48,8 @@ class FogFixture : public ::testing::Test {
 
   static void Place(uint32_t u, int32_t cx, int32_t cy) {
     UnitRecord& r = UnitAt(u);
-    r.cellX = cx;
-    r.cellY = cy;
+    r.cellX = cx * 32;
+    r.cellY = cy * 32;
     r.x = cx * 32 + 16;
     r.y = cy * 32 + 16;
   }

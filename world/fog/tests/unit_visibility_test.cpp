@@ -108,7 +108,7 @@ TEST_F(UnitVisibilityTest, CellTestsReadTheUnitsCellAndNothingOutsideTheGrids) {
   EXPECT_TRUE(UnitCellSeenBy(u, 4));
   UnitAt(u).cellX = -1;
   EXPECT_FALSE(CellSeenNowBy(u, 4));
-  UnitAt(u).cellX = 256;
+  UnitAt(u).cellX = 256 * 32;
   EXPECT_FALSE(UnitCellSeenBy(u, 4));
 }
 

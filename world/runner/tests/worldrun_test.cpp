@@ -14,6 +14,7 @@ namespace {
 const std::filesystem::path kRunner = FEN_WORLDRUN;
 const std::filesystem::path kStream = FEN_WORLDRUN_STREAM;
 const std::filesystem::path kEffectsStream = FEN_WORLDRUN_EFFECTS_STREAM;
+const std::filesystem::path kMagicStream = FEN_WORLDRUN_MAGIC_STREAM;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -71,6 +72,36 @@ TEST(WorldRunTest, ShotsKeepTheStreamAndSurviveASnapshot) {
   const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
   ASSERT_EQ(all.size(), 240u);
   EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 130, all.end()));
+}
+
+// Every magic kind is cast in turn (each about four times in 800 ticks), with
+// their effects in the snapshot and the checksum.
+TEST(WorldRunTest, MagicOfEveryKindRunsTheSameOnEveryRunAndAfterARestore) {
+  testsupport::TempGameDir dir;
+  const std::vector<std::string> args = {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"};
+  const testsupport::ProgramRun first = RunWorld(args, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, Committed(kMagicStream))
+      << "the magic tick stream changed; if that is meant, write it anew with: " << kRunner
+      << " --seed 11 --ticks 800 --units 300 --magic > " << kMagicStream;
+  std::vector<std::string> withSnapshot = args;
+  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "397", "magic.snap"});
+  EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
+  const testsupport::ProgramRun restored = RunWorld({"--restore", "magic.snap", "--ticks", "800"}, dir.path());
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
+  ASSERT_EQ(all.size(), 800u);
+  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 397, all.end()));
+
+  const testsupport::ProgramRun counted = RunWorld({"--seed", "11", "--ticks", "800", "--units", "300", "--magic", "--counts"}, dir.path());
+  const std::string marker = "# magic casts by kind:";
+  const size_t at = counted.out.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  std::istringstream casts(counted.out.substr(at + marker.size()));
+  int kinds = 0;
+  for (std::string entry; casts >> entry && kinds < 46; ++kinds)
+    EXPECT_NE(entry.substr(entry.find(':') + 1), "0") << entry;
+  EXPECT_EQ(kinds, 46);
 }
 
 TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {

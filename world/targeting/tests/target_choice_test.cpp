@@ -54,13 +54,13 @@ TEST_F(TargetChoiceTest, BuildingAttackModeTakesOnlyBuildingsAndTheNormalModeNon
 
   // A transformed unit its side sees counts as a unit whatever its class.
   UnitAt(tower).life = 1u << 18;
-  gFogGrid1[MapCellIndex(UnitAt(tower).cellX, UnitAt(tower).cellY)] = 1u << 18;  // detected by player 0
+  gFogGrid1[MapCellIndex(UnitAt(tower).cellX >> 5, UnitAt(tower).cellY >> 5)] = 1u << 18;  // detected by player 0
   EXPECT_EQ(AcquireTarget(a), 0u);
   UnitAt(a).orderFlags = 0;
   UnitAt(unit).life = 1u << 2;
   EXPECT_EQ(AcquireTarget(a), tower);
   // Unseen by the side, the transformed building is a building again.
-  gFogGrid1[MapCellIndex(UnitAt(tower).cellX, UnitAt(tower).cellY)] = 0;
+  gFogGrid1[MapCellIndex(UnitAt(tower).cellX >> 5, UnitAt(tower).cellY >> 5)] = 0;
   EXPECT_EQ(AcquireTarget(a), 0u);
 }
 
@@ -69,7 +69,7 @@ TEST_F(TargetChoiceTest, AlliesSelfTheUnseenAndTheUnhittableAreNeverChosen) {
   const uint32_t a = Spawn(kArcher, 0, 1000, 1000);
   Spawn(kFighter, 1, 1010, 1000);  // allied
   const uint32_t hidden = Spawn(kFighter, 2, 1020, 1000);
-  gFogGrid3[MapCellIndex(UnitAt(hidden).cellX, UnitAt(hidden).cellY)] = 0;
+  gFogGrid3[MapCellIndex(UnitAt(hidden).cellX >> 5, UnitAt(hidden).cellY >> 5)] = 0;
   const uint32_t flyer = Spawn(kFlyer, 3, 1030, 1000);
   gWeaponTable[kBow].targetMask = 0b11011;  // no Fly targets
   const uint32_t outside = Spawn(kFighter, 4, 1000, 1400);

@@ -59,8 +59,8 @@ class TargetingFixture : public ::testing::Test {
     r.state = 1;
     r.x = x;
     r.y = y;
-    r.cellX = x >> 5;
-    r.cellY = y >> 5;
+    r.cellX = x & ~31;
+    r.cellY = y & ~31;
     return u;
   }
 };

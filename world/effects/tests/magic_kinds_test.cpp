@@ -1,0 +1,462 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "world/effects/magic_effect.h"
+#include "world/effects/missile_flight.h"
+#include "world/effects/tests/magic_fixture.h"
+#include "world/orders/state_numbers.h"
+
+namespace {
+
+std::vector<uint32_t> ActiveOfKind(int32_t k, uint32_t stateBits) {
+  std::vector<uint32_t> out;
+  for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next)
+    if (EffectAt(e).kind == FIRST_MAGIC_EFFECT_KIND + static_cast<uint32_t>(k) && (EffectAt(e).state & stateBits))
+      out.push_back(e);
+  return out;
+}
+
+TEST_F(MagicTest, PortalTakesUnitsOnEveryFourthStepAndLastsItsTicks) {
+  MagicRecord& m = Magic(5);
+  m.hitPointEffect = 12;
+  m.hitFrames = 12;
+  m.radius = 64;
+  const uint32_t portal = Effect(5, EFFECT_HIT_PHASE, 0, 0, 500, 500);
+  const uint32_t sky = Unit(kSky, 0, 500, 500);
+  std::vector<int> taken;
+  for (int step = 0; step < 12; ++step) {
+    EXPECT_TRUE(Active(portal)) << step;
+    const uint32_t u = Unit(kWalker, 0, 520, 480);
+    UnitAt(u).airSpeed = 9;
+    UnitAt(u).queueCount = 3;
+    Tick();
+    if ((UnitAt(u).state & STATE_CODE_MASK) == STATE_PORTAL) {
+      taken.push_back(step);
+      EXPECT_NE(UnitAt(u).life & LIFE_EFFECT_27, 0u);
+      EXPECT_EQ(UnitAt(u).airSpeed, 0u);
+      EXPECT_EQ(UnitAt(u).queueCount, 0u);
+    }
+  }
+  EXPECT_EQ(taken, (std::vector<int>{0, 4, 8}));
+  EXPECT_FALSE(Active(portal));
+  EXPECT_NE(UnitAt(sky).state & STATE_CODE_MASK, STATE_PORTAL);
+}
+
+TEST_F(MagicTest, AreaDrainCopiesAsManyAsTheFreeRecordsAllow) {
+  MagicRecord& m = Magic(16);
+  m.moveFrames = 4;
+  m.radius = 200;
+  m.targetMask = 1u << MOVE_CLASS_LAND;
+  m.hitPointEffect = 97;
+  m.hitFrames = 2;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0);
+  std::vector<uint32_t> units;
+  for (int i = 0; i < 30; ++i) units.push_back(Unit(kWalker, 1, 400 + i * 4, 400));
+  Unit(kSky, 1, 400, 400);  // outside the class mask
+  const uint32_t cloud = Effect(16, 0, caster, 0, 400, 400);
+  FillPoolLeaving(10);
+  Tick();
+  EXPECT_TRUE(ActiveOfKind(16, EFFECT_HIT_PHASE).empty());
+  Tick();  // steps = moveFrames / 2
+  const std::vector<uint32_t> copies = ActiveOfKind(16, EFFECT_HIT_PHASE);
+  ASSERT_EQ(copies.size(), 10u);
+  EXPECT_EQ(FreeRecords(), 0);
+  // Each copy drains its unit down to 97 of 100 hit points, then ends.
+  const uint32_t victim = EffectAt(copies[0]).target;
+  Ticks(2);
+  EXPECT_FALSE(Active(cloud));
+  EXPECT_EQ(UnitAt(victim).hp, 98);
+  Ticks(2);
+  EXPECT_EQ(UnitAt(victim).hp, 97);
+  EXPECT_TRUE(ActiveOfKind(16, EFFECT_HIT_PHASE).empty());
+}
+
+TEST_F(MagicTest, EntangleRootsOnEveryEighthStepAndCopiesFreeTheirUnits) {
+  MagicRecord& m = Magic(22);
+  m.radius = 100;
+  m.attackEffect = 2;
+  m.defenceEffect = 5;
+  m.hitFrames = 8;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0);
+  const uint32_t early = Unit(kWalker, 1, 300, 300);
+  gUnitTypes[kTotemType].size = 2;
+  const uint32_t large = Unit(kTotemType, 1, 300, 300);
+  const uint32_t entangle = Effect(22, EFFECT_HIT_PHASE, caster, 0, 300, 300, 20);
+  uint32_t late = 0;
+  std::vector<int> rootedEarly, rootedLate;
+  for (int t = 1; t <= 20; ++t) {
+    if (t == 9) late = Unit(kWalker, 1, 320, 300);
+    if (t == 12) UnitAt(early).x = 330;  // the copy goes with its unit
+    Tick();
+    if (UnitAt(early).status & STATUS_CANNOT_MOVE) rootedEarly.push_back(t);
+    if (late && (UnitAt(late).status & STATUS_CANNOT_MOVE)) rootedLate.push_back(t);
+    if (t == 12) {
+      const std::vector<uint32_t> copies = ActiveOfKind(22, EFFECT_ATTACHED);
+      ASSERT_EQ(copies.size(), 1u);
+      EXPECT_EQ(EffectAt(copies[0]).x, 330);
+      EXPECT_EQ(EffectAt(copies[0]).target, early);
+    }
+  }
+  EXPECT_EQ(rootedEarly.front(), 8);
+  EXPECT_EQ(rootedEarly.back(), 19);
+  EXPECT_EQ(rootedLate.front(), 16);
+  EXPECT_EQ(rootedLate.back(), 19);
+  EXPECT_EQ(UnitAt(large).status & STATUS_CANNOT_MOVE, 0u);
+  EXPECT_TRUE(ActiveOfKind(22, EFFECT_ATTACHED).empty());
+  EXPECT_TRUE(Active(entangle));  // playing out its last frames
+  Ticks(8);
+  EXPECT_FALSE(Active(entangle));
+}
+
+TEST_F(MagicTest, ShieldWearsDownOnEvenTicksAndEndsWithItsUnit) {
+  const uint32_t unit = Unit(kWalker, 0, 10, 10), other = Unit(kWalker, 0, 50, 10);
+  auto shield = [](uint32_t u, int32_t value) {
+    const uint32_t e = Effect(2, EFFECT_HIT_PHASE, u, u, 0, 0, value);
+    UnitAt(u).life |= LIFE_SHIELDED;
+    UnitAt(u).spellSource = e;
+    return e;
+  };
+  Magic(2).hitFrames = 4;
+  const uint32_t worn = shield(unit, 3), orphan = shield(other, 100);
+  UnitAt(other).life |= LIFE_DEAD;
+  Tick();
+  EXPECT_FALSE(Active(orphan));
+  EXPECT_EQ(UnitAt(other).spellSource, 0u);
+  EXPECT_EQ(UnitAt(other).life & LIFE_SHIELDED, 0u);
+  Ticks(4);  // ticks 2 and 4 take a point each
+  EXPECT_TRUE(Active(worn));
+  EXPECT_EQ(EffectAt(worn).value, 1);
+  Ticks(2);
+  EXPECT_FALSE(Active(worn));
+  EXPECT_EQ(UnitAt(unit).life & LIFE_SHIELDED, 0u);
+  EXPECT_EQ(UnitAt(unit).spellSource, 0u);
+}
+
+TEST_F(MagicTest, DispelEndsStoneShieldAndDrainsAtOnce) {
+  Magic(0).hitFrames = 4;
+  Magic(2).hitFrames = 4;
+  Magic(17).hitFrames = 3;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0), unit = Unit(kWalker, 1, 100, 100);
+  UnitAt(unit).life |= LIFE_EFFECT_5;
+  UnitAt(unit).holdTicks = 50;
+  const uint32_t drainA = Effect(0, EFFECT_HIT_PHASE, caster, unit, 0, 0);
+  const uint32_t drainB = Effect(0, EFFECT_HIT_PHASE, caster, unit, 0, 0);
+  const uint32_t flash = Effect(0, EFFECT_START_PHASE, caster, unit, 0, 0);
+  Magic(0).startFrames = 10;
+  Tick();
+  EXPECT_EQ(UnitAt(unit).hp, 98);  // two drains, a point each
+  const uint32_t shield = Effect(2, EFFECT_HIT_PHASE, unit, unit, 0, 0, 100);
+  UnitAt(unit).life |= LIFE_SHIELDED;
+  UnitAt(unit).spellSource = shield;
+  const uint32_t dispel = Effect(17, EFFECT_HIT_PHASE, caster, unit, 0, 0);  // newest: stepped first
+  Tick();
+  EXPECT_FALSE(Active(drainA));
+  EXPECT_FALSE(Active(drainB));
+  EXPECT_FALSE(Active(shield));
+  EXPECT_TRUE(Active(flash));
+  EXPECT_TRUE(Active(dispel));
+  EXPECT_EQ(UnitAt(unit).hp, 98);
+  EXPECT_EQ(UnitAt(unit).holdTicks, 1u);
+  EXPECT_EQ(UnitAt(unit).life & LIFE_SHIELDED, 0u);
+  EXPECT_EQ(UnitAt(unit).spellSource, 0u);
+}
+
+TEST_F(MagicTest, HardenPaysOnceWhateverItsStartAnimation) {
+  for (const int32_t startFrames : {0, 2}) {
+    MagicRecord& m = Magic(18);
+    m.startFrames = startFrames;
+    m.hpCost = 10;
+    m.defenceEffect = 5;
+    m.hitPointEffect = 3;
+    const uint32_t caster = Unit(kWalker, 0, 0, 0);
+    const uint32_t e = Effect(18, 0, caster, 0, 0, 0);
+    Tick();
+    EXPECT_EQ(UnitAt(caster).hp, 90) << startFrames;
+    EXPECT_EQ(UnitAt(caster).dp, 5) << startFrames;
+    Ticks(startFrames + 2);
+    EXPECT_TRUE(Active(e)) << startFrames;
+    EXPECT_EQ(UnitAt(caster).hp, 90) << startFrames;
+    Tick();
+    EXPECT_FALSE(Active(e)) << startFrames;
+    EXPECT_EQ(UnitAt(caster).dp, 0) << startFrames;
+  }
+}
+
+TEST_F(MagicTest, StatusAurasTakeTheirFrameFromSlotAndTick) {
+  struct Case {
+    int32_t kind, startFrames;
+    uint32_t status;
+    bool stays;
+  };
+  for (const Case c : {Case{32, 0, 1u << 14, true}, Case{33, 5, 1u << 15, true}, Case{34, 5, 1u << 17, false},
+                       Case{35, 7, 1u << 17, true}}) {
+    Magic(c.kind).startFrames = c.startFrames;
+    const uint32_t caster = Unit(kWalker, 0, 40, 50);
+    UnitAt(caster).status = c.status;
+    const uint32_t e = Effect(c.kind, EFFECT_START_PHASE, caster, 0, 0, 0);
+    Tick();
+    ASSERT_EQ(Active(e), c.stays) << c.kind;
+    if (!c.stays) continue;
+    const int32_t phase = static_cast<int32_t>((UnitSlot(caster) + gMapHeaderBlock.tick) & 0xFFF);
+    EXPECT_EQ(EffectAt(e).frame, c.startFrames ? phase % c.startFrames : 0) << c.kind;
+    EXPECT_EQ(EffectAt(e).x, 40);
+  }
+}
+
+TEST_F(MagicTest, SequenceReadsNoFurtherThanItsOrder) {
+  MagicRecord& m = Magic(37);
+  m.moveFrames = 200;  // more than the order holds
+  m.hitFrames = 1;
+  for (int i = 0; i < WEAPON_ORDER_SIZE; ++i) m.moveOrder[i] = i + 1000;
+  const uint32_t e = Effect(37, 0, 0, 0, 10, 10);
+  Ticks(127);
+  EXPECT_EQ(EffectAt(e).frame, 1127);
+  Tick();
+  EXPECT_EQ(EffectAt(e).state, EFFECT_HIT_PHASE);
+  EXPECT_EQ(EffectAt(e).frame, 0);
+  Tick();
+  EXPECT_FALSE(Active(e));
+}
+
+class CarrierTest : public MagicTest {
+ protected:
+  void SetUp() override {
+    MagicTest::SetUp();
+    Magic(38).moveFrames = 4;
+    worker = Unit(kWalker, 0, 100, 100);
+    UnitAt(worker).state = STATE_REMOTE_SEND;
+    home = Unit(kMain, 0, 300, 100);
+  }
+  uint32_t Launch() {
+    const uint32_t e = Effect(38, 0, worker, home, 100, 100, 8);
+    MagicFlightSetup(e, worker, home, MapPoint{100, 100});
+    return e;
+  }
+  uint32_t worker = 0, home = 0;
+};
+
+TEST_F(CarrierTest, ArrivalPaysTheLoad) {
+  const uint32_t e = Launch();
+  Ticks(200);
+  EXPECT_FALSE(Active(e));
+  EXPECT_EQ(gPlayerSlots.resourceA[0], 8u);
+  EXPECT_EQ(gMapHeaderBlock.resourcesGathered[0], 8);
+  EXPECT_EQ(EffectAt(e).source, 0u);
+}
+
+TEST_F(CarrierTest, LostBuildingSendsItToTheNextOne) {
+  const uint32_t next = Unit(kMain, 0, 100, 300);
+  const uint32_t e = Launch();
+  Ticks(10);
+  UnitAt(home).life |= LIFE_DEAD;
+  UnitToDying(home);
+  Tick();
+  EXPECT_EQ(EffectAt(e).target, next);
+  Ticks(200);
+  EXPECT_FALSE(Active(e));
+  EXPECT_EQ(gPlayerSlots.resourceA[0], 8u);
+}
+
+TEST_F(CarrierTest, NoBuildingLeftFadesUnpaid) {
+  const uint32_t e = Launch();
+  Ticks(10);
+  UnitAt(home).life |= LIFE_DEAD;
+  UnitToDying(home);
+  Ticks(31);
+  EXPECT_TRUE(Active(e));
+  EXPECT_NE(EffectAt(e).state & EFFECT_FADING, 0u);
+  Tick();
+  EXPECT_FALSE(Active(e));
+  EXPECT_EQ(gPlayerSlots.resourceA[0], 0u);
+}
+
+TEST_F(MagicTest, LinkEndsWhenTheCasterStopsCasting) {
+  MagicRecord& m = Magic(24);
+  m.radius = 500;
+  m.hitPointEffect = m.attackEffect = 1000;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0), target = Unit(kWalker, 1, 100, 0);
+  UnitAt(caster).status |= 1u << 13;
+  const uint32_t link = Effect(24, EFFECT_HIT_PHASE, caster, target, 0, 0);
+  Tick();
+  EXPECT_TRUE(Active(link));
+  UnitAt(caster).state = STATE_CAST;
+  Tick();
+  EXPECT_FALSE(Active(link));
+  EXPECT_EQ(UnitAt(caster).status & (1u << 13), 0u);
+}
+
+TEST_F(MagicTest, CloakEndsWithoutUncloakingANaturallyCloakedUnit) {
+  MagicRecord& m = Magic(20);
+  m.hitFrames = 1;
+  m.strikeFrameCount = 1;
+  m.strikeFrames[0] = 0;
+  for (const bool natural : {false, true}) {
+    gUnitTypes[kWalker].abilityFlags = natural ? 2u : 0u;
+    const uint32_t unit = Unit(kWalker, 0, 0, 0);
+    const uint32_t e = Effect(20, EFFECT_HIT_PHASE, unit, unit, 0, 0, 3);
+    Tick();
+    EXPECT_NE(UnitAt(unit).status & STATUS_CLOAK, 0u);
+    Ticks(2);
+    EXPECT_TRUE(Active(e));
+    Tick();
+    EXPECT_FALSE(Active(e));
+    EXPECT_EQ((UnitAt(unit).status & STATUS_CLOAK) != 0, natural);
+  }
+}
+
+TEST_F(MagicTest, HealSpendsManaOnlyOnAHurtTarget) {
+  MagicRecord& m = Magic(40);
+  m.mpCost = 10;
+  m.hitPointEffect = 30;
+  m.hitFrames = 10;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0), full = Unit(kWalker, 0, 10, 0), hurt = Unit(kWalker, 0, 20, 0);
+  UnitAt(hurt).hp = 80;
+  Effect(40, EFFECT_HIT_PHASE, caster, full, 0, 0);
+  Ticks(2);
+  EXPECT_EQ(UnitAt(caster).mp, 100);
+  Effect(40, EFFECT_HIT_PHASE, caster, hurt, 0, 0);
+  Ticks(4);  // two even ticks: 80 + 30 capped at 100, then nothing to heal
+  EXPECT_EQ(UnitAt(hurt).hp, 100);
+  EXPECT_EQ(UnitAt(caster).mp, 90);
+}
+
+TEST_F(MagicTest, SummonMakesItsUnitOrRefundsTheMana) {
+  MagicRecord& m = Magic(23);
+  m.hitFrames = 1;
+  m.strikeFrameCount = 1;
+  m.strikeFrames[0] = 0;
+  m.manaEffect = 60;
+  m.mpCost = 25;
+  m.attackEffect = kWalker;
+  gUnitTypes[kWalker].hp = 40;
+  const uint32_t caster = Unit(kWalker, 3, 0, 0);
+  UnitAt(caster).mp = 0;
+  Effect(23, EFFECT_HIT_PHASE, caster, 0, 320, 320);
+  Tick();
+  const uint32_t made = gMapHeaderBlock.unitLive;
+  ASSERT_NE(made, caster);
+  EXPECT_EQ(UnitAt(made).owner, 3u);
+  EXPECT_EQ(UnitAt(made).mp, 60);
+  EXPECT_EQ(UnitAt(made).maxMp, 60);
+  EXPECT_EQ(UnitAt(made).hp, UnitAt(made).maxHp);
+  EXPECT_EQ(UnitAt(caster).mp, 0);
+
+  m.attackEffect = 170;  // no such type
+  Effect(23, EFFECT_HIT_PHASE, caster, 0, 320, 320);
+  Tick();
+  EXPECT_EQ(UnitAt(caster).mp, 25);
+}
+
+TEST_F(MagicTest, OneShotKindsActOnTheirFirstStrikeStep) {
+  MagicRecord& stone = Magic(11);
+  stone.hitFrames = 3;
+  stone.strikeFrames[0] = 1;
+  MagicRecord& teleport = Magic(4);
+  teleport.hitFrames = 2;
+  teleport.strikeFrames[0] = 0;
+  MagicRecord& touch = Magic(27);
+  touch.hitFrames = 1;
+  touch.strikeFrameCount = 1;
+  touch.strikeFrames[0] = 0;
+  touch.hitPointEffect = 15;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0), victim = Unit(kWalker, 1, 64, 64);
+  UnitAt(caster).hp = 50;
+  const uint32_t rock = Effect(11, EFFECT_HIT_PHASE, caster, victim, 0, 0, 6);
+  Effect(4, EFFECT_HIT_PHASE, caster, caster, 640, 480);
+  Tick();
+  EXPECT_EQ(UnitAt(caster).x, 640);
+  EXPECT_EQ(UnitAt(caster).y, 480);
+  EXPECT_EQ(UnitAt(victim).life & LIFE_EFFECT_5, 0u);
+  Tick();
+  EXPECT_NE(UnitAt(victim).life & LIFE_EFFECT_5, 0u);
+  EXPECT_EQ(UnitAt(victim).holdTicks, 7u);
+  EXPECT_EQ(EffectAt(rock).x, 64);
+  Effect(27, EFFECT_HIT_PHASE, caster, victim, 0, 0);
+  Tick();
+  EXPECT_EQ(UnitAt(caster).hp, 65);
+  EXPECT_NE(UnitAt(victim).state & STATE_KILL_REQUEST, 0u);
+}
+
+TEST_F(MagicTest, RiseCountsDownThenReturnsItsUnit) {
+  const uint32_t unit = Unit(kWalker, 0, 0, 0);
+  UnitAt(unit).life |= LIFE_OUT_OF_WORLD;
+  const uint32_t e = Effect(25, EFFECT_HIT_PHASE, 0, unit, 0, 0);
+  EffectAt(e).frame = 3;
+  Ticks(3);
+  EXPECT_NE(UnitAt(unit).life & LIFE_OUT_OF_WORLD, 0u);
+  Tick();
+  EXPECT_EQ(UnitAt(unit).life & LIFE_OUT_OF_WORLD, 0u);
+  EXPECT_FALSE(Active(e));
+}
+
+TEST_F(MagicTest, LightningLivesWhileItsWorkerKeepsTheStyleState) {
+  gUnitTypes[kWalker].weaponStart[2][0] = 5;  // facing 3
+  gUnitTypes[kWalker].weaponStart[2][1] = -7;
+  const uint32_t worker = Unit(kWalker, 0, 100, 100);
+  UnitAt(worker).direction = 3;
+  UnitAt(worker).state = STATE_REMOTE_HARVEST;
+  const uint32_t bolt = Effect(44, 1, worker, 0, 0, 0);
+  Tick();
+  ASSERT_TRUE(Active(bolt));
+  EXPECT_EQ(EffectAt(bolt).x, 105);
+  EXPECT_EQ(EffectAt(bolt).y, 93);
+  UnitAt(worker).state = STATE_REMOTE_REPAIR;
+  Tick();
+  EXPECT_FALSE(Active(bolt));
+}
+
+TEST_F(MagicTest, LevelUpFollowsItsUnitUntilItDies) {
+  Magic(45).startFrames = 100;
+  const uint32_t unit = Unit(kWalker, 0, 10, 10);
+  const uint32_t e = Effect(45, EFFECT_START_PHASE, unit, 0, 0, 0);
+  UnitAt(unit).x = 70;
+  Tick();
+  EXPECT_EQ(EffectAt(e).x, 70);
+  EXPECT_EQ(EffectAt(e).frame, 1);
+  UnitAt(unit).life |= LIFE_DEAD;
+  Tick();
+  EXPECT_FALSE(Active(e));
+}
+
+TEST_F(MagicTest, TotemHealsAlliedUnitsOfItsTypeEveryPeriod) {
+  MagicRecord& m = Magic(26);
+  m.manaEffect = 6;
+  m.hitPointEffect = 3;
+  m.radius = 100;
+  m.hitFrames = 50;
+  gPlayerSlots.allianceMask[0] = 0b11;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0);
+  const uint32_t own = Unit(kTotemType, 0, 500, 500, 100), ally = Unit(kTotemType, 1, 520, 500, 100),
+                 foe = Unit(kTotemType, 2, 500, 520, 100), walker = Unit(kWalker, 0, 500, 500, 100);
+  for (uint32_t u : {own, ally, foe, walker}) UnitAt(u).hp = 50;
+  Effect(26, EFFECT_HIT_PHASE, caster, 0, 500, 500);
+  Ticks(10);
+  EXPECT_EQ(UnitAt(own).hp, 52);
+  EXPECT_EQ(UnitAt(ally).hp, 52);
+  EXPECT_EQ(UnitAt(foe).hp, 50);
+  EXPECT_EQ(UnitAt(walker).hp, 50);
+}
+
+TEST_F(MagicTest, ManaMovesFromCasterToTargetUpToItsMaximum) {
+  Magic(42).hitFrames = 5;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0), target = Unit(kWalker, 0, 10, 0);
+  UnitAt(target).mp = 97;
+  Effect(42, EFFECT_HIT_PHASE, caster, target, 0, 0);
+  Ticks(5);
+  EXPECT_EQ(UnitAt(target).mp, 100);
+  EXPECT_EQ(UnitAt(caster).mp, 97);
+}
+
+TEST_F(MagicTest, MeteorWaitsItsDelayBeforeTheStandardUpdate) {
+  Magic(9).hitFrames = 1;
+  const uint32_t e = Effect(9, EFFECT_HIT_PHASE, 0, 0, 0, 0);
+  EffectAt(e).errorX = 3;
+  Ticks(3);
+  EXPECT_TRUE(Active(e));
+  Tick();
+  EXPECT_FALSE(Active(e));
+}
+
+}  // namespace
