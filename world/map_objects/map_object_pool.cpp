@@ -12,22 +12,8 @@ namespace {
 
 constexpr int32_t kGridPixels = MAP_MAX_CELLS * MAP_CELL_PIXELS;
 
-void Unlink(uint32_t& head, uint32_t object) {
-  MapObject& r = MapObjectAt(object);
-  if (r.prev == 0) head = r.next;
-  else MapObjectAt(r.prev).next = r.next;
-  if (r.next != 0) MapObjectAt(r.next).prev = r.prev;
-  r.prev = 0;
-  r.next = 0;
-}
-
-void Push(uint32_t& head, uint32_t object) {
-  MapObject& r = MapObjectAt(object);
-  r.prev = 0;
-  r.next = head;
-  if (head != 0) MapObjectAt(head).prev = object;
-  head = object;
-}
+void Unlink(uint32_t& head, uint32_t object) { PoolUnlink(gMapObjectPool, MAP_OBJECT_SIZE, head, object); }
+void Push(uint32_t& head, uint32_t object) { PoolPush(gMapObjectPool, MAP_OBJECT_SIZE, head, object); }
 
 // The heads are fields of the packed header block: work on copies.
 template <class Step>
@@ -69,10 +55,7 @@ void MapObjectFree(uint32_t object) {
 
 void MapObjectPoolFresh() {
   std::memset(gMapObjectPool, 0, sizeof gMapObjectPool);
-  for (uint32_t i = 1; i < MAP_OBJECT_SLOTS; ++i) {
-    gMapObjectPool[i].prev = (i - 1) * MAP_OBJECT_SIZE;
-    gMapObjectPool[i].next = i + 1 < MAP_OBJECT_SLOTS ? (i + 1) * MAP_OBJECT_SIZE : 0;
-  }
+  PoolChainAll(gMapObjectPool, MAP_OBJECT_SIZE, MAP_OBJECT_SLOTS);
   gMapHeaderBlock.mapObjectActive = 0;
   gMapHeaderBlock.mapObjectFree = MAP_OBJECT_SIZE;
 }

@@ -27,3 +27,35 @@ enum class PoolLinkFault {
 
 PoolLinkFault PoolLinksCheck(std::span<const uint8_t> pool, const PoolLayout& layout,
                              std::span<const uint32_t> heads);
+
+// The list moves of a pool of records with `prev` and `next` offsets, the
+// record at offset `at` being pool[at / recordSize]. A record leaves a list
+// with both links cleared and enters a list at its head.
+template <class Record>
+void PoolUnlink(Record* pool, uint32_t recordSize, uint32_t& head, uint32_t at) {
+  Record& r = pool[at / recordSize];
+  if (r.prev == 0) head = r.next;
+  else pool[r.prev / recordSize].next = r.next;
+  if (r.next != 0) pool[r.next / recordSize].prev = r.prev;
+  r.prev = 0;
+  r.next = 0;
+}
+
+template <class Record>
+void PoolPush(Record* pool, uint32_t recordSize, uint32_t& head, uint32_t at) {
+  Record& r = pool[at / recordSize];
+  r.prev = 0;
+  r.next = head;
+  if (head != 0) pool[head / recordSize].prev = at;
+  head = at;
+}
+
+// Slots 1 .. slotCount - 1 chained in ascending order, as a new map's free
+// list (its head is then recordSize); slot 0 keeps no links.
+template <class Record>
+void PoolChainAll(Record* pool, uint32_t recordSize, uint32_t slotCount) {
+  for (uint32_t i = 1; i < slotCount; ++i) {
+    pool[i].prev = (i - 1) * recordSize;
+    pool[i].next = i + 1 < slotCount ? (i + 1) * recordSize : 0;
+  }
+}

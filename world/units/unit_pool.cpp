@@ -11,20 +11,8 @@ namespace {
 
 constexpr uint32_t kMaxState = 137;  // the last state the tables hold
 
-void Unlink(uint32_t& head, uint32_t unit) {
-  UnitRecord& r = UnitAt(unit);
-  if (r.prev == 0) head = r.next;
-  else UnitAt(r.prev).next = r.next;
-  if (r.next != 0) UnitAt(r.next).prev = r.prev;
-}
-
-void Push(uint32_t& head, uint32_t unit) {
-  UnitRecord& r = UnitAt(unit);
-  r.prev = 0;
-  r.next = head;
-  if (head != 0) UnitAt(head).prev = unit;
-  head = unit;
-}
+void Unlink(uint32_t& head, uint32_t unit) { PoolUnlink(gUnitPool, UNIT_RECORD_SIZE, head, unit); }
+void Push(uint32_t& head, uint32_t unit) { PoolPush(gUnitPool, UNIT_RECORD_SIZE, head, unit); }
 
 // The heads are fields of the packed header block: work on copies.
 template <class Step>
@@ -89,10 +77,7 @@ void UnitReviveDying(uint32_t unit) {
 
 void UnitPoolFresh() {
   std::memset(gUnitPool, 0, sizeof gUnitPool);
-  for (uint32_t i = 1; i < UNIT_POOL_SLOTS; ++i) {
-    gUnitPool[i].prev = (i - 1) * UNIT_RECORD_SIZE;
-    gUnitPool[i].next = i + 1 < UNIT_POOL_SLOTS ? (i + 1) * UNIT_RECORD_SIZE : 0;
-  }
+  PoolChainAll(gUnitPool, UNIT_RECORD_SIZE, UNIT_POOL_SLOTS);
   gMapHeaderBlock.unitLive = 0;
   gMapHeaderBlock.unitFree = UNIT_RECORD_SIZE;
   gMapHeaderBlock.unitDying = 0;

@@ -59,6 +59,7 @@ TEST_F(EverydayStatesTest, IdleUnitsFetchItemsInBuildingAttackModeUnlessHeldAway
   const uint32_t other = Spawn(kWalker, 130, 100);
   UnitAt(other).abilities |= ABILITY_ATTACKS;
   UnitAt(other).orderFlags = ORDER_FLAG_BUILDING_ATTACK;
+  UnitListsRebuild();
   StateIdle(other);
   EXPECT_EQ(UnitState(other), STATE_IDLE);
   ItemTableReset();
