@@ -221,7 +221,7 @@ bool EffectPhaseSprite(const EffectRecord& e, const WeaponRecord& w, int32_t fir
 uint32_t EffectDrawFlags(uint32_t effect) {
   const EffectRecord& e = EffectAt(effect);
   const bool hit = (e.state & EFFECT_HIT_PHASE) != 0, start = e.state == EFFECT_START_PHASE;
-  if (e.kind == kTrailShot) return EFFECT_LAYER_LOW;
+  if (e.kind == kTrailShot || e.kind > LAST_EFFECT_KIND) return EFFECT_LAYER_LOW;
   if (e.kind >= FIRST_MAGIC_EFFECT_KIND) {
     switch (e.kind - FIRST_MAGIC_EFFECT_KIND) {
       case 3: case 5: case 22: case 26: return start ? SourceLayer(e) : EFFECT_LAYER_GROUND;

@@ -7,8 +7,7 @@
 
 // The weapon records of the shots (part of the seed's types).
 void EffectScenarioWeapons();
-// The shots plugged into the combat rules, and the units' attack raised so
-// that shots wound.
+// The units' attack raised so that shots wound.
 void EffectScenarioBuild(ScenarioRun& run);
 // Every fourth tick a few units flash and fire at an enemy within reach.
 void EffectScenarioTick(ScenarioRun& run);

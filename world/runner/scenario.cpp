@@ -169,8 +169,8 @@ void ScenarioTypes() {
   hut.foodUsed = 12;
   hut.buildTime = 600;
   hut.gridWidth = hut.gridHeight = 2;
-  ScenarioMagicTable();
   EffectScenarioWeapons();
+  ScenarioMagicTable();
 }
 
 void ScenarioBuild(ScenarioRun& run) {
@@ -208,8 +208,8 @@ void ScenarioBuild(ScenarioRun& run) {
 }
 
 void ScenarioScriptTick(ScenarioRun& run) {
-  ScenarioMagicTick(run);
   if (run.options.effects) EffectScenarioTick(run);
+  ScenarioMagicTick(run);
   if (gMapHeaderBlock.tick % 16 != 0) return;
   ScenarioRandom& r = run.random;
   const uint32_t pixels = static_cast<uint32_t>(gMapProperties.width * MAP_CELL_PIXELS);

@@ -36,8 +36,7 @@ uint64_t WorldChecksum() {
   Hash hash;
   hash.Bytes(&gMapHeaderBlock, sizeof gMapHeaderBlock);
   hash.Bytes(gUnitPool, sizeof gUnitPool);
-  // Active effects only: a free record's contents are never read again.
-  for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) hash.Bytes(&EffectAt(e), EFFECT_RECORD_SIZE);
+  hash.Bytes(gEffectPool, sizeof gEffectPool);
   for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects, gMapSeenObjects})
     hash.Bytes(layer, MAP_LAYER_BYTES);
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & ~kGrid1DrawnBits);

@@ -13,6 +13,7 @@
 
 #include "world/effects/effect_pool.h"
 #include "world/effects/magic_effect.h"
+#include "world/effects/weapon_shots.h"
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
 #include "world/runner/scenario.h"
@@ -39,7 +40,7 @@ struct Arguments {
   std::fprintf(stderr, "fen_worldrun: %s\n", reason);
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
-                "[--restore FILE] [--picture-at K FILE] [--counts] [--effects] [--magic]\n");
+               "[--restore FILE] [--picture-at K FILE] [--counts] [--effects] [--magic]\n");
   std::exit(2);
 }
 
@@ -115,6 +116,7 @@ void PrintCounts() {
 int main(int argc, char** argv) {
   const Arguments a = Parse(argc, argv);
   MagicEffectsPlugIn();
+  WeaponShotsInstall();
   ScenarioRun run;
   run.options = a.options;
   std::string error;

@@ -13,8 +13,8 @@ namespace {
 
 const std::filesystem::path kRunner = FEN_WORLDRUN;
 const std::filesystem::path kStream = FEN_WORLDRUN_STREAM;
-const std::filesystem::path kMagicStream = FEN_WORLDRUN_MAGIC_STREAM;
 const std::filesystem::path kEffectsStream = FEN_WORLDRUN_EFFECTS_STREAM;
+const std::filesystem::path kMagicStream = FEN_WORLDRUN_MAGIC_STREAM;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -53,6 +53,27 @@ TEST(WorldRunTest, TheStreamMatchesTheCommittedOneOnEveryRunAndAfterARestore) {
   EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 120, all.end()));
 }
 
+// Units firing every kind of shot at each other: the same stream on every
+// run and build, and a snapshot taken with shots in flight restores them.
+TEST(WorldRunTest, ShotsKeepTheStreamAndSurviveASnapshot) {
+  testsupport::TempGameDir dir;
+  const std::vector<std::string> args = {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"};
+  const testsupport::ProgramRun first = RunWorld(args, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, Committed(kEffectsStream))
+      << "the tick stream of the shots changed; if that is meant, write it anew with: " << kRunner
+      << " --seed 7 --ticks 240 --units 400 --effects > " << kEffectsStream;
+  EXPECT_EQ(RunWorld(args, dir.path()).out, first.out);
+  std::vector<std::string> withSnapshot = args;
+  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "130", "shots.snap"});
+  EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
+  const testsupport::ProgramRun restored = RunWorld({"--restore", "shots.snap", "--ticks", "240"}, dir.path());
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
+  ASSERT_EQ(all.size(), 240u);
+  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 130, all.end()));
+}
+
 // Every magic kind is cast in turn (each about four times in 800 ticks), with
 // their effects in the snapshot and the checksum.
 TEST(WorldRunTest, MagicOfEveryKindRunsTheSameOnEveryRunAndAfterARestore) {
@@ -81,27 +102,6 @@ TEST(WorldRunTest, MagicOfEveryKindRunsTheSameOnEveryRunAndAfterARestore) {
   for (std::string entry; casts >> entry && kinds < 46; ++kinds)
     EXPECT_NE(entry.substr(entry.find(':') + 1), "0") << entry;
   EXPECT_EQ(kinds, 46);
-}
-
-// Units firing every kind of shot at each other: the same stream on every
-// run and build, and a snapshot taken with shots in flight restores them.
-TEST(WorldRunTest, ShotsKeepTheStreamAndSurviveASnapshot) {
-  testsupport::TempGameDir dir;
-  const std::vector<std::string> args = {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"};
-  const testsupport::ProgramRun first = RunWorld(args, dir.path());
-  ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, Committed(kEffectsStream))
-      << "the tick stream of the shots changed; if that is meant, write it anew with: " << kRunner
-      << " --seed 7 --ticks 240 --units 400 --effects > " << kEffectsStream;
-  EXPECT_EQ(RunWorld(args, dir.path()).out, first.out);
-  std::vector<std::string> withSnapshot = args;
-  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "130", "shots.snap"});
-  EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
-  const testsupport::ProgramRun restored = RunWorld({"--restore", "shots.snap", "--ticks", "240"}, dir.path());
-  ASSERT_EQ(restored.status, 0) << restored.err;
-  const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
-  ASSERT_EQ(all.size(), 240u);
-  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 130, all.end()));
 }
 
 TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {
