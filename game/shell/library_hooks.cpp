@@ -2,6 +2,7 @@
 
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
+#include "game/render/frame_render.h"
 #include "game/render/render_calls.h"
 #include "game/render/unit_draw.h"
 #include "game/shell/screen_setup.h"
@@ -10,7 +11,11 @@
 #include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/archive/archive_fatal.h"
 #include "w95_lib/text/text_tables.h"
+#include "world/effects/effect_drawing.h"
+#include "world/map_objects/map_object_pool.h"
 #include "world/services/game_hooks.h"
+#include "world/services/map_view.h"
+#include "world/terrain_edit/map_decorations.h"
 #include "world/types/type_loader_hooks.h"
 
 void FenholdFatalArchiveReport(int captionLine) {
@@ -32,4 +37,16 @@ void InstallLibraryHooks() {
   gRenderFrameCalls.drawDyingUnits = DrawDyingUnits;
   gRenderFrameCalls.drawUnitRecord = DrawUnitRecord;
   gRenderFrameCalls.drawRememberedBuilding = DrawRememberedBuilding;
+  // The world's effects, decorations and items lying on the map.
+  gRenderFrameCalls.drawEffects = DrawEffects;
+  gRenderFrameCalls.drawEffect = [](const DrawRecord& r) { DrawEffect(r.object, r.x, r.y); };
+  gRenderFrameCalls.drawMapDecorations = [] {
+    DrawMapDecorations(gViewX, gViewY, RenderScreenWidth(), RenderScreenHeight());
+  };
+  gRenderFrameCalls.mapObject = [](uint32_t object, MapObjectView& out) {
+    if (!MapObjectIsActive(object)) return false;
+    const MapObject& o = MapObjectAt(object);
+    out = {o.item, o.x, o.y, o.next};
+    return true;
+  };
 }
