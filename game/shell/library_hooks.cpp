@@ -12,7 +12,10 @@
 #include "w95_lib/archive/archive_fatal.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/effects/effect_drawing.h"
+#include "world/effects/magic_effect.h"
+#include "world/effects/weapon_shots.h"
 #include "world/map_objects/map_object_pool.h"
+#include "world/map_objects/map_objects.h"
 #include "world/services/game_hooks.h"
 #include "world/services/map_view.h"
 #include "world/terrain_edit/map_decorations.h"
@@ -30,6 +33,12 @@ void InstallLibraryHooks() {
   // setup after a flip.
   gTypeLoaderHooks.spriteSetWord = SetupSpriteSetWord();
   gTypeLoaderHooks.setupDataWrite = SetupDataWrite;
+  // The world's rules that plug into each other: weapon shots and magic
+  // effects into combat and the effect pool, the items on the map into the
+  // item rules.
+  WeaponShotsInstall();
+  MagicEffectsPlugIn();
+  MapObjectsInstallItemHooks();
   // The world's fog layer shades its cells through the renderer.
   gWorldGameHooks.drawFogTileShade = DrawFogTileShade;
   // The frame's unit passes and the drawers of units and remembered buildings.
