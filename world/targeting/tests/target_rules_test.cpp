@@ -73,7 +73,8 @@ TEST_F(TargetRulesTest, InvalidAndOutOfRangeCases) {
       {"dormant attacker", [](UnitRecord& a, UnitRecord&) { a.dormant = 1; }, TargetRange::OutOfRange},
       {"dormant attacker, dead target", [](UnitRecord& a, UnitRecord& t) { a.dormant = 1, t.life = 4; },
        TargetRange::Invalid},
-      {"cell not seen now", [](UnitRecord&, UnitRecord& t) { gFogGrid3[MapCellIndex(t.cellX >> 5, t.cellY >> 5)] = 0x1FE; },
+      {"cell not seen now",
+       [](UnitRecord&, UnitRecord& t) { gFogGrid3[MapCellIndex(t.cellX >> 5, t.cellY >> 5)] = 0x1FE; },
        TargetRange::Invalid},
       {"cloaked, undetected", [](UnitRecord&, UnitRecord& t) { t.status = 0x40; }, TargetRange::Invalid},
       {"cloaked, detected", [](UnitRecord&, UnitRecord& t) {
