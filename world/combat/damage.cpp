@@ -162,6 +162,6 @@ void AreaDamageByFlags(uint32_t source, uint32_t primary, MapPoint point, int32_
                        uint32_t targetFlags, int32_t friendlyFire) {
   if (radius == 0 || !SourceDeals(source)) return;
   AreaPass(
-      source, primary, point, radius, friendlyFire, [&](const UnitTypeRecord& t) { return (t.targetFlags & targetFlags) != 0; },
-      [&](uint32_t) { return amount; });
+      source, primary, point, radius, friendlyFire,
+      [&](const UnitTypeRecord& t) { return (t.targetFlags & targetFlags) != 0; }, [&](uint32_t) { return amount; });
 }

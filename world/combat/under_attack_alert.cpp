@@ -38,6 +38,6 @@ void UnderAttackAlert(uint32_t attacker, uint32_t victim) {
   gLastAlertPoint = {v.x, v.y};
   if (!MapPingAdd(kAlertPingKind, v.x, v.y)) return;
   if (gWorldGameHooks.announceMessageLine) gWorldGameHooks.announceMessageLine(UNDER_ATTACK_MESSAGE_LINE);
-  const uint32_t tribe = local < static_cast<uint32_t>(PLAYER_SETUP_SLOTS) ? static_cast<uint32_t>(gPlayerSlots.tribes[local]) : 0;
-  if (gWorldGameHooks.requestPairSound) gWorldGameHooks.requestPairSound(static_cast<int32_t>(tribe));
+  if (gWorldGameHooks.requestPairSound && local < static_cast<uint32_t>(PLAYER_SETUP_SLOTS))
+    gWorldGameHooks.requestPairSound(gPlayerSlots.tribes[local]);
 }

@@ -130,7 +130,7 @@ bool IsBuilding(const UnitRecord& r) { return r.type >= static_cast<uint32_t>(FI
 // its selection box.
 MapPoint SightCentre(uint32_t unit) {
   const UnitRecord& r = UnitAt(unit);
-  if (!IsBuilding(r)) return {r.cellX >> 5, r.cellY >> 5};  // the cell's pixel origin, in cells
+  if (!IsBuilding(r)) return {r.cellX >> 5, r.cellY >> 5};  // cellX, cellY: the cell's pixel origin
   const MapPoint c = UnitCentre(unit);
   return {c.x >> 5, c.y >> 5};
 }

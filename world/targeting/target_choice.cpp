@@ -89,8 +89,8 @@ uint32_t AcquireTargetByScan(uint32_t attacker) {
   Best best;
   for (uint32_t c = gMapHeaderBlock.unitLive; c != 0; c = UnitAt(c).next) {
     const UnitRecord& r = UnitAt(c);
-    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_EFFECT_17 | LIFE_UNATTACKABLE)) || PlayerCountsAllied(a.owner, r.owner) ||
-        c == attacker)
+    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_EFFECT_17 | LIFE_UNATTACKABLE)) ||
+        PlayerCountsAllied(a.owner, r.owner) || c == attacker)
       continue;
     const int32_t dx = r.x - a.x, dy = r.y - a.y;
     const int32_t distance = ApproxDistance(dx, dy);
@@ -106,7 +106,8 @@ uint32_t AcquireTargetInContact(uint32_t attacker) {
   const UnitRecord& a = UnitAt(attacker);
   for (uint32_t c = gMapHeaderBlock.unitLive; c != 0; c = UnitAt(c).next) {
     const UnitRecord& r = UnitAt(c);
-    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_UNATTACKABLE)) || PlayerCountsAllied(a.owner, r.owner) || c == attacker)
+    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD | LIFE_UNATTACKABLE)) || PlayerCountsAllied(a.owner, r.owner) ||
+        c == attacker)
       continue;
     if (!PointInCollisionBox(attacker, r.x, r.y)) continue;
     if (UnitCanAttackTarget(attacker, c) && TargetShownTo(attacker, c)) return c;

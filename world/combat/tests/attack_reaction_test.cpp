@@ -46,7 +46,8 @@ TEST_F(AttackReactionTest, IdleUnitsStrikeBackOrChaseUnlessHeld) {
     uint32_t life;
     uint32_t state;
   };
-  for (const Case& c : {Case{"in reach: attack", 110, 0, STATE_ATTACK}, Case{"out of reach: chase", 300, 0, STATE_CHASE},
+  for (const Case& c : {Case{"in reach: attack", 110, 0, STATE_ATTACK},
+                        Case{"out of reach: chase", 300, 0, STATE_CHASE},
                         Case{"out of reach, holding position: stay", 300, LIFE_HOLD_POSITION, STATE_IDLE}}) {
     SCOPED_TRACE(c.name);
     const uint32_t a = Fighter(kWalker, c.x, 100, 1), v = Fighter(kWalker, 100, 100, 0);
@@ -133,7 +134,8 @@ TEST_F(AttackReactionTest, FlightDrawsYThenXThenTheVoice) {
     int32_t x, y;
     uint32_t draws;
   };
-  for (const Case& c : {Case{"a worker", kWalker, 500, 400, 2}, Case{"a beast draws for its voice", kBeast, 500, 400, 3},
+  for (const Case& c : {Case{"a worker", kWalker, 500, 400, 2},
+                        Case{"a beast draws for its voice", kBeast, 500, 400, 3},
                         Case{"at the map's corner", kWalker, 10, 1020, 2}}) {
     SCOPED_TRACE(c.name);
     const uint32_t a = Fighter(kWalker, 520, 400, 1), v = Spawn(c.type, c.x, c.y, STATE_IDLE, 0);
@@ -160,7 +162,8 @@ TEST_F(AttackReactionTest, OnlyIdleUnitsThatMayMoveRun) {
     const char* name;
     uint32_t state, life, abilities;
   };
-  for (const Case& c : {Case{"busy", STATE_MOVE_WALK, 0, ABILITY_WANDERS}, Case{"held", STATE_IDLE, LIFE_HOLD_POSITION, ABILITY_WANDERS},
+  for (const Case& c : {Case{"busy", STATE_MOVE_WALK, 0, ABILITY_WANDERS},
+                        Case{"held", STATE_IDLE, LIFE_HOLD_POSITION, ABILITY_WANDERS},
                         Case{"cannot move", STATE_IDLE, 0, 0}}) {
     SCOPED_TRACE(c.name);
     const uint32_t v = Spawn(kWalker, 500, 400, c.state, 0);

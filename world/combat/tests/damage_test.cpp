@@ -51,7 +51,7 @@ TEST_F(DamageTest, ShieldsTakeTheHitFirst) {
     bool reacted;
   };
   for (const Case& c : {Case{"the shield breaks and the rest lands", 30, 50, false, 30, -20, 1, true},
-                        Case{"the shield breaks exactly: nothing lands, the unit still reacts", 30, 30, false, 50, 0, 1, true},
+                        Case{"the shield breaks exactly: nothing lands, it reacts", 30, 30, false, 50, 0, 1, true},
                         Case{"the shield holds", 30, 29, true, 50, 1, 0, false}}) {
     SCOPED_TRACE(c.name);
     UnderAttackAlertReset();
