@@ -54,14 +54,32 @@ bool Eligible(uint32_t attacker, uint32_t candidate) {
 
 uint32_t AcquireTarget(uint32_t attacker) {
   const UnitRecord& a = UnitAt(attacker);
+  const int32_t found = UnitsInRadiusGather(attacker, UnitSearchRange(attacker));
+  const UnitQueryResult* results = UnitQueryResults();
+  const auto candidate = [&](const UnitQueryResult& e) {
+    const UnitRecord& r = UnitAt(e.unit);
+    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD)) || PlayerCountsAllied(a.owner, r.owner) || e.unit == attacker)
+      return false;
+    return Eligible(attacker, e.unit);
+  };
+  // The best pair of priority and distance decides; the nearest-first order
+  // of the query matters only when several candidates share it (the one met
+  // later wins), so the entries are sorted only then.
   Best best;
-  for (uint32_t c = UnitsInRadius(attacker, UnitSearchRange(attacker)); c != 0; c = NextUnitInRadius()) {
-    const auto d = static_cast<uint32_t>(UnitQueryDistance());
-    const UnitRecord& r = UnitAt(c);
-    if ((r.life & (LIFE_DEAD | LIFE_OUT_OF_WORLD)) || PlayerCountsAllied(a.owner, r.owner) || c == attacker) continue;
-    if (!Eligible(attacker, c)) continue;
-    best.Offer(c, d);
+  int32_t sharing = 0;
+  for (int32_t i = 0; i < found; ++i) {
+    if (!candidate(results[i])) continue;
+    const Best before = best;
+    best.Offer(results[i].unit, static_cast<uint32_t>(results[i].distance));
+    if (best.unit == before.unit) continue;  // a worse pair
+    const bool same = best.priority == before.priority && best.key == before.key;
+    sharing = same ? sharing + 1 : 1;
   }
+  if (sharing <= 1) return best.unit;
+  UnitQueryResultsSort();
+  best = {};
+  for (int32_t i = 0; i < found; ++i)
+    if (candidate(results[i])) best.Offer(results[i].unit, static_cast<uint32_t>(results[i].distance));
   return best.unit;
 }
 

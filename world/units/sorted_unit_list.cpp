@@ -56,8 +56,8 @@ void RangeAround(const SortedUnitList& list, int32_t k, int32_t low, int32_t hig
   while (hi < list.count - 1 && list.items[hi + 1].key <= high) ++hi;
 }
 
-// Gathers the units of lo..hi within r of (cx, cy), nearest first.
-uint32_t CollectNearest(SortedUnitList& list, int32_t lo, int32_t hi, int32_t cx, int32_t cy, int32_t r) {
+// Gathers the units of lo..hi within r of (cx, cy) in list order.
+void Collect(SortedUnitList& list, int32_t lo, int32_t hi, int32_t cx, int32_t cy, int32_t r) {
   for (int32_t i = lo; i <= hi; ++i) {
     const uint32_t u = list.items[i].unit;
     const UnitRecord& unit = UnitAt(u);
@@ -65,8 +65,14 @@ uint32_t CollectNearest(SortedUnitList& list, int32_t lo, int32_t hi, int32_t cx
     const int32_t d = UnitDistance(cx, cy, unit.x, unit.y);
     if (d <= r) list.results[list.resultCount++] = {d, u};
   }
-  if (list.resultCount == 0) return 0;
+}
+
+void SortResults(SortedUnitList& list) {
   QuickSort(list.results, 0, list.resultCount - 1, [](const UnitQueryResult& e) { return e.distance; });
+}
+
+// The query reads its entries from the first: the nearest unit.
+uint32_t StartReading(SortedUnitList& list) {
   list.iterating = 1;
   list.cursor = 0;
   list.lastDistance = list.results[0].distance;
@@ -76,6 +82,20 @@ uint32_t CollectNearest(SortedUnitList& list, int32_t lo, int32_t hi, int32_t cx
 void StartQuery(SortedUnitList& list) {
   list.iterating = 0;
   list.resultCount = 0;
+}
+
+// A new query's units within r of a unit, in list order; false when there is
+// none.
+bool GatherAround(SortedUnitList& list, uint32_t unit, int32_t r) {
+  StartQuery(list);
+  if (list.count == 0 || unit == 0) return false;
+  const int32_t k = list.indexOf[UnitSlot(unit)];
+  if (k < 0) return false;
+  const int32_t cx = UnitAt(unit).x, cy = UnitAt(unit).y;
+  int32_t lo, hi;
+  RangeAround(list, k, cx - r, cx + r, lo, hi);
+  Collect(list, lo, hi, cx, cy, r);
+  return list.resultCount != 0;
 }
 
 }  // namespace
@@ -95,14 +115,9 @@ int32_t UnitDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return Ap
 
 uint32_t UnitsInRadius(uint32_t unit, int32_t radius) {
   SortedUnitList& list = AllUnits();
-  StartQuery(list);
-  if (list.count == 0 || unit == 0) return 0;
-  const int32_t k = list.indexOf[UnitSlot(unit)];
-  if (k < 0) return 0;
-  const int32_t cx = UnitAt(unit).x, cy = UnitAt(unit).y;
-  int32_t lo, hi;
-  RangeAround(list, k, cx - radius, cx + radius, lo, hi);
-  return CollectNearest(list, lo, hi, cx, cy, radius);
+  if (!GatherAround(list, unit, radius)) return 0;
+  SortResults(list);
+  return StartReading(list);
 }
 
 uint32_t UnitsInRadiusOfPoint(int32_t x, int32_t y, int32_t radius) {
@@ -119,7 +134,30 @@ uint32_t UnitsInRadiusOfPoint(int32_t x, int32_t y, int32_t radius) {
   }
   int32_t hi = lo;
   while (hi < list.count && list.items[hi].key <= high) ++hi;
-  return CollectNearest(list, lo, hi - 1, x, y, radius);
+  Collect(list, lo, hi - 1, x, y, radius);
+  if (list.resultCount == 0) return 0;
+  SortResults(list);
+  return StartReading(list);
+}
+
+int32_t UnitsInRadiusGather(uint32_t unit, int32_t radius) {
+  SortedUnitList& list = AllUnits();
+  if (!GatherAround(list, unit, radius)) return 0;
+  // As a walk to the end of the sorted entries leaves it: past the last, the
+  // largest distance read last.
+  list.iterating = 1;
+  list.cursor = list.resultCount;
+  list.lastDistance = list.results[0].distance;
+  for (int32_t i = 1; i < list.resultCount; ++i)
+    if (list.results[i].distance > list.lastDistance) list.lastDistance = list.results[i].distance;
+  return list.resultCount;
+}
+
+const UnitQueryResult* UnitQueryResults() { return AllUnits().results; }
+
+void UnitQueryResultsSort() {
+  SortedUnitList& list = AllUnits();
+  if (list.resultCount > 0) SortResults(list);
 }
 
 uint32_t NextUnitInRadius() {

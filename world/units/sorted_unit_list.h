@@ -49,6 +49,14 @@ uint32_t UnitsInRadiusOfPoint(int32_t x, int32_t y, int32_t radius);
 uint32_t NextUnitInRadius();
 // The distance of the unit the last of these three returned.
 int32_t UnitQueryDistance();
+// The same radius query around a unit gathered without its nearest-first
+// order, for a caller whose choice needs that order only between candidates
+// at equal distances: the count of units found; their entries in
+// UnitQueryResults(); the query then stands as after its last unit was read.
+// UnitQueryResultsSort() puts the entries into the order UnitsInRadius gives.
+int32_t UnitsInRadiusGather(uint32_t unit, int32_t radius);
+const UnitQueryResult* UnitQueryResults();
+void UnitQueryResultsSort();
 
 // On L1, L2 or L3: the first other unit whose key lies in [x + l, x + w] and
 // whose y lies in [y + t, y + h), with (l, t, w, h) the unit's type collision

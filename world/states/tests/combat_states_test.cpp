@@ -82,6 +82,14 @@ class CombatStatesTest : public WalkWorld {
     UnitListsRebuild();
     UnitTick(unit);
   }
+  // Ticks the attacker while it stays in `state`; the target dies as its own
+  // tick would make it once it is killed.
+  static void FightWhile(uint32_t unit, uint32_t target, uint32_t state) {
+    for (int i = 0; i < 40 && Code(unit) == state; ++i) {
+      Tick(unit);
+      if (UnitAt(target).state & STATE_KILL_REQUEST) UnitAt(target).life |= LIFE_DEAD;
+    }
+  }
 };
 
 TEST_F(CombatStatesTest, OneSwingStartsPlaysHitsOnItsHitFramesThenCoolsDown) {
@@ -361,10 +369,7 @@ TEST_F(CombatStatesTest, AnAttackMoveFightsWhatItMeetsAndWalksOnAfterwards) {
   EXPECT_EQ(Code(a), STATE_ATTACK_MOVE_FIGHT);
   EXPECT_FALSE(Chasing(a));
   // Two hits kill it; with nobody left the walk to the order point goes on.
-  for (int i = 0; i < 40 && Code(a) == STATE_ATTACK_MOVE_FIGHT; ++i) {
-    Tick(a);
-    if (UnitAt(t).state & STATE_KILL_REQUEST) UnitAt(t).life |= LIFE_DEAD;
-  }
+  FightWhile(a, t, STATE_ATTACK_MOVE_FIGHT);
   EXPECT_EQ(Code(a), STATE_ATTACK_MOVE_WALK);
   EXPECT_EQ(u.target, 0u);
   EXPECT_EQ(u.targetX, 600);
@@ -415,10 +420,7 @@ TEST_F(CombatStatesTest, APatrolFightsWhatItMeetsAndGoesBackToItsLeg) {
   EXPECT_EQ(Code(a), STATE_PATROL_FIGHT_OUT);
   EXPECT_EQ(u.target, t);
   EXPECT_TRUE(Swinging(a));
-  for (int i = 0; i < 40 && Code(a) == STATE_PATROL_FIGHT_OUT; ++i) {
-    Tick(a);
-    if (UnitAt(t).state & STATE_KILL_REQUEST) UnitAt(t).life |= LIFE_DEAD;
-  }
+  FightWhile(a, t, STATE_PATROL_FIGHT_OUT);
   EXPECT_EQ(Code(a), STATE_PATROL_OUT);
   EXPECT_EQ(u.target, 0u);
   EXPECT_EQ(u.targetX, 500);
