@@ -1,5 +1,7 @@
 #include "game/shell/library_hooks.h"
 
+#include "game/session/map_container_hooks.h"
+#include "game/shell/game_state_flags.h"
 #include "game/shell/screen_setup.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/app/app_context.h"
@@ -20,4 +22,6 @@ void InstallLibraryHooks() {
   // setup after a flip.
   gTypeLoaderHooks.spriteSetWord = SetupSpriteSetWord();
   gTypeLoaderHooks.setupDataWrite = SetupDataWrite;
+  // A map loaded for a network game keeps the local player the room chose.
+  gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

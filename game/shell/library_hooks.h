@@ -1,6 +1,7 @@
 // fenhold's answers to the engine library's calls into the program (the hook
 // table of w95_lib/app): the screen set-up of every mode set and the loaders'
-// fatal archive report; and what the unit loaders take of the setup file.
+// fatal archive report; what the unit loaders take of the setup file; and
+// the session state a map load reads.
 #pragma once
 
 // Window thread, at start-up before the engine starts.
