@@ -1,8 +1,8 @@
 // fenhold's answers to the engine library's calls into the program (the hook
 // table of w95_lib/app): the screen set-up of every mode set and the loaders'
 // fatal archive report; what the unit loaders take of the setup file; the
-// world's calls into the renderer (its fog shading); and the frame's unit
-// passes and drawers.
+// world's calls into the renderer (its fog shading); the frame's unit passes
+// and drawers; and the session state a map load reads.
 #pragma once
 
 // Window thread, at start-up before the engine starts.
