@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kSelected = 0x80;
-constexpr uint32_t kStateHold = 1u << 30;
-constexpr uint32_t kTinted = 1u << 1;
-constexpr uint32_t kTintRed = 1u << 7;
 constexpr int32_t kFadingType = 1;
 constexpr int32_t kCloakAlpha = 15;
 constexpr int32_t kOpaque = 31;
@@ -62,10 +58,10 @@ int32_t ActionSprite(uint32_t type, int32_t action, int64_t frame) {
   return first + static_cast<int32_t>(frame);
 }
 
-bool Tinted(const UnitRecord& u) { return (u.flashTimer & kTinted) != 0; }
+bool Tinted(const UnitRecord& u) { return (u.flashTimer & TINT_ON) != 0; }
 
 void DrawTinted(const UnitRecord& u, int32_t sprite, int32_t x, int32_t y) {
-  if (u.flashTimer & kTintRed) BlitRleTintRed(sprite, x, y);
+  if (u.flashTimer & TINT_RED) BlitRleTintRed(sprite, x, y);
   else BlitRleTintBlue(sprite, x, y);
 }
 
@@ -170,7 +166,7 @@ int32_t RubbleSprite(const UnitTypeRecord& t, int64_t stage) {
 
 void DrawDestroyed(const UnitRecord& u, int32_t x, int32_t y) {
   const UnitTypeRecord& t = TypeOf(u);
-  if (u.state & kStateHold) {
+  if (u.state & STATE_HOLD_RUNS) {
     // The rubble fades through its stages over the hold; a hold of no length
     // has reached the last stage.
     const int64_t total = static_cast<int32_t>(u.holdTicks);
@@ -191,12 +187,6 @@ void DrawDestroyed(const UnitRecord& u, int32_t x, int32_t y) {
   }
 }
 
-void DrawAboveBuilding(uint32_t unit, int32_t x, int32_t y) {
-  DrawUnitStatusIcons(unit, x, y);
-  if (UnitAt(unit).selection & kSelected) DrawUnitHealthBar(unit, x, y);
-  DrawUnitNameTag(unit, x, y);
-}
-
 }  // namespace
 
 int32_t BuildingFadeAlpha(int32_t hp, int32_t maxHp) {
@@ -212,10 +202,10 @@ void DrawBuilding(uint32_t unit, int32_t x, int32_t y) {
     DrawDestroyed(u, x, y);
     return;
   }
-  if (u.selection & kSelected) DrawUnitOwnerMarker(unit, x, y);
+  if (u.selection & SELECTION_SELECTED) DrawUnitOwnerMarker(unit, x, y);
   if (u.bag[0] == 1) {
     DrawConstruction(u, x, y);
-    DrawAboveBuilding(unit, x, y);
+    DrawUnitOverlaysAbove(unit, x, y);
     return;
   }
   if (u.stateParam == 1) {
@@ -240,7 +230,7 @@ void DrawBuilding(uint32_t unit, int32_t x, int32_t y) {
     DrawAnimation(u, kLooping, step, t.completeBlend[0], x, y);
   }
   DrawDamageFires(u, x, y);
-  DrawAboveBuilding(unit, x, y);
+  DrawUnitOverlaysAbove(unit, x, y);
 }
 
 void DrawRememberedBuilding(const DrawRecord& record) {

@@ -19,22 +19,17 @@
 namespace {
 
 constexpr uint32_t kHidden = LIFE_OUT_OF_WORLD;
-constexpr uint32_t kSelected = 0x80;
-constexpr uint32_t kStateHold = 1u << 30;
 constexpr uint32_t kEndedByKill = 0x10000077;  // kill request over state 119
 constexpr int32_t kAirClass = 3;
 constexpr uint32_t kLowBuildingType = 106;
 constexpr int32_t kDeathMagic = 8;
-// Life bits read by the body drawing.
-constexpr uint32_t kDeathMagicMark = 1u << 4;
-constexpr uint32_t kGrey = 1u << 5;
-constexpr uint32_t kGreenTint = 1u << 6;
-constexpr uint32_t kMagicOverlay = 1u << 12;
-constexpr uint32_t kBrightened = 1u << 18;
-constexpr uint32_t kBlueMark = 1u << 4;
-// Tint word bits.
-constexpr uint32_t kTinted = 1u << 1;
-constexpr uint32_t kTintRed = 1u << 7;
+// Life bits as the body drawing reads them.
+constexpr uint32_t kDeathMagicMark = LIFE_SUMMONED;
+constexpr uint32_t kBlueMark = LIFE_SUMMONED;
+constexpr uint32_t kGrey = LIFE_EFFECT_5;
+constexpr uint32_t kGreenTint = LIFE_EFFECT_6;
+constexpr uint32_t kMagicOverlay = LIFE_MORALE;
+constexpr uint32_t kBrightened = LIFE_TRANSFORMED;
 constexpr int32_t kCloakAlpha = 15;
 constexpr int32_t kBrightenedRamp = 26;
 // The remembered building's visibility bits, which a wipe keeps.
@@ -80,17 +75,11 @@ void AddUnit(uint32_t unit, uint32_t kind, int32_t kx, int32_t ky, uint32_t laye
 
 bool SeenByLocalAlliance(uint32_t unit) { return UnitVisibleByAlliance(unit, LocalPlayer()); }
 
-void DrawAbove(uint32_t unit, int32_t x, int32_t y, bool withBar) {
-  DrawUnitStatusIcons(unit, x, y);
-  if (withBar && (UnitAt(unit).selection & kSelected)) DrawUnitHealthBar(unit, x, y);
-  DrawUnitNameTag(unit, x, y);
-}
-
 // The body through the blitter its condition calls for.
 void DrawBodyBlit(const Placed& p) {
   const UnitRecord& u = UnitAt(p.unit);
-  if (u.flashTimer & kTinted) {
-    if (u.flashTimer & kTintRed) p.Draw(BlitRleTintRed, BlitRleTintRedMirrored);
+  if (u.flashTimer & TINT_ON) {
+    if (u.flashTimer & TINT_RED) p.Draw(BlitRleTintRed, BlitRleTintRedMirrored);
     else p.Draw(BlitRleTintBlue, BlitRleTintBlueMirrored);
   } else if (u.life & kGrey) {
     p.Draw(BlitRleGrey, BlitRleGreyMirrored);
@@ -125,21 +114,21 @@ void DrawBody(const Placed& p) {
   if (DrawHazeOnly(p)) return;
   if (u.life & kMagicOverlay) DrawUnitMagicOverlay(p.unit, p.x, p.y);
   if (u.status & STATUS_AVATAR_SLOT) DrawUnitEffectOverlay(p.unit, p.x, p.y);
-  if (u.selection & kSelected) DrawUnitOwnerMarker(p.unit, p.x, p.y);
+  if (u.selection & SELECTION_SELECTED) DrawUnitOwnerMarker(p.unit, p.x, p.y);
   DrawBodyBlit(p);
-  DrawAbove(p.unit, p.x, p.y, true);
+  DrawUnitOverlaysAbove(p.unit, p.x, p.y);
 }
 
 void DrawGlowing(const Placed& p, bool redBlue) {
   const UnitRecord& u = UnitAt(p.unit);
   if (DrawHazeOnly(p)) return;
-  if (u.selection & kSelected) DrawUnitOwnerMarker(p.unit, p.x, p.y);
+  if (u.selection & SELECTION_SELECTED) DrawUnitOwnerMarker(p.unit, p.x, p.y);
   const uint32_t k = u.stateTimer % COLOUR_RAMP_SIZE;
   gGameBlit.brightenRed = redBlue ? gRampRed[k] : 0;
   gGameBlit.brightenGreen = redBlue ? 0 : gRampGreen[k];
   gGameBlit.brightenBlue = gRampBlue[k];
   p.Draw(BlitRleTeamBrighten, BlitRleTeamBrightenMirrored);
-  DrawAbove(p.unit, p.x, p.y, true);
+  DrawUnitOverlaysAbove(p.unit, p.x, p.y);
 }
 
 void DrawDead(uint32_t unit, int32_t x, int32_t y) {
@@ -153,7 +142,7 @@ void DrawDead(uint32_t unit, int32_t x, int32_t y) {
   const UnitFrame f = UnitActionFrame(u.type, ACTION_DEATH, ACTION_DEATH, ACTION_DEATH, s, u.direction);
   if (f.sprite < 0) return;
   const Placed p{unit, x, y, f};
-  if (!(u.state & kStateHold)) {
+  if (!(u.state & STATE_HOLD_RUNS)) {
     DrawBody(p);
     return;
   }
@@ -163,7 +152,8 @@ void DrawDead(uint32_t unit, int32_t x, int32_t y) {
   const int64_t alpha = total <= 0 ? 0 : left * 31 / total;
   gGameBlit.alpha = static_cast<int32_t>(alpha < 0 ? 0 : alpha > 31 ? 31 : alpha);
   p.Draw(BlitRleTeamBlend, BlitRleTeamBlendMirrored);
-  DrawAbove(unit, x, y, false);
+  DrawUnitStatusIcons(unit, x, y);
+  DrawUnitNameTag(unit, x, y);
 }
 
 }  // namespace
@@ -215,7 +205,7 @@ void DrawDyingUnits() {
     if (!ViewCullRectContains(u.x, u.y)) continue;
     if (FogTest(u) != FogVerdict::kDrawn) continue;
     const bool air = gUnitTypes[u.type].moveType == kAirClass;
-    if (!(u.state & kStateHold)) AddUnit(unit, DRAW_KIND_GROUND, u.x, u.y, DEPTH_LAYER_GROUND);
+    if (!(u.state & STATE_HOLD_RUNS)) AddUnit(unit, DRAW_KIND_GROUND, u.x, u.y, DEPTH_LAYER_GROUND);
     else if (air) AddUnit(unit, DRAW_KIND_AIR, u.x, u.y, DEPTH_LAYER_AIR);
     else AddUnit(unit, DRAW_KIND_CORPSE, u.x, u.y, DEPTH_LAYER_CORPSE);
   }

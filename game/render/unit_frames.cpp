@@ -6,11 +6,6 @@
 
 namespace {
 
-// Status bits of what a worker carries.
-constexpr uint32_t kCarriesBerries = 1u << 0;
-constexpr uint32_t kCarriesWater = 1u << 1;
-constexpr uint32_t kLoaded = 1u << 2;
-constexpr uint32_t kStateHold = 1u << 30;
 // Life bits that keep a unit on its state rule even while a hold runs.
 constexpr uint32_t kKeepsStateRule = LIFE_EFFECT_5 | LIFE_EFFECT_6 | LIFE_EFFECT_17;
 constexpr int32_t kMirroredMode = 9;
@@ -62,14 +57,14 @@ UnitFrame Frame(const UnitRecord& u, int32_t action, int32_t step) {
 }
 
 UnitFrame LoadedMoving(const UnitRecord& u) {
-  const bool loaded = (u.status & kLoaded) != 0;
+  const bool loaded = (u.status & STATUS_LOADED) != 0;
   const int32_t s = static_cast<int32_t>(u.stateTimer);
-  if (u.status & kCarriesBerries) return Frame(u, loaded ? ACTION_MOVE_BERRIES : ACTION_MOVE_NO_BERRIES, s);
+  if (u.status & STATUS_BERRIES) return Frame(u, loaded ? ACTION_MOVE_BERRIES : ACTION_MOVE_NO_BERRIES, s);
   return Frame(u, loaded ? ACTION_MOVE_WATER : ACTION_MOVE_NO_WATER, s);
 }
 
 UnitFrame Moving(const UnitRecord& u) {
-  if (u.status & kLoaded) return LoadedMoving(u);
+  if (u.status & STATUS_LOADED) return LoadedMoving(u);
   const UnitTypeRecord& t = gUnitTypes[u.type];
   const int32_t s = static_cast<int32_t>(u.stateTimer);
   if (t.moveMethod != kSixteenFacingWalk) return Frame(u, ACTION_MOVE, s);
@@ -83,7 +78,7 @@ UnitFrame Moving(const UnitRecord& u) {
 }
 
 UnitFrame Gathering(const UnitRecord& u) {
-  const int32_t action = (u.status & kCarriesBerries) ? ACTION_GATHER_NO_BERRIES : ACTION_GATHER_NO_WATER;
+  const int32_t action = (u.status & STATUS_BERRIES) ? ACTION_GATHER_NO_BERRIES : ACTION_GATHER_NO_WATER;
   if (!HasSteps(gUnitTypes[u.type], action)) return UnitStandingFrame(u, static_cast<int32_t>(u.stateTimer), true);
   return Frame(u, action, static_cast<int32_t>(u.stateTimer));
 }
@@ -97,7 +92,7 @@ UnitFrame Attacking(const UnitRecord& u) {
 
 UnitFrame Working(const UnitRecord& u) {
   const int32_t s = static_cast<int32_t>(u.stateTimer);
-  if (u.status & (kCarriesBerries | kCarriesWater)) return Frame(u, ACTION_BERRY_GATHER, s);
+  if (u.status & (STATUS_BERRIES | STATUS_SECOND_RESOURCE)) return Frame(u, ACTION_BERRY_GATHER, s);
   if (u.stateParam != 0) return {};
   return Frame(u, ACTION_REPAIR, s);
 }
@@ -138,8 +133,8 @@ UnitFrame UnitActionFrame(uint32_t type, int32_t spriteAction, int32_t seqAction
 
 UnitFrame UnitStandingFrame(const UnitRecord& u, int32_t step, bool loaded) {
   const UnitTypeRecord& t = gUnitTypes[u.type];
-  if (loaded && (u.status & kLoaded)) {
-    const int32_t action = (u.status & kCarriesBerries) ? ACTION_GATHER_BERRIES : ACTION_GATHER_WATER;
+  if (loaded && (u.status & STATUS_LOADED)) {
+    const int32_t action = (u.status & STATUS_BERRIES) ? ACTION_GATHER_BERRIES : ACTION_GATHER_WATER;
     if (HasSteps(t, action)) return Frame(u, action, step);
   }
   if (t.frameCount[ACTION_GUARD] != 0) return Frame(u, ACTION_GUARD, step);
@@ -147,14 +142,14 @@ UnitFrame UnitStandingFrame(const UnitRecord& u, int32_t step, bool loaded) {
 }
 
 bool UnitBypassesStateRule(const UnitRecord& u) {
-  return (u.state & kStateHold) != 0 && (u.life & kKeepsStateRule) == 0;
+  return (u.state & STATE_HOLD_RUNS) != 0 && (u.life & kKeepsStateRule) == 0;
 }
 
 UnitFrame UnitBodyFrame(const UnitRecord& u) {
   if (u.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) return {};
   const int32_t s = static_cast<int32_t>(u.stateTimer);
   if (UnitBypassesStateRule(u)) {
-    if (u.status & kLoaded) return UnitStandingFrame(u, s, true);
+    if (u.status & STATUS_LOADED) return UnitStandingFrame(u, s, true);
     if (StateFlagsOf(u.state) & STATE_FLAG_GATHERING) return Gathering(u);
     return UnitStandingFrame(u, s, true);
   }

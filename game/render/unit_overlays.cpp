@@ -12,6 +12,7 @@
 #include "world/state/player_setup_block.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 #include "world/upgrades/upgrade_bonus.h"
 
@@ -22,8 +23,7 @@ uint32_t gRampBlue[COLOUR_RAMP_SIZE];
 
 namespace {
 
-constexpr uint32_t kSelected = 0x80;
-constexpr uint32_t kGroupMask = 0xF;
+// Order-flag bit 31 as command 11 sets it: the unit holds its position.
 constexpr uint32_t kHoldPosition = 1u << 31;
 constexpr int32_t kMagicOverlayKind = 43;
 constexpr int32_t kEffectOverlayKind = 36;
@@ -128,7 +128,7 @@ void DrawUnitStatusIcons(uint32_t unit, int32_t x, int32_t y) {
   const UnitBox box = TypeBox(gUnitTypes[u.type]);
   const int32_t ix = x + box.x + box.width - 8;
   int32_t iy = y + box.y + box.height - 8;
-  const uint32_t group = u.selection & kGroupMask;
+  const uint32_t group = u.selection & SELECTION_GROUP;
   if (group != 0) {
     const int32_t sprite = CharacterSprite(static_cast<char>('0' + (group < 10 ? group : 0)));
     if (sprite >= 0) BlitRleShadowPlain(sprite, ix, iy);
@@ -171,4 +171,10 @@ void DrawUnitNameTag(uint32_t unit, int32_t x, int32_t y) {
   gTextState.textX = x + box.x + box.width / 2;
   gTextState.textY = y + box.y - gTextState.narrowFont.height / 2;
   FontDrawStringCentred(name);
+}
+
+void DrawUnitOverlaysAbove(uint32_t unit, int32_t x, int32_t y) {
+  DrawUnitStatusIcons(unit, x, y);
+  if (UnitAt(unit).selection & SELECTION_SELECTED) DrawUnitHealthBar(unit, x, y);
+  DrawUnitNameTag(unit, x, y);
 }

@@ -63,6 +63,9 @@ void DrawUnitStatusIcons(uint32_t unit, int32_t x, int32_t y);
 void DrawUnitHealthBar(uint32_t unit, int32_t x, int32_t y);
 // The unit's entry of the header block's name table, centred over its box.
 void DrawUnitNameTag(uint32_t unit, int32_t x, int32_t y);
+// What stands above a body, in order: the status icons, the health bar when
+// the unit is selected, the name tag.
+void DrawUnitOverlaysAbove(uint32_t unit, int32_t x, int32_t y);
 
 // What the drawers read of the local player: its number, whether an owner
 // is it or one of its allies, and whether it observes. A local number of 8

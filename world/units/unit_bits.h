@@ -26,7 +26,18 @@ inline constexpr uint32_t LIFE_UNATTACKABLE = 1u << 29;
 // The status effects that stop a unit's tick.
 inline constexpr uint32_t LIFE_STATUS_EFFECTS = LIFE_EFFECT_5 | LIFE_EFFECT_6 | LIFE_EFFECT_17;
 
+// selection
+inline constexpr uint32_t SELECTION_GROUP = 0xF;  // control group 1-15, 0 none
+inline constexpr uint32_t SELECTION_SELECTED = 1u << 7;
+
+// flashTimer: the tint a unit or building is drawn with
+inline constexpr uint32_t TINT_ON = 1u << 1;
+inline constexpr uint32_t TINT_RED = 1u << 7;  // else blue
+
 // status
+inline constexpr uint32_t STATUS_BERRIES = 1u << 0;           // carries or gathers berries
+inline constexpr uint32_t STATUS_SECOND_RESOURCE = 1u << 1;   // gathers the second resource
+inline constexpr uint32_t STATUS_LOADED = 1u << 2;            // carrying a load
 inline constexpr uint32_t STATUS_CHASING = 1u << 3;
 inline constexpr uint32_t STATUS_BUSY = 1u << 4;
 inline constexpr uint32_t STATUS_IDLE = 1u << 5;
