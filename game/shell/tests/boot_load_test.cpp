@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/members/content_members.h"
+#include "game/render/fog_tiles.h"
 #include "game/media/music_control.h"
 #include "game/media/sound_effects.h"
 #include "game/shell/boot_progress.h"
@@ -53,6 +54,7 @@
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
+#include "world/services/game_hooks.h"
 #include "world/types/type_loader_hooks.h"
 
 namespace {
@@ -232,6 +234,7 @@ TEST_F(BootLoadTest, EveryStepRunsInOrderWithMusicServedAfterEach) {
   EXPECT_GE(gMainPalette, 0);
   EXPECT_EQ(gBootSpriteCount, gSpriteStore.count);
   EXPECT_EQ(gTypeLoaderHooks.bootProgressStep, BootProgressStep);
+  EXPECT_EQ(gWorldGameHooks.drawFogTileShade, DrawFogTileShade);
 
   // The font palette's colours became the text colours.
   const int32_t font = PaletteLoadArchiveEntry(content::kSystemArchive, content::kFontPaletteMember);
