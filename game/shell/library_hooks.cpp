@@ -18,6 +18,7 @@
 #include "world/effects/weapon_shots.h"
 #include "world/map_objects/map_object_pool.h"
 #include "world/map_objects/map_objects.h"
+#include "world/rules/unit_levels.h"
 #include "world/services/game_hooks.h"
 #include "world/services/map_view.h"
 #include "world/terrain_edit/map_decorations.h"
@@ -36,11 +37,12 @@ void InstallLibraryHooks() {
   gTypeLoaderHooks.spriteSetWord = SetupSpriteSetWord();
   gTypeLoaderHooks.setupDataWrite = SetupDataWrite;
   // The world's rules that plug into each other: weapon shots and magic
-  // effects into combat and the effect pool, the items on the map into the
-  // item rules.
+  // effects into combat and the effect pool, the items on the map and the
+  // level rules into the item rules.
   WeaponShotsInstall();
   MagicEffectsPlugIn();
   MapObjectsInstallItemHooks();
+  UnitLevelRulesInstall();
   // The world's fog layer shades its cells through the renderer.
   gWorldGameHooks.drawFogTileShade = DrawFogTileShade;
   // The frame's unit passes and the drawers of units and remembered buildings.

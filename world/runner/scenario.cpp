@@ -12,6 +12,7 @@
 #include "world/map_objects/map_objects.h"
 #include "world/orders/order_requests.h"
 #include "world/path/path_search.h"
+#include "world/rules/unit_levels.h"
 #include "world/runner/battle_scenario.h"
 #include "world/runner/effect_scenario.h"
 #include "world/runner/scenario_magic.h"
@@ -249,6 +250,7 @@ void ScenarioTypes(const ScenarioOptions& options) {
   std::memset(gUnitTypes, 0, sizeof gUnitTypes);
   ItemTableReset();
   MapObjectsInstallItemHooks();
+  UnitLevelRulesInstall();
   WeaponTablesReset();
   DirectionTablesBuild(gDirectionTable16, gDirectionTable8);
   ScenarioWalkerType(SCENARIO_WALKER, MOVE_CLASS_LAND, 2, 8, 8);
