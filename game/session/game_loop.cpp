@@ -17,11 +17,11 @@
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/input/software_cursor.h"
 #include "w95_lib/services/timer.h"
+#include "world/dying/dying_list.h"
 #include "world/effects/effect_pool.h"
 #include "world/fog/fog_of_war.h"
 #include "world/map_objects/map_objects.h"
 #include "world/services/game_clock.h"
-#include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
 #include "world/terrain_edit/anim_cells.h"
 #include "world/units/sorted_unit_list.h"
@@ -40,7 +40,7 @@ const std::array<TickStep, kTickStepCount> kGameTickSteps = {{
     {"CheckVictory", CheckVictory},
     {"AiTick", [] { SessionCall(gSessionCalls.aiTick); }},
     {"WorldUpdate", WorldUpdate},
-    {"UpdateDeadList", LaterUpdateDeadList},
+    {"UpdateDeadList", UpdateDeadList},
     {"MapObjectsUpdate", MapObjectsUpdate},
     {"UpdateEffects", UpdateEffects},
     {"UpdateFog", UpdateFog},
