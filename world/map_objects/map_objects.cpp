@@ -67,6 +67,8 @@ void DropCell(int32_t& cx, int32_t& cy, int32_t height) {
 }
 
 uint32_t Drop(int32_t item, int32_t x, int32_t y, int32_t height) {
+  // The pool holds only items of the table, as its load check demands.
+  if (ItemFind(item) == nullptr) return 0;
   const uint32_t object = MapObjectAlloc();
   if (object == 0) return 0;
   int32_t cx = x >> 5, cy = y >> 5;
