@@ -47,14 +47,7 @@ void BuildDisplay() {
   SpriteStoreClear();
   PaletteStoreReset();
   DisplayStateReset();
-  DisplayState& d = gDisplayState;
-  d.backPixels = reinterpret_cast<uint8_t*>(gScreen.data());
-  d.width = kW;
-  d.height = kH;
-  d.pitch = kW;
-  d.rowOffset.resize(kH);
-  for (int y = 0; y < kH; ++y) d.rowOffset[y] = static_cast<uint32_t>(y * kW * 2);
-  DisplayBuildBlendTables(0);
+  DisplayUseMemory(gScreen.data(), kW, kH, kW, false);
   DisplaySetShadowMask();
   PaletteAlloc();
   PaletteBuildColourTable(0);

@@ -39,14 +39,7 @@ int32_t gFirstSprite = 0;
 
 void OpenDisplay(std::vector<uint16_t>& frame) {
   DisplayStateReset();
-  DisplayState& d = gDisplayState;
-  d.backPixels = reinterpret_cast<uint8_t*>(frame.data());
-  d.width = kWidth;
-  d.height = kHeight;
-  d.pitch = kWidth;
-  d.rowOffset.resize(kHeight);
-  for (int y = 0; y < kHeight; ++y) d.rowOffset[y] = static_cast<uint32_t>(y * kWidth * 2);
-  DisplayBuildBlendTables(0);
+  DisplayUseMemory(frame.data(), kWidth, kHeight, kWidth, false);
   DisplaySetShadowMask();
   BlitClipToScreen();
   BlitSetChannelMasks();

@@ -6,8 +6,8 @@
 //
 // The caller stores `windowed` and the first size before DisplayInit; the
 // display functions (display.h) write the rest. Programs that draw into a
-// buffer of their own (the editors) may point `backPixels`, `width`, `height`,
-// `rowOffset` and `pitch` at it and set the colour fields themselves.
+// buffer of their own (the editors, tests, benchmarks) point the back surface
+// at it with DisplayUseMemory.
 //
 // The back surface lives in system memory and is drawn with plain stores
 // through `backPixels` and `rowOffset`, never locked: pixel (x, y) lies at
@@ -87,3 +87,9 @@ extern DisplayState gDisplayState;
 // Releases every surface and the display object and puts every field back to
 // its start value (tests).
 void DisplayStateReset();
+
+// Points the back surface at a buffer of the caller's (an editor's view,
+// tests, benchmarks): `width` x `height` pixels, `pitch` pixels from one row
+// to the next, with the channel masks of the 5-5-5 or 5-6-5 layout and its
+// blend tables.
+void DisplayUseMemory(uint16_t* pixels, int32_t width, int32_t height, int32_t pitch, bool is555);

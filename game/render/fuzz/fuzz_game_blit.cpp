@@ -40,18 +40,7 @@ std::vector<uint16_t>& Buffer() {
 // The back surface is a window inside a larger buffer whose margin must stay
 // as it was.
 void OpenDisplay(bool is555) {
-  DisplayState& d = gDisplayState;
-  d.backPixels = reinterpret_cast<uint8_t*>(Buffer().data() + kMargin * kPitch + kMargin);
-  d.width = kW;
-  d.height = kH;
-  d.pitch = kPitch;
-  d.rowOffset.resize(kH);
-  for (int y = 0; y < kH; ++y) d.rowOffset[y] = static_cast<uint32_t>(y * kPitch * 2);
-  d.is555 = is555;
-  d.redMask = is555 ? 0x7C00 : 0xF800;
-  d.greenMask = is555 ? 0x03E0 : 0x07E0;
-  d.redShift = is555 ? 10 : 11;
-  DisplayBuildBlendTables(is555);
+  DisplayUseMemory(Buffer().data() + kMargin * kPitch + kMargin, kW, kH, kPitch, is555);
   DisplaySetShadowMask();
   BlitClipToScreen();
   BlitSetChannelMasks();

@@ -36,19 +36,7 @@ class RenderDisplay {
     BlitClipWindowReset();
     GameBlitReset();
     screen_.assign(static_cast<size_t>(width) * height, kBackground);
-    DisplayState& d = gDisplayState;
-    d.backPixels = reinterpret_cast<uint8_t*>(screen_.data());
-    d.width = width;
-    d.height = height;
-    d.pitch = width;
-    d.rowOffset.resize(height);
-    for (int y = 0; y < height; ++y) d.rowOffset[y] = static_cast<uint32_t>(y * width * 2);
-    d.is555 = is555;
-    d.redMask = is555 ? 0x7C00 : 0xF800;
-    d.greenMask = is555 ? 0x03E0 : 0x07E0;
-    d.blueMask = 0x001F;
-    d.redShift = is555 ? 10 : 11;
-    DisplayBuildBlendTables(is555);
+    DisplayUseMemory(screen_.data(), width, height, width, is555);
     DisplaySetShadowMask();
     for (int p = 0; p < 2; ++p) {
       for (int i = 0; i < 256; ++i)

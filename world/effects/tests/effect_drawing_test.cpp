@@ -64,18 +64,7 @@ class EffectDrawingTest : public ::testing::Test {
     PaletteStoreReset();
     DisplayStateReset();
     screen_.assign(kScreenW * kScreenH, kBg);
-    DisplayState& d = gDisplayState;
-    d.backPixels = reinterpret_cast<uint8_t*>(screen_.data());
-    d.width = kScreenW;
-    d.height = kScreenH;
-    d.pitch = kScreenW;
-    d.rowOffset.resize(kScreenH);
-    for (int y = 0; y < kScreenH; ++y) d.rowOffset[y] = static_cast<uint32_t>(y * kScreenW * 2);
-    d.is555 = is555;
-    d.redMask = is555 ? 0x7C00 : 0xF800;
-    d.greenMask = is555 ? 0x03E0 : 0x07E0;
-    d.redShift = is555 ? 10 : 11;
-    DisplayBuildBlendTables(is555);
+    DisplayUseMemory(screen_.data(), kScreenW, kScreenH, kScreenW, is555);
     DisplaySetShadowMask();
     for (int i = 0; i < 256; ++i)
       gPaletteStore.palettes[0].entries[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 91),
