@@ -234,19 +234,18 @@ void NewMap(const MapSource& source) {
   for (StartLocation& at : gPlayerSlots.startLocations) at = {-1, -1};
   std::memset(gUnitAvailabilityTable, 1, sizeof gUnitAvailabilityTable);
 
-  MapMemberOwnersReset();  // the media members empty, the effect and map-object pools chained
-  OverridesReset();
-  std::memcpy(gForces, gOverrides.forces.defaults.data(), sizeof gForces);
-
   MapHeaderBlockNewMap(gMapHeaderBlock);
   gMapHeaderBlock.minimapWidth = 116;
   gMapHeaderBlock.minimapHeight = 116;
   gMapHeaderBlock.scoreDisplayX = 10;
   gMapHeaderBlock.scoreDisplayY = 10;
   for (int p = 0; p < PLAYER_COUNT; ++p) gMapHeaderBlock.supplyCap[p] = 180;
+  // The three pools chained on their free lists (heads 464, 168 and 60), the
+  // media members empty, the overrides and forces at their defaults.
   UnitPoolFresh();
-  gMapHeaderBlock.effectFree = 168;  // the pools chained by the reset above
-  gMapHeaderBlock.mapObjectFree = 60;
+  MapMemberOwnersReset();
+  OverridesReset();
+  std::memcpy(gForces, gOverrides.forces.defaults.data(), sizeof gForces);
 
   MapLayersClear();
   MapClearHeightsAndBrush();
