@@ -10,7 +10,9 @@
 // the shape is chosen for even and odd columns apart.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -21,6 +23,9 @@
 #include "world/terrain_edit/brush_cells.h"
 
 namespace content {
+namespace {
+constexpr int kCells = kSampleMapCells;
+}  // namespace
 
 uint32_t MapHash(int32_t x, int32_t y, uint32_t salt) {
   uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^ salt * 0xCB1AB31Fu;
@@ -30,12 +35,6 @@ uint32_t MapHash(int32_t x, int32_t y, uint32_t salt) {
   h *= 0x297A2D39u;
   return h ^ (h >> 15);
 }
-
-namespace {
-
-constexpr int kCells = kSampleMapCells;
-
-}  // namespace
 
 int32_t TowardMiddle(int32_t from) { return from < kCells / 2 - 20 ? 1 : from > kCells / 2 + 20 ? -1 : 0; }
 
@@ -133,7 +132,7 @@ std::array<std::array<ShapeChoice, 2>, 8> ChooseShapes() {
   std::array<std::array<ShapeChoice, 2>, 8> chosen{};
   for (int parity = 0; parity < 2; ++parity) {
     for (int d = 0; d < 8; ++d) {
-      int64_t best = INT64_MIN;
+      int64_t best = std::numeric_limits<int64_t>::min();
       for (int shape = 0; shape < kShapes; ++shape) {
         for (int variant = 0; variant < 2; ++variant) {
           const uint16_t* mask = TilesetTile(TILE_TRANSITION_BASE + TransitionMaskOffset(shape, variant, parity == 0));
@@ -204,7 +203,7 @@ void DrawMapGround(const MapLayout& layout) {
       if (high < 0) {
         cell = Pairs(own, own);
       } else {
-        int dir = corner, best = INT32_MIN;
+        int dir = corner, best = std::numeric_limits<int>::min();
         if (sx != 0 || sy != 0) {
           for (int d = 0; d < 8; ++d) {
             const int along = (sx * kDir[d][0] + sy * kDir[d][1]) * (d % 2 != 0 ? 7 : 10);
