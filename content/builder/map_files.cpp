@@ -231,7 +231,10 @@ void NewMap(const MapSource& source) {
     gPlayerSlots.allianceMask[i] = 1u << i;
     gPlayerSlots.visionMask[i] = 1u << i;
   }
+  // Twenty start positions, all none: the eight of the players, then those of
+  // the neutral owners in the block's last 96 bytes.
   for (StartLocation& at : gPlayerSlots.startLocations) at = {-1, -1};
+  std::memset(gPlayerSlots.kept788, 0xFF, sizeof gPlayerSlots.kept788);
   std::memset(gUnitAvailabilityTable, 1, sizeof gUnitAvailabilityTable);
 
   MapHeaderBlockNewMap(gMapHeaderBlock);

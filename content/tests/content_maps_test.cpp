@@ -169,6 +169,8 @@ TEST_P(MapsTest, LoadsWithItsTileSetPlayersStartsAndTheNewMapForm) {
             }
       }
   }
+  // The neutral owners' start positions after the players' are none too.
+  for (uint8_t b : gPlayerSlots.kept788) ASSERT_EQ(b, 0xFF);
   for (int p = 0; p < 4; ++p) {
     EXPECT_EQ(gForces[p].members, map.forces[p]) << p;
     EXPECT_EQ(gOverrides.forces.working[p].members, map.forces[p]) << p;
