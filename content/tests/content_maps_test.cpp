@@ -21,6 +21,7 @@
 #include "game/session/room_settings.h"
 #include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
+#include "game/session/victory_check.h"
 #include "game/shell/setup/setup_data.h"
 #include "testsupport/golden.h"
 #include "w95_lib/archive/archive_reader.h"
@@ -364,6 +365,10 @@ TEST_P(MapsTest, AGameStartsWithEveryPlayersHallAndWorkersAtItsStart) {
     EXPECT_EQ(gPlayerSlots.resourceA[p], kStartResources[3]);
   }
   EXPECT_EQ(gMapHeaderBlock.tick, 0u);
+  // With every player standing, the first victory check decides nothing.
+  gMapHeaderBlock.tick = kVictoryCheckEvery;
+  CheckVictory();
+  EXPECT_EQ(gGameDecided, 0u);
   gSessionCalls = {};
 }
 
