@@ -256,6 +256,11 @@ inline void DrawRow(uint16_t* line, int64_t first, const uint8_t* p, const uint8
     else ++column;
   }
   while (p < end && column < to) {
+    if (*p == 0) {  // a transparent run
+      column += p[1];
+      p += 2;
+      continue;
+    }
     if (end - p >= 8 && to - column >= 8) {
       uint64_t codes;
       std::memcpy(&codes, p, sizeof codes);
