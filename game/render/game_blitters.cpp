@@ -375,7 +375,11 @@ void GameBlitDraw(const BlitSurface& target, const BlitFormat& format, const Gam
       break;
     }
     case GameBlitMember::kColumnLimit:
-      Draw(target, mirrored, sprite, x, y, ColumnLimitRule{colours, shadow, params.columnLimit});
+      // A limit at or past the sprite's width keeps back no colour pixel.
+      if (params.columnLimit >= sprite.header.width)
+        Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, 0});
+      else
+        Draw(target, mirrored, sprite, x, y, ColumnLimitRule{colours, shadow, params.columnLimit});
       break;
     case GameBlitMember::kShifted: {
       // Entry (code + shift) mod 256: the table turned by the shift.
