@@ -143,62 +143,32 @@ struct BlendRule {
   }
 };
 
+// Grey and brightened colours depend on the colour index alone: each call
+// makes the 256 colours once and draws them like the plain member.
+using ColourMap = uint16_t[256];
+
 // Grey: g = (R + G + B) / 4 with green taken to 5 bits; red, green and blue
 // all g (green 2 g in 5-6-5).
-template <bool Is555>
-struct GreyRule {
-  static constexpr bool kOneIsColour = false;
-  static constexpr unsigned kRedShift = Is555 ? 10 : 11;
-  static constexpr unsigned kGreenShift = Is555 ? 5 : 6;        // to green's top five bits
-  static constexpr uint16_t kSpread = Is555 ? 0x0421 : 0x0841;  // g into every channel
-  const uint16_t* colours;
-  uint16_t shadowMask;
-  template <class T>
-  static T Grey(T s) {
-    return (((s >> kRedShift) & 31) + ((s >> kGreenShift) & 31) + (s & 31)) / 4 * kSpread;
+void MakeGrey(const uint16_t* colours, bool is555, ColourMap& out) {
+  const unsigned redShift = is555 ? 10 : 11, greenShift = is555 ? 5 : 6;  // green's top five bits
+  const unsigned spread = is555 ? 0x0421 : 0x0841;                         // g into every channel
+  for (int c = 0; c < 256; ++c) {
+    const unsigned s = colours[c];
+    out[c] = static_cast<uint16_t>(((s >> redShift & 31) + (s >> greenShift & 31) + (s & 31)) / 4 * spread);
   }
-  void Colour(uint16_t* d, uint8_t c, int64_t) const { *d = static_cast<uint16_t>(Grey<unsigned>(colours[c])); }
-  void One(uint16_t* d, int64_t) const { *d = Halved(*d, shadowMask); }
-  template <int Step>
-  Pixels8 Colours8(const uint16_t*, const uint8_t* p, int64_t) const {
-    return Grey(Lookup8<Step>(colours, p));
-  }
-};
+}
 
-// Each channel plus its amount, at most the channel's maximum. The amounts
-// may pass the maximum, so one pixel sums in 32 bits; eight take the amount
-// cut to the maximum and add at most the room left below it.
-struct BrightenRule {
-  static constexpr bool kOneIsColour = false;
-  const uint16_t* colours;
-  uint16_t shadowMask;
-  ChannelMasks m;
-  uint32_t red, green, blue;  // the amounts
-  void Colour(uint16_t* d, uint8_t c, int64_t) const {
+// Each channel plus its amount, at most the channel's maximum; the amounts
+// may pass the maximum, so the sums are taken in 32 bits.
+void MakeBrightened(const uint16_t* colours, const ChannelMasks& m, const GameBlitParams& p, ColourMap& out) {
+  for (int c = 0; c < 256; ++c) {
     const uint32_t s = colours[c];
-    const uint32_t r = std::min<uint32_t>((s & m.red) + red, m.red) & m.red;
-    const uint32_t g = std::min<uint32_t>((s & m.green) + green, m.green) & m.green;
-    const uint32_t b = std::min<uint32_t>((s & m.blue) + blue, m.blue) & m.blue;
-    *d = static_cast<uint16_t>(r | g | b);
+    const uint32_t r = std::min<uint32_t>((s & m.red) + p.brightenRed, m.red) & m.red;
+    const uint32_t g = std::min<uint32_t>((s & m.green) + p.brightenGreen, m.green) & m.green;
+    const uint32_t b = std::min<uint32_t>((s & m.blue) + p.brightenBlue, m.blue) & m.blue;
+    out[c] = static_cast<uint16_t>(r | g | b);
   }
-  void One(uint16_t* d, int64_t) const { *d = Halved(*d, shadowMask); }
-  // A channel's mask and its amount cut to the mask, in every lane.
-  struct Lane8 {
-    Pixels8 full, add;
-    Lane8(uint16_t mask, uint32_t amount)
-        : full(Splat(mask)), add(Splat(static_cast<uint16_t>(std::min<uint32_t>(amount, mask)))) {}
-    Pixels8 operator()(Pixels8 s) const {
-      const Pixels8 x = s & full, room = full - x;
-      return (x + Select(reinterpret_cast<Pixels8>(add < room), add, room)) & full;
-    }
-  };
-  Lane8 red8{m.red, red}, green8{m.green, green}, blue8{m.blue, blue};
-  template <int Step>
-  Pixels8 Colours8(const uint16_t*, const uint8_t* p, int64_t) const {
-    const Pixels8 s = Lookup8<Step>(colours, p);
-    return red8(s) | green8(s) | blue8(s);
-  }
-};
+}
 
 // The blend tables of library blit mode 4, indexed [destination level]
 // [source level] per channel; code 1 is a colour too.
@@ -404,16 +374,18 @@ void GameBlitDraw(const BlitSurface& target, const BlitFormat& format, const Gam
     case GameBlitMember::kTeamTintBlue:
       Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, params.teamBlueTint});
       break;
-    case GameBlitMember::kGrey:
-      if (format.is555)
-        Draw(target, mirrored, sprite, x, y, GreyRule<true>{colours, shadow});
-      else
-        Draw(target, mirrored, sprite, x, y, GreyRule<false>{colours, shadow});
+    case GameBlitMember::kGrey: {
+      ColourMap grey;
+      MakeGrey(colours, format.is555, grey);
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{grey, shadow, 0});
       break;
-    case GameBlitMember::kBrighten:
-      Draw(target, mirrored, sprite, x, y,
-           BrightenRule{colours, shadow, masks, params.brightenRed, params.brightenGreen, params.brightenBlue});
+    }
+    case GameBlitMember::kBrighten: {
+      ColourMap brightened;
+      MakeBrightened(colours, masks, params, brightened);
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{brightened, shadow, 0});
       break;
+    }
     case GameBlitMember::kBlendTable: {
       const BlendModeTables& t = format.blend[3];  // library blit mode 4
       if (t.red == nullptr || t.green == nullptr || t.blue == nullptr) return;
