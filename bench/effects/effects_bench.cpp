@@ -10,10 +10,11 @@
 // with 24 x 24 sprites: DrawEffects and DrawEffect for every record (the
 // renderer's sort of the list between them is its own and not timed here).
 // The reference makes the same sprite blits and bolt lines (the lines of the
-// same bolt walk, jitter included) from a list prepared beforehand.
-// vs_ref = the reference's time / ours.
+// same bolt walk, jitter included) in the same order from a list prepared
+// beforehand. vs_ref = the reference's time / ours.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -151,7 +152,8 @@ void BM_UpdateEffects(benchmark::State& state) {
 BENCHMARK(BM_UpdateEffects)->Unit(benchmark::kMicrosecond);
 
 // What the drawing of the scene amounts to: its blits and its lines, the
-// very ones a frame draws (the bolts' lines from the same walk and jitter).
+// very ones a frame draws (the bolts' lines from the same walk and jitter),
+// in the order the frame draws them.
 struct Blit {
   int32_t routine, sprite, x, y;
 };
@@ -159,26 +161,35 @@ struct Line {
   int32_t x0, y0, x1, y1;
   uint16_t colour;
 };
-std::vector<Blit> gBlits;
-std::vector<Line> gLines;
+struct Step {
+  bool isLine;
+  Line line;
+  Blit blit;
+};
+std::vector<Step> gSteps;
+size_t gBlits = 0, gLines = 0;
 
 void PrepareReference() {
-  gBlits.clear();
-  gLines.clear();
-  const auto record = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
-    gLines.push_back({x0, y0, x1, y1, colour});
+  gSteps.clear();
+  const auto line = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
+    gSteps.push_back({true, {x0, y0, x1, y1, colour}, {}});
+  };
+  const auto blit = [](const EffectSprite& s, int32_t x, int32_t y) {
+    gSteps.push_back({false, {}, {s.blit, s.sprite, x, y}});
   };
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) {
     const EffectRecord& r = EffectAt(e);
     const WeaponRecord& w = gWeaponTable[r.kind];
     EffectSprite s{};
     if (r.kind == 30) {  // a beam: its bolt, then the sprite at its end
-      BoltThickLines({r.x - gViewX, r.y - gViewY}, {r.errorX - gViewX, r.errorY - gViewY}, gEffectBoltColoursB, record);
-      if (EffectPhaseSprite(r, w, 0, 0, s)) gBlits.push_back({s.blit, s.sprite, r.errorX - gViewX, r.errorY - gViewY});
+      BoltThickLines({r.x - gViewX, r.y - gViewY}, {r.errorX - gViewX, r.errorY - gViewY}, gEffectBoltColoursB, line);
+      if (EffectPhaseSprite(r, w, 0, 0, s)) blit(s, r.errorX - gViewX, r.errorY - gViewY);
       continue;
     }
-    if (EffectPhaseSprite(r, w, 0, 0, s)) gBlits.push_back({s.blit, s.sprite, r.x - gViewX, r.y + 1 - gViewY});
+    if (EffectPhaseSprite(r, w, 0, 0, s)) blit(s, r.x - gViewX, r.y + 1 - gViewY);
   }
+  gLines = static_cast<size_t>(std::count_if(gSteps.begin(), gSteps.end(), [](const Step& s) { return s.isLine; }));
+  gBlits = gSteps.size() - gLines;
 }
 
 void OurFrame() {
@@ -192,8 +203,10 @@ void OurFrame() {
 
 void ReferenceFrame() {
   const BlitSurface screen = ScreenSurface();
-  for (const Line& l : gLines) DrawLine(screen, l.x0, l.y0, l.x1, l.y1, l.colour);
-  for (const Blit& b : gBlits) BlitSprite(b.routine, b.sprite, b.x, b.y);
+  for (const Step& s : gSteps) {
+    if (s.isLine) DrawLine(screen, s.line.x0, s.line.y0, s.line.x1, s.line.y1, s.line.colour);
+    else BlitSprite(s.blit.routine, s.blit.sprite, s.blit.x, s.blit.y);
+  }
 }
 
 void BM_DrawEffects(benchmark::State& state) {
@@ -207,8 +220,8 @@ void BM_DrawEffects(benchmark::State& state) {
   }
   state.counters["vs_ref"] = bestRef / bestOurs;
   state.counters["us_per_frame"] = bestOurs * 1e6;
-  state.counters["blits"] = static_cast<double>(gBlits.size());
-  state.counters["lines"] = static_cast<double>(gLines.size());
+  state.counters["blits"] = static_cast<double>(gBlits);
+  state.counters["lines"] = static_cast<double>(gLines);
 }
 BENCHMARK(BM_DrawEffects)->Unit(benchmark::kMicrosecond);
 
