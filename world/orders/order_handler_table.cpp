@@ -2,6 +2,7 @@
 
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
+#include "world/states/build_repair_states.h"
 #include "world/states/combat_states.h"
 #include "world/states/everyday_states.h"
 
@@ -46,18 +47,18 @@ bool OrderHandlerTable(uint32_t state, uint32_t unit) {
     case STATE_PATROL_FIGHT_BACK: StatePatrolFightBack(unit); break;
     case STATE_PATROL_FIGHT_OUT: StatePatrolFightOut(unit); break;
     // Build and repair states.
-    case STATE_REPAIR_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_REPAIR_WORK: UnbuiltStateHandler(state, unit); break;
-    case STATE_REPAIR_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_BUILD_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_BUILD_CONSTRUCT: UnbuiltStateHandler(state, unit); break;
-    case STATE_BUILD_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_BUILD_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_BUILD: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_BUILD_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_REPAIR_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_REPAIR: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_REPAIR_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_REPAIR_START: StateRepairStart(unit); break;
+    case STATE_REPAIR_WORK: StateRepairWork(unit); break;
+    case STATE_REPAIR_WALK: StateRepairWalk(unit); break;
+    case STATE_BUILD_START: StateBuildStart(unit); break;
+    case STATE_BUILD_CONSTRUCT: StateBuildConstruct(unit); break;
+    case STATE_BUILD_WALK: StateBuildWalk(unit); break;
+    case STATE_REMOTE_BUILD_START: StateRemoteBuildStart(unit); break;
+    case STATE_REMOTE_BUILD: StateRemoteBuild(unit); break;
+    case STATE_REMOTE_BUILD_WALK: StateRemoteBuildWalk(unit); break;
+    case STATE_REMOTE_REPAIR_START: StateRemoteRepairStart(unit); break;
+    case STATE_REMOTE_REPAIR: StateRemoteRepair(unit); break;
+    case STATE_REMOTE_REPAIR_WALK: StateRemoteRepairWalk(unit); break;
     // Gathering states.
     case STATE_GATHER_START: UnbuiltStateHandler(state, unit); break;
     case STATE_GATHER_HARVEST: UnbuiltStateHandler(state, unit); break;

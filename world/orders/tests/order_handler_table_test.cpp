@@ -24,10 +24,11 @@ const std::set<uint32_t> kWithoutBehaviour = {
     106, 107, 109, 112, 113, 114, 118, 119, 120, 121, 122, 123, 124, 128, 129, 130, 131, 132, 133, 134,
 };
 
-// The states whose handlers are built: idle, movement and item states, and
-// the combat and patrol states.
-const std::set<uint32_t> kBuilt = {1,  2,  3,  4,  5,  6,  8,  9,  10, 12, 13, 14, 20, 21, 22, 23, 28,  29,  30,
-                                   31, 32, 33, 34, 53, 55, 56, 57, 58, 72, 73, 135, 136, 137};
+// The states whose handlers are built: idle, movement and item states, the
+// combat and patrol states, and the build and repair states.
+const std::set<uint32_t> kBuilt = {1,  2,  3,  4,  5,  6,  8,  9,  10, 12, 13, 14, 16, 17, 18, 20, 21, 22, 23, 28,
+                                   29, 30, 31, 32, 33, 34, 35, 36, 37, 53, 55, 56, 57, 58, 72, 73, 90, 91, 92, 125,
+                                   126, 127, 135, 136, 137};
 
 TEST_F(OrderHandlerTableTest, EveryStateHasAnEntryAndNothingPastThemRuns) {
   const uint32_t unit = Spawn();
