@@ -53,5 +53,8 @@ struct WorldGameHooks {
   int32_t (*unitSpriteGroupFirst)(int32_t type) = nullptr;
   // Queues the notice sound of a refused order, without a position.
   void (*requestNoticeSound)() = nullptr;
+  // Offers the step sound of a harvesting worker: a variant of the type's
+  // work sound, queued at the unit only on the type's sound step.
+  void (*playUnitOrderStepSound)(uint32_t unit) = nullptr;
 };
 extern WorldGameHooks gWorldGameHooks;
