@@ -65,5 +65,8 @@ struct WorldGameHooks {
   // Adds a name to the unit name table: its index, 0 when the table is full
   // (unset: 0).
   int32_t (*unitNameAdd)(const char* name) = nullptr;
+  // Offers the step sound of a harvesting worker: a variant of the type's
+  // work sound, queued at the unit only on the type's sound step.
+  void (*playUnitOrderStepSound)(uint32_t unit) = nullptr;
 };
 extern WorldGameHooks gWorldGameHooks;
