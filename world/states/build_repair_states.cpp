@@ -152,12 +152,10 @@ void LeaveBuilding(uint32_t unit) {
 // effect starts on the worker. False when the cast fails.
 bool LinkTo(uint32_t unit, uint32_t target, uint32_t style) {
   const UnitRecord& t = UnitAt(target);
+  const uint32_t before = EffectActiveHead();
   if (!LaterCastAbility(unit, kLinkMagic, target, t.x, t.y)) return false;
-  // The cast puts its effect at the head of the active list; only an effect
-  // it made is given the style.
-  const uint32_t e = EffectActiveHead();
-  if (e != 0 && EffectAt(e).kind == FIRST_MAGIC_EFFECT_KIND + kLinkMagic && EffectAt(e).source == unit)
-    EffectAt(e).state = style;
+  // Only an effect the cast made is given the style.
+  if (const uint32_t e = MadeEffect(before, kLinkMagic, unit)) EffectAt(e).state = style;
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include "world/orders/state_numbers.h"
 #include "world/services/game_hooks.h"
 #include "world/services/later_rules.h"
+#include "world/states/state_steps.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
@@ -149,17 +150,6 @@ bool EffectLive(uint32_t effect) {
   for (uint32_t seen = 0; e != 0 && seen < EFFECT_POOL_SLOTS; ++seen, e = EffectAt(e).next)
     if (e == effect) return true;
   return false;
-}
-
-// The effect a flash or cast of magic `kind` by the unit has just made: a new
-// effect enters the active list at its head, so a head that changed during
-// the call and holds that kind from that unit is the one made; 0 when none
-// was made (the kind shows no flash, or it failed).
-uint32_t MadeEffect(uint32_t headBefore, int32_t kind, uint32_t unit) {
-  const uint32_t head = EffectActiveHead();
-  if (head == 0 || head == headBefore) return 0;
-  const EffectRecord& e = EffectAt(head);
-  return e.kind == FIRST_MAGIC_EFFECT_KIND + static_cast<uint32_t>(kind) && e.source == unit ? head : 0;
 }
 
 uint32_t StartFlash(int32_t kind, uint32_t unit) {

@@ -4,6 +4,7 @@
 
 #include "world/combat/combat_hooks.h"
 #include "world/combat/under_attack_alert.h"
+#include "world/effects/effect_pool.h"
 #include "world/movement/tests/walk_world.h"
 #include "world/orders/order_requests.h"
 #include "world/services/map_pings.h"
@@ -26,6 +27,7 @@ class BuildRepairStatesTest : public WalkWorld {
     CombatHookCallsReset();
     gCombatHooks = {};
     MapPingsClear();
+    EffectPoolFresh();
     MinimapViewReset();
     gMinimapView.mapWidth = gMinimapView.mapHeight = kCells;
     gWorldGameHooks.announceMessageLine = [](int32_t line) { gLines.push_back(line); };
@@ -226,6 +228,39 @@ TEST_F(BuildRepairStatesTest, TheRemoteWorkerTakesOverABuildingWithoutABuilderOn
     EXPECT_EQ(UnitAt(b).stateParam, 1u);  // its busy period starts
     EXPECT_EQ(Code(w), STATE_IDLE);
   }
+}
+
+// A cast that makes its effect as the ability casting does: at the head of
+// the active list, from the caster.
+bool FakeCast(uint32_t unit, int32_t kind, uint32_t, int32_t, int32_t) {
+  uint32_t e = 0;
+  if (!EffectAlloc(e)) return false;
+  EffectAt(e).kind = FIRST_MAGIC_EFFECT_KIND + static_cast<uint32_t>(kind);
+  EffectAt(e).source = unit;
+  EffectAt(e).state = 7;
+  return true;
+}
+
+TEST_F(BuildRepairStatesTest, TheRemoteRepairLinksOnceAndWorksOnEveryFourthTick) {
+  gLaterRules.castAbility = FakeCast;
+  const uint32_t w = Spawn(kRemote, 100, 100);
+  const uint32_t t = Spawn(kPaid, 180, 100);
+  UnitAt(t).hp = 40;
+  gPlayerSlots.resourceA[0] = gPlayerSlots.resourceB[0] = 10;
+  UnitIssueOrder03(w, t, false);
+  Tick(w, 4);  // the start, the two frames to the hit frame, then the link and work
+  EXPECT_EQ(Code(w), STATE_REMOTE_REPAIR);
+  EXPECT_EQ(gLaterRuleCalls.castAbility, 1u);
+  const uint32_t link = EffectActiveHead();
+  ASSERT_NE(link, 0u);
+  EXPECT_EQ(EffectAt(link).state, 2u);  // the repair style
+  EXPECT_EQ(UnitAt(w).carry, 1);
+  EXPECT_EQ(UnitAt(t).hp, 42);
+  Tick(w, 20);
+  EXPECT_EQ(UnitAt(t).hp, 50);
+  EXPECT_EQ(Code(w), STATE_IDLE);
+  EXPECT_EQ(gLaterRuleCalls.castAbility, 1u);
+  EXPECT_EQ(gPlayerSlots.resourceA[0], 5u);
 }
 
 TEST_F(BuildRepairStatesTest, LettingGoFreesTheBuildingForAnotherWorker) {
