@@ -48,6 +48,11 @@ bool Named(uint32_t unit) {
   return UnitOffsetValid(unit) && UnitAt(unit).type < static_cast<uint32_t>(UNIT_TYPE_COUNT);
 }
 bool Alive(uint32_t unit) { return Named(unit) && (UnitAt(unit).life & LIFE_DEAD) == 0; }
+// The building a builder works on: alive and still under construction (its
+// record may have been freed and taken by another unit since).
+bool UnderConstruction(uint32_t b) {
+  return Alive(b) && UnitAt(b).type >= static_cast<uint32_t>(FIRST_BUILDING_TYPE) && UnitAt(b).bag[0] == 1;
+}
 
 void Face(uint32_t unit, uint32_t other) {
   const int32_t d = FaceTarget(unit, other);
@@ -275,7 +280,7 @@ void StateBuildStart(uint32_t unit) {
 
 void StateBuildConstruct(uint32_t unit) {
   const uint32_t b = UnitAt(unit).target;
-  if (!Alive(b)) {
+  if (!UnderConstruction(b)) {
     LeaveBuilding(unit);
     return;
   }
@@ -331,7 +336,7 @@ void StateRemoteBuild(uint32_t unit) {
     return;
   }
   const uint32_t b = u.target;
-  if (!Alive(b)) {
+  if (!UnderConstruction(b)) {
     UnitNextQueuedOrder(unit);
     return;
   }
