@@ -109,21 +109,42 @@ void LookForHome(uint32_t unit) {
   u.moveFlags &= ~kOntoWork;
 }
 
-void StartHarvest(uint32_t unit, uint32_t direction) {
+// At the cell: the worker faces it, holds it and starts harvesting in
+// `harvestState` after a short hold.
+void StartHarvest(uint32_t unit, uint32_t direction, uint32_t harvestState) {
   UnitRecord& u = UnitAt(unit);
   u.moveFlags &= ~kOntoWork;
   Face(u, direction);
-  u.state = STATE_GATHER_HARVEST;
+  u.state = harvestState;
   u.stateTimer = 0;
   ReserveResourceCell(unit);
   UnitHold(unit, kArrivalHoldTicks);
 }
 
+// The wait beside a held cell: every second tick the worker's reach test
+// looks again; a free cell starts the harvest, a held one keeps it waiting,
+// anything else sends it walking in `walkState`.
+void WaitForCell(uint32_t unit, int32_t (*reach)(uint32_t, uint32_t*), uint32_t harvestState, uint32_t walkState) {
+  UnitRecord& u = UnitAt(unit);
+  u.moveFlags &= ~kOntoWork;
+  if (u.stateTimer & 1) {
+    WaitFrameStep(u);
+    return;
+  }
+  uint32_t direction = 0;
+  switch (reach(unit, &direction)) {
+    case RESOURCE_REACHED: StartHarvest(unit, direction, harvestState); break;
+    case RESOURCE_RESERVED: WaitFrameStep(u); break;
+    default: u.state = walkState; break;
+  }
+}
+
 // The resource at the work point is gone (or, with `freeOnly`, held by
 // another gatherer): the next resource cell of the search ring around it
-// starts the gathering again there; none ends the order, and with
-// `freeOnly` the worker waits instead.
-void FindOtherResource(uint32_t unit, bool freeOnly) {
+// starts the gathering again there, at once except for a remote worker
+// whose cell is gone; none ends the order, and with `freeOnly` the worker
+// waits instead.
+void FindOtherResource(uint32_t unit, bool freeOnly, bool remote) {
   UnitRecord& u = UnitAt(unit);
   MapPoint found{};
   const bool any = freeOnly ? FindFreeResourceCell(WorkPoint(u), &found) : FindResourceCell(WorkPoint(u), &found);
@@ -132,14 +153,15 @@ void FindOtherResource(uint32_t unit, bool freeOnly) {
       UnitNextQueuedOrder(unit);
       return;
     }
-    u.state = STATE_GATHER_WAIT;
+    u.state = remote ? STATE_REMOTE_WAIT : STATE_GATHER_WAIT;
     u.carry = 0;
     return;
   }
   u.targetX = found.x;
   u.targetY = found.y;
-  u.state = STATE_GATHER_START;
-  StateGatherStart(unit);
+  u.state = remote ? STATE_REMOTE_GATHER_START : STATE_GATHER_START;
+  if (!remote) StateGatherStart(unit);
+  else if (freeOnly) StateRemoteGatherStart(unit);
 }
 
 // Effect offsets as a remote worker stores them in `carry`: a record of the
@@ -162,15 +184,6 @@ uint32_t Cast(int32_t kind, uint32_t unit, uint32_t target, MapPoint at) {
   return LaterCastAbility(unit, kind, target, at.x, at.y) ? MadeEffect(before, kind, unit) : 0;
 }
 
-void StartRemoteHarvest(uint32_t unit, uint32_t direction) {
-  UnitRecord& u = UnitAt(unit);
-  Face(u, direction);
-  u.state = STATE_REMOTE_HARVEST;
-  u.stateTimer = 0;
-  ReserveResourceCell(unit);
-  UnitHold(unit, kArrivalHoldTicks);
-}
-
 }  // namespace
 
 void StateGatherStart(uint32_t unit) {
@@ -190,9 +203,9 @@ void StateGatherToResource(uint32_t unit) {
   UnitRecord& u = UnitAt(unit);
   uint32_t direction = 0;
   switch (ResourceReachTest(unit, &direction)) {
-    case RESOURCE_REACHED: StartHarvest(unit, direction); return;
-    case RESOURCE_GONE: FindOtherResource(unit, false); return;
-    case RESOURCE_RESERVED: FindOtherResource(unit, true); return;
+    case RESOURCE_REACHED: StartHarvest(unit, direction, STATE_GATHER_HARVEST); return;
+    case RESOURCE_GONE: FindOtherResource(unit, false, false); return;
+    case RESOURCE_RESERVED: FindOtherResource(unit, true, false); return;
     case RESOURCE_NEAR:
       u.moveFlags |= kOntoWork;
       if (u.stateTimer == 0) {
@@ -203,7 +216,7 @@ void StateGatherToResource(uint32_t unit) {
       break;
     default: break;  // far
   }
-  if (!WalkStep(unit)) FindOtherResource(unit, false);
+  if (!WalkStep(unit)) FindOtherResource(unit, false, false);
 }
 
 void StateGatherHarvest(uint32_t unit) {
@@ -261,18 +274,7 @@ void StateGatherDrop(uint32_t unit) {
 }
 
 void StateGatherWait(uint32_t unit) {
-  UnitRecord& u = UnitAt(unit);
-  u.moveFlags &= ~kOntoWork;
-  if (u.stateTimer & 1) {
-    WaitFrameStep(u);
-    return;
-  }
-  uint32_t direction = 0;
-  switch (ResourceReachTest(unit, &direction)) {
-    case RESOURCE_REACHED: StartHarvest(unit, direction); break;
-    case RESOURCE_RESERVED: WaitFrameStep(u); break;
-    default: u.state = STATE_GATHER_TO_RESOURCE; break;
-  }
+  WaitForCell(unit, ResourceReachTest, STATE_GATHER_HARVEST, STATE_GATHER_TO_RESOURCE);
 }
 
 void StateRemoteGatherStart(uint32_t unit) {
@@ -280,7 +282,7 @@ void StateRemoteGatherStart(uint32_t unit) {
   AimAtResource(u);
   uint32_t direction = 0;
   if (ResourceRangeTest(unit, &direction) == RESOURCE_REACHED) {
-    StartRemoteHarvest(unit, direction);
+    StartHarvest(unit, direction, STATE_REMOTE_HARVEST);
     return;
   }
   u.status = (u.status & ~kGatherStatus) | kHeadingForResource;
@@ -290,49 +292,19 @@ void StateRemoteGatherStart(uint32_t unit) {
 }
 
 void StateRemoteToResource(uint32_t unit) {
-  UnitRecord& u = UnitAt(unit);
   uint32_t direction = 0;
-  MapPoint found{};
   switch (ResourceRangeTest(unit, &direction)) {
-    case RESOURCE_REACHED: StartRemoteHarvest(unit, direction); return;
-    case RESOURCE_RESERVED:
-      if (!FindFreeResourceCell(WorkPoint(u), &found)) {
-        u.state = STATE_REMOTE_WAIT;
-        u.carry = 0;
-        return;
-      }
-      u.targetX = found.x;
-      u.targetY = found.y;
-      u.state = STATE_REMOTE_GATHER_START;
-      StateRemoteGatherStart(unit);
+    case RESOURCE_REACHED: StartHarvest(unit, direction, STATE_REMOTE_HARVEST); return;
+    case RESOURCE_RESERVED: FindOtherResource(unit, true, true); return;
+    case RESOURCE_GONE: FindOtherResource(unit, false, true); return;
+    default:  // far; on arrival as gone
+      if (UnitMoveStep(unit) == 0) FindOtherResource(unit, false, true);
       return;
-    case RESOURCE_GONE: break;
-    default:  // far
-      if (UnitMoveStep(unit) != 0) return;
-      break;  // arrived: as gone
   }
-  if (!FindResourceCell(WorkPoint(u), &found)) {
-    UnitNextQueuedOrder(unit);
-    return;
-  }
-  u.targetX = found.x;
-  u.targetY = found.y;
-  u.state = STATE_REMOTE_GATHER_START;
 }
 
 void StateRemoteWait(uint32_t unit) {
-  UnitRecord& u = UnitAt(unit);
-  u.moveFlags &= ~kOntoWork;
-  if (u.stateTimer & 1) {
-    WaitFrameStep(u);
-    return;
-  }
-  uint32_t direction = 0;
-  switch (ResourceRangeTest(unit, &direction)) {
-    case RESOURCE_REACHED: StartRemoteHarvest(unit, direction); break;
-    case RESOURCE_RESERVED: WaitFrameStep(u); break;
-    default: u.state = STATE_REMOTE_TO_RESOURCE; break;
-  }
+  WaitForCell(unit, ResourceRangeTest, STATE_REMOTE_HARVEST, STATE_REMOTE_TO_RESOURCE);
 }
 
 void StateRemoteHarvest(uint32_t unit) {

@@ -23,6 +23,13 @@ class GatherStatesTest : public EconomyWorld {
     gLaterRules = {};
   }
 
+  // A worker at (x, y) in `state`, gathering from cell (cx, cy).
+  static uint32_t WorkerAt(int32_t x, int32_t y, uint32_t state, int32_t cx, int32_t cy, uint32_t type = kWalker) {
+    const uint32_t w = Spawn(type, x, y, state);
+    UnitAt(w).workX = cx * 32 + 31;
+    UnitAt(w).workY = cy * 32 + 15;
+    return w;
+  }
   // A worker of owner 0 at (x, y) given a gather order at the point.
   static uint32_t Gatherer(int32_t x, int32_t y, int32_t px, int32_t py, uint32_t type = kWalker) {
     const uint32_t w = Spawn(type, x, y);
@@ -101,18 +108,14 @@ TEST_F(GatherStatesTest, WithoutAMainBuildingTheWorkerEndsItsOrderKeepingItsLoad
 
 TEST_F(GatherStatesTest, ASecondWorkerWaitsTestingEverySecondTickOrTakesTheNextFreeCell) {
   Objects(12, 4) = Resource(100);
-  const uint32_t first = Spawn(kWalker, 12 * 32 + 10, 4 * 32 + 15, STATE_GATHER_TO_RESOURCE);
-  UnitAt(first).workX = 12 * 32 + 31;
-  UnitAt(first).workY = 4 * 32 + 15;
+  const uint32_t first = WorkerAt(12 * 32 + 10, 4 * 32 + 15, STATE_GATHER_TO_RESOURCE, 12, 4);
   StateGatherToResource(first);
   ASSERT_EQ(State(first), STATE_GATHER_HARVEST);
   ASSERT_NE(Objects(12, 4) & OBJECT_RESERVED, 0u);
 
   // No other resource: the second waits.
-  const uint32_t second = Spawn(kWalker, 12 * 32 + 40, 4 * 32 + 15, STATE_GATHER_TO_RESOURCE);
+  const uint32_t second = WorkerAt(12 * 32 + 40, 4 * 32 + 15, STATE_GATHER_TO_RESOURCE, 12, 4);
   UnitRecord& s = UnitAt(second);
-  s.workX = 12 * 32 + 31;
-  s.workY = 4 * 32 + 15;
   StateGatherToResource(second);
   ASSERT_EQ(State(second), STATE_GATHER_WAIT);
   EXPECT_EQ(s.carry, 0);
@@ -131,21 +134,42 @@ TEST_F(GatherStatesTest, ASecondWorkerWaitsTestingEverySecondTickOrTakesTheNextF
   // With a free cell in the ring the next worker goes there instead.
   Objects(14, 5) = Resource(100);
   Objects(10, 6) = Resource(100);
-  const uint32_t third = Spawn(kWalker, 12 * 32 + 40, 4 * 32 + 15, STATE_GATHER_TO_RESOURCE);
-  UnitAt(third).workX = 12 * 32 + 31;
-  UnitAt(third).workY = 4 * 32 + 15;
+  const uint32_t third = WorkerAt(12 * 32 + 40, 4 * 32 + 15, STATE_GATHER_TO_RESOURCE, 12, 4);
   StateGatherToResource(third);
   EXPECT_EQ(State(third), STATE_GATHER_TO_RESOURCE);
   EXPECT_EQ(UnitAt(third).workX, 14 * 32 + 31);  // distance 2 comes before (10, 6)'s row
   EXPECT_EQ(UnitAt(third).workY, 5 * 32 + 15);
 }
 
+TEST_F(GatherStatesTest, ARemoteWorkerWaitsInReachOfAHeldCellAndHarvestsOnceItIsFree) {
+  Objects(10, 4) = Resource(100) | OBJECT_RESERVED;
+  const uint32_t w = WorkerAt(10 * 32 + 40, 4 * 32 + 60, STATE_REMOTE_TO_RESOURCE, 10, 4, kRemote);
+  UnitAt(w).carry = 9;
+  StateRemoteToResource(w);
+  EXPECT_EQ(State(w), STATE_REMOTE_WAIT);
+  EXPECT_EQ(UnitAt(w).carry, 0);
+  UnitAt(w).stateTimer = 2;
+  StateRemoteWait(w);
+  EXPECT_EQ(State(w), STATE_REMOTE_WAIT);
+  Objects(10, 4) &= ~OBJECT_RESERVED;
+  StateRemoteWait(w);  // odd
+  EXPECT_EQ(State(w), STATE_REMOTE_WAIT);
+  StateRemoteWait(w);
+  EXPECT_EQ(State(w), STATE_REMOTE_HARVEST);
+  // A gone cell with another in the ring: the worker starts there next tick.
+  Objects(10, 4) = 0;
+  Objects(12, 6) = Resource(100);
+  UnitAt(w).state = STATE_REMOTE_TO_RESOURCE;
+  ASSERT_TRUE(ReleaseResourceCell(w));
+  StateRemoteToResource(w);
+  EXPECT_EQ(State(w), STATE_REMOTE_GATHER_START);
+  EXPECT_EQ(UnitAt(w).targetX, 12 * 32);
+}
+
 TEST_F(GatherStatesTest, AWaitWithoutAnIdleAnimationStillTestsEverySecondTick) {
   gUnitTypes[kWalker].aniLength[0] = 0;
   Objects(12, 4) = Resource(100) | OBJECT_RESERVED;
-  const uint32_t w = Spawn(kWalker, 12 * 32 + 20, 4 * 32 + 15, STATE_GATHER_WAIT);
-  UnitAt(w).workX = 12 * 32 + 31;
-  UnitAt(w).workY = 4 * 32 + 15;
+  const uint32_t w = WorkerAt(12 * 32 + 20, 4 * 32 + 15, STATE_GATHER_WAIT, 12, 4);
   UnitAt(w).stateTimer = 1;
   StateGatherWait(w);
   StateGatherWait(w);
@@ -157,9 +181,7 @@ TEST_F(GatherStatesTest, AWaitWithoutAnIdleAnimationStillTestsEverySecondTick) {
 }
 
 TEST_F(GatherStatesTest, AGoneResourceSendsTheWorkerToTheNextOneOrEndsTheOrder) {
-  const uint32_t w = Spawn(kWalker, 12 * 32 + 20, 4 * 32 + 15, STATE_GATHER_TO_RESOURCE);
-  UnitAt(w).workX = 12 * 32 + 31;
-  UnitAt(w).workY = 4 * 32 + 15;
+  const uint32_t w = WorkerAt(12 * 32 + 20, 4 * 32 + 15, STATE_GATHER_TO_RESOURCE, 12, 4);
   Objects(15, 4) = Resource(100);
   StateGatherToResource(w);
   EXPECT_EQ(State(w), STATE_GATHER_TO_RESOURCE);
@@ -235,10 +257,8 @@ TEST_F(GatherStatesTest, TheRemoteWorkerHarvests62TicksALoadAndStartsTheNextAfte
 
 TEST_F(GatherStatesTest, ACarrierThatLeftThePoolReadsAsDelivered) {
   Objects(10, 4) = Resource(100);
-  const uint32_t w = Spawn(kRemote, 10 * 32 + 40, 4 * 32 + 60, STATE_REMOTE_SEND);
+  const uint32_t w = WorkerAt(10 * 32 + 40, 4 * 32 + 60, STATE_REMOTE_SEND, 10, 4, kRemote);
   UnitRecord& u = UnitAt(w);
-  u.workX = 10 * 32 + 31;
-  u.workY = 4 * 32 + 15;
   const uint32_t carrier = MakeEffect(38, w);
   EffectFree(carrier);  // released while still naming the worker
   for (const int32_t stored : {static_cast<int32_t>(carrier), 0, 7, -168, 512 * 168}) {
@@ -271,9 +291,7 @@ TEST_F(GatherStatesTest, TheHitFrameMarksOnlyEffectsThatWereMade) {
 TEST_F(GatherStatesTest, AFailedCarrierCastEndsTheOrderAtTheNextTick) {
   Spawn(kMainBuilding, 64, 64, 0);
   Objects(10, 4) = Resource(100);
-  const uint32_t w = Spawn(kRemote, 10 * 32 + 40, 4 * 32 + 60, STATE_REMOTE_HARVEST);
-  UnitAt(w).workX = 10 * 32 + 31;
-  UnitAt(w).workY = 4 * 32 + 15;
+  const uint32_t w = WorkerAt(10 * 32 + 40, 4 * 32 + 60, STATE_REMOTE_HARVEST, 10, 4, kRemote);
   ReserveResourceCell(w);
   UnitAt(w).stateTimer = 20;
   UnitAt(w).carry = REMOTE_HARVEST_TICKS - 1;

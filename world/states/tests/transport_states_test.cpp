@@ -111,6 +111,21 @@ TEST_F(TransportStatesTest, AnIdlePartnerComesAndThePassengerBoards) {
   EXPECT_EQ(State(t), STATE_IDLE);
 }
 
+TEST_F(TransportStatesTest, ABusyTransportKeepsItsOrderAndThePassengerWalksAllTheWay) {
+  // The transport waits at a held resource cell for as long as it takes.
+  Objects(18, 9) = Resource(100) | OBJECT_RESERVED;
+  const uint32_t t = Transport(17 * 32 + 20, 9 * 32 + 15);
+  UnitAt(t).state = STATE_GATHER_WAIT;
+  UnitAt(t).workX = 18 * 32 + 31;
+  UnitAt(t).workY = 9 * 32 + 15;
+  const uint32_t p = Passenger(300, 300);
+  UnitIssueOrder10(p, t, false);
+  ASSERT_TRUE(StepUntil(p, STATE_INSIDE, 300));
+  EXPECT_EQ(State(t), STATE_GATHER_WAIT);
+  EXPECT_EQ(UnitAt(t).x, 17 * 32 + 20);
+  EXPECT_EQ(UnitAt(t).carry, 2);
+}
+
 TEST_F(TransportStatesTest, UnloadingSetsOnePassengerDownEverySecondTickInLiveListOrder) {
   const uint32_t t = Transport(300, 300);
   gUnitTypes[kCarrier].transportSlots = 6;
