@@ -117,7 +117,7 @@ bool ItemUsableBy(uint32_t unit, int32_t item) {
 
 bool ItemIsActive(uint32_t unit, int32_t item) {
   const uint32_t type = UnitAt(unit).type;
-  return type < ITEM_SUM_TYPES && item_sums::BonusRow(item, item_sums::TypeRows(type)) != 0;
+  return type < ITEM_SUM_TYPES && item_sums::BonusRow(item, item_sums::TypeRow(type)) != 0;
 }
 
 namespace {
@@ -155,23 +155,15 @@ void ItemSumRulesBuild() {
     for (int32_t b = 0; b < ITEM_BONUS_COUNT; ++b)
       gItemSumTables.wide |= std::abs(gItemSumTables.bonus[i][b]) > INT32_MAX / 6;
     // As TypeAdmitted decides, for every type and kind at once.
-    switch (r.unitMode) {
-      case 0:
-      case 1:
-      case 2: {
-        bool listed[ITEM_SUM_TYPES] = {};
-        for (int32_t k = 0; k < ItemUnitTypeCount(r); ++k)
-          if (r.unitTypes[k] < ITEM_SUM_TYPES) listed[r.unitTypes[k]] = true;
-        for (uint32_t t = 0; t < ITEM_SUM_TYPES; ++t)
-          if (r.unitMode == 0 || listed[t] == (r.unitMode == 1)) gItemSumTables.byType[t][i] = static_cast<uint8_t>(i);
-        break;
-      }
-      case 3:
-      case 4:
-        gItemSumTables.byKind[r.unitMode == 3 ? 0 : 1][i] = static_cast<uint8_t>(i);
-        gItemSumTables.byKindUsed = true;
-        break;
-      default: break;
+    bool listed[ITEM_SUM_TYPES] = {};
+    for (int32_t k = 0; k < ItemUnitTypeCount(r); ++k)
+      if (r.unitTypes[k] < ITEM_SUM_TYPES) listed[r.unitTypes[k]] = true;
+    const bool byKind[3] = {r.unitMode == 3, r.unitMode == 4, false};
+    gItemSumTables.byKindUsed |= r.unitMode == 3 || r.unitMode == 4;
+    for (uint32_t t = 0; t < ITEM_SUM_TYPES; ++t) {
+      const bool byType = r.unitMode == 0 || (r.unitMode == 1 && listed[t]) || (r.unitMode == 2 && !listed[t]);
+      for (int32_t kind = 0; kind < 3; ++kind)
+        if (byType || byKind[kind]) gItemSumTables.rows[t][kind][i] = static_cast<uint8_t>(i);
     }
   }
 }

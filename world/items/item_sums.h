@@ -40,13 +40,12 @@ enum ItemBonus : int32_t {
 static_assert(ITEM_TABLE_CAPACITY <= 256, "item numbers fit the sums' byte tables");
 
 struct ItemSumTables {
-  // Where the item counts for units of the type, by its type list or because
-  // it admits any type: the item's own number, its row of bonuses; else 0.
-  // A last row of 0 serves buildings.
-  uint8_t byType[ITEM_SUM_TYPES + 1][ITEM_TABLE_CAPACITY];
-  // Likewise where it counts for units of the kind by its rule by kind: rows
-  // for kinds 0 and 2, and a row of 0 for the other kinds and buildings.
-  uint8_t byKind[3][ITEM_TABLE_CAPACITY];
+  // For a unit of each type below the buildings, and of each kind (rows for
+  // kinds 0 and 2, and one for the others), the item's own number (its row
+  // of bonuses) where the item counts, else 0: by its type list or because
+  // it admits any type, or by its rule by kind. A last type of 0s serves
+  // buildings.
+  uint8_t rows[ITEM_SUM_TYPES + 1][3][ITEM_TABLE_CAPACITY];
   bool byKindUsed;  // whether any item has a rule by kind
   // Each item's bonuses, widened so that six of them add up without
   // wrapping; the row of item 0 (no item) is all 0.
@@ -63,32 +62,29 @@ bool ItemSumTablesAgree(int32_t item, uint32_t type, bool counts);
 
 namespace item_sums {
 
-// The rows of a unit type; buildings get the rows of 0. (Chosen without a
-// branch, so that several sums of one unit share what comes after.)
-struct TypeRows {
+// The row of a unit's type and kind; buildings get a row of 0s. (Chosen
+// without a branch, so that several sums of one unit share what comes
+// after.)
+struct TypeRow {
   uint32_t type;
-  const uint8_t* byType;
-  const uint8_t* byKind;
+  const uint8_t* row;
 
-  explicit TypeRows(uint32_t t) : type(t) {
+  explicit TypeRow(uint32_t t) : type(t) {
     const bool unit = type < ITEM_SUM_TYPES;
     const uint32_t row = unit ? type : ITEM_SUM_TYPES;
     // The type records lie far apart: read the kind only when some item
-    // has a rule by kind (else every kind's row is 0 and any will do).
+    // has a rule by kind (else every kind's row is the same and any will do).
     const int32_t kind = gUnitTypes[gItemSumTables.byKindUsed ? row : ITEM_SUM_TYPES].unitKind;
-    byType = gItemSumTables.byType[row];
-    // Row 0 for kind 0, 1 for kind 2, 2 for the rest and for buildings.
-    byKind = gItemSumTables.byKind[2 - unit * (2 * (kind == 0) + (kind == 2))];
+    this->row = gItemSumTables.rows[row][2 - unit * (2 * (kind == 0) + (kind == 2))];
   }
 };
 
 // The row of bonuses the slot holding `item` adds: the item's own when it
-// counts, else row 0. Read from the tables rather than decided by a branch,
+// counts, else row 0. Read from the table rather than decided by a branch,
 // which the mix of items in the slots would make guess wrong.
-inline uint32_t BonusRow(int32_t item, const TypeRows& rows) {
-  const uint32_t i = static_cast<uint32_t>(item) < ITEM_TABLE_CAPACITY ? static_cast<uint32_t>(item) : 0;
-  const uint32_t row = rows.byType[i] | rows.byKind[i];
-  assert(ItemSumTablesAgree(item, rows.type, row != 0));
+inline uint32_t BonusRow(int32_t item, const TypeRow& t) {
+  const uint32_t row = t.row[static_cast<uint32_t>(item) < ITEM_TABLE_CAPACITY ? static_cast<uint32_t>(item) : 0];
+  assert(ItemSumTablesAgree(item, t.type, row != 0));
   return row;
 }
 
@@ -97,8 +93,8 @@ inline uint32_t BonusRow(int32_t item, const TypeRows& rows) {
 template <ItemBonus kBonus>
 [[gnu::always_inline]] inline int32_t Sum(uint32_t unit) {
   const UnitRecord& u = UnitAt(unit);
-  const TypeRows rows(u.type);
-  const auto bonus = [&](int32_t item) { return gItemSumTables.bonus[BonusRow(item, rows)][kBonus]; };
+  const TypeRow row(u.type);
+  const auto bonus = [&](int32_t item) { return gItemSumTables.bonus[BonusRow(item, row)][kBonus]; };
   const int64_t sum = bonus(u.weaponItem) + bonus(u.armourItem) + bonus(u.bag[0]) + bonus(u.bag[1]) +
                       bonus(u.bag[2]) + bonus(u.bag[3]);
   if (gItemSumTables.wide) [[unlikely]]
