@@ -1,5 +1,6 @@
 #include "world/combat/attack_step.h"
 
+#include "world/abilities/ai_combat_ability.h"
 #include "world/combat/combat_hooks.h"
 #include "world/combat/damage.h"
 #include "world/rules/unit_combat_values.h"
@@ -98,7 +99,7 @@ int32_t UnitAttackStep(uint32_t attacker) {
     if (range == TargetRange::Invalid) return Lost(a);
     if (range == TargetRange::OutOfRange) return ATTACK_TARGET_LOST;
     const MapPoint q = RangePoint(attacker, target);
-    if (CombatAiCombatAbility(attacker, q.x, q.y)) return ATTACK_SWING_STARTED;
+    if (AiCombatAbility(attacker, q.x, q.y)) return ATTACK_SWING_STARTED;
     CombatStartWeaponFlash(attacker, target);
     a.status |= STATUS_BUSY;
     a.status &= ~kSwingStartCleared;

@@ -23,11 +23,6 @@ void LaterUnitSupportTick(uint32_t unit) {
   if (gLaterRules.unitSupportTick) gLaterRules.unitSupportTick(unit);
 }
 
-bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y) {
-  ++gLaterRuleCalls.castAbility;
-  return gLaterRules.castAbility && gLaterRules.castAbility(unit, kind, target, x, y);
-}
-
 bool LaterInReachOfWorkTarget(uint32_t unit) {
   ++gLaterRuleCalls.inReachOfWorkTarget;
   if (gLaterRules.inReachOfWorkTarget) return gLaterRules.inReachOfWorkTarget(unit);
