@@ -93,9 +93,9 @@ Arguments Parse(int argc, char** argv) {
 
 void PrintCounts() {
   const LaterRuleCalls& c = gLaterRuleCalls;
-  std::printf("# later rules: building tick %" PRIu64 ", morale %" PRIu64 ", support %" PRIu64 ", cast %" PRIu64
+  std::printf("# later rules: building tick %" PRIu64 ", cast %" PRIu64 ", cast range %" PRIu64 ", box touch %" PRIu64
               ", reach %" PRIu64 "\n",
-              c.buildingTick, c.updateMoraleAura, c.unitSupportTick, c.castAbility, c.inReachOfWorkTarget);
+              c.buildingTick, c.castAbility, c.abilityRangeTest, c.boxTouchesTarget, c.inReachOfWorkTarget);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
   uint32_t effects = 0;
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) ++effects;

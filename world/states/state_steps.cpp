@@ -10,6 +10,11 @@ void AvatarUpdate(uint32_t unit) {
   if (gWorldGameHooks.avatarUpdateFromUnit) gWorldGameHooks.avatarUpdateFromUnit(unit);
 }
 
+void AnnounceTextLine(int32_t line) {
+  if (gWorldGameHooks.announceMessageLine) gWorldGameHooks.announceMessageLine(line);
+  if (gWorldGameHooks.requestNoticeSound) gWorldGameHooks.requestNoticeSound();
+}
+
 void UnitPickUpAtTarget(uint32_t unit) {
   const UnitRecord& u = UnitAt(unit);
   UnitPickUpAt(unit, u.targetX, u.targetY);

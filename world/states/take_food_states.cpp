@@ -1,0 +1,70 @@
+#include "world/movement/unit_move.h"
+#include "world/orders/order_requests.h"
+#include "world/services/later_rules.h"
+#include "world/states/special_states.h"
+#include "world/units/unit_bits.h"
+#include "world/units/unit_pool.h"
+
+namespace {
+
+// Walks again toward the unit it takes from.
+void ReAim(uint32_t unit) {
+  UnitRecord& u = UnitAt(unit);
+  const UnitRecord& t = UnitAt(u.target);
+  u.targetX = t.x;
+  u.targetY = t.y;
+  UnitMoveStart(unit);
+}
+
+void StartTaking(UnitRecord& u) {
+  u.state = STATE_TAKE;
+  u.stateTimer = 0;
+}
+
+}  // namespace
+
+void StateTakeStart(uint32_t unit) {
+  UnitRecord& u = UnitAt(unit);
+  if (!UnitOffsetValid(u.target)) {
+    UnitNextQueuedOrder(unit);
+    return;
+  }
+  if (LaterBoxTouchesTarget(unit)) {
+    StartTaking(u);
+  } else {
+    u.state = STATE_TAKE_WALK;
+    ReAim(unit);
+  }
+  UnitGoIdle(u.target);
+}
+
+// `carry` is what the unit wants to carry in all; the other unit gives the
+// missing amount only when it carries strictly more than that.
+void StateTake(uint32_t unit) {
+  UnitRecord& u = UnitAt(unit);
+  if (!UnitOffsetValid(u.target) || (UnitAt(u.target).life & LIFE_DEAD) || u.progress > u.carry) {
+    UnitNextQueuedOrder(unit);
+    return;
+  }
+  UnitRecord& from = UnitAt(u.target);
+  const int32_t want = u.carry - u.progress;
+  if (from.progress > want) {
+    u.progress += want;
+    from.progress -= want;
+  }
+  UnitNextQueuedOrder(unit);
+}
+
+void StateTakeWalk(uint32_t unit) {
+  UnitRecord& u = UnitAt(unit);
+  if (!UnitOffsetValid(u.target)) {
+    UnitNextQueuedOrder(unit);
+    return;
+  }
+  if (LaterBoxTouchesTarget(unit)) {
+    StartTaking(u);
+    return;
+  }
+  if (UnitMoveStep(unit) != 0 && u.stateTimer != 0) return;
+  ReAim(unit);
+}
