@@ -121,6 +121,31 @@ TEST_F(SpecialStatesTest, NoMaximumHitPointsToShareLeaveTheMergedUnitWhole) {
   EXPECT_EQ(UnitAt(u).hp, 80);
 }
 
+TEST_F(SpecialStatesTest, ThreeUnitsOfTypes36_39And40MergeIntoType43) {
+  for (uint32_t t : {36u, 39u, 40u, 43u}) {
+    SetWalker(t, MOVE_CLASS_LAND, 3);
+    gUnitTypes[t].foodUsed = t == 43 ? 3 : 1;
+  }
+  gUnitTypes[43].buildTime = 5;
+  const uint32_t u = Spawn(36, 100, 100, STATE_MERGE_WALK), p = Spawn(39, 100, 110, STATE_MERGE_WALK);
+  const uint32_t r = Spawn(40, 111, 100, STATE_MERGE_WALK);
+  UnitAt(u).target = p;
+  UnitAt(p).target = r;
+  UnitAt(r).target = u;
+  EXPECT_EQ(MergeCheck(u), MergeReadiness::NotYet);  // the third is 11 away
+  UnitAt(r).x = 110;
+  StateMergeWalk(u);
+  EXPECT_EQ(UnitAt(u).type, 43u);
+  EXPECT_EQ(UnitAt(u).busyTicks, 5u);
+  EXPECT_EQ(gRemoved, (std::vector<uint32_t>{p, r}));
+  EXPECT_EQ(UnitAt(r).life & LIFE_OUT_OF_WORLD, LIFE_OUT_OF_WORLD);
+  UnitAt(u).busyTicks = 0;
+  StateMerging(u);
+  EXPECT_NE(UnitAt(p).status & (1u << 8), 0u);
+  EXPECT_NE(UnitAt(r).status & (1u << 8), 0u);
+  EXPECT_EQ(Code(u), STATE_IDLE);
+}
+
 TEST_F(SpecialStatesTest, WhenAPartnerDiesTheMergedUnitDies) {
   const auto [u, p] = Merging();
   UnitAt(p).life |= LIFE_DEAD;
