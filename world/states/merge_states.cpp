@@ -60,15 +60,6 @@ bool SupplyAllows(const UnitRecord& u, int32_t need, int32_t have) {
   return false;
 }
 
-// Walks again toward the partner.
-void ReAim(uint32_t unit) {
-  UnitRecord& u = UnitAt(unit);
-  const UnitRecord& p = UnitAt(u.target);
-  u.targetX = p.x;
-  u.targetY = p.y;
-  UnitMoveStart(unit);
-}
-
 // A partner leaves the world for the time of the merge.
 void Absorb(uint32_t unit) {
   UnitRecord& p = UnitAt(unit);
@@ -140,7 +131,7 @@ void StateMergeStart(uint32_t unit) {
   if (u.targetY != -1) {
     u.state = STATE_MERGE_WALK;
     u.stateTimer = 0;
-    if (UnitOffsetValid(u.target)) ReAim(unit);
+    if (UnitOffsetValid(u.target)) ReAimAtTarget(unit);
     return;
   }
   // The cancel. Only a merge in progress is undone: a cancel that reaches a
@@ -164,7 +155,7 @@ void StateMergeWalk(uint32_t unit) {
     case MergeReadiness::Failed: UnitNextQueuedOrder(unit); return;
     case MergeReadiness::NotYet:
       if (UnitMoveStep(unit) != 0 && u.stateTimer != 0) return;
-      ReAim(unit);
+      ReAimAtTarget(unit);
       return;
     case MergeReadiness::Ready: break;
   }

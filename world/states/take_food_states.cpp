@@ -2,18 +2,17 @@
 #include "world/orders/order_requests.h"
 #include "world/services/later_rules.h"
 #include "world/states/special_states.h"
+#include "world/states/state_steps.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
 namespace {
 
-// Walks again toward the unit it takes from.
-void ReAim(uint32_t unit) {
-  UnitRecord& u = UnitAt(unit);
-  const UnitRecord& t = UnitAt(u.target);
-  u.targetX = t.x;
-  u.targetY = t.y;
-  UnitMoveStart(unit);
+// A target that names no unit ends the order.
+bool HasTarget(uint32_t unit) {
+  if (UnitOffsetValid(UnitAt(unit).target)) return true;
+  UnitNextQueuedOrder(unit);
+  return false;
 }
 
 void StartTaking(UnitRecord& u) {
@@ -24,16 +23,13 @@ void StartTaking(UnitRecord& u) {
 }  // namespace
 
 void StateTakeStart(uint32_t unit) {
+  if (!HasTarget(unit)) return;
   UnitRecord& u = UnitAt(unit);
-  if (!UnitOffsetValid(u.target)) {
-    UnitNextQueuedOrder(unit);
-    return;
-  }
   if (LaterBoxTouchesTarget(unit)) {
     StartTaking(u);
   } else {
     u.state = STATE_TAKE_WALK;
-    ReAim(unit);
+    ReAimAtTarget(unit);
   }
   UnitGoIdle(u.target);
 }
@@ -56,15 +52,12 @@ void StateTake(uint32_t unit) {
 }
 
 void StateTakeWalk(uint32_t unit) {
+  if (!HasTarget(unit)) return;
   UnitRecord& u = UnitAt(unit);
-  if (!UnitOffsetValid(u.target)) {
-    UnitNextQueuedOrder(unit);
-    return;
-  }
   if (LaterBoxTouchesTarget(unit)) {
     StartTaking(u);
     return;
   }
   if (UnitMoveStep(unit) != 0 && u.stateTimer != 0) return;
-  ReAim(unit);
+  ReAimAtTarget(unit);
 }

@@ -14,13 +14,16 @@ constexpr uint32_t kFlyingBackType = 37;    // lands on a free point when it cha
 // What a transformed unit can do: guard, move, hold position, change back.
 constexpr uint32_t kTransformedAbilities = 0x8002011;
 
-// The change takes 16 ticks; true when they have passed.
-bool ChangeDone(UnitRecord& u) { return ++u.stateTimer >= kChangeTicks; }
-
-// The type the unit changes into; the table's size when it names none.
-uint32_t TransformTypeOf(uint32_t type) {
-  return type < static_cast<uint32_t>(UNIT_TYPE_COUNT) ? gUnitTypes[type].disguiseUnit
-                                                        : static_cast<uint32_t>(UNIT_TYPE_COUNT);
+// Counts the change's 16 ticks; once they have passed, true with the type
+// the unit changes into in *into. A type that names none ends the order.
+bool ChangeDue(uint32_t unit, uint32_t* into) {
+  UnitRecord& u = UnitAt(unit);
+  if (++u.stateTimer < kChangeTicks) return false;
+  *into = u.type < static_cast<uint32_t>(UNIT_TYPE_COUNT) ? gUnitTypes[u.type].disguiseUnit
+                                                          : static_cast<uint32_t>(UNIT_TYPE_COUNT);
+  if (*into < static_cast<uint32_t>(UNIT_TYPE_COUNT)) return true;
+  UnitNextQueuedOrder(unit);
+  return false;
 }
 
 // Requests given during the change are lost.
@@ -33,13 +36,9 @@ void DropRequests(UnitRecord& u) {
 }  // namespace
 
 void StateTransform(uint32_t unit) {
+  uint32_t into;
+  if (!ChangeDue(unit, &into)) return;
   UnitRecord& u = UnitAt(unit);
-  if (!ChangeDone(u)) return;
-  const uint32_t into = TransformTypeOf(u.type);
-  if (into >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) {
-    UnitNextQueuedOrder(unit);
-    return;
-  }
   u.life |= LIFE_TRANSFORMED;
   if (u.type == kArmouredType) u.dp += kArmourBonus;
   u.type = into;
@@ -50,13 +49,9 @@ void StateTransform(uint32_t unit) {
 }
 
 void StateTransformBack(uint32_t unit) {
+  uint32_t into;
+  if (!ChangeDue(unit, &into)) return;
   UnitRecord& u = UnitAt(unit);
-  if (!ChangeDone(u)) return;
-  const uint32_t into = TransformTypeOf(u.type);
-  if (into >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) {
-    UnitNextQueuedOrder(unit);
-    return;
-  }
   u.life &= ~LIFE_TRANSFORMED;
   u.type = into;
   if (u.type == kArmouredType) u.dp -= kArmourBonus;
