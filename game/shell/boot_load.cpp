@@ -30,6 +30,7 @@
 #include "world/items/item_table.h"
 #include "world/overrides/overrides.h"
 #include "world/services/direction_tables.h"
+#include "world/terrain_edit/map_decorations.h"
 #include "world/types/type_loader_hooks.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
@@ -170,7 +171,10 @@ bool OverrideTables() {
 bool TerrainImages() { return NeedAndStep(LoadTerrainImages(), kLineTerrainFailed); }
 
 bool SpriteGroups() {
-  return Need(SystemSpriteGroupsLoad()) && NeedAndStep(InterfaceSpriteGroups());
+  if (!Need(SystemSpriteGroupsLoad())) return false;
+  // Berry bushes on the map draw from the first bush group.
+  gResourceSpriteFirst = gSystemSpriteBases.bushes;
+  return NeedAndStep(InterfaceSpriteGroups());
 }
 
 bool ProducerIndex() {

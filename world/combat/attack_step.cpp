@@ -43,14 +43,6 @@ MapPoint RangePoint(uint32_t attacker, uint32_t target) {
   return {t.x + tt.collisionRect[0] + tt.collisionRect[2], t.y + tt.collisionRect[1] + tt.collisionRect[3]};
 }
 
-bool OnHitFrame(const UnitTypeRecord& t, uint32_t frame) {
-  for (const int32_t f : t.attackPoints) {
-    if (f == -1) return false;
-    if (static_cast<uint32_t>(f) == frame) return true;
-  }
-  return false;
-}
-
 // The swing's frame counter moves on; after its last frame the cooldown
 // starts.
 int32_t EndOfFrame(uint32_t attacker, UnitRecord& a, const UnitTypeRecord& at) {
@@ -132,4 +124,12 @@ int32_t UnitAttackStep(uint32_t attacker) {
     a.status |= STATUS_HIT_DELIVERED;
   }
   return EndOfFrame(attacker, a, at);
+}
+
+bool OnHitFrame(const UnitTypeRecord& t, uint32_t frame) {
+  for (const int32_t f : t.attackPoints) {
+    if (f == -1) return false;
+    if (static_cast<uint32_t>(f) == frame) return true;
+  }
+  return false;
 }

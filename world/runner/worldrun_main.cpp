@@ -93,8 +93,8 @@ Arguments Parse(int argc, char** argv) {
 
 void PrintCounts() {
   const LaterRuleCalls& c = gLaterRuleCalls;
-  std::printf("# later rules: building tick %" PRIu64 ", morale %" PRIu64 ", support %" PRIu64 ", reach %" PRIu64 "\n",
-              c.buildingTick, c.updateMoraleAura, c.unitSupportTick, c.inReachOfWorkTarget);
+  std::printf("# later rules: building tick %" PRIu64 ", box touch %" PRIu64 ", reach %" PRIu64 "\n", c.buildingTick,
+              c.boxTouchesTarget, c.inReachOfWorkTarget);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
   uint32_t effects = 0;
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) ++effects;

@@ -3,6 +3,18 @@
 #include "world/targeting/approx_distance.h"
 #include "world/units/unit_pool.h"
 
+namespace {
+
+// The stand-in reach of the unset entries: within 32 pixels of the target's
+// position.
+bool WithinReach(uint32_t unit) {
+  const UnitRecord& u = UnitAt(unit);
+  const UnitRecord& t = UnitAt(u.target);
+  return ApproxDistance(t.x - u.x, t.y - u.y) <= 32;
+}
+
+}  // namespace
+
 LaterRules gLaterRules;
 LaterRuleCalls gLaterRuleCalls;
 
@@ -13,20 +25,14 @@ void LaterBuildingTick(uint32_t unit) {
   if (gLaterRules.buildingTick) gLaterRules.buildingTick(unit);
 }
 
-void LaterUpdateMoraleAura() {
-  ++gLaterRuleCalls.updateMoraleAura;
-  if (gLaterRules.updateMoraleAura) gLaterRules.updateMoraleAura();
-}
-
-void LaterUnitSupportTick(uint32_t unit) {
-  ++gLaterRuleCalls.unitSupportTick;
-  if (gLaterRules.unitSupportTick) gLaterRules.unitSupportTick(unit);
+bool LaterBoxTouchesTarget(uint32_t unit) {
+  ++gLaterRuleCalls.boxTouchesTarget;
+  if (gLaterRules.boxTouchesTarget) return gLaterRules.boxTouchesTarget(unit);
+  return WithinReach(unit);
 }
 
 bool LaterInReachOfWorkTarget(uint32_t unit) {
   ++gLaterRuleCalls.inReachOfWorkTarget;
   if (gLaterRules.inReachOfWorkTarget) return gLaterRules.inReachOfWorkTarget(unit);
-  const UnitRecord& u = UnitAt(unit);
-  const UnitRecord& t = UnitAt(u.target);
-  return ApproxDistance(t.x - u.x, t.y - u.y) <= 32;
+  return WithinReach(unit);
 }

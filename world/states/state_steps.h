@@ -12,3 +12,9 @@ void EndOrderAtHome(uint32_t unit);
 // The idle animation: the state timer + 1, back to 0 at the type's idle
 // length (nothing when that is 0); true when it went back to 0.
 bool IdleFrameStep(uint32_t unit);
+// Shows line `line` of the message table as the local player's announcement
+// and queues the notice sound; callers test that the local player is meant.
+void AnnounceTextLine(int32_t line);
+// Re-aiming: the target point becomes the target's position, and the walk
+// starts again toward it.
+void ReAimAtTarget(uint32_t unit);

@@ -55,6 +55,7 @@
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/services/game_hooks.h"
+#include "world/terrain_edit/map_decorations.h"
 #include "world/types/type_loader_hooks.h"
 
 namespace {
@@ -249,6 +250,7 @@ TEST_F(BootLoadTest, EveryStepRunsInOrderWithMusicServedAfterEach) {
   EXPECT_EQ(b.unusedGroup, b.terrainEffects + 8);
   EXPECT_EQ(b.bushes, b.unusedGroup + 8);
   EXPECT_EQ(b.fires, b.bushes + 4 * 4);
+  EXPECT_EQ(gResourceSpriteFirst, b.bushes);
   EXPECT_EQ(b.explosions, b.fires + 9 * 63);
   EXPECT_EQ(b.rubble, b.explosions + 5 * 19);
   EXPECT_EQ(b.items, b.rubble + 22 * 3);

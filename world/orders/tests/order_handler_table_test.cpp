@@ -24,10 +24,12 @@ const std::set<uint32_t> kWithoutBehaviour = {
     106, 107, 109, 112, 113, 114, 118, 119, 120, 121, 122, 123, 124, 128, 129, 130, 131, 132, 133, 134,
 };
 
-// The states whose handlers are built: idle, movement and item states, and
-// the combat and patrol states.
+// The states whose handlers are built: idle, movement and item states, the
+// combat and patrol states, and research, merge, ability, portal, transform
+// and food-taking states.
 const std::set<uint32_t> kBuilt = {1,  2,  3,  4,  5,  6,  8,  9,  10, 12, 13, 14, 20, 21, 22, 23, 28,  29,  30,
-                                   31, 32, 33, 34, 53, 55, 56, 57, 58, 72, 73, 135, 136, 137};
+                                   31, 32, 33, 34, 53, 55, 56, 57, 58, 72, 73, 77, 78, 95, 96, 97, 100, 101, 102,
+                                   108, 110, 111, 115, 116, 117, 135, 136, 137};
 
 TEST_F(OrderHandlerTableTest, EveryStateHasAnEntryAndNothingPastThemRuns) {
   const uint32_t unit = Spawn();
