@@ -14,6 +14,7 @@
 #include "world/path/path_search.h"
 #include "world/rules/unit_levels.h"
 #include "world/runner/battle_scenario.h"
+#include "world/runner/casters_scenario.h"
 #include "world/runner/effect_scenario.h"
 #include "world/runner/scenario_magic.h"
 #include "world/services/direction_tables.h"
@@ -272,6 +273,7 @@ void ScenarioTypes(const ScenarioOptions& options) {
   ScenarioMagicTable();
   EffectScenarioWeapons();
   BattleTypes();
+  if (options.casters) CastersTypes();
   if (options.items) {
     SetItems();
     // Neutral fliers leave exactly the food they carry.
@@ -308,9 +310,10 @@ void ScenarioBuild(ScenarioRun& run) {
     gPlayerSlots.visionMask[p] = 1u << p;
     gMapHeaderBlock.supplyCap[p] = 200;
   }
-  if (o.battle) {
+  if (o.battle || o.casters) {
     FillRect(0, 0, o.size, o.size, kGround);
-    BattlePlaceArmies(run);
+    if (o.casters) CastersPlaceArmies(run);
+    else BattlePlaceArmies(run);
   } else {
     BuildMap(run.random);
     PlaceUnits(run);
@@ -324,6 +327,10 @@ void ScenarioBuild(ScenarioRun& run) {
 void ScenarioScriptTick(ScenarioRun& run) {
   ScenarioMagicTick(run);
   if (run.options.effects) EffectScenarioTick(run);
+  if (run.options.casters) {
+    CastersScriptTick(run);
+    return;
+  }
   if (run.options.battle) {
     BattleScriptTick(run);
     return;

@@ -71,7 +71,9 @@ TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
 // battle7: two armies with splash weapons and wild beasts (kills, reactions,
 // corpses, respawns); seed7_effects: units firing every kind of shot at each
 // other, restored with shots in flight; magic_seed11: every magic kind cast
-// in turn, about four times each.
+// in turn, about four times each; casters7: armies with casters (the
+// computer's casting by themselves), merging pairs, healers, mana supporters
+// and morale, restored mid-battle.
 INSTANTIATE_TEST_SUITE_P(
     Streams, WorldStreamTest,
     ::testing::Values(
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         Stream{"items7.stream", {"--seed", "7", "--ticks", "400", "--units", "300", "--items"}, 400},
         Stream{"battle7.stream", {"--battle", "--seed", "7", "--ticks", "480", "--units", "300"}, 480},
         Stream{"seed7_effects.stream", {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"}, 240, 130},
-        Stream{"magic_seed11.stream", {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, 800, 397}),
+        Stream{"magic_seed11.stream", {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, 800, 397},
+        Stream{"casters7.stream", {"--casters", "--seed", "7", "--ticks", "600", "--units", "300"}, 600, 289}),
     [](const ::testing::TestParamInfo<Stream>& info) {
       return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
     });
