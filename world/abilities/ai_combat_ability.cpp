@@ -1,6 +1,7 @@
 #include "world/abilities/ai_combat_ability.h"
 
 #include "world/abilities/ability_checks.h"
+#include "world/abilities/magic_names.h"
 #include "world/orders/order_requests.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
@@ -11,16 +12,6 @@
 
 namespace {
 
-enum : int32_t {
-  MAGIC_FALLOUT = 0,
-  MAGIC_THUNDERBOLT = 1,
-  MAGIC_SHIELD = 2,
-  MAGIC_DROP_STONE = 6,
-  MAGIC_METEO = 9,
-  MAGIC_RESURRECT = 10,
-  MAGIC_STONE_CURSE = 11,
-  MAGIC_RISE_DEATH = 15,
-};
 constexpr int32_t kOrder[] = {MAGIC_THUNDERBOLT, MAGIC_SHIELD, MAGIC_DROP_STONE, MAGIC_METEO,
                               MAGIC_RESURRECT,   MAGIC_STONE_CURSE, MAGIC_RISE_DEATH, MAGIC_FALLOUT};
 

@@ -3,6 +3,7 @@
 #include "world/abilities/ability_checks.h"
 #include "world/abilities/building_placement_check.h"
 #include "world/abilities/cast_costs.h"
+#include "world/abilities/magic_names.h"
 #include "world/abilities/special_casts.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/magic_shield.h"
@@ -15,23 +16,9 @@
 
 namespace {
 
-enum : int32_t {
-  MAGIC_FALLOUT = 0,
-  MAGIC_SHIELD = 2,
-  MAGIC_MASS_TEMPER = 3,
-  MAGIC_TELEPORT = 4,
-  MAGIC_JUMP_PORTAL = 5,
-  MAGIC_FAKE = 8,
-  MAGIC_METEO = 9,
-  MAGIC_SUICIDE = 12,
-  MAGIC_NOXIOUS_GAS = 13,
-  MAGIC_RISE_DEATH = 15,
-  MAGIC_HURDLE = 23,
-  MAGIC_CORRUPT = 24,
-  MAGIC_CARRIER = 38,
-  MAGIC_CHANNEL = 39,
-  MAGIC_BOLT = 44,
-};
+// Kinds without a name of their own: the resource carrier, the channel and
+// the worker's bolt.
+constexpr int32_t MAGIC_CARRIER = 38, MAGIC_CHANNEL = 39, MAGIC_BOLT = 44;
 constexpr int32_t kHurdleType = 125;
 constexpr uint32_t kLinkRunning = 1u << 13;  // the caster's status while its link holds
 
@@ -165,10 +152,10 @@ bool NeedsTargetUnit(int32_t kind, const MagicRecord& m) {
     case MAGIC_TELEPORT:
     case MAGIC_SUICIDE:  // the caster is the target
     case MAGIC_FAKE:     // the illusion and the raises refuse by themselves
-    case 10:
-    case 25:
-    case 28:
-    case 16:
+    case MAGIC_RESURRECT:
+    case MAGIC_REBIRTH:
+    case MAGIC_BONE_FIGHTER:
+    case MAGIC_SKY_FALLOUT:
     case 37:
     case MAGIC_BOLT:
     case 30:

@@ -2,6 +2,7 @@
 
 #include "world/abilities/cast_ability.h"
 #include "world/abilities/cast_costs.h"
+#include "world/abilities/magic_names.h"
 #include "world/effects/effect_pool.h"
 #include "world/items/item_rules.h"
 #include "world/map/cell_passable.h"
@@ -18,14 +19,6 @@
 
 namespace {
 
-enum : int32_t {
-  MAGIC_FAKE = 8,
-  MAGIC_METEO = 9,
-  MAGIC_RESURRECT = 10,
-  MAGIC_RISE_DEATH = 15,
-  MAGIC_REBIRTH = 25,
-  MAGIC_BONE_FIGHTER = 28,
-};
 constexpr uint32_t kMeteorEffect = FIRST_MAGIC_EFFECT_KIND + MAGIC_METEO;
 constexpr uint32_t kRisingEffect = FIRST_MAGIC_EFFECT_KIND + MAGIC_RISE_DEATH;
 constexpr int32_t kSkeletonType = 59;  // and 60

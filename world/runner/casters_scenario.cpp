@@ -1,5 +1,6 @@
 #include "world/runner/casters_scenario.h"
 
+#include "world/abilities/magic_names.h"
 #include "world/map/cell_passable.h"
 #include "world/orders/order_requests.h"
 #include "world/orders/state_numbers.h"
@@ -22,18 +23,6 @@ constexpr int32_t kSkeletons[] = {59, 60};
 constexpr int32_t kBoneFighter = 90;
 
 // The spells the first army's casters are ordered to cast, by what they need.
-enum : int32_t {
-  MAGIC_FALLOUT = 0,
-  MAGIC_THUNDERBOLT = 1,
-  MAGIC_SHIELD = 2,
-  MAGIC_DROP_STONE = 6,
-  MAGIC_FAKE = 8,
-  MAGIC_METEO = 9,
-  MAGIC_RESURRECT = 10,
-  MAGIC_STONE_CURSE = 11,
-  MAGIC_RISE_DEATH = 15,
-  MAGIC_BONE_FIGHTER = 28,
-};
 constexpr int32_t kOnEnemies[] = {MAGIC_THUNDERBOLT, MAGIC_DROP_STONE, MAGIC_FAKE, MAGIC_STONE_CURSE, MAGIC_FALLOUT};
 constexpr int32_t kAtPoints[] = {MAGIC_METEO, MAGIC_RISE_DEATH};
 constexpr int32_t kOnCorpses[] = {MAGIC_RESURRECT, MAGIC_BONE_FIGHTER};

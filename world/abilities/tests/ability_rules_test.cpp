@@ -79,7 +79,7 @@ TEST_F(AbilityRulesTest, TheCastingFlashTestsButNeverPays) {
   ASSERT_NE(flash, 0u);
   EXPECT_EQ(UnitAt(u).hp, 30);
   EXPECT_EQ(UnitAt(u).mp, 100);
-  EXPECT_EQ(gCastSounds, (std::vector<std::pair<int32_t, uint32_t>>{{42, u}}));
+  EXPECT_EQ(gSoundCalls, (std::vector<SoundCall>{{42, u, 0, 0}}));
   const EffectRecord& e = EffectAt(flash);
   EXPECT_EQ(e.kind, FIRST_MAGIC_EFFECT_KIND + 1);
   EXPECT_EQ(e.state, EFFECT_START_PHASE);

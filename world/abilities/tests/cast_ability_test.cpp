@@ -175,7 +175,7 @@ TEST_F(CastAbilityTest, RefusedCastsKeepOrSpareTheCostsAsTheyShould) {
   EXPECT_EQ(FreeRecords(), freeBefore - 2);  // the hurdle and the link
 }
 
-// What each kind's preparation leaves: the caster at (200, 200) facing 3,
+// What each kind's preparation leaves: the caster at (200, 200) facing 1,
 // the target at (260, 200), the point (300, 320).
 TEST_F(CastAbilityTest, EveryKindPreparesItsEffect) {
   const MapPoint p{300, 320};
@@ -266,9 +266,9 @@ TEST_F(CastAbilityTest, EveryKindPreparesItsEffect) {
       case 39:
         at = UnitCentre(target);
         break;
-      case 44:  // from the launch point (facing 3: +5, -5) to the target's centre
+      case 44:  // from the launch point (facing 1: +3, -5) to the target's centre
         wantState = 0;
-        at = {205, 195};
+        at = {203, 195};
         EXPECT_EQ(r.errorX, UnitCentre(target).x);
         EXPECT_EQ(r.errorY, UnitCentre(target).y);
         break;
@@ -290,7 +290,7 @@ TEST_F(CastAbilityTest, AFlyingMagicLeavesFromTheLaunchPointAPlacedOneShowsAtThe
   Magic(1).arrowSprites = 1;
   uint32_t e = 0;
   ASSERT_TRUE(CastAbility(1, caster, target, 999, 999, &e));
-  EXPECT_EQ(EffectAt(e).x, 205);
+  EXPECT_EQ(EffectAt(e).x, 203);
   EXPECT_EQ(EffectAt(e).y, 195);
   EXPECT_EQ(EffectAt(e).target, target);
   EXPECT_EQ(EffectAt(e).state & EFFECT_HIT_PHASE, 0u);
@@ -298,7 +298,7 @@ TEST_F(CastAbilityTest, AFlyingMagicLeavesFromTheLaunchPointAPlacedOneShowsAtThe
   Magic(1).arrowSprites = 0;
   Magic(1).moveFrames = 3;
   ASSERT_TRUE(CastAbility(1, caster, target, 999, 999, &e));
-  EXPECT_EQ(EffectAt(e).x, 205);
+  EXPECT_EQ(EffectAt(e).x, 203);
   EXPECT_EQ(EffectAt(e).state & EFFECT_HIT_PHASE, 0u);
   Magic(1).moveFrames = 0;
   ASSERT_TRUE(CastAbility(1, caster, 0, 999, 998, &e));

@@ -212,6 +212,7 @@ TEST_F(SpecialCastsTest, RaisingTakesOnlyFreshCorpsesAndWinsThemOver) {
   t.queueCount = 2;
   t.life |= LIFE_SHIELDED;
   t.spellSource = 168;
+  t.direction = 5;
   uint32_t e = 0;
   ASSERT_TRUE(CastAbility(28, caster, enemy, 0, 0, &e));
   EXPECT_EQ(t.type, static_cast<uint32_t>(kBoneFighter));
