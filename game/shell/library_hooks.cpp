@@ -18,6 +18,7 @@
 #include "world/effects/weapon_shots.h"
 #include "world/map_objects/map_object_pool.h"
 #include "world/map_objects/map_objects.h"
+#include "world/abilities/cast_ability.h"
 #include "world/rules/unit_levels.h"
 #include "world/services/game_hooks.h"
 #include "world/services/map_view.h"
@@ -38,11 +39,13 @@ void InstallLibraryHooks() {
   gTypeLoaderHooks.setupDataWrite = SetupDataWrite;
   // The world's rules that plug into each other: weapon shots and magic
   // effects into combat and the effect pool, the items on the map and the
-  // level rules into the item rules.
+  // level rules into the item rules, the casting rules into the building and
+  // gathering states.
   WeaponShotsInstall();
   MagicEffectsPlugIn();
   MapObjectsInstallItemHooks();
   UnitLevelRulesInstall();
+  AbilityCastInstall();
   // The world's fog layer shades its cells through the renderer.
   gWorldGameHooks.drawFogTileShade = DrawFogTileShade;
   // The frame's unit passes and the drawers of units and remembered buildings.

@@ -1,5 +1,6 @@
 #include "world/combat/attack_step.h"
 
+#include "world/abilities/ai_combat_ability.h"
 #include "world/combat/combat_hooks.h"
 #include "world/combat/damage.h"
 #include "world/rules/unit_combat_values.h"
@@ -40,14 +41,6 @@ MapPoint RangePoint(uint32_t attacker, uint32_t target) {
   if (a.type == kContactType) return {t.x, t.y};
   const UnitTypeRecord& tt = gUnitTypes[t.type];
   return {t.x + tt.collisionRect[0] + tt.collisionRect[2], t.y + tt.collisionRect[1] + tt.collisionRect[3]};
-}
-
-bool OnHitFrame(const UnitTypeRecord& t, uint32_t frame) {
-  for (const int32_t f : t.attackPoints) {
-    if (f == -1) return false;
-    if (static_cast<uint32_t>(f) == frame) return true;
-  }
-  return false;
 }
 
 // The swing's frame counter moves on; after its last frame the cooldown
@@ -98,7 +91,7 @@ int32_t UnitAttackStep(uint32_t attacker) {
     if (range == TargetRange::Invalid) return Lost(a);
     if (range == TargetRange::OutOfRange) return ATTACK_TARGET_LOST;
     const MapPoint q = RangePoint(attacker, target);
-    if (CombatAiCombatAbility(attacker, q.x, q.y)) return ATTACK_SWING_STARTED;
+    if (AiCombatAbility(attacker, q.x, q.y)) return ATTACK_SWING_STARTED;
     CombatStartWeaponFlash(attacker, target);
     a.status |= STATUS_BUSY;
     a.status &= ~kSwingStartCleared;
@@ -131,4 +124,12 @@ int32_t UnitAttackStep(uint32_t attacker) {
     a.status |= STATUS_HIT_DELIVERED;
   }
   return EndOfFrame(attacker, a, at);
+}
+
+bool OnHitFrame(const UnitTypeRecord& t, uint32_t frame) {
+  for (const int32_t f : t.attackPoints) {
+    if (f == -1) return false;
+    if (static_cast<uint32_t>(f) == frame) return true;
+  }
+  return false;
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "world/records/unit_type_record.h"
+
 // Outcomes of UnitAttackStep; the attack states choose their next state by
 // them (0-4 index their outcome table).
 inline constexpr int32_t ATTACK_TARGET_LOST = -1;
@@ -22,3 +24,7 @@ int32_t UnitAttackStep(uint32_t attacker);
 // UnitDamageAgainst, the weapon's radius (centred on the target), target
 // mask and friendly-fire flag, and a missile weapon launches nothing.
 bool CombatFireWeapon(uint32_t shooter, uint32_t target, int32_t groundWeapon, int32_t airWeapon);
+
+// Whether `frame` of a swing is one of the type's hit frames (its list ends
+// at the first -1).
+bool OnHitFrame(const UnitTypeRecord& t, uint32_t frame);

@@ -20,16 +20,6 @@ void CombatShieldRelease(uint32_t effect) {
   if (gCombatHooks.shieldRelease) gCombatHooks.shieldRelease(effect);
 }
 
-bool CombatMagicStartEffect(int32_t kind, uint32_t unit) {
-  ++gCombatHookCalls.magicStartEffect;
-  return gCombatHooks.magicStartEffect && gCombatHooks.magicStartEffect(kind, unit);
-}
-
-bool CombatAiCombatAbility(uint32_t unit, int32_t x, int32_t y) {
-  ++gCombatHookCalls.aiCombatAbility;
-  return gCombatHooks.aiCombatAbility && gCombatHooks.aiCombatAbility(unit, x, y);
-}
-
 void CombatAiReportAttack(uint32_t attacker, uint32_t victim) {
   ++gCombatHookCalls.aiReportAttack;
   if (gCombatHooks.aiReportAttack) gCombatHooks.aiReportAttack(attacker, victim);

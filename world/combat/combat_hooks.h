@@ -19,11 +19,6 @@ struct CombatHooks {
   bool (*shieldAbsorb)(uint32_t unit, uint32_t effect, int32_t damage, int32_t* left) = nullptr;
   // Releases a spent shield effect.
   void (*shieldRelease)(uint32_t effect) = nullptr;
-  // Starts the casting flash of magic kind `kind` at the unit (unset: false).
-  bool (*magicStartEffect)(int32_t kind, uint32_t unit) = nullptr;
-  // A computer player's unit about to swing may cast instead, at the point
-  // the range test measured; true when it ordered a spell (unset: false).
-  bool (*aiCombatAbility)(uint32_t unit, int32_t x, int32_t y) = nullptr;
   // Tells a computer player that one of its units was attacked.
   void (*aiReportAttack)(uint32_t attacker, uint32_t victim) = nullptr;
 };
@@ -35,8 +30,6 @@ struct CombatHookCalls {
   uint64_t fireWeapon = 0;
   uint64_t shieldAbsorb = 0;
   uint64_t shieldRelease = 0;
-  uint64_t magicStartEffect = 0;
-  uint64_t aiCombatAbility = 0;
   uint64_t aiReportAttack = 0;
 };
 extern CombatHookCalls gCombatHookCalls;
@@ -45,7 +38,5 @@ void CombatHookCallsReset();
 bool CombatStartWeaponFlash(uint32_t shooter, uint32_t target);
 bool CombatShieldAbsorb(uint32_t unit, uint32_t effect, int32_t damage, int32_t* left);
 void CombatShieldRelease(uint32_t effect);
-bool CombatMagicStartEffect(int32_t kind, uint32_t unit);
-bool CombatAiCombatAbility(uint32_t unit, int32_t x, int32_t y);
 void CombatAiReportAttack(uint32_t attacker, uint32_t victim);
 // CombatFireWeapon lives with the attack step (its fallback strikes).

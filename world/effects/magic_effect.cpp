@@ -161,16 +161,6 @@ void MagicEffectHitSounds(uint32_t effect, int32_t magicKind) {
   }
 }
 
-void RequestMagicUnitSound(int32_t magicKind, int32_t sound, uint32_t unit) {
-  const int32_t first = gMagicFirstSound[magicKind];
-  if (first >= 0 && gWorldGameHooks.requestUnitSound) gWorldGameHooks.requestUnitSound(first + sound, unit);
-}
-
-void RequestMagicPointSound(int32_t magicKind, int32_t sound, int32_t x, int32_t y) {
-  const int32_t first = gMagicFirstSound[magicKind];
-  if (first >= 0 && gWorldGameHooks.requestPointSound) gWorldGameHooks.requestPointSound(first + sound, x, y);
-}
-
 bool UnitWithin(uint32_t unit, int32_t x, int32_t y, int32_t radius) {
   const UnitRecord& u = UnitAt(unit);
   return ApproxDistance(u.x - x, u.y - y) <= radius;

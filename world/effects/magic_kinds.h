@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "world/abilities/magic_sounds.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/magic_shield.h"
 #include "world/records/weapon_record.h"
@@ -45,10 +46,6 @@ void MagicEffectStrikeAndAdvance(uint32_t effect, int32_t magicKind);
 // false when it is in its hit phase.
 bool MagicStandardLeadIn(uint32_t effect, int32_t magicKind);
 
-// Queues sound `sound` of the magic (a number within its own sounds) at the
-// unit or at the point; nothing when the magic has no sounds.
-void RequestMagicUnitSound(int32_t magicKind, int32_t sound, uint32_t unit);
-void RequestMagicPointSound(int32_t magicKind, int32_t sound, int32_t x, int32_t y);
 
 // Whether the unit's position lies within `radius` of the point
 // (ApproxDistance, edges included).

@@ -8,7 +8,9 @@ namespace {
 
 constexpr uint32_t kShieldEffectKind = FIRST_MAGIC_EFFECT_KIND + 2;
 
-bool ActiveShieldOf(uint32_t unit, uint32_t effect) {
+}  // namespace
+
+bool ShieldEffectActiveOn(uint32_t unit, uint32_t effect) {
   if (effect == 0 || effect % EFFECT_RECORD_SIZE != 0 || effect / EFFECT_RECORD_SIZE >= EFFECT_POOL_SLOTS) return false;
   const EffectRecord& e = EffectAt(effect);
   if (e.kind != kShieldEffectKind || e.target != unit) return false;
@@ -17,10 +19,8 @@ bool ActiveShieldOf(uint32_t unit, uint32_t effect) {
   return false;
 }
 
-}  // namespace
-
 bool ShieldEffectAbsorb(uint32_t unit, uint32_t effect, int32_t damage, int32_t* left) {
-  if (!ActiveShieldOf(unit, effect)) return false;
+  if (!ShieldEffectActiveOn(unit, effect)) return false;
   EffectRecord& e = EffectAt(effect);
   e.value -= damage;
   if (left) *left = e.value;

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 
+// Whether `effect` is an active shield effect on the unit (a name read from
+// a unit record may be stale or come from a file).
+bool ShieldEffectActiveOn(uint32_t unit, uint32_t effect);
 // Spends `damage` of the unit's shield effect and gives what is left; false,
 // with nothing changed, when `effect` is not an active shield on that unit
 // (a stale name from a file or a unit raised with its old fields).

@@ -71,16 +71,6 @@ bool UnitBoxContains(uint32_t unit, int32_t x, int32_t y) {
   return left <= x && x <= left + t.selectRect[2] && top <= y && y <= top + t.selectRect[3];
 }
 
-MapPoint UnitLaunchPoint(uint32_t unit) {
-  const UnitRecord& s = UnitAt(unit);
-  MapPoint p{s.x, s.y};
-  if (s.type < static_cast<uint32_t>(UNIT_TYPE_COUNT) && s.direction >= 1 && s.direction <= 8) {
-    p.x += gUnitTypes[s.type].weaponStart[s.direction - 1][0];
-    p.y += gUnitTypes[s.type].weaponStart[s.direction - 1][1];
-  }
-  return p;
-}
-
 void MissileAimPoints(uint32_t shooter, uint32_t target, MapPoint& launch, MapPoint& aim) {
   launch = UnitLaunchPoint(shooter);
   aim = UnitCentre(target);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "world/map/map_layers.h"
+#include "world/targeting/unit_centre.h"  // UnitLaunchPoint
 
 // Weapon move flags (bit 0, acceleration, is not used by shots).
 inline constexpr uint32_t MISSILE_HOMING = 0x2;
@@ -26,9 +27,6 @@ struct SignStep {
   int32_t stepX, stepY;
 };
 
-// Where a unit's shots leave it: its position plus its type's launch offset
-// for its facing.
-MapPoint UnitLaunchPoint(uint32_t unit);
 // The shooter's launch point (position plus its type's launch offset for its
 // facing) and the target's centre.
 void MissileAimPoints(uint32_t shooter, uint32_t target, MapPoint& launch, MapPoint& aim);

@@ -6,6 +6,7 @@
 #include "world/states/combat_states.h"
 #include "world/states/everyday_states.h"
 #include "world/states/gather_states.h"
+#include "world/states/special_states.h"
 #include "world/states/transport_states.h"
 
 // A family's module plugs in here: its header is included above, each of its
@@ -83,20 +84,20 @@ bool OrderHandlerTable(uint32_t state, uint32_t unit) {
     case STATE_UNLOAD_WALK: StateUnloadWalk(unit); break;
     case STATE_INSIDE: break;  // a passenger inside does nothing
     // Merge, transform, ability, food-taking and research states.
-    case STATE_RESEARCH_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_RESEARCH: UnbuiltStateHandler(state, unit); break;
-    case STATE_MERGE_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_MERGING: UnbuiltStateHandler(state, unit); break;
-    case STATE_MERGE_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_CAST_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_CAST: UnbuiltStateHandler(state, unit); break;
-    case STATE_CAST_APPROACH: UnbuiltStateHandler(state, unit); break;
-    case STATE_PORTAL: UnbuiltStateHandler(state, unit); break;
-    case STATE_TRANSFORM: UnbuiltStateHandler(state, unit); break;
-    case STATE_TRANSFORM_BACK: UnbuiltStateHandler(state, unit); break;
-    case STATE_TAKE_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_TAKE: UnbuiltStateHandler(state, unit); break;
-    case STATE_TAKE_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_RESEARCH_START: StateResearchStart(unit); break;
+    case STATE_RESEARCH: StateResearch(unit); break;
+    case STATE_MERGE_START: StateMergeStart(unit); break;
+    case STATE_MERGING: StateMerging(unit); break;
+    case STATE_MERGE_WALK: StateMergeWalk(unit); break;
+    case STATE_CAST_START: StateCastStart(unit); break;
+    case STATE_CAST: StateCast(unit); break;
+    case STATE_CAST_APPROACH: StateCastApproach(unit); break;
+    case STATE_PORTAL: StatePortal(unit); break;
+    case STATE_TRANSFORM: StateTransform(unit); break;
+    case STATE_TRANSFORM_BACK: StateTransformBack(unit); break;
+    case STATE_TAKE_START: StateTakeStart(unit); break;
+    case STATE_TAKE: StateTake(unit); break;
+    case STATE_TAKE_WALK: StateTakeWalk(unit); break;
     // States without behaviour in the unit tick: the building tick runs 80, 81,
     // 130 and 131, a unit waiting to come back (119) dies before dispatch.
     case 0: case 7: case 11: case 15: case 19: case 24: case 25: case 26: case 27: case 38: case 39:

@@ -1,6 +1,6 @@
 #include "world/rules/unit_levels.h"
 
-#include "world/combat/combat_hooks.h"
+#include "world/abilities/magic_start_effect.h"
 #include "world/items/item_rules.h"
 #include "world/random/game_random.h"
 #include "world/rules/unit_clamps.h"
@@ -135,7 +135,7 @@ bool UnitGainExperience(uint32_t unit) {
     gained = true;
   }
   if (!gained) return false;
-  CombatMagicStartEffect(kLevelUpMagic, unit);
+  MagicStartEffect(kLevelUpMagic, unit);
   return true;
 }
 

@@ -54,8 +54,9 @@ void UnitMerge(uint32_t unit, uint32_t partner, uint32_t second) {
   // growth below run billions of times.
   const uint32_t levels = s.level / count;
   const int32_t n = levels > static_cast<uint32_t>(UNIT_LEVEL_MAX) ? UNIT_LEVEL_MAX : static_cast<int32_t>(levels);
-  // A zero sum of maximum hit points (a trigger can set one) keeps them whole.
-  const uint32_t h = Percent(s.hp, s.maxHp, 100);
+  // A sum of maximum hit points of 0 or less (triggers can set such maxima)
+  // keeps them whole.
+  const uint32_t h = static_cast<int32_t>(s.maxHp) <= 0 ? 100u : Percent(s.hp, s.maxHp, 100);
   const uint32_t m = Percent(s.mp, s.maxMp, 0);
 
   u.level = 0;

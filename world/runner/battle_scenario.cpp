@@ -27,7 +27,9 @@ void Weapon(int32_t n, int32_t radius) {
   w.radius = radius;
 }
 
-void Fighter(int32_t type, int32_t weapon, uint32_t hp, uint32_t op, uint32_t dp, int32_t priority) {
+}  // namespace
+
+void BattleFighter(int32_t type, int32_t weapon, uint32_t hp, uint32_t op, uint32_t dp, int32_t priority) {
   ScenarioWalkerType(type, MOVE_CLASS_LAND, 2, 8, 8);
   UnitTypeRecord& t = gUnitTypes[type];
   t.hp = hp;
@@ -46,32 +48,30 @@ void Fighter(int32_t type, int32_t weapon, uint32_t hp, uint32_t op, uint32_t dp
   t.deathDelay = 24;  // the corpse lies a second
 }
 
-// A point in the band of columns [x0, x1) of the map, in the middle rows.
-MapPoint InBand(ScenarioRandom& r, int32_t x0, int32_t x1) {
+MapPoint BattleBand(ScenarioRandom& r, int32_t x0, int32_t x1) {
   const int32_t pixels = gMapProperties.width * MAP_CELL_PIXELS;
   return {x0 + static_cast<int32_t>(r.Below(static_cast<uint32_t>(x1 - x0))),
           pixels / 4 + static_cast<int32_t>(r.Below(static_cast<uint32_t>(pixels / 2)))};
 }
 
-void Place(int32_t type, uint32_t owner, MapPoint p) {
+uint32_t BattlePlace(int32_t type, uint32_t owner, MapPoint p) {
   MapHeightProbe(p.x >> 5, p.y >> 5);
-  if (const uint32_t unit = UnitCreate(type, static_cast<int32_t>(owner), p.x, p.y)) UnitEnterWorld(unit);
+  const uint32_t unit = UnitCreate(type, static_cast<int32_t>(owner), p.x, p.y);
+  if (unit != 0) UnitEnterWorld(unit);
+  return unit;
 }
 
-// Where the enemy of `owner` stands: the far third of the map.
-MapPoint EnemySide(ScenarioRandom& r, uint32_t owner) {
+MapPoint BattleEnemySide(ScenarioRandom& r, uint32_t owner) {
   const int32_t third = gMapProperties.width * MAP_CELL_PIXELS / 3;
-  return owner == 0 ? InBand(r, 2 * third, 3 * third - 32) : InBand(r, 32, third);
+  return owner == 0 ? BattleBand(r, 2 * third, 3 * third - 32) : BattleBand(r, 32, third);
 }
-
-}  // namespace
 
 void BattleTypes() {
   Weapon(BATTLE_CLUB, 0);
   Weapon(BATTLE_MAUL, BATTLE_MAUL_RADIUS);
-  Fighter(BATTLE_SOLDIER, BATTLE_CLUB, 100, 14, 3, 2);
-  Fighter(BATTLE_BRUTE, BATTLE_MAUL, 160, 18, 5, 1);
-  Fighter(BATTLE_BEAST, BATTLE_CLUB, 70, 10, 2, 3);
+  BattleFighter(BATTLE_SOLDIER, BATTLE_CLUB, 100, 14, 3, 2);
+  BattleFighter(BATTLE_BRUTE, BATTLE_MAUL, 160, 18, 5, 1);
+  BattleFighter(BATTLE_BEAST, BATTLE_CLUB, 70, 10, 2, 3);
   UnitTypeRecord& beast = gUnitTypes[BATTLE_BEAST];
   beast.unitKind = 1;
   beast.buildTime = 150;
@@ -86,9 +86,9 @@ void BattlePlaceArmies(ScenarioRun& run) {
   for (int32_t i = 0; i < soldiers; ++i) {
     const uint32_t owner = static_cast<uint32_t>(i % 2);
     const int32_t type = r.Below(5) == 0 ? BATTLE_BRUTE : BATTLE_SOLDIER;
-    Place(type, owner, owner == 0 ? InBand(r, 32, third) : InBand(r, 2 * third, 3 * third - 32));
+    BattlePlace(type, owner, owner == 0 ? BattleBand(r, 32, third) : BattleBand(r, 2 * third, 3 * third - 32));
   }
-  for (int32_t i = 0; i < beasts; ++i) Place(BATTLE_BEAST, kBeastOwner, InBand(r, third, 2 * third));
+  for (int32_t i = 0; i < beasts; ++i) BattlePlace(BATTLE_BEAST, kBeastOwner, BattleBand(r, third, 2 * third));
 }
 
 void BattleScriptTick(ScenarioRun& run) {
@@ -101,7 +101,7 @@ void BattleScriptTick(ScenarioRun& run) {
     const uint32_t enemy = lastEnemy[1 - u.owner];
     lastEnemy[u.owner] = unit;
     if ((u.state & STATE_CODE_MASK) != STATE_IDLE || u.pending.code != 0) continue;
-    const MapPoint p = EnemySide(r, u.owner);
+    const MapPoint p = BattleEnemySide(r, u.owner);
     switch (r.Below(8)) {
       case 0: UnitIssueOrder09(unit, p.x, p.y, false); break;
       case 1:

@@ -5,6 +5,7 @@
 // patrol or attack a chosen enemy.
 #pragma once
 
+#include "world/map/map_layers.h"
 #include "world/runner/scenario.h"
 
 // Unit types and weapons of the battle.
@@ -21,3 +22,11 @@ void BattleTypes();
 void BattlePlaceArmies(ScenarioRun& run);
 // The orders of the battle's script at the current tick.
 void BattleScriptTick(ScenarioRun& run);
+
+// What the battle and the casters' scenario share: a close-combat fighter
+// type, a point in the band of columns [x0, x1) of the map (middle rows), a
+// unit placed whole at a point, and a point on the far side from `owner`.
+void BattleFighter(int32_t type, int32_t weapon, uint32_t hp, uint32_t op, uint32_t dp, int32_t priority);
+MapPoint BattleBand(ScenarioRandom& r, int32_t x0, int32_t x1);
+uint32_t BattlePlace(int32_t type, uint32_t owner, MapPoint p);
+MapPoint BattleEnemySide(ScenarioRandom& r, uint32_t owner);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "world/abilities/cast_ability.h"
 #include "world/effects/effect_pool.h"
 #include "world/fog/fog_grids.h"
 #include "world/items/item_rules.h"
@@ -15,6 +16,7 @@
 #include "world/rules/unit_levels.h"
 #include "world/runner/battle_scenario.h"
 #include "world/runner/economy_scenario.h"
+#include "world/runner/casters_scenario.h"
 #include "world/runner/effect_scenario.h"
 #include "world/runner/scenario_magic.h"
 #include "world/services/direction_tables.h"
@@ -252,6 +254,7 @@ void ScenarioTypes(const ScenarioOptions& options) {
   ItemTableReset();
   MapObjectsInstallItemHooks();
   UnitLevelRulesInstall();
+  AbilityCastInstall();
   WeaponTablesReset();
   DirectionTablesBuild(gDirectionTable16, gDirectionTable8);
   ScenarioWalkerType(SCENARIO_WALKER, MOVE_CLASS_LAND, 2, 8, 8);
@@ -274,6 +277,7 @@ void ScenarioTypes(const ScenarioOptions& options) {
   EffectScenarioWeapons();
   BattleTypes();
   if (options.economy) EconomyTypes();
+  if (options.casters) CastersTypes();
   if (options.items) {
     SetItems();
     // Neutral fliers leave exactly the food they carry.
@@ -310,9 +314,10 @@ void ScenarioBuild(ScenarioRun& run) {
     gPlayerSlots.visionMask[p] = 1u << p;
     gMapHeaderBlock.supplyCap[p] = 200;
   }
-  if (o.battle) {
+  if (o.battle || o.casters) {
     FillRect(0, 0, o.size, o.size, kGround);
-    BattlePlaceArmies(run);
+    if (o.casters) CastersPlaceArmies(run);
+    else BattlePlaceArmies(run);
   } else if (o.economy) {
     FillRect(0, 0, o.size, o.size, kGround);
     EconomyPlaceBases(run);
@@ -329,6 +334,10 @@ void ScenarioBuild(ScenarioRun& run) {
 void ScenarioScriptTick(ScenarioRun& run) {
   ScenarioMagicTick(run);
   if (run.options.effects) EffectScenarioTick(run);
+  if (run.options.casters) {
+    CastersScriptTick(run);
+    return;
+  }
   if (run.options.battle) {
     BattleScriptTick(run);
     return;

@@ -19,6 +19,7 @@ struct ScenarioOptions {
   bool battle = false;   // the battle (battle_scenario.h) in place of the roaming units
   bool items = false;    // the items scenario
   bool economy = false;  // the economy (economy_scenario.h) in place of the roaming units
+  bool casters = false;  // the casters' battle (casters_scenario.h) in place of the roaming units
 };
 
 // The scenario's generator (splitmix64): its state is part of a snapshot.

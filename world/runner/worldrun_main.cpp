@@ -4,7 +4,7 @@
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
-//                [--counts] [--items] [--effects] [--magic] [--battle] [--economy]
+//                [--counts] [--items] [--effects] [--magic] [--battle] [--economy] [--casters]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +27,7 @@
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
 
 namespace {
@@ -44,7 +45,7 @@ struct Arguments {
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
                 "[--restore FILE] [--picture-at K FILE] [--counts] [--items] [--effects] [--magic] [--battle] "
-               "[--economy]\n");
+               "[--economy] [--casters]\n");
   std::exit(2);
 }
 
@@ -89,6 +90,8 @@ Arguments Parse(int argc, char** argv) {
       a.options.battle = true;
     } else if (o == "--economy") {
       a.options.economy = true;
+    } else if (o == "--casters") {
+      a.options.casters = true;
     } else {
       Usage(("unknown option " + o).c_str());
     }
@@ -106,12 +109,19 @@ void MarkStatesSeen() {
 
 void PrintCounts() {
   const LaterRuleCalls& c = gLaterRuleCalls;
-  std::printf("# later rules: morale %" PRIu64 ", support %" PRIu64 ", cast %" PRIu64 "\n", c.updateMoraleAura,
-              c.unitSupportTick, c.castAbility);
+  std::printf("# later rules: cast %" PRIu64 ", box touch %" PRIu64 "\n", c.castAbility, c.boxTouchesTarget);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
   uint32_t effects = 0;
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) ++effects;
-  std::printf("# active effects %u\n", effects);
+  std::printf("# active effects %u, magic ones by kind:", effects);
+  uint32_t byKind[MAGIC_COUNT] = {};
+  for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) {
+    const uint32_t kind = EffectAt(e).kind - FIRST_MAGIC_EFFECT_KIND;
+    if (kind < static_cast<uint32_t>(MAGIC_COUNT)) byKind[kind] += 1;
+  }
+  for (int32_t k = 0; k < MAGIC_COUNT; ++k)
+    if (byKind[k] != 0) std::printf(" %d:%u", k, byKind[k]);
+  std::printf("\n");
   uint32_t objects = 0, reserved = 0;
   for (uint32_t o = gMapHeaderBlock.mapObjectActive; o != 0; o = MapObjectAt(o).next, ++objects)
     reserved += MapObjectAt(o).flags & MAP_OBJECT_RESERVED;
@@ -128,6 +138,12 @@ void PrintCounts() {
   std::printf("# states seen:");
   for (uint32_t s = 0; s < STATE_COUNT; ++s)
     if (gStateSeen[s]) std::printf(" %u", s);
+  std::printf("\n");
+  uint32_t byType[UNIT_TYPE_COUNT] = {};
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) byType[UnitAt(u).type % UNIT_TYPE_COUNT] += 1;
+  std::printf("# live units by type:");
+  for (int32_t t = 0; t < UNIT_TYPE_COUNT; ++t)
+    if (byType[t] != 0) std::printf(" %d:%u", t, byType[t]);
   std::printf("\n");
   std::printf("# magic casts by kind:");
   for (int32_t k = 0; k < MAGIC_COUNT; ++k) std::printf(" %d:%" PRIu64, k, gScenarioMagicCasts[k]);

@@ -17,6 +17,11 @@ struct WorldGameHooks {
   bool (*buildingPlacementCheckAny)(uint32_t builder, int type, int x, int y, int* reason) = nullptr;
   // Takes the unit out of the local player's selection.
   void (*selectionRemove)(uint32_t unit) = nullptr;
+  // The number of units in the local player's selection (unset: 0).
+  int32_t (*selectionCount)() = nullptr;
+  // Counts the unit, whose selected bit the world has just set, into the
+  // local player's selection.
+  void (*selectionAdd)(uint32_t unit) = nullptr;
   // Queues the unit's death sound, placed at the unit.
   void (*playUnitSoundSlot4)(uint32_t unit) = nullptr;
   // Called for a dying summoned unit in place of the death sound.

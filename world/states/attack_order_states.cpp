@@ -46,8 +46,7 @@ void WalkToOrderPoint(uint32_t unit) {
 
 void RefuseTarget(uint32_t unit) {
   if (UnitAt(unit).owner == gPlayerSlots.userPlayer) {
-    if (gWorldGameHooks.announceMessageLine) gWorldGameHooks.announceMessageLine(kCannotAttackLine);
-    if (gWorldGameHooks.requestNoticeSound) gWorldGameHooks.requestNoticeSound();
+    AnnounceTextLine(kCannotAttackLine);
   }
   UnitNextQueuedOrder(unit);
 }

@@ -3,7 +3,7 @@
 #include "world/movement/unit_move.h"
 #include "world/orders/order_requests.h"
 #include "world/orders/state_numbers.h"
-#include "world/services/later_rules.h"
+#include "world/abilities/cast_ability.h"
 #include "world/states/everyday_states.h"
 #include "world/states/state_steps.h"
 #include "world/units/unit_pool.h"
@@ -79,7 +79,7 @@ void StateUseItem(uint32_t unit) {
   const int32_t slot = u.carry;
   if (slot > 2) {
     const int i = BagIndex(slot);
-    if (u.bag[i] == kUsableItem && LaterCastAbility(unit, kUsableMagic, u.target, u.targetX, u.targetY)) u.bag[i] = 0;
+    if (u.bag[i] == kUsableItem && CastAbility(kUsableMagic, unit, u.target, u.targetX, u.targetY)) u.bag[i] = 0;
   }
   UnitNextQueuedOrder(unit);
 }

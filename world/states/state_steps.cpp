@@ -3,6 +3,7 @@
 #include "world/effects/effect_pool.h"
 #include "world/effects/effect_record.h"
 #include "world/items/item_rules.h"
+#include "world/movement/unit_move.h"
 #include "world/orders/order_requests.h"
 #include "world/services/game_hooks.h"
 #include "world/types/unit_types.h"
@@ -10,6 +11,19 @@
 
 void AvatarUpdate(uint32_t unit) {
   if (gWorldGameHooks.avatarUpdateFromUnit) gWorldGameHooks.avatarUpdateFromUnit(unit);
+}
+
+void AnnounceTextLine(int32_t line) {
+  if (gWorldGameHooks.announceMessageLine) gWorldGameHooks.announceMessageLine(line);
+  if (gWorldGameHooks.requestNoticeSound) gWorldGameHooks.requestNoticeSound();
+}
+
+void ReAimAtTarget(uint32_t unit) {
+  UnitRecord& u = UnitAt(unit);
+  const UnitRecord& t = UnitAt(u.target);
+  u.targetX = t.x;
+  u.targetY = t.y;
+  UnitMoveStart(unit);
 }
 
 void UnitPickUpAtTarget(uint32_t unit) {

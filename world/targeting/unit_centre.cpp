@@ -15,3 +15,13 @@ int32_t UnitCentreDistance(uint32_t a, uint32_t b) {
   const MapPoint p = UnitCentre(a), q = UnitCentre(b);
   return ApproxDistance(p.x - q.x, p.y - q.y);
 }
+
+MapPoint UnitLaunchPoint(uint32_t unit) {
+  const UnitRecord& s = UnitAt(unit);
+  MapPoint p{s.x, s.y};
+  if (s.type < static_cast<uint32_t>(UNIT_TYPE_COUNT) && s.direction >= 1 && s.direction <= 8) {
+    p.x += gUnitTypes[s.type].weaponStart[s.direction - 1][0];
+    p.y += gUnitTypes[s.type].weaponStart[s.direction - 1][1];
+  }
+  return p;
+}

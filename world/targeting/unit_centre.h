@@ -1,5 +1,5 @@
 // Where a unit is for distances and facings: the centre of its type's
-// selection rectangle.
+// selection rectangle; and where its shots and casting flashes leave it.
 #pragma once
 
 #include <cstdint>
@@ -10,3 +10,6 @@
 MapPoint UnitCentre(uint32_t unit);
 // ApproxDistance between the two units' centres.
 int32_t UnitCentreDistance(uint32_t a, uint32_t b);
+// Where a unit's shots leave it: its position plus its type's launch offset
+// for its facing.
+MapPoint UnitLaunchPoint(uint32_t unit);

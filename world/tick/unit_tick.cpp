@@ -10,6 +10,7 @@
 #include "world/services/game_hooks.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
+#include "world/support/support_abilities.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_bits.h"
@@ -79,7 +80,7 @@ void UnitTick(uint32_t unit) {
   }
   if ((u.life & LIFE_OUT_OF_WORLD) && !(u.life & LIFE_BUILDER_INSIDE) && (u.state & STATE_CODE_MASK) != STATE_UNLOAD)
     return;
-  LaterUnitSupportTick(unit);
+  UnitSupportTick(unit);
   OrderHandlerTable(u.state & STATE_CODE_MASK, unit);
 }
 

@@ -4,6 +4,7 @@
 #include "world/map/resource_reservations.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
+#include "world/support/morale_aura.h"
 #include "world/tick/unit_tick.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
@@ -20,7 +21,7 @@ void WorldUpdate() {
   if (gWorldEditorBuild) return;
   RecountPlayerUnits();
   ValidateReservations();
-  LaterUpdateMoraleAura();
+  UpdateMoraleAura();
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0;) {
     const uint32_t next = UnitAt(unit).next;
     if (UnitAt(unit).type < FIRST_BUILDING_TYPE) UnitTick(unit);

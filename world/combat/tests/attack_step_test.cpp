@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "world/combat/attack_step.h"
 #include "world/combat/tests/combat_world.h"
+#include "world/orders/order_requests.h"
+#include "world/types/weapon_tables.h"
 #include "world/units/sorted_unit_list.h"
 
 namespace {
@@ -49,7 +52,6 @@ TEST_F(AttackStepTest, OneSwingStartsPlaysHitsOnItsHitFrameEndsAndCoolsDown) {
   EXPECT_EQ(gShots[0].target, t);
   EXPECT_EQ(gShots[0].ground, kMeleeWeapon);
   EXPECT_EQ(gCombatHookCalls.startWeaponFlash, 1u);
-  EXPECT_EQ(gCombatHookCalls.aiCombatAbility, 1u);
   const UnitRecord& r = UnitAt(a);
   EXPECT_EQ(r.busyTicks, 4u);
   EXPECT_EQ(r.stateTimer, 0u);
@@ -112,22 +114,29 @@ TEST_F(AttackStepTest, TargetsLost) {
 }
 
 TEST_F(AttackStepTest, AComputerUnitMayCastInsteadOfSwinging) {
-  static MapPoint asked;
-  gCombatHooks.aiCombatAbility = [](uint32_t, int32_t x, int32_t y) {
-    asked = {x, y};
-    return true;
-  };
+  // The rising dead is ordered at the point the range test measured to.
+  gMagicTable[15] = MagicRecord{};  // free, and needing no upgrade
+  gMagicTable[15].upgradeNo = -1;
+  gPlayerSlots.types[1] = 1;
   const uint32_t t = Fighter(kWalker, 110, 100, 2);
   const uint32_t a = Attacker(kWalker, t);
+  UnitAt(a).magics = 1u << 15;
   EXPECT_EQ(UnitAttackStep(a), ATTACK_SWING_STARTED);
   EXPECT_FALSE(UnitAt(a).status & STATUS_BUSY);
   EXPECT_EQ(gCombatHookCalls.startWeaponFlash, 0u);
-  EXPECT_EQ(asked.x, 118);  // the far corner of the target's collision box
-  EXPECT_EQ(asked.y, 108);
+  const OrderSlot closeCombat{ORDER_CAST + 15, t, 118, 108};  // the far corner of the target's collision box
+  EXPECT_EQ(std::memcmp(&UnitAt(a).pending, &closeCombat, sizeof closeCombat), 0);
   const uint32_t b = Attacker(kArcher, t, 250, 100);
+  UnitAt(b).magics = 1u << 15;
   UnitAttackStep(b);
-  EXPECT_EQ(asked.x, 110);  // a missile measures to the centre
-  EXPECT_EQ(asked.y, 100);
+  const OrderSlot missile{ORDER_CAST + 15, t, 110, 100};  // a missile measures to the centre
+  EXPECT_EQ(std::memcmp(&UnitAt(b).pending, &missile, sizeof missile), 0);
+  // A human player's unit swings.
+  gPlayerSlots.types[1] = 0;
+  const uint32_t c = Attacker(kWalker, t);
+  UnitAt(c).magics = 1u << 15;
+  UnitAttackStep(c);
+  EXPECT_TRUE(UnitAt(c).status & STATUS_BUSY);
 }
 
 TEST_F(AttackStepTest, ATargetThatDiesMidSwing) {

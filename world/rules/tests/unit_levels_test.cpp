@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "world/combat/combat_hooks.h"
+#include "world/effects/effect_pool.h"
 #include "world/items/item_rules.h"
 #include "world/rules/unit_clamps.h"
 #include "world/rules/unit_levels.h"
 #include "world/state/map_header_block.h"
 #include "world/testing/empty_world.h"
+#include "world/types/weapon_tables.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ class UnitLevelsTest : public ::testing::Test {
 
   void SetUp() override {
     EmptyWorld(16, 16);
-    gCombatHooks = {};
-    CombatHookCallsReset();
+    WeaponTablesReset();
+    EffectPoolFresh();
     UnitTypeRecord& t = gUnitTypes[kType];
     t.expStep = 100;
     t.expBase = 50;
@@ -151,13 +152,9 @@ TEST_F(UnitLevelsTest, LevelDownTakesAGrowthAwayWithinBounds) {
 TEST_F(UnitLevelsTest, ExperienceTurnsIntoLevels) {
   gUnitTypes[kType].pointFormulaKind = 0;
   Weights(0, 0, 1, 0, 0);
-  int32_t kinds[4] = {};
-  static int32_t* seen;
-  seen = kinds;
-  gCombatHooks.magicStartEffect = [](int32_t kind, uint32_t) {
-    *seen++ = kind;
-    return true;
-  };
+  // Each gain shows the level-up flash at the unit.
+  gMagicTable[45].startFrames = 6;
+  gMagicTable[45].launchSound = -1;
   struct Case {
     const char* name;
     int32_t level, exp;
@@ -169,15 +166,20 @@ TEST_F(UnitLevelsTest, ExperienceTurnsIntoLevels) {
                         Case{"at the cap the surplus goes", UNIT_LEVEL_MAX - 1, 1000000000, true, UNIT_LEVEL_MAX, 0},
                         Case{"already at the cap", UNIT_LEVEL_MAX, 1000000000, false, UNIT_LEVEL_MAX, 0}}) {
     SCOPED_TRACE(c.name);
-    CombatHookCallsReset();
+    const uint32_t before = EffectActiveHead();
     UnitRecord& u = Spawn(c.level);
     u.exp = c.exp;
     EXPECT_EQ(UnitGainExperience(OffsetOf(u)), c.gained);
     EXPECT_EQ(u.level, c.levelAfter);
     EXPECT_EQ(u.exp, c.expAfter);
-    EXPECT_EQ(gCombatHookCalls.magicStartEffect, c.gained ? 1u : 0u);
+    const uint32_t flash = EffectActiveHead();
+    EXPECT_EQ(flash != before, c.gained);
+    if (c.gained) {
+      EXPECT_EQ(EffectAt(flash).kind, FIRST_MAGIC_EFFECT_KIND + 45);
+      EXPECT_EQ(EffectAt(flash).source, OffsetOf(u));
+      EXPECT_EQ(EffectAt(flash).state, EFFECT_START_PHASE);
+    }
   }
-  EXPECT_EQ(kinds[0], 45);  // the level-up effect
 }
 
 TEST_F(UnitLevelsTest, ItemsLevelThroughTheseRules) {

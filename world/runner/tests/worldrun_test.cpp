@@ -74,7 +74,9 @@ TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
 // other, restored with shots in flight; magic_seed11: every magic kind cast
 // in turn, about four times each; economy5: four players gathering,
 // building, repairing, training, researching and carrying workers about,
-// restored with buildings under construction and units aboard.
+// restored with buildings under construction and units aboard; casters7: armies with casters (the
+// computer's casting by themselves), merging pairs, healers, mana supporters
+// and morale, restored mid-battle.
 INSTANTIATE_TEST_SUITE_P(
     Streams, WorldStreamTest,
     ::testing::Values(
@@ -83,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         Stream{"battle7.stream", {"--battle", "--seed", "7", "--ticks", "480", "--units", "300"}, 480},
         Stream{"seed7_effects.stream", {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"}, 240, 130},
         Stream{"magic_seed11.stream", {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, 800, 397},
-        Stream{"economy5.stream", {"--economy", "--seed", "5", "--ticks", "600", "--units", "48"}, 600, 301}),
+        Stream{"economy5.stream", {"--economy", "--seed", "5", "--ticks", "600", "--units", "48"}, 600, 301},
+        Stream{"casters7.stream", {"--casters", "--seed", "7", "--ticks", "600", "--units", "300"}, 600, 289}),
     [](const ::testing::TestParamInfo<Stream>& info) {
       return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
     });

@@ -4,10 +4,12 @@
 #include "world/items/item_table.h"
 #include "world/map_objects/map_objects.h"
 #include "world/movement/unit_move.h"
+#include "world/effects/effect_pool.h"
 #include "world/orders/order_requests.h"
 #include "world/random/game_random.h"
 #include "world/states/everyday_states.h"
 #include "world/targeting/approx_distance.h"
+#include "world/types/weapon_tables.h"
 
 namespace {
 
@@ -162,30 +164,36 @@ TEST_F(EverydayStatesTest, FollowersStopWithinAQuarterOfSightAndWalkBeyondThreeQ
 }
 
 TEST_F(EverydayStatesTest, OnlyItem27IsUsedAtAPoint) {
-  static uint32_t casts;
-  casts = 0;
-  gLaterRules.castAbility = [](uint32_t, int32_t kind, uint32_t, int32_t, int32_t) {
-    ++casts;
-    return kind == 37;
+  // Item 27 casts magic kind 37 at the unit's point.
+  WeaponTablesReset();
+  EffectPoolFresh();
+  const auto casts = [] {
+    uint32_t n = 0;
+    for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) n += EffectAt(e).kind == FIRST_MAGIC_EFFECT_KIND + 37;
+    return n;
   };
   const uint32_t unit = Spawn(kWalker, 100, 100, STATE_USE_ITEM);
   UnitRecord& u = UnitAt(unit);
   u.bag[1] = 12;
   u.carry = 4;
   StateUseItem(unit);
-  EXPECT_EQ(casts, 0u);
+  EXPECT_EQ(casts(), 0u);
   EXPECT_EQ(u.bag[1], 12);
   EXPECT_EQ(UnitState(unit), STATE_IDLE);
   u.bag[3] = 27;
   u.carry = 9;  // past the bag: its last slot
   u.state = STATE_USE_ITEM;
+  u.targetX = 150;
+  u.targetY = 160;
   StateUseItem(unit);
-  EXPECT_EQ(casts, 1u);
+  ASSERT_EQ(casts(), 1u);
+  EXPECT_EQ(EffectAt(EffectActiveHead()).x, 150);
+  EXPECT_EQ(EffectAt(EffectActiveHead()).y, 160);
   EXPECT_EQ(u.bag[3], 0);
   u.carry = 2;  // not a bag slot
   u.bag[3] = 27;
   StateUseItem(unit);
-  EXPECT_EQ(casts, 1u);
+  EXPECT_EQ(casts(), 1u);
 }
 
 TEST_F(EverydayStatesTest, SteppingAsideMovesAwayAndAsksAnIdleUnitInTheWayToStepAsideInTurn) {

@@ -207,7 +207,6 @@ TEST_F(UnitTickTest, PassengersActOnlyWhenToldToGetOutAndDieWithTheirTransport) 
   UnitTick(a);  // inside: countdowns only
   EXPECT_EQ(UnitAt(a).flashTimer, 1u);
   EXPECT_EQ(UnbuiltStateCallsTotal(), 0u);
-  EXPECT_EQ(gLaterRuleCalls.unitSupportTick, 0u);
   UnitTick(transport);
   for (uint32_t p : {a, b}) {
     EXPECT_TRUE(UnitAt(p).state & STATE_KILL_REQUEST);
@@ -238,7 +237,6 @@ TEST_F(UnitTickTest, HeldAndBusyUnitsOnlyAnimate) {
   EXPECT_EQ(u.busyTicks, 0u);
   EXPECT_EQ(u.status & STATUS_BUSY, 0u);
   EXPECT_EQ(u.holdElapsed, 1u);
-  EXPECT_EQ(gLaterRuleCalls.unitSupportTick, 1u);
 }
 
 }  // namespace

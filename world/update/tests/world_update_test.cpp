@@ -2,6 +2,7 @@
 
 #include "world/movement/tests/walk_world.h"
 #include "world/orders/order_requests.h"
+#include "world/support/support_abilities.h"
 #include "world/update/player_counts.h"
 #include "world/update/unit_create.h"
 #include "world/update/world_update.h"
@@ -18,12 +19,15 @@ TEST_F(WorldUpdateTest, DeathsMoveToTheDyingListAndUnitsThatLeftAreFreedInTheSam
   const uint32_t leaving = Spawn(kWalker, 200, 100);
   UnitAt(leaving).status |= 1u << 8;
   const uint32_t staying = Spawn(kWalker, 300, 100);
+  gUnitTypes[kWalker].abilityFlags = INNATE_MORALE;
+  gUnitTypes[kWalker].targetFlags = TARGET_RAISED_BY_MORALE;
+  gPlayerSlots.allianceMask[0] = 1;
   WorldUpdate();
   EXPECT_EQ(gMapHeaderBlock.unitLive, staying);
   EXPECT_EQ(UnitAt(staying).next, 0u);
   EXPECT_EQ(gMapHeaderBlock.unitDying, dying);
   EXPECT_EQ(gMapHeaderBlock.unitFree, leaving);
-  EXPECT_EQ(gLaterRuleCalls.updateMoraleAura, 1u);
+  EXPECT_TRUE(UnitAt(staying).life & LIFE_MORALE);  // tick 0 recomputes the aura
 }
 
 TEST_F(WorldUpdateTest, BuildingsRunTheirTickAndWhatTheyMakeWaitsForTheNextUpdate) {
@@ -52,9 +56,13 @@ TEST_F(WorldUpdateTest, BuildingsRunTheirTickAndWhatTheyMakeWaitsForTheNextUpdat
 TEST_F(WorldUpdateTest, TheEditorsBuildUpdatesNothing) {
   gWorldEditorBuild = true;
   const uint32_t unit = Spawn(kWalker, 100, 100, STATE_KILL_REQUEST | STATE_IDLE);
+  gUnitTypes[kWalker].abilityFlags = INNATE_MORALE;
+  gUnitTypes[kWalker].targetFlags = TARGET_RAISED_BY_MORALE;
+  gPlayerSlots.allianceMask[0] = 1;
+  const uint32_t other = Spawn(kWalker, 120, 100);
   WorldUpdate();
-  EXPECT_EQ(gMapHeaderBlock.unitLive, unit);
-  EXPECT_EQ(gLaterRuleCalls.updateMoraleAura, 0u);
+  EXPECT_EQ(UnitAt(other).next, unit);
+  EXPECT_FALSE(UnitAt(other).life & LIFE_MORALE);
 }
 
 }  // namespace

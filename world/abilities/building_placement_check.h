@@ -1,0 +1,15 @@
+// The build-site test as a player sees the map: every footprint cell must be
+// on the map, free of remembered objects, buildable at the first cell's
+// height, explored and free of remembered footprints, free of blockers where
+// the builder's owner sees it, away from resources for a main building, and
+// free of units that owner can see there.
+#pragma once
+
+#include <cstdint>
+
+inline constexpr int32_t PLACEMENT_GROUND = 0;
+inline constexpr int32_t PLACEMENT_UNIT = 1;
+
+// Building type `type` with its top-left cell at the cell holding (x, y),
+// placed by `builder`. False with *reason PLACEMENT_GROUND or PLACEMENT_UNIT.
+bool BuildingPlacementCheck(int32_t type, int32_t x, int32_t y, uint32_t builder, int32_t* reason = nullptr);
