@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace content {
@@ -35,6 +36,11 @@ void BuildTableArchive(const BuildPaths& paths);
 void BuildUnitArchive(const BuildPaths& paths);
 void BuildWeaponArchive(const BuildPaths& paths);
 void BuildMagicArchive(const BuildPaths& paths);
+// The unit archive's bundles of the four tribes' playable types, by type.
+std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths);
+// The magic archive's level-up effect (magic kind 45).
+inline constexpr int kLevelUpMagic = 45;
+std::string LevelUpEffectBundle(const BuildPaths& paths);
 // "VK7_20.QVC": the alternative death frames.
 void BuildSpriteSetArchive(const BuildPaths& paths);
 // "VK7_15.QVC": the music tracks.

@@ -624,7 +624,7 @@ TEST_F(RecordArchivesTest, TablesLoadWithTheirSoundsAndNames) {
   EXPECT_EQ(gUnitTypes[1].version, 0u) << "a record without a bundle";
   EXPECT_EQ(gUnitTypes[96].unitKind, 2);
   EXPECT_GE(gUnitFirstSprite[96][11], 0);
-  EXPECT_EQ(gUnitTypes[2].version, 0u);
+  EXPECT_EQ(gUnitTypes[4].version, 0u);
 
   EXPECT_GE(gWeaponFirstSprite[0], 0);
   EXPECT_GE(gWeaponFirstSound[0], 0);
