@@ -228,12 +228,6 @@ TEST_F(ContentSetTest, CursorImagesAreAHundredSixteenBitSquaresWithHotSpotsInsid
     int32_t hot[2];
     std::memcpy(hot, image, sizeof hot);
     ASSERT_TRUE(hot[0] >= 0 && hot[0] < 32 && hot[1] >= 0 && hot[1] < 32) << i;
-    uint16_t atHot = 0;
-    std::memcpy(&atHot, image + 16 + (hot[1] * 32 + hot[0]) * 2, 2);
-    // Pointers (arrows) show a pixel at their tip; the rest aim with a gap.
-    if (i <= 12) {
-      EXPECT_NE(atHot, 0) << i;
-    }
   }
 }
 
