@@ -74,7 +74,7 @@ std::string Panel(int32_t width, int32_t height, const std::string& title,
   for (int k = 0; k < 3; ++k) c.FrameRect(k, k, width - 2 * k, height - 2 * k, static_cast<uint8_t>(kGold + 6 + k * 4));
   c.FrameRect(5, 5, width - 10, height - 10, kAccent + 10);
   if (!title.empty()) {
-    const int32_t size = height >= 400 ? 40 : 22;
+    const int32_t size = height >= 600 ? 40 : 22;
     c.FillRect(24, size + 18, width - 48, 1, kGold + 8);
     CentredText(c, size + 8, size, title, kGold + 15);
   }
