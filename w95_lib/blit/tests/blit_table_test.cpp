@@ -25,18 +25,7 @@ class BlitTableTest : public ::testing::TestWithParam<bool> {
     DisplayStateReset();
     BlitClipWindowReset();
     screen_.assign(kW * kH, kBg);
-    DisplayState& d = gDisplayState;
-    d.backPixels = reinterpret_cast<uint8_t*>(screen_.data());
-    d.width = kW;
-    d.height = kH;
-    d.pitch = kW;
-    d.rowOffset.resize(kH);
-    for (int y = 0; y < kH; ++y) d.rowOffset[y] = static_cast<uint32_t>(y * kW * 2);
-    d.is555 = is555_;
-    d.redMask = is555_ ? 0x7C00 : 0xF800;
-    d.greenMask = is555_ ? 0x03E0 : 0x07E0;
-    d.redShift = is555_ ? 10 : 11;
-    DisplayBuildBlendTables(is555_);
+    DisplayUseMemory(screen_.data(), kW, kH, kW, is555_);
     DisplaySetShadowMask();
     for (int i = 0; i < 256; ++i)
       gPaletteStore.palettes[0].entries[i] = {static_cast<uint8_t>(i * 13), static_cast<uint8_t>(i * 29),

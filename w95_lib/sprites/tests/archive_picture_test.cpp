@@ -23,7 +23,7 @@ TEST_F(ArchivePictureTest, ShowsThePictureThroughItsPaletteAndReleasesThePalette
   for (bool is555 : {false, true}) {
     SCOPED_TRACE(is555);
     std::vector<uint16_t> screen(4 * 3, 0x1234);
-    store_test::UseBuffer(screen, 4, 3, is555);
+    DisplayUseMemory(screen.data(), 4, 3, 4, is555);
     const std::string archive = is555 ? "B.QVC" : "A.QVC";
     ASSERT_EQ(PaletteAlloc(), 0);  // one palette already in use
     AddMember(archive, "unused");
@@ -41,7 +41,7 @@ TEST_F(ArchivePictureTest, ShowsThePictureThroughItsPaletteAndReleasesThePalette
 
 TEST_F(ArchivePictureTest, PicturesOfAnyOtherSizeAndMissingMembersAreRefused) {
   std::vector<uint16_t> screen(4 * 3, 0x1234);
-  store_test::UseBuffer(screen, 4, 3, false);
+  DisplayUseMemory(screen.data(), 4, 3, 4, false);
   AddMember("P.QVC", Palette());
   AddMember("P.QVC", std::string(11, '\1'));
   AddMember("P.QVC", Palette());

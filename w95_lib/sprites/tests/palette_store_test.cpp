@@ -21,7 +21,7 @@ class PaletteStoreTest : public store_test::StoreTest {
   }
   static void UseLayout(bool is555) {
     static std::vector<uint16_t> none(1);
-    store_test::UseBuffer(none, 1, 1, is555);
+    DisplayUseMemory(none.data(), 1, 1, 1, is555);
   }
 };
 

@@ -21,23 +21,6 @@
 
 namespace store_test {
 
-// Points gDisplayState at `pixels` (width x height) in the given layout.
-inline void UseBuffer(std::vector<uint16_t>& pixels, int width, int height, bool is555) {
-  DisplayState& d = gDisplayState;
-  d.backPixels = reinterpret_cast<uint8_t*>(pixels.data());
-  d.width = width;
-  d.height = height;
-  d.pitch = width;
-  d.rowOffset.resize(height);
-  for (int y = 0; y < height; ++y) d.rowOffset[y] = static_cast<uint32_t>(y * width * 2);
-  d.is555 = is555 ? 1 : 0;
-  d.redMask = is555 ? 0x7C00 : 0xF800;
-  d.greenMask = is555 ? 0x03E0 : 0x07E0;
-  d.blueMask = 0x001F;
-  d.redShift = is555 ? 10 : 11;
-  d.greenShift = 5;
-}
-
 // A fresh game folder, empty stores and a display state at its defaults.
 class StoreTest : public ::testing::Test {
  protected:
