@@ -22,7 +22,6 @@
 #include "content/builder/synth.h"
 #include "content/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
-#include "w95_lib/sprite_format/sprite_rle.h"
 #include "w95_lib/wave_format/wave_format.h"
 #include "world/records/record_fields.h"
 #include "world/records/unit_bundle.h"
@@ -158,7 +157,8 @@ void BuildWeaponArchive(const BuildPaths& paths) {
   club.sounds = {ToneWave(45, 0.1, Wave::kSquare)};
 
   PackMembers(paths, kWeaponArchive, WEAPON_COUNT, "w%02d.wpn",
-              {{0, WeaponBundleBytes(stone, WeaponBundleKind::kWeapon)}, {1, WeaponBundleBytes(club, WeaponBundleKind::kWeapon)}});
+              {{0, WeaponBundleBytes(stone, WeaponBundleKind::kWeapon)},
+               {1, WeaponBundleBytes(club, WeaponBundleKind::kWeapon)}});
 }
 
 void BuildMagicArchive(const BuildPaths& paths) {

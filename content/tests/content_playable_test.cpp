@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -117,7 +119,7 @@ TEST_F(PlayableContentTest, EveryTribeHasFullBundlesWhoseFirstSpritesAndSoundsMa
       ASSERT_EQ(layout.kind, UnitBundleKind::kFull);
       // Each action's sprites follow the previous action's in the store, and
       // every one is the bundle's frame with the bundle's palette.
-      int32_t next = -1;
+      int32_t next = -1, table = -1;
       for (int a = 0; a < UNIT_ACTION_COUNT; ++a) {
         const int32_t first = gUnitFirstSprite[type][a];
         ASSERT_EQ(first >= 0, r.frameCount[a] > 0) << "action " << a;
@@ -130,7 +132,8 @@ TEST_F(PlayableContentTest, EveryTribeHasFullBundlesWhoseFirstSpritesAndSoundsMa
           ASSERT_NE(slot, nullptr);
           EXPECT_EQ(slot->width, stored.width) << "action " << a << " frame " << f;
           EXPECT_EQ(slot->height, stored.height);
-          EXPECT_EQ(slot->colourTable, SpriteSlot(gUnitFirstSprite[type][0] >= 0 ? gUnitFirstSprite[type][0] : first)->colourTable);
+          if (table < 0) table = slot->colourTable;
+          EXPECT_EQ(slot->colourTable, table);
         }
         next = first + r.frameCount[a];
       }
@@ -165,7 +168,7 @@ TEST_F(PlayableContentTest, EveryTribeHasFullBundlesWhoseFirstSpritesAndSoundsMa
     // buildings give supply or need it.
     for (int32_t type : {t.builder, t.fighter, t.shooter}) {
       for (int d = 0; d < UNIT_DIRECTION_COUNT; ++d) {
-        EXPECT_NE(gUnitTypes[type].moveStride[d][0][0] != 0 || gUnitTypes[type].moveStride[d][0][1] != 0, false)
+        EXPECT_TRUE(gUnitTypes[type].moveStride[d][0][0] != 0 || gUnitTypes[type].moveStride[d][0][1] != 0)
             << type << " facing " << d + 1;
       }
       EXPECT_GT(gUnitTypes[type].aniLength[1], 0) << type;
