@@ -192,32 +192,24 @@ class PageMaker {
   }
 
   // Control 0: the page's picture, which cannot be pressed.
-  void Background(std::string sprite) {
-    const int32_t n = Sprite(std::move(sprite));
-    UiControl& c = Place(0, 0, 0, width_, height_);
-    c.state = UI_STATE_DISABLED;
-    c.flags = UI_CONTROL_STATE_SPRITES;
-    c.spriteNormal = c.spriteHover = c.spritePressed = c.spriteDisabled = n;
-  }
+  void Background(std::string sprite) { Picture(0, 0, 0, width_, height_, Sprite(std::move(sprite))); }
 
   // A labelled button with its own faces: normal, hover, pressed and (with
   // `disabledFace`) disabled; hover shares the normal face when `hoverFace`
   // is false. Clicks sound.
   UiControl& Button(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, const std::string& label, char hot,
                     bool hoverFace = true, bool disabledFace = false) {
-    UiControl& c = Place(index, x, y, w, h);
-    c.flags = UI_CONTROL_STATE_SPRITES | UI_CONTROL_SOUNDS;
-    c.spriteNormal = Sprite(content::Button(w, h, label, Face::kNormal));
-    c.spriteHover = hoverFace ? Sprite(content::Button(w, h, label, Face::kHover)) : c.spriteNormal;
-    c.spritePressed = Sprite(content::Button(w, h, label, Face::kPressed));
-    c.spriteDisabled = disabledFace ? Sprite(content::Button(w, h, label, Face::kDisabled)) : -1;
-    c.soundPress = kClick;
-    c.hotChar = hot;
-    return Control(index);
+    const int32_t normal = Sprite(content::Button(w, h, label, Face::kNormal));
+    const int32_t hover = hoverFace ? Sprite(content::Button(w, h, label, Face::kHover)) : normal;
+    const int32_t pressed = Sprite(content::Button(w, h, label, Face::kPressed));
+    const int32_t disabled = disabledFace ? Sprite(content::Button(w, h, label, Face::kDisabled)) : -1;
+    UiControl& c = Sprites(index, x, y, w, h, normal, pressed, hover, hot);
+    c.spriteDisabled = disabled;
+    return c;
   }
 
-  // A control showing the page's sprites `normal`, `pressed` and `hover`
-  // (the game's page code names them), optionally with a hot character.
+  // A control showing the page's sprites `normal` (also while disabled),
+  // `pressed` and `hover`, optionally with a hot character; clicks sound.
   UiControl& Sprites(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t normal, int32_t pressed,
                      int32_t hover, char hot = 0) {
     UiControl& c = Place(index, x, y, w, h);
@@ -241,7 +233,7 @@ class PageMaker {
   }
 
   // A text the game fills in, drawn with the bitmap fonts `narrow` and
-  // `wide`: white, grey while disabled.
+  // `wide`, white in every state.
   UiControl& Text(int32_t index, int32_t x, int32_t y, int32_t w, int32_t h, int32_t narrow, int32_t wide,
                   const std::string& text = "") {
     UiControl& c = Place(index, x, y, w, h);
@@ -415,7 +407,9 @@ std::string InGameMenu(int tribe) {
   p.Background(Panel(300, 420, "메뉴"));
   const char* labels[6] = {"저장하기", "불러오기", "설정", "임무", "나가기", "돌아가기"};
   const char hot[6] = {'S', 'L', 'O', 'M', 'Q', 'B'};
-  for (int i = 0; i < 6; ++i) p.Button(1 + i, 40, 60 + i * 48, kButtonWidth, kButtonHeight, labels[i], hot[i], false);
+  for (int i = 0; i < 6; ++i) {
+    p.Button(1 + i, 40, 60 + i * 48, kButtonWidth, kButtonHeight, labels[i], hot[i], false, true);
+  }
   // The pause control's faces: pause (19, 20), none left (21), resume (22, 23).
   p.SpriteAt(19, Button(kButtonWidth, kButtonHeight, "일시 정지", Face::kNormal));
   p.SpriteAt(20, Button(kButtonWidth, kButtonHeight, "일시 정지", Face::kPressed));
@@ -446,7 +440,7 @@ std::string QuitPage(int tribe) {
   p.Background(Panel(300, 300, "나가기"));
   const char* labels[4] = {"다시 시작", "게임 나가기", "프로그램 끝내기", "돌아가기"};
   const char hot[4] = {'R', 'E', 'X', 'B'};
-  for (int i = 0; i < 4; ++i) p.Button(1 + i, 40, 60 + i * 56, kButtonWidth, kButtonHeight, labels[i], hot[i]);
+  for (int i = 0; i < 4; ++i) p.Button(1 + i, 40, 60 + i * 56, kButtonWidth, kButtonHeight, labels[i], hot[i], true, true);
   return p.Bytes();
 }
 

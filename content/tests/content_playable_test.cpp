@@ -124,7 +124,9 @@ TEST_F(PlayableContentTest, EveryTribeHasFullBundlesWhoseFirstSpritesAndSoundsMa
         const int32_t first = gUnitFirstSprite[type][a];
         ASSERT_EQ(first >= 0, r.frameCount[a] > 0) << "action " << a;
         if (first < 0) continue;
-        if (next >= 0) EXPECT_EQ(first, next) << "action " << a;
+        if (next >= 0) {
+          EXPECT_EQ(first, next) << "action " << a;
+        }
         for (int32_t f = 0; f < r.frameCount[a]; ++f) {
           SpriteHeader stored{};
           std::memcpy(&stored, bytes.data() + layout.frames[a][f].offset, sizeof stored);
@@ -143,7 +145,9 @@ TEST_F(PlayableContentTest, EveryTribeHasFullBundlesWhoseFirstSpritesAndSoundsMa
         const int32_t first = gUnitFirstSound[type][s];
         ASSERT_EQ(first >= 0, r.soundCount[s] > 0) << "sound kind " << s;
         if (first < 0) continue;
-        if (nextSound >= 0) EXPECT_EQ(first, nextSound) << "sound kind " << s;
+        if (nextSound >= 0) {
+          EXPECT_EQ(first, nextSound) << "sound kind " << s;
+        }
         for (int32_t k = 0; k < r.soundCount[s]; ++k) EXPECT_NE(gSoundChannels.slots[first + k], nullptr);
         nextSound = first + r.soundCount[s];
       }
@@ -151,12 +155,12 @@ TEST_F(PlayableContentTest, EveryTribeHasFullBundlesWhoseFirstSpritesAndSoundsMa
     // What the types name stays within the tribe: the builder builds the three
     // buildings, the main building trains the builder and both fighters, and
     // whatever a type needs is one of the tribe's buildings.
-    const UnitTypeRecord& builder = gUnitTypes[t.builder];
-    EXPECT_EQ(std::set<int32_t>(builder.buildableTypes, builder.buildableTypes + builder.buildableCount),
-              (std::set<int32_t>{t.main, t.supply, t.third}));
-    const UnitTypeRecord& main = gUnitTypes[t.main];
-    EXPECT_EQ(std::set<int32_t>(main.producibleTypes, main.producibleTypes + main.producibleCount),
-              (std::set<int32_t>{t.builder, t.fighter, t.shooter}));
+    // (The lists are packed fields: read element by element.)
+    std::set<int32_t> built, trained;
+    for (uint32_t i = 0; i < gUnitTypes[t.builder].buildableCount; ++i) built.insert(gUnitTypes[t.builder].buildableTypes[i]);
+    for (uint32_t i = 0; i < gUnitTypes[t.main].producibleCount; ++i) trained.insert(gUnitTypes[t.main].producibleTypes[i]);
+    EXPECT_EQ(built, (std::set<int32_t>{t.main, t.supply, t.third}));
+    EXPECT_EQ(trained, (std::set<int32_t>{t.builder, t.fighter, t.shooter}));
     for (int32_t type : {t.supply, t.third, t.fighter, t.shooter}) {
       const UnitTypeRecord& r = gUnitTypes[type];
       ASSERT_GE(r.requiredCount, 1u) << type;
@@ -265,7 +269,9 @@ TEST_F(PlayableContentTest, EveryPageLoadsStoredWithTheControlsAndSpritesTheGame
       for (int32_t sprite : {k.spriteNormal, k.spriteHover, k.spritePressed, k.spriteDisabled}) {
         EXPECT_TRUE(sprite >= -1 && sprite < page.spriteCount) << sprite;
       }
-      if (k.flags & UI_CONTROL_SOUNDS) EXPECT_TRUE(k.soundPress >= -1 && k.soundPress < page.soundCount);
+      if (k.flags & UI_CONTROL_SOUNDS) {
+        EXPECT_TRUE(k.soundPress >= -1 && k.soundPress < page.soundCount);
+      }
       EXPECT_EQ((k.flags & UI_CONTROL_TEXT) != 0, Has(c.texts, i));
       EXPECT_EQ((k.flags & UI_CONTROL_TEXT_FIELD) != 0, Has(c.textFields, i));
       if (Has(c.textFields, i)) {
@@ -384,9 +390,13 @@ TEST_F(BootedContentTest, TheStoresKeepTheirBudgetsWithTheFixedSoundsFirstAndRoo
   // The 33 fixed sounds are slots 0-32; every bundle's sounds follow them.
   ASSERT_TRUE(gSoundEnabled);
   EXPECT_GE(gSoundChannels.slotCount, static_cast<int32_t>(kFixedSoundCount));
-  for (int32_t type = 0; type < UNIT_TYPE_COUNT; ++type)
-    for (int s = 0; s < UNIT_SOUND_KIND_COUNT; ++s)
-      if (gUnitFirstSound[type][s] >= 0) EXPECT_GE(gUnitFirstSound[type][s], static_cast<int32_t>(kFixedSoundCount));
+  for (int32_t type = 0; type < UNIT_TYPE_COUNT; ++type) {
+    for (int s = 0; s < UNIT_SOUND_KIND_COUNT; ++s) {
+      if (gUnitFirstSound[type][s] >= 0) {
+        EXPECT_GE(gUnitFirstSound[type][s], static_cast<int32_t>(kFixedSoundCount));
+      }
+    }
+  }
   std::printf("after boot: %d sprites of %d, %d palettes of %d, %d sound slots of %d\n", gSpriteStore.count,
               MAX_SPRITES, gPaletteStore.count, MAX_PALETTES, gSoundChannels.slotCount, SOUND_SLOT_COUNT);
   // Every page opens on top of what boot holds, and gives it all back.
