@@ -1,5 +1,6 @@
-// Pictures that boot loading reads besides the loading picture: the cursor
-// images and the progress bar of the system archive, the system sprite groups
+// Pictures that boot loading reads besides the loading picture: the
+// progress bar of the system archive (the cursor images are
+// cursor_pictures.cpp), the system sprite groups
 // of the direction archive, and the interface sprite groups of the interface
 // archive. Everything is drawn by code; colour index 1 of a sprite is the
 // shadow that halves what lies below, 0 is transparent.
@@ -21,11 +22,6 @@ namespace {
 
 constexpr uint8_t kShadow = 1;
 
-// A 5-6-5 pixel.
-uint16_t Pixel565(int r, int g, int b) {
-  return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
 // Sixteen hues of 15 shades each, from index 16 (0-15: 1 the shadow, the
 // rest greys). Shade 0 is the darkest.
 PaletteFile SpritePalette() {
@@ -44,116 +40,6 @@ PaletteFile SpritePalette() {
 
 // Shade s (0-15) of hue h.
 uint8_t Hue(int h, int s) { return static_cast<uint8_t>(16 + (h % 15) * 16 + std::clamp(s, 0, 15)); }
-
-// ----- cursor images -------------------------------------------------------
-
-// One 32 x 32 image of 5-6-5 pixels, 0 transparent.
-struct CursorImage {
-  int32_t hotX = 0, hotY = 0;
-  uint16_t pixels[32 * 32] = {};
-  void Set(int x, int y, uint16_t p) {
-    if (x >= 0 && x < 32 && y >= 0 && y < 32) pixels[y * 32 + x] = p;
-  }
-};
-
-// An arrow with its tip at the hot spot, pointing along (dx, dy) (one of the
-// eight directions), outlined in black.
-CursorImage Arrow(int dx, int dy, uint16_t fill) {
-  CursorImage image;
-  image.hotX = 16 + dx * 15;
-  image.hotY = 16 + dy * 15;
-  const double length = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-  const double ux = dx / length, uy = dy / length;
-  // Inside: behind the tip by t along the direction, and no further than the
-  // head's or the shaft's half width across it.
-  auto inside = [&](int x, int y) {
-    const double vx = image.hotX - x, vy = image.hotY - y;
-    const double t = vx * ux + vy * uy;
-    const double across = std::abs(vx * uy - vy * ux);
-    return t >= 0 && ((t <= 12 && across <= t * 0.55) || (t <= 21 && across <= 1.6));
-  };
-  const uint16_t outline = Pixel565(8, 8, 8);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      if (inside(x, y)) {
-        image.Set(x, y, fill);
-      } else if (inside(x + 1, y) || inside(x - 1, y) || inside(x, y + 1) || inside(x, y - 1)) {
-        image.Set(x, y, outline);
-      }
-    }
-  }
-  return image;
-}
-
-// A ring with a cross, centred on the hot spot, in `colour`.
-CursorImage Crosshair(uint16_t colour, int radius) {
-  CursorImage image;
-  image.hotX = 16;
-  image.hotY = 16;
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const int d2 = (x - 16) * (x - 16) + (y - 16) * (y - 16);
-      if (d2 <= radius * radius && d2 >= (radius - 2) * (radius - 2)) image.Set(x, y, colour);
-    }
-  }
-  for (int k = 4; k < 29; ++k) {
-    if (std::abs(k - 16) > 2) {
-      image.Set(k, 16, colour);
-      image.Set(16, k, colour);
-    }
-  }
-  return image;
-}
-
-// An hourglass, the busy cursor.
-CursorImage Hourglass() {
-  CursorImage image;
-  image.hotX = 16;
-  image.hotY = 16;
-  const uint16_t frame = Pixel565(200, 170, 90), sand = Pixel565(240, 220, 120);
-  for (int x = 7; x < 25; ++x) {
-    image.Set(x, 3, frame);
-    image.Set(x, 28, frame);
-  }
-  for (int y = 4; y < 28; ++y) {
-    const int half = std::abs(y - 16) * 8 / 12 + 1;
-    image.Set(16 - half, y, frame);
-    image.Set(16 + half, y, frame);
-    for (int x = 17 - half; x < 16 + half; ++x) {
-      if (y > 20 || (y > 6 && y < 12)) image.Set(x, y, sand);
-    }
-  }
-  return image;
-}
-
-std::string CursorImagesMember() {
-  std::string out;
-  const uint32_t header[4] = {16, kCursorImageCount, kCursorImageSide, kCursorImageSide};
-  out.append(reinterpret_cast<const char*>(header), sizeof header);
-  // The scroll cursors 1-12 point where the view moves: the eight directions,
-  // then four spares pointing along the axes.
-  const int directions[12][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1},
-                                 {-1, 0}, {-1, -1}, {0, -1}, {1, 0}, {0, 1}, {-1, 0}};
-  for (uint32_t i = 0; i < kCursorImageCount; ++i) {
-    CursorImage image;
-    if (i == 0) {
-      image = Arrow(-1, -1, Pixel565(250, 250, 250));
-    } else if (i <= 12) {
-      image = Arrow(directions[i - 1][0], directions[i - 1][1], Pixel565(250, 220, 80));
-    } else if (i == 13) {
-      image = Hourglass();
-    } else {
-      // Targeting cursors: a crosshair whose colour and size tell them apart.
-      const int hue = static_cast<int>(i) * 37;
-      image = Crosshair(Pixel565(120 + hue % 136, 255 - hue % 200, 60 + (hue * 3) % 196), 6 + static_cast<int>(i % 8));
-    }
-    const int32_t hot[2] = {image.hotX, image.hotY};
-    out.append(reinterpret_cast<const char*>(hot), sizeof hot);
-    out.append(8, '\0');
-    out.append(reinterpret_cast<const char*>(image.pixels), sizeof image.pixels);
-  }
-  return out;
-}
 
 // ----- progress bar ---------------------------------------------------------
 
@@ -336,12 +222,16 @@ void AddSystemSpriteGroups(ArchiveStage& stage) {
 
 void BuildInterfaceArchive(const BuildPaths& paths) {
   ArchiveStage stage(paths.out, kInterfaceArchive, ARCHIVE_STORED);
-  // Icon banks and pages come with their own loaders; until then their
-  // numbers hold nothing.
-  for (uint32_t m = 0; m < kInterfaceSpriteGroups[0].first; ++m) stage.Add(m, "i" + std::to_string(m) + ".nul", "");
+  // Members whose loaders come later hold a 4-byte placeholder until then, so
+  // that every member keeps its number.
+  auto placeholdersUpTo = [&stage](uint32_t end) {
+    for (uint32_t m = static_cast<uint32_t>(stage.MemberCount()); m < end; ++m)
+      stage.Add(m, "i" + std::to_string(m) + ".nul", std::string(4, '\0'));
+  };
+  placeholdersUpTo(kMainMenuPage);
+  AddMenuPages(stage);
   AddGroups(stage, kInterfaceSpriteGroups, "i", [](int run, int, int frame, int) { return InterfaceSprite(run, frame); });
-  for (uint32_t m = static_cast<uint32_t>(stage.MemberCount()); m < kFogShadeMembers[0]; ++m)
-    stage.Add(m, "i" + std::to_string(m) + ".nul", "");
+  placeholdersUpTo(kFogShadeMembers[0]);
   stage.Add(kFogShadeMembers[0], "fogshade.0", FogShadeTable(0));
   stage.Add(kFogShadeMembers[1], "fogshade.1", FogShadeTable(1));
   stage.Pack();

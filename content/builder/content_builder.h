@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 
 namespace content {
@@ -17,8 +18,9 @@ struct BuildPaths {
 void BuildSystemArchive(const BuildPaths& paths);
 // "VK7_03.QVC": tile set 0 and its doodads.
 void BuildTilesetArchive(const BuildPaths& paths);
-// "VK7_02.QVC": the interface's pictures (so far the sprite groups every
-// tribe shares, members 142-306) and the fog shade masks (339, 340).
+// "VK7_02.QVC": the interface's pictures: the menu pages (94-141), the
+// sprite groups every tribe shares (142-306) and the fog shade masks (339,
+// 340).
 void BuildInterfaceArchive(const BuildPaths& paths);
 // Fog shade table 0 (codes 0-255) or 1 (codes 256-511): 256 masks of 32 x 32
 // weights.
@@ -35,6 +37,11 @@ void BuildTableArchive(const BuildPaths& paths);
 void BuildUnitArchive(const BuildPaths& paths);
 void BuildWeaponArchive(const BuildPaths& paths);
 void BuildMagicArchive(const BuildPaths& paths);
+// The unit archive's bundles of the four tribes' playable types, by type.
+std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths);
+// The magic archive's level-up effect (magic kind 45).
+inline constexpr int kLevelUpMagic = 45;
+std::string LevelUpEffectBundle(const BuildPaths& paths);
 // "VK7_20.QVC": the alternative death frames.
 void BuildSpriteSetArchive(const BuildPaths& paths);
 // "VK7_15.QVC": the music tracks.
@@ -53,6 +60,11 @@ class ArchiveStage;
 // The boot pictures of the system archive: the cursor images and the progress
 // bar (members 10-13, after the version block).
 void AddBootSystemMembers(ArchiveStage& stage);
+// The cursor images member of the system archive: a header, then per image
+// its hot spot and its 32 x 32 pixels.
+std::string CursorImagesMember();
+// The menu pages of the interface archive (members 94-141).
+void AddMenuPages(ArchiveStage& stage);
 // The system sprite groups of the direction archive (members 2-924).
 void AddSystemSpriteGroups(ArchiveStage& stage);
 

@@ -42,6 +42,12 @@ struct SpriteGroupRun {
 // markers, the status group and the order-point markers; members 339 and 340
 // the two tables of fog shade masks (codes 0-255 and 256-511).
 inline constexpr char kInterfaceArchive[] = "VK7_02.QVC";
+// The menu pages: the front end's from the main menu (94) to the outcome
+// page (101), then ten in-game pages a tribe, tribe t's at 102 + 10t.
+constexpr uint32_t kMainMenuPage = 94;
+constexpr uint32_t kInGamePagesFirst = 102;
+constexpr uint32_t kInGamePagesPerTribe = 10;
+constexpr uint32_t kInGamePageTribes = 4;
 constexpr SpriteGroupRun kInterfaceSpriteGroups[] = {{142, 1, 50}, {192, 1, 65}, {257, 1, 41}, {298, 1, 9}};
 constexpr uint32_t kFogShadeMembers[] = {339, 340};
 
