@@ -7,9 +7,9 @@
 // one's nearest enemy. vs_ref = the reference's time / ours.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 
+#include "bench/common/tick_times.h"
 #include "world/runner/scenario.h"
 #include "world/runner/world_step.h"
 #include "world/state/map_header_block.h"
@@ -56,28 +56,16 @@ void BM_BattleTick(benchmark::State& state) {
     ScenarioScriptTick(run);
     WorldStep();
   }
-  using Clock = std::chrono::steady_clock;
-  double ours = 0, ref = 0;
-  int64_t ticks = 0;
+  bench::TickTimes(
+      state,
+      [&] {
+        ScenarioScriptTick(run);
+        gMapHeaderBlock.tick += 1;
+        UnitListsRebuild();
+      },
+      WorldUpdate, [] { benchmark::DoNotOptimize(NearestEnemyScan()); });
   uint32_t live = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ScenarioScriptTick(run);
-    gMapHeaderBlock.tick += 1;
-    UnitListsRebuild();
-    state.ResumeTiming();
-    const auto t0 = Clock::now();
-    WorldUpdate();
-    const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(NearestEnemyScan());
-    const auto t2 = Clock::now();
-    ours += std::chrono::duration<double>(t1 - t0).count();
-    ref += std::chrono::duration<double>(t2 - t1).count();
-    ++ticks;
-  }
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) ++live;
-  state.counters["vs_ref"] = ref / ours;
-  state.counters["ms_per_tick"] = ours * 1000 / static_cast<double>(ticks);
   state.counters["live_units"] = live;
   state.counters["units_lost"] = gMapHeaderBlock.unitsLost[0] + gMapHeaderBlock.unitsLost[1];
 }

@@ -9,21 +9,25 @@
 // BM_DrawEffects: the same 511 effects in view of an 800 x 600 back buffer
 // with 24 x 24 sprites: DrawEffects and DrawEffect for every record (the
 // renderer's sort of the list between them is its own and not timed here).
-// The reference makes the same sprite blits and bolt lines from a list
-// prepared beforehand. vs_ref = the reference's time / ours.
+// The reference makes the same sprite blits and bolt lines (the lines of the
+// same bolt walk, jitter included) in the same order from a list prepared
+// beforehand. vs_ref = the reference's time / ours.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "bench/common/best_times.h"
 #include "w95_lib/blit/blit_table.h"
+#include "w95_lib/blit/primitives.h"
 #include "w95_lib/display/blend_tables.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/sprite_format/sprite_rle.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
+#include "world/effects/effect_bolts.h"
 #include "world/effects/effect_drawing.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/weapon_shots.h"
@@ -147,7 +151,9 @@ void BM_UpdateEffects(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateEffects)->Unit(benchmark::kMicrosecond);
 
-// What the drawing of the scene amounts to: its blits and its lines.
+// What the drawing of the scene amounts to: its blits and its lines, the
+// very ones a frame draws (the bolts' lines from the same walk and jitter),
+// in the order the frame draws them.
 struct Blit {
   int32_t routine, sprite, x, y;
 };
@@ -155,35 +161,35 @@ struct Line {
   int32_t x0, y0, x1, y1;
   uint16_t colour;
 };
-std::vector<Blit> gBlits;
-std::vector<Line> gLines;
+struct Step {
+  bool isLine;
+  Line line;
+  Blit blit;
+};
+std::vector<Step> gSteps;
+size_t gBlits = 0, gLines = 0;
 
 void PrepareReference() {
-  gBlits.clear();
-  gLines.clear();
-  uint32_t jitter = 99;
+  gSteps.clear();
+  const auto line = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
+    gSteps.push_back({true, {x0, y0, x1, y1, colour}, {}});
+  };
+  const auto blit = [](const EffectSprite& s, int32_t x, int32_t y) {
+    gSteps.push_back({false, {}, {s.blit, s.sprite, x, y}});
+  };
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) {
     const EffectRecord& r = EffectAt(e);
     const WeaponRecord& w = gWeaponTable[r.kind];
     EffectSprite s{};
-    if (r.kind == 30) {
-      // A bolt of 8-pixel segments, five lines each, then the sprite at its end.
-      const int32_t dx = r.errorX - r.x, dy = r.errorY - r.y;
-      const int32_t major = std::max(std::abs(dx), std::abs(dy));
-      int32_t px = r.x, py = r.y;
-      for (int32_t i = 0; i < major / 8; ++i) {
-        jitter = jitter * 1103515245u + 12345u;
-        const int32_t vx = r.x + dx * (i + 1) / std::max(major / 8, 1) + static_cast<int32_t>(jitter >> 28) - 6;
-        const int32_t vy = r.y + dy * (i + 1) / std::max(major / 8, 1) + static_cast<int32_t>(jitter >> 24 & 15) - 6;
-        for (int32_t shift : {0, 1, -1, 2, -2}) gLines.push_back({px, py + shift, vx, vy + shift, 0xF988});
-        px = vx;
-        py = vy;
-      }
-      if (EffectPhaseSprite(r, w, 0, 0, s)) gBlits.push_back({s.blit, s.sprite, r.errorX, r.errorY});
+    if (r.kind == 30) {  // a beam: its bolt, then the sprite at its end
+      BoltThickLines({r.x - gViewX, r.y - gViewY}, {r.errorX - gViewX, r.errorY - gViewY}, gEffectBoltColoursB, line);
+      if (EffectPhaseSprite(r, w, 0, 0, s)) blit(s, r.errorX - gViewX, r.errorY - gViewY);
       continue;
     }
-    if (EffectPhaseSprite(r, w, 0, 0, s)) gBlits.push_back({s.blit, s.sprite, r.x, r.y + 1});
+    if (EffectPhaseSprite(r, w, 0, 0, s)) blit(s, r.x - gViewX, r.y + 1 - gViewY);
   }
+  gLines = static_cast<size_t>(std::count_if(gSteps.begin(), gSteps.end(), [](const Step& s) { return s.isLine; }));
+  gBlits = gSteps.size() - gLines;
 }
 
 void OurFrame() {
@@ -196,8 +202,11 @@ void OurFrame() {
 }
 
 void ReferenceFrame() {
-  for (const Line& l : gLines) DrawLine(l.x0, l.y0, l.x1, l.y1, l.colour);
-  for (const Blit& b : gBlits) BlitSprite(b.routine, b.sprite, b.x, b.y);
+  const BlitSurface screen = ScreenSurface();
+  for (const Step& s : gSteps) {
+    if (s.isLine) DrawLine(screen, s.line.x0, s.line.y0, s.line.x1, s.line.y1, s.line.colour);
+    else BlitSprite(s.blit.routine, s.blit.sprite, s.blit.x, s.blit.y);
+  }
 }
 
 void BM_DrawEffects(benchmark::State& state) {
@@ -211,8 +220,8 @@ void BM_DrawEffects(benchmark::State& state) {
   }
   state.counters["vs_ref"] = bestRef / bestOurs;
   state.counters["us_per_frame"] = bestOurs * 1e6;
-  state.counters["blits"] = static_cast<double>(gBlits.size());
-  state.counters["lines"] = static_cast<double>(gLines.size());
+  state.counters["blits"] = static_cast<double>(gBlits);
+  state.counters["lines"] = static_cast<double>(gLines);
 }
 BENCHMARK(BM_DrawEffects)->Unit(benchmark::kMicrosecond);
 

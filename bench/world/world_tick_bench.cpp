@@ -7,9 +7,9 @@
 // which must stay below 1 ms.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
 
+#include "bench/common/tick_times.h"
 #include "world/orders/order_requests.h"
 #include "world/orders/state_numbers.h"
 #include "world/runner/scenario.h"
@@ -49,26 +49,14 @@ void BM_WorldTick(benchmark::State& state) {
   // Owners 0-7 only, so that every unit takes orders.
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next)
     if (UnitAt(unit).owner >= 8) UnitAt(unit).owner = UnitAt(unit).owner % 8;
-  using Clock = std::chrono::steady_clock;
-  double ours = 0, ref = 0;
-  int64_t ticks = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    SendEveryStoppedUnit(run.random);
-    gMapHeaderBlock.tick += 1;
-    UnitListsRebuild();
-    state.ResumeTiming();
-    const auto t0 = Clock::now();
-    WorldUpdate();
-    const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(TouchEveryRecord());
-    const auto t2 = Clock::now();
-    ours += std::chrono::duration<double>(t1 - t0).count();
-    ref += std::chrono::duration<double>(t2 - t1).count();
-    ++ticks;
-  }
-  state.counters["vs_ref"] = ref / ours;
-  state.counters["ms_per_tick"] = ours * 1000 / static_cast<double>(ticks);
+  bench::TickTimes(
+      state,
+      [&] {
+        SendEveryStoppedUnit(run.random);
+        gMapHeaderBlock.tick += 1;
+        UnitListsRebuild();
+      },
+      WorldUpdate, [] { benchmark::DoNotOptimize(TouchEveryRecord()); });
   uint32_t walking = 0;
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next)
     walking += (UnitAt(unit).state & STATE_CODE_MASK) == STATE_MOVE_WALK;

@@ -44,6 +44,11 @@ void BuildTextArchive(const BuildPaths& paths);
 // "VK7_19.QVC": the pictures of the network, lobby and replay windows.
 void BuildUiArchive(const BuildPaths& paths);
 
+// The sample maps in "Maps" (map_files.cpp), made after the archives whose
+// tables and tile set they are made with.
+void BuildTwoPlayerMap(const BuildPaths& paths);
+void BuildEightPlayerMap(const BuildPaths& paths);
+
 class ArchiveStage;
 // The boot pictures of the system archive: the cursor images and the progress
 // bar (members 10-13, after the version block).

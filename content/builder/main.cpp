@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         {content::kTextArchive, content::BuildTextArchive},           {content::kUiArchive, content::BuildUiArchive},
         {content::kSpriteSetArchive, content::BuildSpriteSetArchive},
         {content::kTilesetArchive, content::BuildTilesetArchive},
+        {content::kTwoPlayerMap, content::BuildTwoPlayerMap},       {content::kEightPlayerMap, content::BuildEightPlayerMap},
     };
     uintmax_t total = 0;
     for (const Step& step : steps) {
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
       total += size;
       std::printf("content: %-10s %9ju bytes\n", step.archive, size);
     }
-    std::printf("content: %zu archives, %ju bytes in %s\n", std::size(steps), total, paths.out.string().c_str());
+    std::printf("content: %zu files, %ju bytes in %s\n", std::size(steps), total, paths.out.string().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fen_content: %s\n", e.what());
     if (!outExisted) std::filesystem::remove_all(paths.out, error);

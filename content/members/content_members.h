@@ -110,4 +110,8 @@ inline constexpr char kUiArchive[] = "VK7_19.QVC";
 // "VK7_20.QVC": the alternative death frames of some unit types.
 inline constexpr char kSpriteSetArchive[] = "VK7_20.QVC";
 
+// The sample maps in the game's "Maps" folder, 256 x 256 cells on tile set 0.
+inline constexpr char kTwoPlayerMap[] = "Maps/Ford.qvk";
+inline constexpr char kEightPlayerMap[] = "Maps/Octagon.qvk";
+
 }  // namespace content

@@ -1,6 +1,8 @@
 #include "game/render/game_blitters.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/records/packed.h"
 #include "w95_lib/blit/blit_table.h"
@@ -15,119 +17,265 @@ constexpr int kTeamFirst = 245;
 constexpr int kTeamColours = 10;
 constexpr int kTeamSlots = 16;  // colour table 0 holds 16 entries a slot
 
-// The per-pixel rules. Each takes the destination pixel, a non-zero code and
-// the pixel's column within the sprite row (only the column limit reads it).
-struct TeamRule {
+static_assert(std::endian::native == std::endian::little, "codes are read eight at a time, lowest byte first");
+
+// ---- eight pixels at a time --------------------------------------------------
+
+// Eight 16-bit pixels in one register (the compiler's vector extension).
+using Pixels8 = uint16_t __attribute__((vector_size(16)));
+using Lanes8 = int16_t __attribute__((vector_size(16)));
+
+inline Pixels8 Splat(uint16_t v) { return Pixels8{v, v, v, v, v, v, v, v}; }
+inline Pixels8 Load8(const uint16_t* d) {
+  Pixels8 v;
+  std::memcpy(&v, d, sizeof v);
+  return v;
+}
+inline void Store8(uint16_t* d, Pixels8 v) { std::memcpy(d, &v, sizeof v); }
+// Lanes of `a` where `keep` is all ones, of `b` elsewhere.
+inline Pixels8 Select(Pixels8 keep, Pixels8 a, Pixels8 b) { return (a & keep) | (b & ~keep); }
+
+// Eight codes in a row draw the pixels d, d + Step, ..., d + 7 x Step: from d
+// rightwards, or for a mirrored row from d leftwards. In memory they start
+// at Lowest(d); lane j holds code j, mirrored code 7 - j.
+template <int Step>
+inline uint16_t* Lowest(uint16_t* d) {
+  return Step > 0 ? d : d - 7;
+}
+// All ones in the lanes of codes 0 .. n - 1.
+template <int Step>
+inline Pixels8 FirstCodes(int64_t n) {
+  const Lanes8 code = Step > 0 ? Lanes8{0, 1, 2, 3, 4, 5, 6, 7} : Lanes8{7, 6, 5, 4, 3, 2, 1, 0};
+  const int16_t k = static_cast<int16_t>(std::clamp<int64_t>(n, 0, 8));
+  return reinterpret_cast<Pixels8>(code < Lanes8{k, k, k, k, k, k, k, k});
+}
+// Entries of a colour table for eight codes, in lane order.
+template <int Step>
+inline Pixels8 Lookup8(const uint16_t* t, const uint8_t* p) {
+  if constexpr (Step > 0) return Pixels8{t[p[0]], t[p[1]], t[p[2]], t[p[3]], t[p[4]], t[p[5]], t[p[6]], t[p[7]]};
+  else return Pixels8{t[p[7]], t[p[6]], t[p[5]], t[p[4]], t[p[3]], t[p[2]], t[p[1]], t[p[0]]};
+}
+
+// A non-zero byte for each of the eight codes in `w` that is not a plain
+// colour (0, and 1 unless the member draws code 1 as a colour); the lowest
+// flagged byte is exact, so countr_zero / 8 counts the colours before it.
+template <bool OneIsColour>
+inline uint64_t SpecialCodes(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
+  const uint64_t v = OneIsColour ? w : w & ~kOnes;  // 0 and 1 alike become zero bytes
+  return (v - kOnes) & ~v & kHighs;
+}
+
+// ---- the per-pixel rules --------------------------------------------------------
+
+// A rule says what a colour code (Colour) and, unless kOneIsColour, code 1
+// (One) do to the destination pixel at sprite column `column`; Colours8
+// gives the eight pixels that eight colour codes make of the destination's
+// pixels at `at` (Lowest), in lane order.
+
+inline uint16_t Halved(uint16_t d, uint16_t shadowMask) { return static_cast<uint16_t>((d & shadowMask) >> 1); }
+
+// Colour table entries ORed with a mask (0 for the plain members); code 1 a
+// shadow, or for the shifted member a colour like the others.
+template <bool OneIsColour>
+struct TableRule {
+  static constexpr bool kOneIsColour = OneIsColour;
   const uint16_t* colours;
   uint16_t shadowMask;
-  void operator()(uint16_t* d, uint8_t c, int64_t) const {
-    *d = c == 1 ? static_cast<uint16_t>((*d & shadowMask) >> 1) : colours[c];
-  }
-};
-
-// The source's share of a blend depends on the colour index alone, so it is
-// worked out once per call for the 256 entries (`source`); each pixel adds
-// the destination's share.
-struct BlendRule {
-  const uint16_t* source;
-  uint32_t redBlue, green;
-  uint32_t rest;  // 31 - alpha
-  void operator()(uint16_t* d, uint8_t c, int64_t) const {
-    if (c == 1) return;
-    const uint32_t t = *d;
-    *d = static_cast<uint16_t>(source[c] + ((((t & redBlue) * rest) >> 5) & redBlue) +
-                               ((((t & green) * rest) >> 5) & green));
+  uint16_t mask;
+  Pixels8 mask8 = Splat(mask);
+  void Colour(uint16_t* d, uint8_t c, int64_t) const { *d = static_cast<uint16_t>(colours[c] | mask); }
+  void One(uint16_t* d, int64_t) const { *d = Halved(*d, shadowMask); }
+  template <int Step>
+  Pixels8 Colours8(const uint16_t*, const uint8_t* p, int64_t) const {
+    return Lookup8<Step>(colours, p) | mask8;
   }
 };
 
 struct ColumnLimitRule {
+  static constexpr bool kOneIsColour = false;
   const uint16_t* colours;
   uint16_t shadowMask;
   int64_t limit;
-  void operator()(uint16_t* d, uint8_t c, int64_t column) const {
-    if (c == 1)
-      *d = static_cast<uint16_t>((*d & shadowMask) >> 1);
-    else if (column < limit)
-      *d = colours[c];
+  void Colour(uint16_t* d, uint8_t c, int64_t column) const {
+    if (column < limit) *d = colours[c];
+  }
+  void One(uint16_t* d, int64_t) const { *d = Halved(*d, shadowMask); }
+  template <int Step>
+  Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t column) const {
+    const Pixels8 drawn = Lookup8<Step>(colours, p);
+    if (column + 8 <= limit) return drawn;
+    return Select(FirstCodes<Step>(limit - column), drawn, Load8(at));
   }
 };
 
-struct ShiftedRule {
-  const uint16_t* colours;
-  uint8_t shift;
-  void operator()(uint16_t* d, uint8_t c, int64_t) const { *d = colours[static_cast<uint8_t>(c + shift)]; }
+// A share k / 32 of each channel, truncated: red and blue, and green, each
+// masked to its own bits. Taken per channel, the products fit 16 bits, so
+// eight pixels go through it in one register as well as one in 32 bits.
+struct ChannelMasks {
+  uint16_t red, green, blue;
 };
+template <class T>
+inline T Share(T v, T k, T red, T green, T blue) {
+  return ((((v & red) >> 5) * k) & red) | ((((v & green) * k) >> 5) & green) | ((((v & blue) * k) >> 5) & blue);
+}
 
-struct OrRule {
+// Source x alpha / 32 + destination x (31 - alpha) / 32 per channel; the
+// channel sums stay below their maximum, so adding the shares carries
+// nothing across channels. Code 1 draws nothing.
+struct BlendRule {
+  static constexpr bool kOneIsColour = false;
   const uint16_t* colours;
-  uint16_t shadowMask;
-  uint16_t mask;
-  void operator()(uint16_t* d, uint8_t c, int64_t) const {
-    *d = c == 1 ? static_cast<uint16_t>((*d & shadowMask) >> 1) : static_cast<uint16_t>(colours[c] | mask);
+  ChannelMasks m;
+  uint16_t alpha;
+  uint16_t rest = static_cast<uint16_t>(31 - alpha);
+  Pixels8 red8 = Splat(m.red), green8 = Splat(m.green), blue8 = Splat(m.blue);
+  Pixels8 alpha8 = Splat(alpha), rest8 = Splat(rest);
+  void Colour(uint16_t* d, uint8_t c, int64_t) const {
+    *d = static_cast<uint16_t>(Share<uint32_t>(colours[c], alpha, m.red, m.green, m.blue) +
+                               Share<uint32_t>(*d, rest, m.red, m.green, m.blue));
+  }
+  void One(uint16_t*, int64_t) const {}
+  template <int Step>
+  Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t) const {
+    return Share(Lookup8<Step>(colours, p), alpha8, red8, green8, blue8) +
+           Share(Load8(at), rest8, red8, green8, blue8);
   }
 };
 
 // Grey and brightened colours depend on the colour index alone: each call
-// makes the 256 colours once and then draws like the plain member.
+// makes the 256 colours once and draws them like the plain member.
 using ColourMap = uint16_t[256];
 
+// Grey: g = (R + G + B) / 4 with green taken to 5 bits; red, green and blue
+// all g (green 2 g in 5-6-5).
 void MakeGrey(const uint16_t* colours, bool is555, ColourMap& out) {
-  const unsigned redShift = is555 ? 10 : 11;
+  const unsigned redShift = is555 ? 10 : 11, greenShift = is555 ? 5 : 6;  // green's top five bits
+  const unsigned spread = is555 ? 0x0421 : 0x0841;                         // g into every channel
   for (int c = 0; c < 256; ++c) {
     const unsigned s = colours[c];
-    const unsigned r = (s >> redShift) & 31, b = s & 31;
-    const unsigned g5 = is555 ? (s >> 5) & 31 : ((s >> 5) & 63) >> 1;
-    const unsigned grey = (r + g5 + b) / 4;
-    out[c] = static_cast<uint16_t>(grey << redShift | (is555 ? grey : grey * 2) << 5 | grey);
+    out[c] = static_cast<uint16_t>(((s >> redShift & 31) + (s >> greenShift & 31) + (s & 31)) / 4 * spread);
   }
 }
 
-// Each channel plus its amount, at most the channel's maximum. The amounts
+// Each channel plus its amount, at most the channel's maximum; the amounts
 // may pass the maximum, so the sums are taken in 32 bits.
-void MakeBrightened(const uint16_t* colours, const BlitFormat& f, const GameBlitParams& p, ColourMap& out) {
-  const uint32_t rm = f.redMask, gm = f.greenMask, bm = f.blueMask;
+void MakeBrightened(const uint16_t* colours, const ChannelMasks& m, const GameBlitParams& p, ColourMap& out) {
   for (int c = 0; c < 256; ++c) {
     const uint32_t s = colours[c];
-    const uint32_t r = std::min<uint32_t>((s & rm) + p.brightenRed, rm) & rm;
-    const uint32_t g = std::min<uint32_t>((s & gm) + p.brightenGreen, gm) & gm;
-    const uint32_t b = std::min<uint32_t>((s & bm) + p.brightenBlue, bm) & bm;
+    const uint32_t r = std::min<uint32_t>((s & m.red) + p.brightenRed, m.red) & m.red;
+    const uint32_t g = std::min<uint32_t>((s & m.green) + p.brightenGreen, m.green) & m.green;
+    const uint32_t b = std::min<uint32_t>((s & m.blue) + p.brightenBlue, m.blue) & m.blue;
     out[c] = static_cast<uint16_t>(r | g | b);
   }
 }
 
+// The blend tables of library blit mode 4, indexed [destination level]
+// [source level] per channel; code 1 is a colour too.
 template <bool Is555>
 struct BlendTableRule {
+  static constexpr bool kOneIsColour = true;
   static constexpr unsigned kRedShift = Is555 ? 10 : 11;
-  static constexpr unsigned kGreenMask = Is555 ? 0x03E0 : 0x07E0;
+  static constexpr uint16_t kGreenMask = Is555 ? 0x03E0 : 0x07E0;
   const uint16_t* colours;
   const uint16_t* red;
   const uint16_t* green;
   const uint16_t* blue;
-  void operator()(uint16_t* d, uint8_t c, int64_t) const {
+  // Rows of 32 (green 64) entries: destination level x row + source level.
+  template <class T>
+  static T RedAt(T s, T t) {
+    return (((t >> kRedShift) & 31) << 5) | ((s >> kRedShift) & 31);
+  }
+  template <class T>
+  static T GreenAt(T s, T t) {
+    return ((t & kGreenMask) << 1) | ((s & kGreenMask) >> 5);
+  }
+  template <class T>
+  static T BlueAt(T s, T t) {
+    return ((t & 31) << 5) | (s & 31);
+  }
+  void Colour(uint16_t* d, uint8_t c, int64_t) const {
     const unsigned s = colours[c], t = *d;
-    const unsigned sr = (s >> kRedShift) & 31, tr = (t >> kRedShift) & 31;
-    const unsigned sg = (s & kGreenMask) >> 5, tg = (t & kGreenMask) >> 5;
-    const unsigned sb = s & 31, tb = t & 31;
-    *d = static_cast<uint16_t>(red[tr * 32 + sr] | green[tg * 64 + sg] | blue[tb * 32 + sb]);
+    *d = static_cast<uint16_t>(red[RedAt(s, t)] | green[GreenAt(s, t)] | blue[BlueAt(s, t)]);
+  }
+  void One(uint16_t*, int64_t) const {}
+  // The table positions of eight pixels worked out together, then looked up
+  // one by one.
+  template <int Step>
+  Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t) const {
+    const Pixels8 s = Lookup8<Step>(colours, p), t = Load8(at);
+    const Pixels8 r = RedAt(s, t), g = GreenAt(s, t), b = BlueAt(s, t);
+    Pixels8 out;
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<uint16_t>(red[r[i]] | green[g[i]] | blue[b[i]]);
+    return out;
   }
 };
 
 inline unsigned RowCount(const uint8_t* p) { return plat::ReadLE<uint16_t>(p); }
 
+// One validated row: its codes from p to end, sprite column 0 at line[first],
+// column k at line[first + Step x k]; only sprite columns from .. to - 1 are
+// drawn (they land inside the surface), so no pixel is tested on its own.
+// Colour codes go eight at a time where eight follow in a row.
+template <int Step, class Rule>
+inline void DrawRow(uint16_t* line, int64_t first, const uint8_t* p, const uint8_t* end, int64_t from, int64_t to,
+                    const Rule& rule) {
+  int64_t column = 0;
+  while (column < from && p < end) {  // left of the window: passed over
+    if (*p++ == 0) column += *p++;
+    else ++column;
+  }
+  while (p < end && column < to) {
+    if (*p == 0) {  // a transparent run
+      column += p[1];
+      p += 2;
+      continue;
+    }
+    if (end - p >= 8 && to - column >= 8) {
+      uint64_t codes;
+      std::memcpy(&codes, p, sizeof codes);
+      const uint64_t special = SpecialCodes<Rule::kOneIsColour>(codes);
+      uint16_t* at = Lowest<Step>(line + first + Step * column);
+      if (special == 0) {
+        Store8(at, rule.template Colours8<Step>(at, p, column));
+        p += 8;
+        column += 8;
+        continue;
+      }
+      // The colours before the first other code: all eight lanes worked
+      // out, the others' pixels put back as they were.
+      if (const int colours = std::countr_zero(special) / 8; colours != 0) {
+        const Pixels8 old = Load8(at);
+        Store8(at, Select(FirstCodes<Step>(colours), rule.template Colours8<Step>(at, p, column), old));
+        p += colours;
+        column += colours;
+      }
+    }
+    const uint8_t c = *p++;
+    if (c == 0) {
+      column += *p++;
+      continue;
+    }
+    uint16_t* d = line + first + Step * column;
+    if (!Rule::kOneIsColour && c == 1) rule.One(d, column);
+    else rule.Colour(d, c, column);
+    ++column;
+  }
+}
+
 // Decodes the rows of a validated sprite with one rule. The first pixel of a
 // row lands at column px (mirrored: px + width, each pixel one column further
-// left). Rows above or below the surface are passed over by their byte
-// counts; a row wholly inside the surface's columns is drawn without
-// per-pixel tests. Validated rows cover exactly `width` pixels, so the byte
-// count ends a row where its column counter reaches the width.
+// left). Rows above or below the surface are passed over by their byte counts.
 template <bool Mirrored, class Rule>
 void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p, int64_t px, int64_t py,
               const Rule& rule) {
   if (py >= target.height || py + h.height < 0 || px >= target.width || px + h.width < 0) return;
-  constexpr int64_t step = Mirrored ? -1 : 1;
+  constexpr int Step = Mirrored ? -1 : 1;
   const int64_t first = Mirrored ? px + h.width : px;
-  const int64_t lowest = Mirrored ? px + 1 : px;
-  const bool inside = lowest >= 0 && lowest + h.width <= target.width;
+  // The sprite columns that land inside the surface.
+  const int64_t from = std::max<int64_t>(0, Mirrored ? first - target.width + 1 : -first);
+  const int64_t to = std::min<int64_t>(h.width, Mirrored ? first + 1 : target.width - first);
+  if (from >= to) return;
   for (int32_t r = 0; r < h.height; ++r) {
     const unsigned count = RowCount(p);
     p += 2;
@@ -137,38 +285,8 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p
       p += count;
       continue;
     }
-    uint16_t* line = target.pixels + row * target.pitch;
-    const uint8_t* end = p + count;
-    int64_t column = 0;  // within the sprite row
-    if (inside) {
-      uint16_t* d = line + first;
-      while (p < end) {
-        const uint8_t c = *p++;
-        if (c != 0) {
-          rule(d, c, column);
-          d += step;
-          ++column;
-        } else {
-          const uint8_t n = *p++;
-          d += step * n;
-          column += n;
-        }
-      }
-    } else {
-      int64_t col = first;
-      while (p < end) {
-        const uint8_t c = *p++;
-        if (c != 0) {
-          if (static_cast<uint64_t>(col) < static_cast<uint64_t>(target.width)) rule(line + col, c, column);
-          col += step;
-          ++column;
-        } else {
-          const uint8_t n = *p++;
-          col += step * n;
-          column += n;
-        }
-      }
-    }
+    DrawRow<Step>(target.pixels + row * target.pitch, first, p, p + count, from, to, rule);
+    p += count;
   }
 }
 
@@ -176,7 +294,7 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p
 // its own instead of sharing the dispatch's.
 template <class Rule>
 [[gnu::noinline]] void Draw(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
-          const Rule& rule) {
+                            const Rule& rule) {
   const SpriteHeader& h = sprite.header;
   if (mirrored)
     DrawRows<true>(target, h, sprite.data, int64_t{x} + h.vx, int64_t{y} + h.vy, rule);
@@ -216,53 +334,56 @@ void GameBlitDraw(const BlitSurface& target, const BlitFormat& format, const Gam
   if (target.pixels == nullptr || sprite.data == nullptr || sprite.colours == nullptr) return;
   const uint16_t* colours = sprite.colours;
   const uint16_t shadow = format.shadowMask;
+  const ChannelMasks masks{format.redMask, format.greenMask, format.blueMask};
   switch (member) {
     case GameBlitMember::kTeam:
-      Draw(target, mirrored, sprite, x, y, TeamRule{colours, shadow});
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, 0});
       break;
     case GameBlitMember::kBlend: {
-      const uint32_t alpha = static_cast<uint32_t>(std::clamp(params.alpha, 0, 31));
-      const uint32_t redBlue = uint32_t{format.redMask} | format.blueMask, green = format.greenMask;
-      ColourMap source;
-      for (int c = 0; c < 256; ++c) {
-        const uint32_t v = colours[c];
-        source[c] = static_cast<uint16_t>(((((v & redBlue) * alpha) >> 5) & redBlue) |
-                                          ((((v & green) * alpha) >> 5) & green));
-      }
-      Draw(target, mirrored, sprite, x, y, BlendRule{source, redBlue, green, 31 - alpha});
+      const auto alpha = static_cast<uint16_t>(std::clamp(params.alpha, 0, 31));
+      Draw(target, mirrored, sprite, x, y, BlendRule{colours, masks, alpha});
       break;
     }
     case GameBlitMember::kColumnLimit:
-      Draw(target, mirrored, sprite, x, y, ColumnLimitRule{colours, shadow, params.columnLimit});
+      // A limit at or past the sprite's width keeps back no colour pixel.
+      if (params.columnLimit >= sprite.header.width)
+        Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, 0});
+      else
+        Draw(target, mirrored, sprite, x, y, ColumnLimitRule{colours, shadow, params.columnLimit});
       break;
-    case GameBlitMember::kShifted:
-      Draw(target, mirrored, sprite, x, y, ShiftedRule{colours, params.shift});
+    case GameBlitMember::kShifted: {
+      // Entry (code + shift) mod 256: the table turned by the shift.
+      uint16_t turned[256];
+      std::copy(colours + params.shift, colours + 256, turned);
+      std::copy(colours, colours + params.shift, turned + (256 - params.shift));
+      Draw(target, mirrored, sprite, x, y, TableRule<true>{turned, shadow, 0});
       break;
+    }
     case GameBlitMember::kOrBlue:
-      Draw(target, mirrored, sprite, x, y, OrRule{colours, shadow, format.blueMask});
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, format.blueMask});
       break;
     case GameBlitMember::kTintRed:
-      Draw(target, mirrored, sprite, x, y, OrRule{colours, shadow, params.redTint});
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, params.redTint});
       break;
     case GameBlitMember::kTintGreen:
-      Draw(target, mirrored, sprite, x, y, OrRule{colours, shadow, params.greenTint});
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, params.greenTint});
       break;
     case GameBlitMember::kTintBlue:
-      Draw(target, mirrored, sprite, x, y, OrRule{colours, shadow, params.blueTint});
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, params.blueTint});
       break;
     case GameBlitMember::kTeamTintBlue:
-      Draw(target, mirrored, sprite, x, y, OrRule{colours, shadow, params.teamBlueTint});
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, params.teamBlueTint});
       break;
     case GameBlitMember::kGrey: {
       ColourMap grey;
       MakeGrey(colours, format.is555, grey);
-      Draw(target, mirrored, sprite, x, y, TeamRule{grey, shadow});
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{grey, shadow, 0});
       break;
     }
     case GameBlitMember::kBrighten: {
       ColourMap brightened;
-      MakeBrightened(colours, format, params, brightened);
-      Draw(target, mirrored, sprite, x, y, TeamRule{brightened, shadow});
+      MakeBrightened(colours, masks, params, brightened);
+      Draw(target, mirrored, sprite, x, y, TableRule<false>{brightened, shadow, 0});
       break;
     }
     case GameBlitMember::kBlendTable: {

@@ -43,6 +43,12 @@ int32_t SizeOf(uint32_t unit) {
   const UnitTypeRecord* t = TypeOf(unit);
   return t != nullptr ? std::clamp(t->size, 0, 2) : 0;
 }
+// The target's size group where it picks the sprite (a hit with sized hit
+// sprites); elsewhere it counts for nothing and the target is not read.
+int32_t HitSizeOf(const EffectRecord& e, const WeaponRecord& w) {
+  const bool sized = (e.state & EFFECT_HIT_PHASE) && w.sizedHits != 0 && w.hitSpritesPerSize != 0;
+  return sized ? SizeOf(e.target) : 0;
+}
 uint32_t LocalPlayer() { return gPlayerSlots.userPlayer; }
 
 const WeaponRecord& RecordOf(uint32_t kind) {
@@ -57,10 +63,17 @@ uint32_t TargetLayer(const EffectRecord& e) {
   return MoveClassOf(e.target) == kSkyClass ? EFFECT_LAYER_HIGH : EFFECT_LAYER_TARGET;
 }
 
-// The order entry at `index`, when the index lies inside the order.
-bool OrderEntry(const int32_t (&order)[WEAPON_ORDER_SIZE], int32_t index, int32_t& entry) {
+// The entry at `index` of one of the record's orders, when the index lies
+// inside the order. The entry is read straight from the packed record (a
+// reference to an order would copy the whole of it).
+enum class Order { kStart, kMove, kHit };
+bool OrderEntry(const WeaponRecord& w, Order order, int32_t index, int32_t& entry) {
   if (index < 0 || index >= WEAPON_ORDER_SIZE) return false;
-  entry = order[index];
+  switch (order) {
+    case Order::kStart: entry = w.startOrder[index]; break;
+    case Order::kMove: entry = w.moveOrder[index]; break;
+    case Order::kHit: entry = w.hitOrder[index]; break;
+  }
   return true;
 }
 
@@ -84,8 +97,9 @@ using MagicDraw = void (*)(uint32_t effect, int32_t magicKind, MapPoint at);
 
 void MagicStandard(uint32_t effect, int32_t magicKind, MapPoint at) {
   const EffectRecord& e = EffectAt(effect);
-  const bool outOfWorld = (UnitAt(e.target).life & LIFE_OUT_OF_WORLD) != 0;
-  DrawPhases(e, gMagicTable[magicKind], gMagicFirstSprite[magicKind], SizeOf(e.target), at, !outOfWorld);
+  const WeaponRecord& m = gMagicTable[magicKind];
+  const bool outOfWorld = (e.state & EFFECT_HIT_PHASE) && (UnitAt(e.target).life & LIFE_OUT_OF_WORLD) != 0;
+  DrawPhases(e, m, gMagicFirstSprite[magicKind], HitSizeOf(e, m), at, !outOfWorld);
 }
 
 void MagicNothing(uint32_t, int32_t, MapPoint) {}
@@ -154,7 +168,7 @@ void MagicCarrier(uint32_t effect, int32_t magicKind, MapPoint at) {
   const MagicRecord& m = gMagicTable[magicKind];
   const int32_t first = gMagicFirstSprite[magicKind];
   int32_t entry = 0;
-  if (first < 0 || e.frame >= m.moveFrames || !OrderEntry(m.moveOrder, e.frame, entry)) return;
+  if (first < 0 || e.frame >= m.moveFrames || !OrderEntry(m, Order::kMove, e.frame, entry)) return;
   if (e.state & EFFECT_FADING) {
     if (gWorldGameHooks.blitRleBlend != nullptr) gWorldGameHooks.blitRleBlend(first + entry, at.x, at.y, e.value);
   } else {
@@ -197,12 +211,12 @@ bool EffectPhaseSprite(const EffectRecord& e, const WeaponRecord& w, int32_t fir
                        EffectSprite& out) {
   int32_t entry = 0;
   if (e.state & EFFECT_HIT_PHASE) {
-    if (e.frame >= w.hitFrames || !OrderEntry(w.hitOrder, e.frame, entry)) return false;
+    if (e.frame >= w.hitFrames || !OrderEntry(w, Order::kHit, e.frame, entry)) return false;
     out = {firstSprite + entry + w.hitSpritesPerSize * w.sizedHits * sizeGroup, w.hitBlit};
     return true;
   }
   if (e.state & EFFECT_START_PHASE) {
-    if (e.frame >= w.startFrames || !OrderEntry(w.startOrder, e.frame, entry)) return false;
+    if (e.frame >= w.startFrames || !OrderEntry(w, Order::kStart, e.frame, entry)) return false;
     out = {firstSprite + entry, w.startBlit};
     return true;
   }
@@ -210,8 +224,8 @@ bool EffectPhaseSprite(const EffectRecord& e, const WeaponRecord& w, int32_t fir
     // Eight direction groups of moveFrames / 8 sprites; a facing outside 1-8
     // reads past the groups and shows nothing.
     if (e.facing < 1 || e.facing > 8) return false;
-    if (!OrderEntry(w.moveOrder, (w.moveFrames / 8) * (e.facing - 1) + e.frame, entry)) return false;
-  } else if (e.frame >= w.moveFrames || !OrderEntry(w.moveOrder, e.frame, entry)) {
+    if (!OrderEntry(w, Order::kMove, (w.moveFrames / 8) * (e.facing - 1) + e.frame, entry)) return false;
+  } else if (e.frame >= w.moveFrames || !OrderEntry(w, Order::kMove, e.frame, entry)) {
     return false;
   }
   out = {firstSprite + entry, w.moveBlit};
@@ -270,10 +284,10 @@ void DrawWeaponEffect(uint32_t effect, MapPoint at) {
   if ((e.state & EFFECT_HIT_PHASE) && e.kind == kBeam) {
     const MapPoint end = ScreenOf(e.errorX, e.errorY);
     DrawBoltThick(ScreenOf(e.x, e.y), end, gEffectBoltColoursB);
-    DrawPhases(e, w, first, SizeOf(e.target), end);
+    DrawPhases(e, w, first, HitSizeOf(e, w), end);
     return;
   }
-  DrawPhases(e, w, first, SizeOf(e.target), at);
+  DrawPhases(e, w, first, HitSizeOf(e, w), at);
 }
 
 void DrawMagicEffect(uint32_t effect, int32_t magicKind, MapPoint at) {

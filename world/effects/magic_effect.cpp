@@ -5,8 +5,8 @@
 #include "world/effects/magic_kinds.h"
 #include "world/effects/missile_flight.h"
 #include "world/services/game_hooks.h"
-#include "world/state/player_setup_block.h"
 #include "world/targeting/approx_distance.h"
+#include "world/update/player_counts.h"
 
 namespace {
 
@@ -114,9 +114,7 @@ void MagicEffectMovePhase(uint32_t effect, int32_t magicKind) {
   // owner, as a gatherer's delivery does; a fading one (or one without a
   // caster) only vanishes.
   if (!wasFading && e.source != 0) {
-    const uint32_t owner = UnitAt(e.source).owner;
-    if (owner < static_cast<uint32_t>(PLAYER_SETUP_SLOTS)) gPlayerSlots.resourceA[owner] += e.value;
-    if (owner < static_cast<uint32_t>(PLAYER_COUNT)) gMapHeaderBlock.resourcesGathered[owner] += e.value;
+    PlayerGatherResourceA(UnitAt(e.source).owner, e.value);
     e.source = 0;
   }
   EffectFree(effect);

@@ -2,7 +2,7 @@
 #include "world/combat/damage.h"
 #include "world/effects/magic_effect.h"
 #include "world/effects/magic_kinds.h"
-#include "world/items/item_rules.h"
+#include "world/items/item_sums.h"
 #include "world/map/cell_passable.h"
 #include "world/orders/order_requests.h"
 #include "world/state/map_header_block.h"

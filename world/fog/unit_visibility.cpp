@@ -1,7 +1,7 @@
 #include "world/fog/unit_visibility.h"
 
 #include "world/fog/fog_grids.h"
-#include "world/items/item_rules.h"
+#include "world/items/item_sums.h"
 #include "world/orders/state_tables.h"
 #include "world/state/player_setup_block.h"
 #include "world/types/unit_types.h"

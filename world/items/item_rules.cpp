@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <cstring>
 
+#include "world/items/item_sums.h"
 #include "world/items/item_table.h"
 #include "world/rules/unit_clamps.h"
 #include "world/state/map_header_block.h"
@@ -13,12 +15,9 @@
 
 ItemHooks gItemHooks;
 int32_t gLastBagSlot;
+ItemSumTables gItemSumTables;
 
 namespace {
-
-constexpr uint32_t FIRST_BUILDING_TYPE = 96;
-static_assert(FIRST_BUILDING_TYPE <= UNIT_TYPE_COUNT && FIRST_BUILDING_TYPE <= 256,
-              "every unit below the buildings has a type record and a bit in the item rules");
 
 int32_t Sat(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 int32_t AtLeast0(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, INT32_MAX)); }
@@ -53,59 +52,6 @@ bool TypeAdmitted(const ItemRecord& r, uint32_t type, int32_t kind) {
     case 4: return kind == 2;
     default: return false;
   }
-}
-
-// Whether an item counts in the sums: a set of the unit types below the
-// buildings its list admits, and a set of the unit kinds its rule by kind
-// admits. Items that never count (no item, not a real one, not passive) have
-// both sets empty.
-struct ItemSumRule {
-  uint64_t types[2];
-  uint32_t kinds;
-};
-static_assert(FIRST_BUILDING_TYPE <= 128, "two words hold a bit for every unit type below the buildings");
-ItemSumRule gItemSumRules[ITEM_TABLE_CAPACITY];
-
-// The unit type's place in the rules' sets, worked out once for all the
-// slots of a unit below the buildings.
-struct TypeBits {
-  int word;
-  uint32_t bit;
-  uint32_t kindBit;  // the kind's position, or 31 (never set) for other kinds
-  explicit TypeBits(uint32_t type)
-      : word(static_cast<int>(type >> 6)), bit(type & 63),
-        kindBit(gUnitTypes[type].unitKind == 0 ? 0u : gUnitTypes[type].unitKind == 2 ? 2u : 31u) {}
-};
-
-uint32_t RuleIndex(int32_t item) { return static_cast<uint32_t>(item) < ITEM_TABLE_CAPACITY ? static_cast<uint32_t>(item) : 0; }
-
-// 1 when the item in a slot of a unit below the buildings counts in the
-// sums, else 0.
-uint32_t Counts(int32_t item, const TypeBits& t) {
-  const ItemSumRule& rule = gItemSumRules[RuleIndex(item)];
-  const uint32_t counts = static_cast<uint32_t>(rule.types[t.word] >> t.bit | rule.kinds >> t.kindBit) & 1;
-  // A rule that disagrees with its record means the record was changed
-  // without rebuilding the rules. An empty table (count 0) has no real items.
-  assert(counts == (item > 0 && item < gItemCount && item < ITEM_TABLE_CAPACITY && Passive(gItemTable[item]) &&
-                    TypeAdmitted(gItemTable[item], static_cast<uint32_t>(t.word * 64) + t.bit,
-                                 gUnitTypes[t.word * 64 + t.bit].unitKind)));
-  return counts;
-}
-
-// The sums run for every unit many times a tick: each slot adds its field
-// under a mask rather than behind a branch that the items' mix would
-// mispredict.
-template <class Field>
-int32_t Sum(uint32_t unit, Field field) {
-  const UnitRecord& u = UnitAt(unit);
-  if (u.type >= FIRST_BUILDING_TYPE) return 0;  // buildings sum nothing
-  const TypeBits t(u.type);
-  const int32_t items[] = {u.weaponItem, u.armourItem, u.bag[0], u.bag[1], u.bag[2], u.bag[3]};
-  int64_t sum = 0;
-  for (int32_t item : items) {
-    sum += int64_t{field(gItemTable[RuleIndex(item)])} & -int64_t{Counts(item, t)};
-  }
-  return Sat(sum);
 }
 
 bool TypeCloaked(const UnitRecord& u) {
@@ -171,46 +117,55 @@ bool ItemUsableBy(uint32_t unit, int32_t item) {
 
 bool ItemIsActive(uint32_t unit, int32_t item) {
   const uint32_t type = UnitAt(unit).type;
-  return type < FIRST_BUILDING_TYPE && Counts(item, TypeBits(type)) != 0;
+  return type < ITEM_SUM_TYPES && item_sums::BonusRow(item, item_sums::TypeRow(type)) != 0;
+}
+
+namespace {
+
+// The bonuses of an item in the order of ItemBonus.
+void Bonuses(const ItemRecord& r, int64_t* bonus) {
+  bonus[ITEM_BONUS_ATTACK_DELAY] = r.attackSpeed;
+  bonus[ITEM_BONUS_RANGE] = r.attackRange;
+  bonus[ITEM_BONUS_SPEED] = r.moveSpeed;
+  bonus[ITEM_BONUS_SIGHT] = r.sight;
+  bonus[ITEM_BONUS_SPECIAL] = r.special;
+  bonus[ITEM_BONUS_DETECT] = r.detection;
+  bonus[ITEM_BONUS_CLOAK] = r.cloaking;
+}
+
+}  // namespace
+
+bool ItemSumTablesAgree(int32_t item, uint32_t type, bool counts) {
+  const bool real = item > 0 && item < gItemCount && item < ITEM_TABLE_CAPACITY && type < ITEM_SUM_TYPES;
+  if (counts != (real && Passive(gItemTable[item]) && TypeAdmitted(gItemTable[item], type, gUnitTypes[type].unitKind)))
+    return false;
+  if (!counts) return true;
+  int64_t bonus[ITEM_BONUS_COUNT];
+  Bonuses(gItemTable[item], bonus);
+  return std::equal(bonus, bonus + ITEM_BONUS_COUNT, gItemSumTables.bonus[item]);
 }
 
 void ItemSumRulesBuild() {
+  gItemSumTables = {};
   for (int32_t i = 0; i < ITEM_TABLE_CAPACITY; ++i) {
     const ItemRecord& r = gItemTable[i];
-    ItemSumRule& rule = gItemSumRules[i];
-    rule = {};
     // Item 0 is no item; an item past the table's count is not a real one.
     if (i == 0 || i >= gItemCount || !Passive(r)) continue;
-    uint64_t listed[2] = {};
-    for (int32_t k = 0; k < ItemUnitTypeCount(r); ++k) {
-      if (r.unitTypes[k] < FIRST_BUILDING_TYPE) listed[r.unitTypes[k] >> 6] |= uint64_t{1} << (r.unitTypes[k] & 63);
-    }
-    // As TypeAdmitted decides, for every type at once.
-    switch (r.unitMode) {
-      case 0:
-      case 1:
-      case 2:
-        for (int w = 0; w < 2; ++w) rule.types[w] = r.unitMode == 0 ? ~uint64_t{0} : r.unitMode == 1 ? listed[w] : ~listed[w];
-        break;
-      case 3: rule.kinds = 1u << 0; break;
-      case 4: rule.kinds = 1u << 2; break;
-      default: break;
+    Bonuses(r, gItemSumTables.bonus[i]);
+    for (int32_t b = 0; b < ITEM_BONUS_COUNT; ++b)
+      gItemSumTables.wide |= std::abs(gItemSumTables.bonus[i][b]) > INT32_MAX / 6;
+    // As TypeAdmitted decides, for every type and kind at once.
+    bool listed[ITEM_SUM_TYPES] = {};
+    for (int32_t k = 0; k < ItemUnitTypeCount(r); ++k)
+      if (r.unitTypes[k] < ITEM_SUM_TYPES) listed[r.unitTypes[k]] = true;
+    const bool byKind[3] = {r.unitMode == 3, r.unitMode == 4, false};
+    gItemSumTables.byKindUsed |= r.unitMode == 3 || r.unitMode == 4;
+    for (uint32_t t = 0; t < ITEM_SUM_TYPES; ++t) {
+      const bool byType = r.unitMode == 0 || (r.unitMode == 1 && listed[t]) || (r.unitMode == 2 && !listed[t]);
+      for (int32_t kind = 0; kind < 3; ++kind)
+        if (byType || byKind[kind]) gItemSumTables.rows[t][kind][i] = static_cast<uint8_t>(i);
     }
   }
-}
-
-int32_t UnitItemAttackDelay(uint32_t unit) { return Sum(unit, [](const ItemRecord& r) { return r.attackSpeed; }); }
-int32_t UnitItemRange(uint32_t unit) { return Sum(unit, [](const ItemRecord& r) { return r.attackRange; }); }
-int32_t UnitItemSpeed(uint32_t unit) { return Sum(unit, [](const ItemRecord& r) { return r.moveSpeed; }); }
-int32_t UnitItemSight(uint32_t unit) { return Sum(unit, [](const ItemRecord& r) { return r.sight; }); }
-int32_t UnitItemSpecial(uint32_t unit) { return Sum(unit, [](const ItemRecord& r) { return r.special; }); }
-int32_t UnitItemDetect(uint32_t unit) {
-  if (UnitAt(unit).owner >= PLAYER_COUNT) return 0;
-  return Sum(unit, [](const ItemRecord& r) { return r.detection; });
-}
-int32_t UnitItemCloak(uint32_t unit) {
-  if (UnitAt(unit).owner >= PLAYER_COUNT) return 0;
-  return Sum(unit, [](const ItemRecord& r) { return r.cloaking; });
 }
 
 bool ItemApply(uint32_t unit, int32_t item) {

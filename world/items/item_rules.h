@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "world/items/item_sums.h"  // the bonuses carried items add
+
 // What the item rules need of the unit rules and of the items lying on the
 // map, which live elsewhere. Every hook is called only when set.
 struct ItemHooks {
@@ -38,11 +40,11 @@ bool ItemAllowsType(uint32_t unit, int32_t item);
 bool ItemUsableBy(uint32_t unit, int32_t item);
 bool ItemIsActive(uint32_t unit, int32_t item);
 
-// The carried-item sums ask, for every slot on every call, whether the item
-// counts for the unit. The answer depends on the item's record and the
-// unit's type only, so each item keeps it beside the table: the types it
-// counts for, or the unit kind for the rules by kind. The table's loader
-// and reset build them; whoever changes a record in place calls this after.
+// Builds the tables the carried-item sums read (world/items/item_sums.h)
+// from the item table: whether each item counts for each unit type and kind,
+// which depends on its record and the unit's type only, and the items'
+// bonuses. The table's loader and reset build them; whoever changes a record
+// in place calls this after.
 void ItemSumRulesBuild();
 
 bool ItemApply(uint32_t unit, int32_t item);
@@ -57,15 +59,6 @@ int32_t ItemUseSlot(uint32_t unit, int32_t slot);
 bool UnitDropItem(uint32_t unit, int32_t slot);
 bool UnitGiveItem(uint32_t giver, uint32_t receiver, int32_t slot);
 int32_t UnitItemCount(uint32_t unit, int32_t item);
-
-// Sums over the active carried items.
-int32_t UnitItemAttackDelay(uint32_t unit);
-int32_t UnitItemRange(uint32_t unit);
-int32_t UnitItemSpeed(uint32_t unit);
-int32_t UnitItemSight(uint32_t unit);
-int32_t UnitItemSpecial(uint32_t unit);
-int32_t UnitItemDetect(uint32_t unit);  // 0 for owners 8 and above
-int32_t UnitItemCloak(uint32_t unit);   // 0 for owners 8 and above
 
 inline constexpr int32_t ITEM_AFFORDABLE = -1;
 // ITEM_AFFORDABLE, 0 (short of resource A; also for numbers outside the

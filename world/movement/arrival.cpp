@@ -1,7 +1,8 @@
 #include "world/movement/arrival.h"
 
-#include "world/services/later_rules.h"
+#include "world/buildings/work_target.h"
 #include "world/targeting/approx_distance.h"
+#include "world/targeting/unit_sight_range.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
@@ -17,7 +18,7 @@ bool UnitNearTarget(uint32_t unit) {
   const UnitRecord& u = UnitAt(unit);
   if (!UnitOffsetValid(u.target)) return ApproxDistance(u.targetX - u.x, u.targetY - u.y) <= kNear;
   const UnitRecord& t = UnitAt(u.target);
-  if (IsMainBuildingType(static_cast<int32_t>(t.type))) return LaterInReachOfWorkTarget(unit);
+  if (IsMainBuildingType(static_cast<int32_t>(t.type))) return InReachOfWorkTarget(unit);
   return ApproxDistance(t.x - u.x, t.y - u.y) <= kNear;
 }
 
@@ -30,4 +31,14 @@ bool UnitAtOrderPoint(uint32_t unit) {
 bool UnitNearSecondPoint(uint32_t unit) {
   const UnitRecord& u = UnitAt(unit);
   return ApproxDistance(u.orderX - u.x, u.orderY - u.y) < kNear;
+}
+
+bool UnitNearTargetPoint(uint32_t unit) {
+  const UnitRecord& u = UnitAt(unit);
+  return u.dormant != 1 && ApproxDistance(u.targetX - u.x, u.targetY - u.y) < kNear;
+}
+
+bool UnitWithinHalfSight(uint32_t unit) {
+  const UnitRecord& u = UnitAt(unit);
+  return u.dormant != 1 && ApproxDistance(u.targetX - u.x, u.targetY - u.y) <= UnitSightRange(unit) / 2;
 }

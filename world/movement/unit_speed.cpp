@@ -1,6 +1,6 @@
 #include "world/movement/unit_speed.h"
 
-#include "world/items/item_rules.h"
+#include "world/items/item_sums.h"
 #include "world/state/map_header_block.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"

@@ -2,9 +2,12 @@
 
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
+#include "world/states/build_repair_states.h"
 #include "world/states/combat_states.h"
 #include "world/states/everyday_states.h"
+#include "world/states/gather_states.h"
 #include "world/states/special_states.h"
+#include "world/states/transport_states.h"
 
 // A family's module plugs in here: its header is included above, each of its
 // states calls its handler instead of UnbuiltStateHandler, and its library is
@@ -47,39 +50,39 @@ bool OrderHandlerTable(uint32_t state, uint32_t unit) {
     case STATE_PATROL_FIGHT_BACK: StatePatrolFightBack(unit); break;
     case STATE_PATROL_FIGHT_OUT: StatePatrolFightOut(unit); break;
     // Build and repair states.
-    case STATE_REPAIR_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_REPAIR_WORK: UnbuiltStateHandler(state, unit); break;
-    case STATE_REPAIR_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_BUILD_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_BUILD_CONSTRUCT: UnbuiltStateHandler(state, unit); break;
-    case STATE_BUILD_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_BUILD_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_BUILD: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_BUILD_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_REPAIR_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_REPAIR: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_REPAIR_WALK: UnbuiltStateHandler(state, unit); break;
+    case STATE_REPAIR_START: StateRepairStart(unit); break;
+    case STATE_REPAIR_WORK: StateRepairWork(unit); break;
+    case STATE_REPAIR_WALK: StateRepairWalk(unit); break;
+    case STATE_BUILD_START: StateBuildStart(unit); break;
+    case STATE_BUILD_CONSTRUCT: StateBuildConstruct(unit); break;
+    case STATE_BUILD_WALK: StateBuildWalk(unit); break;
+    case STATE_REMOTE_BUILD_START: StateRemoteBuildStart(unit); break;
+    case STATE_REMOTE_BUILD: StateRemoteBuild(unit); break;
+    case STATE_REMOTE_BUILD_WALK: StateRemoteBuildWalk(unit); break;
+    case STATE_REMOTE_REPAIR_START: StateRemoteRepairStart(unit); break;
+    case STATE_REMOTE_REPAIR: StateRemoteRepair(unit); break;
+    case STATE_REMOTE_REPAIR_WALK: StateRemoteRepairWalk(unit); break;
     // Gathering states.
-    case STATE_GATHER_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_GATHER_HARVEST: UnbuiltStateHandler(state, unit); break;
-    case STATE_GATHER_TO_RESOURCE: UnbuiltStateHandler(state, unit); break;
-    case STATE_GATHER_DROP: UnbuiltStateHandler(state, unit); break;
-    case STATE_GATHER_RETURN: UnbuiltStateHandler(state, unit); break;
-    case STATE_GATHER_WAIT: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_GATHER_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_HARVEST: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_TO_RESOURCE: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_WAIT: UnbuiltStateHandler(state, unit); break;
-    case STATE_REMOTE_SEND: UnbuiltStateHandler(state, unit); break;
+    case STATE_GATHER_START: StateGatherStart(unit); break;
+    case STATE_GATHER_HARVEST: StateGatherHarvest(unit); break;
+    case STATE_GATHER_TO_RESOURCE: StateGatherToResource(unit); break;
+    case STATE_GATHER_DROP: StateGatherDrop(unit); break;
+    case STATE_GATHER_RETURN: StateGatherReturn(unit); break;
+    case STATE_GATHER_WAIT: StateGatherWait(unit); break;
+    case STATE_REMOTE_GATHER_START: StateRemoteGatherStart(unit); break;
+    case STATE_REMOTE_HARVEST: StateRemoteHarvest(unit); break;
+    case STATE_REMOTE_TO_RESOURCE: StateRemoteToResource(unit); break;
+    case STATE_REMOTE_WAIT: StateRemoteWait(unit); break;
+    case STATE_REMOTE_SEND: StateRemoteSend(unit); break;
     // Transport states.
-    case STATE_LOAD_START: UnbuiltStateHandler(state, unit); break;
-    case STATE_LOAD_BOARD: UnbuiltStateHandler(state, unit); break;
-    case STATE_LOAD_FETCH: UnbuiltStateHandler(state, unit); break;
-    case STATE_LOAD_APPROACH: UnbuiltStateHandler(state, unit); break;
-    case STATE_UNLOAD: UnbuiltStateHandler(state, unit); break;
-    case STATE_UNLOADING: UnbuiltStateHandler(state, unit); break;
-    case STATE_UNLOAD_WALK: UnbuiltStateHandler(state, unit); break;
-    case STATE_INSIDE: UnbuiltStateHandler(state, unit); break;
+    case STATE_LOAD_START: StateLoadStart(unit); break;
+    case STATE_LOAD_BOARD: StateLoadBoard(unit); break;
+    case STATE_LOAD_FETCH: StateLoadFetch(unit); break;
+    case STATE_LOAD_APPROACH: StateLoadApproach(unit); break;
+    case STATE_UNLOAD: StateUnload(unit); break;
+    case STATE_UNLOADING: StateUnloading(unit); break;
+    case STATE_UNLOAD_WALK: StateUnloadWalk(unit); break;
+    case STATE_INSIDE: break;  // a passenger inside does nothing
     // Merge, transform, ability, food-taking and research states.
     case STATE_RESEARCH_START: StateResearchStart(unit); break;
     case STATE_RESEARCH: StateResearch(unit); break;

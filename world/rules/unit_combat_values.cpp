@@ -1,6 +1,6 @@
 #include "world/rules/unit_combat_values.h"
 
-#include "world/items/item_rules.h"
+#include "world/items/item_sums.h"
 #include "world/random/game_random.h"
 #include "world/rules/unit_attack_range.h"
 #include "world/types/unit_types.h"

@@ -14,6 +14,7 @@
 #include "world/path/path_search.h"
 #include "world/rules/unit_levels.h"
 #include "world/runner/battle_scenario.h"
+#include "world/runner/economy_scenario.h"
 #include "world/runner/effect_scenario.h"
 #include "world/runner/scenario_magic.h"
 #include "world/services/direction_tables.h"
@@ -272,6 +273,7 @@ void ScenarioTypes(const ScenarioOptions& options) {
   ScenarioMagicTable();
   EffectScenarioWeapons();
   BattleTypes();
+  if (options.economy) EconomyTypes();
   if (options.items) {
     SetItems();
     // Neutral fliers leave exactly the food they carry.
@@ -311,6 +313,9 @@ void ScenarioBuild(ScenarioRun& run) {
   if (o.battle) {
     FillRect(0, 0, o.size, o.size, kGround);
     BattlePlaceArmies(run);
+  } else if (o.economy) {
+    FillRect(0, 0, o.size, o.size, kGround);
+    EconomyPlaceBases(run);
   } else {
     BuildMap(run.random);
     PlaceUnits(run);
@@ -326,6 +331,10 @@ void ScenarioScriptTick(ScenarioRun& run) {
   if (run.options.effects) EffectScenarioTick(run);
   if (run.options.battle) {
     BattleScriptTick(run);
+    return;
+  }
+  if (run.options.economy) {
+    EconomyScriptTick(run);
     return;
   }
   if (gMapHeaderBlock.tick % 16 != 0) return;

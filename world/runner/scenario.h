@@ -18,6 +18,7 @@ struct ScenarioOptions {
   uint32_t magic = 0;    // 1: the script casts every magic kind in turn
   bool battle = false;   // the battle (battle_scenario.h) in place of the roaming units
   bool items = false;    // the items scenario
+  bool economy = false;  // the economy (economy_scenario.h) in place of the roaming units
 };
 
 // The scenario's generator (splitmix64): its state is part of a snapshot.

@@ -1,10 +1,10 @@
 // fen_worldrun: runs a seeded scenario for a number of ticks without a window
 // and prints one line a tick, "tick checksum", for comparing runs, builds
-// and machines.
+// and machines; the economy adds each player's resources A and B.
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
-//                [--counts] [--items] [--effects] [--magic] [--battle]
+//                [--counts] [--items] [--effects] [--magic] [--battle] [--economy]
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +17,7 @@
 #include "world/map_objects/map_object_pool.h"
 #include "world/orders/state_numbers.h"
 #include "world/orders/unbuilt_states.h"
+#include "world/runner/economy_scenario.h"
 #include "world/runner/scenario.h"
 #include "world/runner/scenario_magic.h"
 #include "world/runner/world_checksum.h"
@@ -25,6 +26,7 @@
 #include "world/runner/world_step.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
+#include "world/state/player_setup_block.h"
 #include "world/units/unit_pool.h"
 
 namespace {
@@ -41,7 +43,8 @@ struct Arguments {
   std::fprintf(stderr, "fen_worldrun: %s\n", reason);
   std::fprintf(stderr,
                "usage: fen_worldrun --seed S --ticks N [--units U] [--size CELLS] [--snapshot-at K FILE] "
-                "[--restore FILE] [--picture-at K FILE] [--counts] [--items] [--effects] [--magic] [--battle]\n");
+                "[--restore FILE] [--picture-at K FILE] [--counts] [--items] [--effects] [--magic] [--battle] "
+               "[--economy]\n");
   std::exit(2);
 }
 
@@ -84,6 +87,8 @@ Arguments Parse(int argc, char** argv) {
       a.options.magic = 1;
     } else if (o == "--battle") {
       a.options.battle = true;
+    } else if (o == "--economy") {
+      a.options.economy = true;
     } else {
       Usage(("unknown option " + o).c_str());
     }
@@ -91,11 +96,18 @@ Arguments Parse(int argc, char** argv) {
   return a;
 }
 
+// Every state a live unit was in at the end of some tick.
+bool gStateSeen[STATE_COUNT];
+
+void MarkStatesSeen() {
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next)
+    gStateSeen[(UnitAt(u).state & STATE_CODE_MASK) % STATE_COUNT] = true;
+}
+
 void PrintCounts() {
   const LaterRuleCalls& c = gLaterRuleCalls;
-  std::printf("# later rules: building tick %" PRIu64 ", cast %" PRIu64 ", cast range %" PRIu64 ", box touch %" PRIu64
-              ", reach %" PRIu64 "\n",
-              c.buildingTick, c.castAbility, c.abilityRangeTest, c.boxTouchesTarget, c.inReachOfWorkTarget);
+  std::printf("# later rules: cast %" PRIu64 ", cast range %" PRIu64 ", box touch %" PRIu64 "\n", c.castAbility,
+              c.abilityRangeTest, c.boxTouchesTarget);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
   uint32_t effects = 0;
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) ++effects;
@@ -112,6 +124,10 @@ void PrintCounts() {
   std::printf("# live units %u by state:", live);
   for (uint32_t s = 0; s < STATE_COUNT; ++s)
     if (byState[s] != 0) std::printf(" %u:%u", s, byState[s]);
+  std::printf("\n");
+  std::printf("# states seen:");
+  for (uint32_t s = 0; s < STATE_COUNT; ++s)
+    if (gStateSeen[s]) std::printf(" %u", s);
   std::printf("\n");
   std::printf("# magic casts by kind:");
   for (int32_t k = 0; k < MAGIC_COUNT; ++k) std::printf(" %d:%" PRIu64, k, gScenarioMagicCasts[k]);
@@ -146,7 +162,12 @@ int main(int argc, char** argv) {
     ScenarioScriptTick(run);
     WorldStep();
     const uint32_t tick = gMapHeaderBlock.tick;
-    std::printf("%u %016" PRIx64 "\n", tick, WorldChecksum());
+    if (a.counts) MarkStatesSeen();
+    std::printf("%u %016" PRIx64, tick, WorldChecksum());
+    if (run.options.economy)
+      for (int32_t p = 0; p < ECONOMY_PLAYERS; ++p)
+        std::printf(" %u/%u", gPlayerSlots.resourceA[p], gPlayerSlots.resourceB[p]);
+    std::printf("\n");
     if (static_cast<int64_t>(tick) == a.snapshotAt && !WorldSnapshotWrite(a.snapshotFile, run, error)) {
       std::fprintf(stderr, "fen_worldrun: %s\n", error.c_str());
       return 1;

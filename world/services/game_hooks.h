@@ -58,5 +58,20 @@ struct WorldGameHooks {
   int32_t (*unitSpriteGroupFirst)(int32_t type) = nullptr;
   // Queues the notice sound of a refused order, without a position.
   void (*requestNoticeSound)() = nullptr;
+  // Queues a variant of the unit's sound slot 7 (ready) at the unit, and of
+  // slot 8 (a construction it built is complete) without a position.
+  void (*playUnitSoundSlot7)(uint32_t unit) = nullptr;
+  void (*playUnitSoundSlot8)(uint32_t unit) = nullptr;
+  // Queues the announcement sound of tribe `tribe`, without a position.
+  void (*requestAnnouncementSound)(int32_t tribe) = nullptr;
+  // Shows `name` followed by line `line` of the message table as the centred
+  // announcement.
+  void (*announceNameLine)(const char* name, int32_t line) = nullptr;
+  // Adds a name to the unit name table: its index, 0 when the table is full
+  // (unset: 0).
+  int32_t (*unitNameAdd)(const char* name) = nullptr;
+  // Offers the step sound of a harvesting worker: a variant of the type's
+  // work sound, queued at the unit only on the type's sound step.
+  void (*playUnitOrderStepSound)(uint32_t unit) = nullptr;
 };
 extern WorldGameHooks gWorldGameHooks;

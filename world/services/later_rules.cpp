@@ -3,27 +3,10 @@
 #include "world/targeting/approx_distance.h"
 #include "world/units/unit_pool.h"
 
-namespace {
-
-// The stand-in reach of the unset entries: within 32 pixels of the target's
-// position.
-bool WithinReach(uint32_t unit) {
-  const UnitRecord& u = UnitAt(unit);
-  const UnitRecord& t = UnitAt(u.target);
-  return ApproxDistance(t.x - u.x, t.y - u.y) <= 32;
-}
-
-}  // namespace
-
 LaterRules gLaterRules;
 LaterRuleCalls gLaterRuleCalls;
 
 void LaterRuleCallsReset() { gLaterRuleCalls = {}; }
-
-void LaterBuildingTick(uint32_t unit) {
-  ++gLaterRuleCalls.buildingTick;
-  if (gLaterRules.buildingTick) gLaterRules.buildingTick(unit);
-}
 
 bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y) {
   ++gLaterRuleCalls.castAbility;
@@ -38,11 +21,7 @@ TargetRange LaterAbilityRangeTest(int32_t kind, uint32_t unit) {
 bool LaterBoxTouchesTarget(uint32_t unit) {
   ++gLaterRuleCalls.boxTouchesTarget;
   if (gLaterRules.boxTouchesTarget) return gLaterRules.boxTouchesTarget(unit);
-  return WithinReach(unit);
-}
-
-bool LaterInReachOfWorkTarget(uint32_t unit) {
-  ++gLaterRuleCalls.inReachOfWorkTarget;
-  if (gLaterRules.inReachOfWorkTarget) return gLaterRules.inReachOfWorkTarget(unit);
-  return WithinReach(unit);
+  const UnitRecord& u = UnitAt(unit);
+  const UnitRecord& t = UnitAt(u.target);
+  return ApproxDistance(t.x - u.x, t.y - u.y) <= 32;
 }

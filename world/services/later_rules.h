@@ -1,9 +1,8 @@
-// Rules of the world that other modules build and plug in at start-up: the
-// building tick, ability casting with its range test, and the arrival tests
-// of the item and food states. Until
-// an entry is set its call does only what the comment names (mostly
-// nothing), and every call is counted, so tests and the world runner see what the world
-// asked of rules that are not there yet.
+// Rules of the world that other modules build and plug in at start-up:
+// ability casting with its range test, and the box-touch test of the food
+// states. Until an entry is set its call does only what the comment names
+// (mostly nothing), and every call is counted, so tests and the world runner
+// see what the world asked of rules that are not there yet.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +10,6 @@
 #include "world/targeting/target_rules.h"
 
 struct LaterRules {
-  void (*buildingTick)(uint32_t unit) = nullptr;
   // Casts magic kind `kind` at the target unit and point; true when cast
   // (unset: false).
   bool (*castAbility)(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y) = nullptr;
@@ -22,25 +20,18 @@ struct LaterRules {
   // touches its target's box (unset: within 32 pixels of the target's
   // position).
   bool (*boxTouchesTarget)(uint32_t unit) = nullptr;
-  // Whether the unit reaches its target, a main building, by the combat
-  // part's box test (unset: within 32 pixels of the target's position).
-  bool (*inReachOfWorkTarget)(uint32_t unit) = nullptr;
 };
 extern LaterRules gLaterRules;
 
 // How often each entry was called since the last reset.
 struct LaterRuleCalls {
-  uint64_t buildingTick = 0;
   uint64_t castAbility = 0;
   uint64_t abilityRangeTest = 0;
   uint64_t boxTouchesTarget = 0;
-  uint64_t inReachOfWorkTarget = 0;
 };
 extern LaterRuleCalls gLaterRuleCalls;
 void LaterRuleCallsReset();
 
-void LaterBuildingTick(uint32_t unit);
 bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y);
 TargetRange LaterAbilityRangeTest(int32_t kind, uint32_t unit);
 bool LaterBoxTouchesTarget(uint32_t unit);
-bool LaterInReachOfWorkTarget(uint32_t unit);

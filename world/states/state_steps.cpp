@@ -1,5 +1,7 @@
 #include "world/states/state_steps.h"
 
+#include "world/effects/effect_pool.h"
+#include "world/effects/effect_record.h"
 #include "world/items/item_rules.h"
 #include "world/movement/unit_move.h"
 #include "world/orders/order_requests.h"
@@ -44,4 +46,11 @@ bool IdleFrameStep(uint32_t unit) {
   if (static_cast<int64_t>(++u.stateTimer) < length) return false;
   u.stateTimer = 0;
   return true;
+}
+
+uint32_t MadeEffect(uint32_t headBefore, int32_t kind, uint32_t unit) {
+  const uint32_t head = EffectActiveHead();
+  if (head == 0 || head == headBefore) return 0;
+  const EffectRecord& e = EffectAt(head);
+  return e.kind == FIRST_MAGIC_EFFECT_KIND + static_cast<uint32_t>(kind) && e.source == unit ? head : 0;
 }

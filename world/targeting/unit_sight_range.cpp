@@ -1,6 +1,6 @@
 #include "world/targeting/unit_sight_range.h"
 
-#include "world/items/item_rules.h"
+#include "world/items/item_sums.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
 #include "world/upgrades/upgrade_bonus.h"

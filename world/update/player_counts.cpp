@@ -144,3 +144,10 @@ void PlayerRefundCostA(int32_t type, uint32_t unit) {
   if (!TypeValid(type) || !PlayerValid(o)) return;
   gPlayerSlots.resourceA[o] += gUnitTypes[type].berryCost;
 }
+
+void PlayerGatherResourceA(uint32_t owner, int32_t amount) {
+  if (owner < static_cast<uint32_t>(PLAYER_SETUP_SLOTS)) gPlayerSlots.resourceA[owner] += static_cast<uint32_t>(amount);
+  if (owner < static_cast<uint32_t>(PLAYER_COUNT))
+    gMapHeaderBlock.resourcesGathered[owner] =
+        static_cast<int32_t>(static_cast<uint32_t>(gMapHeaderBlock.resourcesGathered[owner]) + static_cast<uint32_t>(amount));
+}

@@ -41,3 +41,6 @@ void CountLoss(uint32_t unit);
 bool PlayerHasCostA(int32_t type, uint32_t unit);
 bool PlayerPayCostA(int32_t type, uint32_t unit);
 void PlayerRefundCostA(int32_t type, uint32_t unit);
+// A delivered load: the owner's resource A and gathered total grow by
+// `amount`; an owner outside a table gets nothing there.
+void PlayerGatherResourceA(uint32_t owner, int32_t amount);

@@ -1,7 +1,7 @@
 #include "world/update/world_update.h"
 
+#include "world/buildings/building_tick.h"
 #include "world/map/resource_reservations.h"
-#include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
 #include "world/support/morale_aura.h"
 #include "world/tick/unit_tick.h"
@@ -24,7 +24,7 @@ void WorldUpdate() {
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0;) {
     const uint32_t next = UnitAt(unit).next;
     if (UnitAt(unit).type < FIRST_BUILDING_TYPE) UnitTick(unit);
-    else LaterBuildingTick(unit);
+    else BuildingTick(unit);
     unit = next;
   }
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0;) {

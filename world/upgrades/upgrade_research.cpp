@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t LEVEL_UPGRADE_TARGET = 2;  // type's target flag: levels follow upgrade 43
 constexpr int BONUS_EXPERIENCE = 11;
+constexpr int BONUS_CARGO_CAPACITY = 9;
 constexpr int BONUS_GATHER_LOAD = 10;
 
 bool Valid(int32_t u, int32_t p) { return UpgradeNumberValid(u) && p >= 0 && p < PLAYER_COUNT; }
@@ -135,4 +136,12 @@ int32_t UnitGatherLoad(uint32_t unit) {
   const UnitRecord& r = UnitAt(unit);
   if (r.owner >= PLAYER_COUNT || r.type >= UNIT_TYPE_COUNT) return 12;
   return Wrap(12, gMapHeaderBlock.upgradeBonus[BONUS_GATHER_LOAD][r.owner][r.type]);
+}
+
+int32_t UnitCargoCapacity(uint32_t unit) {
+  const UnitRecord& r = UnitAt(unit);
+  if (r.type >= UNIT_TYPE_COUNT) return 0;
+  const int32_t size = gUnitTypes[r.type].transportSlots;
+  if (r.owner >= PLAYER_COUNT) return size;
+  return Wrap(size, gMapHeaderBlock.upgradeBonus[BONUS_CARGO_CAPACITY][r.owner][r.type]);
 }

@@ -52,3 +52,6 @@ void UpgradeRefund(int32_t u, int32_t p);
 
 // What one trip of a gatherer carries: 12 and its owner's bonus.
 int32_t UnitGatherLoad(uint32_t unit);
+// What a transport holds: its type's cargo size and its owner's capacity
+// bonus for the type.
+int32_t UnitCargoCapacity(uint32_t unit);

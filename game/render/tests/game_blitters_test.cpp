@@ -137,11 +137,15 @@ class GameBlittersTest : public ::testing::TestWithParam<bool> {
 
   // The screen after drawing member m at (x, y) over `before`, pixel by pixel.
   std::vector<uint16_t> Reference(const Member& m, const std::vector<uint16_t>& before, int x, int y) const {
+    return Reference(m, sprite, before, x, y);
+  }
+  std::vector<uint16_t> Reference(const Member& m, const TestSprite& drawn, const std::vector<uint16_t>& before,
+                                  int x, int y) const {
     std::vector<uint16_t> out = before;
-    const SpriteHeader& h = sprite.header;
+    const SpriteHeader& h = drawn.header;
     for (int r = 0; r < h.height; ++r)
       for (int c = 0; c < h.width; ++c) {
-        const uint8_t index = sprite.picture[r * h.width + c];
+        const uint8_t index = drawn.picture[r * h.width + c];
         if (index == 0) continue;
         const int px = m.mirrored ? x + h.vx + h.width - c : x + h.rx + c;
         const int py = (m.mirrored ? y + h.vy : y + h.ry) + r;
@@ -181,6 +185,51 @@ TEST_P(GameBlittersTest, EveryMemberDrawsItsRulePerPixelAndClips) {
       EXPECT_TRUE(testsupport::Pixels16Equal(m.name, display_.Screen(), Reference(m, before, at.x, at.y), kW, kH,
                                              display_.Layout()));
     }
+}
+
+// Rows long enough for the blitters' eight-codes-at-once path: colour runs
+// of every length up to 37, shadows and holes at every place within a run
+// of eight, team indexes, long transparent runs.
+TestSprite MakeWideSprite() {
+  constexpr int kWide = 37, kRows = 7;
+  std::vector<uint8_t> p(kWide * kRows);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kWide; ++c) {
+      uint8_t v = static_cast<uint8_t>(2 + (c * 7 + r * 31) % 240);
+      switch (r) {
+        case 1: v = c % 9 == 4 ? 0 : c % 13 == 0 ? 1 : v; break;
+        case 2: v = c >= 10 && c <= 20 ? 0 : static_cast<uint8_t>(245 + c % 10); break;
+        case 3: v = c % 2 ? 1 : v; break;
+        case 4: v = c >= 16 && c <= 18 ? 0 : c == 27 ? 1 : v; break;
+        case 5: v = c < 7 ? 0 : v; break;
+        case 6: v = c % 10 == 9 ? 1 : c % 11 == 5 ? 0 : v; break;
+        default: break;
+      }
+      p[r * kWide + c] = v;
+    }
+  return TestSprite(kWide, kRows, p, 2, 1, -3, 2);
+}
+
+// The same rules over wide rows, inside the screen and cut at each edge at
+// many places within a group of eight columns.
+TEST_P(GameBlittersTest, WideRowsDrawTheirRulePerPixelWhereverTheyAreCut) {
+  const TestSprite wide = MakeWideSprite();
+  const int32_t index = display_.Load(wide);
+  ASSERT_GE(index, 0);
+  gGameBlit.columnLimit = 13;
+  for (const Member& m : kMembers)
+    for (const int x : {1, -1, -4, -9, -13, -22, -30, 4, 7, 11, 14, 20, 28})
+      for (const int y : {3, -2, 19}) {
+        SCOPED_TRACE(testing::Message() << m.name << " at " << x << ", " << y);
+        for (size_t i = 0; i < display_.Screen().size(); ++i)
+          display_.Screen()[i] = static_cast<uint16_t>(0x1111 * (i % 7 + 1) ^ (i * 0x0841));
+        if (is555())
+          for (uint16_t& v : display_.Screen()) v &= 0x7FFF;
+        const std::vector<uint16_t> before = display_.Screen();
+        m.blit(index, x, y);
+        ASSERT_TRUE(testsupport::Pixels16Equal(m.name, display_.Screen(), Reference(m, wide, before, x, y), kW, kH,
+                                               display_.Layout()));
+      }
 }
 
 TEST_P(GameBlittersTest, ASpriteThreeRowsAboveTheScreenSkipsThemByTheirCounts) {

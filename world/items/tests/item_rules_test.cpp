@@ -66,7 +66,7 @@ class ItemRulesTest : public ::testing::Test {
     r.useMethod = useMethod;
     r.holder = 2;
     r.changeUnit = -1;
-    ItemSumRulesBuild();  // callers that change the type rule afterwards build again
+    ItemSumRulesBuild();  // callers that change the type rule or a bonus afterwards build again
     return r;
   }
 };
@@ -140,6 +140,7 @@ TEST_F(ItemRulesTest, ConvertingItemsCannotBeUndone) {
 TEST_F(ItemRulesTest, DroppingACloakKeepsTheCloakOnlyWhileSomethingElseCloaks) {
   Item(7).cloaking = 1;
   Item(8).cloaking = 2;
+  ItemSumRulesBuild();
   struct Case {
     const char* what;
     uint32_t type;
@@ -204,6 +205,34 @@ TEST_F(ItemRulesTest, CarriedSums) {
   UnitAt(u).bag[0] = 535822336, UnitAt(u).weaponItem = -7;
   EXPECT_EQ(UnitItemSpeed(u), 0);
   EXPECT_EQ(UnitItemCloak(u), 0);
+}
+
+// Six large bonuses add up past 32 bits: the sums stop at its ends, and
+// small ones beside a large one still count in full.
+TEST_F(ItemRulesTest, CarriedSumsStopAtThe32BitRange) {
+  Item(10).sight = INT32_MAX;
+  Item(11).sight = INT32_MIN;
+  Item(12).sight = -5;
+  Item(13).sight = 7;
+  ItemSumRulesBuild();
+  struct Case {
+    int32_t slots[6];
+    int32_t sight;
+  };
+  const Case cases[] = {
+      {{10, 10, 10, 10, 10, 10}, INT32_MAX},
+      {{11, 11, 0, 0, 0, 11}, INT32_MIN},
+      {{10, 12, 0, 0, 0, 0}, INT32_MAX - 5},
+      {{11, 13, 13, 0, 0, 0}, INT32_MIN + 14},
+      {{10, 11, 13, 0, 0, 0}, 6},
+  };
+  const uint32_t u = Unit(3);
+  for (const Case& c : cases) {
+    UnitRecord& r = UnitAt(u);
+    r.weaponItem = c.slots[0], r.armourItem = c.slots[1];
+    for (int k = 0; k < 4; ++k) r.bag[k] = c.slots[2 + k];
+    EXPECT_EQ(UnitItemSight(u), c.sight) << c.slots[0] << " " << c.slots[1] << " " << c.slots[2];
+  }
 }
 
 // Whether an item counts for a unit of `type`, as its record says: its

@@ -177,17 +177,23 @@ TEST_F(ArrivalTest, ArrivalTestsMeasureTheirOwnWay) {
   EXPECT_TRUE(UnitNearSecondPoint(unit));
   u.orderX = 132;
   EXPECT_FALSE(UnitNearSecondPoint(unit));
-  // A target unit: 32 by the distance; a main building asks the reach rule.
+  // A target unit: 32 by the distance; a main building asks the worker's
+  // reach rule (boxes of -8..8 scaled by three reach 24 pixels), never while
+  // dormant.
   const uint32_t other = Spawn(kWalker, 124, 112);
   u.target = other;
   EXPECT_TRUE(UnitNearTarget(unit));  // 24 + 12 / 4 = 27
   UnitAt(other).x = 133;
   EXPECT_FALSE(UnitNearTarget(unit));
   UnitAt(other).type = 112;
-  EXPECT_FALSE(UnitNearTarget(unit));
-  EXPECT_EQ(gLaterRuleCalls.inReachOfWorkTarget, 1u);
+  std::memcpy(gUnitTypes[112].collisionRect, gUnitTypes[kWalker].collisionRect, sizeof gUnitTypes[112].collisionRect);
   UnitAt(other).x = 120;
+  EXPECT_FALSE(UnitNearTarget(unit));
+  u.dormant = 0;
   EXPECT_TRUE(UnitNearTarget(unit));
+  UnitAt(other).x = 133;
+  EXPECT_FALSE(UnitNearTarget(unit));
+  UnitAt(other).x = 120;
   // A target value that names no unit counts as none.
   u.target = 0x80000003;
   u.targetX = 100, u.targetY = 100;

@@ -34,9 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScenarioBuild(run);
   for (int t = size > 1 ? data[1] : 0; t > 0; --t) Step(run);
   for (size_t i = 2; i + kEditSize <= size; i += kEditSize) {
-    // Walk to the chosen live or dying unit.
-    uint32_t unit = data[i] & 1 ? gMapHeaderBlock.unitDying : gMapHeaderBlock.unitLive;
-    for (uint8_t k = data[i + 1]; k != 0 && unit != 0; --k) unit = UnitAt(unit).next;
+    const uint32_t unit = NthUnit(data[i] & 1, data[i + 1]);
     if (unit == 0) continue;
     EditUnitField(UnitAt(unit), data[i + 2], plat::ReadLE<uint32_t>(data + i + 3));
   }

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "world/state/map_header_block.h"
+#include "world/units/unit_pool.h"
 #include "world/units/unit_record.h"
 
 inline void EditUnitField(UnitRecord& r, uint8_t field, uint32_t v) {
@@ -55,4 +57,11 @@ inline void EditUnitField(UnitRecord& r, uint8_t field, uint32_t v) {
     case 42: r.homeX = s; break;
     default: r.maxHp = s; break;
   }
+}
+
+// The k-th unit of the live list, or of the dying list; 0 past its end.
+inline uint32_t NthUnit(bool dying, uint8_t k) {
+  uint32_t unit = dying ? gMapHeaderBlock.unitDying : gMapHeaderBlock.unitLive;
+  for (; k != 0 && unit != 0; --k) unit = UnitAt(unit).next;
+  return unit;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
 // battle7: two armies with splash weapons and wild beasts (kills, reactions,
 // corpses, respawns); seed7_effects: units firing every kind of shot at each
 // other, restored with shots in flight; magic_seed11: every magic kind cast
-// in turn, about four times each.
+// in turn, about four times each; economy5: four players gathering,
+// building, repairing, training, researching and carrying workers about,
+// restored with buildings under construction and units aboard.
 INSTANTIATE_TEST_SUITE_P(
     Streams, WorldStreamTest,
     ::testing::Values(
@@ -79,23 +82,39 @@ INSTANTIATE_TEST_SUITE_P(
         Stream{"items7.stream", {"--seed", "7", "--ticks", "400", "--units", "300", "--items"}, 400},
         Stream{"battle7.stream", {"--battle", "--seed", "7", "--ticks", "480", "--units", "300"}, 480},
         Stream{"seed7_effects.stream", {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"}, 240, 130},
-        Stream{"magic_seed11.stream", {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, 800, 397}),
+        Stream{"magic_seed11.stream", {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, 800, 397},
+        Stream{"economy5.stream", {"--economy", "--seed", "5", "--ticks", "600", "--units", "48"}, 600, 301}),
     [](const ::testing::TestParamInfo<Stream>& info) {
       return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
     });
 
-TEST(WorldRunTest, EveryMagicKindIsCast) {
+// The rest of the line that `marker` starts in a run's --counts output.
+std::string CountsLine(std::vector<std::string> arguments, const std::string& marker) {
   testsupport::TempGameDir dir;
-  const testsupport::ProgramRun counted =
-      RunWorld({"--seed", "11", "--ticks", "800", "--units", "300", "--magic", "--counts"}, dir.path());
-  const std::string marker = "# magic casts by kind:";
-  const size_t at = counted.out.find(marker);
-  ASSERT_NE(at, std::string::npos);
-  std::istringstream casts(counted.out.substr(at + marker.size()));
+  arguments.push_back("--counts");
+  const std::string out = RunWorld(arguments, dir.path()).out;
+  const size_t at = out.find(marker);
+  if (at == std::string::npos) return {};
+  const size_t from = at + marker.size();
+  return out.substr(from, out.find('\n', from) - from);
+}
+
+TEST(WorldRunTest, EveryMagicKindIsCast) {
+  std::istringstream casts(
+      CountsLine({"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, "# magic casts by kind:"));
   int kinds = 0;
   for (std::string entry; casts >> entry && kinds < 46; ++kinds)
     EXPECT_NE(entry.substr(entry.find(':') + 1), "0") << entry;
   EXPECT_EQ(kinds, 46);
+}
+
+TEST(WorldRunTest, TheEconomyGoesThroughEveryStage) {
+  std::istringstream line(CountsLine({"--economy", "--seed", "5", "--ticks", "600", "--units", "48"}, "# states seen:"));
+  std::set<int> seen;
+  for (int s; line >> s;) seen.insert(s);
+  // Building, repairing, gathering and delivering, riding and being set
+  // down, researching and training, and the remote worker's building.
+  for (int s : {36, 17, 41, 44, 84, 69, 66, 78, 81, 91, 126}) EXPECT_TRUE(seen.count(s)) << "state " << s;
 }
 
 TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-uint32_t gTrained;
-
 class WorldUpdateTest : public WalkWorld {
  protected:
   void TearDown() override { gWorldEditorBuild = false; }
@@ -32,26 +30,26 @@ TEST_F(WorldUpdateTest, DeathsMoveToTheDyingListAndUnitsThatLeftAreFreedInTheSam
   EXPECT_TRUE(UnitAt(staying).life & LIFE_MORALE);  // tick 0 recomputes the aura
 }
 
-TEST_F(WorldUpdateTest, BuildingsTickThroughTheirRuleAndWhatTheyMakeWaitsForTheNextUpdate) {
-  gLaterRules.buildingTick = [](uint32_t building) {
-    gTrained = UnitCreate(static_cast<int32_t>(kWalker), 0, UnitAt(building).x, UnitAt(building).y + 64);
-    UnitOrderMove(gTrained, 900, 900, false);
-  };
+TEST_F(WorldUpdateTest, BuildingsRunTheirTickAndWhatTheyMakeWaitsForTheNextUpdate) {
   gUnitTypes[kWalker].commandFlags = 0xFFFF;
   gUnitTypes[kWalker].foodUsed = 2;
+  gUnitTypes[kWalker].buildTime = 1;
   gUnitTypes[kHut].foodUsed = 10;
-  Spawn(kHut, 320, 320);
-  gTrained = 0;
+  gUnitTypes[kHut].exitY = 64;
+  gMapHeaderBlock.supplyCap[0] = 100;
+  const uint32_t hut = Spawn(kHut, 320, 320);
+  UnitAt(hut).rallyUnit = hut;
+  UnitOrderTrain(hut, kWalker, false);
   WorldUpdate();
-  ASSERT_NE(gTrained, 0u);
-  EXPECT_EQ(gLaterRuleCalls.buildingTick, 1u);
-  EXPECT_EQ(UnitAt(gTrained).pending.code & 0xFF, REQUEST_MOVE);  // not ticked yet
+  const uint32_t trained = gMapHeaderBlock.unitLive;
+  ASSERT_NE(trained, hut);
+  EXPECT_EQ(UnitAt(trained).type, kWalker);
   EXPECT_EQ(gSupplyProvided[0], 10);
-  EXPECT_EQ(gSupplyUsed[0], 0);  // the sums are those before the step
-  gLaterRules.buildingTick = nullptr;
+  EXPECT_EQ(gSupplyUsed[0], 2);  // reserved by the training that started this step
+  UnitOrderMove(trained, 900, 900, false);
   WorldUpdate();
-  EXPECT_EQ(UnitAt(gTrained).pending.code, 0u);
-  EXPECT_EQ(UnitAt(gTrained).state, STATE_MOVE_WALK);
+  EXPECT_EQ(UnitAt(trained).pending.code, 0u);
+  EXPECT_EQ(UnitAt(trained).state, STATE_MOVE_WALK);
   EXPECT_EQ(gSupplyUsed[0], 2);
 }
 
