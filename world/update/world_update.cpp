@@ -2,7 +2,6 @@
 
 #include "world/buildings/building_tick.h"
 #include "world/map/resource_reservations.h"
-#include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
 #include "world/support/morale_aura.h"
 #include "world/tick/unit_tick.h"

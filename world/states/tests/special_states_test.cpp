@@ -10,6 +10,8 @@
 #include "world/tick/unit_tick.h"
 #include "world/types/weapon_tables.h"
 #include "world/update/player_counts.h"
+#include "world/upgrades/upgrade_research.h"
+#include "world/upgrades/upgrade_table.h"
 
 namespace {
 
@@ -378,6 +380,24 @@ TEST_F(SpecialStatesTest, Type40GainsDefenceWhileTransformedAndLosesItBack) {
   EXPECT_EQ(r.dp, 5);
   EXPECT_EQ(r.abilities, 0x20801u);
   EXPECT_EQ(r.life & LIFE_TRANSFORMED, 0u);
+}
+
+TEST_F(SpecialStatesTest, AUnitResearchesUntilTheUpgradeIsDone) {
+  UpgradeTableReset();
+  gUpgradeTable[3].maxLevel = 1;  // its first level needs no building
+  const uint32_t u = Spawn(kWalker, 100, 100, STATE_RESEARCH_START);
+  UnitAt(u).target = 3;
+  UnitAt(u).workY = 9;
+  StateResearchStart(u);
+  EXPECT_EQ(Code(u), STATE_RESEARCH);
+  EXPECT_EQ(UnitAt(u).workY, 0);
+  for (int t = 0; t < 100000 && Code(u) == STATE_RESEARCH; ++t) StateResearch(u);
+  EXPECT_EQ(Code(u), STATE_IDLE);
+  EXPECT_EQ(UpgradeLevel(0, 3), 1);
+
+  UnitAt(u).state = STATE_RESEARCH_START;  // at its maximum level
+  StateResearchStart(u);
+  EXPECT_EQ(Code(u), STATE_IDLE);
 }
 
 }  // namespace
