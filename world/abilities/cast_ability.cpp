@@ -4,6 +4,7 @@
 #include "world/abilities/building_placement_check.h"
 #include "world/abilities/cast_costs.h"
 #include "world/abilities/magic_names.h"
+#include "world/abilities/magic_start_effect.h"
 #include "world/abilities/special_casts.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/magic_shield.h"
@@ -289,4 +290,5 @@ void AbilityCastInstall() {
   gLaterRules.castAbility = [](uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y) {
     return CastAbility(kind, unit, target, x, y);
   };
+  gLaterRules.magicStartEffect = [](int32_t kind, uint32_t unit) { return MagicStartEffect(kind, unit); };
 }

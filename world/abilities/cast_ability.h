@@ -15,7 +15,8 @@
 // costs paid.
 bool CastAbility(int32_t kind, uint32_t caster, uint32_t target, int32_t x, int32_t y, uint32_t* effect = nullptr);
 
-// Lets the building and gathering states cast through the world's rule table.
+// Lets the building and gathering states cast and flash through the world's
+// rule table.
 void AbilityCastInstall();
 
 // The common end of most kinds: a flying magic is launched from the caster's

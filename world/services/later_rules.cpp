@@ -13,6 +13,11 @@ bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, i
   return gLaterRules.castAbility && gLaterRules.castAbility(unit, kind, target, x, y);
 }
 
+bool LaterMagicStartEffect(int32_t kind, uint32_t unit) {
+  ++gLaterRuleCalls.magicStartEffect;
+  return gLaterRules.magicStartEffect && gLaterRules.magicStartEffect(kind, unit);
+}
+
 bool LaterBoxTouchesTarget(uint32_t unit) {
   ++gLaterRuleCalls.boxTouchesTarget;
   if (gLaterRules.boxTouchesTarget) return gLaterRules.boxTouchesTarget(unit);

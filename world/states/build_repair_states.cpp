@@ -1,7 +1,6 @@
 #include "world/states/build_repair_states.h"
 
 #include "world/buildings/work_target.h"
-#include "world/combat/combat_hooks.h"
 #include "world/combat/under_attack_alert.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/effect_record.h"
@@ -216,7 +215,7 @@ void RemoteCreate(uint32_t unit) {
     return;
   }
   LaterCastAbility(unit, kWorkMagic, b, UnitAt(b).x, UnitAt(b).y);
-  CombatMagicStartEffect(kWorkMagic, unit);
+  LaterMagicStartEffect(kWorkMagic, unit);
   UnitAt(unit).carry = 1;
 }
 
@@ -402,7 +401,7 @@ void StateRemoteRepair(uint32_t unit) {
       UnitNextQueuedOrder(unit);
       return;
     }
-    CombatMagicStartEffect(kWorkMagic, unit);
+    LaterMagicStartEffect(kWorkMagic, unit);
     UnitAt(unit).carry = 1;
     UnitAt(w).target = unit;
     UnitAt(unit).state = STATE_REMOTE_BUILD;
@@ -414,7 +413,7 @@ void StateRemoteRepair(uint32_t unit) {
       UnitNextQueuedOrder(unit);
       return;
     }
-    CombatMagicStartEffect(kWorkMagic, unit);
+    LaterMagicStartEffect(kWorkMagic, unit);
     UnitAt(unit).carry = 1;
   }
   if (WorkTick() && !WorkStep(unit)) EndOrderAtHome(unit);

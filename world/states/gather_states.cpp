@@ -1,6 +1,5 @@
 #include "world/states/gather_states.h"
 
-#include "world/combat/combat_hooks.h"
 #include "world/effects/effect_pool.h"
 #include "world/map/cell_passable.h"
 #include "world/map/cell_queries.h"
@@ -176,7 +175,7 @@ bool EffectLive(uint32_t effect) {
 
 uint32_t StartFlash(int32_t kind, uint32_t unit) {
   const uint32_t before = EffectActiveHead();
-  return CombatMagicStartEffect(kind, unit) ? MadeEffect(before, kind, unit) : 0;
+  return LaterMagicStartEffect(kind, unit) ? MadeEffect(before, kind, unit) : 0;
 }
 
 uint32_t Cast(int32_t kind, uint32_t unit, uint32_t target, MapPoint at) {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "world/combat/combat_hooks.h"
 #include "world/combat/under_attack_alert.h"
 #include "world/effects/effect_pool.h"
 #include "world/movement/tests/walk_world.h"
@@ -24,8 +23,8 @@ class BuildRepairStatesTest : public WalkWorld {
   void SetUp() override {
     WalkWorld::SetUp();
     gLines.clear();
-    CombatHookCallsReset();
-    gCombatHooks = {};
+    gLaterRules = {};
+    LaterRuleCallsReset();
     MapPingsClear();
     EffectPoolFresh();
     MinimapViewReset();
@@ -222,7 +221,7 @@ TEST_F(BuildRepairStatesTest, TheRemoteWorkerTakesOverABuildingWithoutABuilderOn
     EXPECT_EQ(Code(w), STATE_REMOTE_BUILD);
     EXPECT_EQ(UnitAt(b).target, w);
     EXPECT_EQ(UnitAt(w).carry, 1);
-    EXPECT_EQ(gCombatHookCalls.magicStartEffect, 1u);
+    EXPECT_EQ(gLaterRuleCalls.magicStartEffect, 1u);
     Tick(w, 3);
     EXPECT_EQ(UnitAt(b).bag[0], 0);
     EXPECT_EQ(UnitAt(b).stateParam, 1u);  // its busy period starts

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "world/combat/combat_hooks.h"
 #include "world/effects/effect_pool.h"
 #include "world/map/resource_reservations.h"
 #include "world/orders/order_requests.h"
@@ -15,13 +14,10 @@ class GatherStatesTest : public EconomyWorld {
   void SetUp() override {
     EconomyWorld::SetUp();
     EffectPoolFresh();
-    gCombatHooks = {};
-    CombatHookCallsReset();
-  }
-  void TearDown() override {
-    gCombatHooks = {};
     gLaterRules = {};
+    LaterRuleCallsReset();
   }
+  void TearDown() override { gLaterRules = {}; }
 
   // A worker at (x, y) in `state`, gathering from cell (cx, cy).
   static uint32_t WorkerAt(int32_t x, int32_t y, uint32_t state, int32_t cx, int32_t cy, uint32_t type = kWalker) {
@@ -212,7 +208,7 @@ TEST_F(GatherStatesTest, TheRemoteWorkerHarvests62TicksALoadAndStartsTheNextAfte
     (kind == 38 ? carrier : beam) = e;
     return e != 0;
   };
-  gCombatHooks.magicStartEffect = [](int32_t kind, uint32_t unit) {
+  gLaterRules.magicStartEffect = [](int32_t kind, uint32_t unit) {
     ++flashes;
     return MakeEffect(kind, unit) != 0;
   };
@@ -272,13 +268,13 @@ TEST_F(GatherStatesTest, ACarrierThatLeftThePoolReadsAsDelivered) {
 TEST_F(GatherStatesTest, TheHitFrameMarksOnlyEffectsThatWereMade) {
   // The flash succeeds without an effect (the kind shows none), and the beam
   // cast fails: an effect made before keeps its fields.
-  gCombatHooks.magicStartEffect = [](int32_t, uint32_t) { return true; };
+  gLaterRules.magicStartEffect = [](int32_t, uint32_t) { return true; };
   gLaterRules.castAbility = [](uint32_t, int32_t, uint32_t, int32_t, int32_t) { return false; };
   const uint32_t w = Spawn(kRemote, 300, 300, STATE_REMOTE_HARVEST);
   const uint32_t other = MakeEffect(38, w);
   UnitAt(w).stateTimer = 3;  // + 2 is the hit frame 5
   StateRemoteHarvest(w);
-  EXPECT_EQ(gCombatHookCalls.magicStartEffect, 2u);
+  EXPECT_EQ(gLaterRuleCalls.magicStartEffect, 2u);
   EXPECT_EQ(gLaterRuleCalls.castAbility, 1u);
   EXPECT_EQ(EffectAt(other).lastDistance, 0xFFFFFFFFu);
   EXPECT_EQ(EffectAt(other).x, 0);
