@@ -74,9 +74,9 @@ TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
 // other, restored with shots in flight; magic_seed11: every magic kind cast
 // in turn, about four times each; economy5: four players gathering,
 // building, repairing, training, researching and carrying workers about,
-// restored with buildings under construction and units aboard; casters7: armies with casters (the
-// computer's casting by themselves), merging pairs, healers, mana supporters
-// and morale, restored mid-battle.
+// restored with buildings under construction and units aboard; casters7:
+// armies with casters (the computer's casting by themselves), merging pairs,
+// healers, mana supporters and morale, restored mid-battle.
 INSTANTIATE_TEST_SUITE_P(
     Streams, WorldStreamTest,
     ::testing::Values(
