@@ -13,50 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "w95_lib/blit/sprite_blitters.h"
-#include "w95_lib/display/blend_tables.h"
-#include "w95_lib/sprite_format/sprite_rle.h"
+#include "bench/blit/blit_scene.h"
 
 namespace {
 
-constexpr int kSurface = 256;
-constexpr int kAt = 40;  // where the sprites are drawn: wholly inside
-constexpr int kBatch = 256;
+using blit_bench::kAt;
+using blit_bench::kBatch;
+using blit_bench::kSurface;
+using blit_bench::Scene;
 
-struct Disc {
-  int side;
-  std::vector<uint8_t> picture;  // side x side colour indexes, 0 outside the disc
-  std::string rle;
-  SpriteHeader header{};
-
-  explicit Disc(int s) : side(s), picture(static_cast<size_t>(s) * s, 0) {
-    const double r = s / 2.0;
-    for (int y = 0; y < s; ++y)
-      for (int x = 0; x < s; ++x) {
-        const double dx = x + 0.5 - r, dy = y + 0.5 - r;
-        if (dx * dx + dy * dy <= r * r) picture[static_cast<size_t>(y) * s + x] = static_cast<uint8_t>(2 + (x * 7 + y * 3) % 250);
-      }
-    rle = *SpriteRleEncode(s, s, picture);
-    header.width = s;
-    header.height = s;
-    header.dataSize = static_cast<int32_t>(rle.size());
-  }
-};
-
-struct Scene {
-  std::vector<uint16_t> pixels = std::vector<uint16_t>(kSurface * kSurface);
-  std::vector<uint16_t> colours = std::vector<uint16_t>(256);
-  std::unique_ptr<BlendTables> tables = std::make_unique<BlendTables>();
-  BlitFormat format = BlitFormatForLayout(false);
-
-  Scene() {
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
-    for (int c = 0; c < 256; ++c) colours[c] = static_cast<uint16_t>(c * 0x0821 + 0x1234);
-    BlendTablesBuild(*tables, false, 11, 5);
-    for (int m = 1; m <= BLEND_MODES; ++m)
-      format.blend[m - 1] = {&tables->red[m][0][0], &tables->green[m][0][0], &tables->blue[m][0][0]};
-  }
-  BlitSurface Surface() { return {pixels.data(), kSurface, kSurface, kSurface}; }
+// Colour indexes 2-251.
+struct Disc : blit_bench::Disc {
+  explicit Disc(int s) : blit_bench::Disc(s, 250) {}
 };
 
 // The reference: every pixel of the unpacked square tested against the key.

@@ -11,51 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "bench/blit/blit_scene.h"
 #include "bench/common/best_times.h"
 #include "game/render/game_blitters.h"
-#include "w95_lib/blit/sprite_blitters.h"
-#include "w95_lib/display/blend_tables.h"
-#include "w95_lib/sprite_format/sprite_rle.h"
 
 namespace {
 
-constexpr int kSurface = 256;
-constexpr int kAt = 40;
-constexpr int kBatch = 256;
+using blit_bench::kAt;
+using blit_bench::kBatch;
+using blit_bench::kSurface;
 
-struct Disc {
-  std::vector<uint8_t> picture;
-  std::string rle;
-  SpriteHeader header{};
-
-  explicit Disc(int s) : picture(static_cast<size_t>(s) * s, 0) {
-    const double r = s / 2.0;
-    for (int y = 0; y < s; ++y)
-      for (int x = 0; x < s; ++x) {
-        const double dx = x + 0.5 - r, dy = y + 0.5 - r;
-        if (dx * dx + dy * dy <= r * r)
-          picture[static_cast<size_t>(y) * s + x] = static_cast<uint8_t>(2 + (x * 7 + y * 3) % 253);
-      }
-    rle = *SpriteRleEncode(s, s, picture);
-    header.width = s;
-    header.height = s;
-    header.dataSize = static_cast<int32_t>(rle.size());
-  }
+// Colour indexes 2-254.
+struct Disc : blit_bench::Disc {
+  explicit Disc(int s) : blit_bench::Disc(s, 253) {}
 };
 
-struct Scene {
-  std::vector<uint16_t> pixels = std::vector<uint16_t>(kSurface * kSurface);
-  std::vector<uint16_t> colours = std::vector<uint16_t>(256);
-  std::unique_ptr<BlendTables> tables = std::make_unique<BlendTables>();
-  BlitFormat format = BlitFormatForLayout(false);
+struct Scene : blit_bench::Scene {
   GameBlitParams params;
 
   Scene() {
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
-    for (int c = 0; c < 256; ++c) colours[c] = static_cast<uint16_t>(c * 0x0821 + 0x1234);
-    BlendTablesBuild(*tables, false, 11, 5);
-    for (int m = 1; m <= BLEND_MODES; ++m)
-      format.blend[m - 1] = {&tables->red[m][0][0], &tables->green[m][0][0], &tables->blue[m][0][0]};
     params.alpha = 15;
     params.shift = 3;
     params.columnLimit = 1000;
@@ -63,7 +37,6 @@ struct Scene {
     params.brightenGreen = 6u << 5;
     params.brightenBlue = 4;
   }
-  BlitSurface Surface() { return {pixels.data(), kSurface, kSurface, kSurface}; }
 };
 
 void BM_GameBlit(benchmark::State& state, GameBlitMember member, bool mirrored) {
