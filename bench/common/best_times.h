@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <utility>
 
 namespace bench {
@@ -26,6 +27,20 @@ std::pair<double, double> BestTimes(Ours ours, Ref ref, int rounds = 15) {
     bestOurs = std::min(bestOurs, std::chrono::duration<double>(t2 - t1).count());
   }
   return {bestOurs, bestRef};
+}
+
+// For benchmarks on manual time: each iteration times both in turns and
+// reports our best; sets the vs_ref counter from the last iteration and
+// returns our time in seconds.
+template <typename Ours, typename Ref>
+double ManualBestTimes(benchmark::State& state, Ours ours, Ref ref, int rounds) {
+  double ourTime = 0, refTime = 0;
+  for (auto _ : state) {
+    std::tie(ourTime, refTime) = BestTimes(ours, ref, rounds);
+    state.SetIterationTime(ourTime);
+  }
+  state.counters["vs_ref"] = refTime / ourTime;
+  return ourTime;
 }
 
 }  // namespace bench

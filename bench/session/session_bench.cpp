@@ -54,15 +54,7 @@ void BM_LoadSavedGame(benchmark::State& state) {
       benchmark::DoNotOptimize(out.get());
     }
   };
-  double ourTime = 0, refTime = 0;
-  for (auto _ : state) {
-    const auto [o, r] = bench::BestTimes(ours, reference, 5);
-    ourTime = o;
-    refTime = r;
-    state.SetIterationTime(o);
-  }
-  state.counters["vs_ref"] = refTime / ourTime;
-  state.counters["load_ms"] = ourTime * 1000;
+  state.counters["load_ms"] = bench::ManualBestTimes(state, ours, reference, 5) * 1000;
 }
 BENCHMARK(BM_LoadSavedGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
@@ -96,15 +88,7 @@ void BM_SaveGame(benchmark::State& state) {
     if (!temp->file.Sync() || !temp->file.Close()) std::abort();
     if (!plat::fs::Rename(GameFolder(), temp->name, "Save\\_Vk7_01.sav")) std::abort();
   };
-  double ourTime = 0, refTime = 0;
-  for (auto _ : state) {
-    const auto [o, r] = bench::BestTimes(ours, reference, 5);
-    ourTime = o;
-    refTime = r;
-    state.SetIterationTime(o);
-  }
-  state.counters["vs_ref"] = refTime / ourTime;
-  state.counters["save_ms"] = ourTime * 1000;
+  state.counters["save_ms"] = bench::ManualBestTimes(state, ours, reference, 5) * 1000;
 }
 BENCHMARK(BM_SaveGame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
