@@ -52,8 +52,38 @@ void AimLine(EffectRecord& e, MapPoint from, MapPoint aim) {
   e.spanY = e.errorY = Abs(aim.y - from.y);
 }
 
+// A new straight line from start toward aim, not yet any closer to it.
+void StartLine(EffectRecord& e, MapPoint start, MapPoint aim) {
+  AimLine(e, start, aim);
+  e.aimX = aim.x;
+  e.aimY = aim.y;
+  e.lastDistance = ~0u;
+  e.state = e.spanX < e.spanY ? EFFECT_Y_MAJOR : 0;
+  e.x = start.x;
+  e.y = start.y;
+}
+
 uint32_t Distance(int32_t x, int32_t y, MapPoint to) {
   return static_cast<uint32_t>(ApproxDistance(x - to.x, y - to.y));
+}
+
+// A straight flight keeps going while each step brings it closer to its aim
+// point (compared unsigned; `lastDistance` starts at all ones).
+bool CloserToAim(EffectRecord& e) {
+  const uint32_t d = Distance(e.x, e.y, {e.aimX, e.aimY});
+  if (e.lastDistance <= d) return false;
+  e.lastDistance = d;
+  return true;
+}
+
+// Arrival after a step that went too far: the hit phase starts where the
+// flight was before that step.
+FlightResult ArriveBack(EffectRecord& e, int32_t x0, int32_t y0) {
+  e.state = EFFECT_HIT_PHASE;
+  e.steps = 0;
+  e.x = x0;
+  e.y = y0;
+  return FlightResult::Arrived;
 }
 
 }  // namespace
@@ -93,12 +123,7 @@ bool MissileSetup(uint32_t effect, uint32_t shooter, uint32_t target, uint32_t m
   e.target = target;
   MapPoint launch, aim;
   MissileAimPoints(shooter, target, launch, aim);
-  AimLine(e, launch, aim);
-  e.aimX = aim.x;
-  e.aimY = aim.y;
-  e.state = e.spanX < e.spanY ? EFFECT_Y_MAJOR : 0;
-  e.x = launch.x;
-  e.y = launch.y;
+  StartLine(e, launch, aim);
   return true;
 }
 
@@ -108,11 +133,7 @@ FlightResult MissileStep(uint32_t effect, uint32_t moveFlags) {
   LineStep(e);
   if (moveFlags & MISSILE_PIERCING) return FlightResult::Moving;
   if (!(moveFlags & MISSILE_HOMING)) {
-    const uint32_t d = Distance(e.x, e.y, {e.aimX, e.aimY});
-    if (e.lastDistance > d) {
-      e.lastDistance = d;
-      return FlightResult::Moving;
-    }
+    if (CloserToAim(e)) return FlightResult::Moving;
   } else if (!(e.state & EFFECT_CLOSING_IN)) {
     if (UnitBoxContains(e.target, e.x, e.y)) {
       e.lastDistance = Distance(e.x, e.y, UnitCentre(e.target));
@@ -126,11 +147,7 @@ FlightResult MissileStep(uint32_t effect, uint32_t moveFlags) {
       return FlightResult::Moving;
     }
   }
-  e.state = EFFECT_HIT_PHASE;
-  e.steps = 0;
-  e.x = x0;
-  e.y = y0;
-  return FlightResult::Arrived;
+  return ArriveBack(e, x0, y0);
 }
 
 void MissileReaim(uint32_t effect) {
@@ -189,17 +206,23 @@ void MagicFlightSetup(uint32_t effect, uint32_t caster, uint32_t target, MapPoin
   e.target = target;
   e.steps = -1;
   e.frame = 0;
-  AimLine(e, start, UnitCentre(target));
-  e.state = e.spanX < e.spanY ? EFFECT_Y_MAJOR : 0;
-  e.x = start.x;
-  e.y = start.y;
+  StartLine(e, start, UnitCentre(target));
 }
 
 FlightResult MagicFlightStep(uint32_t effect) {
   EffectRecord& e = EffectAt(effect);
+  const int32_t x0 = e.x, y0 = e.y;
   LineStep(e);
-  if (!UnitBoxContains(e.target, e.x, e.y)) return FlightResult::Moving;
-  e.state = EFFECT_HIT_PHASE;
-  e.steps = 0;
-  return FlightResult::Arrived;
+  if (UnitBoxContains(e.target, e.x, e.y)) {
+    e.state = EFFECT_HIT_PHASE;
+    e.steps = 0;
+    return FlightResult::Arrived;
+  }
+  // The line never turns: once the flight has passed the point it was aimed
+  // at without meeting the box (the target walked off the line, or the box
+  // lies between two steps) it could fly on for ever, holding its record.
+  // It arrives there as a straight shot does, and the hit phase decides
+  // what it strikes.
+  if (CloserToAim(e)) return FlightResult::Moving;
+  return ArriveBack(e, x0, y0);
 }

@@ -33,7 +33,8 @@ void MissileAimPoints(uint32_t shooter, uint32_t target, MapPoint& launch, MapPo
 // The facing from start to aim and the 2-pixel step by the signs of
 // aim - start (straight up when they are the same point).
 SignStep MissileHeading(MapPoint start, MapPoint aim);
-// Sets up the flight of a shot whose kind the caller has set.
+// Sets up the flight of a shot (or flying magic) whose kind the caller has
+// set.
 bool MissileSetup(uint32_t effect, uint32_t shooter, uint32_t target, uint32_t moveFlags);
 // One 2-pixel step; on arrival the effect is in its hit phase at the
 // position before the step.
@@ -47,7 +48,8 @@ bool MissileAlreadyHit(uint32_t effect, uint32_t unit);
 
 // The flight of a magic effect from a given point toward the target's centre.
 void MagicFlightSetup(uint32_t effect, uint32_t caster, uint32_t target, MapPoint start);
-// One step; arrives when the position lies in the target's box.
+// One step; arrives when the position lies in the target's box, or, back
+// where it was, once a step no longer brings it closer to its aim point.
 FlightResult MagicFlightStep(uint32_t effect);
 
 // Whether `owner` counts `other` as allied (owners past the masks have no allies).

@@ -366,7 +366,6 @@ bool LaunchWeaponMissile(int32_t weapon, uint32_t shooter, uint32_t target, uint
   EffectRecord& e = EffectAt(effect);
   e.kind = static_cast<uint32_t>(weapon);
   e.hitCount = 0;
-  e.lastDistance = ~0u;
   return MissileSetup(effect, shooter, target, gWeaponTable[weapon].moveFlags);
 }
 

@@ -102,6 +102,28 @@ TEST_F(MagicTest, FlightEntersTheTargetsBoxThenHitsNextTick) {
   EXPECT_FALSE(Active(e));
 }
 
+TEST_F(MagicTest, FlightWhoseTargetLeftTheLineStillStrikesAndEnds) {
+  MagicRecord& m = Magic(kPlain);
+  m.moveFrames = 3;
+  m.hitFrames = 2;
+  m.strikeFrameCount = 1;
+  m.strikeFrames[0] = 0;
+  m.targetMask = kAllTargets;
+  const uint32_t caster = Unit(kWalker, 0, 100, 100), victim = Unit(kWalker, 1, 100, 140);
+  const uint32_t e = Effect(kPlain, 0, caster, victim, 100, 100, 10);
+  MagicFlightSetup(e, caster, victim, MapPoint{100, 100});
+  UnitAt(victim).x = 200;  // walks away sideways before the flight gets there
+  Ticks(21);               // 20 ticks to its aim point, one more to see it passed
+  ASSERT_TRUE(Active(e));
+  EXPECT_EQ(EffectAt(e).state, EFFECT_HIT_PHASE);
+  EXPECT_EQ(EffectAt(e).y, 140);
+  Tick();
+  EXPECT_EQ(EffectAt(e).x, 200);  // the hit phase follows its target
+  EXPECT_EQ(UnitAt(victim).hp, 90);
+  Tick();
+  EXPECT_FALSE(Active(e));
+}
+
 TEST_F(MagicTest, KindSevenEndsAfterItsHitAnimation) {
   Magic(7).hitFrames = 5;
   const uint32_t e = Effect(7, EFFECT_HIT_PHASE, 0, 0, 10, 10);

@@ -211,4 +211,38 @@ TEST_F(MissileFlightTest, MagicFlightEntersTheBoxAndStaysThere) {
   EXPECT_EQ(EffectAt(e).state, EFFECT_HIT_PHASE);
 }
 
+// A magic flight never turns, so one that misses its target's box must still
+// end: it arrives back at the last step that brought it closer to its aim
+// point, and only flights that never meet the box change course.
+TEST_F(MissileFlightTest, MagicFlightThatMissesTheBoxArrivesAtItsAimPoint) {
+  UnitTypeRecord& dot = gUnitTypes[2];  // a box of one pixel
+  dot.version = 100;
+  struct Case {
+    const char* what;
+    int32_t type, targetY, movedToX;
+    int steps;
+    int32_t endY;
+  };
+  const Case cases[] = {
+      {"target walked off the line", 0, 200, 300, 51, 200},
+      {"box between two steps", 2, 151, 100, 26, 150},
+  };
+  for (const Case& c : cases) {
+    EffectPoolFresh();
+    UnitPoolFresh();
+    const uint32_t caster = MakeUnit(0, 0, 100, 100), target = MakeUnit(static_cast<uint32_t>(c.type), 1, 100, c.targetY);
+    const uint32_t e = Shot(61);
+    EffectAt(e).lastDistance = 0;  // left over from the record's previous use
+    MagicFlightSetup(e, caster, target, {100, 100});
+    UnitAt(target).x = c.movedToX;
+    int steps = 1;
+    while (MagicFlightStep(e) == FlightResult::Moving && steps < 1000) ++steps;
+    EXPECT_EQ(steps, c.steps) << c.what;
+    EXPECT_EQ(EffectAt(e).x, 100) << c.what;
+    EXPECT_EQ(EffectAt(e).y, c.endY) << c.what;
+    EXPECT_EQ(EffectAt(e).state, EFFECT_HIT_PHASE) << c.what;
+    EXPECT_EQ(EffectAt(e).steps, 0) << c.what;
+  }
+}
+
 }  // namespace
