@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "w95_lib/blit/blit_table.h"
 #include "w95_lib/blit/sprite_blitters.h"
 #include "w95_lib/display/blend_tables.h"
 #include "w95_lib/sprite_format/sprite_rle.h"
@@ -50,8 +51,7 @@ struct Scene {
     for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 7);
     for (int c = 0; c < 256; ++c) colours[c] = static_cast<uint16_t>(c * 0x0821 + 0x1234);
     BlendTablesBuild(*tables, false, 11, 5);
-    for (int m = 1; m <= BLEND_MODES; ++m)
-      format.blend[m - 1] = {&tables->red[m][0][0], &tables->green[m][0][0], &tables->blue[m][0][0]};
+    BlitFormatUseBlendTables(format, *tables);
   }
   BlitSurface Surface() { return {pixels.data(), kSurface, kSurface, kSurface}; }
 };

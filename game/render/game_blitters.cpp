@@ -6,6 +6,7 @@
 
 #include "platform/records/packed.h"
 #include "w95_lib/blit/blit_table.h"
+#include "w95_lib/display/blend_mode4.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/sprites/palette_store.h"
 
@@ -211,6 +212,28 @@ struct BlendTableRule {
   }
 };
 
+// The same with the tables' values worked out for eight pixels at once
+// (formula tables on a CPU with AVX2); single pixels still read the tables.
+template <bool Is555>
+struct BlendFormulaRule : BlendTableRule<Is555> {
+  template <int Step>
+  [[gnu::target("avx2")]] Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t) const {
+    // The colours gathered into two 64-bit words: the vector inserts the
+    // plain lookup uses make the compiler spill under this rule's load.
+    const uint16_t* t8 = this->colours;
+    auto four = [t8](const uint8_t* q) {
+      if constexpr (Step > 0)
+        return uint64_t{t8[q[0]]} | uint64_t{t8[q[1]]} << 16 | uint64_t{t8[q[2]]} << 32 | uint64_t{t8[q[3]]} << 48;
+      else
+        return uint64_t{t8[q[3]]} | uint64_t{t8[q[2]]} << 16 | uint64_t{t8[q[1]]} << 32 | uint64_t{t8[q[0]]} << 48;
+    };
+    const __m128i s = Step > 0 ? _mm_set_epi64x(static_cast<int64_t>(four(p + 4)), static_cast<int64_t>(four(p)))
+                               : _mm_set_epi64x(static_cast<int64_t>(four(p)), static_cast<int64_t>(four(p + 4)));
+    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return reinterpret_cast<Pixels8>(BlendMode4Pixels8<Is555>(s, t));
+  }
+};
+
 inline unsigned RowCount(const uint8_t* p) { return plat::ReadLE<uint16_t>(p); }
 
 // One validated row: its codes from p to end, sprite column 0 at line[first],
@@ -290,16 +313,38 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p
   }
 }
 
-// Kept out of line: each rule's loop gets a function, and so registers, of
-// its own instead of sharing the dispatch's.
 template <class Rule>
-[[gnu::noinline]] void Draw(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
-                            const Rule& rule) {
+inline void DrawSprite(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
+                       const Rule& rule) {
   const SpriteHeader& h = sprite.header;
   if (mirrored)
     DrawRows<true>(target, h, sprite.data, int64_t{x} + h.vx, int64_t{y} + h.vy, rule);
   else
     DrawRows<false>(target, h, sprite.data, int64_t{x} + h.rx, int64_t{y} + h.ry, rule);
+}
+
+// Kept out of line: each rule's loop gets a function, and so registers, of
+// its own instead of sharing the dispatch's.
+template <class Rule>
+[[gnu::noinline]] void Draw(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
+                            const Rule& rule) {
+  DrawSprite(target, mirrored, sprite, x, y, rule);
+}
+
+// The blend-table member with mode 4 worked out: the whole walk is compiled
+// for AVX2 (flatten takes every call into this function).
+template <bool Is555>
+[[gnu::target("avx2"), gnu::flatten, gnu::noinline]] void DrawBlendFormula(const BlitSurface& target, bool mirrored,
+                                                                           const SpriteView& sprite, int32_t x,
+                                                                           int32_t y, const BlendTableRule<Is555>& t) {
+  DrawSprite(target, mirrored, sprite, x, y, BlendFormulaRule<Is555>{t});
+}
+
+template <bool Is555>
+void DrawBlendTable(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
+                    const BlendTableRule<Is555>& rule, bool formula) {
+  if (formula && CpuHasAvx2()) DrawBlendFormula(target, mirrored, sprite, x, y, rule);
+  else Draw(target, mirrored, sprite, x, y, rule);
 }
 
 // A stored sprite through one member, into the clip window.
@@ -390,9 +435,10 @@ void GameBlitDraw(const BlitSurface& target, const BlitFormat& format, const Gam
       const BlendModeTables& t = format.blend[3];  // library blit mode 4
       if (t.red == nullptr || t.green == nullptr || t.blue == nullptr) return;
       if (format.is555)
-        Draw(target, mirrored, sprite, x, y, BlendTableRule<true>{colours, t.red, t.green, t.blue});
+        DrawBlendTable(target, mirrored, sprite, x, y, BlendTableRule<true>{colours, t.red, t.green, t.blue}, t.formula);
       else
-        Draw(target, mirrored, sprite, x, y, BlendTableRule<false>{colours, t.red, t.green, t.blue});
+        DrawBlendTable(target, mirrored, sprite, x, y, BlendTableRule<false>{colours, t.red, t.green, t.blue},
+                       t.formula);
       break;
     }
   }

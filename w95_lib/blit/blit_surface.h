@@ -25,6 +25,9 @@ struct BlendModeTables {
   const uint16_t* red = nullptr;
   const uint16_t* green = nullptr;
   const uint16_t* blue = nullptr;
+  // The tables hold exactly what the display's formulas give for the
+  // format's layout, so a drawer may work an entry out instead of reading it.
+  bool formula = false;
 };
 
 inline constexpr int BLEND_MODES = 7;

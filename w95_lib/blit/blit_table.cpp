@@ -51,9 +51,15 @@ BlitFormat CurrentBlitFormat() {
   f.redShift = static_cast<uint8_t>(d.redShift);
   f.greenShift = static_cast<uint8_t>(d.greenShift);
   f.shadowMask = static_cast<uint16_t>(gPaletteStore.shadowMask);
-  for (int m = 1; m <= BLEND_MODES; ++m)
-    f.blend[m - 1] = {&gBlendTables.red[m][0][0], &gBlendTables.green[m][0][0], &gBlendTables.blue[m][0][0]};
+  BlitFormatUseBlendTables(f, gBlendTables);
   return f;
+}
+
+void BlitFormatUseBlendTables(BlitFormat& format, const BlendTables& tables) {
+  const bool formula = tables.redShift != 0 && tables.is555 == format.is555 &&
+                       tables.redShift == format.redShift && tables.greenShift == format.greenShift;
+  for (int m = 1; m <= BLEND_MODES; ++m)
+    format.blend[m - 1] = {&tables.red[m][0][0], &tables.green[m][0][0], &tables.blue[m][0][0], formula};
 }
 
 bool SpriteViewOf(int32_t index, bool raw, SpriteView& view) {

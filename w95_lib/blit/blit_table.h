@@ -34,6 +34,11 @@ void BlitClipWindowReset();
 // points the display at a buffer of its own calls afterwards.
 void BlitClipToScreen();
 
+struct BlendTables;
+// Points the format's seven blend modes at the tables, marked as formula
+// tables when they were built for the format's layout and shifts.
+void BlitFormatUseBlendTables(BlitFormat& format, const BlendTables& tables);
+
 // The current drawing targets and layout as plain values, for drawing code
 // of its own (the game's team-colour blitters).
 BlitSurface BlitClipSurface();

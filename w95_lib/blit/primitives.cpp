@@ -91,33 +91,45 @@ void FillRectGrey(const BlitSurface& target, const BlitFormat& format, int32_t x
   }
 }
 
+// Bresenham's walk, counted: max(dx, dy) steps along the major axis, the
+// minor one stepping whenever the error passes the major length; the walk
+// ends on the end point, which is not drawn. The minor step is taken without
+// a branch: a line's steps follow no pattern a predictor could learn.
 void DrawLine(const BlitSurface& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
+  if (target.pixels == nullptr) return;
   const int64_t dx = std::llabs(int64_t{x1} - x0);
   const int64_t dy = std::llabs(int64_t{y1} - y0);
-  const int32_t sx = x1 > x0 ? 1 : -1;
-  const int32_t sy = y1 > y0 ? 1 : -1;
-  if (dx >= dy) {
-    int64_t acc = dy;
-    while (!(x0 == x1 && y0 == y1)) {
-      PutPixel(target, colour, x0, y0);
-      x0 += sx;
-      acc += dy;
-      if (acc >= dx) {
-        acc -= dx;
-        y0 += sy;
-      }
+  const int64_t sx = x1 > x0 ? 1 : -1;
+  const int64_t sy = y1 > y0 ? 1 : -1;
+  const bool xMajor = dx >= dy;
+  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+  int64_t acc = minor;
+  const auto inside = [&](int64_t x, int64_t y) { return x >= 0 && x < target.width && y >= 0 && y < target.height; };
+  if (inside(x0, y0) && inside(x1, y1)) {
+    // Every point lies between the two ends: straight into the rows.
+    uint16_t* p = Row(target, y0) + x0;
+    const ptrdiff_t majorStep = xMajor ? sx : sy * target.pitch, minorStep = xMajor ? sy * target.pitch : sx;
+    for (int64_t i = 0; i < major; ++i) {
+      *p = colour;
+      p += majorStep;
+      acc += minor;
+      const bool step = acc >= major;
+      acc -= step ? major : 0;
+      p += step ? minorStep : 0;
     }
-  } else {
-    int64_t acc = dx;
-    while (!(x0 == x1 && y0 == y1)) {
-      PutPixel(target, colour, x0, y0);
-      y0 += sy;
-      acc += dx;
-      if (acc >= dy) {
-        acc -= dy;
-        x0 += sx;
-      }
-    }
+    return;
+  }
+  int64_t x = x0, y = y0;
+  int64_t& along = xMajor ? x : y;
+  int64_t& across = xMajor ? y : x;
+  const int64_t alongStep = xMajor ? sx : sy, acrossStep = xMajor ? sy : sx;
+  for (int64_t i = 0; i < major; ++i) {
+    Put(target, colour, x, y);
+    along += alongStep;
+    acc += minor;
+    const bool step = acc >= major;
+    acc -= step ? major : 0;
+    across += step ? acrossStep : 0;
   }
 }
 

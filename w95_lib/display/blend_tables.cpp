@@ -48,6 +48,9 @@ void BlendTablesBuild(BlendTables& tables, bool is555, int redShift, int greenSh
         tables.green[mode][d][s] = static_cast<uint16_t>(BlendLevel(mode, d, s, greenLevels) << greenShift);
     }
   }
+  tables.is555 = is555;
+  tables.redShift = static_cast<uint8_t>(redShift);
+  tables.greenShift = static_cast<uint8_t>(greenShift);
 }
 
 void DisplayBuildBlendTables(uint32_t is555) {

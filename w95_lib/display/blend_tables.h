@@ -19,6 +19,11 @@ struct BlendTables {
   uint16_t red[8][32][32];
   uint16_t green[8][64][64];
   uint16_t blue[8][32][32];
+  // The layout and shifts the last BlendTablesBuild made them for (redShift
+  // 0: never built), so that drawers can tell formula tables from others.
+  bool is555;
+  uint8_t redShift;
+  uint8_t greenShift;
 };
 
 extern BlendTables gBlendTables;

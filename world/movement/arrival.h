@@ -15,3 +15,8 @@ bool UnitNearSecondPoint(uint32_t unit);
 // at most half the unit's sight range away (ApproxDistance).
 bool UnitNearTargetPoint(uint32_t unit);
 bool UnitWithinHalfSight(uint32_t unit);
+// Whether the unit's collision box, grown once more by its own offsets (its
+// left and top edges moved out by them again, its right and bottom edges as
+// far the other way), overlaps its target's collision box; edges that only
+// meet do not count. False without a live target record.
+bool UnitBoxTouchesTarget(uint32_t unit);

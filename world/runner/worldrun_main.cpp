@@ -109,7 +109,7 @@ void MarkStatesSeen() {
 
 void PrintCounts() {
   const LaterRuleCalls& c = gLaterRuleCalls;
-  std::printf("# later rules: cast %" PRIu64 ", box touch %" PRIu64 "\n", c.castAbility, c.boxTouchesTarget);
+  std::printf("# later rules: cast %" PRIu64 "\n", c.castAbility);
   std::printf("# unbuilt states: %" PRIu64 " calls\n", UnbuiltStateCallsTotal());
   uint32_t effects = 0;
   for (uint32_t e = EffectActiveHead(); e != 0; e = EffectAt(e).next) ++effects;

@@ -1,8 +1,5 @@
 #include "world/services/later_rules.h"
 
-#include "world/targeting/approx_distance.h"
-#include "world/units/unit_pool.h"
-
 LaterRules gLaterRules;
 LaterRuleCalls gLaterRuleCalls;
 
@@ -16,13 +13,4 @@ bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, i
 bool LaterMagicStartEffect(int32_t kind, uint32_t unit) {
   ++gLaterRuleCalls.magicStartEffect;
   return gLaterRules.magicStartEffect && gLaterRules.magicStartEffect(kind, unit);
-}
-
-bool LaterBoxTouchesTarget(uint32_t unit) {
-  ++gLaterRuleCalls.boxTouchesTarget;
-  if (gLaterRules.boxTouchesTarget) return gLaterRules.boxTouchesTarget(unit);
-  // The stand-in reach: within 32 pixels of the target's position.
-  const UnitRecord& u = UnitAt(unit);
-  const UnitRecord& t = UnitAt(u.target);
-  return ApproxDistance(t.x - u.x, t.y - u.y) <= 32;
 }

@@ -1,9 +1,9 @@
 // Rules of the world that other modules plug in at start-up: the casts and
-// casting flashes of the building and gathering states (the game and the world runner install the
-// casting rules; tests install fakes) and the box-touch arrival test of the
-// food states. Until an entry is set its call does only what the comment
-// names, and every call is counted, so tests and the world runner see what the
-// world asked of rules that are not there.
+// casting flashes of the building and gathering states, which the casting
+// module (built above the states) provides; the game and the world runner
+// install them, tests install fakes. Until an entry is set its call does
+// only what the comment names, and every call is counted, so tests and the
+// world runner see what the world asked of rules that are not there.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,6 @@ struct LaterRules {
   // Starts the casting flash of magic kind `kind` on the unit; true when one
   // was made (unset: false).
   bool (*magicStartEffect)(int32_t kind, uint32_t unit) = nullptr;
-  // Whether the unit's collision box, grown once more by its own offset,
-  // touches its target's box (unset: within 32 pixels of the target's
-  // position).
-  bool (*boxTouchesTarget)(uint32_t unit) = nullptr;
 };
 extern LaterRules gLaterRules;
 
@@ -26,11 +22,9 @@ extern LaterRules gLaterRules;
 struct LaterRuleCalls {
   uint64_t castAbility = 0;
   uint64_t magicStartEffect = 0;
-  uint64_t boxTouchesTarget = 0;
 };
 extern LaterRuleCalls gLaterRuleCalls;
 void LaterRuleCallsReset();
 
 bool LaterCastAbility(uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y);
 bool LaterMagicStartEffect(int32_t kind, uint32_t unit);
-bool LaterBoxTouchesTarget(uint32_t unit);

@@ -1,6 +1,6 @@
+#include "world/movement/arrival.h"
 #include "world/movement/unit_move.h"
 #include "world/orders/order_requests.h"
-#include "world/services/later_rules.h"
 #include "world/states/special_states.h"
 #include "world/states/state_steps.h"
 #include "world/units/unit_bits.h"
@@ -25,7 +25,7 @@ void StartTaking(UnitRecord& u) {
 void StateTakeStart(uint32_t unit) {
   if (!HasTarget(unit)) return;
   UnitRecord& u = UnitAt(unit);
-  if (LaterBoxTouchesTarget(unit)) {
+  if (UnitBoxTouchesTarget(unit)) {
     StartTaking(u);
   } else {
     u.state = STATE_TAKE_WALK;
@@ -54,7 +54,7 @@ void StateTake(uint32_t unit) {
 void StateTakeWalk(uint32_t unit) {
   if (!HasTarget(unit)) return;
   UnitRecord& u = UnitAt(unit);
-  if (LaterBoxTouchesTarget(unit)) {
+  if (UnitBoxTouchesTarget(unit)) {
     StartTaking(u);
     return;
   }

@@ -232,6 +232,26 @@ TEST_P(GameBlittersTest, WideRowsDrawTheirRulePerPixelWhereverTheyAreCut) {
       }
 }
 
+// Tables that are not the display's formulas are read, eight codes at a
+// time or one: every drawn pixel is the ORed constant entries.
+TEST_P(GameBlittersTest, BlendTableReadsTablesThatAreNotTheFormulas) {
+  const TestSprite wide = MakeWideSprite();
+  const int32_t index = display_.Load(wide);
+  SpriteView view;
+  ASSERT_TRUE(SpriteViewOf(index, false, view));
+  const std::vector<uint16_t> red(32 * 32, 0x0800), green(64 * 64, 0x0020), blue(32 * 32, 0x0001);
+  BlitFormat format = CurrentBlitFormat();
+  ASSERT_TRUE(format.blend[3].formula);
+  format.blend[3] = {red.data(), green.data(), blue.data(), false};
+  display_.Fill(0);
+  GameBlitDraw(BlitClipSurface(), format, gGameBlit, GameBlitMember::kBlendTable, false, view, 0, 0);
+  for (int r = 0; r < wide.header.height; ++r)
+    for (int c = 0; c < wide.header.width; ++c)
+      ASSERT_EQ(display_.At(c + wide.header.rx, r + wide.header.ry),
+                wide.picture[r * wide.header.width + c] == 0 ? 0 : 0x0821)
+          << c << ", " << r;
+}
+
 TEST_P(GameBlittersTest, ASpriteThreeRowsAboveTheScreenSkipsThemByTheirCounts) {
   // ry = 1: drawn at y = -4 the sprite's top row lies at -3.
   display_.Fill(kBackground);

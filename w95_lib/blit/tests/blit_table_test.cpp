@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "w95_lib/blit/tests/blit_fixtures.h"
 #include "w95_lib/display/blend_tables.h"
 #include "w95_lib/display/display_state.h"
@@ -88,6 +90,22 @@ TEST_P(BlitTableTest, BlendRoutinesUseTheDisplaysTablesAndFollowTheFormulas) {
       }
     EXPECT_TRUE(Pixels16Equal("blend" + std::to_string(mode), screen_, expected, kW, kH, Layout()));
   }
+}
+
+TEST_P(BlitTableTest, OnlyTablesBuiltForTheLayoutCountAsFormulaTables) {
+  const BlitFormat current = CurrentBlitFormat();
+  for (const BlendModeTables& t : current.blend) EXPECT_TRUE(t.formula);
+  auto tables = std::make_unique<BlendTables>();
+  BlitFormat format = BlitFormatForLayout(is555_);
+  BlitFormatUseBlendTables(format, *tables);  // never built
+  EXPECT_FALSE(format.blend[3].formula);
+  BlendTablesBuild(*tables, !is555_, is555_ ? 11 : 10, 5);  // the other layout
+  BlitFormatUseBlendTables(format, *tables);
+  EXPECT_FALSE(format.blend[3].formula);
+  BlendTablesBuild(*tables, is555_, is555_ ? 10 : 11, 5);
+  BlitFormatUseBlendTables(format, *tables);
+  EXPECT_TRUE(format.blend[3].formula);
+  EXPECT_EQ(format.blend[3].red, &tables->red[4][0][0]);
 }
 
 TEST_P(BlitTableTest, ShadowUsesTheStoresShadowMask) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "w95_lib/blit/tests/blit_fixtures.h"
 
 namespace {
@@ -32,6 +34,38 @@ TEST(DrawLine, SteepAndBackwardLinesAndClipping) {
   Canvas same(3, 4, B);
   DrawLine(same.Surface(), 1, 1, 1, 1, C);
   EXPECT_EQ(same.pixels, std::vector<uint16_t>(12, B));
+}
+
+// Lines of every slope and direction, inside, crossing the edges and wholly
+// outside, against the plain walk: step along the major axis, step across
+// whenever the error reaches the major length, stop on the end point.
+TEST(DrawLine, EverySlopeMatchesThePlainWalkInsideAndAcrossTheEdges) {
+  constexpr int kW = 23, kH = 17;
+  uint32_t seed = 7;
+  const auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  };
+  for (int n = 0; n < 3000; ++n) {
+    const int span = n % 3 == 0 ? 6 : 0;  // a third may start or end off the surface
+    const int x0 = next(-span, kW - 1 + span), y0 = next(-span, kH - 1 + span);
+    const int x1 = next(-span, kW - 1 + span), y1 = next(-span, kH - 1 + span);
+    Canvas got = Canvas::Pattern(kW, kH), want = Canvas::Pattern(kW, kH);
+    DrawLine(got.Surface(), x0, y0, x1, y1, C);
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0), sx = x1 > x0 ? 1 : -1, sy = y1 > y0 ? 1 : -1;
+    int x = x0, y = y0, acc = dx >= dy ? dy : dx;
+    while (x != x1 || y != y1) {
+      if (x >= 0 && x < kW && y >= 0 && y < kH) want.at(x, y) = C;
+      if (dx >= dy) {
+        x += sx, acc += dy;
+        if (acc >= dx) acc -= dx, y += sy;
+      } else {
+        y += sy, acc += dx;
+        if (acc >= dy) acc -= dy, x += sx;
+      }
+    }
+    ASSERT_EQ(got.pixels, want.pixels) << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+  }
 }
 
 TEST(FillRectStippled, OverEightColumnsWritesAllButTheFourthAndEighth) {

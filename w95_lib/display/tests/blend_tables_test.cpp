@@ -3,6 +3,7 @@
 #include <memory>
 #include <set>
 
+#include "w95_lib/display/blend_mode4.h"
 #include "w95_lib/display/blend_tables.h"
 #include "w95_lib/display/display_state.h"
 
@@ -96,6 +97,38 @@ TEST(BlendTables, A555BuildLeavesNoTraceOfAnEarlier565One) {
       }
     }
   }
+}
+
+// Every destination and source level pair of each channel, eight pixels a
+// call, in both layouts: the worked-out mode 4 equals its tables.
+template <bool Is555>
+void ExpectMode4MatchesItsTables() {
+  auto t = std::make_unique<BlendTables>();
+  const int redShift = Is555 ? 10 : 11, greenLevels = Is555 ? 32 : 64;
+  BlendTablesBuild(*t, Is555, redShift, 5);
+  for (int d = 0; d < greenLevels; ++d)
+    for (int s0 = 0; s0 < greenLevels; s0 += 8) {
+      alignas(16) uint16_t source[8], dest[8], got[8];
+      for (int k = 0; k < 8; ++k) {
+        const int s = s0 + k, r = s % 32, b = (s * 7 + d) % 32, dr = (d * 5 + k) % 32, db = d % 32;
+        source[k] = static_cast<uint16_t>(r << redShift | s << 5 | b);
+        dest[k] = static_cast<uint16_t>(dr << redShift | d << 5 | db);
+      }
+      _mm_store_si128(reinterpret_cast<__m128i*>(got),
+                      BlendMode4Pixels8<Is555>(_mm_load_si128(reinterpret_cast<const __m128i*>(source)),
+                                               _mm_load_si128(reinterpret_cast<const __m128i*>(dest))));
+      for (int k = 0; k < 8; ++k) {
+        const int s = s0 + k, r = s % 32, b = (s * 7 + d) % 32, dr = (d * 5 + k) % 32, db = d % 32;
+        const uint16_t want = static_cast<uint16_t>(t->red[4][dr][r] | t->green[4][d][s] | t->blue[4][db][b]);
+        ASSERT_EQ(got[k], want) << "d " << d << " s " << s;
+      }
+    }
+}
+
+TEST(BlendTables, WorkedOutMode4EqualsItsTablesInBothLayouts) {
+  if (!CpuHasAvx2()) GTEST_SKIP() << "no AVX2 on this CPU";
+  ExpectMode4MatchesItsTables<false>();
+  ExpectMode4MatchesItsTables<true>();
 }
 
 TEST(BlendTables, TheProcessTablesTakeTheShiftsOfTheDisplayState) {

@@ -200,4 +200,31 @@ TEST_F(ArrivalTest, ArrivalTestsMeasureTheirOwnWay) {
   EXPECT_TRUE(UnitNearTarget(unit));
 }
 
+// The walker's box -8..8 grown by its offsets again spans -16..16; the
+// target's box -8..8 touches it while the centres lie less than 24 apart on
+// both axes. A target of another size counts with its own box.
+TEST_F(ArrivalTest, BoxesTouchWithinTheGrownBoxAndNotEdgeToEdge) {
+  const uint32_t unit = Spawn(kWalker, 100, 100);
+  const uint32_t other = Spawn(kWalker, 100, 100);
+  UnitAt(unit).target = other;
+  const struct {
+    int32_t dx, dy;
+    bool touches;
+  } kCases[] = {{23, 0, true}, {24, 0, false}, {-23, 0, true}, {-24, 0, false},
+                {0, 23, true}, {0, -24, false}, {23, -23, true}, {23, 24, false}};
+  for (const auto& c : kCases) {
+    UnitAt(other).x = 100 + c.dx, UnitAt(other).y = 100 + c.dy;
+    EXPECT_EQ(UnitBoxTouchesTarget(unit), c.touches) << c.dx << ", " << c.dy;
+  }
+  const int32_t wide[4] = {-40, -8, 80, 16};
+  std::memcpy(gUnitTypes[kFlier].collisionRect, wide, sizeof wide);
+  UnitAt(other).type = kFlier;
+  UnitAt(other).x = 155, UnitAt(other).y = 100;  // its box starts at 115
+  EXPECT_TRUE(UnitBoxTouchesTarget(unit));
+  UnitAt(other).x = 156;
+  EXPECT_FALSE(UnitBoxTouchesTarget(unit));
+  UnitAt(unit).target = 0x80000003;  // names no unit
+  EXPECT_FALSE(UnitBoxTouchesTarget(unit));
+}
+
 }  // namespace

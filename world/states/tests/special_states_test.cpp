@@ -349,7 +349,6 @@ TEST_F(SpecialStatesTest, TakingStartsBesideTheGiverAndSendsItIdle) {
   StateTakeStart(taker);
   EXPECT_EQ(Code(taker), STATE_TAKE_WALK);
   EXPECT_EQ(UnitAt(taker).targetX, 400);
-  EXPECT_EQ(gLaterRuleCalls.boxTouchesTarget, 2u);
 }
 
 TEST_F(SpecialStatesTest, Type40GainsDefenceWhileTransformedAndLosesItBack) {
