@@ -218,17 +218,7 @@ template <bool Is555>
 struct BlendFormulaRule : BlendTableRule<Is555> {
   template <int Step>
   [[gnu::target("avx2")]] Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t) const {
-    // The colours gathered into two 64-bit words: the vector inserts the
-    // plain lookup uses make the compiler spill under this rule's load.
-    const uint16_t* t8 = this->colours;
-    auto four = [t8](const uint8_t* q) {
-      if constexpr (Step > 0)
-        return uint64_t{t8[q[0]]} | uint64_t{t8[q[1]]} << 16 | uint64_t{t8[q[2]]} << 32 | uint64_t{t8[q[3]]} << 48;
-      else
-        return uint64_t{t8[q[3]]} | uint64_t{t8[q[2]]} << 16 | uint64_t{t8[q[1]]} << 32 | uint64_t{t8[q[0]]} << 48;
-    };
-    const __m128i s = Step > 0 ? _mm_set_epi64x(static_cast<int64_t>(four(p + 4)), static_cast<int64_t>(four(p)))
-                               : _mm_set_epi64x(static_cast<int64_t>(four(p)), static_cast<int64_t>(four(p + 4)));
+    const __m128i s = reinterpret_cast<__m128i>(Lookup8<Step>(this->colours, p));
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     return reinterpret_cast<Pixels8>(BlendMode4Pixels8<Is555>(s, t));
   }
@@ -314,8 +304,8 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p
 }
 
 template <class Rule>
-inline void DrawSprite(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
-                       const Rule& rule) {
+[[gnu::always_inline]] inline void DrawSprite(const BlitSurface& target, bool mirrored, const SpriteView& sprite,
+                                              int32_t x, int32_t y, const Rule& rule) {
   const SpriteHeader& h = sprite.header;
   if (mirrored)
     DrawRows<true>(target, h, sprite.data, int64_t{x} + h.vx, int64_t{y} + h.vy, rule);
