@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/records/packed.h"
 #include "w95_lib/blit/blit_table.h"
+#include "w95_lib/blit/sprite_rows.h"
 #include "w95_lib/display/blend_mode4.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/sprites/palette_store.h"
@@ -224,8 +224,6 @@ struct BlendFormulaRule : BlendTableRule<Is555> {
   }
 };
 
-inline unsigned RowCount(const uint8_t* p) { return plat::ReadLE<uint16_t>(p); }
-
 // One validated row: its codes from p to end, sprite column 0 at line[first],
 // column k at line[first + Step x k]; only sprite columns from .. to - 1 are
 // drawn (they land inside the surface), so no pixel is tested on its own.
@@ -278,7 +276,7 @@ inline void DrawRow(uint16_t* line, int64_t first, const uint8_t* p, const uint8
 
 // Decodes the rows of a validated sprite with one rule. The first pixel of a
 // row lands at column px (mirrored: px + width, each pixel one column further
-// left). Rows above or below the surface are passed over by their byte counts.
+// left).
 template <bool Mirrored, class Rule>
 void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p, int64_t px, int64_t py,
               const Rule& rule) {
@@ -289,18 +287,9 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p
   const int64_t from = std::max<int64_t>(0, Mirrored ? first - target.width + 1 : -first);
   const int64_t to = std::min<int64_t>(h.width, Mirrored ? first + 1 : target.width - first);
   if (from >= to) return;
-  for (int32_t r = 0; r < h.height; ++r) {
-    const unsigned count = RowCount(p);
-    p += 2;
-    const int64_t row = py + r;
-    if (static_cast<uint64_t>(row) >= static_cast<uint64_t>(target.height)) {
-      if (row >= target.height) return;  // every later row lies below as well
-      p += count;
-      continue;
-    }
-    DrawRow<Step>(target.pixels + row * target.pitch, first, p, p + count, from, to, rule);
-    p += count;
-  }
+  ForEachSpriteRow(target, h, p, py, [&](uint16_t* line, const uint8_t* codes, const uint8_t* end) {
+    DrawRow<Step>(line, first, codes, end, from, to, rule);
+  });
 }
 
 template <class Rule>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/records/packed.h"
+#include "w95_lib/blit/sprite_rows.h"
 
 namespace {
 
@@ -52,29 +52,18 @@ struct ShadowRule {
   }
 };
 
-inline unsigned RowCount(const uint8_t* p) { return plat::ReadLE<uint16_t>(p); }
-
-// Decodes the rows of a validated sprite at (px, py) with one rule. Rows above
-// or below the surface are passed over by their byte counts; a row that lies
-// wholly inside the writable columns is drawn without per-pixel tests.
+// Decodes the rows of a validated sprite at (px, py) with one rule; a row
+// that lies wholly inside the writable columns is drawn without per-pixel
+// tests.
 template <class Rule>
-void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p, int64_t px, int64_t py,
+void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* data, int64_t px, int64_t py,
               const Rule& rule) {
   if (target.pixels == nullptr) return;
   if (py >= target.height || py + h.height < 0 || px >= target.width || px + h.width < 0) return;
   const int64_t limit = target.width > Rule::kRightMargin ? target.width - Rule::kRightMargin : 0;
   const bool inside = px >= 0 && px + h.width <= limit;
-  for (int32_t r = 0; r < h.height; ++r) {
-    const unsigned count = RowCount(p);
-    p += 2;
-    const int64_t row = py + r;
-    if (static_cast<uint64_t>(row) >= static_cast<uint64_t>(target.height)) {
-      if (row >= target.height) return;  // every later row lies below as well
-      p += count;
-      continue;
-    }
-    uint16_t* line = target.pixels + row * target.pitch;
-    const uint8_t* end = p + count;
+  ForEachSpriteRow(target, h, data, py, [&](uint16_t* line, const uint8_t* codes, const uint8_t* end) {
+    const uint8_t* p = codes;
     if (inside) {
       uint16_t* d = line + px;
       while (p < end) {
@@ -98,7 +87,7 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p
         }
       }
     }
-  }
+  });
 }
 
 template <class Rule>
@@ -149,18 +138,7 @@ void BlitSpriteRleMirrored(const BlitSurface& target, const SpriteView& sprite, 
   const int64_t py = int64_t{y} + h.vy;
   if (py >= target.height || py + h.height < 0 || px >= target.width || px + h.width < 0) return;
   const uint16_t* colours = sprite.colours;
-  const uint8_t* p = sprite.data;
-  for (int32_t r = 0; r < h.height; ++r) {
-    const unsigned count = RowCount(p);
-    p += 2;
-    const int64_t row = py + r;
-    if (static_cast<uint64_t>(row) >= static_cast<uint64_t>(target.height)) {
-      if (row >= target.height) return;
-      p += count;
-      continue;
-    }
-    uint16_t* line = target.pixels + row * target.pitch;
-    const uint8_t* end = p + count;
+  ForEachSpriteRow(target, h, sprite.data, py, [&](uint16_t* line, const uint8_t* p, const uint8_t* end) {
     int64_t col = px + h.width;
     while (p < end) {
       const uint8_t c = *p++;
@@ -171,7 +149,7 @@ void BlitSpriteRleMirrored(const BlitSurface& target, const SpriteView& sprite, 
         col -= *p++;
       }
     }
-  }
+  });
 }
 
 void BlitSpritePlain(const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y) {
