@@ -45,11 +45,14 @@ void BM_GameBlit(benchmark::State& state, GameBlitMember member, bool mirrored) 
   Scene scene;
   const SpriteView view{disc.header, reinterpret_cast<const uint8_t*>(disc.rle.data()), scene.colours.data()};
   const BlitSurface surface = scene.Surface();
+  // Both sides draw at the eight columns kAt .. kAt + 7 in turn, so that the
+  // figure is one of every alignment of the rows and not of a chance one.
   auto ours = [&] {
-    for (int i = 0; i < kBatch; ++i) GameBlitDraw(surface, scene.format, scene.params, member, mirrored, view, kAt, kAt);
+    for (int i = 0; i < kBatch; ++i)
+      GameBlitDraw(surface, scene.format, scene.params, member, mirrored, view, kAt + i % 8, kAt);
   };
   auto ref = [&] {
-    for (int i = 0; i < kBatch; ++i) BlitSprite(surface, scene.format, BLIT_PLAIN, view, kAt, kAt);
+    for (int i = 0; i < kBatch; ++i) BlitSprite(surface, scene.format, BLIT_PLAIN, view, kAt + i % 8, kAt);
   };
   const auto [bestOurs, bestRef] = bench::BestTimes(ours, ref, 25);
   for (auto _ : state) {
