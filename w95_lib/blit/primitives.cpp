@@ -91,45 +91,108 @@ void FillRectGrey(const BlitSurface& target, const BlitFormat& format, int32_t x
   }
 }
 
-// Bresenham's walk, counted: max(dx, dy) steps along the major axis, the
-// minor one stepping whenever the error passes the major length; the walk
-// ends on the end point, which is not drawn. The minor step is taken without
-// a branch: a line's steps follow no pattern a predictor could learn.
-void DrawLine(const BlitSurface& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
-  if (target.pixels == nullptr) return;
-  const int64_t dx = std::llabs(int64_t{x1} - x0);
-  const int64_t dy = std::llabs(int64_t{y1} - y0);
-  const int64_t sx = x1 > x0 ? 1 : -1;
-  const int64_t sy = y1 > y0 ? 1 : -1;
-  const bool xMajor = dx >= dy;
-  const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-  int64_t acc = minor;
-  const auto inside = [&](int64_t x, int64_t y) { return x >= 0 && x < target.width && y >= 0 && y < target.height; };
-  if (inside(x0, y0) && inside(x1, y1)) {
-    // Every point lies between the two ends: straight into the rows.
+namespace {
+
+// Bresenham's walk from (x0, y0) towards (x1, y1), counted: max(dx, dy)
+// steps along the major axis, the minor one stepping whenever the error
+// passes the major length; the walk ends on the end point, which is not
+// drawn. The minor step is taken without a branch: a line's steps follow no
+// pattern a predictor could learn. `inside` tells whether every point lies
+// inside the surface, so that each step goes to put(pixel) without a test;
+// otherwise each goes to putAt(x, y).
+struct LineWalk {
+  int64_t x0, y0, dx, dy, sx, sy;
+  bool xMajor;
+  LineWalk(int32_t ax, int32_t ay, int32_t bx, int32_t by)
+      : x0(ax),
+        y0(ay),
+        dx(std::llabs(int64_t{bx} - ax)),
+        dy(std::llabs(int64_t{by} - ay)),
+        sx(bx > ax ? 1 : -1),
+        sy(by > ay ? 1 : -1),
+        xMajor(dx >= dy) {}
+
+  template <class Put>
+  void Rows(const BlitSurface& target, Put put) const {
+    const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
     uint16_t* p = Row(target, y0) + x0;
     const ptrdiff_t majorStep = xMajor ? sx : sy * target.pitch, minorStep = xMajor ? sy * target.pitch : sx;
+    int64_t acc = minor;
     for (int64_t i = 0; i < major; ++i) {
-      *p = colour;
+      put(p);
       p += majorStep;
       acc += minor;
       const bool step = acc >= major;
       acc -= step ? major : 0;
       p += step ? minorStep : 0;
     }
+  }
+
+  template <class PutAt>
+  void Points(PutAt putAt) const {
+    const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    int64_t x = x0, y = y0;
+    int64_t& along = xMajor ? x : y;
+    int64_t& across = xMajor ? y : x;
+    const int64_t alongStep = xMajor ? sx : sy, acrossStep = xMajor ? sy : sx;
+    int64_t acc = minor;
+    for (int64_t i = 0; i < major; ++i) {
+      putAt(x, y);
+      along += alongStep;
+      acc += minor;
+      const bool step = acc >= major;
+      acc -= step ? major : 0;
+      across += step ? acrossStep : 0;
+    }
+  }
+};
+
+bool Inside(const BlitSurface& target, int64_t x, int64_t y) {
+  return x >= 0 && x < target.width && y >= 0 && y < target.height;
+}
+
+}  // namespace
+
+void DrawLine(const BlitSurface& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
+  if (target.pixels == nullptr) return;
+  const LineWalk walk(x0, y0, x1, y1);
+  if (Inside(target, x0, y0) && Inside(target, x1, y1))  // every point lies between the ends
+    walk.Rows(target, [colour](uint16_t* p) { *p = colour; });
+  else
+    walk.Points([&](int64_t x, int64_t y) { Put(target, colour, x, y); });
+}
+
+void DrawLineBand(const BlitSurface& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool shiftY,
+                  std::span<const LineCopy> copies) {
+  if (target.pixels == nullptr || copies.empty()) return;
+  const LineWalk walk(x0, y0, x1, y1);
+  if (walk.xMajor != shiftY) {
+    // Moved along the major axis the copies can overlap: each is drawn whole
+    // in its turn.
+    for (const LineCopy& c : copies) {
+      const int32_t mx = shiftY ? 0 : c.shift, my = shiftY ? c.shift : 0;
+      DrawLine(target, x0 + mx, y0 + my, x1 + mx, y1 + my, c.colour);
+    }
     return;
   }
-  int64_t x = x0, y = y0;
-  int64_t& along = xMajor ? x : y;
-  int64_t& across = xMajor ? y : x;
-  const int64_t alongStep = xMajor ? sx : sy, acrossStep = xMajor ? sy : sx;
-  for (int64_t i = 0; i < major; ++i) {
-    Put(target, colour, x, y);
-    along += alongStep;
-    acc += minor;
-    const bool step = acc >= major;
-    acc -= step ? major : 0;
-    across += step ? acrossStep : 0;
+  // Across the major axis each copy has its own pixel at every step (or the
+  // same one as a copy with the same shift, drawn before it): one walk
+  // draws them all, in their order at every step.
+  int32_t low = 0, high = 0;
+  for (const LineCopy& c : copies) low = std::min(low, c.shift), high = std::max(high, c.shift);
+  const auto bandInside = [&](int64_t x, int64_t y) {
+    return shiftY ? Inside(target, x, y + low) && Inside(target, x, y + high)
+                  : Inside(target, x + low, y) && Inside(target, x + high, y);
+  };
+  if (bandInside(x0, y0) && bandInside(x1, y1)) {
+    const ptrdiff_t unit = shiftY ? target.pitch : 1;
+    walk.Rows(target, [&](uint16_t* p) {
+      for (const LineCopy& c : copies) p[c.shift * unit] = c.colour;
+    });
+  } else {
+    walk.Points([&](int64_t x, int64_t y) {
+      for (const LineCopy& c : copies) Put(target, c.colour, shiftY ? x : x + c.shift, shiftY ? y + c.shift : y);
+    });
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "w95_lib/blit/blit_surface.h"
 
@@ -26,6 +27,16 @@ void FillRectGrey(const BlitSurface& target, const BlitFormat& format, int32_t x
 
 // Line from (x0, y0) towards (x1, y1); the end point itself is not drawn.
 void DrawLine(const BlitSurface& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour);
+
+// Copies of that line, each moved `shift` pixels down (shiftY) or right and
+// drawn in its colour: the pixels DrawLine gives each copy in turn, in fewer
+// walks where the copies cannot overlap.
+struct LineCopy {
+  int32_t shift;
+  uint16_t colour;
+};
+void DrawLineBand(const BlitSurface& target, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool shiftY,
+                  std::span<const LineCopy> copies);
 
 // ORs `mask` into every pixel of the 32 x 32 block whose top-left is (x, y).
 void TintCell(const BlitSurface& target, int32_t x, int32_t y, uint16_t mask);

@@ -18,17 +18,20 @@ void EffectColoursInit() {
   }
 }
 
-// The back surface is looked up once a bolt, not once a line.
+// The copies of a segment go to the screen together: one walk draws all of
+// them where they cannot overlap.
 void DrawBoltThick(MapPoint a, MapPoint b, const uint16_t (&c)[3]) {
   const BlitSurface screen = ScreenSurface();
-  BoltThickLines(a, b, c, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
-    DrawLine(screen, x0, y0, x1, y1, colour);
+  const auto copies = effect_bolts::ThickCopies(c);
+  effect_bolts::Walk<12>(a, b, [&](MapPoint from, MapPoint to, bool xMajor) {
+    DrawLineBand(screen, from.x, from.y, to.x, to.y, xMajor, copies);
   });
 }
 
 void DrawBoltThin(MapPoint a, MapPoint b, const uint16_t (&c)[3]) {
   const BlitSurface screen = ScreenSurface();
-  BoltThinLines(a, b, c, [&](int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) {
-    DrawLine(screen, x0, y0, x1, y1, colour);
+  const auto copies = effect_bolts::ThinCopies(c);
+  effect_bolts::Walk<10>(a, b, [&](MapPoint from, MapPoint to, bool xMajor) {
+    DrawLineBand(screen, from.x, from.y, to.x, to.y, xMajor, copies);
   });
 }

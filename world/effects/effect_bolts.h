@@ -4,11 +4,15 @@
 // c[1], c[1], c[2], c[2] (shifted 0, +1, -1, +2, -2 across the major axis);
 // the thin one two, in c[1] and c[2] (shifted 0 and +1). Each line goes to
 // line(x0, y0, x1, y1, colour) in drawing order; DrawBoltThick and
-// DrawBoltThin (effect_drawing.h) draw them.
+// DrawBoltThin (effect_drawing.h) draw the same pixels, each segment's
+// copies together.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
+#include "w95_lib/blit/primitives.h"
 #include "world/map/map_layers.h"
 #include "world/random/game_random.h"
 
@@ -44,30 +48,31 @@ void Walk(MapPoint a, MapPoint b, Segment segment) {
   }
 }
 
-// The segment from `from` to `to` moved `shift` pixels across the major axis.
-template <class Line>
-void Shifted(MapPoint from, MapPoint to, bool xMajor, int32_t shift, uint16_t colour, Line& line) {
-  const int32_t sx = xMajor ? 0 : shift, sy = xMajor ? shift : 0;
-  line(from.x + sx, from.y + sy, to.x + sx, to.y + sy, colour);
+// The copies of each segment: the thick bolt's five, the thin bolt's two.
+inline std::array<LineCopy, 5> ThickCopies(const uint16_t (&c)[3]) {
+  return {{{0, c[0]}, {1, c[1]}, {-1, c[1]}, {2, c[2]}, {-2, c[2]}}};
+}
+inline std::array<LineCopy, 2> ThinCopies(const uint16_t (&c)[3]) { return {{{0, c[1]}, {1, c[2]}}}; }
+
+// Every copy of every segment as a line, moved across the bolt's major axis.
+template <uint32_t Jitter, size_t N, class Line>
+void Lines(MapPoint a, MapPoint b, const std::array<LineCopy, N>& copies, Line& line) {
+  Walk<Jitter>(a, b, [&](MapPoint from, MapPoint to, bool xMajor) {
+    for (const LineCopy& k : copies) {
+      const int32_t sx = xMajor ? 0 : k.shift, sy = xMajor ? k.shift : 0;
+      line(from.x + sx, from.y + sy, to.x + sx, to.y + sy, k.colour);
+    }
+  });
 }
 
 }  // namespace effect_bolts
 
 template <class Line>
 void BoltThickLines(MapPoint a, MapPoint b, const uint16_t (&c)[3], Line line) {
-  effect_bolts::Walk<12>(a, b, [&](MapPoint from, MapPoint to, bool xMajor) {
-    effect_bolts::Shifted(from, to, xMajor, 0, c[0], line);
-    effect_bolts::Shifted(from, to, xMajor, 1, c[1], line);
-    effect_bolts::Shifted(from, to, xMajor, -1, c[1], line);
-    effect_bolts::Shifted(from, to, xMajor, 2, c[2], line);
-    effect_bolts::Shifted(from, to, xMajor, -2, c[2], line);
-  });
+  effect_bolts::Lines<12>(a, b, effect_bolts::ThickCopies(c), line);
 }
 
 template <class Line>
 void BoltThinLines(MapPoint a, MapPoint b, const uint16_t (&c)[3], Line line) {
-  effect_bolts::Walk<10>(a, b, [&](MapPoint from, MapPoint to, bool xMajor) {
-    effect_bolts::Shifted(from, to, xMajor, 0, c[1], line);
-    effect_bolts::Shifted(from, to, xMajor, 1, c[2], line);
-  });
+  effect_bolts::Lines<10>(a, b, effect_bolts::ThinCopies(c), line);
 }

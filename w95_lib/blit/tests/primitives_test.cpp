@@ -68,6 +68,33 @@ TEST(DrawLine, EverySlopeMatchesThePlainWalkInsideAndAcrossTheEdges) {
   }
 }
 
+// A band is its copies drawn one after the other, whichever way they are
+// moved, overlapping or not, inside the surface or across its edges.
+TEST(DrawLineBand, EqualsItsCopiesDrawnInTurn) {
+  constexpr int kW = 21, kH = 19;
+  const std::vector<LineCopy> thick = {{0, 0x1111}, {1, 0x2222}, {-1, 0x3333}, {2, 0x4444}, {-2, 0x5555}};
+  const std::vector<LineCopy> repeated = {{0, 0x1111}, {1, 0x2222}, {0, 0x6666}};
+  uint32_t seed = 11;
+  const auto next = [&seed](int lo, int hi) {
+    seed = seed * 1103515245u + 12345u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  };
+  for (int n = 0; n < 2000; ++n) {
+    const int span = n % 2 == 0 ? 4 : -2;  // half may cross the edges, half stay two pixels inside
+    const int x0 = next(-span, kW - 1 + span), y0 = next(-span, kH - 1 + span);
+    const int x1 = next(-span, kW - 1 + span), y1 = next(-span, kH - 1 + span);
+    const bool shiftY = n % 3 != 0;
+    const std::vector<LineCopy>& copies = n % 5 == 0 ? repeated : thick;
+    Canvas got = Canvas::Pattern(kW, kH), want = Canvas::Pattern(kW, kH);
+    DrawLineBand(got.Surface(), x0, y0, x1, y1, shiftY, copies);
+    for (const LineCopy& c : copies)
+      DrawLine(want.Surface(), x0 + (shiftY ? 0 : c.shift), y0 + (shiftY ? c.shift : 0), x1 + (shiftY ? 0 : c.shift),
+               y1 + (shiftY ? c.shift : 0), c.colour);
+    ASSERT_EQ(got.pixels, want.pixels) << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ") "
+                                       << (shiftY ? "down" : "right");
+  }
+}
+
 TEST(FillRectStippled, OverEightColumnsWritesAllButTheFourthAndEighth) {
   Canvas canvas(10, 2, B);
   FillRectStippled(canvas.Surface(), 1, 0, 8, 1, C);
