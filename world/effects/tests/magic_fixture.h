@@ -76,6 +76,15 @@ class MagicTest : public ::testing::Test {
     m.hitSounds[0] = -1;
     return m;
   }
+  // The same, its hit phase `hitFrames` steps long with one strike, on step
+  // `strikeStep`.
+  static MagicRecord& StrikingMagic(int32_t k, int32_t hitFrames, int32_t strikeStep) {
+    MagicRecord& m = Magic(k);
+    m.hitFrames = hitFrames;
+    m.strikeFrameCount = 1;
+    m.strikeFrames[0] = strikeStep;
+    return m;
+  }
 
   static uint32_t Unit(int32_t type, uint32_t owner, int32_t x, int32_t y, int32_t hp = 100) {
     const uint32_t u = UnitAlloc();

@@ -291,10 +291,7 @@ TEST_F(MagicTest, LinkEndsWhenTheCasterStopsCasting) {
 }
 
 TEST_F(MagicTest, CloakEndsWithoutUncloakingANaturallyCloakedUnit) {
-  MagicRecord& m = Magic(20);
-  m.hitFrames = 1;
-  m.strikeFrameCount = 1;
-  m.strikeFrames[0] = 0;
+  StrikingMagic(20, 1, 0);
   for (const bool natural : {false, true}) {
     gUnitTypes[kWalker].abilityFlags = natural ? 2u : 0u;
     const uint32_t unit = Unit(kWalker, 0, 0, 0);
@@ -326,10 +323,7 @@ TEST_F(MagicTest, HealSpendsManaOnlyOnAHurtTarget) {
 }
 
 TEST_F(MagicTest, SummonMakesItsUnitOrRefundsTheMana) {
-  MagicRecord& m = Magic(23);
-  m.hitFrames = 1;
-  m.strikeFrameCount = 1;
-  m.strikeFrames[0] = 0;
+  MagicRecord& m = StrikingMagic(23, 1, 0);
   m.manaEffect = 60;
   m.mpCost = 25;
   m.attackEffect = kWalker;
@@ -476,10 +470,7 @@ TEST_F(MagicTest, DrainStopsAtOneHitPoint) {
 }
 
 TEST_F(MagicTest, BoltOnABuildingStrikesAtItsRectangleCentre) {
-  MagicRecord& m = Magic(1);
-  m.hitFrames = 3;
-  m.strikeFrameCount = 1;
-  m.strikeFrames[0] = 0;
+  MagicRecord& m = StrikingMagic(1, 3, 0);
   m.targetMask = kAllTargets;
   gUnitTypes[kMain].selectRect[0] = -10, gUnitTypes[kMain].selectRect[1] = -20;
   gUnitTypes[kMain].selectRect[2] = 64, gUnitTypes[kMain].selectRect[3] = 48;
@@ -559,10 +550,7 @@ TEST_F(MagicTest, ChannelGlowsWhileTheBuildingRisesThenCloses) {
 }
 
 TEST_F(MagicTest, CloudStrikesOnlyUnitsThatTakeGas) {
-  MagicRecord& m = Magic(13);
-  m.hitFrames = 3;
-  m.strikeFrameCount = 1;
-  m.strikeFrames[0] = 0;
+  MagicRecord& m = StrikingMagic(13, 3, 0);
   m.radius = 100;
   gUnitTypes[kTotemType].targetFlags = 0;
   const uint32_t caster = Unit(kWalker, 1, 0, 0), taker = Unit(kWalker, 0, 400, 400),
@@ -578,10 +566,7 @@ TEST_F(MagicTest, CloudStrikesOnlyUnitsThatTakeGas) {
 }
 
 TEST_F(MagicTest, ManaBurstTurnsTheCastersManaIntoDamageBySize) {
-  MagicRecord& m = Magic(21);
-  m.hitFrames = 1;
-  m.strikeFrameCount = 1;
-  m.strikeFrames[0] = 0;
+  MagicRecord& m = StrikingMagic(21, 1, 0);
   m.manaEffect = 30;
   m.targetMask = kAllTargets;
   m.advantageDamage[6] = 50;  // medium targets
