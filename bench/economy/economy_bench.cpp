@@ -22,7 +22,7 @@
 #include "world/orders/order_requests.h"
 #include "world/orders/state_numbers.h"
 #include "world/path/path_search.h"
-#include "world/runner/scenario.h"
+#include "world/runner/economy_scenario.h"
 #include "world/services/direction_tables.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
@@ -88,15 +88,7 @@ void BuildEconomy(Route* routes) {
   gMapHeaderBlock.gameRandom.seed = 2026;
   ScenarioWalkerType(kWorker, MOVE_CLASS_LAND, 3, 8, 8);
   gUnitTypes[kWorker].aniLength[4] = kHarvestTicks;
-  UnitTypeRecord& hall = gUnitTypes[kMainBuilding];
-  hall.version = UNIT_TYPE_VERSION;
-  hall.unitKind = UNIT_KIND_BUILDING;
-  hall.moveType = MOVE_CLASS_BUILDING;
-  hall.hp = 1000;
-  hall.gridWidth = hall.gridHeight = 2;
-  const int32_t box[4] = {0, 0, 64, 64};
-  std::memcpy(hall.collisionRect, box, sizeof box);
-  std::memcpy(hall.selectRect, box, sizeof box);
+  EconomyBuildingType(kMainBuilding, 1000, 0, 0, 0);
   MapHeightProbe(0, 0);
   for (int32_t p = 0; p < kPlayers; ++p) {
     const MapPoint o = RegionOrigin(p);

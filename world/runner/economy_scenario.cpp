@@ -27,24 +27,6 @@ constexpr int32_t kFieldCells = 12;
 constexpr uint32_t kFieldAmount = 300;
 constexpr uint32_t kMayBeCarried = 4;  // the type's target flag
 
-void Building(int32_t type, uint32_t hp, int32_t supply, int32_t buildTime, int32_t costA) {
-  UnitTypeRecord& t = gUnitTypes[type];
-  t.version = UNIT_TYPE_VERSION;
-  t.unitKind = UNIT_KIND_BUILDING;
-  t.moveType = MOVE_CLASS_BUILDING;
-  t.hp = hp;
-  t.foodUsed = supply;
-  t.buildTime = buildTime;
-  t.berryCost = costA;
-  t.selfHeal = 1;
-  t.gridWidth = t.gridHeight = 2;
-  const int32_t box[4] = {0, 0, 64, 64};
-  std::memcpy(t.collisionRect, box, sizeof box);
-  std::memcpy(t.selectRect, box, sizeof box);
-  t.exitX = 16;
-  t.exitY = 80;
-  t.aniLength[11] = 6;  // the work animation
-}
 
 // The corner cell of player p's base: the four quarters of the map.
 MapPoint BaseCell(int32_t p) {
@@ -125,6 +107,25 @@ void WorkerOrder(ScenarioRandom& r, uint32_t unit) {
 
 }  // namespace
 
+void EconomyBuildingType(int32_t type, uint32_t hp, int32_t supply, int32_t buildTime, int32_t costA) {
+  UnitTypeRecord& t = gUnitTypes[type];
+  t.version = UNIT_TYPE_VERSION;
+  t.unitKind = UNIT_KIND_BUILDING;
+  t.moveType = MOVE_CLASS_BUILDING;
+  t.hp = hp;
+  t.foodUsed = supply;
+  t.buildTime = buildTime;
+  t.berryCost = costA;
+  t.selfHeal = 1;
+  t.gridWidth = t.gridHeight = 2;
+  const int32_t box[4] = {0, 0, 64, 64};
+  std::memcpy(t.collisionRect, box, sizeof box);
+  std::memcpy(t.selectRect, box, sizeof box);
+  t.exitX = 16;
+  t.exitY = 80;
+  t.aniLength[11] = 6;  // the work animation
+}
+
 void EconomyTypes() {
   ScenarioWalkerType(ECONOMY_WORKER, MOVE_CLASS_LAND, 2, 8, 8);
   ScenarioWalkerType(REMOTE_WORKER_TYPE, MOVE_CLASS_LAND, 2, 8, 8);
@@ -152,11 +153,11 @@ void EconomyTypes() {
   carrier.commandFlags |= ABILITY_TRANSPORT;
   carrier.transportSlots = 4;
   carrier.exitY = 24;
-  Building(ECONOMY_MAIN, 1000, 10, 600, 400);
-  Building(ECONOMY_FARM, 300, 8, 160, 60);
+  EconomyBuildingType(ECONOMY_MAIN, 1000, 10, 600, 400);
+  EconomyBuildingType(ECONOMY_FARM, 300, 8, 160, 60);
   gUnitTypes[ECONOMY_FARM].waterCost = 10;  // repairs take both resources
-  Building(ECONOMY_BARRACKS, 600, 0, 300, 150);
-  Building(ECONOMY_LAB, 500, 0, 300, 150);
+  EconomyBuildingType(ECONOMY_BARRACKS, 600, 0, 300, 150);
+  EconomyBuildingType(ECONOMY_LAB, 500, 0, 300, 150);
   UpgradeTableReset();
   gUpgradeCount = ECONOMY_UPGRADE + 1;
   UpgradeRecord& up = gUpgradeTable[ECONOMY_UPGRADE];

@@ -23,6 +23,9 @@ inline constexpr int32_t ECONOMY_PLAYERS = 4;
 
 // The economy's types and upgrade (part of the scenario's types).
 void EconomyTypes();
+// A building type of the economy: 2 x 2 cells with a box of the same size,
+// self-healing, its exit below it, a work animation of 6 frames.
+void EconomyBuildingType(int32_t type, uint32_t hp, int32_t supply, int32_t buildTime, int32_t costA);
 // The players' bases, fields and units; `units` workers in all.
 void EconomyPlaceBases(ScenarioRun& run);
 // The orders of the economy's script at the current tick.
