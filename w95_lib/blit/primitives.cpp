@@ -97,9 +97,9 @@ namespace {
 // steps along the major axis, the minor one stepping whenever the error
 // passes the major length; the walk ends on the end point, which is not
 // drawn. The minor step is taken without a branch: a line's steps follow no
-// pattern a predictor could learn. `inside` tells whether every point lies
-// inside the surface, so that each step goes to put(pixel) without a test;
-// otherwise each goes to putAt(x, y).
+// pattern a predictor could learn. Rows hands put() each pixel's address
+// (every point must lie inside the surface); Points hands putAt() each
+// point's coordinates.
 struct LineWalk {
   int64_t x0, y0, dx, dy, sx, sy;
   bool xMajor;
@@ -112,38 +112,38 @@ struct LineWalk {
         sy(by > ay ? 1 : -1),
         xMajor(dx >= dy) {}
 
-  template <class Put>
-  void Rows(const BlitSurface& target, Put put) const {
+  // visit() at each point, then advance(whether the minor axis steps too).
+  template <class Visit, class Advance>
+  void Steps(Visit visit, Advance advance) const {
     const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
-    uint16_t* p = Row(target, y0) + x0;
-    const ptrdiff_t majorStep = xMajor ? sx : sy * target.pitch, minorStep = xMajor ? sy * target.pitch : sx;
     int64_t acc = minor;
     for (int64_t i = 0; i < major; ++i) {
-      put(p);
-      p += majorStep;
+      visit();
       acc += minor;
       const bool step = acc >= major;
       acc -= step ? major : 0;
-      p += step ? minorStep : 0;
+      advance(step);
     }
+  }
+
+  template <class Put>
+  void Rows(const BlitSurface& target, Put put) const {
+    uint16_t* p = Row(target, y0) + x0;
+    const ptrdiff_t majorStep = xMajor ? sx : sy * target.pitch, minorStep = xMajor ? sy * target.pitch : sx;
+    Steps([&] { put(p); }, [&](bool step) { p += majorStep + (step ? minorStep : 0); });
   }
 
   template <class PutAt>
   void Points(PutAt putAt) const {
-    const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
     int64_t x = x0, y = y0;
     int64_t& along = xMajor ? x : y;
     int64_t& across = xMajor ? y : x;
     const int64_t alongStep = xMajor ? sx : sy, acrossStep = xMajor ? sy : sx;
-    int64_t acc = minor;
-    for (int64_t i = 0; i < major; ++i) {
-      putAt(x, y);
-      along += alongStep;
-      acc += minor;
-      const bool step = acc >= major;
-      acc -= step ? major : 0;
-      across += step ? acrossStep : 0;
-    }
+    Steps([&] { putAt(x, y); },
+          [&](bool step) {
+            along += alongStep;
+            across += step ? acrossStep : 0;
+          });
   }
 };
 

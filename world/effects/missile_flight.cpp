@@ -76,14 +76,18 @@ bool CloserToAim(EffectRecord& e) {
   return true;
 }
 
+FlightResult Arrive(EffectRecord& e) {
+  e.state = EFFECT_HIT_PHASE;
+  e.steps = 0;
+  return FlightResult::Arrived;
+}
+
 // Arrival after a step that went too far: the hit phase starts where the
 // flight was before that step.
 FlightResult ArriveBack(EffectRecord& e, int32_t x0, int32_t y0) {
-  e.state = EFFECT_HIT_PHASE;
-  e.steps = 0;
   e.x = x0;
   e.y = y0;
-  return FlightResult::Arrived;
+  return Arrive(e);
 }
 
 }  // namespace
@@ -213,11 +217,7 @@ FlightResult MagicFlightStep(uint32_t effect) {
   EffectRecord& e = EffectAt(effect);
   const int32_t x0 = e.x, y0 = e.y;
   LineStep(e);
-  if (UnitBoxContains(e.target, e.x, e.y)) {
-    e.state = EFFECT_HIT_PHASE;
-    e.steps = 0;
-    return FlightResult::Arrived;
-  }
+  if (UnitBoxContains(e.target, e.x, e.y)) return Arrive(e);
   // The line never turns: once the flight has passed the point it was aimed
   // at without meeting the box (the target walked off the line, or the box
   // lies between two steps) it could fly on for ever, holding its record.
