@@ -15,17 +15,20 @@ int gethostname(char* name, int size) {
   return 0;
 }
 
+void OverrideHostNameForTests(const std::string& name) { posix::OverrideHostName(name); }
+
 bool GetHostByName(const char* name, HostEntry* out) {
   out->name.clear();
   out->addresses.clear();
   std::string canonical;
   std::vector<uint32_t> resolved;
   bool ok = name && posix::Resolve(name, &resolved, &canonical);
-  if (name && posix::HostName() == name) {
-    // The local host: its interfaces, as Windows lists a host's own adapters.
+  if (ok && posix::HostName() == name) {
+    // The local host, when its name resolves: its interfaces, as Windows
+    // lists a host's own adapters.
     std::vector<uint32_t> own = posix::InterfaceAddresses();
     if (own.empty()) own.push_back(inet_addr("127.0.0.1"));
-    out->name = ok ? canonical : name;
+    out->name = canonical;
     out->addresses = own;
     return true;
   }

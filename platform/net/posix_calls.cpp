@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include "platform/net/wsa_errors.h"
 
@@ -256,7 +257,21 @@ void DrainWake(int wakeFd) {
   [[maybe_unused]] ssize_t n = ::read(wakeFd, &value, sizeof value);
 }
 
+namespace {
+std::mutex gHostNameMutex;
+std::string gHostNameOverride;
+}  // namespace
+
+void OverrideHostName(const std::string& name) {
+  std::lock_guard lock(gHostNameMutex);
+  gHostNameOverride = name;
+}
+
 std::string HostName() {
+  {
+    std::lock_guard lock(gHostNameMutex);
+    if (!gHostNameOverride.empty()) return gHostNameOverride;
+  }
   char name[256] = {};
   if (::gethostname(name, sizeof name - 1) != 0) return {};
   return name;

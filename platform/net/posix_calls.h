@@ -59,6 +59,7 @@ void Wake(int wakeFd);
 void DrainWake(int wakeFd);
 
 std::string HostName();
+void OverrideHostName(const std::string& name);
 // IPv4 addresses of a name (dotted text or resolved), with the canonical name.
 bool Resolve(const char* name, std::vector<uint32_t>* addresses, std::string* canonical);
 // IPv4 addresses of the network interfaces that are up, loopback excluded.

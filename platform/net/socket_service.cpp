@@ -100,24 +100,39 @@ SocketService& SocketService::Get() {
   return service;
 }
 
+SocketService::~SocketService() {
+  std::lock_guard life(lifecycle_);
+  if (poller_.joinable()) StopPoller();
+}
+
 int SocketService::Startup() {
+  std::lock_guard life(lifecycle_);
   std::lock_guard lock(mutex_);
-  if (users_++ > 0) return 0;
-  wakeFd_ = posix::MakeWakeFd();
-  if (wakeFd_ < 0) {
-    users_ = 0;
-    return WSAENOBUFS;
+  if (users_ > 0) {
+    ++users_;
+    return 0;
   }
+  wakeFd_ = posix::MakeWakeFd();
+  if (wakeFd_ < 0) return WSAENOBUFS;
   stopping_ = false;
   poller_ = std::thread([this] { PollLoop(); });
+  users_ = 1;
   return 0;
 }
 
 void SocketService::Cleanup() {
-  std::vector<int> left;
+  std::lock_guard life(lifecycle_);
   {
     std::lock_guard lock(mutex_);
     if (users_ == 0 || --users_ > 0) return;
+  }
+  StopPoller();
+}
+
+void SocketService::StopPoller() {
+  {
+    std::lock_guard lock(mutex_);
+    users_ = 0;
     stopping_ = true;
   }
   WakePoller();

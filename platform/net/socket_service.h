@@ -36,9 +36,13 @@ struct SocketEntry {
 class SocketService {
  public:
   static SocketService& Get();
+  ~SocketService();
 
+  // Start-up and clean-up count their callers; either may race the other
+  // from any thread. The first start-up starts the poll thread, the last
+  // clean-up joins it and closes what is left, and so does the end of the
+  // process when clean-up never came.
   int Startup();
-  // The last cleanup joins the poll thread and closes what is left.
   void Cleanup();
   bool Started();
 
@@ -63,7 +67,9 @@ class SocketService {
   void WakePoller();
   void WakeLocked();
   void PollLoop();
+  void StopPoller();
 
+  std::mutex lifecycle_;  // held across starting and joining the poll thread
   std::mutex mutex_;
   std::condition_variable cycleDone_;
   std::unordered_map<SOCKET, SocketEntry> sockets_;

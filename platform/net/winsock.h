@@ -130,6 +130,8 @@ uint16_t ntohs(uint16_t port);
 
 // The local host's name; SOCKET_ERROR when it does not fit `size` with its terminator.
 int gethostname(char* name, int size);
+// Tests stand another name in for the system's (empty: the system's again).
+void OverrideHostNameForTests(const std::string& name);
 
 // What a name lookup gives: the canonical name and the IPv4 addresses in
 // network order. The local host's own name lists the addresses of its network

@@ -12,7 +12,6 @@ namespace {
 using sock::Clock;
 
 constexpr uint32_t kConnectionAddressSize = 24;
-constexpr uint32_t kOutgoingLimit = 8u << 20;  // queued bytes a member may fall behind
 
 const char* ProviderName(const GUID& g) {
   if (g == DPSPGUID_IPX) return "Local network (IPX)";
@@ -59,20 +58,28 @@ HRESULT CopyOut(const void* bytes, uint32_t n, void* buffer, uint32_t* size) {
 }  // namespace
 
 namespace {
-std::mutex gSettingsMutex;
+// Never destroyed: objects still running at exit read them.
+std::mutex& SettingsMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
 NetplaySettings& Settings() {
-  static NetplaySettings settings;
-  return settings;
+  static auto* settings = new NetplaySettings;
+  return *settings;
+}
+
+auth::Costs PasswordCosts(const NetplaySettings& settings) {
+  return {settings.passwordPasses, settings.passwordMemoryKiB};
 }
 }  // namespace
 
 NetplaySettings GetNetplaySettings() {
-  std::lock_guard lock(gSettingsMutex);
+  std::lock_guard lock(SettingsMutex());
   return Settings();
 }
 
 void SetNetplaySettings(const NetplaySettings& settings) {
-  std::lock_guard lock(gSettingsMutex);
+  std::lock_guard lock(SettingsMutex());
   Settings() = settings;
 }
 
@@ -139,7 +146,7 @@ HRESULT DirectPlay::EnumSessions(const DPSESSIONDESC2& filter, uint32_t timeoutM
       impl_->changed.wait_for(lock, std::chrono::milliseconds(timeoutMs ? timeoutMs : 1000),
                               [&] { return impl_->stop; });
     }
-    for (const FoundSession& f : impl_->found) {
+    for (const FoundSession& f : impl_->found.entries()) {
       bool app = filter.guidApplication.IsNull() || f.info.application == filter.guidApplication;
       if (app && Matches(f.info, flags)) listed.push_back(f.info);
     }
@@ -157,6 +164,15 @@ HRESULT DirectPlay::EnumSessions(const DPSESSIONDESC2& filter, uint32_t timeoutM
 
 HRESULT DirectPlay::Open(const DPSESSIONDESC2& desc, uint32_t flags) {
   Impl& d = *impl_;
+  // The password's verifier takes a while to derive: outside the lock.
+  auth::Salt salt;
+  auth::Key verifier{};
+  const auth::Costs costs = PasswordCosts(GetNetplaySettings());
+  if (flags & DPOPEN_CREATE) {
+    auth::Random(salt.data(), salt.size());
+    bool password = desc.lpszPasswordA || (desc.dwFlags & DPSESSION_PASSWORDREQUIRED);
+    if (password && !auth::DeriveVerifier(desc.lpszPasswordA, salt, costs, &verifier)) return DPERR_INVALIDPARAMS;
+  }
   std::unique_lock lock(d.m);
   if (!d.initialized) return DPERR_UNINITIALIZED;
   if (d.role != Role::kNone) return DPERR_ALREADYINITIALIZED;
@@ -172,9 +188,10 @@ HRESULT DirectPlay::Open(const DPSESSIONDESC2& desc, uint32_t flags) {
     s.user[1] = desc.dwUser2;
     s.user[2] = desc.dwUser3;
     s.user[3] = desc.dwUser4;
-    auth::Random(d.salt.data(), d.salt.size());
-    d.key = auth::DeriveKey(desc.lpszPasswordA, d.salt);
-    auth::Random(d.token.data(), d.token.size());
+    d.salt = salt;
+    d.costs = costs;
+    d.verifier = verifier;
+    auth::Wipe(verifier.data(), verifier.size());
     d.listenFd = sock::ListenTcp(&d.listenPort);
     d.discoveryFd = sock::OpenUdp(d.discoveryPort, &d.boundDiscoveryPort);
     if (d.listenFd < 0 || d.discoveryFd < 0) {
@@ -192,7 +209,10 @@ HRESULT DirectPlay::Open(const DPSESSIONDESC2& desc, uint32_t flags) {
   d.memberListenFd = sock::ListenTcp(&d.memberPort);
   if (d.memberListenFd < 0) return DPERR_GENERIC;
   lock.unlock();
-  JoinResult j = JoinHost(ip, port, desc.guidInstance, desc.lpszPasswordA, nullptr, 0, d.memberPort);
+  JoinCredentials credentials;
+  credentials.password = desc.lpszPasswordA;
+  credentials.memberPort = d.memberPort;
+  JoinResult j = JoinHost(ip, port, desc.guidInstance, credentials);
   lock.lock();
   if (j.result != DP_OK || d.role != Role::kNone) {
     sock::Close(j.fd);
@@ -206,9 +226,10 @@ HRESULT DirectPlay::Open(const DPSESSIONDESC2& desc, uint32_t flags) {
   d.hostConn->in = std::move(j.stream);
   d.hostConn->lastHeard = d.hostConn->lastSent = Clock::now();
   d.session = j.session;
-  d.key = j.key;
+  d.verifier = j.verifier;
   d.salt = j.salt;
-  d.token = j.token;
+  d.costs = j.costs;
+  auth::Wipe(j.verifier.data(), j.verifier.size());
   d.hostPlayer = j.hostPlayer;
   d.players.clear();
   for (wire::PlayerInfo& info : j.players) {
@@ -253,7 +274,12 @@ HRESULT DirectPlay::CreatePlayer(DPID* id, const DPNAME* name, WaitEvent* receiv
   d.pendingData = playerData;
   d.pendingEvent = receiveEvent;
   d.createAnswered = false;
-  d.Queue(*d.hostConn, wire::Writer(wire::kCreatePlayer).Text(shortName).Blob(playerData.data(), playerData.size()));
+  // The player's rejoin key: the host lists the public half, the secret half stays here.
+  auth::MakeRejoinKeys(&d.pendingKey, &d.rejoinSecret);
+  d.Queue(*d.hostConn, wire::Writer(wire::kCreatePlayer)
+                           .Text(shortName)
+                           .Blob(playerData.data(), playerData.size())
+                           .Bytes(d.pendingKey));
   bool answered = d.changed.wait_for(lock, std::chrono::milliseconds(GetNetplaySettings().connectTimeoutMs),
                                      [&] { return d.createAnswered || !d.hostConn || d.stop; });
   if (!answered || !d.createAnswered) return DPERR_CONNECTIONLOST;
@@ -286,18 +312,23 @@ HRESULT DirectPlay::Send(DPID from, DPID to, uint32_t /*flags*/, const void* dat
   if (!d.local || from != d.local) return DPERR_INVALIDPLAYER;
   if (to != DPID_ALLPLAYERS && (to == d.local || !d.FindPlayer(to))) return DPERR_INVALIDPLAYER;
   if (d.role == Role::kMember) {
-    if (!d.hostConn) return DPERR_CONNECTIONLOST;
-    if (d.hostConn->out.size() > kOutgoingLimit) return DPERR_BUSY;
-    d.Queue(*d.hostConn, wire::Writer(wire::kSend).U32(to).Raw(data, size));
+    if (!d.hostConn || d.hostConn->dead) return DPERR_CONNECTIONLOST;
+    std::vector<uint8_t> frame = wire::Writer(wire::kSend).U32(to).Raw(data, size).Frame();
+    if (d.hostConn->out.size() + frame.size() > kOutgoingLimit) return DPERR_BUSY;
+    d.Queue(*d.hostConn, frame);
     sock::Flush(d.hostConn->fd, d.hostConn->out);
     return DP_OK;
   }
-  wire::Writer relay(wire::kRelay);
-  relay.U32(from).U32(to).Raw(data, size);
+  std::vector<uint8_t> frame = wire::Writer(wire::kRelay).U32(from).U32(to).Raw(data, size).Frame();
+  std::vector<Connection*> targets;
   for (auto& c : d.conns) {
-    if (!c->player || (to != DPID_ALLPLAYERS && c->player != to)) continue;
-    if (c->out.size() > kOutgoingLimit) return DPERR_BUSY;
-    d.Queue(*c, relay);
+    if (!c->player || c->dead || (to != DPID_ALLPLAYERS && c->player != to)) continue;
+    // All or none: a caller told to try again must not duplicate it for some.
+    if (c->out.size() + frame.size() > kOutgoingLimit) return DPERR_BUSY;
+    targets.push_back(c.get());
+  }
+  for (Connection* c : targets) {
+    d.Queue(*c, frame);
     sock::Flush(c->fd, c->out);
   }
   return DP_OK;
@@ -311,7 +342,13 @@ HRESULT DirectPlay::Receive(DPID* from, DPID* to, uint32_t /*flags*/, void* buff
   if (result != DP_OK) return result;
   if (from) *from = msg.from;
   if (to) *to = msg.to;
+  impl_->inboxBytes -= msg.bytes.size();
+  if (auto it = impl_->inboxFrom.find(msg.from); it != impl_->inboxFrom.end()) {
+    it->second -= std::min(it->second, msg.bytes.size());
+    if (it->second == 0) impl_->inboxFrom.erase(it);
+  }
   impl_->inbox.pop_front();
+  if (impl_->readPaused) impl_->Wake();  // a connection may be read again
   return DP_OK;
 }
 
@@ -337,13 +374,27 @@ HRESULT DirectPlay::GetSessionDesc(void* buffer, uint32_t* size) {
 
 HRESULT DirectPlay::SetSessionDesc(const DPSESSIONDESC2& desc, uint32_t /*flags*/) {
   Impl& d = *impl_;
+  auth::Salt salt;
+  auth::Costs costs;
+  {
+    std::lock_guard lock(d.m);
+    if (d.role != Role::kHost) return DPERR_ACCESSDENIED;
+    salt = d.salt;
+    costs = d.costs;
+  }
+  // A new password's verifier, derived outside the lock with the session's salt.
+  auth::Key verifier{};
+  if (desc.lpszPasswordA && !auth::DeriveVerifier(desc.lpszPasswordA, salt, costs, &verifier)) {
+    return DPERR_INVALIDPARAMS;
+  }
   std::lock_guard lock(d.m);
   if (d.role != Role::kHost) return DPERR_ACCESSDENIED;
   wire::SessionInfo& s = d.session;
   s.flags = desc.dwFlags;
   s.maxPlayers = desc.dwMaxPlayers;
   if (desc.lpszSessionNameA) s.name = std::string(desc.lpszSessionNameA).substr(0, wire::kMaxName);
-  if (desc.lpszPasswordA) d.key = auth::DeriveKey(desc.lpszPasswordA, d.salt);
+  if (desc.lpszPasswordA) d.verifier = verifier;
+  auth::Wipe(verifier.data(), verifier.size());
   s.user[0] = desc.dwUser1;
   s.user[1] = desc.dwUser2;
   s.user[2] = desc.dwUser3;

@@ -7,7 +7,9 @@
 //
 // A session is a star: every joiner holds one TCP connection to the host,
 // which relays messages between joiners and stamps each with the sender of
-// the connection it came on. A connection silent for longer than the
+// the connection it came on. Every queue is bounded: a member that falls too
+// far behind is dropped (the others are told its player is destroyed), and a
+// receiver that does not take its messages stops reading until it does. A connection silent for longer than the
 // keepalive limit counts as lost, and its player as destroyed. When the host
 // goes and the session lets the host migrate, the remaining player with the
 // lowest id becomes host: it receives DPSYS_HOST, and the others connect to it.
@@ -138,6 +140,15 @@ struct NetplaySettings {
   uint32_t enumIntervalMs = 500;    // discovery requests while enumerating
   uint32_t connectTimeoutMs = 5000;
   std::vector<GUID> providers = {DPSPGUID_TCPIP, DPSPGUID_IPX};
+  // The work of deriving a session password's verifier (argon2id): passes
+  // and memory in KiB, libsodium's interactive costs. A host sends its costs
+  // with its challenge; joiners accept up to the moderate ones.
+  uint32_t passwordPasses = 2;
+  uint32_t passwordMemoryKiB = 64 * 1024;
+  // Connections to a host that have not joined yet: at most this many (a new
+  // one pushes out the oldest), each closed when it has not joined in time.
+  uint32_t maxPendingJoins = 32;
+  uint32_t joinDeadlineMs = 10000;
 };
 NetplaySettings GetNetplaySettings();
 void SetNetplaySettings(const NetplaySettings& settings);

@@ -8,25 +8,38 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/netplay/byte_queue.h"
 #include "platform/netplay/direct_play.h"
 #include "platform/netplay/session_auth.h"
+#include "platform/netplay/session_table.h"
 #include "platform/netplay/sockets.h"
 #include "platform/netplay/wire.h"
 
 namespace plat {
 
+// Bytes one connection may have waiting to be sent, and bytes of messages
+// waiting for the local player (in all, and from one member).
+constexpr size_t kOutgoingLimit = 8u << 20;
+constexpr size_t kInboxLimit = 8u << 20;
+constexpr size_t kInboxPerMember = 4u << 20;
+
 struct Connection {
   int fd = -1;
-  std::vector<uint8_t> in;
-  std::vector<uint8_t> out;
+  ByteQueue in;
+  ByteQueue out;
   DPID player = 0;         // host side: the member's player, once created
-  bool admitted = false;   // host side: passed the challenge
+  bool admitted = false;   // host side: passed the password exchange
+  bool shared = false;     // host side: the member's share came and the host's proof went
   bool closing = false;    // close once `out` is flushed
-  auth::Nonce nonce{};     // host side: the challenge it was sent
+  bool dead = false;       // to be dropped: failed, silent, or too far behind
+  auth::Handshake handshake;  // host side
+  auth::Key sessionKey{};     // host side
   uint32_t peerIp = 0;
   uint16_t memberPort = 0;
+  sock::Clock::time_point accepted;
   sock::Clock::time_point lastHeard;
   sock::Clock::time_point lastSent;
 };
@@ -45,11 +58,23 @@ struct Message {
   std::vector<uint8_t> bytes;
 };
 
-struct FoundSession {
-  wire::SessionInfo info;
-  uint32_t ip = 0;
-  uint16_t port = 0;
-  sock::Clock::time_point seen;
+// Replies to discovery, counted per asking address over the last second.
+class DiscoveryThrottle {
+ public:
+  static constexpr uint32_t kPerAddress = 4;
+  static constexpr uint32_t kInAll = 64;
+  static constexpr size_t kAddresses = 64;
+  bool Allow(uint32_t ip, sock::Clock::time_point now);
+
+ private:
+  struct Asker {
+    uint32_t ip;
+    sock::Clock::time_point since;
+    uint32_t answered;
+  };
+  std::vector<Asker> askers_;
+  sock::Clock::time_point since_;
+  uint32_t answered_ = 0;
 };
 
 enum class Role { kNone, kHost, kMember };
@@ -70,18 +95,25 @@ struct DirectPlay::Impl {
   void AnnounceDestroyed(DPID id);
   Player* FindPlayer(DPID id);
   DPID NewPlayerId();
-  void Queue(Connection& c, const wire::Writer& frame);
+  // Queues a frame; a connection whose queue would pass the limit is marked dead instead.
+  void Queue(Connection& c, const std::vector<uint8_t>& frame);
+  void Queue(Connection& c, const wire::Writer& frame) { Queue(c, frame.Frame()); }
   void Broadcast(const wire::Writer& frame, const Connection* except);
   void RemovePlayer(DPID id);  // host: tells the members and this machine
   void Drop(Connection* c);    // host: a member's connection ended
+  void DropDead();
   void HostLost();             // member: the connection to the host ended
   void BecomeHost();
+  void Accept(sock::Clock::time_point now);
+  bool ReadPaused(const Connection& c) const;
+  bool ReadFrames(Connection& c, sock::Clock::time_point now);
   void HandleHostFrame(Connection& c, const std::vector<uint8_t>& frame);
   void HandleMemberFrame(const std::vector<uint8_t>& frame);
-  void HandleDiscovery();
-  void HandleEnumReplies();
+  void HandleDiscovery(sock::Clock::time_point now);
+  void HandleEnumReplies(sock::Clock::time_point now);
   void Admit(Connection& c);
   wire::Writer WelcomeFrame();
+  wire::Writer ChallengeFrame(const Connection& c);
   void CloseSession();
   void StopEnumerating();
 
@@ -95,13 +127,18 @@ struct DirectPlay::Impl {
 
   Role role = Role::kNone;
   wire::SessionInfo session;
-  auth::Key key{};    // host: derived from the password; member: unused
+  // The password's verifier (all zero without a password), its salt and
+  // costs; a member keeps them to prove itself to a new host, or to be one.
+  auth::Key verifier{};
   auth::Salt salt{};
-  auth::Key token{};  // proves a member to a new host
+  auth::Costs costs;
   std::vector<Player> players;
   DPID local = 0;
   WaitEvent* receiveEvent = nullptr;
   std::deque<Message> inbox;
+  size_t inboxBytes = 0;
+  std::unordered_map<DPID, size_t> inboxFrom;  // host side: bytes waiting per member
+  bool readPaused = false;                      // some connection waits for the inbox to drain
 
   // Hosting.
   int listenFd = -1;
@@ -109,12 +146,16 @@ struct DirectPlay::Impl {
   int discoveryFd = -1;
   uint16_t boundDiscoveryPort = 0;
   std::vector<std::unique_ptr<Connection>> conns;
+  sock::Clock::time_point acceptResumes;  // after the system ran out of descriptors
+  sock::Clock::duration acceptBackoff{};
+  DiscoveryThrottle throttle;
 
   // Membership.
   std::unique_ptr<Connection> hostConn;
   int memberListenFd = -1;
   uint16_t memberPort = 0;
   DPID hostPlayer = 0;
+  auth::SecretKey rejoinSecret{};  // the local player's, never sent
   bool migrating = false;  // connect to the new host outside the lock
   uint32_t migrateIp = 0;
   uint16_t migratePort = 0;
@@ -124,12 +165,13 @@ struct DirectPlay::Impl {
   uint16_t enumPort = 0;
   GUID enumApplication;
   sock::Clock::time_point lastRequest;
-  std::vector<FoundSession> found;
+  SessionTable found;
 
   // A member's player being created by the host.
   std::string pendingName;
   std::vector<uint8_t> pendingData;
   WaitEvent* pendingEvent = nullptr;
+  auth::PublicKey pendingKey{};
   bool createAnswered = false;
   DPID createdId = 0;
   HRESULT createdResult = DP_OK;
@@ -139,27 +181,39 @@ struct DirectPlay::Impl {
   std::thread thread;
 };
 
+// How long a session may go unheard before discovery forgets it, or lets
+// another address speak for it.
+sock::Clock::duration SessionQuietTime(const NetplaySettings& settings);
+
 // Sessions any object of this process has found, by instance: another
 // object may open one it has not listed itself (the game lists sessions on
 // one object and reads a host's data with another).
-void NoteFoundSession(const GUID& instance, uint32_t ip, uint16_t port);
+void NoteFoundSession(const wire::SessionInfo& info, uint32_t ip, uint16_t port);
 bool LookupFoundSession(const GUID& instance, uint32_t* ip, uint16_t* port);
 
-// Joins a session: connects, answers the challenge and reads the welcome,
-// outside the lock. `rejoinId` 0 joins (or peeks) with the password; another
-// id comes back to a new host with the session token.
+// What a member brings to a host: the password (joining) or the verifier it
+// joined with and its player's rejoin key (coming back to a new host).
+struct JoinCredentials {
+  const char* password = nullptr;
+  const auth::Key* verifier = nullptr;
+  DPID rejoinId = 0;
+  const auth::SecretKey* rejoinSecret = nullptr;
+  uint16_t memberPort = 0;
+};
+
+// Joins a session: connects, runs the password exchange (checking the host's
+// proof before giving its own) and reads the welcome, outside the lock.
 struct JoinResult {
   HRESULT result = DP_OK;
   int fd = -1;
-  std::vector<uint8_t> stream;  // bytes read beyond the welcome
+  ByteQueue stream;  // bytes read beyond the welcome
   wire::SessionInfo session;
-  auth::Key key{};
+  auth::Key verifier{};
   auth::Salt salt{};
-  auth::Key token{};
+  auth::Costs costs;
   DPID hostPlayer = 0;
   std::vector<wire::PlayerInfo> players;
 };
-JoinResult JoinHost(uint32_t ip, uint16_t port, const GUID& instance, const char* password, const auth::Key* token,
-                    DPID rejoinId, uint16_t memberPort);
+JoinResult JoinHost(uint32_t ip, uint16_t port, const GUID& instance, const JoinCredentials& credentials);
 
 }  // namespace plat

@@ -1,8 +1,8 @@
 // The socket thread of a DirectPlay object and the protocol it speaks: the
-// host answers discovery, admits members by challenge, creates and removes
-// their players and relays their messages; a member follows the host's
-// player list and takes its relayed messages. System messages are made here
-// from what happens, never taken from the wire.
+// host answers discovery, admits members by the password exchange, creates
+// and removes their players and relays their messages; a member follows the
+// host's player list and takes its relayed messages. System messages are made
+// here from what happens, never taken from the wire.
 #include <algorithm>
 
 #include "platform/netplay/direct_play_impl.h"
@@ -14,45 +14,69 @@ using sock::Clock;
 
 std::chrono::milliseconds Ms(uint32_t ms) { return std::chrono::milliseconds(ms); }
 
-auth::Nonce ReadNonce(wire::Reader& r) {
-  auth::Nonce n{};
-  r.Raw(n.data(), n.size());
-  return n;
+// The process-wide table; never destroyed, so that objects still running at
+// exit may use it.
+std::mutex& KnownMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+SessionTable& Known() {
+  static auto* table = new SessionTable;
+  return *table;
 }
 
-struct KnownSession {
-  GUID instance;
-  uint32_t ip;
-  uint16_t port;
-};
-std::mutex gKnownMutex;
-std::vector<KnownSession> gKnown;
+// Bytes a connection reads in one turn before the others get theirs.
+constexpr size_t kReadTurn = 1u << 20;
+// Datagrams and connections taken in one turn.
+constexpr int kDatagramTurn = 64;
+constexpr int kAcceptTurn = 64;
+constexpr auto kFirstAcceptBackoff = std::chrono::milliseconds(50);
+constexpr auto kLongestAcceptBackoff = std::chrono::milliseconds(1000);
 
 }  // namespace
 
-void NoteFoundSession(const GUID& instance, uint32_t ip, uint16_t port) {
-  std::lock_guard lock(gKnownMutex);
-  for (KnownSession& k : gKnown) {
-    if (k.instance == instance) {
-      k.ip = ip;
-      k.port = port;
-      return;
-    }
-  }
-  if (gKnown.size() >= 256) gKnown.erase(gKnown.begin());
-  gKnown.push_back({instance, ip, port});
+sock::Clock::duration SessionQuietTime(const NetplaySettings& settings) {
+  return Ms(std::max(2000u, settings.enumIntervalMs * 4));
+}
+
+void NoteFoundSession(const wire::SessionInfo& info, uint32_t ip, uint16_t port) {
+  std::lock_guard lock(KnownMutex());
+  Known().Note(info, ip, port, Clock::now(), SessionQuietTime(GetNetplaySettings()));
 }
 
 bool LookupFoundSession(const GUID& instance, uint32_t* ip, uint16_t* port) {
-  std::lock_guard lock(gKnownMutex);
-  for (const KnownSession& k : gKnown) {
-    if (k.instance == instance) {
-      *ip = k.ip;
-      *port = k.port;
-      return true;
-    }
+  std::lock_guard lock(KnownMutex());
+  const FoundSession* f = Known().Find(instance);
+  if (!f) return false;
+  *ip = f->ip;
+  *port = f->port;
+  return true;
+}
+
+bool DiscoveryThrottle::Allow(uint32_t ip, Clock::time_point now) {
+  const auto second = std::chrono::seconds(1);
+  if (now - since_ >= second) {
+    since_ = now;
+    answered_ = 0;
   }
-  return false;
+  if (answered_ >= kInAll) return false;
+  auto it = std::find_if(askers_.begin(), askers_.end(), [&](const Asker& a) { return a.ip == ip; });
+  if (it == askers_.end()) {
+    if (askers_.size() >= kAddresses) {
+      askers_.erase(std::min_element(askers_.begin(), askers_.end(),
+                                     [](const Asker& a, const Asker& b) { return a.since < b.since; }));
+    }
+    askers_.push_back({ip, now, 0});
+    it = askers_.end() - 1;
+  }
+  if (now - it->since >= second) {
+    it->since = now;
+    it->answered = 0;
+  }
+  if (it->answered >= kPerAddress) return false;
+  ++it->answered;
+  ++answered_;
+  return true;
 }
 
 DirectPlay::Impl::Impl() : wakeFd(sock::MakeWakeFd()) {
@@ -78,6 +102,8 @@ void DirectPlay::Impl::Run() {
 }
 
 void DirectPlay::Impl::Deliver(DPID from, DPID to, std::vector<uint8_t> bytes) {
+  inboxBytes += bytes.size();
+  if (from != DPID_SYSMSG && role == Role::kHost) inboxFrom[from] += bytes.size();
   inbox.push_back({from, to, std::move(bytes)});
   if (receiveEvent) receiveEvent->Set();
 }
@@ -114,16 +140,22 @@ DPID DirectPlay::Impl::NewPlayerId() {
   }
 }
 
-void DirectPlay::Impl::Queue(Connection& c, const wire::Writer& frame) {
-  std::vector<uint8_t> bytes = frame.Frame();
-  c.out.insert(c.out.end(), bytes.begin(), bytes.end());
+void DirectPlay::Impl::Queue(Connection& c, const std::vector<uint8_t>& frame) {
+  if (c.dead) return;
+  if (c.out.size() + frame.size() > kOutgoingLimit) {
+    c.dead = true;  // too far behind: it goes, the others carry on
+    Wake();
+    return;
+  }
+  c.out.Append(frame);
   c.lastSent = Clock::now();
   Wake();
 }
 
 void DirectPlay::Impl::Broadcast(const wire::Writer& frame, const Connection* except) {
+  std::vector<uint8_t> bytes = frame.Frame();
   for (auto& c : conns) {
-    if (c.get() != except && c->admitted) Queue(*c, frame);
+    if (c.get() != except && c->admitted) Queue(*c, bytes);
   }
 }
 
@@ -140,6 +172,15 @@ void DirectPlay::Impl::Drop(Connection* c) {
   if (c->player) RemovePlayer(c->player);
   sock::Close(c->fd);
   conns.erase(std::remove_if(conns.begin(), conns.end(), [&](const auto& x) { return x.get() == c; }), conns.end());
+}
+
+void DirectPlay::Impl::DropDead() {
+  // Removing a player tells the others, which may put another over its limit.
+  for (;;) {
+    auto it = std::find_if(conns.begin(), conns.end(), [](const auto& c) { return c->dead; });
+    if (it == conns.end()) return;
+    Drop(it->get());
+  }
 }
 
 void DirectPlay::Impl::HostLost() {
@@ -197,15 +238,89 @@ void DirectPlay::Impl::BecomeHost() {
 wire::Writer DirectPlay::Impl::WelcomeFrame() {
   session.currentPlayers = static_cast<uint32_t>(players.size());
   wire::Writer w(wire::kWelcome);
-  w.Session(session).Raw(salt.data(), salt.size()).Raw(key.data(), key.size()).Raw(token.data(), token.size());
-  w.U32(hostPlayer).U32(static_cast<uint32_t>(players.size()));
+  w.Session(session).U32(hostPlayer).U32(static_cast<uint32_t>(players.size()));
   for (const Player& p : players) w.Player(p.info);
+  return w;
+}
+
+wire::Writer DirectPlay::Impl::ChallengeFrame(const Connection& c) {
+  wire::Writer w(wire::kChallenge);
+  w.U8((session.flags & DPSESSION_PASSWORDREQUIRED) ? 1 : 0).Guid(session.instance).Bytes(c.handshake.hostNonce);
+  w.Bytes(salt).U32(costs.passes).U32(costs.memoryKiB);
   return w;
 }
 
 void DirectPlay::Impl::Admit(Connection& c) {
   c.admitted = true;
+  auth::Wipe(c.sessionKey.data(), c.sessionKey.size());
   Queue(c, WelcomeFrame());
+}
+
+void DirectPlay::Impl::Accept(Clock::time_point now) {
+  const NetplaySettings settings = GetNetplaySettings();
+  for (int turn = 0; turn < kAcceptTurn; ++turn) {
+    uint32_t ip;
+    int fd = sock::Accept(listenFd, &ip);
+    if (fd == sock::kAcceptExhausted) {
+      // Out of descriptors: the connection stays pending and the listener
+      // readable, so wait rather than spin.
+      acceptBackoff = std::min<Clock::duration>(
+          acceptBackoff.count() ? acceptBackoff * 2 : Clock::duration(kFirstAcceptBackoff), kLongestAcceptBackoff);
+      acceptResumes = now + acceptBackoff;
+      return;
+    }
+    if (fd < 0) return;
+    acceptBackoff = {};
+    std::vector<Connection*> pending;
+    for (auto& c : conns) {
+      if (!c->admitted && !c->dead) pending.push_back(c.get());
+    }
+    if (!pending.empty() && pending.size() >= std::max(1u, settings.maxPendingJoins)) {
+      // Full: the one waiting longest makes room.
+      auto oldest = std::min_element(pending.begin(), pending.end(),
+                                     [](const Connection* a, const Connection* b) { return a->accepted < b->accepted; });
+      (*oldest)->dead = true;
+    }
+    auto conn = std::make_unique<Connection>();
+    conn->fd = fd;
+    conn->peerIp = ip;
+    conn->accepted = conn->lastHeard = now;
+    conn->handshake.instance = session.instance;
+    auth::Random(conn->handshake.hostNonce.data(), conn->handshake.hostNonce.size());
+    Queue(*conn, ChallengeFrame(*conn));
+    conns.push_back(std::move(conn));
+  }
+}
+
+bool DirectPlay::Impl::ReadPaused(const Connection& c) const {
+  if (inboxBytes >= kInboxLimit) return true;
+  if (&c == hostConn.get() || !c.player) return false;
+  auto it = inboxFrom.find(c.player);
+  return it != inboxFrom.end() && it->second >= kInboxPerMember;
+}
+
+bool DirectPlay::Impl::ReadFrames(Connection& c, Clock::time_point now) {
+  // Frames are handled as they arrive: no more than one partial frame ever
+  // waits, however much the peer sends at once.
+  static thread_local std::vector<uint8_t> chunk(64 * 1024);
+  std::vector<uint8_t> frame;
+  for (size_t taken = 0; taken < kReadTurn && !c.dead && !ReadPaused(c);) {
+    long n = sock::ReadSome(c.fd, chunk.data(), chunk.size());
+    if (n == 0) return true;
+    if (n < 0) return false;
+    taken += static_cast<size_t>(n);
+    c.lastHeard = now;
+    c.in.Append(chunk.data(), static_cast<size_t>(n));
+    for (int got; !c.dead && (got = wire::TakeFrame(c.in, &frame)) != 0;) {
+      if (got < 0) return false;
+      if (&c == hostConn.get()) {
+        HandleMemberFrame(frame);
+      } else {
+        HandleHostFrame(c, frame);
+      }
+    }
+  }
+  return true;
 }
 
 void DirectPlay::Impl::HandleHostFrame(Connection& c, const std::vector<uint8_t>& frame) {
@@ -215,24 +330,44 @@ void DirectPlay::Impl::HandleHostFrame(Connection& c, const std::vector<uint8_t>
     Queue(c, wire::Writer(wire::kRefused).U32(static_cast<uint32_t>(result)));
     c.closing = true;
   };
+  if (c.closing) return;
   if (!c.admitted) {
-    if (kind == wire::kHello) {
-      auth::Proof proof = ReadNonce(r);
+    if (kind == wire::kShare && !c.shared) {
+      c.handshake.memberNonce = r.Bytes<auth::Nonce>();
+      c.handshake.memberShare = r.Bytes<auth::Share>();
+      if (!r.AtEnd()) return refuse(DPERR_GENERIC);
+      auth::Key zero{};
+      const auth::Key& v = (session.flags & DPSESSION_PASSWORDREQUIRED) ? verifier : zero;
+      auth::Scalar secret;
+      bool ok = auth::MakeShare(v, c.handshake, &secret, &c.handshake.hostShare) &&
+                auth::SessionKey(secret, c.handshake.memberShare, c.handshake, &c.sessionKey);
+      auth::Wipe(secret.data(), secret.size());
+      if (!ok) return refuse(DPERR_GENERIC);
+      c.shared = true;
+      Queue(c, wire::Writer(wire::kProof)
+                   .Bytes(c.handshake.hostShare)
+                   .Bytes(auth::Confirm(c.sessionKey, auth::Side::kHost)));
+      return;
+    }
+    if (kind == wire::kHello && c.shared) {
+      auto tag = r.Bytes<auth::Tag>();
       uint16_t port = r.U16();
       if (!r.AtEnd()) return refuse(DPERR_GENERIC);
-      if ((session.flags & DPSESSION_PASSWORDREQUIRED) && !auth::Verify(key, c.nonce, session.instance, proof)) {
-        return refuse(DPERR_INVALIDPASSWORD);
-      }
+      if (!auth::ConfirmMatches(c.sessionKey, auth::Side::kMember, tag)) return refuse(DPERR_INVALIDPASSWORD);
       if (session.flags & DPSESSION_JOINDISABLED) return refuse(DPERR_NONEWPLAYERS);
       c.memberPort = port;
       return Admit(c);
     }
-    if (kind == wire::kRejoin) {
+    if (kind == wire::kRejoin && c.shared) {
       DPID id = r.U32();
-      auth::Proof proof = ReadNonce(r);
+      auto tag = r.Bytes<auth::Tag>();
+      auto signature = r.Bytes<auth::Signature>();
       uint16_t port = r.U16();
+      if (!r.AtEnd()) return refuse(DPERR_GENERIC);
+      if (!auth::ConfirmMatches(c.sessionKey, auth::Side::kMember, tag)) return refuse(DPERR_INVALIDPASSWORD);
+      // Only the member that holds the player's rejoin key may claim it.
       Player* p = FindPlayer(id);
-      if (!r.AtEnd() || !p || !p->awaiting || !auth::Verify(token, c.nonce, session.instance, proof)) {
+      if (!p || !p->awaiting || !auth::VerifyRejoin(p->info.rejoinKey, id, c.handshake, signature)) {
         return refuse(DPERR_ACCESSDENIED);
       }
       p->awaiting = false;
@@ -250,6 +385,7 @@ void DirectPlay::Impl::HandleHostFrame(Connection& c, const std::vector<uint8_t>
     case wire::kCreatePlayer: {
       std::string name = r.Text(wire::kMaxName);
       std::vector<uint8_t> data = r.Blob(wire::kMaxPlayerData);
+      auto rejoinKey = r.Bytes<auth::PublicKey>();
       if (!r.AtEnd()) break;
       bool full = session.maxPlayers != 0 && players.size() >= session.maxPlayers;
       if (c.player || full || (session.flags & (DPSESSION_JOINDISABLED | DPSESSION_NEWPLAYERSDISABLED))) {
@@ -257,7 +393,7 @@ void DirectPlay::Impl::HandleHostFrame(Connection& c, const std::vector<uint8_t>
         return;
       }
       Player p;
-      p.info = {NewPlayerId(), std::move(name), std::move(data), c.peerIp, c.memberPort};
+      p.info = {NewPlayerId(), std::move(name), std::move(data), c.peerIp, c.memberPort, rejoinKey};
       p.conn = &c;
       c.player = p.info.id;
       players.push_back(p);
@@ -277,8 +413,9 @@ void DirectPlay::Impl::HandleHostFrame(Connection& c, const std::vector<uint8_t>
       wire::Writer relay(wire::kRelay);
       relay.U32(from).U32(to).Raw(bytes.data(), bytes.size());
       if (to == DPID_ALLPLAYERS) {
+        std::vector<uint8_t> frame = relay.Frame();
         for (auto& other : conns) {
-          if (other.get() != &c && other->player) Queue(*other, relay);
+          if (other.get() != &c && other->player) Queue(*other, frame);
         }
         if (local) Deliver(from, local, std::move(bytes));
       } else if (to == local) {
@@ -327,7 +464,7 @@ void DirectPlay::Impl::HandleMemberFrame(const std::vector<uint8_t>& frame) {
       if (createdId) {
         // The player exists from here on: messages to it may follow at once.
         Player p;
-        p.info = {createdId, pendingName, pendingData, 0, 0};
+        p.info = {createdId, pendingName, pendingData, 0, 0, pendingKey};
         p.local = true;
         players.push_back(std::move(p));
         local = createdId;
@@ -357,17 +494,21 @@ void DirectPlay::Impl::HandleMemberFrame(const std::vector<uint8_t>& frame) {
   }
 }
 
-void DirectPlay::Impl::HandleDiscovery() {
+void DirectPlay::Impl::HandleDiscovery(Clock::time_point now) {
   uint8_t buffer[512];
   uint32_t ip;
   uint16_t port;
-  for (long n; (n = sock::ReceiveDatagram(discoveryFd, buffer, sizeof buffer, &ip, &port)) >= 0;) {
+  long n;
+  for (int turn = 0; turn < kDatagramTurn && (n = sock::ReceiveDatagram(discoveryFd, buffer, sizeof buffer, &ip,
+                                                                         &port)) >= 0;
+       ++turn) {
     if (n < 1 || buffer[0] != wire::kEnumRequest) continue;
     wire::Reader r(buffer + 1, static_cast<size_t>(n) - 1);
     uint32_t magic = r.U32();
     GUID application = r.Guid();
     if (!r.AtEnd() || magic != wire::kMagic) continue;
     if (!application.IsNull() && !(application == session.application)) continue;
+    if (!throttle.Allow(ip, now)) continue;
     session.currentPlayers = static_cast<uint32_t>(players.size());
     wire::Writer reply(wire::kEnumReply);
     reply.U32(wire::kMagic).Session(session).U16(listenPort);
@@ -375,25 +516,22 @@ void DirectPlay::Impl::HandleDiscovery() {
   }
 }
 
-void DirectPlay::Impl::HandleEnumReplies() {
+void DirectPlay::Impl::HandleEnumReplies(Clock::time_point now) {
   uint8_t buffer[1024];
   uint32_t ip;
   uint16_t port;
-  for (long n; (n = sock::ReceiveDatagram(enumFd, buffer, sizeof buffer, &ip, &port)) >= 0;) {
+  const auto quiet = SessionQuietTime(GetNetplaySettings());
+  long n;
+  for (int turn = 0;
+       turn < kDatagramTurn && (n = sock::ReceiveDatagram(enumFd, buffer, sizeof buffer, &ip, &port)) >= 0; ++turn) {
     if (n < 1 || buffer[0] != wire::kEnumReply) continue;
     wire::Reader r(buffer + 1, static_cast<size_t>(n) - 1);
     uint32_t magic = r.U32();
     wire::SessionInfo info = r.Session();
     uint16_t tcpPort = r.U16();
     if (!r.AtEnd() || magic != wire::kMagic || tcpPort == 0) continue;
-    auto it = std::find_if(found.begin(), found.end(),
-                           [&](const FoundSession& f) { return f.info.instance == info.instance; });
-    if (it == found.end()) it = found.insert(found.end(), FoundSession());
-    it->info = std::move(info);
-    it->ip = ip;
-    it->port = tcpPort;
-    it->seen = Clock::now();
-    NoteFoundSession(it->info.instance, ip, tcpPort);
+    found.Note(info, ip, tcpPort, now, quiet);
+    NoteFoundSession(info, ip, tcpPort);
   }
 }
 
@@ -408,112 +546,95 @@ void DirectPlay::Impl::CloseSession() {
   }
   players.clear();
   inbox.clear();
+  inboxBytes = 0;
+  inboxFrom.clear();
   local = 0;
   receiveEvent = nullptr;
   hostPlayer = 0;
   migrating = false;
   role = Role::kNone;
-  auth::Wipe(key.data(), key.size());
-  auth::Wipe(token.data(), token.size());
+  auth::Wipe(verifier.data(), verifier.size());
+  auth::Wipe(rejoinSecret.data(), rejoinSecret.size());
   changed.notify_all();
 }
 
 void DirectPlay::Impl::StopEnumerating() {
   sock::Close(enumFd);
   enumFd = -1;
-  found.clear();
+  found.Clear();
 }
 
 void DirectPlay::Impl::Service(std::unique_lock<std::mutex>& lock) {
   const NetplaySettings settings = GetNetplaySettings();
+  auto now = Clock::now();
   std::vector<sock::PollEntry> entries;
   std::vector<Connection*> watched;
-  auto watch = [&](int fd, bool write, Connection* c) {
+  auto watch = [&](int fd, bool read, bool write, Connection* c) {
     if (fd < 0) return;
-    entries.push_back({fd, write});
+    entries.push_back({fd, read, write});
     watched.push_back(c);
   };
+  readPaused = false;
+  auto watchConnection = [&](Connection* c) {
+    bool paused = ReadPaused(*c);
+    readPaused = readPaused || paused;
+    watch(c->fd, !paused, !c->out.empty(), c);
+  };
   if (role == Role::kHost) {
-    watch(listenFd, false, nullptr);
-    watch(discoveryFd, false, nullptr);
-    for (auto& c : conns) watch(c->fd, !c->out.empty(), c.get());
+    if (now >= acceptResumes) watch(listenFd, true, false, nullptr);
+    watch(discoveryFd, true, false, nullptr);
+    for (auto& c : conns) watchConnection(c.get());
   }
-  if (hostConn) watch(hostConn->fd, !hostConn->out.empty(), hostConn.get());
-  watch(enumFd, false, nullptr);
+  if (hostConn) watchConnection(hostConn.get());
+  watch(enumFd, true, false, nullptr);
 
   lock.unlock();
   sock::Poll(entries, wakeFd, 100);
   lock.lock();
   if (stop) return;
   sock::DrainWake(wakeFd);
-  auto now = Clock::now();
+  now = Clock::now();
 
   auto alive = [&](Connection* c) {
     if (c == hostConn.get()) return true;
     return std::any_of(conns.begin(), conns.end(), [&](const auto& x) { return x.get() == c; });
   };
-  std::vector<Connection*> dead;
-  std::vector<uint8_t> frame;
   for (size_t i = 0; i < entries.size(); ++i) {
     if (!entries[i].ready) continue;
     Connection* c = watched[i];
     int fd = entries[i].fd;
     if (!c) {
       if (fd == listenFd && role == Role::kHost) {
-        uint32_t ip;
-        for (int nfd; (nfd = sock::Accept(listenFd, &ip)) >= 0;) {
-          auto conn = std::make_unique<Connection>();
-          conn->fd = nfd;
-          conn->peerIp = ip;
-          conn->lastHeard = now;
-          auth::Random(conn->nonce.data(), conn->nonce.size());
-          Queue(*conn, wire::Writer(wire::kChallenge)
-                           .Raw(conn->nonce.data(), conn->nonce.size())
-                           .Raw(salt.data(), salt.size())
-                           .Guid(session.instance));
-          conns.push_back(std::move(conn));
-        }
+        Accept(now);
       } else if (fd == discoveryFd && role == Role::kHost) {
-        HandleDiscovery();
+        HandleDiscovery(now);
       } else if (fd == enumFd) {
-        HandleEnumReplies();
+        HandleEnumReplies(now);
       }
       continue;
     }
     if (!alive(c) || c->fd != fd) continue;
-    size_t before = c->in.size();
-    bool ok = sock::ReadAvailable(c->fd, c->in, wire::kMaxFrame);
-    if (c->in.size() != before) c->lastHeard = now;
-    for (int got; ok && (got = wire::TakeFrame(c->in, &frame)) != 0;) {
-      if (got < 0) {
-        ok = false;
-        break;
-      }
-      if (c == hostConn.get()) {
-        HandleMemberFrame(frame);
-      } else {
-        HandleHostFrame(*c, frame);
-      }
-    }
-    if (!ok) dead.push_back(c);
+    if (!ReadFrames(*c, now)) c->dead = true;
   }
 
+  const auto joinDeadline = Ms(settings.joinDeadlineMs);
   auto tend = [&](Connection* c) {
-    if (std::find(dead.begin(), dead.end(), c) != dead.end()) return;
+    if (c->dead) return;
+    if (ReadPaused(*c)) c->lastHeard = now;  // not read while its messages wait here: its silence is ours
     if (c->out.empty() && now - c->lastSent >= Ms(settings.keepaliveMs)) Queue(*c, wire::Writer(wire::kKeepalive));
-    bool ok = sock::Flush(c->fd, c->out);
-    if (!ok || now - c->lastHeard > Ms(settings.lostAfterMs) || (c->closing && c->out.empty())) dead.push_back(c);
+    if (!sock::Flush(c->fd, c->out) || now - c->lastHeard > Ms(settings.lostAfterMs) ||
+        (c->closing && c->out.empty())) {
+      c->dead = true;
+    }
+    // Joining takes a few round trips; a connection that has not joined in
+    // time is closed, however it trickles.
+    if (c != hostConn.get() && !c->admitted && now - c->accepted > joinDeadline) c->dead = true;
   };
   for (auto& c : conns) tend(c.get());
   if (hostConn) tend(hostConn.get());
 
-  for (Connection* c : dead) {
-    if (c == hostConn.get()) {
-      HostLost();
-    } else if (alive(c)) {
-      Drop(c);
-    }
-  }
+  if (hostConn && hostConn->dead) HostLost();
+  DropDead();
 
   if (role == Role::kHost) {
     std::vector<DPID> late;
@@ -521,6 +642,7 @@ void DirectPlay::Impl::Service(std::unique_lock<std::mutex>& lock) {
       if (p.awaiting && now > p.deadline) late.push_back(p.info.id);
     }
     for (DPID id : late) RemovePlayer(id);
+    DropDead();
   }
 
   if (enumFd >= 0) {
@@ -530,9 +652,7 @@ void DirectPlay::Impl::Service(std::unique_lock<std::mutex>& lock) {
       request.U32(wire::kMagic).Guid(enumApplication);
       sock::SendDatagram(enumFd, request.Datagram(), discoveryIp, discoveryPort);
     }
-    auto keep = Ms(std::max(2000u, settings.enumIntervalMs * 4));
-    found.erase(std::remove_if(found.begin(), found.end(), [&](const FoundSession& f) { return now - f.seen > keep; }),
-                found.end());
+    found.Expire(now, SessionQuietTime(settings));
   }
 
   if (migrating) {
@@ -540,11 +660,18 @@ void DirectPlay::Impl::Service(std::unique_lock<std::mutex>& lock) {
     uint32_t ip = migrateIp;
     uint16_t port = migratePort;
     GUID instance = session.instance;
-    auth::Key proofKey = token;
+    JoinCredentials credentials;
+    auth::Key proofKey = verifier;
+    auth::SecretKey secret = rejoinSecret;
+    credentials.verifier = &proofKey;
+    credentials.rejoinId = local;
+    credentials.rejoinSecret = &secret;
+    credentials.memberPort = memberPort;
     DPID me = local;
-    uint16_t mine = memberPort;
     lock.unlock();
-    JoinResult j = JoinHost(ip, port, instance, nullptr, &proofKey, me, mine);
+    JoinResult j = JoinHost(ip, port, instance, credentials);
+    auth::Wipe(secret.data(), secret.size());
+    auth::Wipe(proofKey.data(), proofKey.size());
     lock.lock();
     if (stop || role != Role::kMember || local != me) {
       sock::Close(j.fd);
@@ -576,8 +703,7 @@ void DirectPlay::Impl::Service(std::unique_lock<std::mutex>& lock) {
   }
 }
 
-JoinResult JoinHost(uint32_t ip, uint16_t port, const GUID& instance, const char* password, const auth::Key* token,
-                    DPID rejoinId, uint16_t memberPort) {
+JoinResult JoinHost(uint32_t ip, uint16_t port, const GUID& instance, const JoinCredentials& credentials) {
   JoinResult out;
   auto deadline = Clock::now() + Ms(GetNetplaySettings().connectTimeoutMs);
   int fd = sock::Connect(ip, port, deadline);
@@ -587,32 +713,64 @@ JoinResult JoinHost(uint32_t ip, uint16_t port, const GUID& instance, const char
   }
   auto fail = [&](HRESULT result) {
     sock::Close(fd);
+    auth::Wipe(out.verifier.data(), out.verifier.size());
     out.fd = -1;
     out.result = result;
-    return out;
+    return std::move(out);
   };
   std::vector<uint8_t> frame;
   if (!sock::ReadFrame(fd, out.stream, &frame, deadline) || frame[0] != wire::kChallenge) {
     return fail(DPERR_NOCONNECTION);
   }
   wire::Reader challenge(frame.data() + 1, frame.size() - 1);
-  auth::Nonce nonce = ReadNonce(challenge);
-  auth::Salt salt{};
-  challenge.Raw(salt.data(), salt.size());
-  GUID offered = challenge.Guid();
-  if (!challenge.AtEnd() || !(offered == instance)) return fail(DPERR_NOSESSIONS);
+  bool passwordRequired = challenge.U8() != 0;
+  auth::Handshake h;
+  h.instance = challenge.Guid();
+  h.hostNonce = challenge.Bytes<auth::Nonce>();
+  out.salt = challenge.Bytes<auth::Salt>();
+  out.costs.passes = challenge.U32();
+  out.costs.memoryKiB = challenge.U32();
+  if (!challenge.AtEnd() || !(h.instance == instance)) return fail(DPERR_NOSESSIONS);
 
-  std::vector<uint8_t> answer;
-  if (rejoinId) {
-    auth::Proof proof = auth::Prove(*token, nonce, instance);
-    answer = wire::Writer(wire::kRejoin).U32(rejoinId).Raw(proof.data(), proof.size()).U16(memberPort).Frame();
-  } else {
-    auth::Key key = auth::DeriveKey(password, salt);
-    auth::Proof proof = auth::Prove(key, nonce, instance);
-    auth::Wipe(key.data(), key.size());
-    answer = wire::Writer(wire::kHello).Raw(proof.data(), proof.size()).U16(memberPort).Frame();
+  if (credentials.verifier) {
+    out.verifier = *credentials.verifier;
+  } else if (passwordRequired) {
+    // The host's costs bound what it can make this machine spend.
+    if (!auth::DeriveVerifier(credentials.password, out.salt, out.costs, &out.verifier)) return fail(DPERR_GENERIC);
   }
-  if (!sock::SendAll(fd, answer, deadline) || !sock::ReadFrame(fd, out.stream, &frame, deadline)) {
+  auth::Random(h.memberNonce.data(), h.memberNonce.size());
+  auth::Scalar secret;
+  if (!auth::MakeShare(out.verifier, h, &secret, &h.memberShare)) return fail(DPERR_GENERIC);
+  std::vector<uint8_t> share = wire::Writer(wire::kShare).Bytes(h.memberNonce).Bytes(h.memberShare).Frame();
+  bool proved = sock::SendAll(fd, share, deadline) && sock::ReadFrame(fd, out.stream, &frame, deadline);
+  if (proved && frame[0] == wire::kRefused) {
+    auth::Wipe(secret.data(), secret.size());
+    return fail(DPERR_GENERIC);
+  }
+  wire::Reader proof(frame.data() + 1, frame.size() - 1);
+  h.hostShare = proof.Bytes<auth::Share>();
+  auto hostTag = proof.Bytes<auth::Tag>();
+  auth::Key key{};
+  proved = proved && frame[0] == wire::kProof && proof.AtEnd() && auth::SessionKey(secret, h.hostShare, h, &key);
+  auth::Wipe(secret.data(), secret.size());
+  if (!proved) return fail(DPERR_NOCONNECTION);
+  // The host proves it holds the verifier before this machine proves anything.
+  if (!auth::ConfirmMatches(key, auth::Side::kHost, hostTag)) {
+    auth::Wipe(key.data(), key.size());
+    return fail(DPERR_INVALIDPASSWORD);
+  }
+
+  auth::Tag mine = auth::Confirm(key, auth::Side::kMember);
+  auth::Wipe(key.data(), key.size());
+  wire::Writer answer(credentials.rejoinId ? wire::kRejoin : wire::kHello);
+  if (credentials.rejoinId) {
+    answer.U32(credentials.rejoinId).Bytes(mine);
+    answer.Bytes(auth::SignRejoin(*credentials.rejoinSecret, credentials.rejoinId, h));
+  } else {
+    answer.Bytes(mine);
+  }
+  answer.U16(credentials.memberPort);
+  if (!sock::SendAll(fd, answer.Frame(), deadline) || !sock::ReadFrame(fd, out.stream, &frame, deadline)) {
     return fail(DPERR_NOCONNECTION);
   }
   wire::Reader r(frame.data() + 1, frame.size() - 1);
@@ -622,17 +780,11 @@ JoinResult JoinHost(uint32_t ip, uint16_t port, const GUID& instance, const char
   }
   if (frame[0] != wire::kWelcome) return fail(DPERR_GENERIC);
   out.session = r.Session();
-  auth::Key key{};
-  r.Raw(salt.data(), salt.size());
-  r.Raw(key.data(), key.size());
-  r.Raw(out.token.data(), out.token.size());
   out.hostPlayer = r.U32();
   uint32_t count = r.U32();
   for (uint32_t i = 0; r.ok() && i < count && i < 256; ++i) out.players.push_back(r.Player());
   if (!r.AtEnd() || !(out.session.instance == instance)) return fail(DPERR_GENERIC);
   out.fd = fd;
-  out.key = key;
-  out.salt = salt;
   return out;
 }
 

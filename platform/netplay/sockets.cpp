@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/netplay/wire.h"
 
@@ -78,8 +79,14 @@ int OpenUdp(uint16_t port, uint16_t* bound) {
 int Accept(int listenFd, uint32_t* ip) {
   sockaddr_in a{};
   socklen_t len = sizeof a;
-  int fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&a), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (fd < 0) return -1;
+  int fd;
+  do {
+    fd = ::accept4(listenFd, reinterpret_cast<sockaddr*>(&a), &len, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    bool exhausted = errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM;
+    return exhausted ? kAcceptExhausted : -1;
+  }
   int on = 1;
   ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
   *ip = a.sin_addr.s_addr;
@@ -123,21 +130,37 @@ bool SendAll(int fd, const std::vector<uint8_t>& bytes, Clock::time_point deadli
   return true;
 }
 
-bool ReadFrame(int fd, std::vector<uint8_t>& stream, std::vector<uint8_t>* frame, Clock::time_point deadline) {
+bool ReadFrame(int fd, ByteQueue& stream, std::vector<uint8_t>* frame, Clock::time_point deadline) {
+  uint8_t buffer[16384];
   for (bool open = true;;) {
     int got = wire::TakeFrame(stream, frame);
     if (got != 0) return got > 0;
     // A frame that came just before the peer closed still counts.
     if (!open || !WaitFor(fd, POLLIN, deadline)) return false;
-    open = ReadAvailable(fd, stream, wire::kMaxFrame + 4);
+    // Only as much as the frame still lacks, so that nothing waits beyond it.
+    size_t want = stream.size() < 4 ? 4 - stream.size() : sizeof buffer;
+    if (stream.size() >= 4) {
+      uint32_t length;
+      std::memcpy(&length, stream.data(), 4);
+      size_t missing = 4 + static_cast<size_t>(length) - stream.size();
+      want = missing < want ? missing : want;
+    }
+    for (long n; open && (n = ReadSome(fd, buffer, want)) != 0;) {
+      if (n < 0) {
+        open = false;
+      } else {
+        stream.Append(buffer, static_cast<size_t>(n));
+        break;
+      }
+    }
   }
 }
 
-bool Flush(int fd, std::vector<uint8_t>& out) {
+bool Flush(int fd, ByteQueue& out) {
   while (!out.empty()) {
     ssize_t n = ::send(fd, out.data(), out.size(), MSG_NOSIGNAL);
     if (n > 0) {
-      out.erase(out.begin(), out.begin() + n);
+      out.Consume(static_cast<size_t>(n));
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
@@ -147,18 +170,12 @@ bool Flush(int fd, std::vector<uint8_t>& out) {
   return true;
 }
 
-bool ReadAvailable(int fd, std::vector<uint8_t>& in, size_t limit) {
-  uint8_t buffer[16384];
+long ReadSome(int fd, uint8_t* buffer, size_t size) {
   for (;;) {
-    ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-    if (n > 0) {
-      in.insert(in.end(), buffer, buffer + n);
-      // A frame is never longer than the limit, so neither is what waits.
-      if (in.size() > limit + wire::kMaxFrame) return false;
-      continue;
-    }
+    ssize_t n = ::recv(fd, buffer, size, 0);
+    if (n > 0) return static_cast<long>(n);
     if (n < 0 && errno == EINTR) continue;
-    return n < 0 && errno == EAGAIN;
+    return n < 0 && errno == EAGAIN ? 0 : -1;
   }
 }
 
@@ -187,7 +204,8 @@ void Poll(std::vector<PollEntry>& entries, int wakeFd, int timeoutMs) {
   std::vector<pollfd> fds(entries.size() + 1);
   fds[0] = {wakeFd, POLLIN, 0};
   for (size_t i = 0; i < entries.size(); ++i) {
-    fds[i + 1] = {entries[i].fd, static_cast<short>(POLLIN | (entries[i].write ? POLLOUT : 0)), 0};
+    short events = static_cast<short>((entries[i].read ? POLLIN : 0) | (entries[i].write ? POLLOUT : 0));
+    fds[i + 1] = {entries[i].fd, events, 0};
   }
   if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return;
   for (size_t i = 0; i < entries.size(); ++i) entries[i].ready = fds[i + 1].revents != 0;

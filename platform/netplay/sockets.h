@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/netplay/byte_queue.h"
+
 namespace plat::sock {
 
 using Clock = std::chrono::steady_clock;
@@ -15,6 +17,9 @@ int ListenTcp(uint16_t* port);
 // A UDP socket bound to any address and `port` (0: any), able to broadcast.
 int OpenUdp(uint16_t port, uint16_t* bound);
 // Accepts one pending connection, non-blocking; the peer's address in *ip.
+// -1 when none waits, kAcceptExhausted when the system has no descriptor or
+// memory for it (the connection stays pending: wait before trying again).
+constexpr int kAcceptExhausted = -2;
 int Accept(int listenFd, uint32_t* ip);
 // A blocking connect bounded by the deadline, left non-blocking; -1 on failure.
 int Connect(uint32_t ip, uint16_t port, Clock::time_point deadline);
@@ -22,11 +27,12 @@ void Close(int fd);
 
 // Blocking exchange while joining, bounded by the deadline.
 bool SendAll(int fd, const std::vector<uint8_t>& bytes, Clock::time_point deadline);
-bool ReadFrame(int fd, std::vector<uint8_t>& stream, std::vector<uint8_t>* frame, Clock::time_point deadline);
+bool ReadFrame(int fd, ByteQueue& stream, std::vector<uint8_t>* frame, Clock::time_point deadline);
 
-// Non-blocking stream I/O: false when the connection failed or closed.
-bool Flush(int fd, std::vector<uint8_t>& out);
-bool ReadAvailable(int fd, std::vector<uint8_t>& in, size_t limit);
+// Non-blocking stream I/O. Flush: false when the connection failed.
+// ReadSome: the bytes read, 0 when none wait, -1 when the connection closed or failed.
+bool Flush(int fd, ByteQueue& out);
+long ReadSome(int fd, uint8_t* buffer, size_t size);
 
 bool SendDatagram(int fd, const std::vector<uint8_t>& bytes, uint32_t ip, uint16_t port);
 // One datagram; -1 when none waits.
@@ -36,11 +42,12 @@ uint32_t ParseAddress(const char* dotted);  // INADDR_NONE (all ones) when not a
 
 struct PollEntry {
   int fd;
+  bool read;
   bool write;
   bool ready = false;
 };
-// Waits for any entry to be readable (or writable when asked), or for the
-// wake descriptor, at most `timeoutMs`.
+// Waits for any entry to be readable or writable, as asked, or for the wake
+// descriptor, at most `timeoutMs`.
 void Poll(std::vector<PollEntry>& entries, int wakeFd, int timeoutMs);
 int MakeWakeFd();
 void Wake(int fd);

@@ -9,7 +9,7 @@ Writer& Writer::Session(const SessionInfo& s) {
 }
 
 Writer& Writer::Player(const PlayerInfo& p) {
-  return U32(p.id).Text(p.name).Blob(p.data.data(), p.data.size()).U32(p.ip).U16(p.port);
+  return U32(p.id).Text(p.name).Blob(p.data.data(), p.data.size()).U32(p.ip).U16(p.port).Bytes(p.rejoinKey);
 }
 
 std::vector<uint8_t> Writer::Frame() const {
@@ -59,18 +59,19 @@ PlayerInfo Reader::Player() {
   p.data = Blob(kMaxPlayerData);
   p.ip = U32();
   p.port = U16();
+  p.rejoinKey = Bytes<auth::PublicKey>();
   if (p.id == 0) ok_ = false;  // id 0 names the system, never a player
   return p;
 }
 
-int TakeFrame(std::vector<uint8_t>& stream, std::vector<uint8_t>* frame) {
+int TakeFrame(ByteQueue& stream, std::vector<uint8_t>* frame) {
   if (stream.size() < 4) return 0;
   uint32_t length;
   std::memcpy(&length, stream.data(), 4);
   if (length == 0 || length > kMaxFrame) return -1;
   if (stream.size() < 4 + static_cast<size_t>(length)) return 0;
-  frame->assign(stream.begin() + 4, stream.begin() + 4 + length);
-  stream.erase(stream.begin(), stream.begin() + 4 + length);
+  frame->assign(stream.data() + 4, stream.data() + 4 + length);
+  stream.Consume(4 + static_cast<size_t>(length));
   return 1;
 }
 

@@ -4,12 +4,15 @@
 // length. Numbers are little-endian.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/netplay/byte_queue.h"
 #include "platform/netplay/direct_play.h"
+#include "platform/netplay/session_auth.h"
 
 namespace plat::wire {
 
@@ -23,25 +26,25 @@ enum Kind : uint8_t {
   kEnumRequest = 1,   // magic, application
   kEnumReply = 2,     // magic, session, tcp port
   // host to member
-  kChallenge = 10,    // nonce, salt, instance
-  kWelcome = 11,      // session, token, players
+  kChallenge = 10,    // password flag, instance, nonce, salt, costs
+  kWelcome = 11,      // session, host player, players
   kRefused = 12,      // result
   kPlayerAdded = 13,  // player
   kPlayerRemoved = 14,  // id
   kCreated = 15,      // id, result
   kSessionDesc = 16,  // session
   kRelay = 17,        // from, to, bytes
+  kProof = 18,        // host share, host confirmation
   // member to host
-  kHello = 30,        // mode, proof, member port
-  kCreatePlayer = 31,  // name, data
+  kHello = 30,        // member confirmation, member port
+  kCreatePlayer = 31,  // name, data, rejoin key
   kDestroyPlayer = 32,
   kSend = 33,         // to, bytes
-  kRejoin = 34,       // id, proof, member port
+  kRejoin = 34,       // id, member confirmation, signature, member port
+  kShare = 35,        // member nonce, member share
   // both ways
   kKeepalive = 40,
 };
-
-enum HelloMode : uint8_t { kPeek = 0, kJoin = 1 };
 
 struct SessionInfo {
   uint32_t flags = 0;
@@ -59,6 +62,7 @@ struct PlayerInfo {
   std::vector<uint8_t> data;
   uint32_t ip = 0;     // where the member listens, for a new host (network order)
   uint16_t port = 0;   // host order
+  auth::PublicKey rejoinKey{};  // checks the player's claim at a new host
 };
 
 class Writer {
@@ -68,6 +72,10 @@ class Writer {
   Writer& U16(uint16_t v) { return Raw(&v, 2); }
   Writer& U32(uint32_t v) { return Raw(&v, 4); }
   Writer& Guid(const GUID& g) { return Raw(&g, sizeof g); }
+  template <size_t N>
+  Writer& Bytes(const std::array<uint8_t, N>& a) {
+    return Raw(a.data(), N);
+  }
   Writer& Raw(const void* p, size_t n) {
     size_t at = bytes_.size();
     bytes_.resize(at + n);
@@ -96,6 +104,12 @@ class Reader {
   uint16_t U16() { uint16_t v = 0; Raw(&v, 2); return v; }
   uint32_t U32() { uint32_t v = 0; Raw(&v, 4); return v; }
   GUID Guid() { GUID g; Raw(&g, sizeof g); return g; }
+  template <typename A>
+  A Bytes() {
+    A a{};
+    Raw(a.data(), a.size());
+    return a;
+  }
   void Raw(void* out, size_t n) {
     if (!ok_ || n > n_) {
       ok_ = false;
@@ -124,6 +138,6 @@ class Reader {
 
 // Takes whole frames from the front of a stream buffer: 1 with a frame,
 // 0 when more bytes are needed, -1 when the length is out of bounds.
-int TakeFrame(std::vector<uint8_t>& stream, std::vector<uint8_t>* frame);
+int TakeFrame(ByteQueue& stream, std::vector<uint8_t>* frame);
 
 }  // namespace plat::wire

@@ -19,9 +19,24 @@ constexpr uint32_t kLargestMessage = plat::kDpMaxMessageSize;
 
 bool gNetPlayInitialised = false;
 plat::HWND gNetPlayWindow = 0;
-std::thread gNetPlayThread;
-plat::WaitEvent gNetPlayStopEvent;
-std::atomic<bool> gNetPlayStopping{false};
+
+// The receive thread with its stop event. Declared after the state it runs
+// on, so destroyed before it: a process that ends without NetPlayShutdown
+// stops and joins the thread here instead of leaving it running.
+struct ReceiveThreadHolder {
+  plat::WaitEvent stopEvent;
+  std::atomic<bool> stopping{false};
+  std::thread thread;
+  void Stop() {
+    stopping.store(true, std::memory_order_release);
+    stopEvent.Set();
+    thread.join();
+  }
+  ~ReceiveThreadHolder() {
+    if (thread.joinable()) Stop();
+  }
+};
+ReceiveThreadHolder gNetPlayReceiver;
 
 void ReplaceObject(NetPlayState* state, std::shared_ptr<plat::DirectPlay> next) {
   std::shared_ptr<plat::DirectPlay> old;
@@ -61,8 +76,8 @@ plat::HRESULT Undo(plat::DirectPlay& dp, NetPlayState* state, plat::HRESULT resu
 }
 
 void ReceiveThread(NetPlayState* state) {
-  while (plat::WaitEvent::WaitEither(state->receiveEvent, gNetPlayStopEvent) == 0) {
-    if (gNetPlayStopping.load(std::memory_order_acquire)) break;
+  while (plat::WaitEvent::WaitEither(state->receiveEvent, gNetPlayReceiver.stopEvent) == 0) {
+    if (gNetPlayReceiver.stopping.load(std::memory_order_acquire)) break;
     NetPlayReceiveAll(state);
   }
 }
@@ -77,10 +92,10 @@ bool NetPlayInit(NetPlayState* state) {
   state->sessionDesc.clear();
   state->localPlayer = 0;
   state->host = 0;
-  if (!state->receiveEvent.valid() || !gNetPlayStopEvent.valid()) return false;
-  gNetPlayStopping.store(false, std::memory_order_release);
-  gNetPlayStopEvent.Wait(0);  // a stop left from an earlier run ends nothing now
-  gNetPlayThread = std::thread(ReceiveThread, state);
+  if (!state->receiveEvent.valid() || !gNetPlayReceiver.stopEvent.valid()) return false;
+  gNetPlayReceiver.stopping.store(false, std::memory_order_release);
+  gNetPlayReceiver.stopEvent.Wait(0);  // a stop left from an earlier run ends nothing now
+  gNetPlayReceiver.thread = std::thread(ReceiveThread, state);
   gNetPlayInitialised = true;
   return true;
 }
@@ -88,9 +103,7 @@ bool NetPlayInit(NetPlayState* state) {
 void NetPlayShutdown(NetPlayState* state) {
   if (!gNetPlayInitialised) return;
   // The thread is joined, never left running over freed state.
-  gNetPlayStopping.store(true, std::memory_order_release);
-  gNetPlayStopEvent.Set();
-  gNetPlayThread.join();
+  gNetPlayReceiver.Stop();
   if (std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(state)) {
     if (plat::DPID id = state->localPlayer.exchange(0)) dp->DestroyPlayer(id);
   }
@@ -213,7 +226,7 @@ void NetPlayReceiveAll(NetPlayState* state) {
   std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(state);
   if (!dp) return;
   std::vector<uint8_t> buffer;
-  while (!gNetPlayStopping.load(std::memory_order_acquire)) {
+  while (!gNetPlayReceiver.stopping.load(std::memory_order_acquire)) {
     plat::DPID from = 0, to = 0;
     uint32_t size = static_cast<uint32_t>(buffer.size());
     plat::HRESULT r = dp->Receive(&from, &to, plat::DPRECEIVE_ALL, buffer.data(), &size);

@@ -1,10 +1,13 @@
 #include "w95_lib/net/sock_services.h"
 
-#include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace {
-std::atomic<bool> gSockStarted{false};
+// Start-up and clean-up may come from several threads: one lock makes the
+// test and the change one step, so Windows Sockets is started once.
+std::mutex gSockMutex;
+bool gSockStarted = false;
 
 uint32_t HostOrder(uint32_t networkOrder) {
   uint8_t b[4];
@@ -14,15 +17,19 @@ uint32_t HostOrder(uint32_t networkOrder) {
 }  // namespace
 
 bool SockStartup(uint8_t lowVersion, uint8_t highVersion) {
-  if (gSockStarted.load()) return true;
+  std::lock_guard lock(gSockMutex);
+  if (gSockStarted) return true;
   plat::WSADATA data;
   if (plat::WSAStartup(static_cast<uint16_t>(lowVersion | highVersion << 8), &data) != 0) return false;
-  gSockStarted.store(true);
+  gSockStarted = true;
   return true;
 }
 
 void SockCleanup() {
-  if (gSockStarted.exchange(false)) plat::WSACleanup();
+  std::lock_guard lock(gSockMutex);
+  if (!gSockStarted) return;
+  gSockStarted = false;
+  plat::WSACleanup();
 }
 
 bool SockIsPrivateAddress(uint32_t address) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/clock/clock.h"
 #include "w95_lib/net/sock_services.h"
 
 TcpServer gTcpServer;
@@ -17,7 +18,9 @@ TcpServerSlot* FindSlot(plat::SOCKET s) {
   return nullptr;
 }
 
-TcpServerSlot* TakeFreeSlot(plat::SOCKET s) {
+size_t SlotIndex(const TcpServerSlot& slot) { return static_cast<size_t>(&slot - gTcpServer.slots); }
+
+TcpServerSlot* TakeFreeSlot(plat::SOCKET s, bool accepted) {
   for (TcpServerSlot& slot : gTcpServer.slots) {
     if (slot.used) continue;
     slot.used = 1;
@@ -25,10 +28,20 @@ TcpServerSlot* TakeFreeSlot(plat::SOCKET s) {
     slot.peer = plat::sockaddr_in();
     slot.received = 0;
     slot.toSend = 0;
+    gTcpServer.accepted[SlotIndex(slot)] = accepted;
+    gTcpServer.lastHeard[SlotIndex(slot)] = plat::ActiveClock().Now();
     ++gTcpServer.clientCount;
     return &slot;
   }
   return nullptr;
+}
+
+uint32_t AcceptedFrom(uint32_t address) {
+  uint32_t n = 0;
+  for (const TcpServerSlot& slot : gTcpServer.slots) {
+    n += slot.used && gTcpServer.accepted[SlotIndex(slot)] && slot.peer.sin_addr == address;
+  }
+  return n;
 }
 
 void FreeSlot(TcpServerSlot& slot) {
@@ -88,12 +101,30 @@ bool TcpServerListen(uint16_t port, plat::HWND window, uint32_t message) {
   return true;
 }
 
+void TcpServerSetLimits(uint32_t perAddress, uint32_t idleMs) {
+  gTcpServer.perAddressLimit = perAddress;
+  gTcpServer.idleMs = idleMs;
+}
+
+void TcpServerCloseIdle() {
+  if (gTcpServer.idleMs == 0) return;
+  uint32_t now = plat::ActiveClock().Now();
+  for (TcpServerSlot& slot : gTcpServer.slots) {
+    size_t i = SlotIndex(slot);
+    if (slot.used && gTcpServer.accepted[i] && now - gTcpServer.lastHeard[i] > gTcpServer.idleMs) {
+      TcpServerCloseClient(slot.socket);
+    }
+  }
+}
+
 bool TcpServerAccept(plat::HWND window, uint32_t message) {
   plat::sockaddr_in peer;
   plat::SOCKET s = plat::accept(gTcpServer.listenSocket, &peer);
   if (s == plat::INVALID_SOCKET) return false;
-  if (gTcpServer.clientCount < kTcpSlotCount) {
-    if (TcpServerSlot* slot = TakeFreeSlot(s)) {
+  TcpServerCloseIdle();
+  bool withinShare = gTcpServer.perAddressLimit == 0 || AcceptedFrom(peer.sin_addr) < gTcpServer.perAddressLimit;
+  if (gTcpServer.clientCount < kTcpSlotCount && withinShare) {
+    if (TcpServerSlot* slot = TakeFreeSlot(s, true)) {
       slot->peer = peer;
       if (plat::WSAAsyncSelect(s, window, message, kClientEvents) == 0) return true;
       FreeSlot(*slot);
@@ -125,7 +156,7 @@ bool TcpConnect(plat::SOCKET* out, const char* addressText, uint16_t port, plat:
 }
 
 bool TcpServerAddClient(plat::SOCKET s) {
-  if (TakeFreeSlot(s)) return true;
+  if (TakeFreeSlot(s, false)) return true;
   SockCloseGracefully(s);
   return false;
 }
@@ -150,6 +181,7 @@ TcpServerSlot* TcpServerReceive(plat::SOCKET s) {
     return nullptr;
   }
   slot->received += static_cast<uint32_t>(n);
+  if (n > 0) gTcpServer.lastHeard[SlotIndex(*slot)] = plat::ActiveClock().Now();
   return slot;
 }
 

@@ -28,6 +28,12 @@ static_assert(offsetof(TcpServerSlot, receiveBuffer) == 28);
 static_assert(offsetof(TcpServerSlot, toSend) == 16412);
 static_assert(offsetof(TcpServerSlot, sendBuffer) == 16416);
 
+// Accepted clients from one address, and the time an accepted client may go
+// without sending before a later accept closes it: one machine cannot take
+// every slot, nor hold slots with connections that say nothing.
+constexpr uint32_t kTcpDefaultPerAddress = 4;
+constexpr uint32_t kTcpDefaultIdleMs = 60000;
+
 struct TcpServer {
   bool initialised = false;
   plat::SOCKET listenSocket = plat::INVALID_SOCKET;
@@ -35,6 +41,12 @@ struct TcpServer {
   bool listening = false;
   uint32_t clientCount = 0;  // slots in use
   TcpServerSlot slots[kTcpSlotCount] = {};
+  // Beside each slot: whether it came from TcpServerAccept, and when its
+  // client last sent (the active clock's milliseconds).
+  bool accepted[kTcpSlotCount] = {};
+  uint32_t lastHeard[kTcpSlotCount] = {};
+  uint32_t perAddressLimit = kTcpDefaultPerAddress;
+  uint32_t idleMs = kTcpDefaultIdleMs;
 };
 
 extern TcpServer gTcpServer;
@@ -47,8 +59,14 @@ void TcpServerShutdown();
 // posted to the window as `message`.
 bool TcpServerListen(uint16_t port, plat::HWND window, uint32_t message);
 // Accepts one connection into the first free slot with read, write, connect
-// and close notifications; when no slot is free the connection is closed at once.
+// and close notifications, after closing the accepted clients gone idle; when
+// no slot is free, or its address already holds its share of the slots, the
+// connection is closed at once.
 bool TcpServerAccept(plat::HWND window, uint32_t message);
+// Sets the per-address share of the slots and the idle time (0: no limit).
+void TcpServerSetLimits(uint32_t perAddress, uint32_t idleMs);
+// Closes the accepted clients that have sent nothing for longer than the idle time.
+void TcpServerCloseIdle();
 // A new socket with the four notifications, connecting to the address (dotted,
 // else resolved by name); true when connected or in progress.
 bool TcpConnect(plat::SOCKET* out, const char* addressText, uint16_t port, plat::HWND window, uint32_t message);

@@ -20,7 +20,8 @@ void CloseEndpoint() {
   UdpEndpoint& u = gUdpEndpoint;
   u.fill = 0;
   if (u.socket == plat::INVALID_SOCKET) return;
-  while (plat::recvfrom(u.socket, u.buffer, sizeof u.buffer, 0, nullptr) != plat::SOCKET_ERROR) {
+  for (uint32_t i = 0; i < kUdpDrainLimit; ++i) {
+    if (plat::recvfrom(u.socket, u.buffer, sizeof u.buffer, 0, nullptr) == plat::SOCKET_ERROR) break;
   }
   u.fill = 0;
   plat::shutdown(u.socket, plat::SD_BOTH);
@@ -71,7 +72,7 @@ void UdpShutdown() {
 int32_t UdpReceive() {
   UdpEndpoint& u = gUdpEndpoint;
   if (u.fill > 0) return static_cast<int32_t>(u.fill);
-  for (;;) {
+  for (uint32_t skipped = 0; skipped <= kUdpSkipLimit; ++skipped) {
     plat::sockaddr_in from;
     int n = plat::recvfrom(u.socket, u.buffer, sizeof u.buffer, 0, &from);
     if (n == plat::SOCKET_ERROR) {
@@ -82,6 +83,7 @@ int32_t UdpReceive() {
     u.fill = static_cast<uint32_t>(n);
     return n;
   }
+  return 0;
 }
 
 void UdpConsume(uint32_t n) {

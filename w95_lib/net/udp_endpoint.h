@@ -16,6 +16,11 @@
 constexpr uint32_t kUdpBufferSize = 65536;
 constexpr uint32_t kUdpSocketBufferSize = 32768;
 constexpr uint32_t kCommandRecordSize = 36;
+// Datagrams the close throws away before it closes regardless, and datagrams
+// from others than the peers one receive passes over before it reports none:
+// a flood can delay neither for long.
+constexpr uint32_t kUdpDrainLimit = 1024;
+constexpr uint32_t kUdpSkipLimit = 64;
 
 struct UdpEndpoint {
   plat::SOCKET socket = plat::INVALID_SOCKET;
@@ -38,7 +43,8 @@ plat::SOCKET UdpOpen(const char* addressText, uint16_t port);
 // Drains and closes the endpoint when it was opened.
 void UdpShutdown();
 // Takes the next datagram into the empty buffer; the number of bytes
-// buffered, or -1 on a receive error (the buffer unchanged).
+// buffered (0 when none, or when only strangers' datagrams came), or -1 on a
+// receive error (the buffer unchanged).
 int32_t UdpReceive();
 // Removes n bytes from the front of the buffer (nothing when n exceeds the fill).
 void UdpConsume(uint32_t n);

@@ -18,6 +18,14 @@ namespace netplaytest {
 
 constexpr plat::GUID kApplication = {0x0DF05AB7, 0x2DDC, 0x4D8F, {0x82, 0xF1, 0x5A, 0x91, 0xF9, 0x19, 0xE7, 0xD6}};
 
+// The settings with the password's verifier at the library's least costs:
+// the same derivation, quick enough for many joins per test.
+inline plat::NetplaySettings QuickPasswords(plat::NetplaySettings s) {
+  s.passwordPasses = 1;
+  s.passwordMemoryKiB = 64;
+  return s;
+}
+
 inline bool Eventually(const std::function<bool()>& done, int ms = 5000) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {

@@ -13,7 +13,10 @@ using netplaytest::SendText;
 
 class Sessions : public ::testing::Test {
  protected:
-  void SetUp() override { saved_ = GetNetplaySettings(); }
+  void SetUp() override {
+    saved_ = GetNetplaySettings();
+    SetNetplaySettings(netplaytest::QuickPasswords(saved_));
+  }
   void TearDown() override { SetNetplaySettings(saved_); }
   NetplaySettings saved_;
 };
@@ -142,7 +145,7 @@ TEST_F(Sessions, TheHostChangesItsDescriptionWhileHosting) {
 }
 
 TEST_F(Sessions, ASilentMemberIsLostAfterTheKeepaliveLimit) {
-  NetplaySettings quick = saved_;
+  NetplaySettings quick = GetNetplaySettings();
   quick.keepaliveMs = 50;
   quick.lostAfterMs = 400;
   SetNetplaySettings(quick);

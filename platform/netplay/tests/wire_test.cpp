@@ -8,27 +8,31 @@ namespace {
 using namespace plat;
 
 TEST(Wire, FramesAreTakenWholeAndOutOfBoundLengthsRefused) {
-  std::vector<uint8_t> stream = wire::Writer(wire::kKeepalive).Frame();
+  ByteQueue stream;
+  stream.Append(wire::Writer(wire::kKeepalive).Frame());
   std::vector<uint8_t> second = wire::Writer(wire::kSend).U32(7).Raw("abc", 3).Frame();
-  stream.insert(stream.end(), second.begin(), second.end() - 1);
+  stream.Append(second.data(), second.size() - 1);
   std::vector<uint8_t> frame;
   ASSERT_EQ(wire::TakeFrame(stream, &frame), 1);
   EXPECT_EQ(frame, std::vector<uint8_t>{wire::kKeepalive});
   EXPECT_EQ(wire::TakeFrame(stream, &frame), 0);  // one byte short
-  stream.push_back(second.back());
+  stream.Append(&second.back(), 1);
   ASSERT_EQ(wire::TakeFrame(stream, &frame), 1);
   EXPECT_EQ(frame.size(), 8u);
   EXPECT_TRUE(stream.empty());
 
   for (uint32_t length : {0u, wire::kMaxFrame + 1, 0xFFFFFFFFu}) {
-    std::vector<uint8_t> bad(8, 0);
-    std::memcpy(bad.data(), &length, 4);
+    std::vector<uint8_t> bytes(8, 0);
+    std::memcpy(bytes.data(), &length, 4);
+    ByteQueue bad;
+    bad.Append(bytes);
     EXPECT_EQ(wire::TakeFrame(bad, &frame), -1) << length;
   }
 }
 
 TEST(Wire, RecordsReadBackAndBadOnesFailTheReader) {
-  wire::PlayerInfo p{42, "name", {1, 2, 3}, 0x0100007F, 5000};
+  wire::PlayerInfo p{42, "name", {1, 2, 3}, 0x0100007F, 5000, {}};
+  p.rejoinKey[31] = 9;
   std::vector<uint8_t> body = wire::Writer(wire::kPlayerAdded).Player(p).Datagram();
   wire::Reader r(body.data() + 1, body.size() - 1);
   wire::PlayerInfo back = r.Player();
@@ -37,6 +41,7 @@ TEST(Wire, RecordsReadBackAndBadOnesFailTheReader) {
   EXPECT_EQ(back.name, "name");
   EXPECT_EQ(back.data, (std::vector<uint8_t>{1, 2, 3}));
   EXPECT_EQ(back.port, 5000);
+  EXPECT_EQ(back.rejoinKey, p.rejoinKey);
 
   p.id = 0;  // the system's id is never a player
   body = wire::Writer(wire::kPlayerAdded).Player(p).Datagram();

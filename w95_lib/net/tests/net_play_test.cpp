@@ -20,6 +20,7 @@ class NetPlayLayer : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = GetNetplaySettings();
+    SetNetplaySettings(netplaytest::QuickPasswords(saved_));
     ASSERT_TRUE(NetPlayInit(&state_));
     gNetPlayRoute = kNetRouteNone;
   }

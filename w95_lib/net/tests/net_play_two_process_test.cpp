@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/netplay/tests/netplay_fixture.h"
 #include "w95_lib/net/tests/route_recorder.h"
 
 extern char** environ;
@@ -100,6 +101,8 @@ uint32_t Word(const std::string& line, size_t index) {
 
 TEST(NetPlayTwoProcesses, FindRefuseJoinTalkLeaveAndShutDownWhileMessagesArrive) {
   RouteRecorder recorder;
+  const NetplaySettings saved = GetNetplaySettings();
+  SetNetplaySettings(netplaytest::QuickPasswords(saved));
   NetPlayState& state = gNetPlayState;
   ASSERT_TRUE(NetPlayInit(&state));
   ASSERT_EQ(NetPlayEnumConnections(0), DP_OK);
@@ -157,6 +160,7 @@ TEST(NetPlayTwoProcesses, FindRefuseJoinTalkLeaveAndShutDownWhileMessagesArrive)
   EXPECT_EQ(child.ReadLine(), "done");
   EXPECT_EQ(child.Wait(), 0);
   gNetPlayRoute = kNetRouteNone;
+  SetNetplaySettings(saved);
 }
 
 }  // namespace
