@@ -1,0 +1,499 @@
+// Sessions attacked from loopback: an eavesdropper, a machine posing as the
+// host, a member claiming another's player, bursts, idle connections and
+// floods of discovery.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <future>
+#include <thread>
+
+#include "platform/netplay/direct_play_impl.h"
+#include "platform/netplay/tests/netplay_fixture.h"
+#include "platform/netplay/tests/raw_member.h"
+
+namespace {
+
+using namespace plat;
+using netplaytest::Eventually;
+using netplaytest::HostTcpPort;
+using netplaytest::Peer;
+using netplaytest::RawMember;
+using netplaytest::Received;
+
+class Hostile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = GetNetplaySettings();
+    SetNetplaySettings(netplaytest::QuickPasswords(saved_));
+  }
+  void TearDown() override { SetNetplaySettings(saved_); }
+  NetplaySettings saved_;
+};
+
+std::string Joined(const std::vector<std::vector<uint8_t>>& frames) {
+  std::string all;
+  for (const auto& f : frames) all.append(f.begin(), f.end());
+  return all;
+}
+
+TEST_F(Hostile, AnOverheardJoinGivesNothingToJoinWith) {
+  Peer host;
+  ASSERT_EQ(host.Host("Room", "secret words", 8, "map"), DP_OK);
+  uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
+  RawMember member;
+  ASSERT_NE(member.Join(tcp, "secret words"), 0u);
+
+  // Neither the password nor its verifier crossed the wire.
+  auth::Key verifier;
+  ASSERT_TRUE(auth::DeriveVerifier("secret words", member.salt, member.costs, &verifier));
+  std::string overheard = Joined(member.sent) + Joined(member.heard);
+  EXPECT_EQ(overheard.find("secret words"), std::string::npos);
+  EXPECT_EQ(overheard.find(std::string(verifier.begin(), verifier.end())), std::string::npos);
+
+  // Replayed, the member's frames admit nobody: the host's nonce and point are new.
+  RawMember replay;
+  ASSERT_TRUE(replay.Connect(tcp));
+  ASSERT_EQ(replay.Next()[0], wire::kChallenge);
+  ASSERT_TRUE(replay.SendFrame(member.sent[0]));  // the overheard share
+  ASSERT_EQ(replay.NextMessage()[0], wire::kProof);
+  ASSERT_TRUE(replay.SendFrame(member.sent[1]));  // the overheard hello
+  EXPECT_EQ(replay.Answer(), DPERR_INVALIDPASSWORD);
+
+  // Nor does the host's proof of the overheard join pass for a replayed challenge.
+  RawMember again;
+  ASSERT_TRUE(again.Connect(tcp));
+  EXPECT_TRUE(again.Exchange("secret words"));
+  EXPECT_NE(again.handshake.hostNonce, member.handshake.hostNonce);
+  EXPECT_NE(again.sessionKey, member.sessionKey);
+}
+
+// A machine that answers discovery for a session of its own and plays its host.
+class FakeHost {
+ public:
+  FakeHost() {
+    udp_ = sock::OpenUdp(0, &discoveryPort_);
+    tcp_ = sock::ListenTcp(&tcpPort_);
+    auth::Random(&session_.instance, sizeof session_.instance);
+    session_.application = netplaytest::kApplication;
+    session_.flags = DPSESSION_PASSWORDREQUIRED;
+    session_.name = "bait";
+    answering_ = std::thread([this] {
+      while (!stop_) {
+        pollfd p{udp_, POLLIN, 0};
+        if (::poll(&p, 1, 20) != 1) continue;
+        uint8_t buffer[512];
+        uint32_t ip;
+        uint16_t port;
+        if (sock::ReceiveDatagram(udp_, buffer, sizeof buffer, &ip, &port) < 1) continue;
+        wire::Writer reply(wire::kEnumReply);
+        reply.U32(wire::kMagic).Session(session_).U16(tcpPort_);
+        sock::SendDatagram(udp_, reply.Datagram(), ip, port);
+      }
+    });
+  }
+  ~FakeHost() {
+    stop_ = true;
+    answering_.join();
+    sock::Close(udp_);
+    sock::Close(tcp_);
+  }
+  uint16_t discoveryPort() const { return discoveryPort_; }
+  int AcceptOne() {
+    pollfd p{tcp_, POLLIN, 0};
+    if (::poll(&p, 1, 5000) != 1) return -1;
+    uint32_t ip;
+    int fd = sock::Accept(tcp_, &ip);
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+  }
+  const wire::SessionInfo& session() const { return session_; }
+
+ private:
+  int udp_ = -1, tcp_ = -1;
+  uint16_t discoveryPort_ = 0, tcpPort_ = 0;
+  wire::SessionInfo session_;
+  std::atomic<bool> stop_{false};
+  std::thread answering_;
+};
+
+TEST_F(Hostile, AFakeHostGetsOneLiveGuessPerJoinAndNothingToCheckOffline) {
+  FakeHost fake;
+  Peer joiner(fake.discoveryPort());
+  DPSESSIONDESC2 found;
+  ASSERT_TRUE(joiner.Find(&found));
+
+  struct Guess {
+    const char* password;
+    bool right;
+  };
+  for (const Guess& guess : {Guess{"letmein", false}, Guess{"correct horse", true}}) {
+    auto join = std::async(std::launch::async, [&] { return joiner.Join(found, "correct horse"); });
+    int fd = fake.AcceptOne();
+    ASSERT_GE(fd, 0);
+    auto deadline = RawMember::Deadline(5000);
+    auth::Handshake h;
+    h.instance = fake.session().instance;
+    auth::Random(h.hostNonce.data(), h.hostNonce.size());
+    auth::Salt salt{};
+    auth::Costs costs{1, 64};
+    ASSERT_TRUE(sock::SendAll(fd,
+                              wire::Writer(wire::kChallenge)
+                                  .U8(1)
+                                  .Guid(h.instance)
+                                  .Bytes(h.hostNonce)
+                                  .Bytes(salt)
+                                  .U32(costs.passes)
+                                  .U32(costs.memoryKiB)
+                                  .Frame(),
+                              deadline));
+    // All the joiner says before the host has proven itself: a fresh nonce and point.
+    ByteQueue stream;
+    std::vector<uint8_t> share;
+    ASSERT_TRUE(sock::ReadFrame(fd, stream, &share, deadline));
+    ASSERT_EQ(share[0], wire::kShare);
+    ASSERT_EQ(share.size(), 1 + sizeof(auth::Nonce) + sizeof(auth::Share));
+    wire::Reader r(share.data() + 1, share.size() - 1);
+    h.memberNonce = r.Bytes<auth::Nonce>();
+    h.memberShare = r.Bytes<auth::Share>();
+
+    // The fake host's one guess goes into its proof.
+    auth::Key verifier, key;
+    auth::Scalar secret;
+    ASSERT_TRUE(auth::DeriveVerifier(guess.password, salt, costs, &verifier));
+    ASSERT_TRUE(auth::MakeShare(verifier, h, &secret, &h.hostShare));
+    ASSERT_TRUE(auth::SessionKey(secret, h.memberShare, h, &key));
+    ASSERT_TRUE(sock::SendAll(
+        fd, wire::Writer(wire::kProof).Bytes(h.hostShare).Bytes(auth::Confirm(key, auth::Side::kHost)).Frame(),
+        deadline));
+
+    std::vector<uint8_t> next;
+    bool more = sock::ReadFrame(fd, stream, &next, deadline);
+    if (guess.right) {
+      // Right, it learns so live: the joiner goes on to its own proof.
+      ASSERT_TRUE(more);
+      EXPECT_EQ(next[0], wire::kHello);
+      sock::SendAll(fd, wire::Writer(wire::kRefused).U32(static_cast<uint32_t>(DPERR_NONEWPLAYERS)).Frame(),
+                    deadline);
+      EXPECT_EQ(join.get(), DPERR_NONEWPLAYERS);
+    } else {
+      // Wrong, the joiner hangs up without another word.
+      EXPECT_FALSE(more);
+      EXPECT_EQ(join.get(), DPERR_INVALIDPASSWORD);
+    }
+    sock::Close(fd);
+  }
+}
+
+TEST_F(Hostile, AClaimForAnotherPlayersIdAtAMigratedHostIsRefused) {
+  // The first member must become the new host: its id has to be the lowest.
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    Peer host;
+    ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
+    uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
+    Peer next(host.dp->DiscoveryPort());
+    DPSESSIONDESC2 found;
+    ASSERT_TRUE(next.Find(&found));
+    ASSERT_EQ(next.Join(found, "pw"), DP_OK);
+    ASSERT_EQ(next.Create("next", ""), DP_OK);
+    RawMember victim, thief;
+    ASSERT_NE(victim.Join(tcp, "pw"), 0u);
+    ASSERT_NE(thief.Join(tcp, "pw"), 0u);
+    if (next.id > victim.id || next.id > thief.id) continue;
+
+    uint16_t newHostPort = 0;
+    for (const wire::PlayerInfo& p : thief.players) {
+      if (p.id == next.id) newHostPort = p.port;
+    }
+    ASSERT_NE(newHostPort, 0);
+    host.dp.reset();
+    ASSERT_TRUE(next.Await([](const Received& r) { return r.from == 0 && r.type() == DPSYS_HOST; }));
+
+    // The thief knows the password and the victim's id, not the victim's key.
+    ASSERT_TRUE(thief.Connect(newHostPort));
+    ASSERT_TRUE(thief.Exchange(nullptr, &thief.verifier));
+    EXPECT_EQ(thief.Rejoin(victim.id, thief.secretKey), DPERR_ACCESSDENIED);
+    // Its own player it may take back, and so may the victim.
+    ASSERT_TRUE(thief.Connect(newHostPort));
+    ASSERT_TRUE(thief.Exchange(nullptr, &thief.verifier));
+    EXPECT_EQ(thief.Rejoin(thief.id, thief.secretKey), DP_OK);
+    ASSERT_TRUE(victim.Connect(newHostPort));
+    ASSERT_TRUE(victim.Exchange(nullptr, &victim.verifier));
+    EXPECT_EQ(victim.Rejoin(victim.id, victim.secretKey), DP_OK);
+    // Without the password nobody gets that far.
+    RawMember stranger;
+    ASSERT_TRUE(stranger.Connect(newHostPort));
+    EXPECT_FALSE(stranger.Exchange("not it"));
+    return;
+  }
+  FAIL() << "the first member never had the lowest id";
+}
+
+TEST_F(Hostile, AMegabyteBurstOfGuaranteedMessagesArrivesWhole) {
+  Peer host;
+  ASSERT_EQ(host.Host("Room", nullptr, 8, "map"), DP_OK);
+  Peer a(host.dp->DiscoveryPort()), b(host.dp->DiscoveryPort());
+  DPSESSIONDESC2 found;
+  for (Peer* p : {&a, &b}) {
+    ASSERT_TRUE(p->Find(&found));
+    ASSERT_EQ(p->Join(found, nullptr), DP_OK);
+    ASSERT_EQ(p->Create("m", ""), DP_OK);
+  }
+  ASSERT_TRUE(a.AwaitSystem(DPSYS_CREATEPLAYERORGROUP, b.id));
+  auto message = [](int sender, int i) {
+    std::vector<uint8_t> m(kDpMaxMessageSize);
+    for (size_t k = 0; k < m.size(); ++k) m[k] = static_cast<uint8_t>(k * 31 + i * 7 + sender);
+    return m;
+  };
+  // 16 messages of 64 KiB from a member (relayed by the host) and 16 from the host.
+  for (int i = 0; i < 16; ++i) {
+    for (auto [peer, sender] : {std::pair{&a, 1}, std::pair{&host, 2}}) {
+      std::vector<uint8_t> m = message(sender, i);
+      ASSERT_EQ(peer->dp->Send(peer->id, b.id, DPSEND_GUARANTEED, m.data(), static_cast<uint32_t>(m.size())), DP_OK);
+    }
+  }
+  auto count = [&](DPID from) {
+    return std::count_if(b.inbox.begin(), b.inbox.end(),
+                         [&](const Received& r) { return r.from == from && r.bytes.size() == kDpMaxMessageSize; });
+  };
+  ASSERT_TRUE(b.Await([&](const Received&) { return count(a.id) == 16 && count(host.id) == 16; }, 10000));
+  int fromA = 0, fromHost = 0;
+  for (const Received& r : b.inbox) {
+    if (r.from == a.id) EXPECT_EQ(r.bytes, message(1, fromA++));
+    if (r.from == host.id) EXPECT_EQ(r.bytes, message(2, fromHost++));
+  }
+  for (const Received& r : b.inbox) EXPECT_FALSE(r.from == 0 && r.type() == DPSYS_SESSIONLOST);
+}
+
+// Whether the host has accepted a connection and not closed it: it has sent
+// its challenge and not hung up.
+bool HeldOpen(int fd, bool* heard) {
+  uint8_t buffer[4096];
+  for (;;) {
+    ssize_t n = ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n > 0) {
+      *heard = true;
+      continue;
+    }
+    if (n == 0 || (n < 0 && errno != EAGAIN)) return false;
+    return *heard;
+  }
+}
+
+TEST_F(Hostile, IdleConnectionsAreCappedAndTimedOutWhileARealMemberJoins) {
+  NetplaySettings s = GetNetplaySettings();
+  s.maxPendingJoins = 32;
+  s.joinDeadlineMs = 500;
+  SetNetplaySettings(s);
+  Peer host;
+  ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
+  uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(tcp);
+  to.sin_addr.s_addr = netplaytest::LoopbackIp();
+  std::vector<int> idle;
+  std::vector<bool> heard(1000, false);
+  for (int i = 0; i < 1000; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ASSERT_GE(fd, 0);
+    ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    idle.push_back(fd);
+  }
+  // One that trickles a byte now and then is no better off.
+  RawMember trickler;
+  ASSERT_TRUE(trickler.Connect(tcp));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto heldOpen = [&] {
+    size_t n = 0;
+    for (size_t i = 0; i < idle.size(); ++i) {
+      bool h = heard[i];
+      n += HeldOpen(idle[i], &h);
+      heard[i] = h;
+    }
+    return n;
+  };
+  size_t open = heldOpen();
+  EXPECT_GE(open, 1u);
+  EXPECT_LE(open, 32u);
+
+  Peer member(host.dp->DiscoveryPort());
+  DPSESSIONDESC2 found;
+  ASSERT_TRUE(member.Find(&found));
+  ASSERT_EQ(member.Join(found, "pw"), DP_OK);
+  ASSERT_EQ(member.Create("real", ""), DP_OK);
+  EXPECT_TRUE(host.AwaitSystem(DPSYS_CREATEPLAYERORGROUP, member.id));
+
+  EXPECT_TRUE(Eventually(
+      [&] {
+        trickler.SendFrame({0});
+        bool h = true;
+        return heldOpen() == 0 && !HeldOpen(trickler.fd, &h);
+      },
+      8000));
+  for (int fd : idle) ::close(fd);
+  // The member stays.
+  ASSERT_EQ(netplaytest::SendText(member, host.id, "still in"), DP_OK);
+  EXPECT_TRUE(host.AwaitText(member.id, "still in"));
+}
+
+int UdpOn(const char* address) {
+  int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  ::inet_aton(address, &a.sin_addr);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  return fd;
+}
+
+// Requests sent from `fd` to the host's discovery port, and the replies heard in `ms`.
+size_t Replies(int fd, uint16_t port, int requests, int ms) {
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = netplaytest::LoopbackIp();
+  wire::Writer request(wire::kEnumRequest);
+  request.U32(wire::kMagic).Guid(GUID());
+  for (int i = 0; i < requests; ++i) {
+    ::sendto(fd, request.Datagram().data(), request.Datagram().size(), 0, reinterpret_cast<sockaddr*>(&to),
+             sizeof to);
+  }
+  size_t replies = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (std::chrono::steady_clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 10) != 1) continue;
+    uint8_t buffer[1024];
+    while (::recv(fd, buffer, sizeof buffer, 0) > 0) ++replies;
+  }
+  return replies;
+}
+
+TEST_F(Hostile, DiscoveryAnswersAreThrottledPerAddress) {
+  Peer host;
+  ASSERT_EQ(host.Host("Room", nullptr, 8, "map"), DP_OK);
+  int flooder = UdpOn("127.0.0.1");
+  size_t answered = Replies(flooder, host.dp->DiscoveryPort(), 500, 300);
+  EXPECT_GE(answered, 1u);
+  EXPECT_LE(answered, 2 * DiscoveryThrottle::kPerAddress);
+  // Another address is still answered, and so is a real listing.
+  int other = UdpOn("127.0.0.2");
+  EXPECT_GE(Replies(other, host.dp->DiscoveryPort(), 1, 300), 1u);
+  Peer joiner(host.dp->DiscoveryPort());
+  DPSESSIONDESC2 found;
+  EXPECT_TRUE(joiner.Find(&found));
+  ::close(flooder);
+  ::close(other);
+}
+
+TEST(SessionTableTest, KnownSessionsKeepTheirAddressAndPlaceAgainstStrangers) {
+  using std::chrono::seconds;
+  SessionTable table;
+  auto now = sock::Clock::now();
+  const auto quiet = seconds(2);
+  wire::SessionInfo real;
+  real.instance.data1 = 1;
+  const uint32_t realIp = 0x0100007F, spoofIp = 0x0200007F;
+  table.Note(real, realIp, 5000, now, quiet);
+  table.Note(real, realIp, 5000, now, quiet);  // answered twice: known
+
+  // A reply from elsewhere does not move a session that still answers.
+  table.Note(real, spoofIp, 6666, now + seconds(1), quiet);
+  ASSERT_TRUE(table.Find(real.instance));
+  EXPECT_EQ(table.Find(real.instance)->ip, realIp);
+  EXPECT_EQ(table.Find(real.instance)->port, 5000);
+
+  // A flood of made-up sessions from many addresses does not push it out.
+  for (uint32_t i = 0; i < 5000; ++i) {
+    wire::SessionInfo made;
+    made.instance.data1 = 100 + i;
+    table.Note(made, 0x0A000000 + i, 7000, now + seconds(1), quiet);
+  }
+  EXPECT_LE(table.entries().size(), SessionTable::kCapacity);
+  EXPECT_TRUE(table.Find(real.instance));
+  // One address holds only its share of the places.
+  SessionTable fresh;
+  for (uint32_t i = 0; i < 100; ++i) {
+    wire::SessionInfo made;
+    made.instance.data1 = 100 + i;
+    fresh.Note(made, spoofIp, 7000, now, quiet);
+  }
+  EXPECT_EQ(fresh.entries().size(), SessionTable::kPerAddress);
+
+  // Once the session has gone quiet another address may speak for it (a host that moved).
+  table.Note(real, spoofIp, 6666, now + seconds(4), quiet);
+  EXPECT_EQ(table.Find(real.instance)->ip, spoofIp);
+}
+
+TEST_F(Hostile, TheHostSendsToAllOrNoneAndAMemberTooFarBehindIsDropped) {
+  Peer host;
+  ASSERT_EQ(host.Host("Room", nullptr, 8, "map"), DP_OK);
+  uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
+  Peer a(host.dp->DiscoveryPort());
+  DPSESSIONDESC2 found;
+  ASSERT_TRUE(a.Find(&found));
+  ASSERT_EQ(a.Join(found, nullptr), DP_OK);
+  ASSERT_EQ(a.Create("a", ""), DP_OK);
+  RawMember stuck;  // joins and never reads again
+  ASSERT_NE(stuck.Join(tcp, nullptr), 0u);
+  ASSERT_TRUE(a.AwaitSystem(DPSYS_CREATEPLAYERORGROUP, stuck.id));
+
+  std::vector<uint8_t> big(kDpMaxMessageSize, 'h');
+  int sent = 0;
+  HRESULT r = DP_OK;
+  while (sent < 2000 && (r = host.dp->Send(host.id, 0, DPSEND_GUARANTEED, big.data(), kDpMaxMessageSize)) == DP_OK) {
+    ++sent;
+    a.Drain();
+  }
+  ASSERT_EQ(r, DPERR_BUSY);
+  // The busy send reached nobody: a retry duplicates nothing.
+  auto fromHost = [&] {
+    return std::count_if(a.inbox.begin(), a.inbox.end(), [&](const Received& m) { return m.from == host.id; });
+  };
+  ASSERT_TRUE(a.Await([&](const Received&) { return fromHost() == sent; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  a.Drain();
+  EXPECT_EQ(fromHost(), sent);
+
+  // Relayed messages have no one to be busy to: the member that cannot keep
+  // up is dropped, as if it had left, and the others carry on.
+  for (int i = 0; i < 64 && !host.AwaitSystem(DPSYS_DESTROYPLAYERORGROUP, stuck.id); ++i) {
+    (void)a.dp->Send(a.id, 0, DPSEND_GUARANTEED, big.data(), kDpMaxMessageSize);
+  }
+  EXPECT_TRUE(host.AwaitSystem(DPSYS_DESTROYPLAYERORGROUP, stuck.id));
+  EXPECT_TRUE(a.AwaitSystem(DPSYS_DESTROYPLAYERORGROUP, stuck.id));
+  ASSERT_TRUE(Eventually([&] { return netplaytest::SendText(a, host.id, "carry on") == DP_OK; }));
+  EXPECT_TRUE(host.AwaitText(a.id, "carry on"));
+}
+
+TEST_F(Hostile, AHostUnderAFloodShutsDown) {
+  auto host = std::make_unique<Peer>();
+  ASSERT_EQ(host->Host("Room", nullptr, 8, "map"), DP_OK);
+  uint16_t discovery = host->dp->DiscoveryPort();
+  uint16_t tcp = HostTcpPort(discovery);
+  RawMember member;
+  ASSERT_NE(member.Join(tcp, nullptr), 0u);
+  std::atomic<bool> stop{false};
+  std::thread flood([&] {
+    int fd = UdpOn("127.0.0.1");
+    std::vector<uint8_t> keepalive = wire::Writer(wire::kKeepalive).Frame();
+    std::string keepalives;
+    for (int i = 0; i < 4096; ++i) keepalives.append(keepalive.begin(), keepalive.end());
+    while (!stop) {
+      Replies(fd, discovery, 64, 0);
+      ::send(member.fd, keepalives.data(), keepalives.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    }
+    ::close(fd);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  host.reset();  // returns, the flood still on
+  stop = true;
+  flood.join();
+}
+
+}  // namespace
