@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/net/winsock.h"
 #include "testsupport/loopback.h"
@@ -38,6 +40,20 @@ TEST(WinsockStartup, CallsBeforeStartupAndAfterTheLastCleanupFail) {
   EXPECT_EQ(WSACleanup(), 0);
   EXPECT_EQ(WSACleanup(), SOCKET_ERROR);
   EXPECT_EQ(WSAStartup(0x0001, nullptr), WSAEINVAL);  // below 1.1
+}
+
+TEST(WinsockStartup, StartupAndCleanupRacingFromManyThreadsLeaveNoThreadBehind) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([] {
+      for (int i = 0; i < 100; ++i) {
+        ASSERT_EQ(WSAStartup(0x0002, nullptr), 0);
+        WSACleanup();
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(WSACleanup(), SOCKET_ERROR);  // every start-up was matched
 }
 
 TEST_F(Winsock, HandlesAreNeverZeroAndAreNotReusedAfterClose) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/net/winsock.h"
 #include "platform/netplay/tests/netplay_fixture.h"
 #include "w95_lib/net/tests/route_recorder.h"
 
@@ -186,6 +187,30 @@ TEST_F(NetPlayLayer, ShutdownWhileMessagesArriveJoinsTheThreadCleanly) {
   flood.join();
   EXPECT_FALSE(state_.directPlay);
   EXPECT_EQ(state_.localPlayer.load(), 0u);
+}
+
+// The process ends with the receive thread running, a session hosted and a
+// member joined, and neither NetPlayShutdown nor WSACleanup called.
+void ExitWithoutShutdown() {
+  NetplaySettings quick = netplaytest::QuickPasswords(GetNetplaySettings());
+  SetNetplaySettings(quick);
+  plat::WSAStartup(0x0002, nullptr);
+  if (!NetPlayInit(&gNetPlayState)) std::_Exit(2);
+  auto address = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
+  if (NetPlayInitConnection(address.data(), 24, &gNetPlayState) != DP_OK) std::_Exit(3);
+  DPSESSIONDESC2 desc;
+  desc.guidApplication = kGameApplicationGuid;
+  desc.lpszSessionNameA = "left open";
+  if (NetPlayHostSession(&desc, "host", "", 0, 0, &gNetPlayState) != DP_OK) std::_Exit(4);
+  static Peer* member = new Peer(NetPlayObject(&gNetPlayState)->DiscoveryPort());
+  DPSESSIONDESC2 found;
+  if (!member->Find(&found) || member->Join(found, nullptr) != DP_OK) std::_Exit(5);
+  std::exit(0);
+}
+
+TEST(NetPlayExit, TheProcessEndsCleanlyWithoutShutdown) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitWithoutShutdown(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

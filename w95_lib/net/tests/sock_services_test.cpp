@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "w95_lib/net/sock_services.h"
 
 namespace {
@@ -35,7 +38,30 @@ TEST(LocalHost, TheFirstAddressThatIsNotPrivateElseTheFirst) {
   EXPECT_FALSE(name.empty());
   EXPECT_LE(name.size(), 127u);
   EXPECT_NE(plat::inet_addr(address.c_str()), plat::INADDR_NONE);
+
+  // A host name that does not resolve gives no address.
+  plat::OverrideHostNameForTests("no-such-host.invalid");
+  EXPECT_FALSE(SockGetLocalHost(&name, &address));
+  plat::OverrideHostNameForTests("");
   SockCleanup();
+}
+
+TEST(SockStartupTest, StartingAndEndingFromManyThreadsAtOnceStartsOnceAndEndsClean) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([] {
+      for (int i = 0; i < 50; ++i) {
+        EXPECT_TRUE(SockStartup(2, 0));
+        SockCleanup();
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  ASSERT_TRUE(SockStartup(2, 0));
+  ASSERT_TRUE(SockStartup(2, 0));  // once only: one clean-up ends it
+  SockCleanup();
+  EXPECT_EQ(plat::socket(plat::AF_INET, plat::SOCK_DGRAM, 0), plat::INVALID_SOCKET);
+  EXPECT_EQ(plat::WSAGetLastError(), plat::WSANOTINITIALISED);
 }
 
 }  // namespace

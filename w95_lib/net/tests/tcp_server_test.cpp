@@ -2,8 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/manual_clock.h"
+
 #include "platform/net/tests/net_fixture.h"
 #include "testsupport/loopback.h"
+#include "w95_lib/net/tests/loopback_from.h"
 #include "w95_lib/net/sock_services.h"
 #include "w95_lib/net/tcp_server.h"
 
@@ -22,6 +25,7 @@ class TcpServerTest : public nettest::NetFixture {
   }
   void TearDown() override {
     TcpServerShutdown();
+    TcpServerSetLimits(kTcpDefaultPerAddress, kTcpDefaultIdleMs);
     SockCleanup();
     NetFixture::TearDown();
   }
@@ -46,6 +50,7 @@ class TcpServerTest : public nettest::NetFixture {
 
 TEST_F(TcpServerTest, TenSlotsFillAndTheEleventhConnectionIsClosedAtOnce) {
   ServeAsHost();
+  TcpServerSetLimits(0, 0);  // every client comes from 127.0.0.1 here
   ASSERT_TRUE(TcpServerListen(0, window, kSocketMessage));
   std::vector<testsupport::Socket> clients;
   for (int i = 0; i < 11; ++i) {
@@ -70,6 +75,43 @@ TEST_F(TcpServerTest, TenSlotsFillAndTheEleventhConnectionIsClosedAtOnce) {
   ASSERT_TRUE(PumpUntil([&] { return accepted_.size() == 12; }));
   EXPECT_TRUE(accepted_.back());
   EXPECT_EQ(gTcpServer.clientCount, 10u);
+}
+
+TEST_F(TcpServerTest, OneAddressGetsItsShareOfTheSlotsAndIdleClientsMakeWay) {
+  plat::ScopedManualClock clock(1000);
+  ServeAsHost();
+  TcpServerSetLimits(2, 5000);
+  ASSERT_TRUE(TcpServerListen(0, window, kSocketMessage));
+  std::vector<testsupport::Socket> clients;
+  auto connect = [&](const char* from) {
+    clients.push_back(nettest::ConnectLoopbackFrom(from, ListenPort()));
+    EXPECT_TRUE(clients.back().valid());
+    size_t before = accepted_.size();
+    EXPECT_TRUE(PumpUntil([&] { return accepted_.size() == before + 1; }));
+    return accepted_.back();
+  };
+  EXPECT_TRUE(connect("127.0.0.1"));
+  EXPECT_TRUE(connect("127.0.0.1"));
+  EXPECT_FALSE(connect("127.0.0.1"));  // a third from the same address
+  EXPECT_FALSE(clients[2].ReceiveExactly(1, 2000));
+  EXPECT_TRUE(connect("127.0.0.2"));   // another address still gets in
+  EXPECT_EQ(Used(), 3u);
+
+  // The first client speaks; the second stays silent past the idle time and
+  // the next accept closes it.
+  clock->Advance(4000);
+  ASSERT_TRUE(clients[0].SendAll("hi"));
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const TcpServerSlot& slot : gTcpServer.slots) {
+      if (slot.used && slot.received == 2) return true;
+    }
+    return false;
+  }));
+  clock->Advance(2000);
+  EXPECT_TRUE(connect("127.0.0.1"));  // an idle one's place
+  EXPECT_FALSE(clients[1].ReceiveExactly(1, 2000));
+  EXPECT_FALSE(clients[3].ReceiveExactly(1, 2000));
+  EXPECT_EQ(Used(), 2u);
 }
 
 TEST_F(TcpServerTest, AJoinerConnectsThenWritesAndTheHostAcceptsWritesAndReads) {

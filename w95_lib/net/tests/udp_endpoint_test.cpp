@@ -2,6 +2,7 @@
 // its sender, peers only during play.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -119,6 +120,26 @@ TEST_F(UdpEndpointTest, DuringPlayOnlyPeersAreHeard) {
   UdpAcceptPeersOnly(false);
   ASSERT_TRUE(stranger.SendTo(LocalPort(), "probe"));
   EXPECT_EQ(ReceiveSoon(), 5);
+}
+
+TEST_F(UdpEndpointTest, UnderAFloodReceivingAndShutdownBothReturn) {
+  ASSERT_NE(UdpOpen("127.0.0.1", 0), plat::INVALID_SOCKET);
+  testsupport::UdpEndpoint peer;
+  UdpMakeAddress(&UdpPeerAddresses[0], "127.0.0.1", peer.port());
+  UdpAcceptPeersOnly(true);
+  std::atomic<bool> stop{false};
+  uint16_t port = LocalPort();
+  std::thread flood([&] {
+    testsupport::UdpEndpoint stranger;
+    while (!stop) stranger.SendTo(port, "noise");
+  });
+  Nap(50);
+  // Strangers only: a receive reports nothing rather than reading them all.
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(UdpReceive(), 0);
+  UdpShutdown();  // drains what it may, then closes
+  EXPECT_EQ(gUdpEndpoint.socket, plat::INVALID_SOCKET);
+  stop = true;
+  flood.join();
 }
 
 TEST_F(UdpEndpointTest, ShutdownDrainsAndClosesAndReceivingAfterItFails) {
