@@ -215,5 +215,8 @@ struct JoinResult {
   std::vector<wire::PlayerInfo> players;
 };
 JoinResult JoinHost(uint32_t ip, uint16_t port, const GUID& instance, const JoinCredentials& credentials);
+// The same over a connected socket, which it owns from here on.
+JoinResult JoinOver(int fd, const GUID& instance, const JoinCredentials& credentials, sock::Clock::time_point deadline);
+bool ReadWelcome(const std::vector<uint8_t>& frame, const GUID& instance, JoinResult* out);
 
 }  // namespace plat

@@ -264,8 +264,11 @@ TEST_F(Hostile, AMegabyteBurstOfGuaranteedMessagesArrivesWhole) {
   ASSERT_TRUE(b.Await([&](const Received&) { return count(a.id) == 16 && count(host.id) == 16; }, 10000));
   int fromA = 0, fromHost = 0;
   for (const Received& r : b.inbox) {
-    if (r.from == a.id) EXPECT_EQ(r.bytes, message(1, fromA++));
-    if (r.from == host.id) EXPECT_EQ(r.bytes, message(2, fromHost++));
+    if (r.from == a.id) {
+      EXPECT_EQ(r.bytes, message(1, fromA++));
+    } else if (r.from == host.id) {
+      EXPECT_EQ(r.bytes, message(2, fromHost++));
+    }
   }
   for (const Received& r : b.inbox) EXPECT_FALSE(r.from == 0 && r.type() == DPSYS_SESSIONLOST);
 }
