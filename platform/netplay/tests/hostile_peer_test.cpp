@@ -442,9 +442,19 @@ TEST_F(Hostile, TheHostSendsToAllOrNoneAndAMemberTooFarBehindIsDropped) {
   ASSERT_TRUE(a.Find(&found));
   ASSERT_EQ(a.Join(found, nullptr), DP_OK);
   ASSERT_EQ(a.Create("a", ""), DP_OK);
-  RawMember stuck;  // joins and never reads again
+  RawMember stuck;  // joins and never reads again, though it keeps saying it is there
   ASSERT_NE(stuck.Join(tcp, nullptr), 0u);
   ASSERT_TRUE(a.AwaitSystem(DPSYS_CREATEPLAYERORGROUP, stuck.id));
+  int small = 4096;
+  ::setsockopt(stuck.fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  std::atomic<bool> stop{false};
+  std::thread alive([&] {
+    std::vector<uint8_t> keepalive = wire::Writer(wire::kKeepalive).Frame();
+    while (!stop) {
+      ::send(stuck.fd, keepalive.data(), keepalive.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
 
   std::vector<uint8_t> big(kDpMaxMessageSize, 'h');
   int sent = 0;
@@ -453,25 +463,30 @@ TEST_F(Hostile, TheHostSendsToAllOrNoneAndAMemberTooFarBehindIsDropped) {
     ++sent;
     a.Drain();
   }
-  ASSERT_EQ(r, DPERR_BUSY);
+  EXPECT_EQ(r, DPERR_BUSY);
   // The busy send reached nobody: a retry duplicates nothing.
   auto fromHost = [&] {
     return std::count_if(a.inbox.begin(), a.inbox.end(), [&](const Received& m) { return m.from == host.id; });
   };
-  ASSERT_TRUE(a.Await([&](const Received&) { return fromHost() == sent; }));
+  EXPECT_TRUE(a.Await([&](const Received&) { return fromHost() == sent; }));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   a.Drain();
   EXPECT_EQ(fromHost(), sent);
 
   // Relayed messages have no one to be busy to: the member that cannot keep
   // up is dropped, as if it had left, and the others carry on.
-  for (int i = 0; i < 64 && !host.AwaitSystem(DPSYS_DESTROYPLAYERORGROUP, stuck.id); ++i) {
+  auto dropped = [&](const Received& m) {
+    return m.from == 0 && m.type() == DPSYS_DESTROYPLAYERORGROUP && m.systemPlayer() == stuck.id;
+  };
+  for (int i = 0; i < 64 && !host.Await(dropped, 50); ++i) {
     (void)a.dp->Send(a.id, 0, DPSEND_GUARANTEED, big.data(), kDpMaxMessageSize);
   }
   EXPECT_TRUE(host.AwaitSystem(DPSYS_DESTROYPLAYERORGROUP, stuck.id));
   EXPECT_TRUE(a.AwaitSystem(DPSYS_DESTROYPLAYERORGROUP, stuck.id));
-  ASSERT_TRUE(Eventually([&] { return netplaytest::SendText(a, host.id, "carry on") == DP_OK; }));
+  EXPECT_TRUE(Eventually([&] { return netplaytest::SendText(a, host.id, "carry on") == DP_OK; }));
   EXPECT_TRUE(host.AwaitText(a.id, "carry on"));
+  stop = true;
+  alive.join();
 }
 
 TEST_F(Hostile, AHostUnderAFloodShutsDown) {
