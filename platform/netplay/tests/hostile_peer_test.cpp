@@ -28,12 +28,7 @@ using netplaytest::Received;
 
 class Hostile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = GetNetplaySettings();
-    SetNetplaySettings(netplaytest::QuickPasswords(saved_));
-  }
-  void TearDown() override { SetNetplaySettings(saved_); }
-  NetplaySettings saved_;
+  netplaytest::QuickPasswordSettings settings_;
 };
 
 std::string Joined(const std::vector<std::vector<uint8_t>>& frames) {

@@ -26,6 +26,18 @@ inline plat::NetplaySettings QuickPasswords(plat::NetplaySettings s) {
   return s;
 }
 
+// Quick passwords for the lifetime of one test, the settings restored after it.
+class QuickPasswordSettings {
+ public:
+  QuickPasswordSettings() : saved_(plat::GetNetplaySettings()) { plat::SetNetplaySettings(QuickPasswords(saved_)); }
+  ~QuickPasswordSettings() { plat::SetNetplaySettings(saved_); }
+  QuickPasswordSettings(const QuickPasswordSettings&) = delete;
+  QuickPasswordSettings& operator=(const QuickPasswordSettings&) = delete;
+
+ private:
+  plat::NetplaySettings saved_;
+};
+
 inline bool Eventually(const std::function<bool()>& done, int ms = 5000) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {

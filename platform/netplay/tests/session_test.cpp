@@ -13,12 +13,7 @@ using netplaytest::SendText;
 
 class Sessions : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = GetNetplaySettings();
-    SetNetplaySettings(netplaytest::QuickPasswords(saved_));
-  }
-  void TearDown() override { SetNetplaySettings(saved_); }
-  NetplaySettings saved_;
+  netplaytest::QuickPasswordSettings settings_;
 };
 
 TEST_F(Sessions, AJoinerFindsTheSessionIsRefusedAWrongPasswordAndJoinsWithTheRightOne) {

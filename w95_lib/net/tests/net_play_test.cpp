@@ -20,15 +20,12 @@ using nettest::Routed;
 class NetPlayLayer : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = GetNetplaySettings();
-    SetNetplaySettings(netplaytest::QuickPasswords(saved_));
     ASSERT_TRUE(NetPlayInit(&state_));
     gNetPlayRoute = kNetRouteNone;
   }
   void TearDown() override {
     NetPlayShutdown(&state_);
     gNetPlayRoute = kNetRouteNone;
-    SetNetplaySettings(saved_);
   }
   // Hosts through the layer on loopback; the discovery port for joiners.
   uint16_t Host(const char* password) {
@@ -57,7 +54,7 @@ class NetPlayLayer : public ::testing::Test {
   }
 
   NetPlayState state_;
-  NetplaySettings saved_;
+  netplaytest::QuickPasswordSettings settings_;
   std::vector<uint8_t> connection_;
 };
 

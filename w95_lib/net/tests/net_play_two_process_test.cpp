@@ -101,8 +101,7 @@ uint32_t Word(const std::string& line, size_t index) {
 
 TEST(NetPlayTwoProcesses, FindRefuseJoinTalkLeaveAndShutDownWhileMessagesArrive) {
   RouteRecorder recorder;
-  const NetplaySettings saved = GetNetplaySettings();
-  SetNetplaySettings(netplaytest::QuickPasswords(saved));
+  netplaytest::QuickPasswordSettings settings;
   NetPlayState& state = gNetPlayState;
   ASSERT_TRUE(NetPlayInit(&state));
   ASSERT_EQ(NetPlayEnumConnections(0), DP_OK);
@@ -160,7 +159,6 @@ TEST(NetPlayTwoProcesses, FindRefuseJoinTalkLeaveAndShutDownWhileMessagesArrive)
   EXPECT_EQ(child.ReadLine(), "done");
   EXPECT_EQ(child.Wait(), 0);
   gNetPlayRoute = kNetRouteNone;
-  SetNetplaySettings(saved);
 }
 
 }  // namespace
