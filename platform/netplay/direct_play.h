@@ -1,18 +1,22 @@
 // The local-network session service in DirectPlay's place: service providers,
 // sessions of one application identifier found by UDP discovery, hosted and
-// joined (with a password proven by challenge and response), players with
-// their data, guaranteed messages to one player or all, and the system
-// messages (player created or destroyed, host, session lost) made only here,
-// never taken from the wire.
+// joined (with a password proven both ways without being sent; see
+// session_auth.h), players with their data, guaranteed messages to one
+// player or all, and the system messages (player created or destroyed, host,
+// session lost) made only here, never taken from the wire.
 //
 // A session is a star: every joiner holds one TCP connection to the host,
 // which relays messages between joiners and stamps each with the sender of
-// the connection it came on. Every queue is bounded: a member that falls too
-// far behind is dropped (the others are told its player is destroyed), and a
-// receiver that does not take its messages stops reading until it does. A connection silent for longer than the
+// the connection it came on. A connection silent for longer than the
 // keepalive limit counts as lost, and its player as destroyed. When the host
 // goes and the session lets the host migrate, the remaining player with the
-// lowest id becomes host: it receives DPSYS_HOST, and the others connect to it.
+// lowest id becomes host: it receives DPSYS_HOST, and the others connect to
+// it, each proving its player with a key only it holds.
+//
+// Every queue is bounded: a member that falls too far behind is dropped (the
+// others are told its player is destroyed), and a receiver that does not
+// take its messages stops reading until it does. Connections that have not
+// joined are few and short-lived, and discovery is answered sparingly.
 //
 // Each object runs one thread of its own for its sockets; its calls may come
 // from any thread. Several objects may live in one process.
