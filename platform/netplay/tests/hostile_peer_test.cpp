@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -482,6 +483,48 @@ TEST_F(Hostile, TheHostSendsToAllOrNoneAndAMemberTooFarBehindIsDropped) {
   EXPECT_TRUE(host.AwaitText(a.id, "carry on"));
   stop = true;
   alive.join();
+}
+
+// Run in a process of its own: the host runs out of descriptors with
+// connections still waiting, and must wait rather than spin on them.
+void OutOfDescriptors() {
+  netplaytest::QuickPasswordSettings settings;
+  Peer host;
+  if (host.Host("Room", nullptr, 8, "map") != DP_OK) std::_Exit(2);
+  uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
+  rlimit limit{};
+  ::getrlimit(RLIMIT_NOFILE, &limit);
+  int probe = ::dup(0);
+  limit.rlim_cur = static_cast<rlim_t>(probe + 24);
+  ::close(probe);
+  ::setrlimit(RLIMIT_NOFILE, &limit);
+  // Every descriptor taken; then the last one freed for a connection, which
+  // the host finds waiting with none left to accept it.
+  int last = -1;
+  for (int fd; (fd = ::dup(0)) >= 0;) last = fd;
+  ::close(last);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(tcp);
+  to.sin_addr.s_addr = netplaytest::LoopbackIp();
+  int client = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+  if (client < 0) std::_Exit(3);
+  ::connect(client, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  auto cpu = [] {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000L + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
+  };
+  long before = cpu();
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  long used = cpu() - before;
+  std::_Exit(used < 500000 ? 0 : 1);  // a thread spinning on the listener would use the whole second
+}
+
+TEST(HostileDescriptors, AHostOutOfDescriptorsWaitsInsteadOfSpinning) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(OutOfDescriptors(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Hostile, AHostUnderAFloodShutsDown) {
