@@ -276,10 +276,12 @@ void DirectPlay::Impl::Accept(Clock::time_point now) {
       if (!c->admitted && !c->dead) pending.push_back(c.get());
     }
     if (!pending.empty() && pending.size() >= std::max(1u, settings.maxPendingJoins)) {
-      // Full: the one waiting longest makes room.
-      auto oldest = std::min_element(pending.begin(), pending.end(),
-                                     [](const Connection* a, const Connection* b) { return a->accepted < b->accepted; });
-      (*oldest)->dead = true;
+      // Full: the one waiting longest makes room, one that has not even sent
+      // its share before one that is in the middle of the exchange.
+      auto before = [](const Connection* a, const Connection* b) {
+        return a->shared != b->shared ? !a->shared : a->accepted < b->accepted;
+      };
+      (*std::min_element(pending.begin(), pending.end(), before))->dead = true;
     }
     auto conn = std::make_unique<Connection>();
     conn->fd = fd;

@@ -324,6 +324,8 @@ TEST_F(Hostile, IdleConnectionsAreCappedAndTimedOutWhileARealMemberJoins) {
   Peer member(host.dp->DiscoveryPort());
   DPSESSIONDESC2 found;
   ASSERT_TRUE(member.Find(&found));
+  // The crowd's connects still arrive as the system retries them; a joiner
+  // that has begun its exchange is not the one pushed out for them.
   ASSERT_EQ(member.Join(found, "pw"), DP_OK);
   ASSERT_EQ(member.Create("real", ""), DP_OK);
   EXPECT_TRUE(host.AwaitSystem(DPSYS_CREATEPLAYERORGROUP, member.id));
