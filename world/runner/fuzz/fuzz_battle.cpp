@@ -1,8 +1,9 @@
 // The battle's unit pool with arbitrary field values, as a crafted saved game
 // could hold them: the battle fought for a while, edits of single fields of
-// live and dying units, the load check of the pool, then three hundred more
-// world steps of fighting, dying and coming back. Nothing may read or write
-// outside its tables, whatever the fields say.
+// live and dying units, the load check of the pool, then more world steps of
+// fighting, dying and coming back. Nothing may read or write outside its
+// tables, whatever the fields say. Steps and edits are bounded so that the
+// fuzzer tries a few hundred inputs a second.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,8 +16,10 @@
 
 namespace {
 
-constexpr int kTicks = 300;
+constexpr int kTicks = 40;         // steps after the edits
+constexpr int kLeadInSteps = 32;   // byte 1 mod this: steps before them
 constexpr size_t kEditSize = 7;
+constexpr size_t kMaxInput = 2 + 64 * kEditSize;
 
 void Step(ScenarioRun& run) {
   ScenarioScriptTick(run);
@@ -26,13 +29,14 @@ void Step(ScenarioRun& run) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxInput) return 0;
   ScenarioRun run;
   run.options.seed = size > 0 ? data[0] : 1;
   run.options.units = 60;
   run.options.size = 24;
   run.options.battle = true;
   ScenarioBuild(run);
-  for (int t = size > 1 ? data[1] : 0; t > 0; --t) Step(run);
+  for (int t = size > 1 ? data[1] % kLeadInSteps : 0; t > 0; --t) Step(run);
   for (size_t i = 2; i + kEditSize <= size; i += kEditSize) {
     const uint32_t unit = NthUnit(data[i] & 1, data[i + 1]);
     if (unit == 0) continue;

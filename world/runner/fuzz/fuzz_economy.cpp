@@ -2,8 +2,9 @@
 // game could hold them: the economy run for a while (buildings going up,
 // units in training, research under way, workers aboard), edits of single
 // fields of live and dying units and of their queued requests, the load
-// check of the pool, then three hundred more world steps. Nothing may read or
-// write outside its tables, whatever the fields say.
+// check of the pool, then more world steps. Nothing may read or write outside
+// its tables, whatever the fields say. Steps and edits are bounded so that
+// the fuzzer tries a few hundred inputs a second.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,8 +17,10 @@
 
 namespace {
 
-constexpr int kTicks = 300;
+constexpr int kTicks = 40;        // steps after the edits
+constexpr int kLeadInSteps = 64;  // (2 x byte 1) mod this: steps before them
 constexpr size_t kEditSize = 7;
+constexpr size_t kMaxInput = 2 + 64 * kEditSize;
 constexpr uint8_t kQueueEdits = 224;  // field bytes from here edit a queued request
 
 void Step(ScenarioRun& run) {
@@ -38,13 +41,14 @@ void Edit(UnitRecord& r, uint8_t field, uint32_t v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxInput) return 0;
   ScenarioRun run;
   run.options.seed = size > 0 ? data[0] : 1;
   run.options.units = 16;
   run.options.size = 32;
   run.options.economy = true;
   ScenarioBuild(run);
-  for (int t = size > 1 ? 2 * data[1] : 0; t > 0; --t) Step(run);
+  for (int t = size > 1 ? 2 * data[1] % kLeadInSteps : 0; t > 0; --t) Step(run);
   for (size_t i = 2; i + kEditSize <= size; i += kEditSize) {
     const uint32_t unit = NthUnit(data[i] & 1, data[i + 1]);
     if (unit == 0) continue;
