@@ -20,7 +20,9 @@ if(FEN_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 if(FEN_FUZZ)
-  add_compile_options(-O1 -g -fsanitize=fuzzer-no-link,address,undefined)
+  # A fuzzer stops on undefined behaviour, as the test build does, so that
+  # such inputs are kept as crashes.
+  add_compile_options(-O1 -g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
 endif()
 
 # Sanitizer runtime settings for every test run through ctest.

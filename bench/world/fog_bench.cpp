@@ -21,6 +21,7 @@
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/testing/fog_option.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
 
@@ -40,7 +41,7 @@ void SpreadUnits() {
   gMapProperties.height = MAP_MAX_CELLS;
   for (uint32_t p = 0; p < 8; ++p) gPlayerSlots.visionMask[p] = 1u << p;
   gPlayerSlots.userPlayer = 0;
-  gFogOption = 1;
+  SetFogOption(1);
   gUnitTypes[0].sight = kSight;
   uint32_t seed = 2047;
   for (uint32_t u = UnitAlloc(), n = 0; u != 0; u = UnitAlloc(), ++n) {

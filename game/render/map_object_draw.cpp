@@ -22,7 +22,7 @@ bool CellShown(int32_t x, int32_t y) {
   const int32_t cx = x >> 5, cy = y >> 5;
   if (static_cast<uint32_t>(cx) >= MAP_MAX_CELLS || static_cast<uint32_t>(cy) >= MAP_MAX_CELLS) return false;
   const uint32_t word = gFogGrid1[MapCellIndex(cx, cy)];
-  if (gFogOption && !(word & FOG_VISIBLE)) return false;
+  if (FogOption() && !(word & FOG_VISIBLE)) return false;
   return (word & FOG_EXPLORED) != 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "w95_lib/blit/blit_surface.h"
 #include "world/services/draw_list.h"
 
 // The chat line of the keyboard handling as the text overlay shows it.
@@ -42,6 +43,9 @@ struct RenderFrameCalls {
   void (*drawSelectionBox)() = nullptr;
   void (*orderMarkerDraw)() = nullptr;
   void (*drawInterfacePass)() = nullptr;
+  // Gives the interface drawer its destination, the whole back surface; run
+  // by every display mode set.
+  void (*interfaceDestination)(const BlitSurface& target) = nullptr;
   void (*drawPlayerStats)() = nullptr;
   void (*drawTooltip)() = nullptr;
   void (*triggerPass)(int32_t phase) = nullptr;

@@ -53,7 +53,7 @@ enum class FogVerdict { kDrawn, kHidden, kHiddenWipe };
 FogVerdict FogTest(const UnitRecord& u) {
   const int32_t cell = FogCellAt(u.x, u.y);
   const uint32_t w = cell < 0 ? 0 : gFogGrid1[cell];
-  if (gFogOption != 0 && !(w & FOG_VISIBLE)) {
+  if (FogOption() != 0 && !(w & FOG_VISIBLE)) {
     return (w & FOG_EXPLORED) && (u.status & STATUS_CLOAK) ? FogVerdict::kHiddenWipe : FogVerdict::kHidden;
   }
   return (w & FOG_EXPLORED) ? FogVerdict::kDrawn : FogVerdict::kHidden;
@@ -62,6 +62,14 @@ FogVerdict FogTest(const UnitRecord& u) {
 void WipeNote(const UnitRecord& u) {
   const int32_t cell = FogCellAt(u.x, u.y);
   if (cell >= 0) gFogGrid2[cell] &= kNoteKept;
+}
+
+// The fog test of both passes, the wipe of a cloaked unit's cell included:
+// true when the unit is drawn.
+bool PassesFog(const UnitRecord& u) {
+  const FogVerdict fog = FogTest(u);
+  if (fog == FogVerdict::kHiddenWipe) WipeNote(u);
+  return fog == FogVerdict::kDrawn;
 }
 
 uint32_t DepthKey(int32_t x, int32_t y, uint32_t layer) {
@@ -176,9 +184,7 @@ void DrawUnits() {
     if (u.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) continue;
     const bool building = IsBuildingKind(u);
     if (!building && !ViewCullRectContains(u.x, u.y)) continue;
-    const FogVerdict fog = FogTest(u);
-    if (fog == FogVerdict::kHiddenWipe) WipeNote(u);
-    if (fog != FogVerdict::kDrawn) continue;
+    if (!PassesFog(u)) continue;
     if (building && (u.status & STATUS_CLOAK) && !SeenByLocalAlliance(unit)) {
       WipeNote(u);
       continue;
@@ -203,7 +209,7 @@ void DrawDyingUnits() {
     if (u.targetX == 1 || u.state == kEndedByKill) continue;
     if (u.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) continue;
     if (!ViewCullRectContains(u.x, u.y)) continue;
-    if (FogTest(u) != FogVerdict::kDrawn) continue;
+    if (!PassesFog(u)) continue;
     const bool air = gUnitTypes[u.type].moveType == kAirClass;
     if (!(u.state & STATE_HOLD_RUNS)) AddUnit(unit, DRAW_KIND_GROUND, u.x, u.y, DEPTH_LAYER_GROUND);
     else if (air) AddUnit(unit, DRAW_KIND_AIR, u.x, u.y, DEPTH_LAYER_AIR);

@@ -4,6 +4,7 @@
 #include <array>
 #include <iterator>
 
+#include "game/render/map_ping_view.h"
 #include "game/session/frame_timer.h"
 #include "game/session/game_end.h"
 #include "game/session/game_state_flags.h"
@@ -60,6 +61,7 @@ void LoopStart() {
   gInputState.quitRequest.store(0);
   SessionCall(gSessionCalls.musicSetType, kMusicInGame);
   SessionCall(gSessionCalls.interfaceLayout, gDisplayState.width);
+  MinimapViewSetup();
   gTextState.clipLeft = 0;
   gTextState.clipTop = 0;
   gTextState.clipRight = gDisplayState.width - 1;

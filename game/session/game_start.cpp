@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/render/map_ping_view.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/room_choices.h"
 #include "game/session/room_settings.h"
@@ -12,7 +13,6 @@
 #include "platform/cp949/cp949.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/services/timer.h"
-#include "world/fog/fog_of_war.h"
 #include "world/records/unit_type_record.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
@@ -49,7 +49,9 @@ void SetName(int32_t slot) {
 }
 
 // The tribe's main building at the slot's start location, full and in the
-// world, and five workers beside its exit.
+// world, and five workers beside its exit. Creation alone puts a worker in
+// play and counts it; only the building, created under construction, is
+// entered into the world.
 void StartUnits(int32_t slot, const RoomChoices& room) {
   const int32_t start = room.StartLocation(slot);
   if (start < 0) return;
@@ -72,10 +74,7 @@ void StartUnits(int32_t slot, const RoomChoices& room) {
   const int32_t x = b.x + bt.exitX + wt.exitX + 2, y = b.y + bt.exitY + wt.exitY;
   // The workers stand on the height level of the building's cell.
   MapHeightProbe(b.x >> 5, b.y >> 5);
-  for (int32_t n = 0; n < kWorkersPerSlot; ++n) {
-    const uint32_t worker = UnitCreate(workerType, slot, x, y);
-    if (worker != 0) UnitEnterWorld(worker);
-  }
+  for (int32_t n = 0; n < kWorkersPerSlot; ++n) UnitCreate(workerType, slot, x, y);
 }
 
 }  // namespace
@@ -103,7 +102,7 @@ void GamePlayerSetup(bool network) {
   gHumanCount = 0;
   gSetupData.gameSpeed = room.Speed();
   SessionCall(gSessionCalls.viewPositionsClear);
-  gFogOption = room.RevealChoice() ^ 1;
+  gSetupData.fogOption = room.RevealChoice() ^ 1;
 
   const uint32_t resources = room.ResourceChoice();
   for (int32_t slot = 0; slot < kPlayerSlots; ++slot) {
@@ -125,15 +124,17 @@ void GamePlayerSetup(bool network) {
     if (kind == SLOT_NONE) continue;
     if (kind != SLOT_COMPUTER) {
       gHumanCount += 1;
-      if (kind == SLOT_TEAM_MEMBER || (network && kind == SLOT_OBSERVER) || gameType == kMapRulesGameType) continue;
+      if (kind == SLOT_TEAM_MEMBER || (network && kind == SLOT_OBSERVER)) continue;
     }
-    StartUnits(slot, room);
+    // A game on the map's own rules starts with the map's units only.
+    if (gameType != kMapRulesGameType) StartUnits(slot, room);
   }
 
   gMapHeaderBlock.tick = 0;
   gMapHeaderBlock.frameCount = 0;
   static_assert(sizeof gMapHeaderBlock.playerSetupCopy == sizeof gPlayerSlots);
   std::memcpy(gMapHeaderBlock.playerSetupCopy, &gPlayerSlots, sizeof gPlayerSlots);
+  MinimapViewSetup();
   SessionCall(gSessionCalls.computerPlayersStart);
 }
 

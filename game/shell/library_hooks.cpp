@@ -48,6 +48,8 @@ void InstallLibraryHooks() {
   AbilityCastInstall();
   // The world's fog layer shades its cells through the renderer.
   gWorldGameHooks.drawFogTileShade = DrawFogTileShade;
+  // Fog, rendering and the minimap read the setup data's fog option.
+  gWorldGameHooks.fogOption = SetupFogOption;
   // The frame's unit passes and the drawers of units and remembered buildings.
   gRenderFrameCalls.drawUnits = DrawUnits;
   gRenderFrameCalls.drawDyingUnits = DrawDyingUnits;

@@ -1,7 +1,9 @@
 #include "game/shell/screen_setup.h"
 
 #include "game/render/game_blitters.h"
+#include "game/render/render_calls.h"
 #include "game/render/unit_overlays.h"
+#include "game/session/game_start.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/fonts/text_screen.h"
 #include "world/effects/effect_drawing.h"
@@ -9,7 +11,9 @@
 void ScreenSetupForMode() {
   BlitClipToScreen();
   TextTargetToScreen();
-  EffectColoursInit();
+  if (gRenderFrameCalls.interfaceDestination) gRenderFrameCalls.interfaceDestination(ScreenSurface());
+  ViewComputeTileSpan();
   BlitSetChannelMasks();
   InitStatusColours();
+  EffectColoursInit();
 }

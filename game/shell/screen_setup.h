@@ -2,9 +2,9 @@
 // display is marked ready (the library calls it through gLibHooks).
 #pragma once
 
-// Points the sprite blitters' clip window and the bitmap fonts' drawing
-// target and bounds at the whole new back surface, then sets the game
-// blitters' tint masks and the status colours and ramps for the new pixel
-// layout. The presentation's other
-// per-mode drawing values join here as their modules arrive.
+// Points the sprite blitters' clip window, the bitmap fonts' drawing target
+// and bounds and the interface drawer's destination at the whole new back
+// surface, then recomputes the view's tile span and half-screen sizes, the
+// game blitters' tint masks, the status colours and ramps and the effect
+// colours for the new size and pixel layout.
 void ScreenSetupForMode();

@@ -257,6 +257,7 @@ uint32_t EffectDrawFlags(uint32_t effect) {
 void DrawEffects() {
   const uint32_t width = static_cast<uint32_t>(std::max(gMapProperties.width, 0));
   const uint32_t height = static_cast<uint32_t>(std::max(gMapProperties.height, 0));
+  const uint32_t fogOption = FogOption();
   for (uint32_t effect = EffectActiveHead(); effect != 0; effect = EffectAt(effect).next) {
     const EffectRecord& e = EffectAt(effect);
     if (!ViewCullRectContains(e.x, e.y)) continue;
@@ -264,8 +265,8 @@ void DrawEffects() {
     const uint32_t cx = static_cast<uint32_t>(e.x) / 32, cy = static_cast<uint32_t>(e.y) / 32;
     if (cx >= width || cy >= height || cx >= MAP_MAX_CELLS || cy >= MAP_MAX_CELLS) continue;
     const uint32_t fog = gFogGrid1[cy * MAP_MAX_CELLS + cx];
-    const bool seen = (fog & FOG_EXPLORED) && (!gFogOption || (fog & FOG_VISIBLE));
-    if (!seen && (!gEffectDrawEditor || gFogOption)) continue;
+    const bool seen = (fog & FOG_EXPLORED) && (!fogOption || (fog & FOG_VISIBLE));
+    if (!seen && (!gEffectDrawEditor || fogOption)) continue;
     const uint32_t key = static_cast<uint32_t>(e.y + 1) * 8192u + static_cast<uint32_t>(e.x) + EffectDrawFlags(effect);
     DrawListAdd(DRAW_KIND_EFFECT, effect, key, 0, e.x - gViewX, e.y + 1 - gViewY, 0);
   }

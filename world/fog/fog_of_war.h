@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
-// The game's fog option (word +36 of its setup data), which the game sets
-// before play: nonzero recomputes sight every 64 ticks so that cells out of
-// sight fall back to explored; zero keeps cells visible once seen.
-extern uint32_t gFogOption;
+#include "world/services/game_hooks.h"
+
+// The game's fog option (the one word of its setup data, read through the
+// game's hooks): nonzero recomputes sight every 64 ticks so that cells out
+// of sight fall back to explored; zero keeps cells visible once seen.
+inline uint32_t FogOption() { return gWorldGameHooks.fogOption ? gWorldGameHooks.fogOption() : 1; }
 
 // One tick: every 64 ticks the current sight is cleared, then every live unit
 // in the world and every dying unit marks its sight.

@@ -4,8 +4,6 @@
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
-uint32_t gFogOption = 0;
-
 namespace {
 
 constexpr uint32_t kSightPeriod = 64;
@@ -14,8 +12,9 @@ constexpr uint32_t kSightPeriod = 64;
 
 void UpdateFog() {
   if (gMapHeaderBlock.tick % kSightPeriod == 0) {
-    const uint32_t keep1 = gFogOption ? ~(FOG_DETECTION | FOG_VISIBLE) : ~FOG_DETECTION;
-    const uint32_t keep3 = gFogOption ? ~FOG_SEEING : ~0u;
+    const uint32_t fog = FogOption();
+    const uint32_t keep1 = fog ? ~(FOG_DETECTION | FOG_VISIBLE) : ~FOG_DETECTION;
+    const uint32_t keep3 = fog ? ~FOG_SEEING : ~0u;
     for (int i = 0; i < MAP_LAYER_WORDS; ++i) {
       gFogGrid1[i] &= keep1;
       gFogGrid2[i] &= ~FOG_VISIBLE;
@@ -41,8 +40,9 @@ void FogClearVisible() {
 }
 
 void FogRevealAll() {
+  const uint32_t fog = FogOption();
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) {
-    if (gFogOption && !(gFogGrid1[i] & FOG_EXPLORED)) continue;
+    if (fog && !(gFogGrid1[i] & FOG_EXPLORED)) continue;
     gFogGrid1[i] |= FOG_VISIBLE | FOG_EXPLORED;
     gFogGrid2[i] |= FOG_VISIBLE | FOG_EXPLORED;
     gFogGrid3[i] |= FOG_SEEING | FOG_HAVE_SEEN;

@@ -73,5 +73,8 @@ struct WorldGameHooks {
   // Offers the step sound of a harvesting worker: a variant of the type's
   // work sound, queued at the unit only on the type's sound step.
   void (*playUnitOrderStepSound)(uint32_t unit) = nullptr;
+  // The fog option, the word the game keeps in its setup data: 1 fog of
+  // war, 0 the map shown revealed (unset: 1, the word's default).
+  uint32_t (*fogOption)() = nullptr;
 };
 extern WorldGameHooks gWorldGameHooks;

@@ -75,6 +75,8 @@ void Absorb(uint32_t unit) {
 void BringBack(uint32_t merged, uint32_t unit) {
   UnitRecord& p = UnitAt(unit);
   p.life = (p.life | LIFE_IN_PLAY) & ~LIFE_OUT_OF_WORLD;
+  // Only the local selection follows from the local selection: the partner's
+  // selected bit is a local word that no rule reads.
   const int32_t selected = gWorldGameHooks.selectionCount ? gWorldGameHooks.selectionCount() : 0;
   if ((UnitAt(merged).selection & SELECTION_SELECTED) && selected < kSelectionLimit) {
     p.selection |= SELECTION_SELECTED;

@@ -16,6 +16,7 @@
 #include "world/map/map_layers.h"
 #include "world/services/map_view.h"
 #include "world/state/map_header_block.h"
+#include "world/testing/fog_option.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class DrawListFlushTest : public ::testing::Test {
     MapHeaderBlockReset();
     ItemTableReset();
     SystemSpriteBasesReset();
-    gFogOption = 0;
+    SetFogOption(0);
     gLog = &log_;
     gPool = &pool_;
     gRenderFrameCalls.drawEffect = [](const DrawRecord& r) { Note("effect", r); };
@@ -60,7 +61,7 @@ class DrawListFlushTest : public ::testing::Test {
     MapHeaderBlockReset();
     ItemTableReset();
     SystemSpriteBasesReset();
-    gFogOption = 0;
+    SetFogOption(0);
     gLog = nullptr;
     gPool = nullptr;
   }
@@ -167,7 +168,7 @@ TEST_F(DrawListFlushTest, ItemsOnTheMapAreCulledFoggedAndKeyedOnTheRowBelow) {
   EXPECT_EQ(gDrawList[2].object, 300u);
 
   DrawListReset();
-  gFogOption = 1;
+  SetFogOption(1);
   DrawMapObjects();
   ASSERT_EQ(gDrawListCount, 2);
   EXPECT_EQ(gDrawList[0].object, 60u);

@@ -21,6 +21,7 @@
 #include "world/services/draw_list.h"
 #include "world/services/map_view.h"
 #include "world/testing/empty_world.h"
+#include "world/testing/fog_option.h"
 #include "world/types/weapon_tables.h"
 
 namespace render_test {
@@ -44,7 +45,7 @@ class UnitDrawTest : public ::testing::TestWithParam<bool> {
     TextStateReset();
     MapViewReset();
     DrawListReset();
-    gFogOption = 0;
+    SetFogOption(0);
     for (uint32_t& w : gFogGrid1) w = FOG_EXPLORED | FOG_VISIBLE;
     Screen(kWidth, kHeight);
   }

@@ -6,6 +6,7 @@
 
 #include "game/render/tests/unit_draw_fixture.h"
 #include "game/render/unit_frames.h"
+#include "world/testing/fog_option.h"
 #include "world/units/unit_bits.h"
 
 namespace {
@@ -272,7 +273,7 @@ TEST_P(CollectionTest, FogOptionDecidesForCellsExploredButOutOfSight) {
   gFogGrid1[FogCellAt(1010, 810)] = FOG_EXPLORED | FOG_VISIBLE;
   gFogGrid1[FogCellAt(1050, 810)] = FOG_EXPLORED;
   for (uint32_t option : {1u, 0u}) {
-    gFogOption = option;
+    SetFogOption(option);
     DrawListReset();
     DrawUnits();
     EXPECT_TRUE(Listed(seen));
@@ -302,12 +303,31 @@ TEST_P(CollectionTest, CloakedBuildingsOutOfSightWipeTheirNote) {
   EXPECT_EQ(gFogGrid2[cell], 0xFFFFFFFFu);
   // With the fog option, an explored cell out of sight wipes the note of a
   // cloaked unit on it.
-  gFogOption = 1;
+  SetFogOption(1);
   gFogGrid1[cell] = FOG_EXPLORED;
   DrawListReset();
   DrawUnits();
   EXPECT_FALSE(Listed(hall));
   EXPECT_EQ(gFogGrid2[cell], 0x78000000u);
+}
+
+TEST_P(CollectionTest, ACloakedDyingUnitOutOfSightWipesTheNoteOfItsCell) {
+  SetFogOption(1);
+  const uint32_t dying = AddUnit(kWalker, 3, 1040, 840);
+  UnitAt(dying).status = STATUS_CLOAK;
+  UnitToDying(dying);
+  const int32_t cell = FogCellAt(1040, 840);
+  for (uint32_t& w : gFogGrid1) w = FOG_EXPLORED | FOG_VISIBLE;
+  gFogGrid1[cell] = FOG_EXPLORED;
+  gFogGrid2[cell] = 0xFFFFFFFF;
+  DrawDyingUnits();
+  EXPECT_FALSE(Listed(dying));
+  EXPECT_EQ(gFogGrid2[cell], 0x78000000u);
+  // Not cloaked: hidden, the note left alone.
+  UnitAt(dying).status = 0;
+  gFogGrid2[cell] = 0xFFFFFFFF;
+  DrawDyingUnits();
+  EXPECT_EQ(gFogGrid2[cell], 0xFFFFFFFFu);
 }
 
 TEST_P(CollectionTest, KindsAndDepthKeysByClassAndLayer) {

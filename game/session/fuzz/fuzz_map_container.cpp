@@ -21,21 +21,26 @@ uint64_t LoadedWorld() {
   return hash;
 }
 
+// Inputs above this are not loaded: the stored forms of the blocks and of
+// the unit pool (the largest member, 950 KB stored) stay below it, and
+// larger inputs only slow the search.
+constexpr size_t kMaxInput = 1000000;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
+  // The world in force between inputs, hashed only when a load changed it.
+  static uint64_t before = [] {
     SetGameFolder(testsupport::FuzzFolder());
     maptest::MapTestWorld(40, 30, 8);
     maptest::FakeTileset();
-    return true;
+    return maptest::WorldHash();
   }();
-  (void)ready;
+  if (size > kMaxInput) return 0;
   {
     std::ofstream out(testsupport::FuzzFolder() / "fuzz.qvk", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
-  const uint64_t before = maptest::WorldHash();
   if (!LoadSavedGame("fuzz.qvk", 0, plat::fs::Origin::kOutside)) {
     testsupport::FuzzCheck(maptest::WorldHash() == before);
     testsupport::FuzzCheck(!MapContainerError().empty());
@@ -46,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t saved = LoadedWorld();
   testsupport::FuzzCheck(LoadSavedGame("again.qvk", 0));
   testsupport::FuzzCheck(LoadedWorld() == saved);
+  before = maptest::WorldHash();
   return 0;
 }

@@ -41,10 +41,16 @@ class FrameTimerTest : public testing::Test {
 // Starts at points below and across the wrap of the millisecond clock.
 constexpr uint32_t kStarts[] = {1000, 0xFFFFFFFFu - 300};
 
+// Milliseconds a tick by game speed (16: replay speed 6), and the replay's
+// fixed intervals and draw spacing of its speeds 0-3.
+constexpr uint32_t kSpeedInterval[17] = {45, 47, 50, 52, 55, 58, 62, 66, 71, 76, 83, 90, 100, 111, 125, 142, 142};
+constexpr uint32_t kReplayInterval[4] = {2, 5, 11, 22};
+constexpr uint32_t kReplayDraws[4] = {200, 120, 60, 30};
+
 TEST_F(FrameTimerTest, QuantisedStepsOncePerSlotOfEachSpeed) {
   for (uint32_t speed = 0; speed < 17; ++speed) {
     gSetupData.gameSpeed = speed;
-    const uint32_t interval = kTickIntervals[speed];
+    const uint32_t interval = kSpeedInterval[speed];
     const uint32_t base = 1000 * interval;  // a slot boundary
     FramePacingStart(base - 1);
     EXPECT_EQ(PassAt(base - 1), "isSd") << speed;  // the first pass: its slot is not the start time
@@ -55,7 +61,6 @@ TEST_F(FrameTimerTest, QuantisedStepsOncePerSlotOfEachSpeed) {
     EXPECT_EQ(PassAt(base + 3 * interval + 5), "isSd") << speed;
     EXPECT_EQ(PassAt(base + 3 * interval + 6), "d") << speed;
   }
-  EXPECT_EQ(kTickIntervals[15], kTickIntervals[16]);
   // Across the wrap the slot changes, so the next pass steps.
   gSetupData.gameSpeed = 0;
   FramePacingStart(0xFFFFFFF0u);
@@ -139,7 +144,7 @@ TEST_F(FrameTimerTest, ReplaySpeedsFollowTheirSchedules) {
   for (uint32_t speed = 0; speed < 4; ++speed) {
     gReplaySpeed = speed;
     FramePacingStart(0);
-    const uint32_t interval = kReplayIntervals[speed], every = kReplayDrawEvery[speed];
+    const uint32_t interval = kReplayInterval[speed], every = kReplayDraws[speed];
     // The first pass starts the schedule one interval on; the first tick is
     // due an interval after that.
     EXPECT_EQ(PassAt(100), "d");

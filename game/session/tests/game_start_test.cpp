@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/session/game_state_flags.h"
 #include "game/session/room_choices.h"
@@ -11,8 +14,12 @@
 #include "game/session/session_calls.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/display/display_state.h"
+#include "world/combat/under_attack_alert.h"
 #include "world/fog/fog_of_war.h"
 #include "world/map/map_layers.h"
+#include "world/random/game_random.h"
+#include "world/services/game_hooks.h"
+#include "world/services/map_pings.h"
 #include "world/testing/empty_world.h"
 
 namespace {
@@ -98,7 +105,10 @@ TEST_F(GameStartTest, SlotsGetNamesMasksTribesAndTheStartCopy) {
   }
   EXPECT_EQ(gPlayerSlots.tribes[1], 2);
   EXPECT_EQ(gPlayerSlots.tribes[2], 0);
-  EXPECT_EQ(gFogOption, 0u);
+  // Fog, drawing and the minimap read this one word.
+  gWorldGameHooks.fogOption = SetupFogOption;
+  EXPECT_EQ(FogOption(), 0u);
+  gWorldGameHooks.fogOption = nullptr;
   EXPECT_EQ(gSetupData.gameSpeed, 15u);
   EXPECT_EQ(gMapHeaderBlock.tick, 0u);
   EXPECT_EQ(gMapHeaderBlock.frameCount, 0u);
@@ -115,7 +125,7 @@ TEST_F(GameStartTest, StartUnitsByKindNetworkAndGameType) {
   } cases[] = {
       {SLOT_HUMAN, true, 0, true, 1},     {SLOT_COMPUTER, true, 0, true, 0},  {SLOT_OBSERVER, true, 0, false, 1},
       {SLOT_OBSERVER, false, 0, true, 1}, {SLOT_TEAM_MEMBER, false, 8, false, 1}, {SLOT_NONE, false, 0, false, 0},
-      {SLOT_HUMAN, false, 5, false, 1},   {SLOT_COMPUTER, false, 5, true, 0},  {42, false, 0, false, 0},
+      {SLOT_HUMAN, false, 5, false, 1},   {SLOT_COMPUTER, false, 5, false, 0},  {42, false, 0, false, 0},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -135,18 +145,63 @@ TEST_F(GameStartTest, EachTribeStartsWithItsBuildingAndFiveWorkers) {
     Byte(80 + s) = static_cast<uint8_t>(s);
   }
   Put(40 + 4 * 2, 9);  // a start location index from a peer beyond the eight: no start units
+  const GameRandomState before = gMapHeaderBlock.gameRandom;
   GamePlayerSetup(false);
   for (uint32_t s = 0; s < 4; ++s) {
-    EXPECT_EQ(Count(s, 96 + 16 * s), s == 2 ? 0 : 1) << s;
-    EXPECT_EQ(Count(s, 16 * s), s == 2 ? 0 : 5) << s;
+    const int buildings = s == 2 ? 0 : 1, workers = s == 2 ? 0 : 5;
+    EXPECT_EQ(Count(s, 96 + 16 * s), buildings) << s;
+    EXPECT_EQ(Count(s, 16 * s), workers) << s;
+    // What requirements, triggers and computer players read: each unit counted once.
+    EXPECT_EQ(gMapHeaderBlock.typeCount[s][16 * s], workers) << s;
+    EXPECT_EQ(gMapHeaderBlock.typeCount[s][96 + 16 * s], buildings) << s;
+    EXPECT_EQ(gMapHeaderBlock.unitTally[s], workers) << s;
+    EXPECT_EQ(gMapHeaderBlock.buildingTally[s], buildings) << s;
   }
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
     if (r.type >= 96) EXPECT_EQ(r.hp, 1500);
   }
-  // The draws of the set-up are the world's: pinned so that every machine
-  // starts alike.
-  EXPECT_EQ(gMapHeaderBlock.gameRandom.seed, 294228971u);
+  // The set-up draws from the world's generator only through unit creation:
+  // a facing (8) and a frame counter (64) for each of the 18 units, in order.
+  const GameRandomState after = gMapHeaderBlock.gameRandom;
+  gMapHeaderBlock.gameRandom = before;
+  for (int unit = 0; unit < 18; ++unit) {
+    GameRandom(8);
+    GameRandom(64);
+  }
+  EXPECT_EQ(after.seed, gMapHeaderBlock.gameRandom.seed);
+  EXPECT_EQ(after.draws, before.draws + 36);
+}
+
+TEST_F(GameStartTest, AnAttackOnTheLocalPlayerPingsTheMinimapWithItsLineAndVoice) {
+  static std::vector<int32_t> lines, voices;
+  lines.clear();
+  voices.clear();
+  gWorldGameHooks.announceMessageLine = [](int32_t line) { lines.push_back(line); };
+  gWorldGameHooks.requestPairSound = [](int32_t tribe) { voices.push_back(tribe); };
+  MapPingsClear();
+  UnderAttackAlertReset();
+  MinimapViewReset();
+  Room::local = 0;
+  Byte(72 + 0) = SLOT_HUMAN;
+  Byte(80 + 0) = 2;
+  Byte(72 + 1) = SLOT_COMPUTER;
+  GamePlayerSetup(false);
+  uint32_t own = 0, enemy = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    if (UnitAt(u).owner == 0 && UnitAt(u).type == 32) own = u;
+    if (UnitAt(u).owner == 1) enemy = u;
+  }
+  ASSERT_NE(own, 0u);
+  ASSERT_NE(enemy, 0u);
+  UnderAttackAlert(enemy, own);
+  EXPECT_EQ(lines, std::vector<int32_t>{UNDER_ATTACK_MESSAGE_LINE});
+  EXPECT_EQ(voices, std::vector<int32_t>{2});
+  const auto ping = std::find_if(std::begin(gMapPings), std::end(gMapPings), [](const MapPing& p) { return p.active; });
+  ASSERT_NE(ping, std::end(gMapPings));
+  EXPECT_EQ(ping->x, UnitAt(own).x);
+  EXPECT_EQ(ping->y, UnitAt(own).y);
+  gWorldGameHooks = {};
 }
 
 TEST_F(GameStartTest, ScreenSetupAndViewSpan) {

@@ -8,6 +8,7 @@
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
+#include "world/fog/fog_of_war.h"
 #include "world/map/tests/doodad_fixture.h"
 #include "world/map/tests/index_tileset.h"
 
@@ -108,6 +109,10 @@ TEST_F(MapContainerTest, WrittenFileHoldsTheThirtyMembersInOrder) {
 }
 
 TEST_F(MapContainerTest, SaveLoadSaveIsByteIdenticalAndTheWorldGoesOnAsItWas) {
+  // The world reads the setup data's fog option, as the game binds it; the
+  // game saved was played revealed.
+  gWorldGameHooks.fogOption = SetupFogOption;
+  ASSERT_EQ(FogOption(), 0u);
   gLocalGame = 1;
   gAlliedVictoryMask = 0x5;
   const MapHeaderBlock before = gMapHeaderBlock;
@@ -126,7 +131,8 @@ TEST_F(MapContainerTest, SaveLoadSaveIsByteIdenticalAndTheWorldGoesOnAsItWas) {
   EXPECT_EQ(gLocalGame, 1u);
   EXPECT_EQ(gAlliedVictoryMask, 0x5u);
   EXPECT_EQ(gCurrentMap.path, "Save\\_Vk7_00.sav");
-  EXPECT_EQ(gSetupData.fogOption, 1u);
+  EXPECT_EQ(FogOption(), 1u) << "a loaded game plays with fog of war";
+  gWorldGameHooks.fogOption = nullptr;
   EXPECT_EQ(gMapProperties.width, 64);
 
   ASSERT_TRUE(SaveGame("Save\\_Vk7_01.sav", "First")) << MapContainerError();

@@ -133,12 +133,19 @@ inline std::string BuildContainer(const std::vector<archive_test::Member>& membe
   return archive_test::BuildArchive(MAP_MEMBER_GROWTH, members);
 }
 
-// A 64-bit FNV-1a hash over byte ranges.
+// A 64-bit FNV-1a hash over byte ranges, eight bytes a step (the world is
+// megabytes, hashed on every fuzzer input).
 class Hash {
  public:
   Hash& Add(const void* bytes, size_t count) {
     const auto* b = static_cast<const uint8_t*>(bytes);
-    for (size_t i = 0; i < count; ++i) value_ = (value_ ^ b[i]) * 0x100000001B3ull;
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, b + i, 8);
+      value_ = (value_ ^ w) * 0x100000001B3ull;
+    }
+    for (; i < count; ++i) value_ = (value_ ^ b[i]) * 0x100000001B3ull;
     return *this;
   }
   Hash& Add(std::string_view s) { return Add(s.data(), s.size()); }

@@ -38,6 +38,8 @@ SetupData SetupDataDefaults() {
   return d;
 }
 
+uint32_t SetupFogOption() { return gSetupData.fogOption; }
+
 void SetupDataReset() { gSetupData = SetupDataDefaults(); }
 
 bool SetupDataRead() {

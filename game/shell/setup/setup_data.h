@@ -83,6 +83,9 @@ alignas(4) extern SetupData gSetupData;
 // The sprite-set word (displayFlags) as an ordinary word of gSetupData, for
 // the unit loaders that read and flip it.
 uint32_t* SetupSpriteSetWord();
+// The fog option (word +36), the one word the world's fog, the renderer and
+// the minimap read: the world's fog-option hook.
+uint32_t SetupFogOption();
 
 // The block as a new file holds it: the id, the defaults, every other byte 0.
 SetupData SetupDataDefaults();

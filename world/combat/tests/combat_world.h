@@ -12,6 +12,7 @@
 #include "world/fog/fog_of_war.h"
 #include "world/movement/tests/walk_world.h"
 #include "world/services/map_pings.h"
+#include "world/testing/fog_option.h"
 
 class CombatWorld : public WalkWorld {
  protected:
@@ -32,7 +33,7 @@ class CombatWorld : public WalkWorld {
       gPlayerSlots.allianceMask[p] = 1u << p;
       gPlayerSlots.visionMask[p] = 1u << p;
     }
-    gFogOption = 0;
+    SetFogOption(0);
     FogRevealAll();
     for (int32_t w : {kMeleeWeapon, kMissileWeapon}) {
       WeaponRecord& r = gWeaponTable[w];

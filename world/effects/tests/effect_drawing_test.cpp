@@ -20,6 +20,7 @@
 #include "world/services/game_hooks.h"
 #include "world/services/map_view.h"
 #include "world/testing/empty_world.h"
+#include "world/testing/fog_option.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_bits.h"
 
@@ -45,7 +46,7 @@ class EffectDrawingTest : public ::testing::Test {
     BlitClipWindowReset();
     MapViewReset();
     gEffectDrawEditor = false;
-    gFogOption = 0;
+    SetFogOption(0);
   }
 
   void Start(bool is555) {
@@ -54,7 +55,7 @@ class EffectDrawingTest : public ::testing::Test {
     WeaponTablesReset();
     MapViewReset();
     DrawListReset();
-    gFogOption = 0;
+    SetFogOption(0);
     for (uint32_t& w : gFogGrid1) w = FOG_EXPLORED | FOG_VISIBLE;
     gViewX = gViewY = 0;
     ViewCullRectBuild(kScreenW, kScreenH);
@@ -174,7 +175,7 @@ TEST_F(EffectDrawingTest, FogAndMapEdgesHideEffects) {
     EffectPoolFresh();
     DrawListReset();
     for (uint32_t& w : gFogGrid1) w = c.fog;
-    gFogOption = c.fogOption;
+    SetFogOption(c.fogOption);
     gEffectDrawEditor = c.editor;
     Effect(5, 0, c.x, c.y);
     DrawEffects();

@@ -13,6 +13,7 @@
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/testing/fog_option.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
 
@@ -27,7 +28,7 @@ class FogFixture : public ::testing::Test {
       gPlayerSlots.allianceMask[p] = 1u << p;
     }
     gPlayerSlots.userPlayer = 0;
-    gFogOption = 1;
+    SetFogOption(1);
     gUnitTypes[kFlyer].moveType = 3;
     gUnitTypes[kDetector].abilityFlags = 1;
     gUnitTypes[kBuilding].moveType = 1;

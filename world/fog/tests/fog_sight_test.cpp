@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "world/fog/tests/fog_fixture.h"
+#include "world/testing/fog_option.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST_F(FogSightTest, TheFogOptionDecidesWhetherCellsOutOfSightFallBack) {
   for (uint32_t option : {0u, 1u}) {
     SCOPED_TRACE(option);
     SetUp();
-    gFogOption = option;
+    SetFogOption(option);
     const uint32_t u = Spawn(kWalker, 0, 10, 10, 96);
     Tick();  // tick 0
     ASSERT_TRUE(Visible(10, 10));
@@ -196,13 +197,13 @@ TEST_F(FogSightTest, RevealAroundMarksRadiusTwoFromAnyHeightForTheOtherUnitsOwne
 TEST_F(FogSightTest, ClearingForgetsEverythingAndRevealingFollowsTheOption) {
   gFogGrid1[MapCellIndex(3, 3)] = FOG_EXPLORED | (1u << 29);
   gFogGrid3[MapCellIndex(3, 3)] = 0x30003;
-  gFogOption = 1;
+  SetFogOption(1);
   FogRevealAll();
   EXPECT_EQ(Grid1(3, 3), FOG_VISIBLE | FOG_EXPLORED | (1u << 29));
   EXPECT_EQ(Grid2(3, 3), FOG_VISIBLE | FOG_EXPLORED);
   EXPECT_EQ(Grid3(3, 3), FOG_SEEING | FOG_HAVE_SEEN);
   EXPECT_EQ(Grid1(4, 3), 0u) << "unexplored cells stay dark with the fog option";
-  gFogOption = 0;
+  SetFogOption(0);
   FogRevealAll();
   EXPECT_EQ(Grid1(255, 255), FOG_VISIBLE | FOG_EXPLORED);
 

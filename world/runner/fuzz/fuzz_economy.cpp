@@ -2,28 +2,24 @@
 // game could hold them: the economy run for a while (buildings going up,
 // units in training, research under way, workers aboard), edits of single
 // fields of live and dying units and of their queued requests, the load
-// check of the pool, then three hundred more world steps. Nothing may read or
-// write outside its tables, whatever the fields say.
+// check of the pool, then more world steps. Nothing may read or write outside
+// its tables, whatever the fields say. Steps and edits are bounded so that
+// the fuzzer tries a few hundred inputs a second.
 #include <cstddef>
 #include <cstdint>
 
 #include "platform/records/packed.h"
+#include "world/runner/fuzz/fixture_world.h"
 #include "world/runner/fuzz/unit_field_edit.h"
-#include "world/runner/scenario.h"
-#include "world/runner/world_step.h"
 #include "world/state/map_header_block.h"
 #include "world/units/unit_pool.h"
 
 namespace {
 
-constexpr int kTicks = 300;
+constexpr int kTicks = 32;  // steps after the edits
 constexpr size_t kEditSize = 7;
+constexpr size_t kMaxInput = 2 + 64 * kEditSize;
 constexpr uint8_t kQueueEdits = 224;  // field bytes from here edit a queued request
-
-void Step(ScenarioRun& run) {
-  ScenarioScriptTick(run);
-  WorldStep();
-}
 
 void Edit(UnitRecord& r, uint8_t field, uint32_t v) {
   if (field < kQueueEdits) {
@@ -38,19 +34,18 @@ void Edit(UnitRecord& r, uint8_t field, uint32_t v) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > kMaxInput) return 0;
   ScenarioRun run;
-  run.options.seed = size > 0 ? data[0] : 1;
   run.options.units = 16;
   run.options.size = 32;
   run.options.economy = true;
-  ScenarioBuild(run);
-  for (int t = size > 1 ? 2 * data[1] : 0; t > 0; --t) Step(run);
+  FuzzWorldStart(run, data, size, 8);
   for (size_t i = 2; i + kEditSize <= size; i += kEditSize) {
     const uint32_t unit = NthUnit(data[i] & 1, data[i + 1]);
     if (unit == 0) continue;
     Edit(UnitAt(unit), data[i + 2], plat::ReadLE<uint32_t>(data + i + 3));
   }
   if (!UnitPoolValidate()) return 0;  // what a load refuses never runs
-  for (int t = 0; t < kTicks; ++t) Step(run);
+  for (int t = 0; t < kTicks; ++t) FuzzWorldStep(run);
   return 0;
 }
