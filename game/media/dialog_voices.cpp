@@ -43,6 +43,20 @@ void SetPath(DialogVoiceEntry& e, std::string_view path) {
   std::memcpy(e.path, path.data(), std::min<size_t>(path.size(), sizeof e.path - 1));
 }
 
+// Appends an entry; false, the table unchanged, when memory runs out.
+bool Append(uint32_t kind, std::string_view path, int32_t member) {
+  DialogVoiceEntry e{};
+  e.kind = kind;
+  SetPath(e, path);
+  e.member = member;
+  try {
+    gMapMedia.voices.push_back(e);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 bool HasData(const DialogVoiceEntry& e) { return e.kind == MEDIA_FILE || e.kind == MEDIA_MEMBER; }
 
 // A channel for a new voice: a free one, then one whose voice has ended,
@@ -162,30 +176,8 @@ void DialogVoiceTableFree() {
   gMapMedia.voices.shrink_to_fit();
 }
 
-bool DialogVoiceAddFile(std::string_view path) {
-  DialogVoiceEntry e{};
-  e.kind = MEDIA_FILE;
-  SetPath(e, path);
-  try {
-    gMapMedia.voices.push_back(e);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
-}
-
-bool DialogVoiceAddStock(int32_t number, std::string_view name) {
-  DialogVoiceEntry e{};
-  e.kind = MEDIA_STOCK;
-  SetPath(e, name);
-  e.member = number;
-  try {
-    gMapMedia.voices.push_back(e);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  return true;
-}
+bool DialogVoiceAddFile(std::string_view path) { return Append(MEDIA_FILE, path, 0); }
+bool DialogVoiceAddStock(int32_t number, std::string_view name) { return Append(MEDIA_STOCK, name, number); }
 
 bool DialogVoiceRemove(int32_t index) {
   if (!InTable(index)) return false;

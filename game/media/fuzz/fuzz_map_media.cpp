@@ -1,8 +1,7 @@
 // Arbitrary bytes as a map from outside, its media read: every video reads as
 // none, a stock number or a member of this container, the voice table as
 // empty or as entries that name nothing but this container's members after
-// the table and the voice archive; writing the media into a new container
-// and playing every voice must stay safe.
+// the table and the voice archive; playing every voice must stay safe.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -10,7 +9,6 @@
 
 #include "game/media/map_media.h"
 #include "testsupport/fuzz_folder.h"
-#include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
 
 namespace {
@@ -53,9 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testsupport::FuzzCheck(!DialogVoicePlay(i));  // no stream device: nothing plays
     DialogVoiceIsPlaying(i);
   }
-  std::filesystem::remove(testsupport::FuzzFolder() / "out.qvk");
-  if (MapMediaWriteStartVideo("out.qvk") && MapMediaWriteEndVideo("out.qvk")) DialogVoiceTableWrite("out.qvk");
-  ArchiveWriterClose();
   MapMediaReset();
   return 0;
 }

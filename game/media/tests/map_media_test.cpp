@@ -9,6 +9,7 @@
 
 #include "game/media/media_temp.h"
 #include "game/media/presentation_random.h"
+#include "game/media/tests/media_test_support.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/fs/names.h"
 #include "platform/media/media_writer.h"
@@ -40,14 +41,7 @@ std::string EntryBytes(uint32_t kind, std::string_view path, int32_t member) {
 class MapMediaTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    constexpr uint32_t kRate = 22050;
-    std::vector<int16_t> tone(kRate / 2 * 2);
-    for (size_t i = 0; i < tone.size() / 2; ++i) {
-      tone[2 * i] = tone[2 * i + 1] = static_cast<int16_t>(5000 * std::sin(2 * M_PI * 300 * i / kRate));
-    }
-    testsupport::TempGameDir scratch;
-    ASSERT_TRUE(plat::media::WriteMp3File(scratch / "v.mp3", tone.data(), tone.size() / 2, kRate, 64000));
-    gVoice = new std::string(scratch.Read("v.mp3"));
+    gVoice = new std::string(media_test::ToneMp3(22050, 500, 300, 64000));
   }
   static void TearDownTestSuite() {
     delete gVoice;
@@ -67,9 +61,7 @@ class MapMediaTest : public ::testing::Test {
   }
 
   static void StartAudio() {
-    plat::SoundOptions options;
-    options.output = plat::SoundOutput::kManual;
-    ASSERT_TRUE(SoundInit(options));
+    media_test::StartManualSound();
     ASSERT_TRUE(MediaAudioOpen());
   }
   // A container whose members 0-26 are fillers, then `media` in order.

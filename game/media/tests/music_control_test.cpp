@@ -8,6 +8,7 @@
 #include <set>
 
 #include "game/media/presentation_random.h"
+#include "game/media/tests/media_test_support.h"
 #include "game/shell/setup/setup_data.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/media/media_writer.h"
@@ -26,13 +27,7 @@ constexpr uint32_t kTrackMs = 600;
 class MusicControlTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::vector<int16_t> tone(kRate * kTrackMs / 1000 * 2);
-    for (size_t i = 0; i < tone.size() / 2; ++i) {
-      tone[2 * i] = tone[2 * i + 1] = static_cast<int16_t>(6000 * std::sin(2 * M_PI * 330 * i / kRate));
-    }
-    testsupport::TempGameDir scratch;
-    ASSERT_TRUE(plat::media::WriteMp3File(scratch / "t.mp3", tone.data(), tone.size() / 2, kRate, 128000));
-    gTrack = new std::string(scratch.Read("t.mp3"));
+    gTrack = new std::string(media_test::ToneMp3(kRate, kTrackMs, 330, 128000));
   }
   static void TearDownTestSuite() {
     delete gTrack;
@@ -44,10 +39,7 @@ class MusicControlTest : public ::testing::Test {
       ASSERT_TRUE(ArchiveAddEntry(MUSIC_ARCHIVE, "TRACK", gTrack->data(), static_cast<uint32_t>(gTrack->size()), 20,
                                   ARCHIVE_STORED));
     }
-    plat::SoundOptions options;
-    options.output = plat::SoundOutput::kManual;
-    options.rate = kRate;
-    ASSERT_TRUE(SoundInit(options));
+    media_test::StartManualSound(kRate);
     gSetupData.musicLevel = kSetupDefaultMusicLevel;
     gPlayerSlots.userPlayer = 0;
     gPlayerSlots.tribes[0] = 0;

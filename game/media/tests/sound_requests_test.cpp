@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/media/sound_effects.h"
+#include "game/media/tests/media_test_support.h"
 #include "game/session/game_start.h"
 #include "game/shell/setup/setup_data.h"
 #include "platform/sound/mixer.h"
@@ -25,25 +26,11 @@ constexpr int16_t kLevel = 1000;
 constexpr int32_t kSound = 40;
 constexpr uint32_t kUnit = 5 * UNIT_RECORD_SIZE;
 
-// `frames` mono 16-bit samples of one value.
-std::string Level16(size_t frames, int16_t value) {
-  std::string s(frames * 2, '\0');
-  for (size_t i = 0; i < frames; ++i) {
-    s[i * 2] = static_cast<char>(value & 0xFF);
-    s[i * 2 + 1] = static_cast<char>((value >> 8) & 0xFF);
-  }
-  return s;
-}
-
 class SoundRequestsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::SoundOptions options;
-    options.output = plat::SoundOutput::kManual;
-    options.rate = kRate;
-    ASSERT_TRUE(SoundInit(options));
-    const std::string wave = WaveBuild(1, kRate, 16, Level16(kRate, kLevel));
-    for (int32_t n = 0; n <= kSound; ++n) ASSERT_EQ(WaveLoadFromMemory({reinterpret_cast<const uint8_t*>(wave.data()), wave.size()}), n);
+    media_test::StartManualSound(kRate);
+    media_test::LoadLevelSlots(kSound + 1, kRate, kLevel, kRate);
     gSoundEnabled = true;
     gSetupData.effectsAttenuation = 0;
     SoundRequestsClear();

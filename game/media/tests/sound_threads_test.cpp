@@ -7,6 +7,7 @@
 
 #include "game/media/sound_effects.h"
 #include "game/media/sound_requests.h"
+#include "game/media/tests/media_test_support.h"
 #include "game/shell/setup/setup_data.h"
 #include "platform/sound/mixer.h"
 #include "w95_lib/sound/sound_channels.h"
@@ -15,13 +16,8 @@
 namespace {
 
 TEST(SoundThreadsTest, ButtonSoundsDuringFlushes) {
-  plat::SoundOptions options;
-  options.output = plat::SoundOutput::kManual;
-  ASSERT_TRUE(SoundInit(options));
-  const std::string wave = WaveBuild(1, 22050, 16, std::string(400, '\x10'));
-  for (int32_t n = 0; n < 8; ++n) {
-    ASSERT_EQ(WaveLoadFromMemory({reinterpret_cast<const uint8_t*>(wave.data()), wave.size()}), n);
-  }
+  media_test::StartManualSound();
+  media_test::LoadLevelSlots(8, 200, 1000);
   gSetupData.effectsAttenuation = 0;
   gSoundEnabled = true;
   SoundRequestsClear();

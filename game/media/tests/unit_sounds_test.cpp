@@ -8,6 +8,7 @@
 
 #include "game/media/sound_effects.h"
 #include "game/media/sound_requests.h"
+#include "game/media/tests/media_test_support.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/sound/mixer.h"
 #include "w95_lib/services/timer.h"
@@ -29,11 +30,8 @@ constexpr int32_t kBuildingType = 100;
 class UnitSoundsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plat::SoundOptions options;
-    options.output = plat::SoundOutput::kManual;
-    ASSERT_TRUE(SoundInit(options));
-    const std::string wave = WaveBuild(1, 22050, 16, std::string(64, '\x10'));
-    for (int32_t n = 0; n < 120; ++n) WaveLoadFromMemory({reinterpret_cast<const uint8_t*>(wave.data()), wave.size()});
+    media_test::StartManualSound();
+    media_test::LoadLevelSlots(120, 32, 1000);
     gSoundEnabled = true;
     gSetupData.effectsAttenuation = 0;
     SoundRequestsClear();

@@ -1,8 +1,7 @@
 // The program's sound hooks in a running battle: with sound on, the world's
 // sound requests draw the local generator and play at each step's flush; the
-// state every machine shares must not see it. Each tick's checksum of the
-// world, without the local generator's state, is the same with sound on and
-// off.
+// state every machine shares must not see it: each tick's shared checksum is
+// the same with sound on and off.
 #include "game/shell/media_hooks.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 
 #include "game/media/sound_effects.h"
 #include "game/media/sound_requests.h"
+#include "game/media/tests/media_test_support.h"
 #include "game/session/session_calls.h"
 #include "game/shell/setup/setup_data.h"
 #include "platform/sound/mixer.h"
@@ -19,22 +19,13 @@
 #include "w95_lib/wave_format/wave_format.h"
 #include "world/fog/fog_grids.h"
 #include "world/runner/scenario.h"
-#include "world/runner/world_checksum.h"
 #include "world/runner/world_step.h"
 #include "world/services/game_hooks.h"
 #include "world/state/map_header_block.h"
+#include "world/state/shared_checksum.h"
 #include "world/types/unit_types.h"
 
 namespace {
-
-// The world's checksum with the local generator's state left out.
-uint64_t SharedChecksum() {
-  const LocalRandomState local = gMapHeaderBlock.localRandom;
-  gMapHeaderBlock.localRandom = LocalRandomState{};
-  const uint64_t sum = WorldChecksum();
-  gMapHeaderBlock.localRandom = local;
-  return sum;
-}
 
 struct BattleRun {
   std::vector<uint64_t> sums;
@@ -45,11 +36,8 @@ struct BattleRun {
 BattleRun Battle(bool sound) {
   gSoundEnabled = false;
   if (sound) {
-    plat::SoundOptions options;
-    options.output = plat::SoundOutput::kManual;
-    EXPECT_TRUE(SoundInit(options));
-    const std::string wave = WaveBuild(1, 22050, 16, std::string(2000, '\x10'));
-    for (int n = 0; n < 40; ++n) WaveLoadFromMemory({reinterpret_cast<const uint8_t*>(wave.data()), wave.size()});
+    media_test::StartManualSound();
+    media_test::LoadLevelSlots(40, 1000, 1000);
     gSoundEnabled = true;
   }
   gSetupData.effectsAttenuation = 0;
@@ -74,7 +62,7 @@ BattleRun Battle(bool sound) {
     WorldStep();
     SessionCall(gSessionCalls.flushSoundRequests);
     if (sound) out.played = std::max(out.played, SoundMixer()->PlayingVoices());
-    out.sums.push_back(SharedChecksum());
+    out.sums.push_back(SharedStateChecksum());
   }
   out.local = gMapHeaderBlock.localRandom;
   SoundShutdown();
