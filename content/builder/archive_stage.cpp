@@ -3,6 +3,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/media/media_writer.h"
 #include "tools/qvz/core/pack_list_run.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/services/game_folder.h"
@@ -53,6 +54,14 @@ void ArchiveStage::Add(uint32_t member, std::string_view fileName, std::string_v
 std::filesystem::path ArchiveStage::PathFor(std::string_view fileName) const {
   CheckName(fileName);
   return stageDir_ / std::string(fileName);
+}
+
+void ArchiveStage::AddMp3(std::string_view fileName, const std::vector<int16_t>& stereo, uint32_t rate,
+                          uint32_t bitRate) {
+  if (!plat::media::WriteMp3File(PathFor(fileName), stereo.data(), stereo.size() / 2, rate, bitRate)) {
+    throw std::runtime_error("cannot encode " + std::string(fileName));
+  }
+  Added(fileName);
 }
 
 void ArchiveStage::Added(std::string_view fileName) {

@@ -28,6 +28,9 @@ class ArchiveStage {
   // themselves; call Added after the file was written.
   std::filesystem::path PathFor(std::string_view fileName) const;
   void Added(std::string_view fileName);
+  // Encodes stereo 16-bit samples as constant-bit-rate MP3 into the next
+  // member's file; throws std::runtime_error naming the file when it fails.
+  void AddMp3(std::string_view fileName, const std::vector<int16_t>& stereo, uint32_t rate, uint32_t bitRate);
 
   size_t MemberCount() const { return names_.size(); }
   const std::string& ArchiveName() const { return archiveName_; }

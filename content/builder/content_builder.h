@@ -27,6 +27,8 @@ void BuildInterfaceArchive(const BuildPaths& paths);
 std::string FogShadeTable(int table);
 // "VK7_05.QVC": the fixed sound effects.
 void BuildSoundArchive(const BuildPaths& paths);
+// "VK7_04.QVC": the stock dialog voices.
+void BuildVoiceArchive(const BuildPaths& paths);
 // "VK7_07.QVC": the direction tables.
 void BuildDirectionArchive(const BuildPaths& paths);
 // "VK7_08.QVC": the movies.

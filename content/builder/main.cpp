@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     };
     const Step steps[] = {
         {content::kSystemArchive, content::BuildSystemArchive},       {content::kInterfaceArchive, content::BuildInterfaceArchive},
-        {content::kSoundArchive, content::BuildSoundArchive},
+        {content::kSoundArchive, content::BuildSoundArchive},       {content::kVoiceArchive, content::BuildVoiceArchive},
         {content::kDirectionArchive, content::BuildDirectionArchive}, {content::kMovieArchive, content::BuildMovieArchive},
         {content::kUnitArchive, content::BuildUnitArchive},           {content::kTableArchive, content::BuildTableArchive},
         {content::kMagicArchive, content::BuildMagicArchive},

@@ -1,6 +1,7 @@
 // "VK7_08.QVC": the movies, stored so that they play in place. 0, 1 and 2 the
 // opening movies, played one after another (at the first start, and from the
-// main menu); 3 the ending movie. Each is a few seconds of frames painted by
+// main menu); 3 the ending movie; 4 and 5 the stock briefing videos a map can
+// name as its start or end video. Each is a few seconds of frames painted by
 // code at 320 x 240, 12 frames a second, with a sound track.
 #include <algorithm>
 #include <cmath>
@@ -91,6 +92,29 @@ void PaintFrame(int movie, uint32_t f, uint32_t n, Canvas& c) {
       }
       break;
     }
+    case 4: {  // a briefing: a map unrolls and a route is drawn across it
+      c.FillRect(0, 0, kWidth, kHeight, Shade(0, 0.08));
+      const int32_t width = static_cast<int32_t>(40 + 240 * std::min(1.0, t * 2));
+      c.FillRect((kWidth - width) / 2, 40, width, 160, Shade(64, 0.55));
+      c.FrameRect((kWidth - width) / 2, 40, width, 160, Shade(64, 0.2));
+      const int32_t steps = static_cast<int32_t>(std::max(0.0, t * 2 - 1) * 20);
+      for (int32_t i = 0; i < steps; ++i) c.FillCircle(60 + i * 10, static_cast<int32_t>(150 - 60 * std::sin(i / 6.0)), 2, Shade(0, 0.2));
+      Centred(c, 225, 16, "작전 지도", Shade(192, fade));
+      break;
+    }
+    case 5: {  // a victory: rays behind a raised banner
+      c.FillRect(0, 0, kWidth, kHeight, Shade(64, 0.15));
+      for (int k = 0; k < 12; ++k) {
+        const double angle = k * M_PI / 6 + t;
+        for (int r = 20; r < 160; r += 6) {
+          c.FillCircle(kWidth / 2 + static_cast<int32_t>(std::cos(angle) * r),
+                       110 + static_cast<int32_t>(std::sin(angle) * r), 1, Shade(64, 0.5 + 0.4 * fade));
+        }
+      }
+      c.FillRect(kWidth / 2 - 40, static_cast<int32_t>(160 - 90 * std::min(1.0, t * 1.5)), 80, 60, Shade(128, 0.6));
+      Centred(c, 225, 16, "승리", Shade(192, fade));
+      break;
+    }
     default: {  // the ending: the title sinks into the dark
       for (int32_t y = 0; y < kHeight; ++y) c.FillRect(0, y, kWidth, 1, Shade(64, (1 - t) * 0.5 * y / kHeight));
       Centred(c, static_cast<int32_t>(110 + 30 * t), 32, "끝", Shade(192, fade));
@@ -102,7 +126,7 @@ void PaintFrame(int movie, uint32_t f, uint32_t n, Canvas& c) {
 
 std::vector<int16_t> Soundtrack(int movie, double seconds) {
   Track track(kAudioRate, seconds);
-  static const int kRoots[4] = {57, 60, 55, 50};
+  static const int kRoots[6] = {57, 60, 55, 50, 53, 60};
   const int root = kRoots[movie];
   const int chord[3] = {0, movie == 3 ? 3 : 4, 7};
   for (int k = 0; k < 3; ++k) {
@@ -121,8 +145,8 @@ std::vector<int16_t> Soundtrack(int movie, double seconds) {
 void BuildMovieArchive(const BuildPaths& paths) {
   ArchiveStage stage(paths.out, kMovieArchive, ARCHIVE_STORED);
   const PaletteFile palette = MoviePalette();
-  static const uint32_t kFrames[4] = {30, 24, 24, 30};
-  for (int movie = 0; movie <= static_cast<int>(kEndingMovieMember); ++movie) {
+  static const uint32_t kFrames[6] = {30, 24, 24, 30, 24, 18};
+  for (int movie = 0; movie <= static_cast<int>(kStockBriefingMovieMembers[1]); ++movie) {
     plat::media::MovieSpec spec;
     spec.width = kWidth;
     spec.height = kHeight;

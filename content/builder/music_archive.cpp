@@ -13,7 +13,6 @@
 #include "content/builder/content_builder.h"
 #include "content/members/content_members.h"
 #include "content/builder/synth.h"
-#include "platform/media/media_writer.h"
 #include "w95_lib/archive/archive_format.h"
 
 namespace content {
@@ -127,10 +126,7 @@ void BuildMusicArchive(const BuildPaths& paths) {
     const std::vector<int16_t> samples = Compose(PieceFor(member));
     char name[16];
     std::snprintf(name, sizeof name, "music%02d.mp3", member);
-    if (!plat::media::WriteMp3File(stage.PathFor(name), samples.data(), samples.size() / 2, kRate, kBitRate)) {
-      throw std::runtime_error(std::string("cannot encode ") + name);
-    }
-    stage.Added(name);
+    stage.AddMp3(name, samples, kRate, kBitRate);
   }
   stage.Pack();
 }

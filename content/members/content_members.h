@@ -57,6 +57,14 @@ inline constexpr char kTilesetArchive[] = "VK7_03.QVC";
 constexpr uint32_t kTilesetFirstMember = 0;
 constexpr uint32_t kTilesetDoodads = 14;
 
+// "VK7_04.QVC": the campaigns' briefing pages at 20 x campaign + 80 x stage,
+// and the stock dialog voices a map's voice table names by member number at
+// the numbers between them. Until the campaigns' pages exist, member 0 holds
+// a placeholder.
+inline constexpr char kVoiceArchive[] = "VK7_04.QVC";
+constexpr uint32_t kBriefingPagePlaceholderMember = 0;
+constexpr uint32_t kStockVoiceMembers[] = {1, 2, 3, 4};
+
 // "VK7_05.QVC": the fixed sounds; member n is sound number n.
 inline constexpr char kSoundArchive[] = "VK7_05.QVC";
 constexpr uint32_t kFixedSoundCount = 33;
@@ -75,6 +83,8 @@ constexpr SpriteGroupRun kSystemSpriteGroups[] = {{2, 1, 9},    {11, 1, 9},   {2
 inline constexpr char kMovieArchive[] = "VK7_08.QVC";
 constexpr uint32_t kOpeningMovieMembers[] = {0, 1, 2};
 constexpr uint32_t kEndingMovieMember = 3;
+// Stock briefing videos a map's start or end video names by member number.
+constexpr uint32_t kStockBriefingMovieMembers[] = {4, 5};
 
 // "VK7_09.QVC": one unit bundle per unit type; "VK7_11.QVC" one magic bundle
 // per magic kind; "VK7_12.QVC" one weapon bundle per weapon.

@@ -366,7 +366,7 @@ class BootedContentTest : public ::testing::Test {
   }
   static void Reset() {
     BootServicesReset();
-    gMusicController = MusicControllerCalls{};
+    MusicControllerCallsReset();
     LibHooksReset();
     InstallLibraryHooks();
     AppContextReset();

@@ -411,8 +411,10 @@ TEST_F(ContentSetTest, UpgradeAndItemTablesLoadWithTheirNames) {
 // --- archive 08: the movies --------------------------------------------------
 
 TEST_F(ContentSetTest, MoviesAreStoredAndOpenInPlace) {
-  EXPECT_EQ(MemberCount(kMovieArchive), kEndingMovieMember + 1);
-  for (uint32_t member = 0; member <= kEndingMovieMember; ++member) {
+  const uint32_t count = kStockBriefingMovieMembers[1] + 1;
+  EXPECT_EQ(kStockBriefingMovieMembers[0], kEndingMovieMember + 1);
+  EXPECT_EQ(MemberCount(kMovieArchive), count);
+  for (uint32_t member = 0; member < count; ++member) {
     SCOPED_TRACE(member);
     ArchiveReader reader;
     ASSERT_TRUE(reader.OpenEntry(kMovieArchive, member));
@@ -425,7 +427,7 @@ TEST_F(ContentSetTest, MoviesAreStoredAndOpenInPlace) {
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(movie->width(), 320u);
     EXPECT_EQ(movie->height(), 240u);
-    EXPECT_GE(movie->frameCount(), 24u);
+    EXPECT_GE(movie->frameCount(), 18u);
     EXPECT_EQ(movie->fpsNum() / movie->fpsDen(), 12u);
     EXPECT_TRUE(movie->DoFrame());
   }

@@ -38,6 +38,7 @@ CurrentMap gCurrentMap;
 namespace {
 
 std::string gError;
+std::string gSaveTarget;  // the name the save in progress puts its file in place as
 
 bool Fail(std::string_view path, const std::string& reason) {
   gError = plat::cp949::ToUtf8(path) + ": " + reason;
@@ -206,6 +207,8 @@ void Run(F* f) {
 
 const std::string& MapContainerError() { return gError; }
 
+std::string_view MapSaveTarget() { return gSaveTarget; }
+
 bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origin) {
   gError.clear();
   std::string reason;
@@ -240,7 +243,10 @@ bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origi
     return Fail(path, reason);
   }
 
-  // Commit: nothing from here on can refuse the map.
+  // Commit: nothing from here on can refuse the map. The media of the map
+  // before are forgotten first; the media owner reads this map's.
+  const MapContainerHooks& hooks = gMapContainerHooks;
+  Run(hooks.mediaReset);
   for (const Block& b : Blocks(s)) std::memcpy(b.live, b.staged, b.size);
   for (MapMemberOwner* o : owners) o->Commit();
   CommitTileset();
@@ -248,8 +254,6 @@ bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origi
   if (clearRoom) gRoomSettings = RoomSettings{};
   if (localGame) gLocalGame = 1;
   gAlliedVictoryMask = gMapHeaderBlock.alliedVictoryMask;
-  const MapContainerHooks& hooks = gMapContainerHooks;
-  Run(hooks.mediaReset);
   if (hooks.mediaSetMapPath) hooks.mediaSetMapPath(path);
   staging.reset();
 
@@ -331,9 +335,13 @@ bool WriteMember(std::string_view archive, uint32_t index) {
 bool SaveGame(std::string_view path, std::string_view title) {
   gError.clear();
   const MapContainerHooks& hooks = gMapContainerHooks;
-  if (hooks.mediaExtractToTemp && !hooks.mediaExtractToTemp(gCurrentMap.path)) {
-    return Fail(path, "the map's media cannot be copied out of " + plat::cp949::ToUtf8(gCurrentMap.path));
+  if (hooks.mediaExtractToTemp && !hooks.mediaExtractToTemp(path)) {
+    return Fail(path, "the map's media cannot be copied out of it");
   }
+  gSaveTarget = std::string(path);
+  struct TargetClear {
+    ~TargetClear() { gSaveTarget.clear(); }
+  } targetClear;
   SetTitle(title);
   gMapHeaderBlock.localGame = gLocalGame;
   gMapHeaderBlock.alliedVictoryMask = gAlliedVictoryMask;

@@ -36,6 +36,10 @@ bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origi
 // written or the file cannot be put in place; MapContainerError() says which.
 bool SaveGame(std::string_view path, std::string_view title);
 
+// During a save, the name its file is put in place as (the members are
+// written into a temporary file first); empty otherwise.
+std::string_view MapSaveTarget();
+
 // The last load's or save's failure, as UTF-8: the file, then the reason.
 const std::string& MapContainerError();
 

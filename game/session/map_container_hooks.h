@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/media/map_media.h"
+
 struct MapContainerHooks {
   // Session state read by a load. Null: no multiplayer game; no replay.
   bool (*multiplayerGame)() = nullptr;
@@ -25,12 +27,13 @@ struct MapContainerHooks {
   bool (*tilesetStage)(int32_t set, std::string& reason) = nullptr;
   void (*tilesetCommit)() = nullptr;
 
-  // The map's media: forgotten when a load commits, then told the map's
-  // path; before a save, media kept inside the file about to be replaced are
-  // copied out (false fails the save).
-  void (*mediaReset)() = nullptr;
-  void (*mediaSetMapPath)(std::string_view path) = nullptr;
-  bool (*mediaExtractToTemp)(std::string_view path) = nullptr;
+  // The map's media: forgotten when a load commits (before the media owner
+  // reads the new map's), then told the map's path; before a save, media
+  // kept inside the file about to be replaced are copied out (false fails
+  // the save). The map media module's own by default.
+  void (*mediaReset)() = MapMediaReset;
+  void (*mediaSetMapPath)(std::string_view path) = MapMediaSetMapPath;
+  bool (*mediaExtractToTemp)(std::string_view path) = MapMediaExtractToTemp;
 
   // The steps after a commit, in this order: avatar production set-up; the
   // interface sprites of the local tribe (false fails the load); noting the

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <memory>
 
+#include "game/media/map_media.h"
+#include "game/session/map_container.h"
 #include "game/session/map_members.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/archive/archive_writer.h"
@@ -223,67 +225,34 @@ class ForcesOwner : public MapMemberOwner {
   bool staged_ = false;
 };
 
-// The map's media members kept whole: the start and end videos, the dialog
-// voice list and the voice members after it, each written back stored under
-// the name it was read with. A replay's own last member is not the map's.
-class KeptMediaOwner : public MapMemberOwner {
+// The map's media: the start and end videos, the dialog voice table and the
+// voices' data members, read when a load commits (media never refuse a map:
+// malformed members read as none or an empty table) and written through the
+// map media module at their place in the member order.
+class MediaOwner : public MapMemberOwner {
  public:
-  KeptMediaOwner() { Reset(); }
-
-  void Reset() {
-    current_ = Defaults();
-    staged_.clear();
-  }
-
-  bool Stage(const MapStageView& view, std::string& reason) override {
-    staged_ = Defaults();
-    for (uint32_t index = MAP_MEMBER_START_VIDEO; view.source.Has(index); ++index) {
-      Member m;
-      m.growth = index == MAP_MEMBER_VOICES ? MAP_MEMBER_GROWTH : 20;
-      if (!view.source.ReadWhole(index, m.bytes, m.name, reason)) return false;
-      if (!view.source.Has(index + 1) && m.name == "Replay") break;
-      const uint32_t slot = index - MAP_MEMBER_START_VIDEO;
-      if (slot < staged_.size()) staged_[slot] = std::move(m);
-      else staged_.push_back(std::move(m));
-    }
+  bool Stage(const MapStageView& view, std::string&) override {
+    staged_ = Source{std::string(view.source.Path()), view.source.Indexed(0)};
     return true;
   }
   void Commit() override {
-    current_.swap(staged_);
-    staged_.clear();
+    MapMediaReadStartVideo(staged_.path, staged_.first);
+    MapMediaReadEndVideo(staged_.path, staged_.first);
+    DialogVoiceTableRead(staged_.path, staged_.first);
+    staged_ = Source{};
   }
-  void Discard() override { staged_.clear(); }
+  void Discard() override { staged_ = Source{}; }
   bool Write(std::string_view path) override {
-    for (const Member& m : current_) {
-      if (!ArchiveAddEntry(path, m.name, m.bytes.data(), static_cast<uint32_t>(m.bytes.size()), m.growth,
-                           ARCHIVE_STORED)) {
-        return false;
-      }
-    }
-    return true;
+    return MapMediaWriteStartVideo(path) && MapMediaWriteEndVideo(path) &&
+           DialogVoiceTableWrite(path, MapSaveTarget());
   }
 
  private:
-  struct Member {
-    std::string name;
-    std::vector<uint8_t> bytes;
-    uint32_t growth = 20;
+  struct Source {
+    std::string path;
+    uint32_t first = 0;
   };
-  // A map without media: no start or end video (one zero byte each) and an
-  // empty voice list (a count of 0).
-  static std::vector<Member> Defaults() {
-    std::vector<Member> members(3);
-    for (uint32_t i = 0; i < 3; ++i) {
-      const MapMember& m = kMapMembers[MAP_MEMBER_START_VIDEO + i];
-      members[i].name = m.name;
-      members[i].growth = m.growth;
-      members[i].bytes.assign(i < 2 ? 1 : 4, 0);
-    }
-    return members;
-  }
-
-  std::vector<Member> current_;
-  std::vector<Member> staged_;
+  Source staged_;
 };
 
 KeptBlockOwner gKeptTriggers(MAP_MEMBER_TRIGGERS, false);
@@ -293,10 +262,10 @@ KeptBlockOwner gKeptAvatars(MAP_MEMBER_AVATARS, false);
 KeptBlockOwner gKeptAi(MAP_MEMBER_AI, false);
 OverridesOwner gOverridesOwner;
 ForcesOwner gForcesOwner;
-KeptMediaOwner gKeptMedia;
+MediaOwner gMediaOwner;
 
 const MapMemberOwners kDefaultOwners{&gKeptTriggers, &gEffectPoolOwner, &gMapObjectPoolOwner, &gKeptAvatars,
-                                     &gKeptAi,       &gOverridesOwner, &gForcesOwner,     &gKeptMedia};
+                                     &gKeptAi,       &gOverridesOwner, &gForcesOwner,     &gMediaOwner};
 
 }  // namespace
 
@@ -305,7 +274,7 @@ MapMemberOwners gMapMemberOwners = kDefaultOwners;
 void MapMemberOwnersReset() {
   gMapMemberOwners = kDefaultOwners;
   for (KeptBlockOwner* o : {&gKeptTriggers, &gKeptAvatars, &gKeptAi}) o->Reset();
-  gKeptMedia.Reset();
+  MapMediaReset();
   EffectPoolFresh();
   MapObjectPoolFresh();
 }

@@ -7,6 +7,7 @@
 #include "game/render/unit_draw.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container_hooks.h"
+#include "game/shell/media_hooks.h"
 #include "game/shell/screen_setup.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/app/app_context.h"
@@ -67,6 +68,8 @@ void InstallLibraryHooks() {
     out = {o.item, o.x, o.y, o.next};
     return true;
   };
+  // Sounds, music and the map's media.
+  InstallMediaHooks();
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

@@ -47,7 +47,8 @@ struct WorldGameHooks {
   // Queues sound slot `sound` for this tick placed at the unit (silent where
   // the local player does not see it).
   void (*requestUnitSound)(int32_t sound, uint32_t unit) = nullptr;
-  // The same placed at a map point (silent where unexplored).
+  // The same placed at a map point (silent where the local player does not
+  // see it, or off the map).
   void (*requestPointSound)(int32_t sound, int32_t x, int32_t y) = nullptr;
   // The renderer's run-length blits at screen (x, y): in the owner's team
   // colours, and blended over the background at level 0-31.

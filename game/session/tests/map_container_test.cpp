@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,7 +145,7 @@ TEST_F(MapContainerTest, LoadRunsItsStepsInOrder) {
   gCalls.clear();
   ASSERT_TRUE(LoadSavedGame("m.qvk", 0));
   const std::vector<std::string> expected = {
-      "tileset stage 2", "tileset commit", "media reset", "media path m.qvk", "avatars", "interface 1",
+      "tileset stage 2", "media reset", "tileset commit", "media path m.qvk", "avatars", "interface 1",
       "store counts",    "layout",         "minimap",     "animated cells",   "view",    "selection",
       "triggers",        "interface state"};
   EXPECT_EQ(gCalls, expected);
@@ -256,7 +257,7 @@ TEST_F(MapContainerTest, ShortTriggersAvatarsAndAiLoadWithTheRestZero) {
   EXPECT_EQ(MapKeptBlock(MAP_MEMBER_AI), std::string(40320, '\0'));
 }
 
-TEST_F(MapContainerTest, MediaMembersAndVoicesTravelWhole) {
+TEST_F(MapContainerTest, MediaAreReadFromTheMapAndWrittenIntoTheSave) {
   ASSERT_TRUE(SaveGame("m.qvk", "Media"));
   std::vector<Member> members = maptest::ReadMembers("m.qvk");
   members[27] = {"intro.bik", 0, archive_test::NoiseBytes(5000, 9)};
@@ -264,6 +265,8 @@ TEST_F(MapContainerTest, MediaMembersAndVoicesTravelWhole) {
   std::string voices(4 + 268, '\0');
   voices[0] = 1;
   voices[4] = 2;
+  std::memcpy(voices.data() + 8, "elsewhere.qvk", 13);
+  voices[4 + 264] = 77;
   members[29].bytes = voices;
   members.push_back({"voice1.mp3", 0, archive_test::NoiseBytes(3000, 10)});
   members.push_back({"Replay", 2, "a replay's own member"});
@@ -272,12 +275,22 @@ TEST_F(MapContainerTest, MediaMembersAndVoicesTravelWhole) {
   ASSERT_TRUE(SaveGame("again.qvk", "Media"));
   const std::vector<Member> again = maptest::ReadMembers("again.qvk");
   ASSERT_EQ(again.size(), 31u);  // the replay's member stays behind
+  // The stored start video and the voice are copied from the map, named
+  // after it; the stock end video keeps its key; the voice is named as a
+  // member of the file the save became.
+  std::string written(4 + 268, '\0');
+  written[0] = 1;
+  written[4] = 2;
+  std::memcpy(written.data() + 8, "again.qvk", 9);
+  written[4 + 264] = 30;
+  const Member expected[] = {{"media.qvk", 0, members[27].bytes}, members[28], {"DLG_MP3_INFO", 0, written},
+                             {"media.qvk", 0, members[30].bytes}};
   for (uint32_t i = 27; i < 31; ++i) {
-    EXPECT_EQ(again[i].name, members[i].name) << i;
-    EXPECT_EQ(again[i].bytes, members[i].bytes) << i;
+    EXPECT_EQ(again[i].name, expected[i - 27].name) << i;
+    EXPECT_EQ(again[i].bytes, expected[i - 27].bytes) << i;
     EXPECT_EQ(again[i].method, 0) << i;
   }
-  EXPECT_EQ(gCalls.back(), "media extract media.qvk");
+  EXPECT_EQ(gCalls.back(), "media extract again.qvk");
 }
 
 // An owner that records its calls, standing in for the effect and map-object
@@ -321,8 +334,9 @@ TEST_F(MapContainerTest, OwnersAreStagedCommittedDiscardedAndWrittenInTurn) {
   gCalls.clear();
   ASSERT_TRUE(LoadSavedGame("pools.qvk", 0)) << MapContainerError();
   EXPECT_EQ(std::vector<std::string>(gCalls.begin(), gCalls.begin() + 4),
-            (std::vector<std::string>{"stage OBB heads 168", "stage OBI heads 168", "tileset stage 2", "commit OBB"}));
-  EXPECT_EQ(gCalls[4], "commit OBI");
+            (std::vector<std::string>{"stage OBB heads 168", "stage OBI heads 168", "tileset stage 2", "media reset"}));
+  EXPECT_EQ(gCalls[4], "commit OBB");
+  EXPECT_EQ(gCalls[5], "commit OBI");
   EXPECT_EQ(std::string(effects.bytes_.begin(), effects.bytes_.end()), members[6].bytes);
   gCalls.clear();
   ASSERT_TRUE(SaveGame("out.qvk", "Pools"));

@@ -142,7 +142,7 @@ class BootLoadTest : public ::testing::Test {
   }
   static void Reset() {
     BootServicesReset();
-    gMusicController = MusicControllerCalls{};
+    MusicControllerCallsReset();
     LibHooksReset();
     InstallLibraryHooks();
     AppContextReset();

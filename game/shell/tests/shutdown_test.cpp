@@ -186,7 +186,7 @@ TEST_F(Shutdown, GameThreadAbortLeavesFromAnyDepthAndClosesTheProgram) {
   EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
   EXPECT_FALSE(gRanOn.load());
   EXPECT_EQ(musicClosed.load(), 1);
-  gMusicController = MusicControllerCalls{};
+  MusicControllerCallsReset();
 }
 
 }  // namespace

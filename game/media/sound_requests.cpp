@@ -1,0 +1,134 @@
+#include "game/media/sound_requests.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+#include "game/media/sound_effects.h"
+#include "game/session/game_start.h"
+#include "game/shell/setup/setup_data.h"
+#include "w95_lib/sound/sound_channels.h"
+#include "world/fog/fog_grids.h"
+#include "world/map/map_layers.h"
+#include "world/random/game_random.h"
+#include "world/services/map_view.h"
+#include "world/state/map_properties_block.h"
+#include "world/state/player_setup_block.h"
+#include "world/units/unit_pool.h"
+
+SoundRequest gSoundRequests[SOUND_REQUEST_SLOTS];
+
+namespace {
+
+constexpr int32_t kCellPixels = 32;
+constexpr int32_t kPixelAttenuation = 8;
+
+// A number the channels can play: inside the table and loaded.
+bool Playable(int32_t sound) {
+  return sound >= 0 && sound < SOUND_REQUEST_SLOTS && sound < gSoundChannels.slotCount;
+}
+
+// Plays the slot at the volume and pan given, as one step against the other
+// thread's plays.
+void PlaySlot(int32_t sound, int32_t volume, int32_t pan) {
+  std::lock_guard<std::recursive_mutex> hold(gSoundChannels.lock);
+  SoundSetVolume(sound, volume);
+  SoundSetPan(sound, pan);
+  SoundPlayDuplicate(sound);
+}
+
+bool InSight(int32_t cellX, int32_t cellY) {
+  return (gFogGrid1[MapCellIndex(cellX, cellY)] & FOG_VISIBLE) != 0;
+}
+
+SoundPlace PlaceInView(int32_t x, int32_t y) {
+  const int32_t dx = x - gViewX - gViewSpan.halfWidth;
+  const int32_t dy = y - gViewY - gViewSpan.halfHeight;
+  const int32_t far = std::max(std::abs(dx), std::abs(dy));
+  return {std::max(-kPixelAttenuation * far, SOUND_SILENT), dx};
+}
+
+int32_t TribeOrFirst(int32_t tribe) { return tribe >= 0 && tribe < 4 ? tribe : 0; }
+
+}  // namespace
+
+int32_t AttenuationVolume(int32_t attenuation) {
+  const int32_t a = std::clamp(attenuation, SOUND_SILENT, 0);
+  return kAttenuationVolumes[(a - SOUND_SILENT) / 625];
+}
+
+int32_t EffectsLevelForSlider(int32_t slider) { return slider * 10000 / 15 - 10000; }
+
+void RequestSound(int32_t sound, int32_t attenuation, int32_t pan) {
+  if (!gSoundEnabled || !Playable(sound)) return;
+  const int32_t a = attenuation + gSetupData.effectsAttenuation;
+  if (a <= SOUND_SILENT) return;
+  const int32_t volume = AttenuationVolume(a);
+  SoundRequest& r = gSoundRequests[sound];
+  if (r.queued && r.volume >= volume) return;
+  r = {1, volume, pan};
+}
+
+void RequestUnitSound(int32_t sound, uint32_t unit) {
+  const SoundPlace p = SoundPlaceForUnit(unit);
+  RequestSound(sound, p.attenuation, p.pan);
+}
+
+void RequestPointSound(int32_t sound, int32_t x, int32_t y) {
+  const SoundPlace p = SoundPlaceForPoint(x, y);
+  RequestSound(sound, p.attenuation, p.pan);
+}
+
+void RequestNoticeSound() { RequestSound(SOUND_NOTICE, 0, 0); }
+
+void RequestPairSound(int32_t n) {
+  if (!gSoundEnabled) return;
+  RequestSound(SOUND_PAIR_FIRST + 2 * n + static_cast<int32_t>(LocalRandom(2)), 0, 0);
+}
+
+void FlushSoundRequests() {
+  if (!gSoundEnabled) return;
+  for (int32_t sound = 0; sound < SOUND_REQUEST_SLOTS; ++sound) {
+    SoundRequest& r = gSoundRequests[sound];
+    if (!r.queued) continue;
+    r.queued = 0;
+    PlaySlot(sound, r.volume, r.pan);
+  }
+}
+
+void SoundRequestsClear() { std::fill(std::begin(gSoundRequests), std::end(gSoundRequests), SoundRequest{}); }
+
+SoundPlace SoundPlaceForUnit(uint32_t unit) {
+  const UnitRecord& u = UnitAt(unit);
+  const int32_t cx = u.x / kCellPixels, cy = u.y / kCellPixels;
+  if (u.x < 0 || u.y < 0 || cx >= MAP_MAX_CELLS || cy >= MAP_MAX_CELLS || !InSight(cx, cy)) return {SOUND_SILENT, 0};
+  return PlaceInView(u.x, u.y);
+}
+
+SoundPlace SoundPlaceForPoint(int32_t x, int32_t y) {
+  if (x < 0 || y < 0) return {SOUND_SILENT, 0};
+  const int32_t cx = x / kCellPixels, cy = y / kCellPixels;
+  const int32_t width = std::min<int32_t>(gMapProperties.width, MAP_MAX_CELLS);
+  const int32_t height = std::min<int32_t>(gMapProperties.height, MAP_MAX_CELLS);
+  if (cx >= width || cy >= height || !InSight(cx, cy)) return {SOUND_SILENT, 0};
+  return PlaceInView(x, y);
+}
+
+void PlaySoundNow(int32_t sound, int32_t attenuation, int32_t pan) {
+  if (!gSoundEnabled || !Playable(sound)) return;
+  const int32_t a = attenuation + gSetupData.effectsAttenuation;
+  if (a <= SOUND_SILENT) return;
+  PlaySlot(sound, AttenuationVolume(a), pan);
+}
+
+void PlayButtonSound() { PlaySoundNow(SOUND_BUTTON, 0, 0); }
+void PlayMenuSound4() { PlaySoundNow(SOUND_ROOM_A, 0, 0); }
+void PlayMenuSound5() { PlaySoundNow(SOUND_ROOM_B, 0, 0); }
+
+void PlayTribeAnnouncement(uint32_t unit) {
+  const uint32_t owner = UnitAt(unit).owner;
+  const int32_t tribe = owner < static_cast<uint32_t>(PLAYER_SETUP_SLOTS) ? gPlayerSlots.tribes[owner] : 0;
+  PlaySoundNow(SOUND_ANNOUNCEMENT_FIRST + TribeOrFirst(tribe), 0, 0);
+}
+
+void RequestAnnouncementSound(int32_t tribe) { RequestSound(SOUND_ANNOUNCEMENT_FIRST + TribeOrFirst(tribe), 0, 0); }
