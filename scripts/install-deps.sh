@@ -10,8 +10,8 @@ packages=(
   qt6-base-dev libsdl2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
   libsqlite3-dev libsodium-dev libasio-dev
-  fonts-nanum
-  xvfb x11-utils
+  fonts-nanum fonts-dejavu-core
+  xvfb x11-utils xdotool x11-apps
   python3
 )
 
