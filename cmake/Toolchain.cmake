@@ -16,6 +16,13 @@ add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 # floating-point steps must round alike in every build (no fused multiply-add).
 add_compile_options(-fwrapv -ffp-contract=off -Wall -Wextra)
 
+# The sanitizer builds link well over a hundred test programs; lld links
+# them in about half the time of the default linker.
+find_program(FEN_LLD ld.lld)
+if(FEN_LLD AND (FEN_SANITIZE OR FEN_TSAN))
+  add_link_options(-fuse-ld=lld)
+endif()
+
 if(FEN_SANITIZE)
   add_compile_options(-O1 -g -fno-omit-frame-pointer
     -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined)
