@@ -82,6 +82,19 @@ function(fen_module name)
   endif()
 endfunction()
 
+# fen_objects(NAME SOURCES a.cpp ... DEPS x y)
+# Sources that several programs (tests, fuzzers, their replays) share,
+# compiled once: a program that names NAME among its DEPS links these
+# objects themselves (so a main or a fuzzer's seeds among them is found). Built
+# only for the programs that use them.
+function(fen_objects name)
+  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  fen_include_root(root)
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${M_SOURCES})
+  target_include_directories(${name} PRIVATE ${root})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+endfunction()
+
 # fen_program(NAME SOURCES ... DEPS ...)
 function(fen_program name)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})

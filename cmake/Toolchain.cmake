@@ -1,14 +1,27 @@
 # Compiler flags shared by every target.
 
+# ccache sees every path below the source root relative to the build folder
+# (its base directory is the root), and debug information names the root
+# ".", so a checkout at another path (a CI clone in a temporary folder)
+# reuses the objects of this one.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(fen_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${fen_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${fen_launcher})
 endif()
+add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
 # The game's arithmetic relies on signed values wrapping, and the world's few
 # floating-point steps must round alike in every build (no fused multiply-add).
 add_compile_options(-fwrapv -ffp-contract=off -Wall -Wextra)
+
+# The sanitizer builds link well over a hundred test programs; lld links
+# them in about half the time of the default linker.
+find_program(FEN_LLD ld.lld)
+if(FEN_LLD AND (FEN_SANITIZE OR FEN_TSAN))
+  add_link_options(-fuse-ld=lld)
+endif()
 
 if(FEN_SANITIZE)
   add_compile_options(-O1 -g -fno-omit-frame-pointer

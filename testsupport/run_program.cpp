@@ -110,6 +110,8 @@ bool BackgroundProgram::Running() {
   return false;
 }
 
+std::string BackgroundProgram::OutputSoFar() const { return outName_.empty() ? std::string() : ReadAll(outName_); }
+
 ProgramRun BackgroundProgram::Stop() {
   ProgramRun run;
   if (pid_ > 0 && Running()) {

@@ -38,6 +38,8 @@ class BackgroundProgram {
 
   // Whether it has not ended yet.
   bool Running();
+  // What it has written to standard output so far.
+  std::string OutputSoFar() const;
   // Ends it (unless it ended by itself) and returns what it wrote and how it ended.
   ProgramRun Stop();
 

@@ -26,8 +26,11 @@ QString RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QStri
 
 }  // namespace
 
-void PromptHandler::Message(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, QApplication::applicationName(), text, QMessageBox::Ok);
+void PromptHandler::Message(QWidget* parent, const QString& text, const MessageStyle& style) {
+  QMessageBox box(style.error ? QMessageBox::Critical : QMessageBox::Information,
+                  style.caption.isEmpty() ? QApplication::applicationName() : style.caption, text, QMessageBox::Ok,
+                  parent);
+  box.exec();
 }
 
 QString PromptHandler::OpenFileName(QWidget* parent, const QString& filter, const QString& suffix) {

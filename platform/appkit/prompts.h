@@ -9,10 +9,17 @@ class QWidget;
 
 namespace plat::appkit {
 
+// How a message box looks: its caption (empty: the program's name) and
+// whether it shows the error icon rather than the information icon.
+struct MessageStyle {
+  QString caption;
+  bool error = false;
+};
+
 class PromptHandler {
  public:
   virtual ~PromptHandler() = default;
-  virtual void Message(QWidget* parent, const QString& text);
+  virtual void Message(QWidget* parent, const QString& text, const MessageStyle& style = {});
   // The chosen file's path, or an empty text on Cancel. `filter` lists the
   // file kinds as Qt's dialogs take them ("Name (*.ext);;All Files (*)");
   // `suffix` is added to a typed name that has none.

@@ -67,3 +67,15 @@ const char* WeaponRecordFault(const WeaponRecord& r) {
   if (!EndsInside(r.hitSounds, 2)) return "hitSounds";
   return nullptr;
 }
+
+const char* ItemRecordFault(const ItemRecord& r) {
+  if (!Within(r.requiredCount, 0, ITEM_REQUIRED_CAPACITY + 1)) return "requiredCount";
+  if (!Within(r.unitCount, 0, ITEM_UNIT_TYPE_CAPACITY + 1)) return "unitCount";
+  return nullptr;
+}
+
+const char* UpgradeRecordFault(const UpgradeRecord& r) {
+  if (!Within(r.unitCount, 0, UPGRADE_TYPE_CAPACITY + 1)) return "unitCount";
+  if (!Within(r.buildingCount, 0, UPGRADE_TYPE_CAPACITY + 1)) return "buildingCount";
+  return nullptr;
+}

@@ -82,6 +82,11 @@ void CFramewrightApp::MessageBox(std::string_view text) {
   plat::appkit::Prompts().Message(frame_.get(), plat::appkit::FromCp949(text));
 }
 
+void CFramewrightApp::ErrorBox(std::string_view text) {
+  plat::appkit::Prompts().Message(frame_.get(), plat::appkit::FromCp949(text),
+                                  plat::appkit::MessageStyle{QString(), true});
+}
+
 void CFramewrightApp::PauseBox(std::string_view text) {
   plat::appkit::Prompts().Message(frame_.get(), plat::appkit::FromCp949(text));
 }

@@ -46,6 +46,7 @@ class CFramewrightApp : public QObject, public FramewrightUi {
   void ScriptViewerOpen() override;
   void ScriptViewerLine(std::string_view text) override;
   void MessageBox(std::string_view text) override;
+  void ErrorBox(std::string_view text) override;
   void PauseBox(std::string_view text) override;
   void ScriptProblem(std::string_view script, int line, std::string_view text) override;
   void KindChanged() override;

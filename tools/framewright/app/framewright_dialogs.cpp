@@ -86,7 +86,8 @@ void DlgSetupAutoFn::accept() {
     QDialog::accept();
     return;
   }
-  plat::appkit::Prompts().Message(this, QStringLiteral("Setup Auto File Name Generator Error !"));
+  plat::appkit::Prompts().Message(this, QStringLiteral("Setup Auto File Name Generator Error !"),
+                                  {.caption = QStringLiteral("AutoFn Setup"), .error = true});
 }
 
 DlgScript::DlgScript(QWidget* parent) : QDialog(parent) {

@@ -83,6 +83,9 @@ void DrawHotSpots(QPainter& p, const CursorGrid& grid, int pointerX, int pointer
 
 CFramewrightView::CFramewrightView(FramewrightCore& core, QWidget* parent) : QWidget(parent), core_(core) {
   setMouseTracking(true);
+  // The view holds the keyboard focus, so that the frame keys and the
+  // window's shortcuts reach the commands rather than an edit of a bar.
+  setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent, false);
   setBackgroundRole(QPalette::Base);
   setAutoFillBackground(true);
@@ -154,7 +157,7 @@ void CFramewrightView::paintEvent(QPaintEvent*) {
       break;
     case kOutputBmp: {
       if (core_.inputKind == InputKind::kNone) break;
-      const FrameRect& r = frame.bitmapRect;
+      const FrameRect r = RectToWrite(frame.bitmapRect, pic.width, pic.height);
       DrawBox(p, r.x1, r.y1, r.x2, r.y2);
       DrawLine(p, h + 2,
                QString::asprintf("Bmp = %d,%d - %d,%d (%d,%d)           ", r.x1, r.y1, r.x2, r.y2, r.x2 - r.x1 + 1,
@@ -313,7 +316,15 @@ void CFramewrightView::ButtonRelease(int x, int y, Qt::MouseButton button, Qt::K
   update();
 }
 
+namespace {
+
+// Only the left and the right button select; the others are left alone.
+bool Selects(Qt::MouseButton button) { return button == Qt::LeftButton || button == Qt::RightButton; }
+
+}  // namespace
+
 void CFramewrightView::mousePressEvent(QMouseEvent* event) {
+  if (!Selects(event->button())) return event->ignore();
   const QPoint at = event->position().toPoint();
   ButtonPress(at.x(), at.y(), event->button(), event->modifiers());
 }
@@ -324,6 +335,7 @@ void CFramewrightView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CFramewrightView::mouseReleaseEvent(QMouseEvent* event) {
+  if (!Selects(event->button())) return event->ignore();
   const QPoint at = event->position().toPoint();
   ButtonRelease(at.x(), at.y(), event->button(), event->modifiers());
 }

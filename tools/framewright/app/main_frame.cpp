@@ -18,6 +18,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
 #include "tools/framewright/app/clipboard_text.h"
@@ -33,6 +35,11 @@ const char* const kKindItems[OUTPUT_KINDS] = {
     "Sprite (spr)",       "Sprite Archive (spa)", "Sprite Zero Arc(spz)", "Tile Retangle (trt)",
     "Tile Quater (trq)",  "Palette RGBF (pnt)",   "Palette RGB (pal)",    "Screen (scr)",
     "Bitmap (bmp)",       "Mouse cursor(mcs)",    "Font(fnt)"};
+
+// Wide enough for the widest kind bar and the name bar.
+constexpr int kDefaultWidth = 800, kDefaultHeight = 600;
+// The frame's margins and the bar's handle around a bar's own width.
+constexpr int kBarSlack = 24;
 
 QString Title(const QString& name, int depth) { return QString::asprintf("%s(%d-bit)", name.toUtf8().constData(), depth); }
 
@@ -51,8 +58,12 @@ CMainFrame::CMainFrame(FramewrightCore& core, CFramewrightDoc& doc, QWidget* par
   view_ = new CFramewrightView(core_, this);
   setCentralWidget(view_);
   CreateMenus();
+  // One bar a row, so that each shows all of its commands at the default size
+  // and a wider kind bar does not widen the window.
   CreateToolBar();
+  addToolBarBreak();
   CreateNameBar();
+  addToolBarBreak();
   kindBar_ = addToolBar(QStringLiteral("Kind"));
   kindBar_->setObjectName(QStringLiteral("kindBar"));
   kindBarHolder_ = new QWidget(kindBar_);
@@ -72,7 +83,8 @@ CMainFrame::CMainFrame(FramewrightCore& core, CFramewrightDoc& doc, QWidget* par
   });
   SyncName();
   SyncKindBar();
-  resize(640, 480);
+  // Wider where the tool bar needs it (its buttons show their names).
+  resize(std::max(kDefaultWidth, toolBar_->sizeHint().width() + kBarSlack), kDefaultHeight);
 }
 
 QAction* CMainFrame::AddCommand(FramewrightCommand id, const QString& text, const QString& tip) {
@@ -99,10 +111,12 @@ void CMainFrame::CreateMenus() {
     view_->update();
   });
   QAction* size = AddCommand(ID_COPY_SIZE, QStringLiteral("Copy si&ze to clipboard"), QStringLiteral("Copy size"));
+  size->setIconText(size->toolTip());  // the tool bar's button
   size->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
   connect(size, &QAction::triggered, this, [this] { CopyToClipboard(true); });
   QAction* position =
       AddCommand(ID_COPY_POSITION, QStringLiteral("Copy &position to clipboard"), QStringLiteral("Copy position"));
+  position->setIconText(position->toolTip());
   position->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
   connect(position, &QAction::triggered, this, [this] { CopyToClipboard(false); });
   QAction* exit = AddCommand(ID_APP_EXIT, QStringLiteral("E&xit"), QStringLiteral("Exit"));
@@ -110,6 +124,7 @@ void CMainFrame::CreateMenus() {
   QAction* info = AddCommand(ID_FLC_INFO, QStringLiteral("&Info"), QStringLiteral("Flc Information"));
   connect(info, &QAction::triggered, this, &CMainFrame::FlcInfo);
   QAction* about = AddCommand(ID_APP_ABOUT, QStringLiteral("&About Framewright..."), QStringLiteral("About"));
+  about->setIconText(about->toolTip());
   connect(about, &QAction::triggered, this, [this] { CAboutDlg(this).exec(); });
 
   struct FrameCommand {
@@ -243,6 +258,9 @@ void CMainFrame::SyncKindBar() {
       }
     }
     kindBarHolder_->layout()->addWidget(kindBarContent_);
+    // The combo that had the focus is gone; the view takes it back (at start
+    // too, where the name edit would otherwise take every key).
+    view_->setFocus();
     connect(kindCombo_, &QComboBox::currentIndexChanged, this, [this] { RebuildKindBar(); });
     connect(bitsCombo_, &QComboBox::currentIndexChanged, this,
             [this](int item) { core_.SelectBits(item >= 0 && item < 5 ? kBits[item] : 0); });

@@ -64,3 +64,7 @@ void FramewrightCore::GeneratorStep(int delta) {
   }
   SetOutputName(frame.generator.Build());
 }
+
+FrameRect RectToWrite(const FrameRect& set, int32_t width, int32_t height) {
+  return set.flag ? set : FrameRect{0, 0, 0, width - 1, height - 1};
+}

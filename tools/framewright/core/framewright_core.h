@@ -32,6 +32,10 @@ struct FrameRect {
   int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
+// The rectangle that a save of the screen or bitmap kinds writes, and that
+// the view shows: the one set, or the whole W x H picture while none is set.
+FrameRect RectToWrite(const FrameRect& set, int32_t width, int32_t height);
+
 // The main frame's settings.
 struct MainFrameSettings {
   int32_t currentFrame = 0;  // Save All of an animation runs from this frame

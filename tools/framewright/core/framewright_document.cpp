@@ -89,8 +89,7 @@ bool FramewrightDocument::SavePalette(std::string_view path, bool withFlags) {
 bool FramewrightDocument::SaveBitmap(std::string_view path) {
   const CurrentPicture& p = core_.picture;
   if (p.depth != 8 || p.bitmapInfo == nullptr || p.pixels == nullptr) return false;
-  FrameRect r = core_.frame.bitmapRect;
-  if (!r.flag) r = FrameRect{0, 0, 0, p.width - 1, p.height - 1};
+  const FrameRect r = RectToWrite(core_.frame.bitmapRect, p.width, p.height);
   const int32_t x1 = std::min(r.x1, r.x2), x2 = std::max(r.x1, r.x2);
   const int32_t y1 = std::min(r.y1, r.y2), y2 = std::max(r.y1, r.y2);
   return BmpImage::Save(path, x1, y1, x2 - x1 + 1, y2 - y1 + 1, p.pixels, p.width, p.height, p.bitmapInfo->colours, 8,
@@ -114,8 +113,7 @@ bool FramewrightDocument::SpriteKindSave(std::string_view path) {
     case kOutputPnt: ok = SavePalette(path, true); break;
     case kOutputPal: ok = SavePalette(path, false); break;
     case kOutputScr: {
-      FrameRect r = c.frame.screenRect;
-      if (!r.flag) r = FrameRect{0, 0, 0, p.width - 1, p.height - 1};
+      const FrameRect r = RectToWrite(c.frame.screenRect, p.width, p.height);
       ok = ScreenSave(path, p.pixels, p.width, p.height, p.depth, r.x1, r.y1, r.x2, r.y2, c.outputBits);
       break;
     }
@@ -169,7 +167,7 @@ bool FramewrightDocument::SaveNamed() {
     core_.Ui().ScriptProblem(core_.script.Path(), core_.script.FileLine(),
                              WriteErrorText(name) + " (" + SaveFailureReason() + ")");
   } else {
-    core_.Ui().MessageBox(WriteErrorText(name));
+    core_.Ui().ErrorBox(WriteErrorText(name));
   }
   return false;
 }

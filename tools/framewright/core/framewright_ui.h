@@ -15,6 +15,8 @@ class FramewrightUi {
   virtual void ScriptViewerLine(std::string_view text) = 0;
   // A message box with an OK button, over the window.
   virtual void MessageBox(std::string_view text) = 0;
+  // The same for a failure (the window shows the error icon).
+  virtual void ErrorBox(std::string_view text) { MessageBox(text); }
   // The batch's pause: a box that holds the run until it is closed.
   virtual void PauseBox(std::string_view text) = 0;
   // A script line failed: the script, the line's number in the file, and

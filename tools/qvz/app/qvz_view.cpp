@@ -1,6 +1,7 @@
 #include "tools/qvz/app/qvz_view.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -10,11 +11,35 @@
 
 using plat::appkit::FromCp949;
 
+namespace {
+
+// The listing font, chosen by its pitch: the face that scripts/install-deps.sh
+// installs for it, else the system's fixed font, else the first fixed-pitch
+// family found. The system's fixed font alone is not enough: with some font
+// sets it resolves to a proportional face.
+QFont ListingFont() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  const QString chosen = font.family();
+  QStringList families = QFontDatabase::families();
+  families.removeAll(QStringLiteral("DejaVu Sans Mono"));
+  families.prepend(QStringLiteral("DejaVu Sans Mono"));
+  families.removeAll(chosen);
+  families.insert(1, chosen);
+  for (const QString& family : families) {
+    if (!QFontDatabase::isFixedPitch(family)) continue;
+    font.setFamily(family);
+    if (QFontInfo(font).fixedPitch()) return font;
+  }
+  return font;
+}
+
+}  // namespace
+
 CQvzView::CQvzView(QWidget* parent) : QTreeWidget(parent) {
   // Listings align their columns in a fixed-pitch font; the header keeps
   // the ordinary one.
   const QFont headerFont = header()->font();
-  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setFont(ListingFont());
   header()->setFont(headerFont);
   setColumnCount(2);
   setHeaderLabels({QStringLiteral("File list.."), QStringLiteral("Work View")});

@@ -4,6 +4,7 @@
 #include "platform/records/packed.h"
 #include "tools/rostermill/core/roster_name_tables.h"
 #include "w95_lib/services/game_folder.h"
+#include "world/records/record_checks.h"
 #include "world/records/table_files.h"
 
 RosterTables gRosterTables;
@@ -32,17 +33,18 @@ struct TableKind {
   const char* tooBig;
   std::vector<T>& table;
   TableFileRead (*read)(std::string_view, uint32_t, std::span<T>, bool);
+  const char* (*fault)(const T&);
   std::string (*write)(uint32_t, std::span<const T>);
   void (*rename)();
 };
 
 TableKind<ItemRecord> Items() {
   return {ITEM_TABLE_VERSION, ITEM_TABLE_CAPACITY, rt::kItemTableTooBig, gRosterTables.items, ReadItemTableFile,
-          WriteItemTableFile, NameItems};
+          ItemRecordFault, WriteItemTableFile, NameItems};
 }
 TableKind<UpgradeRecord> Upgrades() {
   return {UPGRADE_TABLE_VERSION, UPGRADE_TABLE_CAPACITY, rt::kUpgradeTableTooBig, gRosterTables.upgrades,
-          ReadUpgradeTableFile, WriteUpgradeTableFile, NameUpgrades};
+          ReadUpgradeTableFile, UpgradeRecordFault, WriteUpgradeTableFile, NameUpgrades};
 }
 
 template <class T>
@@ -52,9 +54,18 @@ bool Load(const TableKind<T>& k, const std::string& path, MessageList& boxes) {
     boxes.push_back(Printf(rt::kOpenFailed, RosterName(path).c_str()));
     return false;
   }
-  const TableFileRead r = k.read(*bytes, k.version, k.table, false);
+  // Read into a copy: the table changes only when every record checks.
+  std::vector<T> staged = k.table;
+  const TableFileRead r = k.read(*bytes, k.version, staged, false);
   switch (r.status) {
     case TableFileStatus::Ok:
+      for (uint32_t i = 0; i < r.count; ++i) {
+        if (const char* field = k.fault(staged[i])) {
+          boxes.push_back(Printf(rt::kRecordFieldError, Printf("%u: %s", i, field).c_str()));
+          return false;
+        }
+      }
+      k.table = std::move(staged);
       k.rename();
       return true;
     case TableFileStatus::BadVersion: boxes.push_back(rt::kWrongVersion); return false;

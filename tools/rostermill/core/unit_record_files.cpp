@@ -2,11 +2,14 @@
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
+#include "platform/cp949/cp949.h"
 #include "platform/fs/file_ops.h"
 #include "platform/fs/names.h"
 #include "w95_lib/services/game_folder.h"
+#include "world/records/record_checks.h"
 #include "world/records/unit_bundle.h"
 #include "tools/rostermill/core/roster_name_tables.h"
 
@@ -25,6 +28,15 @@ std::string FolderOf(const std::string& path) {
   std::string_view folder = plat::fs::FolderPart(path);
   if (!folder.empty()) folder.remove_suffix(1);
   return std::string(folder);
+}
+
+// The full name of the folder that holds an existing file, so that a bare
+// file name names the game folder rather than nothing (an empty folder would
+// send the scans and saves to the root).
+std::optional<std::string> FullFolderOf(const std::string& path) {
+  const std::optional<std::filesystem::path> file = plat::fs::Resolve(GameFolder(), path);
+  if (!file) return std::nullopt;
+  return plat::cp949::NameFromUtf8(std::filesystem::absolute(*file).parent_path().string());
 }
 
 std::string InFolder(const UnitTypeRecord& record, const char* sub, const std::string& file) {
@@ -95,7 +107,9 @@ void UnitRecordSave(UnitEditor& editor, int32_t type) {
   }
 
   const std::string recordName = UnitRecordFileName(type);
-  if (!plat::fs::WriteWholeFile(GameFolder(), recordName, plat::RecordBytes(record))) {
+  // Both files are replaced whole or not at all: a failed write leaves the
+  // old file, never a cut one.
+  if (!plat::fs::ReplaceFile(GameFolder(), recordName, plat::RecordBytes(record))) {
     m.push_back(Printf(rt::kCreateRecordError, RosterName(recordName).c_str()));
     return;
   }
@@ -128,7 +142,7 @@ void UnitRecordSave(UnitEditor& editor, int32_t type) {
       m.push_back(Printf(rt::kRecordFieldError, issue.field));
       return dropBundle();
   }
-  if (!plat::fs::WriteWholeFile(GameFolder(), bundleName, bundle)) {
+  if (!plat::fs::ReplaceFile(GameFolder(), bundleName, bundle)) {
     m.push_back(Printf(rt::kCreateBundleError, RosterName(bundleName).c_str()));
     return dropBundle();
   }
@@ -153,10 +167,19 @@ void UnitRecordLoad(UnitEditor& editor, const std::string& path) {
     m.push_back(Printf(rt::kVersionMismatch, static_cast<int>(stored.version), UNIT_TYPE_VERSION));
     return;
   }
+  if (const char* field = UnitTypeRecordFault(stored)) {
+    m.push_back(Printf(rt::kRecordFieldError, field));
+    return;
+  }
+  const std::optional<std::string> folder = FullFolderOf(path);
+  if (!folder || folder->size() >= sizeof(UnitTypeRecord::dataFolder)) {
+    m.push_back(Printf(rt::kPathTooLong, RosterName(path).c_str()));
+    return;
+  }
   const int32_t type = editor.form.CurrentType();
   if (type < 0 || type >= UNIT_TYPE_COUNT) return;
   UnitTypeRecord record = stored;
-  editor.catalogue.Build(FolderOf(path), record, m);
+  editor.catalogue.Build(*folder, record, m);
   // What the author set, which the catalogue resets to its defaults.
   auto keep = [&](size_t offset, size_t size) {
     std::memcpy(reinterpret_cast<char*>(&record) + offset, reinterpret_cast<const char*>(&stored) + offset, size);
@@ -179,6 +202,7 @@ bool UnitRecordRead(int32_t type) {
   const std::optional<std::string> bytes = ReadFile(name);
   UnitTypeRecord record;
   if (!bytes || UnitRecordFileParse(BundleBytes(*bytes), record) != UnitRecordFileError::kNone) return false;
+  if (UnitTypeRecordFault(record)) return false;
   plat::SetFieldText(record.dataFolder, FolderOf(name));
   gRosterUnits[type] = record;
   return true;

@@ -8,6 +8,7 @@
 #include "tools/rostermill/core/bundle_file_name.h"
 #include "tools/rostermill/core/roster_messages.h"
 #include "w95_lib/services/game_folder.h"
+#include "world/records/record_checks.h"
 
 WeaponRecord gRosterWeapon;
 
@@ -103,6 +104,7 @@ void WeaponBundleLoad(WeaponEditorView& view) {
   if (stored.version != static_cast<uint32_t>(WEAPON_VERSION)) {
     return view.Inform(Printf(rt::kVersionMismatch, static_cast<int>(stored.version), WEAPON_VERSION));
   }
+  if (const char* field = WeaponRecordFault(stored)) return view.Inform(Printf(rt::kRecordFieldError, field));
   WeaponRecord record = stored;
   std::string_view folder = plat::fs::FolderPart(*path);
   if (!folder.empty()) folder.remove_suffix(1);

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 
@@ -22,15 +21,12 @@ using testsupport::RunProgram;
 
 constexpr char kTitle[] = "Untitled - Framewright";
 
-// Waits up to `seconds` for `ready`, looking every 50 ms.
+// Looks every 50 ms until `done` holds. There is no deadline of its own: each
+// wait ends on the state it waits for or on the end of the program it waits
+// on, however slowly a loaded machine gets there (the test's timeout bounds it).
 template <class F>
-bool WaitFor(double seconds, F ready) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (std::chrono::steady_clock::now() < end) {
-    if (ready()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return ready();
+void WaitUntil(F done) {
+  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 TEST(FramewrightDisplayTest, OpensItsWindowWithNoArguments) {
@@ -38,21 +34,16 @@ TEST(FramewrightDisplayTest, OpensItsWindowWithNoArguments) {
   if (xvfb.empty() || xwininfo.empty()) GTEST_SKIP() << "Xvfb or xwininfo is not installed (scripts/install-deps.sh)";
   testsupport::TempGameDir dir;
 
-  // A display number that no server holds, served once a client can ask it about its root window.
-  std::unique_ptr<BackgroundProgram> server;
-  std::string display;
-  for (int n = 90; n < 130 && server == nullptr; ++n) {
-    const std::string number = std::to_string(n);
-    if (std::filesystem::exists("/tmp/.X11-unix/X" + number) || std::filesystem::exists("/tmp/.X" + number + "-lock")) {
-      continue;
-    }
-    display = ":" + number;
-    auto started = std::make_unique<BackgroundProgram>(
-        xvfb, std::vector<std::string>{display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, dir.path());
-    const auto serving = [&] { return RunProgram(xwininfo, {"-display", display, "-root"}, dir.path()).status == 0; };
-    if (WaitFor(20, [&] { return !started->Running() || serving(); }) && started->Running()) server = std::move(started);
-  }
-  if (server == nullptr) GTEST_SKIP() << "Xvfb could not start a display";
+  // The server picks a free display itself and writes its number once it
+  // accepts clients, so no other test's server can be taken for ours.
+  BackgroundProgram server(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, dir.path());
+  std::string number;
+  WaitUntil([&] {
+    number = server.OutputSoFar();
+    return number.find('\n') != std::string::npos || !server.Running();
+  });
+  if (number.find('\n') == std::string::npos) GTEST_SKIP() << "Xvfb could not start a display";
+  const std::string display = ":" + number.substr(0, number.find('\n'));
 
   // The settings of a user who never ran the tool. The X keyboard library
   // copies its names with strndup from buffers without a terminator, which
@@ -65,12 +56,13 @@ TEST(FramewrightDisplayTest, OpensItsWindowWithNoArguments) {
                                  {"XDG_CONFIG_HOME", (dir.path() / "config").string()},
                                  {"XDG_RUNTIME_DIR", std::nullopt},
                                  {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":strict_string_checks=0"}});
+  // The window's own state: mapped and viewable, or the program gone.
   std::string shown;
-  const bool viewable = WaitFor(30, [&] {
+  WaitUntil([&] {
     shown = RunProgram(xwininfo, {"-display", display, "-name", kTitle}, dir.path()).out;
     return shown.find("Map State: IsViewable") != std::string::npos || !framewright.Running();
   });
-  EXPECT_TRUE(viewable && framewright.Running()) << "no viewable window named \"" << kTitle << "\"\n" << shown;
+  EXPECT_TRUE(framewright.Running()) << "no viewable window named \"" << kTitle << "\"\n" << shown;
   const testsupport::ProgramRun run = framewright.Stop();
   EXPECT_EQ(run.status, 128 + 15) << "framewright ended by itself:\n" << run.err;
 }

@@ -12,8 +12,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
+#include <QToolBar>
 
 #include <filesystem>
 #include <functional>
@@ -21,6 +26,7 @@
 #include <sstream>
 
 #include "platform/appkit/prompts.h"
+#include "platform/records/packed.h"
 #include "testsupport/golden.h"
 #include "testsupport/temp_game_dir.h"
 #include "tools/framewright/app/framewright_app.h"
@@ -37,10 +43,14 @@ constexpr int kW = 64, kH = 48;
 
 class AnsweringPrompts : public plat::appkit::PromptHandler {
  public:
-  void Message(QWidget*, const QString& text) override { messages << text; }
+  void Message(QWidget*, const QString& text, const plat::appkit::MessageStyle& style) override {
+    messages << text;
+    styles.push_back(style);
+  }
   QString OpenFileName(QWidget*, const QString&, const QString&) override { return open; }
   QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
   QStringList messages;
+  std::vector<plat::appkit::MessageStyle> styles;
   QString open;
 };
 
@@ -51,6 +61,23 @@ std::vector<uint8_t> Picture() {
     for (int x = 4; x <= 50; ++x) p[y * kW + x] = static_cast<uint8_t>(1 + (x * 3 + y) % 200);
   }
   return p;
+}
+
+// Five frames of 8 x 6: a block of colour 10 + k on the transparent colour,
+// placed differently in each frame k.
+std::string WalkFlic() {
+  std::vector<std::vector<std::string>> frames;
+  for (int k = 0; k < 5; ++k) {
+    std::vector<uint8_t> pixels(8 * 6, 0);
+    for (int y = 1; y <= 4; ++y) {
+      for (int x = k % 3; x <= 3 + k / 2; ++x) pixels[y * 8 + x] = static_cast<uint8_t>(10 + k);
+    }
+    std::vector<std::string> chunks;
+    if (k == 0) chunks.push_back(fwfix::FlicColourChunk(4, fwfix::TestColours()));
+    chunks.push_back(fwfix::FlicByteRunChunk(8, 6, pixels));
+    frames.push_back(chunks);
+  }
+  return fwfix::FlicFile(0xAF12, 8, 6, frames);
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -77,11 +104,32 @@ class FramewrightWindowTest : public ::testing::Test {
   void Start(const QStringList& arguments = {}) { ASSERT_TRUE(app.InitInstance(arguments)); }
   void OpenPicture() { ASSERT_TRUE(Frame().OpenFile(PathOf("pic.bmp"))); }
   void ChooseKind(int kind) { Frame().KindCombo()->setCurrentIndex(kind); }
-  void Drag(int x1, int y1, int x2, int y2, Qt::MouseButton button = Qt::LeftButton) {
-    View().ButtonPress(x1, y1, button, Qt::NoModifier);
-    View().PointerMove(x2, y2, button, Qt::NoModifier);
-    View().ButtonRelease(x2, y2, button, Qt::NoModifier);
+  // One mouse event to the view, as the window system sends it.
+  void Mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, at, View().mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(&View(), &event);
   }
+  // The mouse over the view: a press, a move with the button down, a release.
+  void Drag(int x1, int y1, int x2, int y2, Qt::MouseButton button = Qt::LeftButton) {
+    Mouse(QEvent::MouseButtonPress, {x1, y1}, button, button);
+    Mouse(QEvent::MouseMove, {x2, y2}, Qt::NoButton, button);
+    Mouse(QEvent::MouseButtonRelease, {x2, y2}, button, Qt::NoButton);
+  }
+  void Click(int x, int y, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    Mouse(QEvent::MouseButtonPress, {x, y}, button, button, modifiers);
+    Mouse(QEvent::MouseButtonRelease, {x, y}, button, Qt::NoButton, modifiers);
+  }
+  // A key as the window system delivers it: shortcuts first, then the
+  // widget that has the focus.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Frame().windowHandle(), key, modifiers);
+  }
+  void Activate() {
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+  }
+  QToolBar& ToolBar() { return *Frame().findChild<QToolBar*>(QStringLiteral("toolBar")); }
   // The output name typed into the name bar.
   void SetName(const QString& name) {
     Frame().NameEdit()->setText(name);
@@ -246,19 +294,7 @@ TEST_F(FramewrightWindowTest, PlayRateTakesOneToSixtyFour) {
 }
 
 TEST_F(FramewrightWindowTest, FrameCommandsStepAndLoop) {
-  std::vector<std::vector<std::string>> frames;
-  for (int k = 0; k < 5; ++k) {
-    // A block of colour 10 + k on the transparent colour, placed differently in each frame.
-    std::vector<uint8_t> pixels(8 * 6, 0);
-    for (int y = 1; y <= 4; ++y) {
-      for (int x = k % 3; x <= 3 + k / 2; ++x) pixels[y * 8 + x] = static_cast<uint8_t>(10 + k);
-    }
-    std::vector<std::string> chunks;
-    if (k == 0) chunks.push_back(fwfix::FlicColourChunk(4, fwfix::TestColours()));
-    chunks.push_back(fwfix::FlicByteRunChunk(8, 6, pixels));
-    frames.push_back(chunks);
-  }
-  dir.Write("walk.flc", fwfix::FlicFile(0xAF12, 8, 6, frames));
+  dir.Write("walk.flc", WalkFlic());
   Start();
   View().SetTimerRunning(false);
   ASSERT_TRUE(Frame().OpenFile(PathOf("walk.flc")));
@@ -337,9 +373,8 @@ TEST_F(FramewrightWindowTest, WindowSavesMatchScriptLines) {
       {kOutputMcs, "a.mcs",
        [this] {
          CellSize(32, 24);
-         for (const auto [x, y] : {std::pair{3, 4}, {35, 4}, {3, 28}, {35, 28}}) {
-           View().ButtonPress(x, y, Qt::LeftButton, Qt::ControlModifier);
-           View().ButtonRelease(x, y, Qt::LeftButton, Qt::ControlModifier);
+         for (const auto& [x, y] : {std::pair{3, 4}, {35, 4}, {3, 28}, {35, 28}}) {
+           Click(x, y, Qt::LeftButton, Qt::ControlModifier);
          }
          Drag(0, 0, 63, 47);
        },
@@ -394,6 +429,112 @@ TEST_F(FramewrightWindowTest, MouseEdgeCases) {
   EXPECT_EQ(app.Core().frame.sprite.rvScrMode.values[0], 20);
 }
 
+TEST_F(FramewrightWindowTest, KeysReachTheCommandsAtStartAndAfterEveryKindChange) {
+  dir.Write("walk.flc", WalkFlic());
+  Start();
+  View().SetTimerRunning(false);
+  ASSERT_TRUE(Frame().OpenFile(PathOf("walk.flc")));
+  Activate();
+  const FlicReader& flic = app.Core().flic;
+  QSignalSpy saveAll(Frame().Action(ID_FILE_SAVE_ALL), &QAction::triggered);
+  // At start, then after each kind chosen in the kind bar (each builds a bar anew).
+  const int kinds[] = {-1, kOutputTrt, kOutputBmp, kOutputSpz};
+  for (int kind : kinds) {
+    SCOPED_TRACE(kind);
+    if (kind >= 0) {
+      Frame().KindCombo()->setFocus();
+      ChooseKind(kind);
+    }
+    Key(Qt::Key_Right);
+    EXPECT_EQ(flic.CurrentFrame(), 1);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(flic.CurrentFrame(), 0);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(saveAll.count(), 1);
+    saveAll.clear();
+    Frame().Action(ID_GO_TOP)->trigger();  // Save All went through every frame
+  }
+  // Typing a name still edits the name.
+  Frame().NameEdit()->setFocus();
+  Frame().NameEdit()->clear();
+  QTest::keyClicks(Frame().NameEdit(), "ab");
+  Key(Qt::Key_Left);
+  QTest::keyClicks(Frame().NameEdit(), "c");
+  EXPECT_EQ(Frame().NameEdit()->text(), "acb");
+  EXPECT_EQ(app.Core().frame.outputName, "acb");
+}
+
+TEST_F(FramewrightWindowTest, OnlyTheLeftAndRightButtonsSelect) {
+  Start();
+  OpenPicture();
+  const SpriteCut& sprite = app.Core().sprite;
+  Drag(1, 1, 62, 46);
+  Click(20, 20, Qt::MiddleButton);
+  Drag(10, 10, 30, 30, Qt::MiddleButton);
+  EXPECT_EQ(sprite.Left(), 4);
+  EXPECT_EQ(sprite.Top(), 4);
+  EXPECT_EQ(sprite.Right(), 50);
+  EXPECT_EQ(sprite.Bottom(), 40);
+  EXPECT_EQ(sprite.Header().width, 47);
+  EXPECT_EQ(app.Core().frame.sprite.sprAuto, 1);
+  ChooseKind(kOutputBmp);
+  Drag(3, 4, 33, 24);
+  Drag(0, 0, 10, 10, Qt::MiddleButton);
+  const FrameRect& r = app.Core().frame.bitmapRect;
+  EXPECT_EQ(std::vector<int>({r.x1, r.y1, r.x2, r.y2}), std::vector<int>({3, 4, 33, 24}));
+}
+
+// Before any rectangle is dragged, the view shows the whole picture as the
+// bitmap rectangle, which is what Save writes.
+TEST_F(FramewrightWindowTest, TheBitmapRectangleShownIsTheOneSaveWrites) {
+  Start();
+  OpenPicture();
+  ChooseKind(kOutputBmp);
+  View().resize(440, 72);
+  const QImage shot = View().grab().toImage();
+  const QColor box(240, 240, 240);
+  EXPECT_EQ(shot.pixelColor(0, 0), box);
+  EXPECT_EQ(shot.pixelColor(kW - 1, kH - 1), box);
+  EXPECT_EQ(shot.pixelColor(kW - 1, 20), box);
+  SetName("whole.bmp");
+  QTest::mouseClick(ToolBar().widgetForAction(Frame().Action(ID_FILE_SAVE)), Qt::LeftButton);
+  const std::string bmp = ReadFile(dir.path() / "whole.bmp");
+  ASSERT_GE(bmp.size(), 26u);
+  EXPECT_EQ(plat::LoadRecordAt<int32_t>(bmp.data() + 18), kW);
+  EXPECT_EQ(plat::LoadRecordAt<int32_t>(bmp.data() + 22), kH);
+}
+
+TEST_F(FramewrightWindowTest, EveryBarShowsAllItsCommandsAtTheDefaultSize) {
+  Start();
+  OpenPicture();
+  QCoreApplication::processEvents();
+  const QSize size = Frame().size();
+  EXPECT_GE(size.width(), 800);
+  auto shown = [&](QWidget* w) {
+    return w != nullptr && w->isVisible() && w->mapTo(&Frame(), QPoint(w->width(), 0)).x() <= Frame().width();
+  };
+  const int kinds[] = {kOutputSpr, kOutputTrt, kOutputMcs, kOutputPnt};
+  for (int kind : kinds) {
+    SCOPED_TRACE(kind);
+    ChooseKind(kind);
+    QCoreApplication::processEvents();
+    for (QAction* a : ToolBar().actions()) {
+      if (!a->isSeparator()) {
+        EXPECT_TRUE(shown(ToolBar().widgetForAction(a))) << a->text().toStdString();
+      }
+    }
+    EXPECT_TRUE(shown(Frame().NameEdit()));
+    EXPECT_TRUE(shown(Frame().NameSpin()));
+    EXPECT_TRUE(shown(Frame().findChild<QPushButton*>()));
+    EXPECT_TRUE(shown(Frame().BitsCombo()));
+    if (IsGridKind(kind)) {
+      EXPECT_TRUE(shown(Frame().SxEdit()));
+      EXPECT_TRUE(shown(Frame().SyEdit()));
+    }
+    EXPECT_EQ(Frame().size(), size) << "the window keeps its size";
+  }
+}
+
 QColor At(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
 // The view's picture against its golden file. The status lines are written in
@@ -423,10 +564,8 @@ TEST_F(FramewrightWindowTest, ViewDrawsTheOverlaysOfEachKind) {
   const QColor box(240, 240, 240);
   // Sprite box with both anchors.
   Drag(2, 2, 60, 44, Qt::RightButton);
-  View().ButtonPress(20, 20, Qt::LeftButton, Qt::ControlModifier);
-  View().ButtonRelease(20, 20, Qt::LeftButton, Qt::ControlModifier);
-  View().ButtonPress(30, 25, Qt::RightButton, Qt::ControlModifier);
-  View().ButtonRelease(30, 25, Qt::RightButton, Qt::ControlModifier);
+  Click(20, 20, Qt::LeftButton, Qt::ControlModifier);
+  Click(30, 25, Qt::RightButton, Qt::ControlModifier);
   // The right-button press leaves an exact box; re-drag it.
   Drag(2, 2, 60, 44, Qt::RightButton);
   QImage shot = View().grab().toImage();
@@ -451,8 +590,7 @@ TEST_F(FramewrightWindowTest, ViewDrawsTheOverlaysOfEachKind) {
 
   // A cursor grid: the hot spot white, its ring grey.
   ChooseKind(kOutputMcs);
-  View().ButtonPress(37, 6, Qt::LeftButton, Qt::ControlModifier);
-  View().ButtonRelease(37, 6, Qt::LeftButton, Qt::ControlModifier);
+  Click(37, 6, Qt::LeftButton, Qt::ControlModifier);
   shot = View().grab().toImage();
   EXPECT_EQ(At(shot, 37, 6), QColor(255, 255, 255));
   EXPECT_EQ(At(shot, 38, 7), QColor(144, 144, 144));
@@ -479,6 +617,9 @@ TEST_F(FramewrightWindowTest, GeneratorSetupAndSpin) {
   DlgSetupAutoFn bad(app.Core(), &Frame());
   bad.accept();
   EXPECT_EQ(answers.messages, QStringList{"Setup Auto File Name Generator Error !"});
+  ASSERT_EQ(answers.styles.size(), 1u);
+  EXPECT_EQ(answers.styles[0].caption, "AutoFn Setup");
+  EXPECT_TRUE(answers.styles[0].error);
   DlgSetupAutoFn good(app.Core(), &Frame());
   const char* texts[] = {"Test??.spr", "Test21.spr", "Test00.spr", "Test99.spr"};
   for (int i = 0; i < 4; ++i) good.Edit(i)->setText(texts[i]);
@@ -489,6 +630,15 @@ TEST_F(FramewrightWindowTest, GeneratorSetupAndSpin) {
   EXPECT_EQ(Frame().NameSpin()->value(), 0);
   Frame().NameSpin()->setValue(1);
   EXPECT_EQ(Frame().NameEdit()->text(), "Test00.spr");
+
+  // A save that fails says so with the error icon.
+  answers.messages.clear();
+  answers.styles.clear();
+  QTest::mouseClick(ToolBar().widgetForAction(Frame().Action(ID_FILE_SAVE)), Qt::LeftButton);
+  EXPECT_EQ(answers.messages, QStringList{"Write 'Test00.spr' error or unsupported works !"});
+  ASSERT_EQ(answers.styles.size(), 1u);
+  EXPECT_TRUE(answers.styles[0].error);
+  EXPECT_TRUE(answers.styles[0].caption.isEmpty()) << "the program's own caption";
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ namespace {
 
 class AnsweringPrompts : public plat::appkit::PromptHandler {
  public:
-  void Message(QWidget*, const QString& text) override { messages << text; }
+  void Message(QWidget*, const QString& text, const plat::appkit::MessageStyle&) override { messages << text; }
   QString OpenFileName(QWidget*, const QString&, const QString&) override { return open; }
   QString SaveFileName(QWidget*, const QString&, const QString&) override { return save; }
   QStringList messages;

@@ -76,7 +76,14 @@ TEST_F(RosterTablesTest, RefusedLoadsNameTheReasonAndLeaveTheTable) {
   dir_.Write("cut.itm", WriteItemTableFile(101, std::vector<ItemRecord>(3)).substr(0, 100));
   dir_.Write("long.itm", WriteItemTableFile(101, std::vector<ItemRecord>(3)) + "x");
   dir_.Write("big.upi", WriteUpgradeTableFile(100, std::vector<UpgradeRecord>(100)));
+  std::vector<ItemRecord> items(3);
+  items[2].requiredCount = 1000;
+  dir_.Write("counts.itm", WriteItemTableFile(101, items));
+  std::vector<UpgradeRecord> upgrades(2);
+  upgrades[1].buildingCount = -1;
+  dir_.Write("counts.upi", WriteUpgradeTableFile(100, upgrades));
   gRosterTables.items[0].op = 4;
+  gRosterTables.upgrades[0].maxLevel = 4;
   struct Case {
     const char* file;
     bool upgrades;
@@ -89,12 +96,15 @@ TEST_F(RosterTablesTest, RefusedLoadsNameTheReasonAndLeaveTheTable) {
       {"long.itm", false, "화일 크기가 맞지 않음. 화일크기=1965, 프로그램 크기=1964"},
       {"none.itm", false, "해당 화일 열기 실패(none.itm)."},
       {"big.upi", true, "업그레이드 데이타가 너무 큽니다(항목수 조절필요)."},
+      {"counts.itm", false, "레코드 값 에러(2: requiredCount)."},
+      {"counts.upi", true, "레코드 값 에러(1: buildingCount)."},
   };
   for (const auto& c : cases) {
     boxes_.clear();
     EXPECT_FALSE(c.upgrades ? UpgradeTableLoad(c.file, boxes_) : ItemTableLoad(c.file, boxes_)) << c.file;
     EXPECT_EQ(boxes_, MessageList{c.box}) << c.file;
     EXPECT_EQ(gRosterTables.items[0].op, 4) << c.file;
+    EXPECT_EQ(gRosterTables.upgrades[0].maxLevel, 4) << c.file;
   }
 }
 

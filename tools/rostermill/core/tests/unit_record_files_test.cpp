@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/fs/fault_injector.h"
 #include "tools/qvz/core/archive_pack.h"
 #include "tools/rostermill/core/roster_name_tables.h"
 #include "tools/rostermill/core/tests/roster_fakes.h"
@@ -140,6 +141,32 @@ TEST_F(UnitRecordFilesTest, AFailedPartStopsTheSaveNamesThePartAndLeavesNoBundle
   }
 }
 
+TEST_F(UnitRecordFilesTest, AFailedWriteLeavesTheOldRecordFileWhole) {
+  UnitRecordSave(editor_, 3);
+  const std::string oldRecord = dir_.Read("Units/Raider.rmd");
+  const std::string oldBundle = dir_.Read("Units/Raider.chr");
+  form_.fields.hp = 999;
+  {
+    plat::fs::ScopedFaults faults;
+    plat::fs::InjectShortWrite(1);
+    UnitRecordSave(editor_, 3);
+  }
+  EXPECT_EQ(messages_, MessageList{"Units\\Raider.rmd 파일 만들기 에러(RMD)"});
+  EXPECT_EQ(dir_.Read("Units/Raider.rmd"), oldRecord);
+  EXPECT_EQ(dir_.Read("Units/Raider.chr"), oldBundle) << "nothing else is written";
+  {
+    plat::fs::ScopedFaults faults;
+    plat::fs::InjectShortWrite(2);
+    UnitRecordSave(editor_, 3);
+  }
+  EXPECT_EQ(Last(), "Units\\Raider.chr 파일 만들기 에러(번들)");
+  EXPECT_EQ(plat::LoadRecordAt<UnitTypeRecord>(dir_.Read("Units/Raider.rmd").data()).hp, 999u);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Units/Raider.chr"));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_ / "Units")) ++files;
+  EXPECT_EQ(files, 1u) << "no temporary file is left";
+}
+
 TEST_F(UnitRecordFilesTest, UncreatableFilesAreReported) {
   std::filesystem::remove_all(dir_ / "Units");
   UnitRecordSave(editor_, 3);
@@ -167,6 +194,46 @@ TEST_F(UnitRecordFilesTest, LoadChecksSizeAndVersionBeforeReplacing) {
   EXPECT_TRUE(form_.shown.empty());
 }
 
+TEST_F(UnitRecordFilesTest, LoadAndReadRefuseRecordsTheGameWouldRefuse) {
+  struct Case {
+    const char* what;
+    void (*spoil)(UnitTypeRecord&);
+    const char* field;
+  };
+  const Case cases[] = {
+      {"animation too long", [](UnitTypeRecord& r) { r.aniLength[2] = 100000; }, "aniLength"},
+      {"too many required types", [](UnitTypeRecord& r) { r.requiredCount = 1000; }, "requiredTypes"},
+      {"attack points without their end",
+       [](UnitTypeRecord& r) {
+         for (int i = 0; i < 8; ++i) r.attackPoints[i] = 2;
+       },
+       "attackPoints"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gRosterUnits[3] = UnitRecord();
+    gRosterUnits[3].hp = 5;
+    UnitTypeRecord bad = UnitRecord();
+    c.spoil(bad);
+    dir_.Write("Bad/x.rmd", plat::RecordBytes(bad));
+    UnitRecordLoad(editor_, "Bad\\x.rmd");
+    EXPECT_EQ(messages_, MessageList{std::string("레코드 값 에러(") + c.field + ")."});
+    dir_.Write("Units/Raider.rmd", plat::RecordBytes(bad));
+    EXPECT_FALSE(UnitRecordRead(3));
+    EXPECT_EQ(gRosterUnits[3].hp, 5u);
+  }
+  EXPECT_TRUE(form_.shown.empty());
+  EXPECT_TRUE(catalogue_.builtFolders.empty());
+}
+
+TEST_F(UnitRecordFilesTest, ABareFileNameLoadsWithTheGameFolderAsItsFolder) {
+  dir_.Write("x.rmd", plat::RecordBytes(UnitRecord()));
+  UnitRecordLoad(editor_, "x.rmd");
+  const std::string full = std::filesystem::absolute(dir_.path()).string();
+  EXPECT_EQ(catalogue_.builtFolders, std::vector<std::string>{full});
+  EXPECT_EQ(plat::FieldText(gRosterUnits[3].dataFolder), full);
+}
+
 TEST_F(UnitRecordFilesTest, LoadFromAnotherFolderKeepsTheAuthorsTables) {
   UnitTypeRecord authored = UnitRecord();
   for (int a = 0; a < UNIT_ACTION_COUNT; ++a) {
@@ -183,9 +250,10 @@ TEST_F(UnitRecordFilesTest, LoadFromAnotherFolderKeepsTheAuthorsTables) {
   dir_.Write("Copy/Here/x.rmd", plat::RecordBytes(authored));
   UnitRecordLoad(editor_, "Copy\\Here\\x.rmd");
   EXPECT_EQ(messages_, (MessageList{"catalogue", "로드 완료"}));
-  EXPECT_EQ(catalogue_.builtFolders, std::vector<std::string>{"Copy\\Here"});
+  const std::string here = std::filesystem::absolute(dir_ / "Copy/Here").string();
+  EXPECT_EQ(catalogue_.builtFolders, std::vector<std::string>{here});
   const UnitTypeRecord& r = gRosterUnits[3];
-  EXPECT_EQ(plat::FieldText(r.dataFolder), "Copy\\Here");
+  EXPECT_EQ(plat::FieldText(r.dataFolder), here);
   EXPECT_EQ(r.frameCount[0], 2) << "the catalogue's counts";
   EXPECT_EQ(r.hp, 77u);
   EXPECT_EQ(r.hpBarHeight, 6);

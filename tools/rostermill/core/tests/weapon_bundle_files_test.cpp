@@ -118,6 +118,22 @@ TEST_F(WeaponBundleFilesTest, LoadChecksBeforeReplacingAndKeepsTheAuthorsOrders)
                                                   "화일 크기가 맞지 않음. 화일크기=100, 프로그램 크기=2780"}));
   EXPECT_EQ(gRosterWeapon.hpCost, 55) << "the editor's record stays until a file passes";
 
+  // Records the game's loader would refuse are refused here too.
+  WeaponRecord longOrder = WeaponRec();
+  longOrder.startFrames = 100000;
+  WeaponRecord openSounds = WeaponRec();
+  for (int i = 0; i < 16; ++i) openSounds.moveSounds[i] = 3;
+  dir_.Write("Moved/long.wpn", plat::RecordBytes(longOrder));
+  dir_.Write("Moved/open.wpn", plat::RecordBytes(openSounds));
+  view_.told.clear();
+  view_.answer = "Moved\\long.wpn";
+  WeaponBundleLoad(view_);
+  view_.answer = "Moved\\open.wpn";
+  WeaponBundleLoad(view_);
+  EXPECT_EQ(view_.told, (std::vector<std::string>{"레코드 값 에러(startFrames).", "레코드 값 에러(moveSounds)."}));
+  EXPECT_EQ(gRosterWeapon.hpCost, 55);
+  EXPECT_TRUE(view_.scanned.empty());
+
   view_.answer = "Moved\\Bolt.wpn";
   WeaponBundleLoad(view_);
   EXPECT_EQ(view_.scanned, std::vector<std::string>{"Moved"});
