@@ -187,6 +187,63 @@ TEST_F(MagicTest, HardenPaysOnceWhateverItsStartAnimation) {
   }
 }
 
+TEST_F(MagicTest, HardenAndHideUpkeepRunOnWhenTheirCasterDies) {
+  MagicRecord& harden = Magic(18);
+  harden.hpCost = 10;
+  harden.defenceEffect = 5;
+  harden.hitPointEffect = 3;
+  const uint32_t hardened = Unit(kWalker, 0, 0, 0);
+  const uint32_t h = Effect(18, 0, hardened, 0, 0, 0);
+  Tick();
+  EXPECT_EQ(UnitAt(hardened).dp, 5);
+  UnitAt(hardened).life |= LIFE_DEAD;
+  Ticks(2);
+  EXPECT_TRUE(Active(h));
+  UnitAt(hardened).life &= ~LIFE_DEAD;  // raised before the effect ends
+  Tick();
+  EXPECT_FALSE(Active(h));
+  EXPECT_EQ(UnitAt(hardened).dp, 0);  // the defence is given back
+
+  MagicRecord& hide = Magic(19);
+  hide.hitPointEffect = 2;
+  constexpr uint32_t kHiding = 1u << 11;
+  const uint32_t hider = Unit(kWalker, 0, 10, 10);
+  UnitAt(hider).mp = 10;
+  UnitAt(hider).status |= kHiding | STATUS_CLOAK;
+  UnitAt(hider).life |= LIFE_DEAD;
+  const uint32_t u = Effect(19, 0, hider, 0, 0, 0);
+  Ticks(4);
+  EXPECT_TRUE(Active(u));
+  EXPECT_EQ(UnitAt(hider).mp, 8);
+}
+
+TEST_F(MagicTest, HideUpkeepOfNoTicksChargesNothing) {
+  for (const int32_t upkeep : {0, -3}) {
+    Magic(19).hitPointEffect = upkeep;
+    constexpr uint32_t kHiding = 1u << 11;
+    const uint32_t hider = Unit(kWalker, 0, 10, 10);
+    UnitAt(hider).mp = 10;
+    UnitAt(hider).status |= kHiding | STATUS_CLOAK;
+    const uint32_t u = Effect(19, 0, hider, 0, 0, 0);
+    Ticks(5);
+    EXPECT_TRUE(Active(u)) << upkeep;
+    EXPECT_EQ(UnitAt(hider).mp, 10) << upkeep;
+    EffectFree(u);
+  }
+}
+
+TEST_F(MagicTest, TeleportMovesADeadCasterToo) {
+  MagicRecord& teleport = Magic(4);
+  teleport.hitFrames = 2;
+  teleport.strikeFrames[0] = 0;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0);
+  UnitAt(caster).life |= LIFE_DEAD;
+  Effect(4, EFFECT_HIT_PHASE, caster, caster, 640, 480);
+  Tick();
+  EXPECT_EQ(UnitAt(caster).x, 640);
+  EXPECT_EQ(UnitAt(caster).y, 480);
+}
+
 TEST_F(MagicTest, StatusAurasTakeTheirFrameFromSlotAndTick) {
   struct Case {
     int32_t kind, startFrames;
