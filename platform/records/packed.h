@@ -5,7 +5,6 @@
 // misaligned reference to a packed member is ever formed.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -74,22 +73,6 @@ void WriteLE(void* bytes, T v) {
   std::memcpy(bytes, &v, sizeof(T));
 }
 
-// An aligned copy of the bytes of one field of a packed record: a scalar as
-// itself, an array as a std::array of its elements.
-template <class Field>
-auto FieldCopyAt(const void* bytes) {
-  if constexpr (std::is_array_v<Field>) {
-    std::array<std::remove_extent_t<Field>, std::extent_v<Field>> out;
-    static_assert(sizeof out == sizeof(Field));
-    std::memcpy(out.data(), bytes, sizeof out);
-    return out;
-  } else {
-    Field out;
-    std::memcpy(&out, bytes, sizeof out);
-    return out;
-  }
-}
-
 // A fixed-size text field: the bytes up to the first NUL, never past the field.
 template <size_t N>
 std::string_view FieldText(const char (&field)[N]) {
@@ -110,10 +93,3 @@ void SetFieldText(char (&field)[N], std::string_view text, bool terminate = true
 }
 
 }  // namespace plat
-
-// Copies field `field` of packed record `record` out through its bytes, so
-// that no reference or pointer to the possibly misaligned member is formed:
-// FEN_FIELD_COPY(r, hitSounds) is a std::array<int32_t, 16>.
-#define FEN_FIELD_COPY(record, field)                                                \
-  ::plat::FieldCopyAt<decltype(std::remove_cvref_t<decltype(record)>::field)>(      \
-      reinterpret_cast<const unsigned char*>(&(record)) + offsetof(std::remove_cvref_t<decltype(record)>, field))

@@ -1,5 +1,6 @@
 #include "world/combat/attack_step.h"
 
+#include "platform/records/field_copy.h"
 #include "world/abilities/ai_combat_ability.h"
 #include "world/combat/combat_hooks.h"
 #include "world/combat/damage.h"

@@ -1,5 +1,7 @@
 #include "world/records/record_checks.h"
 
+#include "platform/records/field_copy.h"
+
 namespace {
 
 bool Within(int64_t v, int64_t low, int64_t end) { return v >= low && v < end; }

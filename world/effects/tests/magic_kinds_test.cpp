@@ -187,6 +187,14 @@ TEST_F(MagicTest, HardenPaysOnceWhateverItsStartAnimation) {
   }
 }
 
+constexpr uint32_t kHiding = 1u << 11;
+
+// A caster hidden by its hiding toggle, with `mp` mana to pay for it.
+void Hide(uint32_t caster, int32_t mp) {
+  UnitAt(caster).mp = mp;
+  UnitAt(caster).status |= kHiding | STATUS_CLOAK;
+}
+
 TEST_F(MagicTest, HardenAndHideUpkeepRunOnWhenTheirCasterDies) {
   MagicRecord& harden = Magic(18);
   harden.hpCost = 10;
@@ -204,12 +212,9 @@ TEST_F(MagicTest, HardenAndHideUpkeepRunOnWhenTheirCasterDies) {
   EXPECT_FALSE(Active(h));
   EXPECT_EQ(UnitAt(hardened).dp, 0);  // the defence is given back
 
-  MagicRecord& hide = Magic(19);
-  hide.hitPointEffect = 2;
-  constexpr uint32_t kHiding = 1u << 11;
+  Magic(19).hitPointEffect = 2;
   const uint32_t hider = Unit(kWalker, 0, 10, 10);
-  UnitAt(hider).mp = 10;
-  UnitAt(hider).status |= kHiding | STATUS_CLOAK;
+  Hide(hider, 10);
   UnitAt(hider).life |= LIFE_DEAD;
   const uint32_t u = Effect(19, 0, hider, 0, 0, 0);
   Ticks(4);
@@ -220,10 +225,8 @@ TEST_F(MagicTest, HardenAndHideUpkeepRunOnWhenTheirCasterDies) {
 TEST_F(MagicTest, HideUpkeepOfNoTicksChargesNothing) {
   for (const int32_t upkeep : {0, -3}) {
     Magic(19).hitPointEffect = upkeep;
-    constexpr uint32_t kHiding = 1u << 11;
     const uint32_t hider = Unit(kWalker, 0, 10, 10);
-    UnitAt(hider).mp = 10;
-    UnitAt(hider).status |= kHiding | STATUS_CLOAK;
+    Hide(hider, 10);
     const uint32_t u = Effect(19, 0, hider, 0, 0, 0);
     Ticks(5);
     EXPECT_TRUE(Active(u)) << upkeep;
@@ -562,10 +565,8 @@ TEST_F(MagicTest, HideUpkeepCostsManaUntilTheToggleOrTheManaRunsOut) {
   MagicRecord& m = Magic(19);
   m.startFrames = 1;
   m.hitPointEffect = 2;
-  constexpr uint32_t kHiding = 1u << 11;
   const uint32_t caster = Unit(kWalker, 0, 10, 10);
-  UnitAt(caster).mp = 2;
-  UnitAt(caster).status |= kHiding | STATUS_CLOAK;
+  Hide(caster, 2);
   const uint32_t e = Effect(19, 0, caster, 0, 0, 0);
   Ticks(5);  // the start frame, then a point every two ticks
   EXPECT_EQ(UnitAt(caster).mp, 0);
