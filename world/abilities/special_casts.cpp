@@ -95,6 +95,12 @@ bool CastRiseDeath(uint32_t caster, MapPoint p) {
 }
 
 bool CastIllusion(uint32_t effect, uint32_t caster, uint32_t target) {
+  // Without a unit to copy the cast is refused like a failed creation: the
+  // empty record 0 is no pattern.
+  if (!UnitOffsetValid(target)) {
+    EffectFree(effect);
+    return false;
+  }
   const UnitRecord& t = UnitAt(target);
   const uint32_t copy = CreateAt(static_cast<int32_t>(t.type), UnitAt(caster).owner, {t.x, t.y});
   if (copy == 0) {

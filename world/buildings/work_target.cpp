@@ -15,10 +15,17 @@ constexpr uint32_t kWorkClearsStatus = STATUS_BERRIES | STATUS_SECOND_RESOURCE |
 constexpr int32_t kRepairPerStep = 2;
 constexpr int32_t kReachScale = 3;
 
-// The target when it names a unit record, not dead, of a known type; else 0.
-uint32_t WorkTarget(const UnitRecord& u) {
-  if (!UnitOffsetValid(u.target) || (UnitAt(u.target).life & LIFE_DEAD) != 0) return 0;
+// The target when it names a unit record of a known type, dead or alive;
+// else 0.
+uint32_t TargetRecord(const UnitRecord& u) {
+  if (!UnitOffsetValid(u.target)) return 0;
   return UnitAt(u.target).type < static_cast<uint32_t>(UNIT_TYPE_COUNT) ? u.target : 0;
+}
+
+// The target as above, and not dead; else 0.
+uint32_t WorkTarget(const UnitRecord& u) {
+  const uint32_t t = TargetRecord(u);
+  return t != 0 && (UnitAt(t).life & LIFE_DEAD) == 0 ? t : 0;
 }
 
 void AnnounceToOwner(uint32_t owner, int32_t line) {
@@ -57,7 +64,10 @@ bool RepairTargetNeedsWork(uint32_t worker) {
 bool InReachOfWorkTarget(uint32_t worker) {
   UnitRecord& u = UnitAt(worker);
   if (u.dormant == 1) return false;
-  const uint32_t w = WorkTarget(u);
+  // Reach is geometry alone: a target that died where the worker stands is
+  // still in reach, so the repair states see it needs no more work and end
+  // there rather than walking to the corpse.
+  const uint32_t w = TargetRecord(u);
   if (w == 0 || u.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) return false;
   const UnitRecord& t = UnitAt(w);
   const Box box = CollisionBox(t.type);

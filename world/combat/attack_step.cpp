@@ -1,5 +1,6 @@
 #include "world/combat/attack_step.h"
 
+#include "platform/records/field_copy.h"
 #include "world/abilities/ai_combat_ability.h"
 #include "world/combat/combat_hooks.h"
 #include "world/combat/damage.h"
@@ -127,7 +128,7 @@ int32_t UnitAttackStep(uint32_t attacker) {
 }
 
 bool OnHitFrame(const UnitTypeRecord& t, uint32_t frame) {
-  for (const int32_t f : t.attackPoints) {
+  for (const int32_t f : FEN_FIELD_COPY(t, attackPoints)) {
     if (f == -1) return false;
     if (static_cast<uint32_t>(f) == frame) return true;
   }

@@ -32,12 +32,12 @@ bool UnderConstruction(const UnitRecord& u) {
 }
 
 // Damage D from attacker A on victim V; true when V was killed. A negative
-// amount counts as none. A shield named by `spellSource` takes the hit first
+// amount does nothing at all: no shield, no reaction, no alert. A shield named by `spellSource` takes the hit first
 // when it is an active shield of V; any other mark of a shield is dropped and
 // the hit lands whole.
 bool ApplyDamage(uint32_t attacker, uint32_t victim, int32_t d, HitForm form) {
   UnitRecord& v = UnitAt(victim);
-  if (d < 0) d = 0;
+  if (d < 0) return false;
   if (v.life & LIFE_SHIELDED) {
     int32_t left = 0;
     if (CombatShieldAbsorb(victim, v.spellSource, d, &left)) {
@@ -101,8 +101,11 @@ void AreaPass(uint32_t attacker, uint32_t primary, MapPoint point, int32_t radiu
         const int32_t r = ApproxDistance(point.x - (left + (t->selectRect[2] >> 1)),
                                          point.y - (top + (t->selectRect[3] >> 1)));
         if (r < radius) {
+          // 0 <= r < radius, so the fall-off of a positive amount stays below
+          // it; the product is taken in 64 bits since trigger amounts may be
+          // large. A negative amount passes on unchanged and does nothing.
           const int32_t f = damage(victim);
-          const uint32_t falloff = static_cast<uint32_t>(f * r) / static_cast<uint32_t>(radius);
+          const int64_t falloff = f > 0 ? int64_t{f} * r / radius : 0;
           ApplyDamage(attacker, victim, f - static_cast<int32_t>(falloff), HitForm::Area);
         }
       }

@@ -105,8 +105,13 @@ void MagicEffectMovePhase(uint32_t effect, int32_t magicKind) {
   EffectRecord& e = EffectAt(effect);
   const MagicRecord& m = MagicOf(magicKind);
   const bool wasFading = (e.state & EFFECT_FADING) != 0;
-  if (MagicFlightStep(effect) == FlightResult::Moving) {
+  const FlightResult flight = MagicFlightStep(effect);
+  if (flight == FlightResult::Moving) {
     e.frame = NextFrame(e.frame, m.arrowSprites == 1 ? m.moveFrames / 8 : m.moveFrames);
+    return;
+  }
+  if (flight == FlightResult::Lost) {  // strikes nothing, delivers nothing
+    EffectFree(effect);
     return;
   }
   if (magicKind != kCarrierKind) return;  // the hit phase starts next tick

@@ -97,12 +97,13 @@ void MagicDefenceAuraUpdate(uint32_t effect, int32_t k) {
 }
 
 // Kind 4: on the first strike step the caster moves to the effect's point,
-// or to the nearest free point around it.
+// or to the nearest free point around it; a caster that died meanwhile is
+// moved all the same.
 void MagicTeleportUpdate(uint32_t effect, int32_t k) {
   if (MagicStandardLeadIn(effect, k)) return;
   EffectRecord& e = EffectAt(effect);
   const uint32_t caster = e.source;
-  if (e.steps == MagicFirstStrike(MagicOf(k)) && !UnitGone(caster)) {
+  if (e.steps == MagicFirstStrike(MagicOf(k)) && caster != 0) {
     MapPoint at{e.x, e.y};
     bool found = CellPassableForUnit(caster, at);
     if (!found) found = FindFreeAirPoint(caster, e.x, e.y, at);
@@ -300,11 +301,13 @@ void MagicDispelUpdate(uint32_t effect, int32_t k) {
 
 // Kind 18: the caster pays hit points for defence, which it loses again
 // after `hitPointEffect` ticks. It pays once, on its first tick, also when
-// the magic has no start animation to count through.
+// the magic has no start animation to count through. The effect runs on
+// when its caster dies, so a caster raised before it ends still gives the
+// defence back.
 void MagicHardenUpdate(uint32_t effect, int32_t k) {
   EffectRecord& e = EffectAt(effect);
   const MagicRecord& m = MagicOf(k);
-  if (UnitGone(e.source)) {
+  if (e.source == 0) {
     EffectFree(effect);
     return;
   }
@@ -331,11 +334,13 @@ void MagicHardenUpdate(uint32_t effect, int32_t k) {
 }
 
 // Kind 19: keeps the caster hidden for a mana point every `hitPointEffect`
-// ticks, until the mana or the hiding toggle runs out.
+// ticks, until the mana or the hiding toggle runs out; it runs on when its
+// caster dies. The count charges when it reaches `hitPointEffect` exactly,
+// so an upkeep of 0 or less charges nothing.
 void MagicHideUpkeepUpdate(uint32_t effect, int32_t k) {
   EffectRecord& e = EffectAt(effect);
   const MagicRecord& m = MagicOf(k);
-  if (UnitGone(e.source)) {
+  if (e.source == 0) {
     EffectFree(effect);
     return;
   }
@@ -355,7 +360,7 @@ void MagicHideUpkeepUpdate(uint32_t effect, int32_t k) {
     return;
   }
   e.steps += 1;
-  if (e.steps >= m.hitPointEffect) {
+  if (e.steps == m.hitPointEffect) {
     c.mp -= 1;
     e.steps = 0;
   }

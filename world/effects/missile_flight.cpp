@@ -215,14 +215,11 @@ void MagicFlightSetup(uint32_t effect, uint32_t caster, uint32_t target, MapPoin
 
 FlightResult MagicFlightStep(uint32_t effect) {
   EffectRecord& e = EffectAt(effect);
-  const int32_t x0 = e.x, y0 = e.y;
   LineStep(e);
   if (UnitBoxContains(e.target, e.x, e.y)) return Arrive(e);
   // The line never turns: once the flight has passed the point it was aimed
   // at without meeting the box (the target walked off the line, or the box
   // lies between two steps) it could fly on for ever, holding its record.
-  // It arrives there as a straight shot does, and the hit phase decides
-  // what it strikes.
-  if (CloserToAim(e)) return FlightResult::Moving;
-  return ArriveBack(e, x0, y0);
+  // It is lost there instead, and strikes nothing.
+  return CloserToAim(e) ? FlightResult::Moving : FlightResult::Lost;
 }

@@ -14,7 +14,9 @@
 inline constexpr uint32_t MISSILE_HOMING = 0x2;
 inline constexpr uint32_t MISSILE_PIERCING = 0x4;
 
-enum class FlightResult { Moving, Arrived };
+// Lost: a magic flight that stopped closing on its aim point without meeting
+// its target's box; it strikes nothing and its record is to be released.
+enum class FlightResult { Moving, Arrived, Lost };
 
 // Where shots deal their damage: the combat rule DamageUnit, which tests
 // replace with a recorder of the strikes.
@@ -48,8 +50,8 @@ bool MissileAlreadyHit(uint32_t effect, uint32_t unit);
 
 // The flight of a magic effect from a given point toward the target's centre.
 void MagicFlightSetup(uint32_t effect, uint32_t caster, uint32_t target, MapPoint start);
-// One step; arrives when the position lies in the target's box, or, back
-// where it was, once a step no longer brings it closer to its aim point.
+// One step; arrives when the position lies in the target's box, and is lost
+// once a step no longer brings it closer to its aim point.
 FlightResult MagicFlightStep(uint32_t effect);
 
 // Whether `owner` counts `other` as allied (owners past the masks have no allies).

@@ -426,13 +426,15 @@ bool FireWeapon(uint32_t shooter, uint32_t target, int32_t groundWeapon, int32_t
 void UpdateWeaponEffect(uint32_t effect) {
   const EffectRecord& e = EffectAt(effect);
   const WeaponRecord& w = gWeaponTable[e.kind];
-  if (IsCloseCombat(static_cast<int32_t>(e.kind))) {
-    EffectFree(effect);
-    return;
-  }
+  // Every kind plays its start flash out; a close-combat kind has no flight
+  // or hit phase of its own.
   if (e.state & EFFECT_START_PHASE) {
     EffectRecord& s = EffectAt(effect);
     if (++s.frame >= w.startFrames) EffectFree(effect);
+    return;
+  }
+  if (IsCloseCombat(static_cast<int32_t>(e.kind))) {
+    EffectFree(effect);
     return;
   }
   if (e.state & EFFECT_HIT_PHASE) HitPhase(effect, w);

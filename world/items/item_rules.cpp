@@ -358,8 +358,10 @@ bool UnitDropItem(uint32_t unit, int32_t slot) {
   // An item that converted its holder cannot be undone: it stays, untouched.
   if (undo && r->changeUnit != -1) return false;
   if (gItemHooks.dropObject(unit, item) == 0) return false;
-  if (undo) ItemRemove(unit, item);
+  // The slot empties first, so the cloak test of the undo sees only what
+  // the unit still carries.
   SetSlot(u, slot, 0);
+  if (undo) ItemRemove(unit, item);
   return true;
 }
 
@@ -380,8 +382,8 @@ bool UnitGiveItem(uint32_t giver, uint32_t receiver, int32_t slot) {
   const bool undo = RemovedOnLeaving(*r, slot);
   if (undo && r->changeUnit != -1) return false;
   if (ItemPickUp(receiver, item, 0) == 0) return false;
-  if (undo) ItemRemove(giver, item);
   SetSlot(g, slot, 0);
+  if (undo) ItemRemove(giver, item);
   return true;
 }
 

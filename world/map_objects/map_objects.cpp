@@ -173,9 +173,11 @@ void MapObjectsUpdate() {
       o.reservedUnit = 0;
     }
     const int32_t lifetime = ItemLifetime(o.item);
-    if (lifetime != 0 && --o.periods <= 0) {
+    // Both counts end exactly at 0: a count loaded at 0 or below runs on
+    // without ending the object.
+    if (lifetime != 0 && --o.periods == 0) {
       o.periods = lifetime;
-      if (--o.amount <= 0) MapObjectTake(at);
+      if (--o.amount == 0) MapObjectTake(at);
     }
     at = next;
   }

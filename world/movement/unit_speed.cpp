@@ -30,7 +30,8 @@ int32_t UnitSpeedBonus(uint32_t unit) {
   return OwnerBonus(unit) + HasteValue(u);
 }
 
+// Flight reads the bonus as walking does: owners of 8 and above get none,
+// haste included.
 int32_t UnitMaxSpeed(uint32_t unit) {
-  const UnitRecord& u = UnitAt(unit);
-  return gUnitTypes[u.type].moveStride[2][0][0] + OwnerBonus(unit) + HasteValue(u);
+  return gUnitTypes[UnitAt(unit).type].moveStride[2][0][0] + UnitSpeedBonus(unit);
 }

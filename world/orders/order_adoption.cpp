@@ -23,7 +23,7 @@ enum class Target : uint8_t {
   Unit,          // 0 or a unit
   UnitOrValue,   // a unit, or a value tagged with bit 31
   Hint,          // read only for its bit 31, then replaced
-  UnitOrSwitch,  // a unit, or 1 to switch an ability off
+  Anything,      // a kind without a start: any value that indexes the pool
   Building,      // a building index 0-73; in the y = -1 form the building, a unit
   UnitType,
   Upgrade,
@@ -35,7 +35,9 @@ constexpr Target TargetOf(uint32_t kind) {
     case REQUEST_ITEM:
     case REQUEST_USE_ITEM: return Target::UnitOrValue;
     case REQUEST_GATHER: return Target::Hint;
-    case 18: case 19: case 20: case 21: return Target::UnitOrSwitch;
+    case 8: case 12: case 14: case 15: case 18: case 19: case 20: case 21: case 24: case 25: case 26:
+    case 28: case 29: case 30: case 31: case 32: case 37: case 38: case 39: case 40: case 41:
+      return Target::Anything;
     case REQUEST_BUILD: return Target::Building;
     case REQUEST_TRAIN: return Target::UnitType;
     case REQUEST_RESEARCH: return Target::Upgrade;
@@ -46,9 +48,13 @@ constexpr Target TargetOf(uint32_t kind) {
 
 bool UnitOrNone(uint32_t target) { return target == 0 || UnitOffsetValid(target); }
 
-// The kind the adoption test compares: a cast has none.
-constexpr uint32_t kNoKind = 0xFFFFFFFF;
-uint32_t RequestKind(uint32_t code) { return (code & ORDER_CAST) != 0 ? kNoKind : code & ORDER_KIND_MASK; }
+// A kind without a start leaves the unit in its state with this value as its
+// working target, so the value must at least name a record of the pool.
+bool InPool(uint32_t target) { return target / UNIT_RECORD_SIZE < UNIT_POOL_SLOTS; }
+
+// The kind the adoption test compares: bits 0-23 of every code, so a cast
+// compares by its magic kind.
+uint32_t RequestKind(uint32_t code) { return code & ORDER_KIND_MASK; }
 
 // The request leaves the unit and ends the current order: the next queued
 // request becomes pending, or the unit goes idle.
@@ -160,7 +166,7 @@ bool OrderRequestValid(const OrderSlot& request) {
     case Target::Unit: return UnitOrNone(target);
     case Target::UnitOrValue: return (target & ORDER_TARGET_VALUE) != 0 || UnitOrNone(target);
     case Target::Hint: return true;
-    case Target::UnitOrSwitch: return target == 1 || UnitOrNone(target);
+    case Target::Anything: return InPool(target);
     case Target::Building: return request.y == -1 ? UnitOrNone(target) : target < kBuildingTypeCount;
     case Target::UnitType: return target < static_cast<uint32_t>(UNIT_TYPE_COUNT);
     case Target::Upgrade: return target < static_cast<uint32_t>(UPGRADE_COUNT);

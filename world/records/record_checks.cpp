@@ -1,13 +1,16 @@
 #include "world/records/record_checks.h"
 
+#include "platform/records/field_copy.h"
+
 namespace {
 
 bool Within(int64_t v, int64_t low, int64_t end) { return v >= low && v < end; }
 
 // A count and the first `count` entries of its list: the count fits the list
-// and every entry is below `limit`.
+// and every entry is below `limit`. Lists are aligned copies of the packed
+// fields.
 template <class T, size_t N>
-bool ListFits(uint32_t count, const T (&list)[N], int32_t limit) {
+bool ListFits(uint32_t count, const std::array<T, N>& list, int32_t limit) {
   if (count > N) return false;
   for (uint32_t i = 0; i < count; ++i) {
     if (!Within(list[i], 0, limit)) return false;
@@ -17,7 +20,7 @@ bool ListFits(uint32_t count, const T (&list)[N], int32_t limit) {
 
 // A list of `N` entries that holds -1 somewhere, taking every `stride`th.
 template <size_t N>
-bool EndsInside(const int32_t (&list)[N], size_t stride = 1) {
+bool EndsInside(const std::array<int32_t, N>& list, size_t stride = 1) {
   for (size_t i = 0; i < N; i += stride) {
     if (list[i] == -1) return true;
   }
@@ -27,17 +30,17 @@ bool EndsInside(const int32_t (&list)[N], size_t stride = 1) {
 }  // namespace
 
 const char* UnitTypeRecordFault(const UnitTypeRecord& r) {
-  if (!ListFits(r.requiredCount, r.requiredTypes, UNIT_TYPE_COUNT)) return "requiredTypes";
-  if (!ListFits(r.buildableCount, r.buildableTypes, UNIT_TYPE_COUNT)) return "buildableTypes";
-  if (!ListFits(r.producibleCount, r.producibleTypes, UNIT_TYPE_COUNT)) return "producibleTypes";
-  if (!ListFits(r.upgradeCount, r.upgradeTypes, UPGRADE_COUNT)) return "upgradeTypes";
-  if (!ListFits(r.itemCount, r.itemTypes, ITEM_COUNT)) return "itemTypes";
+  if (!ListFits(r.requiredCount, FEN_FIELD_COPY(r, requiredTypes), UNIT_TYPE_COUNT)) return "requiredTypes";
+  if (!ListFits(r.buildableCount, FEN_FIELD_COPY(r, buildableTypes), UNIT_TYPE_COUNT)) return "buildableTypes";
+  if (!ListFits(r.producibleCount, FEN_FIELD_COPY(r, producibleTypes), UNIT_TYPE_COUNT)) return "producibleTypes";
+  if (!ListFits(r.upgradeCount, FEN_FIELD_COPY(r, upgradeTypes), UPGRADE_COUNT)) return "upgradeTypes";
+  if (!ListFits(r.itemCount, FEN_FIELD_COPY(r, itemTypes), ITEM_COUNT)) return "itemTypes";
   if (!Within(r.groundWeapon, -1, WEAPON_COUNT)) return "groundWeapon";
   if (!Within(r.airWeapon, -1, WEAPON_COUNT)) return "airWeapon";
   if (r.mirrorDirections != 0 && r.mirrorDirections != 9) return "mirrorDirections";
   if (!Within(r.fireBlend, 0, BLIT_MODE_COUNT)) return "fireBlend";
   if (!Within(r.explosionBlend, 0, BLIT_MODE_COUNT)) return "explosionBlend";
-  for (uint8_t mode : r.completeBlend) {
+  for (uint8_t mode : FEN_FIELD_COPY(r, completeBlend)) {
     if (mode >= BLIT_MODE_COUNT) return "completeBlend";
   }
   for (int32_t a = 0; a < UNIT_ACTION_COUNT; ++a) {
@@ -47,8 +50,8 @@ const char* UnitTypeRecordFault(const UnitTypeRecord& r) {
   for (int32_t s = 0; s < UNIT_SOUND_KIND_COUNT; ++s) {
     if (r.soundCount[s] < 0) return "soundCount";
   }
-  if (!EndsInside(r.attackPoints)) return "attackPoints";
-  if (!EndsInside(r.attackSoundSteps)) return "attackSoundSteps";
+  if (!EndsInside(FEN_FIELD_COPY(r, attackPoints))) return "attackPoints";
+  if (!EndsInside(FEN_FIELD_COPY(r, attackSoundSteps))) return "attackSoundSteps";
   return nullptr;
 }
 
@@ -63,8 +66,7 @@ const char* WeaponRecordFault(const WeaponRecord& r) {
   if (!Within(r.hitFrames, 0, WEAPON_ORDER_SIZE + 1)) return "hitFrames";
   if (!Within(r.strikeFrameCount, 0, WEAPON_ORDER_SIZE + 1)) return "strikeFrameCount";
   if (!Within(r.upgradeNo, -1, UPGRADE_COUNT)) return "upgradeNo";
-  if (!EndsInside(r.moveSounds, 2)) return "moveSounds";
-  if (!EndsInside(r.hitSounds, 2)) return "hitSounds";
+  if (!EndsInside(FEN_FIELD_COPY(r, hitSounds), 2)) return "hitSounds";
   return nullptr;
 }
 

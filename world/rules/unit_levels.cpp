@@ -25,27 +25,38 @@ struct Growth {
 
 // Shares `points` among the five stats by accumulation. The weights are read
 // in the order hit points, mana, attack, defence, VP; every round that does
-// not use up the points draws five values. The sums are kept in 64 bits so
-// that no weight the record can hold makes them wrap.
+// not use up the points draws five values. The total and the accumulators
+// are 32-bit words that wrap, compared signed: weights whose total wraps to 0
+// or below share nothing. Rounds are bounded, so that weights whose wrapped
+// sums almost never reach the total cannot stall the world; no sane table
+// comes near the bound.
 Growth ShareGrowth(const UnitTypeRecord& t, int32_t points) {
-  const int64_t g[5] = {t.hpShare, t.mpShare, t.opShare, t.dpShare, t.vpShare};
-  const int64_t total = 10 * (g[0] + g[1] + g[2] + g[3] + g[4]);
+  constexpr uint32_t kMaxRounds = 1u << 20;
+  const auto wrap = [](uint32_t v) { return static_cast<int32_t>(v); };
+  const uint32_t g[5] = {static_cast<uint32_t>(t.hpShare), static_cast<uint32_t>(t.mpShare),
+                         static_cast<uint32_t>(t.opShare), static_cast<uint32_t>(t.dpShare),
+                         static_cast<uint32_t>(t.vpShare)};
+  const int32_t total = wrap(10u * (g[0] + g[1] + g[2] + g[3] + g[4]));
   Growth out;
   if (total <= 0) return out;
   int32_t* const counts[5] = {&out.hp, &out.mp, &out.op, &out.dp, &out.vp};
-  int64_t acc[5] = {};
+  int32_t acc[5] = {};
   int32_t n = points;
-  while (n > 0) {
+  for (uint32_t round = 0; n > 0 && round < kMaxRounds; ++round) {
     for (int k = 0; k < 5; ++k) {
       while (acc[k] >= total) {
-        acc[k] -= total;
+        acc[k] = wrap(static_cast<uint32_t>(acc[k]) - static_cast<uint32_t>(total));
         *counts[k] += 1;
         if (--n == 0) return out;
       }
     }
-    int64_t r[5];
-    for (int64_t& v : r) v = GameRandom(kGrowthDraw);
-    for (int k = 0; k < 5; ++k) acc[k] += 10 * g[k] + r[k] % (40 * g[k] + 1);
+    int32_t r[5];
+    for (int32_t& v : r) v = static_cast<int32_t>(GameRandom(kGrowthDraw));
+    for (int k = 0; k < 5; ++k) {
+      // 40 g + 1 is odd, so never 0; the remainder of a draw is never negative.
+      const int32_t spread = wrap(40u * g[k] + 1u);
+      acc[k] = wrap(static_cast<uint32_t>(acc[k]) + 10u * g[k] + static_cast<uint32_t>(r[k] % spread));
+    }
   }
   return out;
 }

@@ -47,7 +47,7 @@ void UnitMerge(uint32_t unit, uint32_t partner, uint32_t second) {
   Sums s;
   s.Add(u);
   s.Add(UnitAt(partner));
-  if (triple) s.Add(UnitAt(second));
+  if (triple) s.Add(UnitAt(UnitOffsetValid(second) ? second : unit));
   u.progress = static_cast<int32_t>(s.food);
   u.exp = static_cast<int32_t>(s.exp / count);
   // Levels stop at the cap here too, so a spoilt record cannot make the

@@ -5,5 +5,7 @@
 
 #include <cstdint>
 
-// `second` is 0 for a merge of two. Type 43 merges three.
+// Type 43 averages three units: `unit`, `partner` and `second`; a `second`
+// that names no unit record (a pair merged into type 43) counts `unit`
+// again. Other types average `unit` and `partner` alone.
 void UnitMerge(uint32_t unit, uint32_t partner, uint32_t second);

@@ -196,7 +196,9 @@ void StateMerging(uint32_t unit) {
   const uint32_t partner = u.target;
   const uint32_t third = triple && UnitOffsetValid(UnitAt(partner).target) ? UnitAt(partner).target : 0;
   ClearBuildingFootprint(unit);
-  UnitMerge(unit, partner, third);
+  // The partner's own partner comes along: the third unit of a triple, the
+  // merged unit itself for a pair.
+  UnitMerge(unit, partner, UnitAt(partner).target);
   Remove(u.owner, partner);
   if (third != 0) Remove(u.owner, third);
   TypeCountAdd(u.owner, u.type, 1);

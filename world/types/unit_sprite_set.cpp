@@ -71,12 +71,17 @@ bool UnitSpritesAlternative(const TextList& list) {
   uint32_t member = 1;
   for (int32_t t = 0; t < UNIT_TYPE_COUNT; ++t) {
     if (!Listed(list, t)) continue;
-    const int32_t count = UnitDeathFrameCount(t);
+    // The set holds the record's count of frames for every listed type; a
+    // type whose bundle registered no frames passes its members over, so
+    // that the types after it read their own.
+    const int32_t count = gUnitTypes[t].frameCount[UNIT_DEATH_ACTION];
+    const bool own = UnitDeathFrameCount(t) != 0;
     for (int32_t i = 0; i < count; ++i) {
       MemberBytes whole;
       if (!ReadWholeMember(UNIT_SPRITE_SET_ARCHIVE, member++, whole)) return false;
       if (whole.size != BundleSpriteLength(whole.bytes())) return false;
-      frames.push_back({gUnitFirstSprite[t][UNIT_DEATH_ACTION] + i, {whole.data.get(), whole.data.get() + whole.size}});
+      if (own)
+        frames.push_back({gUnitFirstSprite[t][UNIT_DEATH_ACTION] + i, {whole.data.get(), whole.data.get() + whole.size}});
     }
   }
   return ApplyFrames(frames);

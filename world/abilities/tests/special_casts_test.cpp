@@ -183,6 +183,16 @@ TEST_F(SpecialCastsTest, AnIllusionCopiesTheTargetWithTheCastersLifeAndDefence) 
   gMapHeaderBlock.tick = 64;
   EXPECT_TRUE(UnitRegenerate(lifeless));
   EXPECT_NE(UnitAt(lifeless).state & STATE_KILL_REQUEST, 0u);
+  // Without a target nothing is copied, the effect goes back and the costs
+  // stay paid.
+  Magic(8).mpCost = 3;
+  a.mp = 10;
+  const int freeBefore = FreeRecords();
+  const uint32_t headBefore = gMapHeaderBlock.unitLive;
+  EXPECT_FALSE(CastAbility(8, caster, 0, 0, 0));
+  EXPECT_EQ(gMapHeaderBlock.unitLive, headBefore);
+  EXPECT_EQ(FreeRecords(), freeBefore);
+  EXPECT_EQ(a.mp, 7);
 }
 
 TEST_F(SpecialCastsTest, RaisingTakesOnlyFreshCorpsesAndWinsThemOver) {

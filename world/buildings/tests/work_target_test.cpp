@@ -74,6 +74,8 @@ TEST_F(WorkTargetTest, AWorkerReachesWhatItsBoxScaledByThreeOverlaps) {
   UnitAt(target).y = 133;
   EXPECT_FALSE(InReachOfWorkTarget(worker));
   UnitAt(target).y = 100;
+  UnitAt(target).life |= LIFE_DEAD;  // reach does not ask whether it lives
+  EXPECT_TRUE(InReachOfWorkTarget(worker));
   UnitAt(worker).dormant = 1;
   EXPECT_FALSE(InReachOfWorkTarget(worker));
 }

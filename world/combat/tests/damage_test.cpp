@@ -108,6 +108,21 @@ TEST_F(DamageTest, HitsKillAtTheLastHitPoint) {
   EXPECT_EQ(gMapHeaderBlock.buildingsKilled[1], 1);
 }
 
+TEST_F(DamageTest, ANegativeAmountLeavesTheVictimItsShieldAndItsOwnerAlone) {
+  const uint32_t a = Fighter(kWalker, 100, 100, 1), v = Fighter(kWalker, 110, 100, 0),
+                 shielded = Fighter(kWalker, 120, 100, 0);
+  Shield(shielded, 30);
+  EXPECT_FALSE(Hit(a, v, -5));
+  EXPECT_FALSE(Hit(a, shielded, -5));
+  AreaDamageFixed(a, 0, {110, 100}, 64, -40, 0x1F, 0);
+  EXPECT_EQ(UnitAt(v).hp, 50);
+  EXPECT_EQ(gShield.left, 30);
+  EXPECT_TRUE(UnitAt(shielded).life & LIFE_SHIELDED);
+  EXPECT_EQ(State(v), STATE_IDLE);
+  EXPECT_EQ(State(shielded), STATE_IDLE);
+  EXPECT_EQ(ActivePings(), 0);
+}
+
 TEST_F(DamageTest, TargetsGoneOrAlreadyKilledReportYesAndTakeNothing) {
   const uint32_t a = Fighter(kWalker, 100, 100, 1), hidden = Fighter(kWalker, 110, 100, 2),
                  doomed = Fighter(kWalker, 120, 100, 2);
@@ -142,6 +157,13 @@ TEST_F(DamageTest, AreasFallOffForUnitsAndHitBuildingsWholeOnlyAroundThePoint) {
   AreaDamageFixed(a, 0, {200, 200}, 64, 40, 1u << MOVE_CLASS_BUILDING, 0);
   EXPECT_EQ(UnitAt(near).hp, 455);
   EXPECT_EQ(UnitAt(hut).hp, 370);
+}
+
+TEST_F(DamageTest, AHugeAmountFallsOffWithoutOverflowing) {
+  const uint32_t a = Fighter(kWalker, 900, 900, 1), v = Fighter(kWalker, 232, 200, 2);
+  UnitAt(v).hp = UnitAt(v).maxHp = 2000000000;
+  AreaDamageFixed(a, 0, {200, 200}, 64, 2000000000, 0x1F, 0);
+  EXPECT_EQ(UnitAt(v).hp, 1000000000);  // half, 32 pixels out of 64
 }
 
 TEST_F(DamageTest, AreasSpareAlliesUnlessFriendlyFireButNeverThePrimaryTarget) {

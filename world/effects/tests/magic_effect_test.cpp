@@ -102,7 +102,7 @@ TEST_F(MagicTest, FlightEntersTheTargetsBoxThenHitsNextTick) {
   EXPECT_FALSE(Active(e));
 }
 
-TEST_F(MagicTest, FlightWhoseTargetLeftTheLineStillStrikesAndEnds) {
+TEST_F(MagicTest, FlightWhoseTargetLeftTheLineEndsWithoutStriking) {
   MagicRecord& m = Magic(kPlain);
   m.moveFrames = 3;
   m.hitFrames = 2;
@@ -113,15 +113,12 @@ TEST_F(MagicTest, FlightWhoseTargetLeftTheLineStillStrikesAndEnds) {
   const uint32_t e = Effect(kPlain, 0, caster, victim, 100, 100, 10);
   MagicFlightSetup(e, caster, victim, MapPoint{100, 100});
   UnitAt(victim).x = 200;  // walks away sideways before the flight gets there
-  Ticks(21);               // 20 ticks to its aim point, one more to see it passed
+  Ticks(20);               // 20 ticks to its aim point
   ASSERT_TRUE(Active(e));
-  EXPECT_EQ(EffectAt(e).state, EFFECT_HIT_PHASE);
-  EXPECT_EQ(EffectAt(e).y, 140);
-  Tick();
-  EXPECT_EQ(EffectAt(e).x, 200);  // the hit phase follows its target
-  EXPECT_EQ(UnitAt(victim).hp, 90);
-  Tick();
+  Tick();  // one more to see it passed: the record goes back
   EXPECT_FALSE(Active(e));
+  Ticks(2);
+  EXPECT_EQ(UnitAt(victim).hp, 100);
 }
 
 TEST_F(MagicTest, KindSevenEndsAfterItsHitAnimation) {

@@ -187,6 +187,66 @@ TEST_F(MagicTest, HardenPaysOnceWhateverItsStartAnimation) {
   }
 }
 
+constexpr uint32_t kHiding = 1u << 11;
+
+// A caster hidden by its hiding toggle, with `mp` mana to pay for it.
+void Hide(uint32_t caster, int32_t mp) {
+  UnitAt(caster).mp = mp;
+  UnitAt(caster).status |= kHiding | STATUS_CLOAK;
+}
+
+TEST_F(MagicTest, HardenAndHideUpkeepRunOnWhenTheirCasterDies) {
+  MagicRecord& harden = Magic(18);
+  harden.hpCost = 10;
+  harden.defenceEffect = 5;
+  harden.hitPointEffect = 3;
+  const uint32_t hardened = Unit(kWalker, 0, 0, 0);
+  const uint32_t h = Effect(18, 0, hardened, 0, 0, 0);
+  Tick();
+  EXPECT_EQ(UnitAt(hardened).dp, 5);
+  UnitAt(hardened).life |= LIFE_DEAD;
+  Ticks(2);
+  EXPECT_TRUE(Active(h));
+  UnitAt(hardened).life &= ~LIFE_DEAD;  // raised before the effect ends
+  Tick();
+  EXPECT_FALSE(Active(h));
+  EXPECT_EQ(UnitAt(hardened).dp, 0);  // the defence is given back
+
+  Magic(19).hitPointEffect = 2;
+  const uint32_t hider = Unit(kWalker, 0, 10, 10);
+  Hide(hider, 10);
+  UnitAt(hider).life |= LIFE_DEAD;
+  const uint32_t u = Effect(19, 0, hider, 0, 0, 0);
+  Ticks(4);
+  EXPECT_TRUE(Active(u));
+  EXPECT_EQ(UnitAt(hider).mp, 8);
+}
+
+TEST_F(MagicTest, HideUpkeepOfNoTicksChargesNothing) {
+  for (const int32_t upkeep : {0, -3}) {
+    Magic(19).hitPointEffect = upkeep;
+    const uint32_t hider = Unit(kWalker, 0, 10, 10);
+    Hide(hider, 10);
+    const uint32_t u = Effect(19, 0, hider, 0, 0, 0);
+    Ticks(5);
+    EXPECT_TRUE(Active(u)) << upkeep;
+    EXPECT_EQ(UnitAt(hider).mp, 10) << upkeep;
+    EffectFree(u);
+  }
+}
+
+TEST_F(MagicTest, TeleportMovesADeadCasterToo) {
+  MagicRecord& teleport = Magic(4);
+  teleport.hitFrames = 2;
+  teleport.strikeFrames[0] = 0;
+  const uint32_t caster = Unit(kWalker, 0, 0, 0);
+  UnitAt(caster).life |= LIFE_DEAD;
+  Effect(4, EFFECT_HIT_PHASE, caster, caster, 640, 480);
+  Tick();
+  EXPECT_EQ(UnitAt(caster).x, 640);
+  EXPECT_EQ(UnitAt(caster).y, 480);
+}
+
 TEST_F(MagicTest, StatusAurasTakeTheirFrameFromSlotAndTick) {
   struct Case {
     int32_t kind, startFrames;
@@ -505,10 +565,8 @@ TEST_F(MagicTest, HideUpkeepCostsManaUntilTheToggleOrTheManaRunsOut) {
   MagicRecord& m = Magic(19);
   m.startFrames = 1;
   m.hitPointEffect = 2;
-  constexpr uint32_t kHiding = 1u << 11;
   const uint32_t caster = Unit(kWalker, 0, 10, 10);
-  UnitAt(caster).mp = 2;
-  UnitAt(caster).status |= kHiding | STATUS_CLOAK;
+  Hide(caster, 2);
   const uint32_t e = Effect(19, 0, caster, 0, 0, 0);
   Ticks(5);  // the start frame, then a point every two ticks
   EXPECT_EQ(UnitAt(caster).mp, 0);

@@ -212,20 +212,18 @@ TEST_F(MissileFlightTest, MagicFlightEntersTheBoxAndStaysThere) {
 }
 
 // A magic flight never turns, so one that misses its target's box must still
-// end: it arrives back at the last step that brought it closer to its aim
-// point, and only flights that never meet the box change course.
-TEST_F(MissileFlightTest, MagicFlightThatMissesTheBoxArrivesAtItsAimPoint) {
+// end: it is lost once a step no longer brings it closer to its aim point.
+TEST_F(MissileFlightTest, MagicFlightThatMissesTheBoxIsLostPastItsAimPoint) {
   UnitTypeRecord& dot = gUnitTypes[2];  // a box of one pixel
   dot.version = 100;
   struct Case {
     const char* what;
     int32_t type, targetY, movedToX;
     int steps;
-    int32_t endY;
   };
   const Case cases[] = {
-      {"target walked off the line", 0, 200, 300, 51, 200},
-      {"box between two steps", 2, 151, 100, 26, 150},
+      {"target walked off the line", 0, 200, 300, 51},
+      {"box between two steps", 2, 151, 100, 26},
   };
   for (const Case& c : cases) {
     EffectPoolFresh();
@@ -236,12 +234,11 @@ TEST_F(MissileFlightTest, MagicFlightThatMissesTheBoxArrivesAtItsAimPoint) {
     MagicFlightSetup(e, caster, target, {100, 100});
     UnitAt(target).x = c.movedToX;
     int steps = 1;
-    while (MagicFlightStep(e) == FlightResult::Moving && steps < 1000) ++steps;
+    FlightResult r;
+    while ((r = MagicFlightStep(e)) == FlightResult::Moving && steps < 1000) ++steps;
+    EXPECT_EQ(r, FlightResult::Lost) << c.what;
     EXPECT_EQ(steps, c.steps) << c.what;
-    EXPECT_EQ(EffectAt(e).x, 100) << c.what;
-    EXPECT_EQ(EffectAt(e).y, c.endY) << c.what;
-    EXPECT_EQ(EffectAt(e).state, EFFECT_HIT_PHASE) << c.what;
-    EXPECT_EQ(EffectAt(e).steps, 0) << c.what;
+    EXPECT_NE(EffectAt(e).state, EFFECT_HIT_PHASE) << c.what;
   }
 }
 

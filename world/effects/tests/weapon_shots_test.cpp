@@ -71,6 +71,13 @@ TEST_F(WeaponShotsTest, CloseCombatStrikesAtOnceWithoutAnEffect) {
   ASSERT_EQ(gSounds.size(), 1u);
   EXPECT_EQ(gSounds[0], (std::pair<int32_t, uint32_t>{42, shooter_}));
   EXPECT_TRUE(Active().empty());
+  // Its start flash still lasts its frames.
+  w.startFrames = 3;
+  ASSERT_TRUE(StartWeaponFlash(shooter_, target));
+  Ticks(2);
+  EXPECT_EQ(Active().size(), 1u);
+  Ticks(1);
+  EXPECT_TRUE(Active().empty());
 }
 
 TEST_F(WeaponShotsTest, StrikeFrameOneStrikesAtImpactAndAgainOnTheFirstHitTick) {

@@ -137,7 +137,9 @@ TEST_F(ItemRulesTest, ConvertingItemsCannotBeUndone) {
   EXPECT_TRUE(gDropped.empty());
 }
 
-TEST_F(ItemRulesTest, DroppingACloakKeepsTheCloakOnlyWhileSomethingElseCloaks) {
+// The cloak stays only when what the unit still carries cloaks by more than
+// 1, its type cloaks or an ability keeps it hidden; dropping and giving alike.
+TEST_F(ItemRulesTest, DroppingOrGivingACloakKeepsTheCloakOnlyWhileSomethingElseCloaks) {
   Item(7).cloaking = 1;
   Item(8).cloaking = 2;
   ItemSumRulesBuild();
@@ -150,19 +152,23 @@ TEST_F(ItemRulesTest, DroppingACloakKeepsTheCloakOnlyWhileSomethingElseCloaks) {
   };
   const Case cases[] = {
       {"one cloak", 3, {7}, 0, false},
-      {"two cloaks of 1", 3, {7, 7}, 0, true},
-      {"a cloak of 2 stays", 3, {8}, 0, true},
+      {"two cloaks of 1: 1 remains", 3, {7, 7}, 0, false},
+      {"the only cloak, of 2", 3, {8}, 0, false},
+      {"two cloaks of 2: 2 remain", 3, {8, 8}, 0, true},
       {"the type cloaks", 4, {7}, 0, true},
       {"hiding kept", 3, {7}, STATUS_HIDING_KEPT, true},
   };
-  for (const auto& c : cases) {
-    const uint32_t u = Unit(c.type);
-    for (int32_t item : c.bag) ASSERT_EQ(ItemPickUp(u, item, 0), 1) << c.what;
-    EXPECT_TRUE(UnitAt(u).status & STATUS_CLOAKED) << c.what;
-    UnitAt(u).status |= c.extraStatus;
-    ASSERT_TRUE(UnitDropItem(u, 3)) << c.what;
-    EXPECT_EQ((UnitAt(u).status & STATUS_CLOAKED) != 0, c.cloaked) << c.what;
-    EXPECT_EQ(UnitAt(u).bag[0], 0) << c.what;
+  for (const bool give : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (give ? ", given" : ", dropped"));
+      const uint32_t u = Unit(c.type), other = Unit(3);
+      for (int32_t item : c.bag) ASSERT_EQ(ItemPickUp(u, item, 0), 1);
+      EXPECT_TRUE(UnitAt(u).status & STATUS_CLOAKED);
+      UnitAt(u).status |= c.extraStatus;
+      ASSERT_TRUE(give ? UnitGiveItem(u, other, 3) : UnitDropItem(u, 3));
+      EXPECT_EQ((UnitAt(u).status & STATUS_CLOAKED) != 0, c.cloaked);
+      EXPECT_EQ(UnitAt(u).bag[0], 0);
+    }
   }
   gPoolFull = true;
   const uint32_t u = Unit(3);

@@ -201,6 +201,21 @@ TEST_F(MapObjectsTest, ItemsExpireAfterTheirLifetimeAndPilesAfterAmountTimesLife
   EXPECT_EQ(ActiveCount(), 1);
 }
 
+// The counts end exactly at 0: an object loaded with a count at 0 or below
+// counts on past it and stays.
+TEST_F(MapObjectsTest, CountsLoadedAtZeroOrBelowRunOnWithoutEndingTheObject) {
+  const uint32_t spent = MapObjectDrop(kSword, 64, 64), empty = MapObjectDrop(kSword, 128, 64);
+  MapObjectAt(spent).periods = 0;
+  MapObjectAt(empty).periods = 1;
+  MapObjectAt(empty).amount = -2;
+  Tick(32);
+  EXPECT_TRUE(MapObjectIsActive(spent));
+  EXPECT_EQ(MapObjectAt(spent).periods, -1);
+  EXPECT_TRUE(MapObjectIsActive(empty));
+  EXPECT_EQ(MapObjectAt(empty).amount, -3);
+  EXPECT_EQ(MapObjectAt(empty).periods, 5);
+}
+
 TEST_F(MapObjectsTest, AReservationEndsWhenItsUnitDiesOrLeavesThePickUpStates) {
   const uint32_t u = Unit(kWalker, 0, 320, 320);
   UnitAt(u).state = STATE_PICKUP_WALK;

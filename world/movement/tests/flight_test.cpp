@@ -196,8 +196,8 @@ TEST_F(FlightTest, MaximumSpeedTakesBonusesOnlyForPlayers) {
   At().status = STATUS_HASTE;
   EXPECT_EQ(UnitMaxSpeed(unit), 12);
   EXPECT_EQ(UnitSpeedBonus(unit), 7);
-  At().owner = 8;
-  EXPECT_EQ(UnitMaxSpeed(unit), 9);
+  At().owner = 8;  // no bonus at all, haste included, as in ground steps
+  EXPECT_EQ(UnitMaxSpeed(unit), 5);
   EXPECT_EQ(UnitSpeedBonus(unit), 0);
 }
 

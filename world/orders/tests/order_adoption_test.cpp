@@ -78,7 +78,11 @@ TEST_F(OrderAdoptionTest, AdoptionConditionsInTheirOrder) {
       {"6 merging: the cancel", state(STATE_MERGING), {REQUEST_MERGE, 0, 0, -1}, Outcome::Adopted},
       {"6 merging: another merge", state(STATE_MERGING), {REQUEST_MERGE, 0, 0, 0}, Outcome::Refused},
       {"6 merging: a move", state(STATE_MERGING), {REQUEST_MOVE, 0, 0, -1}, Outcome::Refused},
-      {"6 merging: a cast of magic kind 11", state(STATE_MERGING), {0x2000000B, 0, 0, -1}, Outcome::Refused},
+      // A cast compares by its magic kind as a request does by its kind.
+      {"6 merging: a cast of magic kind 11, y -1", state(STATE_MERGING), {0x2000000B, 0, 0, -1}, Outcome::Adopted},
+      {"6 merging: a cast of magic kind 11", state(STATE_MERGING), {0x2000000B, 0, 0, 0}, Outcome::Refused},
+      {"7 remote build: a cast of magic kind 6, y -1", state(STATE_REMOTE_BUILD), {0x20000006, 0, 0, -1},
+       Outcome::Adopted},
       {"7 remote build: letting go", state(STATE_REMOTE_BUILD), {REQUEST_BUILD, 0, 0, -1}, Outcome::Adopted},
       {"7 remote build: another site", state(STATE_REMOTE_BUILD), {REQUEST_BUILD, 2, 0, 0}, Outcome::Refused},
       {"7 remote build: a merge cancel", state(STATE_REMOTE_BUILD), {REQUEST_MERGE, 0, 0, -1}, Outcome::Refused},
@@ -87,8 +91,9 @@ TEST_F(OrderAdoptionTest, AdoptionConditionsInTheirOrder) {
       {"8 unload with transport", state(STATE_IDLE), {REQUEST_UNLOAD, 0, 1, 2}, Outcome::Adopted},
       {"9 inside, transport unloading", state(STATE_INSIDE), {REQUEST_UNLOAD, 0, 1, 2}, Outcome::Refused},
       {"9 inside, other requests", state(STATE_INSIDE), {REQUEST_MOVE, 0, 1, 2}, Outcome::Refused},
-      {"9 inside, a cast of magic kind 36", noTransport(STATE_INSIDE), {0x20000024, 0, 1, 2}, Outcome::Refused},
-      {"a cast of magic kind 36 outside", noTransport(STATE_IDLE), {0x20000024, 0, 1, 2}, Outcome::Adopted},
+      {"8 inside, a cast of magic kind 36", noTransport(STATE_INSIDE), {0x20000024, 0, 1, 2}, Outcome::Adopted},
+      {"8 a cast of magic kind 36 outside", noTransport(STATE_IDLE), {0x20000024, 0, 1, 2}, Outcome::Dropped},
+      {"9 inside, a cast of another kind", noTransport(STATE_INSIDE), {0x20000023, 0, 1, 2}, Outcome::Refused},
       // The order of the conditions: an earlier refusal keeps the unload.
       {"dormant before the drop",
        [](UnitRecord& r) {
@@ -415,14 +420,17 @@ TEST_F(OrderAdoptionTest, InvalidRequestsAreDroppedForcedOrNot) {
       {{REQUEST_ATTACK, 465, 0, 0}, false},
       {{REQUEST_ATTACK, 0x80000000, 0, 0}, false},
       {{REQUEST_REPAIR, 1, 0, 0}, false},
-      {{12, 1, 0, 0}, false},
+      {{12, 1, 0, 0}, true},  // a kind without a start takes any value of the pool
+      {{12, lastSlot + UNIT_RECORD_SIZE - 1, 0, 0}, true},
+      {{12, lastSlot + UNIT_RECORD_SIZE, 0, 0}, false},
+      {{12, 0x80000000, 0, 0}, false},
       {{REQUEST_ITEM, 0x80000003, 0, 0}, true},
       {{REQUEST_ITEM, 3, 0, 0}, false},
       {{REQUEST_USE_ITEM, 0xFFFFFFFF, 0, 0}, true},
       {{REQUEST_GATHER, 0x80000000, 0, 0}, true},
       {{REQUEST_GATHER, 7, 0, 0}, true},  // the targeting mode, as a click leaves it
       {{19, 1, 0, 0}, true},              // switch an ability off
-      {{19, 2, 0, 0}, false},
+      {{19, 2, 0, 0}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.request);

@@ -82,6 +82,10 @@ TEST(WeaponBundle, ParseRefusesWhatTheLoadersCannotRead) {
   p = Parts(1, 0, true);
   for (int i = 0; i < 16; ++i) p.record.hitSounds[i] = 0;
   EXPECT_STREQ(WeaponBundleWrite(p, WeaponBundleKind::kWeapon, bundle).field, "hitSounds");
+  // The list at 0x838 is never read: any contents pass.
+  p = Parts(1, 0, true);
+  for (int i = 0; i < 16; ++i) p.record.moveSounds[i] = 0;
+  EXPECT_FALSE(WeaponBundleWrite(p, WeaponBundleKind::kWeapon, bundle));
   p = Parts(1, 0, true);
   p.record.moveBlit = 10;
   EXPECT_STREQ(WeaponBundleWrite(p, WeaponBundleKind::kWeapon, bundle).field, "moveBlit");

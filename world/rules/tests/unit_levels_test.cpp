@@ -118,13 +118,33 @@ TEST_F(UnitLevelsTest, EveryPointIsCountedOnceAndZeroWeightsChangeNothing) {
   const int32_t points = (u.maxHp - 100) / 2 + (u.maxMp - 40) / 3 + (u.op - 10) + (u.dp - 10) + (u.vp - 10);
   EXPECT_EQ(points, 40);
 
-  Weights(0, 0, 0, 0, 0);
-  UnitRecord& still = Spawn();
+  // No weight, or weights whose 32-bit total of ten times their sum wraps
+  // to 0 or below (3e8 gives 3e9): no growth and no draw.
+  for (const int32_t weight : {0, 300000000}) {
+    SCOPED_TRACE(weight);
+    Weights(weight, 0, 0, 0, 0);
+    UnitRecord& still = Spawn();
+    const uint32_t before = Draws();
+    UnitLevelUp(still);
+    EXPECT_EQ(still.maxHp, 100);
+    EXPECT_EQ(still.op, 10);
+    EXPECT_EQ(Draws(), before);
+  }
+}
+
+// The accumulators are 32-bit words: with attack weighted 2.1e8 and defence
+// -2e8 (total 1e8) defence sinks by 2e9 a round and wraps positive in the
+// second, taking 2 of the 50 points; unbounded sums would give attack all 50.
+TEST_F(UnitLevelsTest, AccumulatorsWrapAsThirtyTwoBitWords) {
+  gUnitTypes[kType].pointFormulaKind = 1;
+  gUnitTypes[kType].pointFormulaValue1 = 50;
+  Weights(0, 0, 210000000, -200000000, 0);
+  UnitRecord& u = Spawn();
   const uint32_t before = Draws();
-  UnitLevelUp(still);
-  EXPECT_EQ(still.maxHp, 100);
-  EXPECT_EQ(still.op, 10);
-  EXPECT_EQ(Draws(), before);
+  UnitLevelUp(u);
+  EXPECT_EQ(u.op, 10 + 48);
+  EXPECT_EQ(u.dp, 10 + 2);
+  EXPECT_EQ(Draws() - before, 15u);  // three rounds
 }
 
 TEST_F(UnitLevelsTest, LevelDownTakesAGrowthAwayWithinBounds) {

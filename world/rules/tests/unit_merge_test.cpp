@@ -77,6 +77,20 @@ TEST_F(UnitMergeTest, ThreeUnitsOfLevels3To5IntoType43GiveLevel4) {
   EXPECT_TRUE(u.status & STATUS_CLOAK);
 }
 
+// A pair whose merged type is 43 never reads the empty record 0 as a third
+// unit: the kept unit counts again.
+TEST_F(UnitMergeTest, APairIntoType43CountsTheKeptUnitTwice) {
+  gUnitPool[0].level = 60;  // what record 0 would add if it were read
+  gUnitPool[0].exp = 600;
+  const uint32_t kept = Spawn(3, 50, 100, 0, 0), partner = Spawn(6, 50, 100, 0, 0);
+  UnitRecord& u = UnitAt(kept);
+  u.type = kTripleType;
+  UnitMerge(kept, partner, 0);
+  EXPECT_EQ(u.level, 4);  // (3 + 6 + 3) / 3
+  EXPECT_EQ(u.exp, 40);
+  EXPECT_EQ(u.progress, 12);
+}
+
 TEST_F(UnitMergeTest, NoMaximumHitPointsToShareKeepsThemWholeAndAtLeast1) {
   const uint32_t kept = Spawn(0, 0, 0, 0, 0), partner = Spawn(0, 0, 0, 0, 0);
   UnitAt(kept).type = kPairType;

@@ -262,6 +262,32 @@ TEST_F(BuildRepairStatesTest, TheRemoteRepairLinksOnceAndWorksOnEveryFourthTick)
   EXPECT_EQ(gPlayerSlots.resourceA[0], 5u);
 }
 
+// A target that dies under repair is still in reach: the repair ends where
+// the worker stands, its home point recorded, with no walk to the corpse.
+TEST_F(BuildRepairStatesTest, ARepairWhoseTargetDiesEndsWhereTheWorkerStands) {
+  gLaterRules.castAbility = FakeCast;
+  struct Case {
+    uint32_t workerType;
+    int ticks;
+    uint32_t working;
+  };
+  for (const Case& c : {Case{kWalker, 1, STATE_REPAIR_WORK}, Case{kRemote, 4, STATE_REMOTE_REPAIR}}) {
+    SCOPED_TRACE(c.workerType);
+    const uint32_t w = Spawn(c.workerType, 100, 100);
+    const uint32_t t = Spawn(kWalker, 120, 100);
+    UnitAt(t).hp = 10;
+    UnitIssueOrder03(w, t, false);
+    Tick(w, c.ticks);
+    ASSERT_EQ(Code(w), c.working);
+    UnitAt(t).life |= LIFE_DEAD;
+    UnitAt(w).homeX = UnitAt(w).homeY = 0;
+    Tick(w);
+    EXPECT_EQ(Code(w), STATE_IDLE);
+    EXPECT_EQ(UnitAt(w).homeX, UnitAt(w).x);
+    EXPECT_EQ(UnitAt(w).homeY, UnitAt(w).y);
+  }
+}
+
 TEST_F(BuildRepairStatesTest, LettingGoFreesTheBuildingForAnotherWorker) {
   const uint32_t w = Spawn(kRemote, 100, 100);
   const uint32_t b = Spawn(kHut, 160, 100);

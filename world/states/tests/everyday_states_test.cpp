@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "world/movement/tests/walk_world.h"
+#include "world/items/item_rules.h"
 #include "world/items/item_table.h"
 #include "world/map_objects/map_objects.h"
 #include "world/movement/unit_move.h"
@@ -226,6 +227,143 @@ TEST_F(EverydayStatesTest, SteppingAsideMovesAwayAndAsksAnIdleUnitInTheWayToStep
   EXPECT_EQ(Draws(), draws + 1);
   EXPECT_EQ(gMapHeaderBlock.gameRandom.bound, 8u);
   EXPECT_EQ(UnitAt(d).direction, 3u);
+}
+
+TEST_F(EverydayStatesTest, AWandererWalksToItsPointAndGoesIdle) {
+  const uint32_t unit = Spawn(kWalker, 100, 100, STATE_WANDER, 8);
+  UnitRecord& u = UnitAt(unit);
+  u.targetX = 228;
+  u.targetY = 100;
+  UnitMoveStart(unit);
+  int ticks = 0;
+  for (; ticks < 200 && UnitState(unit) == STATE_WANDER; ++ticks) StateWander(unit);
+  EXPECT_EQ(UnitState(unit), STATE_IDLE);
+  EXPECT_GT(ticks, 1);
+  EXPECT_LT(ApproxDistance(u.x - 228, u.y - 100), 32);
+}
+
+// Items lie on the map and move through the item rules: item 7 may be held
+// by anyone and does nothing when applied.
+class EverydayItemStatesTest : public EverydayStatesTest {
+ protected:
+  static constexpr int32_t kItem = 7;
+  void SetUp() override {
+    EverydayStatesTest::SetUp();
+    ItemTableReset();
+    gItemCount = 10;
+    gItemTable[kItem].holder = 2;
+    gItemTable[kItem].useMethod = 1;  // kept in the bag
+    gItemTable[kItem].changeUnit = -1;
+    ItemSumRulesBuild();
+    MapObjectsInstallItemHooks();
+  }
+  void TearDown() override {
+    gItemHooks = {};
+    ItemTableReset();
+    ItemSumRulesBuild();
+  }
+  static uint32_t Carrier(int32_t x, int32_t y, uint32_t state) {
+    const uint32_t unit = Spawn(kWalker, x, y, state);
+    UnitAt(unit).abilities |= ABILITY_ITEM_USABLE;
+    return unit;
+  }
+  static int Objects() {
+    int n = 0;
+    for (uint32_t o = gMapHeaderBlock.mapObjectActive; o != 0; o = MapObjectAt(o).next) ++n;
+    return n;
+  }
+};
+
+TEST_F(EverydayItemStatesTest, AReservedItemFarAwayIsWalkedToAndTaken) {
+  const uint32_t object = MapObjectDrop(kItem, 256, 96);
+  const uint32_t unit = Carrier(100, 100, STATE_PICKUP_START);
+  UnitRecord& u = UnitAt(unit);
+  u.target = object;
+  u.targetX = 256;
+  u.targetY = 96;
+  StatePickupStart(unit);
+  ASSERT_EQ(UnitState(unit), STATE_PICKUP_WALK);
+  for (int i = 0; i < 200 && UnitState(unit) == STATE_PICKUP_WALK; ++i) StatePickupWalk(unit);
+  EXPECT_EQ(UnitState(unit), STATE_IDLE);
+  EXPECT_EQ(u.bag[0], kItem);
+  EXPECT_EQ(Objects(), 0);
+  EXPECT_EQ(u.holdTicks, 2u);
+}
+
+TEST_F(EverydayItemStatesTest, AnItemIsDroppedAtThePointOrGivenToTheUnitAfterTheWalk) {
+  // Dropped where the target point lies, after a walk there.
+  const uint32_t dropper = Carrier(100, 100, STATE_ITEM_START);
+  UnitRecord& d = UnitAt(dropper);
+  d.bag[0] = kItem;
+  d.carry = 3;
+  d.targetX = 300;
+  d.targetY = 100;
+  StateItemStart(dropper);
+  ASSERT_EQ(UnitState(dropper), STATE_ITEM_WALK);
+  for (int i = 0; i < 300 && UnitState(dropper) == STATE_ITEM_WALK; ++i) StateItemWalk(dropper);
+  ASSERT_EQ(UnitState(dropper), STATE_ITEM_USE);
+  StateItemUse(dropper);
+  EXPECT_EQ(UnitState(dropper), STATE_IDLE);
+  EXPECT_EQ(d.bag[0], 0);
+  ASSERT_EQ(Objects(), 1);
+  EXPECT_EQ(MapObjectAt(gMapHeaderBlock.mapObjectActive).x, 288);
+  EXPECT_EQ(d.homeX, d.x);
+
+  // Given to a unit within reach at once, and both wait two ticks.
+  const uint32_t giver = Carrier(500, 500, STATE_ITEM_START), taker = Carrier(520, 500, STATE_IDLE);
+  UnitRecord& g = UnitAt(giver);
+  g.bag[1] = kItem;
+  g.carry = 4;
+  g.target = taker;
+  g.targetX = 520;
+  g.targetY = 500;
+  StateItemStart(giver);
+  ASSERT_EQ(UnitState(giver), STATE_ITEM_USE);
+  StateItemUse(giver);
+  EXPECT_EQ(UnitState(giver), STATE_IDLE);
+  EXPECT_EQ(g.bag[1], 0);
+  EXPECT_EQ(UnitAt(taker).bag[0], kItem);
+  EXPECT_EQ(g.holdTicks, 2u);
+
+  // A receiver that walked off is followed from the point where it stood.
+  const uint32_t chaser = Carrier(100, 600, STATE_ITEM_WALK), runner = Carrier(400, 600, STATE_IDLE);
+  UnitRecord& c = UnitAt(chaser);
+  c.bag[0] = kItem;
+  c.carry = 3;
+  c.target = runner;
+  c.targetX = c.orderX = 200;
+  c.targetY = c.orderY = 600;
+  UnitMoveStart(chaser);
+  for (int i = 0; i < 200 && UnitAt(chaser).targetX == 200; ++i) StateItemWalk(chaser);
+  EXPECT_EQ(UnitState(chaser), STATE_ITEM_WALK);
+  EXPECT_EQ(c.targetX, 400);
+  EXPECT_EQ(c.orderX, 400);
+  for (int i = 0; i < 300 && UnitState(chaser) == STATE_ITEM_WALK; ++i) StateItemWalk(chaser);
+  ASSERT_EQ(UnitState(chaser), STATE_ITEM_USE);
+  StateItemUse(chaser);
+  EXPECT_EQ(UnitAt(runner).bag[0], kItem);
+}
+
+TEST_F(EverydayStatesTest, AnItemUseFarAwayWalksToThePointFirst) {
+  const uint32_t unit = Spawn(kWalker, 100, 100, STATE_USE_ITEM_START);
+  UnitRecord& u = UnitAt(unit);
+  u.targetX = 320;
+  u.targetY = 100;
+  u.stateTimer = 5;
+  StateUseItemStart(unit);
+  EXPECT_EQ(u.orderX, 320);
+  ASSERT_EQ(UnitState(unit), STATE_USE_ITEM_WALK);
+  for (int i = 0; i < 300 && UnitState(unit) == STATE_USE_ITEM_WALK; ++i) StateUseItemWalk(unit);
+  EXPECT_EQ(UnitState(unit), STATE_USE_ITEM);
+  EXPECT_EQ(u.stateTimer, 0u);
+  EXPECT_EQ(u.targetX, 320);
+  EXPECT_LT(ApproxDistance(u.x - 320, u.y - 100), 32);
+  // At hand it goes straight to the use.
+  const uint32_t near = Spawn(kWalker, 500, 500, STATE_USE_ITEM_START);
+  UnitAt(near).targetX = 510;
+  UnitAt(near).targetY = 500;
+  StateUseItemStart(near);
+  EXPECT_EQ(UnitState(near), STATE_USE_ITEM);
 }
 
 }  // namespace

@@ -23,8 +23,10 @@ class UnitSpriteSetTest : public TypesTest {
     };
   }
 
-  // Types 96 and 98 have death frames (one and two); 97 is listed but empty.
-  void WriteArchives(int alternativeFrames = 3) {
+  // Types 96 and 98 have death frames (one and two); 97 is listed but empty,
+  // or with `recordOnly97` a bundle of the record alone that counts one
+  // death frame of its own in the set.
+  void WriteArchives(int alternativeFrames = 3, bool recordOnly97 = false) {
     std::vector<std::string> units(UNIT_TYPE_COUNT);
     UnitBundleParts a;
     a.record = UnitRecord();
@@ -35,6 +37,11 @@ class UnitSpriteSetTest : public TypesTest {
     b.frames[3] = {Sprite(3, 4, 4), Sprite(4, 2, 9)};
     EXPECT_FALSE(UnitBundleWrite(a, units[96]));
     EXPECT_FALSE(UnitBundleWrite(b, units[98]));
+    if (recordOnly97) {
+      UnitTypeRecord only = UnitRecord();
+      only.frameCount[3] = 1;
+      units[97] = std::string(plat::RecordBytes(only));
+    }
     AddMembers("VK7_09.QVC", units);
     std::vector<std::string> alternative = {"; alternative death frames\n96 = \"Yes\"\n97 = \"yes\"\n98 = \"YES\"\n"};
     for (int i = 0; i < alternativeFrames; ++i) alternative.push_back(Sprite(50 + i, 30, 3));
@@ -66,6 +73,16 @@ TEST_F(UnitSpriteSetTest, TwoTogglesRestoreTheStandardFrames) {
   EXPECT_EQ(DeathPixels(96, 0), Pixels(5, 3, 2));
   EXPECT_EQ(DeathPixels(98, 0), Pixels(4, 4, 3));
   EXPECT_EQ(DeathPixels(98, 1), Pixels(2, 9, 4));
+}
+
+TEST_F(UnitSpriteSetTest, AListedTypeWithoutFramesPassesOverItsMembers) {
+  WriteArchives(4, true);
+  ASSERT_TRUE(LoadUnitTypes());
+  ASSERT_EQ(gUnitFirstSprite[97][3], -1);
+  ASSERT_TRUE(UnitSpriteSetToggle());
+  EXPECT_EQ(DeathPixels(96, 0), Pixels(30, 3, 50));
+  EXPECT_EQ(DeathPixels(98, 0), Pixels(30, 3, 52));  // member 2 belongs to type 97
+  EXPECT_EQ(DeathPixels(98, 1), Pixels(30, 3, 53));
 }
 
 TEST_F(UnitSpriteSetTest, AFailedToggleChangesNoFrameAndKeepsTheWord) {
