@@ -1,6 +1,9 @@
 #include "w95_lib/blit/sprite_blitters.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <cstddef>
 
 #include "w95_lib/blit/sprite_rows.h"
 
@@ -52,6 +55,20 @@ struct ShadowRule {
   }
 };
 
+// The end of the run of pixel codes (non-zero bytes) at `p`: the first 0 code
+// or the row's `end`. Sixteen bytes are tested at a time wherever the
+// sprite's data (ending at `dataEnd`) holds them, past the row if need be.
+inline const uint8_t* PixelRunEnd(const uint8_t* p, const uint8_t* end, const uint8_t* dataEnd) {
+  const __m128i zero = _mm_setzero_si128();
+  for (; dataEnd - p >= 16; p += 16) {
+    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero));
+    if (zeros != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(zeros)), end);
+    if (end - p <= 16) return end;
+  }
+  while (p < end && *p != 0) ++p;
+  return p;
+}
+
 // Decodes the rows of a validated sprite at (px, py) with one rule; a row
 // that lies wholly inside the writable columns is drawn without per-pixel
 // tests.
@@ -62,17 +79,29 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* d
   if (py >= target.height || py + h.height < 0 || px >= target.width || px + h.width < 0) return;
   const int64_t limit = target.width > Rule::kRightMargin ? target.width - Rule::kRightMargin : 0;
   const bool inside = px >= 0 && px + h.width <= limit;
+  const uint8_t* const dataEnd = data + h.dataSize;  // checked against the rows by SpriteRleValidate
   ForEachSpriteRow(target, h, data, py, [&](uint16_t* line, const uint8_t* codes, const uint8_t* end) {
     const uint8_t* p = codes;
     if (inside) {
+      // Runs of pixel codes are found first, then drawn without a test for
+      // each code.
       uint16_t* d = line + px;
       while (p < end) {
-        const uint8_t c = *p++;
-        if (c != 0) {
-          rule(d, c);
-          ++d;
-        } else {
-          d += *p++;
+        const uint8_t* const run = p;
+        p = PixelRunEnd(p, end, dataEnd);
+        const size_t n = static_cast<size_t>(p - run);
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+          rule(d + i, run[i]);
+          rule(d + i + 1, run[i + 1]);
+          rule(d + i + 2, run[i + 2]);
+          rule(d + i + 3, run[i + 3]);
+        }
+        for (; i < n; ++i) rule(d + i, run[i]);
+        d += n;
+        if (p < end) {  // a transparent run
+          d += p[1];
+          p += 2;
         }
       }
     } else {
