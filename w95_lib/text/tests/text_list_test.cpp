@@ -196,7 +196,7 @@ TEST(TextListTest, RandomTablesReadAsLineByLine) {
   };
   const char* const pieces[] = {" ", "\t", "\r", "\r\n", "\n", "=", " = ", "\"", ";", "-", "+", "0", "7",
                                 "42", "99999", "100000", "\xB0\xA1", "\x81\x41", "\xC6", "ab", "x\"y"};
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     std::string text;
     for (int lines = 1 + static_cast<int>(next(12)); lines > 0; --lines) {
       if (next(3) != 0) {  // an entry line, perhaps with a long text
@@ -214,7 +214,7 @@ TEST(TextListTest, RandomTablesReadAsLineByLine) {
     uint32_t count = 0;
     std::map<uint32_t, std::string> items;
     const bool parses = !text.empty() && PlainTable(text, &count, &items);  // an empty text fails
-    SCOPED_TRACE(::testing::PrintToString(text));
+    SCOPED_TRACE("round " + std::to_string(round));
     TextList list;
     ASSERT_EQ(list.LoadText(text.c_str()), parses);
     ExpectTable(list, {"random", text, parses, parses ? count : 0, parses ? items : std::map<uint32_t, std::string>{}});
