@@ -53,9 +53,9 @@ bool ArchiveReader::Inflate(uint8_t* out, uint32_t* produced) {
   if (!stored) return false;
   if (file_.ReadAt(MemberFileOffset(), stored.get(), entry_.storedSize) != entry_.storedSize) return false;
   // libdeflate decodes the zlib streams that zlib's compress writes, checks
-  // their header and Adler-32 sum as zlib does and is about twice as fast. A
-  // stream that would inflate to more than the slot says fails; one that
-  // ends early gives the bytes it holds.
+  // their header and Adler-32 sum as zlib does, and is several times faster.
+  // A stream that would inflate to more than the slot says fails; a whole
+  // stream that inflates to less gives the bytes it holds.
   const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
       libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
   if (!inflater) return false;
