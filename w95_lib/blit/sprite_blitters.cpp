@@ -86,6 +86,10 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* d
       // Runs of pixel codes are found first, then drawn without a test for
       // each code.
       uint16_t* d = line + px;
+      if (p < end && *p == 0) {  // a row that starts transparent
+        d += p[1];
+        p += 2;
+      }
       while (p < end) {
         const uint8_t* const run = p;
         p = PixelRunEnd(p, end, dataEnd);
