@@ -1,9 +1,10 @@
 #include "w95_lib/blit/sprite_blitters.h"
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
 
 #include "w95_lib/blit/sprite_rows.h"
 
@@ -15,6 +16,42 @@ struct PlainRule {
   const uint16_t* colours;
   void operator()(uint16_t* d, uint8_t c) const { *d = colours[c]; }
 };
+
+// PlainRule on CPUs with AVX-512 BW and VL: the 256-entry colour table is held in
+// eight registers and 32 codes are looked up with word permutes (each picks
+// from 64 entries by the code's low six bits; bits 6 and 7 choose among the
+// four results) instead of 32 loads.
+struct PlainRuleAvx512 : PlainRule {
+  // Draws the n non-zero codes at `run` to `d`.
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] void Run(uint16_t* d, const uint8_t* run, size_t n) const {
+    __m512i t[8];
+    for (int k = 0; k < 8; ++k) t[k] = _mm512_loadu_si512(colours + 32 * k);
+    const __m512i bit6 = _mm512_set1_epi16(64), bit7 = _mm512_set1_epi16(128);
+    for (size_t i = 0; i < n; i += 32) {
+      const size_t left = n - i;
+      const __mmask32 keep = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
+      const __m512i idx = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(keep, run + i));
+      const __mmask32 b6 = _mm512_test_epi16_mask(idx, bit6), b7 = _mm512_test_epi16_mask(idx, bit7);
+      const __m512i q0 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[0], idx, t[1]),
+                                                 _mm512_permutex2var_epi16(t[2], idx, t[3]));
+      const __m512i q1 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[4], idx, t[5]),
+                                                 _mm512_permutex2var_epi16(t[6], idx, t[7]));
+      _mm512_mask_storeu_epi16(d + i, keep, _mm512_mask_blend_epi16(b7, q0, q1));
+    }
+  }
+};
+
+// Whether plain blits use PlainRuleAvx512: the CPU has it, unless a test
+// turned it off to check the portable path.
+bool CpuHasAvx512Bw() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl");
+  return has;
+}
+bool& Avx512Allowed() {
+  static bool allowed = CpuHasAvx512Bw();
+  return allowed;
+}
 
 // The layout's shifts and masks are constants of the rule, so that a blended
 // pixel costs its six table lookups and little else.
@@ -94,14 +131,18 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* d
         const uint8_t* const run = p;
         p = PixelRunEnd(p, end, dataEnd);
         const size_t n = static_cast<size_t>(p - run);
-        size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-          rule(d + i, run[i]);
-          rule(d + i + 1, run[i + 1]);
-          rule(d + i + 2, run[i + 2]);
-          rule(d + i + 3, run[i + 3]);
+        if constexpr (std::is_same_v<Rule, PlainRuleAvx512>) {
+          rule.Run(d, run, n);
+        } else {
+          size_t i = 0;
+          for (; i + 4 <= n; i += 4) {
+            rule(d + i, run[i]);
+            rule(d + i + 1, run[i + 1]);
+            rule(d + i + 2, run[i + 2]);
+            rule(d + i + 3, run[i + 3]);
+          }
+          for (; i < n; ++i) rule(d + i, run[i]);
         }
-        for (; i < n; ++i) rule(d + i, run[i]);
         d += n;
         if (p < end) {  // a transparent run
           d += p[1];
@@ -131,6 +172,12 @@ void DrawPlaced(const BlitSurface& target, const SpriteView& sprite, int32_t x, 
 
 }  // namespace
 
+bool BlitAllowAvx512(bool allowed) {
+  const bool was = Avx512Allowed();
+  Avx512Allowed() = allowed && CpuHasAvx512Bw();
+  return was;
+}
+
 BlitFormat BlitFormatForLayout(bool is555) {
   BlitFormat f;
   f.is555 = is555;
@@ -151,7 +198,10 @@ void BlitSprite(const BlitSurface& target, const BlitFormat& format, int32_t rou
   }
   if (sprite.colours == nullptr) return;
   if (routine == BLIT_PLAIN) {
-    DrawPlaced(target, sprite, x, y, PlainRule{sprite.colours});
+    if (Avx512Allowed())
+      DrawPlaced(target, sprite, x, y, PlainRuleAvx512{{sprite.colours}});
+    else
+      DrawPlaced(target, sprite, x, y, PlainRule{sprite.colours});
   } else if (routine == BLIT_SHADOW) {
     DrawPlaced(target, sprite, x, y, ShadowRule{sprite.colours, format.shadowMask});
   } else if (routine >= 1 && routine <= BLEND_MODES) {

@@ -212,8 +212,15 @@ TEST(BlitSprite, WideRandomSpritesAgreeWithThePerPixelModel) {
   };
   const blit_test::FormulaBlendTables tables(false);
   const BlitFormat format = tables.Format(false);
-  const std::vector<uint16_t> colours = blit_test::TestColours(false);
-  for (int round = 0; round < 200; ++round) {
+  // A table with no period, so that a lookup that drops a bit of the code
+  // shows.
+  std::vector<uint16_t> colours(256);
+  for (uint16_t& c : colours) c = static_cast<uint16_t>(next(65536));
+  // Routine 0 is drawn by AVX-512 code where the CPU has it; every third
+  // round keeps it on the portable code.
+  for (int round = 0; round < 300; ++round) {
+    const bool wide = round % 3 != 0;
+    const bool was = BlitAllowAvx512(wide);
     const int w = 1 + next(80), h = 1 + next(5);
     std::vector<uint8_t> picture;
     while (picture.size() < static_cast<size_t>(w) * h) {
@@ -222,13 +229,14 @@ TEST(BlitSprite, WideRandomSpritesAgreeWithThePerPixelModel) {
     }
     picture.resize(static_cast<size_t>(w) * h);
     const TestSprite sprite(w, h, picture);
-    const int routine = next(BLIT_ROUTINES);
+    const int routine = next(2) == 0 ? BLIT_PLAIN : next(BLIT_ROUTINES);
     const int x = next(4) == 0 ? next(100) - 40 : next(96 - w);  // mostly wholly inside
     const int y = next(12) - 3;
     Canvas canvas = Canvas::Pattern(96, 8);
     const Canvas expected = ModelDraw(canvas, sprite, routine, format, colours, x, y, false);
     BlitSprite(canvas.Surface(), format, routine, sprite.Rle(colours.data()), x, y);
-    ASSERT_TRUE(Pixels16Equal("random" + std::to_string(round), canvas.pixels, expected.pixels, 96, 8,
+    BlitAllowAvx512(was);
+    ASSERT_TRUE(Pixels16Equal("random" + std::to_string(round) + (wide ? "_wide" : "_portable"), canvas.pixels, expected.pixels, 96, 8,
                               blit_test::LayoutOf(false)));
   }
 }
