@@ -170,6 +170,13 @@ void DrawPlaced(const BlitSurface& target, const SpriteView& sprite, int32_t x, 
   DrawRows(target, sprite.header, sprite.data, int64_t{x} + sprite.header.rx, int64_t{y} + sprite.header.ry, rule);
 }
 
+// Routine 0 with the AVX-512 rule, flattened so that the lookups of each run
+// are inlined into the row walk with the table kept in registers.
+[[gnu::target("avx512f,avx512bw,avx512vl"), gnu::flatten, gnu::noinline]] void DrawPlainAvx512(
+    const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y) {
+  DrawPlaced(target, sprite, x, y, PlainRuleAvx512{{sprite.colours}});
+}
+
 }  // namespace
 
 bool BlitAllowAvx512(bool allowed) {
@@ -199,7 +206,7 @@ void BlitSprite(const BlitSurface& target, const BlitFormat& format, int32_t rou
   if (sprite.colours == nullptr) return;
   if (routine == BLIT_PLAIN) {
     if (Avx512Allowed())
-      DrawPlaced(target, sprite, x, y, PlainRuleAvx512{{sprite.colours}});
+      DrawPlainAvx512(target, sprite, x, y);
     else
       DrawPlaced(target, sprite, x, y, PlainRule{sprite.colours});
   } else if (routine == BLIT_SHADOW) {
