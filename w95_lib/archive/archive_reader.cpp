@@ -1,23 +1,14 @@
 #include "w95_lib/archive/archive_reader.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <cstring>
-#include <new>
 
 #include "platform/fs/file_ops.h"
+#include "platform/fs/read_buffer.h"
 #include "w95_lib/services/game_folder.h"
 
 ArchiveReader gArchiveReader;
-
-namespace {
-
-std::unique_ptr<uint8_t[]> TryAllocate(size_t bytes) {
-  // At least one byte, so that an empty member still has a buffer.
-  return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[bytes ? bytes : 1]);
-}
-
-}  // namespace
 
 bool ArchiveReader::Fail() {
   Close();
@@ -58,11 +49,21 @@ bool ArchiveReader::OpenEntry(std::string_view archivePath, uint32_t index, plat
 }
 
 bool ArchiveReader::Inflate(uint8_t* out, uint32_t* produced) {
-  std::unique_ptr<uint8_t[]> stored = TryAllocate(entry_.storedSize);
+  std::unique_ptr<uint8_t[]> stored = plat::fs::AllocateReadBuffer(entry_.storedSize);
   if (!stored) return false;
   if (file_.ReadAt(MemberFileOffset(), stored.get(), entry_.storedSize) != entry_.storedSize) return false;
-  uLongf length = entry_.unpackedSize;
-  if (uncompress(out, &length, stored.get(), entry_.storedSize) != Z_OK) return false;
+  // libdeflate decodes the zlib streams that zlib's compress writes, checks
+  // their header and Adler-32 sum as zlib does, and is several times faster.
+  // A stream that would inflate to more than the slot says fails; a whole
+  // stream that inflates to less gives the bytes it holds.
+  const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+  if (!inflater) return false;
+  size_t length = 0;
+  if (libdeflate_zlib_decompress(inflater.get(), stored.get(), entry_.storedSize, out, entry_.unpackedSize, &length) !=
+      LIBDEFLATE_SUCCESS) {
+    return false;
+  }
   *produced = static_cast<uint32_t>(length);
   return true;
 }
@@ -71,7 +72,7 @@ bool ArchiveReader::LoadEntry(std::string_view archivePath, uint32_t index, plat
   if (!OpenEntry(archivePath, index, origin)) return false;
   if (entry_.method != ARCHIVE_ZLIB) return true;
 
-  unpacked_ = TryAllocate(entry_.unpackedSize);
+  unpacked_ = plat::fs::AllocateReadBuffer(entry_.unpackedSize);
   uint32_t produced = 0;
   if (!unpacked_ || !Inflate(unpacked_.get(), &produced)) return Fail();
   // A stream that inflates to less than the slot says makes the member that long.
@@ -133,7 +134,7 @@ std::unique_ptr<uint8_t[]> ArchiveReader::LoadEntryAlloc(std::string_view archiv
   }
   // The member goes straight into the caller's memory: a zlib member is
   // inflated there rather than inflated and then copied.
-  std::unique_ptr<uint8_t[]> memory = TryAllocate(size_t{entry_.unpackedSize} + extra);
+  std::unique_ptr<uint8_t[]> memory = plat::fs::AllocateReadBuffer(size_t{entry_.unpackedSize} + extra);
   bool loaded = false;
   if (memory && entry_.method == ARCHIVE_ZLIB) {
     uint32_t produced = 0;

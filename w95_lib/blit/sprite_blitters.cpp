@@ -1,6 +1,10 @@
 #include "w95_lib/blit/sprite_blitters.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <type_traits>
 
 #include "w95_lib/blit/sprite_rows.h"
 
@@ -12,6 +16,42 @@ struct PlainRule {
   const uint16_t* colours;
   void operator()(uint16_t* d, uint8_t c) const { *d = colours[c]; }
 };
+
+// PlainRule on CPUs with AVX-512 BW and VL: the 256-entry colour table is held in
+// eight registers and 32 codes are looked up with word permutes (each picks
+// from 64 entries by the code's low six bits; bits 6 and 7 choose among the
+// four results) instead of 32 loads.
+struct PlainRuleAvx512 : PlainRule {
+  // Draws the n non-zero codes at `run` to `d`.
+  [[gnu::target("avx512f,avx512bw,avx512vl")]] void Run(uint16_t* d, const uint8_t* run, size_t n) const {
+    __m512i t[8];
+    for (int k = 0; k < 8; ++k) t[k] = _mm512_loadu_si512(colours + 32 * k);
+    const __m512i bit6 = _mm512_set1_epi16(64), bit7 = _mm512_set1_epi16(128);
+    for (size_t i = 0; i < n; i += 32) {
+      const size_t left = n - i;
+      const __mmask32 keep = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
+      const __m512i idx = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(keep, run + i));
+      const __mmask32 b6 = _mm512_test_epi16_mask(idx, bit6), b7 = _mm512_test_epi16_mask(idx, bit7);
+      const __m512i q0 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[0], idx, t[1]),
+                                                 _mm512_permutex2var_epi16(t[2], idx, t[3]));
+      const __m512i q1 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[4], idx, t[5]),
+                                                 _mm512_permutex2var_epi16(t[6], idx, t[7]));
+      _mm512_mask_storeu_epi16(d + i, keep, _mm512_mask_blend_epi16(b7, q0, q1));
+    }
+  }
+};
+
+// Whether plain blits use PlainRuleAvx512: the CPU has it, unless a test
+// turned it off to check the portable path.
+bool CpuHasAvx512Bw() {
+  static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                          __builtin_cpu_supports("avx512vl");
+  return has;
+}
+bool& Avx512Allowed() {
+  static bool allowed = CpuHasAvx512Bw();
+  return allowed;
+}
 
 // The layout's shifts and masks are constants of the rule, so that a blended
 // pixel costs its six table lookups and little else.
@@ -52,6 +92,20 @@ struct ShadowRule {
   }
 };
 
+// The end of the run of pixel codes (non-zero bytes) at `p`: the first 0 code
+// or the row's `end`. Sixteen bytes are tested at a time wherever the
+// sprite's data (ending at `dataEnd`) holds them, past the row if need be.
+inline const uint8_t* PixelRunEnd(const uint8_t* p, const uint8_t* end, const uint8_t* dataEnd) {
+  const __m128i zero = _mm_setzero_si128();
+  for (; dataEnd - p >= 16; p += 16) {
+    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero));
+    if (zeros != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(zeros)), end);
+    if (end - p <= 16) return end;
+  }
+  while (p < end && *p != 0) ++p;
+  return p;
+}
+
 // Decodes the rows of a validated sprite at (px, py) with one rule; a row
 // that lies wholly inside the writable columns is drawn without per-pixel
 // tests.
@@ -62,17 +116,37 @@ void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* d
   if (py >= target.height || py + h.height < 0 || px >= target.width || px + h.width < 0) return;
   const int64_t limit = target.width > Rule::kRightMargin ? target.width - Rule::kRightMargin : 0;
   const bool inside = px >= 0 && px + h.width <= limit;
+  const uint8_t* const dataEnd = data + h.dataSize;  // checked against the rows by SpriteRleValidate
   ForEachSpriteRow(target, h, data, py, [&](uint16_t* line, const uint8_t* codes, const uint8_t* end) {
     const uint8_t* p = codes;
     if (inside) {
+      // Runs of pixel codes are found first, then drawn without a test for
+      // each code.
       uint16_t* d = line + px;
+      if (p < end && *p == 0) {  // a row that starts transparent
+        d += p[1];
+        p += 2;
+      }
       while (p < end) {
-        const uint8_t c = *p++;
-        if (c != 0) {
-          rule(d, c);
-          ++d;
+        const uint8_t* const run = p;
+        p = PixelRunEnd(p, end, dataEnd);
+        const size_t n = static_cast<size_t>(p - run);
+        if constexpr (std::is_same_v<Rule, PlainRuleAvx512>) {
+          rule.Run(d, run, n);
         } else {
-          d += *p++;
+          size_t i = 0;
+          for (; i + 4 <= n; i += 4) {
+            rule(d + i, run[i]);
+            rule(d + i + 1, run[i + 1]);
+            rule(d + i + 2, run[i + 2]);
+            rule(d + i + 3, run[i + 3]);
+          }
+          for (; i < n; ++i) rule(d + i, run[i]);
+        }
+        d += n;
+        if (p < end) {  // a transparent run
+          d += p[1];
+          p += 2;
         }
       }
     } else {
@@ -96,7 +170,20 @@ void DrawPlaced(const BlitSurface& target, const SpriteView& sprite, int32_t x, 
   DrawRows(target, sprite.header, sprite.data, int64_t{x} + sprite.header.rx, int64_t{y} + sprite.header.ry, rule);
 }
 
+// Routine 0 with the AVX-512 rule, flattened so that the lookups of each run
+// are inlined into the row walk with the table kept in registers.
+[[gnu::target("avx512f,avx512bw,avx512vl"), gnu::flatten, gnu::noinline]] void DrawPlainAvx512(
+    const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y) {
+  DrawPlaced(target, sprite, x, y, PlainRuleAvx512{{sprite.colours}});
+}
+
 }  // namespace
+
+bool BlitAllowAvx512(bool allowed) {
+  const bool was = Avx512Allowed();
+  Avx512Allowed() = allowed && CpuHasAvx512Bw();
+  return was;
+}
 
 BlitFormat BlitFormatForLayout(bool is555) {
   BlitFormat f;
@@ -118,7 +205,10 @@ void BlitSprite(const BlitSurface& target, const BlitFormat& format, int32_t rou
   }
   if (sprite.colours == nullptr) return;
   if (routine == BLIT_PLAIN) {
-    DrawPlaced(target, sprite, x, y, PlainRule{sprite.colours});
+    if (Avx512Allowed())
+      DrawPlainAvx512(target, sprite, x, y);
+    else
+      DrawPlaced(target, sprite, x, y, PlainRule{sprite.colours});
   } else if (routine == BLIT_SHADOW) {
     DrawPlaced(target, sprite, x, y, ShadowRule{sprite.colours, format.shadowMask});
   } else if (routine >= 1 && routine <= BLEND_MODES) {

@@ -24,6 +24,11 @@ inline constexpr int32_t BLIT_SHADOW = 9;
 void BlitSprite(const BlitSurface& target, const BlitFormat& format, int32_t routine, const SpriteView& sprite,
                 int32_t x, int32_t y);
 
+// Lets routine 0 use its AVX-512 code where the CPU has it (the default) or
+// keeps it on the portable code, so tests can check both; returns the
+// previous setting.
+bool BlitAllowAvx512(bool allowed);
+
 // Draws a run-length sprite flipped left to right: each row starts at column
 // x + vx + width and runs leftwards, so it covers columns x + vx + 1 to
 // x + vx + width.

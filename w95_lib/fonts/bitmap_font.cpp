@@ -1,5 +1,7 @@
 #include "w95_lib/fonts/bitmap_font.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -12,6 +14,60 @@ bool IsGdi(const SelectedFont& font) { return (font.type & FONT_TYPE_GDI) != 0; 
 bool GdiSelected() { return IsGdi(gTextState.narrowFont) || IsGdi(gTextState.wideFont); }
 bool HasPixels(const SelectedFont& font) {
   return font.glyphs != nullptr && (font.type & FONT_TYPE_BYTE_PER_PIXEL) != 0;
+}
+
+// The first and the last eight bytes of a glyph row of n (8 to 16) bytes,
+// which overlap inside it: the whole row, read without passing its end.
+inline __m128i HeadAndTail(const uint8_t* row, int32_t n) {
+  uint64_t head, tail;
+  std::memcpy(&head, row, 8);
+  std::memcpy(&tail, row + n - 8, 8);
+  return _mm_set_epi64x(static_cast<int64_t>(tail), static_cast<int64_t>(head));
+}
+
+// The columns 0 .. n - 1 (n from 1 to 32) of a glyph row that hold a pixel
+// (a non-zero byte), as bits. Rows of 4 to 16 columns are tested at once,
+// from a head and a tail that overlap inside the row.
+inline uint32_t PixelColumns(const uint8_t* row, int32_t n) {
+  auto nonZero = [](__m128i bytes) {
+    return ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+  };
+  if (n >= 8 && n <= 16) {
+    const uint32_t set = nonZero(HeadAndTail(row, n));
+    return (set & 0xFF) | ((set >> 8) & 0xFF) << (n - 8);
+  }
+  if (n >= 4 && n < 8) {
+    uint32_t head, tail;
+    std::memcpy(&head, row, 4);
+    std::memcpy(&tail, row + n - 4, 4);
+    const uint32_t set = nonZero(_mm_set_epi32(0, 0, static_cast<int32_t>(tail), static_cast<int32_t>(head)));
+    return (set & 0xF) | ((set >> 4) & 0xF) << (n - 4);
+  }
+  uint32_t set = 0;
+  for (int32_t i = 0; i < n; ++i) set |= uint32_t{row[i] != 0} << i;
+  return set;
+}
+
+// Draws the n columns (8 to 16) of a glyph row whose pixels all hold one
+// shade, as most rows of most fonts do, without a branch for each pixel: a
+// head and a tail of eight columns that overlap inside the row are blended
+// with the ink by the row's mask. False, with nothing drawn, for a row of
+// several shades.
+inline bool DrawOneShadeRow(uint16_t* dst, const uint8_t* src, int32_t n, const uint16_t* colours, int32_t shade) {
+  const __m128i bytes = HeadAndTail(src, n);
+  const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128()));
+  if (clear == 0xFFFF) return true;  // no pixel
+  const int at = __builtin_ctz(~clear & 0xFFFF);  // the first pixel, in the head or the tail
+  const uint8_t value = at < 8 ? src[at] : src[n - 16 + at];
+  const __m128i same = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(value)));
+  if ((_mm_movemask_epi8(same) | clear) != 0xFFFF) return false;
+  const __m128i ink = _mm_set1_epi16(static_cast<short>(colours[(shade + value) & 0xFF]));
+  auto blend = [&ink](__m128i mask, __m128i old) { return _mm_or_si128(_mm_and_si128(mask, ink), _mm_andnot_si128(mask, old)); };
+  const __m128i oldHead = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+  const __m128i oldTail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + n - 8));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 8), blend(_mm_unpackhi_epi8(same, same), oldTail));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), blend(_mm_unpacklo_epi8(same, same), oldHead));
+  return true;
 }
 
 // Draws one glyph's cell at the pen. `inclusive` makes the right and bottom
@@ -39,15 +95,22 @@ void DrawCell(const uint8_t* glyph, int32_t columns, int32_t rows, int32_t rowBy
     const int32_t y = penY + r;
     if (y >= stop) break;
     if (y < top) continue;
-    const uint8_t* src = glyph + static_cast<ptrdiff_t>(r) * rowBytes;
-    uint16_t* dst = base + static_cast<ptrdiff_t>(y) * pitch;
-    for (int32_t x = first; x < end; ++x) {
-      const uint8_t v = src[x];
-      if (v != 0) {
-        dst[penX + x] = colours[(shade + v) & 0xFF];
-      } else if (opaque) {
-        dst[penX + x] = back;
+    const uint8_t* src = glyph + static_cast<ptrdiff_t>(r) * rowBytes + first;
+    uint16_t* dst = base + static_cast<ptrdiff_t>(y) * pitch + penX + first;
+    const int32_t n = end - first;
+    if (opaque) std::fill(dst, dst + n, back);
+    if (n >= 8 && n <= 16 && DrawOneShadeRow(dst, src, n, colours, shade)) continue;
+    if (n > 32) {  // wider than any font the game has
+      for (int32_t i = 0; i < n; ++i) {
+        if (src[i] != 0) dst[i] = colours[(shade + src[i]) & 0xFF];
       }
+      continue;
+    }
+    // Only the glyph's pixels are visited: where they lie follows no pattern
+    // a branch could foretell.
+    for (uint32_t set = PixelColumns(src, n); set != 0; set &= set - 1) {
+      const int i = __builtin_ctz(set);
+      dst[i] = colours[(shade + src[i]) & 0xFF];
     }
   }
 }

@@ -57,7 +57,12 @@ class TextList : public TextReader {
   uint32_t Count() const { return static_cast<uint32_t>(items_.size()); }
 
  private:
-  std::unique_ptr<char[]> texts_;                // the parsed text, items cut in place
+  // Builds the items from `size` bytes of `text` (followed by a NUL, with
+  // none among them); false when a number is out of range as above or memory
+  // runs out, leaving the list as it was.
+  bool Build(const char* text, size_t size);
+
+  std::unique_ptr<char[]> texts_;                // the items' texts, one after the other
   std::vector<const char*> items_;               // each the empty text, in texts_, or in owned_
   std::vector<std::unique_ptr<char[]>> owned_;   // copies made by SetItem, by number
 };

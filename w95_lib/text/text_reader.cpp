@@ -185,9 +185,3 @@ bool TextReader::Rewind() {
   Start(static_cast<uint32_t>(strnlen(buffer_.get(), length_)));
   return true;
 }
-
-std::unique_ptr<char[]> TextReader::TakeBuffer() {
-  std::unique_ptr<char[]> buffer = std::move(buffer_);
-  Release();
-  return buffer;
-}

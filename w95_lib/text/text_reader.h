@@ -76,8 +76,6 @@ class TextReader {
   // The text proper: the bytes before the first NUL.
   uint32_t TextSize() const { return end_; }
   bool Tokenized() const { return tokenized_; }
-  // Hands the buffer over to the caller and releases the reader.
-  std::unique_ptr<char[]> TakeBuffer();
 
  private:
   bool IsDelimiter(char c) const { return delimiter_[static_cast<unsigned char>(c)]; }

@@ -239,6 +239,10 @@ TEST_F(ArchiveReaderTest, CraftedArchivesAreRefused) {
        })},
       {"unknown method", 0, slot(0, [](ArchiveEntry& e) { e.method = 3; })},
       {"broken zlib stream", 1, [](std::string& a) { a[32 + 4 * 32 + 12 + 2] ^= 0x55; }},
+      {"zlib stream whose Adler-32 sum is wrong", 1, [](std::string& a) {
+         const ArchiveEntry e = archive_test::SlotOf(a, 1);
+         a[32 + 4 * 32 + e.offset + e.storedSize - 1] ^= 0x01;
+       }},
       {"truncated directory", 0, [](std::string& a) { a.resize(32 + 2 * 32 + 5); }},
       {"file shorter than a header", 0, [](std::string& a) { a.resize(20); }},
       {"empty file", 0, [](std::string& a) { a.clear(); }},

@@ -156,8 +156,28 @@ TEST(BlitSprite, BlendEdgeCases) {
   }
 }
 
-// Every routine at every position around a small surface against a model
-// that places each decoded pixel with its own clip test.
+// The model: each decoded pixel of the sprite placed at (x + rx, y + ry) with
+// its own clip test and its routine's rule.
+Canvas ModelDraw(const Canvas& canvas, const TestSprite& sprite, int routine, const BlitFormat& format,
+                 const std::vector<uint16_t>& colours, int x, int y, bool is555) {
+  Canvas expected = canvas;
+  const SpriteHeader& h = sprite.header;
+  for (int r = 0; r < h.height; ++r)
+    for (int i = 0; i < h.width; ++i) {
+      const uint8_t c = sprite.picture[static_cast<size_t>(r) * h.width + i];
+      const int px = x + h.rx + i, py = y + h.ry + r;
+      const int limit = routine == BLIT_HAZE ? canvas.width - 2 : canvas.width;
+      if (c == 0 || px < 0 || px >= limit || py < 0 || py >= canvas.height) continue;
+      uint16_t& d = expected.at(px, py);
+      if (routine == 0) d = colours[c];
+      else if (routine <= 7) d = blit_test::ReferenceBlend(routine, colours[c], d, is555);
+      else if (routine == BLIT_HAZE) d = c == 1 ? d : expected.at(px + 1, py);
+      else d = c == 1 ? static_cast<uint16_t>((d & format.shadowMask) >> 1) : colours[c];
+    }
+  return expected;
+}
+
+// Every routine at every position around a small surface against the model.
 TEST(BlitSprite, EveryRoutineAgreesWithAPerPixelModelAtEveryPosition) {
   const TestSprite sprite(5, 4, {1, 2, 0, 0, 3, 0, 4, 4, 1, 0, 5, 0, 0, 0, 6, 1, 1, 7, 8, 9}, 1, -1);
   for (bool is555 : {false, true}) {
@@ -170,19 +190,7 @@ TEST(BlitSprite, EveryRoutineAgreesWithAPerPixelModelAtEveryPosition) {
           Canvas canvas = Canvas::Pattern(6, 5);
           if (is555)
             for (uint16_t& p : canvas.pixels) p &= 0x7FFF;
-          Canvas expected = canvas;
-          for (int r = 0; r < 4; ++r)
-            for (int i = 0; i < 5; ++i) {
-              const uint8_t c = sprite.picture[r * 5 + i];
-              const int px = x + 1 + i, py = y - 1 + r;
-              const int limit = routine == BLIT_HAZE ? 6 - 2 : 6;
-              if (c == 0 || px < 0 || px >= limit || py < 0 || py >= 5) continue;
-              uint16_t& d = expected.at(px, py);
-              if (routine == 0) d = colours[c];
-              else if (routine <= 7) d = blit_test::ReferenceBlend(routine, colours[c], d, is555);
-              else if (routine == BLIT_HAZE) d = c == 1 ? d : expected.at(px + 1, py);
-              else d = c == 1 ? static_cast<uint16_t>((d & format.shadowMask) >> 1) : colours[c];
-            }
+          const Canvas expected = ModelDraw(canvas, sprite, routine, format, colours, x, y, is555);
           BlitSprite(canvas.Surface(), format, routine, sprite.Rle(colours.data()), x, y);
           ASSERT_TRUE(Pixels16Equal("routine" + std::to_string(routine) + "_at_" + std::to_string(x) + "_" +
                                         std::to_string(y),
@@ -190,6 +198,46 @@ TEST(BlitSprite, EveryRoutineAgreesWithAPerPixelModelAtEveryPosition) {
         }
       }
     }
+  }
+}
+
+// Wide random sprites, whose runs of pixels are long, short and cross every
+// alignment, drawn wholly inside a surface and across its edges by every
+// routine, against the model.
+TEST(BlitSprite, WideRandomSpritesAgreeWithThePerPixelModel) {
+  uint32_t seed = 45;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % bound);
+  };
+  const blit_test::FormulaBlendTables tables(false);
+  const BlitFormat format = tables.Format(false);
+  // A table with no period, so that a lookup that drops a bit of the code
+  // shows.
+  std::vector<uint16_t> colours(256);
+  for (uint16_t& c : colours) c = static_cast<uint16_t>(next(65536));
+  // Routine 0 is drawn by AVX-512 code where the CPU has it; every third
+  // round keeps it on the portable code.
+  for (int round = 0; round < 300; ++round) {
+    const bool wide = round % 3 != 0;
+    const bool was = BlitAllowAvx512(wide);
+    const int w = 1 + next(80), h = 1 + next(5);
+    std::vector<uint8_t> picture;
+    while (picture.size() < static_cast<size_t>(w) * h) {
+      const bool opaque = next(3) != 0;
+      for (int n = 1 + next(next(4) == 0 ? 40 : 8); n > 0; --n) picture.push_back(opaque ? 1 + next(255) : 0);
+    }
+    picture.resize(static_cast<size_t>(w) * h);
+    const TestSprite sprite(w, h, picture);
+    const int routine = next(2) == 0 ? BLIT_PLAIN : next(BLIT_ROUTINES);
+    const int x = next(4) == 0 ? next(100) - 40 : next(96 - w);  // mostly wholly inside
+    const int y = next(12) - 3;
+    Canvas canvas = Canvas::Pattern(96, 8);
+    const Canvas expected = ModelDraw(canvas, sprite, routine, format, colours, x, y, false);
+    BlitSprite(canvas.Surface(), format, routine, sprite.Rle(colours.data()), x, y);
+    BlitAllowAvx512(was);
+    ASSERT_TRUE(Pixels16Equal("random" + std::to_string(round) + (wide ? "_wide" : "_portable"), canvas.pixels, expected.pixels, 96, 8,
+                              blit_test::LayoutOf(false)));
   }
 }
 

@@ -172,6 +172,52 @@ TEST_F(BitmapFontTest, NothingIsDrawnOutsideTheSurfaceWhateverTheClip) {
   EXPECT_NE(At(kWidth - 1, kHeight - 1), kBackground);
 }
 
+// Fixed-width narrow fonts of 1 to 40 columns with random glyphs, of one
+// shade or several, drawn at random pens across the clip and surface edges
+// with and without a background, against a model that places each pixel with
+// its own tests.
+TEST_F(BitmapFontTest, RandomGlyphsOfEveryWidthAgreeWithAPerPixelModel) {
+  uint32_t seed = 45;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % bound);
+  };
+  for (int round = 0; round < 400; ++round) {
+    const int w = 1 + next(40), h = 1 + next(6);
+    std::vector<uint8_t> font(static_cast<size_t>(256) * w * h, 0);
+    const bool oneShade = next(2) == 0;
+    for (uint8_t& v : font) v = next(3) == 0 ? 0 : static_cast<uint8_t>(oneShade ? 4 : 1 + next(250));
+    SetUp();  // a fresh surface and text state
+    ASSERT_TRUE(FontRegister(6, FONT_TYPE_NARROW_FIXED, w, h, font.data()));
+    ASSERT_TRUE(FontSelectNarrow(6));
+    TextState& s = gTextState;
+    s.clipLeft = next(10) - 2;
+    s.clipRight = kWidth - 1 - next(10) + 2;
+    s.clipTop = next(4) - 1;
+    s.clipBottom = kHeight - 1 - next(4) + 1;
+    s.textColour = 1 + next(255);
+    s.backColour = next(2) == 0 ? 0 : 7;
+    const int penX = next(kWidth + 2 * w) - w, penY = next(kHeight + 2 * h) - h;
+    const uint8_t code = static_cast<uint8_t>(next(256));
+    std::vector<uint16_t> expected = surface_;
+    for (int r = 0; r < h; ++r)
+      for (int i = 0; i < w; ++i) {
+        const int x = penX + i, y = penY + r;
+        if (x < std::max(s.clipLeft, 0) || x > s.clipRight || x >= kWidth || y < std::max(s.clipTop, 0) ||
+            y > s.clipBottom || y >= kHeight)
+          continue;
+        const uint8_t v = font[(static_cast<size_t>(code) * h + r) * w + i];
+        if (v != 0) expected[y * kWidth + x] = ColourOf((s.textColour + v - 1) & 0xFF);
+        else if (s.backColour != 0) expected[y * kWidth + x] = ColourOf(s.backColour);
+      }
+    s.textX = penX;
+    s.textY = penY;
+    FontDrawNarrowGlyph(code);
+    ASSERT_EQ(surface_, expected) << "round " << round << ": " << w << " x " << h << " at " << penX << "," << penY;
+    EXPECT_EQ(s.textX, penX + w);
+  }
+}
+
 TEST_F(BitmapFontTest, StringsDrawNarrowAndWideGlyphsAndStopAtALoneLeadByte) {
   // "A", the syllable 0xB0A1, "B", then a lead byte before the terminator and
   // bytes after it that must not be read as its trail.

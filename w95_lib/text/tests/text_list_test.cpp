@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -136,6 +138,87 @@ TEST(TextListTest, WriterOutputParsesBack) {
   EXPECT_EQ(again.Count(), 5u);
   EXPECT_STREQ(again.GetItem(1), "b");
   EXPECT_EQ(WriteTextList(list), "1 = \"b\"\r\n4 = \"\"\r\n");
+}
+
+// The table read the plain way: each line split at blanks with string
+// operations. Sets `*count` and `items` (number to text), or returns false
+// where the parse must fail.
+bool PlainTable(const std::string& text, uint32_t* count, std::map<uint32_t, std::string>* items) {
+  *count = 0;
+  items->clear();
+  const std::string blanks = " \t\r";
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) lf = text.size();
+    std::string line = text.substr(start, lf - start);
+    start = lf + 1;
+    const size_t first = line.find_first_not_of(blanks);
+    if (first == std::string::npos || line[first] == ';') continue;
+    const size_t firstEnd = std::min(line.find_first_of(blanks, first), line.size());
+    const size_t second = line.find_first_not_of(blanks, firstEnd);
+    if (second == std::string::npos || line[second] != '=' ||
+        (second + 1 < line.size() && blanks.find(line[second + 1]) == std::string::npos)) {
+      continue;
+    }
+    // The rest begins after the blank that ends "=", and ends before a CR
+    // that ends the line.
+    const size_t rest = std::min(second + 2, line.size());
+    if (!line.empty() && line.back() == '\r' && line.size() - 1 >= rest) line.pop_back();
+    const std::string restText = line.substr(rest);
+    const std::string token = line.substr(first, firstEnd - first);
+    size_t d = token[0] == '+' || token[0] == '-' ? 1 : 0;
+    uint64_t number = 0;
+    for (; d < token.size() && token[d] >= '0' && token[d] <= '9' && number < TextList::kMaxItems; ++d) {
+      number = number * 10 + static_cast<uint32_t>(token[d] - '0');
+    }
+    const bool inRange = number < TextList::kMaxItems && !(token[0] == '-' && number != 0);
+    const size_t open = restText.find('"'), close = restText.rfind('"');
+    const bool hasText = open != std::string::npos && close != open;
+    if (!inRange) {
+      if (hasText) return false;
+      continue;
+    }
+    *count = std::max(*count, static_cast<uint32_t>(number) + 1);
+    if (hasText) (*items)[static_cast<uint32_t>(number)] = restText.substr(open + 1, close - open - 1);
+  }
+  return true;
+}
+
+// Random tables made mostly of entry lines, well formed or nearly so, with
+// blanks, signs, quotes, comments, CP949 characters and lines of every
+// length, read alike by the table and the plain reading.
+TEST(TextListTest, RandomTablesReadAsLineByLine) {
+  uint32_t seed = 45;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % bound;
+  };
+  const char* const pieces[] = {" ", "\t", "\r", "\r\n", "\n", "=", " = ", "\"", ";", "-", "+", "0", "7",
+                                "42", "99999", "100000", "\xB0\xA1", "\x81\x41", "\xC6", "ab", "x\"y"};
+  for (int round = 0; round < 1000; ++round) {
+    std::string text;
+    for (int lines = 1 + static_cast<int>(next(12)); lines > 0; --lines) {
+      if (next(3) != 0) {  // an entry line, perhaps with a long text
+        text += next(8) == 0 ? " " : "";
+        text += std::to_string(next(4) == 0 ? next(200000) : next(40));
+        text += next(6) == 0 ? "\t=\t" : " = ";
+        text += "\"";
+        for (int n = static_cast<int>(next(next(4) == 0 ? 90 : 30)); n > 0; --n) text += static_cast<char>('a' + next(26));
+        text += next(5) == 0 ? "" : "\"";
+      }
+      for (int n = static_cast<int>(next(4)); n > 0; --n) text += pieces[next(std::size(pieces))];
+      text += next(4) == 0 ? "\n" : "\r\n";
+    }
+    if (next(3) == 0) text.pop_back();  // no final line end
+    uint32_t count = 0;
+    std::map<uint32_t, std::string> items;
+    const bool parses = !text.empty() && PlainTable(text, &count, &items);  // an empty text fails
+    SCOPED_TRACE("round " + std::to_string(round));
+    TextList list;
+    ASSERT_EQ(list.LoadText(text.c_str()), parses);
+    ExpectTable(list, {"random", text, parses, parses ? count : 0, parses ? items : std::map<uint32_t, std::string>{}});
+  }
 }
 
 class TextListFileTest : public ::testing::Test {
