@@ -23,7 +23,7 @@
 #include "game/shell/library_hooks.h"
 #include "game/shell/loading_picture.h"
 #include "game/shell/save_folder.h"
-#include "game/shell/screen_setup.h"
+#include "game/render/screen_setup.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/system_sprite_groups.h"
 #include "game/shell/tests/shell_fixture.h"

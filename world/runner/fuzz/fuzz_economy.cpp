@@ -10,6 +10,7 @@
 #include "platform/records/packed.h"
 #include "world/runner/fuzz/unit_field_edit.h"
 #include "world/runner/scenario.h"
+#include "world/runner/scenario_kinds.h"
 #include "world/runner/world_step.h"
 #include "world/state/map_header_block.h"
 #include "world/units/unit_pool.h"
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.options.seed = size > 0 ? data[0] : 1;
   run.options.units = 16;
   run.options.size = 32;
-  run.options.economy = true;
+  ScenarioChoose(run.options, "economy");
   ScenarioBuild(run);
   for (int t = size > 1 ? 2 * data[1] : 0; t > 0; --t) Step(run);
   for (size_t i = 2; i + kEditSize <= size; i += kEditSize) {
