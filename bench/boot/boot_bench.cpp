@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/common/bench_folder.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_progress.h"
 #include "game/shell/library_hooks.h"

@@ -11,6 +11,7 @@
 
 #include "bench/common/tick_times.h"
 #include "world/runner/scenario.h"
+#include "world/runner/scenario_kinds.h"
 #include "world/runner/world_step.h"
 #include "world/state/map_header_block.h"
 #include "world/targeting/approx_distance.h"
@@ -47,7 +48,7 @@ void BM_BattleTick(benchmark::State& state) {
   run.options.seed = 5;
   run.options.units = 2047;
   run.options.size = 128;
-  run.options.battle = true;
+  ScenarioChoose(run.options, "battle");
   ScenarioBuild(run);
   // The beasts join the armies: two sides only.
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next)

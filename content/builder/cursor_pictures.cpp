@@ -17,7 +17,7 @@
 #include <string>
 
 #include "content/builder/content_builder.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 
 namespace content {
 

@@ -3,7 +3,7 @@
 // sprite groups (boot_pictures.cpp).
 #include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "world/services/direction_tables.h"
 

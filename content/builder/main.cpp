@@ -12,7 +12,7 @@
 #include <system_error>
 
 #include "content/builder/content_builder.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "platform/cli/command_line.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "content/builder/content_builder.h"
 #include "content/builder/map_layout.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
 #include "game/session/map_member_owner.h"

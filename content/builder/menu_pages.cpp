@@ -22,7 +22,7 @@
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
 #include "content/builder/record_sources.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/ui_page/ui_page_writer.h"
 
 namespace content {

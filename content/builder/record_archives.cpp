@@ -20,7 +20,7 @@
 #include "content/builder/content_builder.h"
 #include "content/builder/record_sources.h"
 #include "content/builder/synth.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/wave_format/wave_format.h"
 #include "world/records/record_fields.h"

@@ -11,8 +11,8 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
-#include "content/members/content_members.h"
-#include "content/members/version_block.h"
+#include "w95_lib/members/content_members.h"
+#include "w95_lib/members/version_block.h"
 #include "w95_lib/archive/archive_format.h"
 
 namespace content {

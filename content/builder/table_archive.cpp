@@ -7,7 +7,7 @@
 
 #include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "world/records/table_files.h"
 

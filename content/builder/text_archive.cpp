@@ -16,7 +16,7 @@
 
 #include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "platform/cp949/cp949.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/text/line_text.h"

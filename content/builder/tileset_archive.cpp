@@ -18,7 +18,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/sprite_format/sprite_rle.h"
 #include "world/map/doodad_file.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
 #include "game/shell/boot_load.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"

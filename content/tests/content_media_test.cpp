@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/media/map_media.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/display/display_device.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/media/music_control.h"
 #include "game/media/sound_effects.h"
 #include "game/shell/boot_load.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "content/members/content_members.h"
-#include "content/members/version_block.h"
+#include "w95_lib/members/content_members.h"
+#include "w95_lib/members/version_block.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/cp949/cp949.h"
 #include "platform/fs/file.h"

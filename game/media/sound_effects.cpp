@@ -1,6 +1,6 @@
 #include "game/media/sound_effects.h"
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/sound/sound_channels.h"
 
 bool gSoundEnabled = false;

@@ -3,8 +3,8 @@
 #include "game/render/draw_list_flush.h"
 #include "game/render/map_object_draw.h"
 #include "game/render/render_calls.h"
+#include "game/render/render_screen.h"
 #include "game/render/text_overlay.h"
-#include "w95_lib/display/display_state.h"
 #include "w95_lib/input/display_present.h"
 #include "world/fog/fog_layer.h"
 #include "world/map/terrain_draw.h"
@@ -20,9 +20,6 @@ void Call(void (*pass)()) {
 }
 
 }  // namespace
-
-int32_t RenderScreenWidth() { return gDisplayState.width; }
-int32_t RenderScreenHeight() { return gDisplayState.height; }
 
 void RenderFrame() {
   const RenderFrameCalls& calls = gRenderFrameCalls;

@@ -12,7 +12,3 @@
 // text overlay with map pings, player statistics, tooltip, trigger pass 1,
 // in-game page, frame-rate text, pause banner, present.
 void RenderFrame();
-
-// The view's size in pixels: the back surface's width and height.
-int32_t RenderScreenWidth();
-int32_t RenderScreenHeight();

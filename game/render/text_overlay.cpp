@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "game/render/frame_render.h"
 #include "game/render/render_calls.h"
+#include "game/render/render_screen.h"
 #include "platform/clock/clock.h"
 #include "w95_lib/fonts/bitmap_font.h"
 #include "w95_lib/gdi/gdi_text.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/session/map_container_hooks.h"
 #include "game/session/map_member_owner.h"
 #include "game/session/map_members.h"

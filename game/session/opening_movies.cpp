@@ -1,6 +1,6 @@
 #include "game/session/opening_movies.h"
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/media/music_control.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/display/display.h"

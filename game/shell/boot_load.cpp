@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/media/music_control.h"
 #include "game/media/sound_effects.h"
 #include "game/session/opening_movies.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/render/game_blitters.h"
 #include "w95_lib/input/display_present.h"
 #include "w95_lib/sprites/sprite_group.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "content/members/content_members.h"
-#include "content/members/version_block.h"
+#include "w95_lib/members/content_members.h"
+#include "w95_lib/members/version_block.h"
 #include "w95_lib/archive/archive_reader.h"
 
 std::atomic<uint32_t> gGameVersion{0};

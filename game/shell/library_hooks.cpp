@@ -2,13 +2,13 @@
 
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
-#include "game/render/frame_render.h"
 #include "game/render/render_calls.h"
+#include "game/render/render_screen.h"
 #include "game/render/unit_draw.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container_hooks.h"
+#include "game/render/screen_setup.h"
 #include "game/shell/media_hooks.h"
-#include "game/shell/screen_setup.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
@@ -19,7 +19,6 @@
 #include "world/effects/weapon_shots.h"
 #include "world/map_objects/map_object_pool.h"
 #include "world/map_objects/map_objects.h"
-#include "world/abilities/cast_ability.h"
 #include "world/rules/unit_levels.h"
 #include "world/services/game_hooks.h"
 #include "world/services/map_view.h"
@@ -40,13 +39,11 @@ void InstallLibraryHooks() {
   gTypeLoaderHooks.setupDataWrite = SetupDataWrite;
   // The world's rules that plug into each other: weapon shots and magic
   // effects into combat and the effect pool, the items on the map and the
-  // level rules into the item rules, the casting rules into the building and
-  // gathering states.
+  // level rules into the item rules.
   WeaponShotsInstall();
   MagicEffectsPlugIn();
   MapObjectsInstallItemHooks();
   UnitLevelRulesInstall();
-  AbilityCastInstall();
   // The world's fog layer shades its cells through the renderer.
   gWorldGameHooks.drawFogTileShade = DrawFogTileShade;
   // Fog, rendering and the minimap read the setup data's fog option.

@@ -1,6 +1,6 @@
 #include "game/shell/loading_picture.h"
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_fatal.h"
 #include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/input/input_state.h"

@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/sprites/sprite_group.h"
 
 SystemSpriteBases gSystemSpriteBases;

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/shell/engine.h"
 #include "game/session/game_state_flags.h"
 #include "game/shell/game_thread.h"

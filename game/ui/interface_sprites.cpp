@@ -1,6 +1,6 @@
 #include "game/ui/interface_sprites.h"
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/sprites/sprite_group.h"
 
 InterfaceSprites gInterfaceSprites;

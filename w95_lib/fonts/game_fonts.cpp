@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/fonts/bitmap_font.h"
 #include "w95_lib/fonts/text_state.h"

@@ -1,6 +1,7 @@
 #include "world/abilities/cast_ability.h"
 
 #include "world/abilities/ability_checks.h"
+#include "world/abilities/ability_place_effect.h"
 #include "world/abilities/building_placement_check.h"
 #include "world/abilities/cast_costs.h"
 #include "world/abilities/magic_names.h"
@@ -10,7 +11,6 @@
 #include "world/effects/magic_shield.h"
 #include "world/effects/missile_flight.h"
 #include "world/services/game_hooks.h"
-#include "world/services/later_rules.h"
 #include "world/targeting/unit_centre.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_bits.h"
@@ -224,19 +224,6 @@ const AbilityPreparation AbilityKindTable[MAGIC_COUNT] = {
     Place,                  // 45
 };
 
-bool AbilityPlaceEffect(uint32_t effect, int32_t kind, uint32_t caster, uint32_t target, MapPoint point) {
-  const MagicRecord& m = gMagicTable[kind];
-  if (m.arrowSprites == 1) return MissileSetup(effect, caster, target, 0);
-  EffectRecord& e = EffectAt(effect);
-  e.source = caster;
-  e.target = target;
-  e.x = point.x;
-  e.y = point.y;
-  e.state = EFFECT_HIT_PHASE;
-  if (m.moveFrames != 0) MissileSetup(effect, caster, target, 0);
-  return true;
-}
-
 bool CastAbility(int32_t kind, uint32_t caster, uint32_t target, int32_t x, int32_t y, uint32_t* effect) {
   if (effect) *effect = 0;
   if (kind < 0 || kind >= MAGIC_COUNT || (target != 0 && !UnitOffsetValid(target))) return false;
@@ -284,11 +271,4 @@ bool CastAbility(int32_t kind, uint32_t caster, uint32_t target, int32_t x, int3
   const bool made = AbilityKindTable[kind](cast);
   if (made && effect) *effect = cast.effect;
   return made;
-}
-
-void AbilityCastInstall() {
-  gLaterRules.castAbility = [](uint32_t unit, int32_t kind, uint32_t target, int32_t x, int32_t y) {
-    return CastAbility(kind, unit, target, x, y);
-  };
-  gLaterRules.magicStartEffect = [](int32_t kind, uint32_t unit) { return MagicStartEffect(kind, unit); };
 }

@@ -15,15 +15,6 @@
 // costs paid.
 bool CastAbility(int32_t kind, uint32_t caster, uint32_t target, int32_t x, int32_t y, uint32_t* effect = nullptr);
 
-// Lets the building and gathering states cast and flash through the world's
-// rule table.
-void AbilityCastInstall();
-
-// The common end of most kinds: a flying magic is launched from the caster's
-// launch point toward the target's centre; any other is placed at the point
-// in its hit phase (and launched after all when it has flight frames).
-bool AbilityPlaceEffect(uint32_t effect, int32_t kind, uint32_t caster, uint32_t target, MapPoint point);
-
 // A cast under way: the paid effect (0 once released) and what it was cast
 // with; a preparation may change the target and the point.
 struct CastRequest {

@@ -1,6 +1,6 @@
 #include "world/abilities/special_casts.h"
 
-#include "world/abilities/cast_ability.h"
+#include "world/abilities/ability_place_effect.h"
 #include "world/abilities/cast_costs.h"
 #include "world/abilities/magic_names.h"
 #include "world/effects/effect_pool.h"

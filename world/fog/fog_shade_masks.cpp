@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/display/display_state.h"
 

@@ -15,7 +15,6 @@
 
 ItemHooks gItemHooks;
 int32_t gLastBagSlot;
-ItemSumTables gItemSumTables;
 
 namespace {
 
@@ -33,25 +32,6 @@ void SetSlot(UnitRecord& u, int32_t slot, int32_t item) {
   if (slot == 1) u.weaponItem = item;
   else if (slot == 2) u.armourItem = item;
   else u.bag[slot - 3] = item;
-}
-
-// A consumable that works while carried.
-bool Passive(const ItemRecord& r) { return r.purpose == ITEM_CONSUMABLE && (r.useMethod == 0 || r.useMethod == 1); }
-
-// Whether the item's type rule admits a unit of `type` (its list holds type
-// numbers as bytes) and `kind`.
-bool TypeAdmitted(const ItemRecord& r, uint32_t type, int32_t kind) {
-  const auto listed = [&] {
-    return type < 256 && std::memchr(r.unitTypes, static_cast<int>(type), static_cast<size_t>(ItemUnitTypeCount(r))) != nullptr;
-  };
-  switch (r.unitMode) {
-    case 0: return true;
-    case 1: return listed();
-    case 2: return !listed();
-    case 3: return kind == 0;
-    case 4: return kind == 2;
-    default: return false;
-  }
 }
 
 bool TypeCloaked(const UnitRecord& u) {
@@ -98,7 +78,7 @@ bool ItemAllowsType(uint32_t unit, int32_t item) {
   const ItemRecord* r = ItemFind(item);
   const UnitRecord& u = UnitAt(unit);
   const UnitTypeRecord* t = TypeOf(u);
-  return r != nullptr && t != nullptr && TypeAdmitted(*r, u.type, t->unitKind);
+  return r != nullptr && t != nullptr && ItemTypeAdmits(*r, u.type, t->unitKind);
 }
 
 bool ItemUsableBy(uint32_t unit, int32_t item) {
@@ -118,54 +98,6 @@ bool ItemUsableBy(uint32_t unit, int32_t item) {
 bool ItemIsActive(uint32_t unit, int32_t item) {
   const uint32_t type = UnitAt(unit).type;
   return type < ITEM_SUM_TYPES && item_sums::BonusRow(item, item_sums::TypeRow(type)) != 0;
-}
-
-namespace {
-
-// The bonuses of an item in the order of ItemBonus.
-void Bonuses(const ItemRecord& r, int64_t* bonus) {
-  bonus[ITEM_BONUS_ATTACK_DELAY] = r.attackSpeed;
-  bonus[ITEM_BONUS_RANGE] = r.attackRange;
-  bonus[ITEM_BONUS_SPEED] = r.moveSpeed;
-  bonus[ITEM_BONUS_SIGHT] = r.sight;
-  bonus[ITEM_BONUS_SPECIAL] = r.special;
-  bonus[ITEM_BONUS_DETECT] = r.detection;
-  bonus[ITEM_BONUS_CLOAK] = r.cloaking;
-}
-
-}  // namespace
-
-bool ItemSumTablesAgree(int32_t item, uint32_t type, bool counts) {
-  const bool real = item > 0 && item < gItemCount && item < ITEM_TABLE_CAPACITY && type < ITEM_SUM_TYPES;
-  if (counts != (real && Passive(gItemTable[item]) && TypeAdmitted(gItemTable[item], type, gUnitTypes[type].unitKind)))
-    return false;
-  if (!counts) return true;
-  int64_t bonus[ITEM_BONUS_COUNT];
-  Bonuses(gItemTable[item], bonus);
-  return std::equal(bonus, bonus + ITEM_BONUS_COUNT, gItemSumTables.bonus[item]);
-}
-
-void ItemSumRulesBuild() {
-  gItemSumTables = {};
-  for (int32_t i = 0; i < ITEM_TABLE_CAPACITY; ++i) {
-    const ItemRecord& r = gItemTable[i];
-    // Item 0 is no item; an item past the table's count is not a real one.
-    if (i == 0 || i >= gItemCount || !Passive(r)) continue;
-    Bonuses(r, gItemSumTables.bonus[i]);
-    for (int32_t b = 0; b < ITEM_BONUS_COUNT; ++b)
-      gItemSumTables.wide |= std::abs(gItemSumTables.bonus[i][b]) > INT32_MAX / 6;
-    // As TypeAdmitted decides, for every type and kind at once.
-    bool listed[ITEM_SUM_TYPES] = {};
-    for (int32_t k = 0; k < ItemUnitTypeCount(r); ++k)
-      if (r.unitTypes[k] < ITEM_SUM_TYPES) listed[r.unitTypes[k]] = true;
-    const bool byKind[3] = {r.unitMode == 3, r.unitMode == 4, false};
-    gItemSumTables.byKindUsed |= r.unitMode == 3 || r.unitMode == 4;
-    for (uint32_t t = 0; t < ITEM_SUM_TYPES; ++t) {
-      const bool byType = r.unitMode == 0 || (r.unitMode == 1 && listed[t]) || (r.unitMode == 2 && !listed[t]);
-      for (int32_t kind = 0; kind < 3; ++kind)
-        if (byType || byKind[kind]) gItemSumTables.rows[t][kind][i] = static_cast<uint8_t>(i);
-    }
-  }
 }
 
 bool ItemApply(uint32_t unit, int32_t item) {

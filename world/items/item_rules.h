@@ -40,13 +40,6 @@ bool ItemAllowsType(uint32_t unit, int32_t item);
 bool ItemUsableBy(uint32_t unit, int32_t item);
 bool ItemIsActive(uint32_t unit, int32_t item);
 
-// Builds the tables the carried-item sums read (world/items/item_sums.h)
-// from the item table: whether each item counts for each unit type and kind,
-// which depends on its record and the unit's type only, and the items'
-// bonuses. The table's loader and reset build them; whoever changes a record
-// in place calls this after.
-void ItemSumRulesBuild();
-
 bool ItemApply(uint32_t unit, int32_t item);
 bool ItemRemove(uint32_t unit, int32_t item);
 

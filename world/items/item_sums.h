@@ -60,6 +60,12 @@ extern ItemSumTables gItemSumTables;
 // the type, and when it does, on its bonuses.
 bool ItemSumTablesAgree(int32_t item, uint32_t type, bool counts);
 
+// Builds the tables the sums read from the item table: whether each item
+// counts for each unit type and kind, which depends on its record and the
+// unit's type only, and the items' bonuses. The table's loader and reset
+// build them; whoever changes a record in place calls this after.
+void ItemSumRulesBuild();
+
 namespace item_sums {
 
 // The row of a unit's type and kind; buildings get a row of 0s. (Chosen

@@ -23,3 +23,7 @@ void ItemTableReset();  // all zero (boot, tests)
 // The record of a real item (1 .. count - 1), else nullptr: every item
 // number that comes from a unit, a map or a command is checked here.
 const ItemRecord* ItemFind(int32_t item);
+
+// Whether the item's type rule admits a unit of `type` (its list holds type
+// numbers as bytes) and `kind`.
+bool ItemTypeAdmits(const ItemRecord& r, uint32_t type, int32_t kind);

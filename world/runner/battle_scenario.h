@@ -6,7 +6,7 @@
 #pragma once
 
 #include "world/map/map_layers.h"
-#include "world/runner/scenario.h"
+#include "world/runner/scenario_run.h"
 
 // Unit types and weapons of the battle.
 inline constexpr int32_t BATTLE_SOLDIER = 10;

@@ -7,7 +7,7 @@
 // the computer's casters cast by themselves while they fight.
 #pragma once
 
-#include "world/runner/scenario.h"
+#include "world/runner/scenario_run.h"
 
 // Unit types of the casters' battle.
 inline constexpr int32_t CASTERS_MAGE = 20;

@@ -8,7 +8,7 @@
 // cancelled.
 #pragma once
 
-#include "world/runner/scenario.h"
+#include "world/runner/scenario_run.h"
 
 // Unit types and the upgrade of the economy.
 inline constexpr int32_t ECONOMY_WORKER = 20;

@@ -64,7 +64,6 @@ void EffectScenarioWeapons() {
 }
 
 void EffectScenarioBuild(ScenarioRun&) {
-  WeaponShotsInstall();
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) UnitAt(u).op += 8;
 }
 

@@ -3,12 +3,12 @@
 // them, so that a run steps every kind through its phases.
 #pragma once
 
-#include "world/runner/scenario.h"
+#include "world/runner/scenario_run.h"
 
 // The weapon records of the shots (part of the seed's types).
 void EffectScenarioWeapons();
-// The shots plugged into the combat rules, and the units' attack raised so
-// that shots wound.
+// The units' attack raised so that shots wound (the shots plug into the
+// combat rules through WeaponShotsInstall).
 void EffectScenarioBuild(ScenarioRun& run);
 // Every fourth tick a few units flash and fire at an enemy within reach.
 void EffectScenarioTick(ScenarioRun& run);

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "world/abilities/cast_ability.h"
 #include "world/effects/effect_pool.h"
 #include "world/fog/fog_grids.h"
-#include "world/items/item_rules.h"
 #include "world/items/item_table.h"
 #include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
@@ -14,13 +12,8 @@
 #include "world/orders/order_requests.h"
 #include "world/path/path_search.h"
 #include "world/rules/unit_levels.h"
-#include "world/runner/battle_scenario.h"
-#include "world/runner/economy_scenario.h"
-#include "world/runner/casters_scenario.h"
-#include "world/runner/effect_scenario.h"
-#include "world/runner/scenario_magic.h"
+#include "world/runner/scenario_kinds.h"
 #include "world/services/direction_tables.h"
-#include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
@@ -36,40 +29,8 @@
 namespace {
 
 constexpr uint32_t kGround = TERRAIN_GROUND_PASSABLE | TERRAIN_BUILDABLE;
-constexpr int32_t kDirections[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};
 
 uint32_t HeightBits(int32_t h) { return static_cast<uint32_t>(h) << 26; }
-
-}  // namespace
-
-void ScenarioWalkerType(int32_t type, int32_t moveClass, int32_t speed, int32_t cycle, int32_t half) {
-  UnitTypeRecord& t = gUnitTypes[type];
-  t.version = UNIT_TYPE_VERSION;
-  t.moveType = moveClass;
-  t.hp = 60 + static_cast<uint32_t>(type) * 5;
-  t.op = 6, t.dp = 2, t.mp = 40, t.vp = 1;
-  t.foodUsed = 1;
-  t.buildTime = 200;
-  t.berryCost = 50, t.waterCost = 10;
-  t.sight = 160;
-  t.commandFlags = 0x13;  // takes stop, move and follow requests
-  t.selfHeal = 1;
-  t.aniLength[0] = 24;     // idle
-  t.aniLength[1] = cycle;  // walk
-  t.frameCount[1] = cycle;
-  const int32_t box[4] = {-half, -half, 2 * half, 2 * half};
-  std::memcpy(t.collisionRect, box, sizeof box);
-  std::memcpy(t.selectRect, box, sizeof box);
-  for (int d = 0; d < 8; ++d)
-    for (int f = 0; f < 64; ++f) {
-      // Frames alternate between a long and a short stride.
-      const int32_t s = speed + (f % 2 == 0 ? 1 : 0);
-      t.moveStride[d][f][0] = kDirections[d][0] * s;
-      t.moveStride[d][f][1] = kDirections[d][1] * s;
-    }
-}
-
-namespace {
 
 void FillRect(int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t word) {
   for (int32_t y = std::max(y0, 0); y < std::min(y0 + h, gMapProperties.height); ++y)
@@ -149,104 +110,20 @@ void PlaceUnits(ScenarioRun& run) {
   }
 }
 
-void SetItems() {
-  ItemTableReset();
-  gItemCount = SCENARIO_ITEM_COUNT;
-  // Lifetimes in 32-tick periods: piles lose one food a period.
-  constexpr int32_t kPurpose[SCENARIO_ITEM_COUNT] = {0, ITEM_FOOD, ITEM_FOOD, ITEM_FOOD, ITEM_FOOD,
-                                                     ITEM_WEAPON, ITEM_ARMOUR, ITEM_CONSUMABLE, ITEM_CONSUMABLE};
-  constexpr int32_t kLifetime[SCENARIO_ITEM_COUNT] = {0, 1, 1, 2, 2, 3, 0, 2, 4};
-  for (int32_t i = 1; i < SCENARIO_ITEM_COUNT; ++i) {
-    ItemRecord& r = gItemTable[i];
-    r.index = i;
-    r.purpose = kPurpose[i];
-    r.holder = 2;
-    r.autoDeleteTime = kLifetime[i];
-    r.changeUnit = -1;
-    r.useMethod = i == 8 ? 2 : 0;
-    r.op = i == SCENARIO_ITEM_WEAPON ? 3 : 0;
-    r.dp = i == 6 ? 2 : 0;
-  }
-  ItemSumRulesBuild();
-}
-
-// Carriers: a third of the players' walkers fetch items while idle and
-// start with some; the neutrals carry food (a few too little for a random
-// bonus) and now and then an item.
-void EquipUnits(ScenarioRandom& r) {
-  for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) {
-    UnitRecord& u = UnitAt(unit);
-    if (u.type >= FIRST_BUILDING_TYPE) continue;
-    if (u.owner >= 8) {
-      u.progress = static_cast<int32_t>(r.Below(24));
-      if (r.Below(3) == 0) u.bag[0] = 5 + static_cast<int32_t>(r.Below(4));
-      continue;
-    }
-    if (r.Below(3) != 0) continue;
-    u.abilities |= ABILITY_ATTACKS | ABILITY_TAKES_ITEMS | ABILITY_ITEM_USABLE;
-    UnitSetFlag31(unit);
-    u.progress = static_cast<int32_t>(r.Below(300));
-    if (r.Below(2) == 0) u.weaponItem = SCENARIO_ITEM_WEAPON;
-    u.bag[0] = 6 + static_cast<int32_t>(r.Below(3));
-  }
-}
-
-// The slot a carrier drops: food (0), weapon, armour or a bag slot, the
-// first filled one from a random start; -1 when it holds nothing.
-int32_t SlotToDrop(const UnitRecord& u, ScenarioRandom& r) {
-  const int32_t start = static_cast<int32_t>(r.Below(7));
-  for (int32_t k = 0; k < 7; ++k) {
-    const int32_t slot = (start + k) % 7;
-    const int32_t held = slot == 0 ? u.progress : slot == 1 ? u.weaponItem : slot == 2 ? u.armourItem : u.bag[slot - 3];
-    if (held != 0) return slot;
-  }
-  return -1;
-}
-
-// Every 16 ticks: carriers drop things near them or walk a little, empty
-// bags are refilled now and then, and a few neutrals die.
-void ItemsScriptTick(ScenarioRun& run) {
-  ScenarioRandom& r = run.random;
-  for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) {
-    UnitRecord& u = UnitAt(unit);
-    if (u.type >= FIRST_BUILDING_TYPE || (u.life & LIFE_DEAD)) continue;
-    if (u.owner >= 8) {
-      if (r.Below(40) == 0) UnitKill(unit);
-      continue;
-    }
-    if (!(u.abilities & ABILITY_ITEM_USABLE)) continue;
-    switch (r.Below(10)) {
-      case 0: {
-        const int32_t slot = SlotToDrop(u, r);
-        const int32_t x = u.x + static_cast<int32_t>(r.Below(97)) - 48, y = u.y + static_cast<int32_t>(r.Below(97)) - 48;
-        if (slot >= 0) UnitIssueOrder02(unit, 0, static_cast<uint32_t>(slot), x, y, false);
-        break;
-      }
-      case 1: {
-        const int32_t x = u.x + static_cast<int32_t>(r.Below(193)) - 96, y = u.y + static_cast<int32_t>(r.Below(193)) - 96;
-        UnitOrderMove(unit, x, y, false);
-        break;
-      }
-      case 2:
-        if (u.bag[1] == 0) u.bag[1] = 7 + static_cast<int32_t>(r.Below(2));
-        break;
-      default:
-        break;
-    }
-  }
+// The chosen kind that is not additive, if any.
+const ScenarioKind* MainKind(const ScenarioOptions& options) {
+  const std::span<const ScenarioKind> kinds = ScenarioKinds();
+  for (size_t k = 0; k < kinds.size(); ++k)
+    if (!kinds[k].additive && ScenarioChosen(options, k)) return &kinds[k];
+  return nullptr;
 }
 
 }  // namespace
 
-uint64_t ScenarioRandom::Next() {
-  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-uint32_t ScenarioRandom::Below(uint32_t bound) {
-  return bound == 0 ? 0 : static_cast<uint32_t>(Next() % bound);
+void ScenarioRulesInstall(const ScenarioOptions& options) {
+  const std::span<const ScenarioKind> kinds = ScenarioKinds();
+  for (size_t k = 0; k < kinds.size(); ++k)
+    if (ScenarioChosen(options, k) && kinds[k].rules) kinds[k].rules();
 }
 
 void ScenarioTypes(const ScenarioOptions& options) {
@@ -254,7 +131,6 @@ void ScenarioTypes(const ScenarioOptions& options) {
   ItemTableReset();
   MapObjectsInstallItemHooks();
   UnitLevelRulesInstall();
-  AbilityCastInstall();
   WeaponTablesReset();
   DirectionTablesBuild(gDirectionTable16, gDirectionTable8);
   ScenarioWalkerType(SCENARIO_WALKER, MOVE_CLASS_LAND, 2, 8, 8);
@@ -273,16 +149,9 @@ void ScenarioTypes(const ScenarioOptions& options) {
   hut.foodUsed = 12;
   hut.buildTime = 600;
   hut.gridWidth = hut.gridHeight = 2;
-  ScenarioMagicTable();
-  EffectScenarioWeapons();
-  BattleTypes();
-  if (options.economy) EconomyTypes();
-  if (options.casters) CastersTypes();
-  if (options.items) {
-    SetItems();
-    // Neutral fliers leave exactly the food they carry.
-    gUnitTypes[SCENARIO_FLIER].healUsesFood = 2;
-  }
+  const std::span<const ScenarioKind> kinds = ScenarioKinds();
+  for (size_t k = 0; k < kinds.size(); ++k)
+    if (kinds[k].types && (kinds[k].typesAlways || ScenarioChosen(options, k))) kinds[k].types();
 }
 
 void ScenarioBuild(ScenarioRun& run) {
@@ -299,7 +168,6 @@ void ScenarioBuild(ScenarioRun& run) {
   MapLayersClear();
   FogGridsClear();
   PlayerSlotsReset();
-  LaterRuleCallsReset();
   gMapProperties = {};
   gMapProperties.width = gMapProperties.height = o.size;
   gWorldEditorBuild = false;
@@ -314,43 +182,31 @@ void ScenarioBuild(ScenarioRun& run) {
     gPlayerSlots.visionMask[p] = 1u << p;
     gMapHeaderBlock.supplyCap[p] = 200;
   }
-  if (o.battle || o.casters) {
+  const ScenarioKind* main = MainKind(o);
+  if (main && main->openGround) {
     FillRect(0, 0, o.size, o.size, kGround);
-    if (o.casters) CastersPlaceArmies(run);
-    else BattlePlaceArmies(run);
-  } else if (o.economy) {
-    FillRect(0, 0, o.size, o.size, kGround);
-    EconomyPlaceBases(run);
   } else {
     BuildMap(run.random);
     PlaceUnits(run);
-    if (o.items) EquipUnits(run.random);
   }
+  if (main && main->place) main->place(run);
   RecountPlayerUnits();
   RecountTypeCounts();
-  if (o.effects) EffectScenarioBuild(run);
+  const std::span<const ScenarioKind> kinds = ScenarioKinds();
+  for (size_t k = 0; k < kinds.size(); ++k)
+    if (kinds[k].additive && ScenarioChosen(o, k) && kinds[k].place) kinds[k].place(run);
+  ScenarioRulesInstall(o);
 }
 
 void ScenarioScriptTick(ScenarioRun& run) {
-  ScenarioMagicTick(run);
-  if (run.options.effects) EffectScenarioTick(run);
-  if (run.options.casters) {
-    CastersScriptTick(run);
-    return;
-  }
-  if (run.options.battle) {
-    BattleScriptTick(run);
-    return;
-  }
-  if (run.options.economy) {
-    EconomyScriptTick(run);
+  const std::span<const ScenarioKind> kinds = ScenarioKinds();
+  for (size_t k = 0; k < kinds.size(); ++k)
+    if (kinds[k].additive && ScenarioChosen(run.options, k) && kinds[k].tick) kinds[k].tick(run);
+  if (const ScenarioKind* main = MainKind(run.options)) {
+    if (main->tick) main->tick(run);
     return;
   }
   if (gMapHeaderBlock.tick % 16 != 0) return;
-  if (run.options.items) {
-    ItemsScriptTick(run);
-    return;
-  }
   ScenarioRandom& r = run.random;
   const uint32_t pixels = static_cast<uint32_t>(gMapProperties.width * MAP_CELL_PIXELS);
   uint32_t previous = 0;

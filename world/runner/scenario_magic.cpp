@@ -211,7 +211,7 @@ void ScenarioMagicTable() {
 }
 
 void ScenarioMagicTick(ScenarioRun& run) {
-  if (!run.options.magic || gMapHeaderBlock.tick % 4 != 0) return;
+  if (gMapHeaderBlock.tick % 4 != 0) return;
   ScenarioRandom& r = run.random;
   const int32_t k = static_cast<int32_t>((gMapHeaderBlock.tick / 4) % MAGIC_COUNT);
   const uint32_t caster = PickUnit(r.Below(4096)), target = PickUnit(r.Below(4096));

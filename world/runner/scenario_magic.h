@@ -7,11 +7,11 @@
 #include <cstdint>
 
 #include "world/records/weapon_record.h"
-#include "world/runner/scenario.h"
+#include "world/runner/scenario_run.h"
 
 // Fills the magic table (part of the seed's types).
 void ScenarioMagicTable();
-// Casts the kind whose turn it is, every fourth tick, when the scenario has
-// magic; the kinds cast so far are counted.
+// Casts the kind whose turn it is, every fourth tick; the kinds cast so far
+// are counted.
 void ScenarioMagicTick(ScenarioRun& run);
 extern uint64_t gScenarioMagicCasts[MAGIC_COUNT];

@@ -7,7 +7,6 @@
 
 #include "world/effects/effect_pool.h"
 #include "world/effects/effect_pool_file.h"
-#include "world/effects/weapon_shots.h"
 #include "world/fog/fog_grids.h"
 #include "world/map/map_layers.h"
 #include "world/map_objects/map_object_pool.h"
@@ -100,7 +99,7 @@ bool WorldSnapshotRestore(std::span<const char> bytes, ScenarioRun& run, std::st
     return false;
   }
   run.options = v.options;
-  if (run.options.effects) WeaponShotsInstall();
+  ScenarioRulesInstall(run.options);
   run.random.state = v.random;
   gSpawnHeight = v.spawnHeight;
   gCurrentBuilder = v.currentBuilder;

@@ -1,5 +1,7 @@
 #include "world/states/build_repair_states.h"
 
+#include "world/abilities/cast_ability.h"
+#include "world/abilities/magic_start_effect.h"
 #include "world/buildings/work_target.h"
 #include "world/combat/under_attack_alert.h"
 #include "world/effects/effect_pool.h"
@@ -10,7 +12,6 @@
 #include "world/orders/order_requests.h"
 #include "world/orders/state_numbers.h"
 #include "world/services/game_hooks.h"
-#include "world/services/later_rules.h"
 #include "world/services/map_pings.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
@@ -157,7 +158,7 @@ void LeaveBuilding(uint32_t unit) {
 bool LinkTo(uint32_t unit, uint32_t target, uint32_t style) {
   const UnitRecord& t = UnitAt(target);
   const uint32_t before = EffectActiveHead();
-  if (!LaterCastAbility(unit, kLinkMagic, target, t.x, t.y)) return false;
+  if (!CastAbility(kLinkMagic, unit, target, t.x, t.y)) return false;
   // Only an effect the cast made is given the style.
   if (const uint32_t e = MadeEffect(before, kLinkMagic, unit)) EffectAt(e).state = style;
   return true;
@@ -214,8 +215,8 @@ void RemoteCreate(uint32_t unit) {
     UnitNextQueuedOrder(unit);
     return;
   }
-  LaterCastAbility(unit, kWorkMagic, b, UnitAt(b).x, UnitAt(b).y);
-  LaterMagicStartEffect(kWorkMagic, unit);
+  CastAbility(kWorkMagic, unit, b, UnitAt(b).x, UnitAt(b).y);
+  MagicStartEffect(kWorkMagic, unit);
   UnitAt(unit).carry = 1;
 }
 
@@ -401,7 +402,7 @@ void StateRemoteRepair(uint32_t unit) {
       UnitNextQueuedOrder(unit);
       return;
     }
-    LaterMagicStartEffect(kWorkMagic, unit);
+    MagicStartEffect(kWorkMagic, unit);
     UnitAt(unit).carry = 1;
     UnitAt(w).target = unit;
     UnitAt(unit).state = STATE_REMOTE_BUILD;
@@ -413,7 +414,7 @@ void StateRemoteRepair(uint32_t unit) {
       UnitNextQueuedOrder(unit);
       return;
     }
-    LaterMagicStartEffect(kWorkMagic, unit);
+    MagicStartEffect(kWorkMagic, unit);
     UnitAt(unit).carry = 1;
   }
   if (WorkTick() && !WorkStep(unit)) EndOrderAtHome(unit);

@@ -1,5 +1,7 @@
 #include "world/states/gather_states.h"
 
+#include "world/abilities/cast_ability.h"
+#include "world/abilities/magic_start_effect.h"
 #include "world/effects/effect_pool.h"
 #include "world/map/cell_passable.h"
 #include "world/map/cell_queries.h"
@@ -10,7 +12,6 @@
 #include "world/orders/order_requests.h"
 #include "world/orders/state_numbers.h"
 #include "world/services/game_hooks.h"
-#include "world/services/later_rules.h"
 #include "world/states/state_steps.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_bits.h"
@@ -175,12 +176,12 @@ bool EffectLive(uint32_t effect) {
 
 uint32_t StartFlash(int32_t kind, uint32_t unit) {
   const uint32_t before = EffectActiveHead();
-  return LaterMagicStartEffect(kind, unit) ? MadeEffect(before, kind, unit) : 0;
+  return MagicStartEffect(kind, unit) ? MadeEffect(before, kind, unit) : 0;
 }
 
 uint32_t Cast(int32_t kind, uint32_t unit, uint32_t target, MapPoint at) {
   const uint32_t before = EffectActiveHead();
-  return LaterCastAbility(unit, kind, target, at.x, at.y) ? MadeEffect(before, kind, unit) : 0;
+  return CastAbility(kind, unit, target, at.x, at.y) ? MadeEffect(before, kind, unit) : 0;
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include "world/orders/order_requests.h"
 #include "world/orders/state_numbers.h"
 #include "world/random/game_random.h"
-#include "world/services/later_rules.h"
 #include "world/state/map_properties_block.h"
 #include "world/states/combat_states.h"
 #include "world/states/everyday_states.h"

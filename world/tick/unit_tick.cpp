@@ -8,7 +8,6 @@
 #include "world/orders/state_numbers.h"
 #include "world/rules/unit_clamps.h"
 #include "world/services/game_hooks.h"
-#include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
 #include "world/support/support_abilities.h"
 #include "world/types/unit_types.h"

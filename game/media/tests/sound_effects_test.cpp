@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "platform/sound/mixer.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_format.h"

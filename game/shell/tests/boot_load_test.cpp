@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/render/fog_tiles.h"
 #include "game/media/music_control.h"
 #include "game/media/sound_effects.h"
@@ -23,7 +23,7 @@
 #include "game/shell/library_hooks.h"
 #include "game/shell/loading_picture.h"
 #include "game/shell/save_folder.h"
-#include "game/shell/screen_setup.h"
+#include "game/render/screen_setup.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/system_sprite_groups.h"
 #include "game/shell/tests/shell_fixture.h"

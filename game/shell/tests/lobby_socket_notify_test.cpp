@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "content/members/content_members.h"
+#include "w95_lib/members/content_members.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "platform/net/winsock.h"

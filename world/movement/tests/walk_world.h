@@ -16,7 +16,6 @@
 #include "world/path/path_search.h"
 #include "world/services/direction_tables.h"
 #include "world/services/game_hooks.h"
-#include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
@@ -34,8 +33,6 @@ class WalkWorld : public ::testing::Test {
 
   void SetUp() override {
     EmptyWorld(kCells, kCells);
-    LaterRuleCallsReset();
-    gLaterRules = {};
     gWorldGameHooks = {};
     gAdoptionRules = AdoptionRules::Game;
     WeaponTablesReset();

@@ -10,6 +10,7 @@
 #include "platform/records/packed.h"
 #include "world/runner/fuzz/fixture_world.h"
 #include "world/runner/fuzz/unit_field_edit.h"
+#include "world/runner/scenario_kinds.h"
 #include "world/state/map_header_block.h"
 #include "world/units/unit_pool.h"
 
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScenarioRun run;
   run.options.units = 60;
   run.options.size = 24;
-  run.options.battle = true;
+  ScenarioChoose(run.options, "battle");
   FuzzWorldStart(run, data, size, 4);
   for (size_t i = 2; i + kEditSize <= size; i += kEditSize) {
     const uint32_t unit = NthUnit(data[i] & 1, data[i + 1]);

@@ -11,6 +11,7 @@
 #include "platform/records/packed.h"
 #include "world/runner/fuzz/fixture_world.h"
 #include "world/runner/fuzz/unit_field_edit.h"
+#include "world/runner/scenario_kinds.h"
 #include "world/state/map_header_block.h"
 #include "world/units/unit_pool.h"
 
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ScenarioRun run;
   run.options.units = 16;
   run.options.size = 32;
-  run.options.economy = true;
+  ScenarioChoose(run.options, "economy");
   FuzzWorldStart(run, data, size, 8);
   for (size_t i = 2; i + kEditSize <= size; i += kEditSize) {
     const uint32_t unit = NthUnit(data[i] & 1, data[i + 1]);

@@ -7,7 +7,9 @@
 #include "world/movement/tests/walk_world.h"
 #include "world/orders/order_requests.h"
 #include "world/services/map_pings.h"
+#include "world/types/weapon_tables.h"
 #include "world/states/build_repair_states.h"
+#include "world/states/tests/cast_effects.h"
 #include "world/tick/unit_tick.h"
 #include "world/update/unit_create.h"
 
@@ -18,13 +20,13 @@ std::vector<int32_t> gLines;
 class BuildRepairStatesTest : public WalkWorld {
  protected:
   static constexpr uint32_t kPaid = 4, kRemote = REMOTE_WORKER_TYPE;
+  // The remote worker's magic: the link to its work and the working flash.
+  static constexpr int32_t kLinkMagic = 44, kWorkMagic = 39;
   static constexpr uint32_t kHutIndex = kHut - FIRST_BUILDING_TYPE;
 
   void SetUp() override {
     WalkWorld::SetUp();
     gLines.clear();
-    gLaterRules = {};
-    LaterRuleCallsReset();
     MapPingsClear();
     EffectPoolFresh();
     MinimapViewReset();
@@ -198,10 +200,10 @@ TEST_F(BuildRepairStatesTest, ARepairerOutOfReachWalksToItsTargetAndRepairsThere
 }
 
 TEST_F(BuildRepairStatesTest, TheRemoteWorkerTakesOverABuildingWithoutABuilderOnlyThroughItsEffects) {
+  gMagicTable[kWorkMagic].startFrames = 2;  // the working magic shows a flash
   for (const bool castWorks : {false, true}) {
-    gLaterRules.castAbility = nullptr;
-    if (castWorks) gLaterRules.castAbility = [](uint32_t, int32_t, uint32_t, int32_t, int32_t) { return true; };
-    LaterRuleCallsReset();
+    // Workers have no mana: a link that costs some cannot be cast.
+    gMagicTable[kLinkMagic].mpCost = castWorks ? 0 : 1;
     const uint32_t w = Spawn(kRemote, 100, 100);
     const uint32_t b = Spawn(kHut, 150, 100);
     UnitAt(b).bag[0] = 1;
@@ -212,16 +214,18 @@ TEST_F(BuildRepairStatesTest, TheRemoteWorkerTakesOverABuildingWithoutABuilderOn
     Tick(w);
     ASSERT_EQ(Code(w), STATE_REMOTE_REPAIR);
     Tick(w, 3);  // the first hit frame passes on the third tick
-    EXPECT_EQ(gLaterRuleCalls.castAbility, 1u);
     if (!castWorks) {
       EXPECT_EQ(Code(w), STATE_IDLE);
       EXPECT_EQ(UnitAt(b).target, 0u);
+      EXPECT_TRUE(CastEffects(kLinkMagic, w).empty());
+      EXPECT_TRUE(CastEffects(kWorkMagic, w).empty());
       continue;
     }
     EXPECT_EQ(Code(w), STATE_REMOTE_BUILD);
     EXPECT_EQ(UnitAt(b).target, w);
     EXPECT_EQ(UnitAt(w).carry, 1);
-    EXPECT_EQ(gLaterRuleCalls.magicStartEffect, 1u);
+    EXPECT_EQ(CastEffects(kLinkMagic, w).size(), 1u);
+    EXPECT_EQ(CastEffects(kWorkMagic, w).size(), 1u);
     Tick(w, 3);
     EXPECT_EQ(UnitAt(b).bag[0], 0);
     EXPECT_EQ(UnitAt(b).stateParam, 1u);  // its busy period starts
@@ -229,19 +233,7 @@ TEST_F(BuildRepairStatesTest, TheRemoteWorkerTakesOverABuildingWithoutABuilderOn
   }
 }
 
-// A cast that makes its effect as the ability casting does: at the head of
-// the active list, from the caster.
-bool FakeCast(uint32_t unit, int32_t kind, uint32_t, int32_t, int32_t) {
-  uint32_t e = 0;
-  if (!EffectAlloc(e)) return false;
-  EffectAt(e).kind = FIRST_MAGIC_EFFECT_KIND + static_cast<uint32_t>(kind);
-  EffectAt(e).source = unit;
-  EffectAt(e).state = 7;
-  return true;
-}
-
 TEST_F(BuildRepairStatesTest, TheRemoteRepairLinksOnceAndWorksOnEveryFourthTick) {
-  gLaterRules.castAbility = FakeCast;
   const uint32_t w = Spawn(kRemote, 100, 100);
   const uint32_t t = Spawn(kPaid, 180, 100);
   UnitAt(t).hp = 40;
@@ -249,23 +241,22 @@ TEST_F(BuildRepairStatesTest, TheRemoteRepairLinksOnceAndWorksOnEveryFourthTick)
   UnitIssueOrder03(w, t, false);
   Tick(w, 4);  // the start, the two frames to the hit frame, then the link and work
   EXPECT_EQ(Code(w), STATE_REMOTE_REPAIR);
-  EXPECT_EQ(gLaterRuleCalls.castAbility, 1u);
-  const uint32_t link = EffectActiveHead();
-  ASSERT_NE(link, 0u);
-  EXPECT_EQ(EffectAt(link).state, 2u);  // the repair style
+  const std::vector<uint32_t> links = CastEffects(kLinkMagic, w);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(EffectAt(links[0]).state, 2u);  // the repair style
+  EXPECT_EQ(EffectAt(links[0]).target, t);
   EXPECT_EQ(UnitAt(w).carry, 1);
   EXPECT_EQ(UnitAt(t).hp, 42);
   Tick(w, 20);
   EXPECT_EQ(UnitAt(t).hp, 50);
   EXPECT_EQ(Code(w), STATE_IDLE);
-  EXPECT_EQ(gLaterRuleCalls.castAbility, 1u);
+  EXPECT_EQ(CastEffects(kLinkMagic, w), links);
   EXPECT_EQ(gPlayerSlots.resourceA[0], 5u);
 }
 
 // A target that dies under repair is still in reach: the repair ends where
 // the worker stands, its home point recorded, with no walk to the corpse.
 TEST_F(BuildRepairStatesTest, ARepairWhoseTargetDiesEndsWhereTheWorkerStands) {
-  gLaterRules.castAbility = FakeCast;
   struct Case {
     uint32_t workerType;
     int ticks;

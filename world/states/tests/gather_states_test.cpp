@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "world/effects/effect_pool.h"
 #include "world/map/resource_reservations.h"
 #include "world/orders/order_requests.h"
 #include "world/states/gather_states.h"
+#include "world/states/tests/cast_effects.h"
 #include "world/states/tests/economy_world.h"
 #include "world/state/player_setup_block.h"
+#include "world/types/weapon_tables.h"
 
 namespace {
 
@@ -14,10 +18,10 @@ class GatherStatesTest : public EconomyWorld {
   void SetUp() override {
     EconomyWorld::SetUp();
     EffectPoolFresh();
-    gLaterRules = {};
-    LaterRuleCallsReset();
   }
-  void TearDown() override { gLaterRules = {}; }
+  // The remote worker's magic: the carrier of a load (with its casting flash)
+  // and the beam to the resource.
+  static constexpr int32_t kCarrierMagic = 38, kBeamMagic = 44;
 
   // A worker at (x, y) in `state`, gathering from cell (cx, cy).
   static uint32_t WorkerAt(int32_t x, int32_t y, uint32_t state, int32_t cx, int32_t cy, uint32_t type = kWalker) {
@@ -201,17 +205,7 @@ uint32_t MakeEffect(int32_t kind, uint32_t unit) {
 }
 
 TEST_F(GatherStatesTest, TheRemoteWorkerHarvests62TicksALoadAndStartsTheNextAfterDelivery) {
-  static uint32_t carrier, beam, flashes;
-  carrier = beam = flashes = 0;
-  gLaterRules.castAbility = [](uint32_t unit, int32_t kind, uint32_t, int32_t, int32_t) {
-    const uint32_t e = MakeEffect(kind, unit);
-    (kind == 38 ? carrier : beam) = e;
-    return e != 0;
-  };
-  gLaterRules.magicStartEffect = [](int32_t kind, uint32_t unit) {
-    ++flashes;
-    return MakeEffect(kind, unit) != 0;
-  };
+  gMagicTable[kCarrierMagic].startFrames = 2;  // the carrier shows a casting flash
   const uint32_t home = Spawn(kMainBuilding, 64, 64, 0);
   Objects(10, 4) = Resource(100);
   const uint32_t w = Gatherer(10 * 32 + 40, 4 * 32 + 60, 10 * 32 + 4, 4 * 32 + 4, kRemote);
@@ -226,11 +220,16 @@ TEST_F(GatherStatesTest, TheRemoteWorkerHarvests62TicksALoadAndStartsTheNextAfte
   }
   EXPECT_EQ(harvestTicks, REMOTE_HARVEST_TICKS);
   ASSERT_EQ(State(w), STATE_REMOTE_SEND);
-  EXPECT_EQ(flashes, 2u);
-  ASSERT_NE(beam, 0u);
-  EXPECT_EQ(EffectAt(beam).state, 1u);
-  ASSERT_NE(carrier, 0u);
-  EXPECT_EQ(static_cast<uint32_t>(UnitAt(w).carry), carrier);
+  // Two casting flashes and the carrier, which the worker keeps.
+  const std::vector<uint32_t> beams = CastEffects(kBeamMagic, w), carriers = CastEffects(kCarrierMagic, w);
+  ASSERT_EQ(beams.size(), 1u);
+  EXPECT_EQ(EffectAt(beams[0]).state, 1u);
+  ASSERT_EQ(carriers.size(), 3u);
+  const uint32_t carrier = static_cast<uint32_t>(UnitAt(w).carry);
+  EXPECT_NE(std::find(carriers.begin(), carriers.end(), carrier), carriers.end());
+  EXPECT_EQ(std::count_if(carriers.begin(), carriers.end(),
+                          [](uint32_t e) { return EffectAt(e).state == EFFECT_START_PHASE; }),
+            2);
   EXPECT_EQ(EffectAt(carrier).value, 12);
   EXPECT_EQ(UnitAt(w).target, home);
   EXPECT_EQ(AmountAt(10, 4), 88);
@@ -267,15 +266,15 @@ TEST_F(GatherStatesTest, ACarrierThatLeftThePoolReadsAsDelivered) {
 
 TEST_F(GatherStatesTest, TheHitFrameMarksOnlyEffectsThatWereMade) {
   // The flash succeeds without an effect (the kind shows none), and the beam
-  // cast fails: an effect made before keeps its fields.
-  gLaterRules.magicStartEffect = [](int32_t, uint32_t) { return true; };
-  gLaterRules.castAbility = [](uint32_t, int32_t, uint32_t, int32_t, int32_t) { return false; };
+  // costs mana the worker does not have: an effect made before keeps its
+  // fields.
+  gMagicTable[kBeamMagic].mpCost = 1;
   const uint32_t w = Spawn(kRemote, 300, 300, STATE_REMOTE_HARVEST);
   const uint32_t other = MakeEffect(38, w);
   UnitAt(w).stateTimer = 3;  // + 2 is the hit frame 5
   StateRemoteHarvest(w);
-  EXPECT_EQ(gLaterRuleCalls.magicStartEffect, 2u);
-  EXPECT_EQ(gLaterRuleCalls.castAbility, 1u);
+  EXPECT_EQ(CastEffects(kCarrierMagic, w), std::vector<uint32_t>{other});
+  EXPECT_TRUE(CastEffects(kBeamMagic, w).empty());
   EXPECT_EQ(EffectAt(other).lastDistance, 0xFFFFFFFFu);
   EXPECT_EQ(EffectAt(other).x, 0);
   EXPECT_EQ(EffectAt(other).state, 0u);
@@ -285,6 +284,7 @@ TEST_F(GatherStatesTest, TheHitFrameMarksOnlyEffectsThatWereMade) {
 }
 
 TEST_F(GatherStatesTest, AFailedCarrierCastEndsTheOrderAtTheNextTick) {
+  gMagicTable[kCarrierMagic].mpCost = 1;  // more mana than the worker has
   Spawn(kMainBuilding, 64, 64, 0);
   Objects(10, 4) = Resource(100);
   const uint32_t w = WorkerAt(10 * 32 + 40, 4 * 32 + 60, STATE_REMOTE_HARVEST, 10, 4, kRemote);

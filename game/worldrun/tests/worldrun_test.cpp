@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "testsupport/png_reader.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 
@@ -14,6 +17,18 @@ namespace {
 
 const std::filesystem::path kRunner = FEN_WORLDRUN;
 const std::filesystem::path kStreams = FEN_WORLDRUN_STREAMS;
+
+std::filesystem::path ContentDir() {
+  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
+  return FEN_CONTENT_DIR;
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -125,6 +140,12 @@ TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {
   testsupport::ProgramRun run = RunWorld({"--seed", "x"}, dir.path());
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("--seed needs a number"), std::string::npos) << run.err;
+  run = RunWorld({"--battle", "--economy"}, dir.path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("--economy cannot be combined"), std::string::npos) << run.err;
+  run = RunWorld({"--shots", "frames", "--content", "no-content"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no-content"), std::string::npos) << run.err;
   run = RunWorld({"--fast"}, dir.path());
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("unknown option --fast"), std::string::npos) << run.err;
@@ -138,6 +159,48 @@ TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {
   run = RunWorld({"--restore", "s.snap"}, dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("s.snap: not a world snapshot"), std::string::npos) << run.err;
+}
+
+// The usage names every option and says where --ticks ends after a restore.
+TEST(WorldRunTest, HelpNamesEveryOption) {
+  testsupport::TempGameDir dir;
+  const testsupport::ProgramRun run = RunWorld({"--help"}, dir.path());
+  EXPECT_EQ(run.status, 0);
+  for (const char* option : {"--seed", "--ticks", "--units", "--size", "--snapshot-at", "--restore", "--counts", "--shots",
+                             "--every", "--view", "--player", "--content", "--help", "--magic", "--effects", "--battle",
+                             "--economy", "--casters", "--items"})
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  EXPECT_NE(run.out.find("not N more ticks"), std::string::npos) << run.out;
+}
+
+// Frames of a battle drawn with the content's sprites: PNG files a viewer
+// opens, the same bytes on a second run, not all one colour, and the tick
+// lines those of a run without frames.
+TEST(WorldRunTest, ShotsAreTheSamePicturesOnEveryRunAndLeaveTheLinesAlone) {
+  testsupport::TempGameDir dir;
+  const std::vector<std::string> battle = {"--battle", "--seed", "7", "--ticks", "40", "--units", "120"};
+  std::vector<std::string> withShots = battle;
+  withShots.insert(withShots.end(), {"--shots", "a", "--every", "20", "--view", "700,600", "--player", "1", "--content",
+                                     ContentDir().string()});
+  const testsupport::ProgramRun first = RunWorld(withShots, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, RunWorld(battle, dir.path()).out);
+  withShots[battle.size() + 1] = "b";
+  ASSERT_EQ(RunWorld(withShots, dir.path()).status, 0);
+  for (const char* name : {"000020.png", "000040.png"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = FileBytes(dir.path() / "a" / name);
+    EXPECT_EQ(bytes, FileBytes(dir.path() / "b" / name));
+    const std::optional<testsupport::RgbImage> image = testsupport::DecodePng(bytes);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, 640);
+    EXPECT_EQ(image->height, 480);
+    std::set<std::vector<uint8_t>> colours;
+    for (size_t i = 0; i + 3 <= image->rgb.size() && colours.size() < 64; i += 3)
+      colours.insert({image->rgb.begin() + i, image->rgb.begin() + i + 3});
+    EXPECT_GE(colours.size(), 64u) << "a frame of few colours: nothing drawn";
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "a" / "000010.png"));
 }
 
 }  // namespace

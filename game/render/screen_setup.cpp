@@ -1,4 +1,4 @@
-#include "game/shell/screen_setup.h"
+#include "game/render/screen_setup.h"
 
 #include "game/render/game_blitters.h"
 #include "game/render/render_calls.h"

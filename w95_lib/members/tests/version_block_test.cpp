@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "content/members/version_block.h"
+#include "w95_lib/members/version_block.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "content/members/version_block.h"
+#include "w95_lib/members/version_block.h"
 
 #include <algorithm>
 #include <cstring>
