@@ -14,7 +14,7 @@
 #include "bench/common/best_times.h"
 #include "game/media/sound_effects.h"
 #include "game/media/sound_requests.h"
-#include "game/session/game_start.h"
+#include "game/render/render_screen.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/sound/sound_channels.h"
 #include "w95_lib/wave_format/wave_format.h"

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "game/media/sound_effects.h"
-#include "game/session/game_start.h"
+#include "game/render/render_screen.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/sound/sound_channels.h"
 #include "world/fog/fog_grids.h"

@@ -2,8 +2,8 @@
 
 #include "game/render/game_blitters.h"
 #include "game/render/render_calls.h"
+#include "game/render/render_screen.h"
 #include "game/render/unit_overlays.h"
-#include "game/session/game_start.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/fonts/text_screen.h"
 #include "world/effects/effect_drawing.h"

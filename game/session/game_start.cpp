@@ -24,7 +24,6 @@
 uint8_t gPlayerLeaveResult[kPlayerSlots];
 uint32_t gHumanCount;
 uint32_t gGameStartTime;
-ViewSpan gViewSpan;
 
 namespace {
 
@@ -136,9 +135,4 @@ void GamePlayerSetup(bool network) {
   std::memcpy(gMapHeaderBlock.playerSetupCopy, &gPlayerSlots, sizeof gPlayerSlots);
   MinimapViewSetup();
   SessionCall(gSessionCalls.computerPlayersStart);
-}
-
-void ViewComputeTileSpan() {
-  const int32_t w = gDisplayState.width, h = gDisplayState.height;
-  gViewSpan = {w / 32 + 1, h / 32 + 1, w / 2, w / 4, h / 2};
 }

@@ -25,11 +25,3 @@ void GameScreenSetup();
 // of a network game (`network`) or of a game set up in the room as a local
 // one; they differ only in the start units of observers.
 void GamePlayerSetup(bool network);
-
-struct ViewSpan {
-  int32_t cellsWide, cellsHigh;
-  int32_t halfWidth, quarterWidth, halfHeight;
-};
-extern ViewSpan gViewSpan;
-// Recomputes the view span for the display's size.
-void ViewComputeTileSpan();

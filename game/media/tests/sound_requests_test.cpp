@@ -9,7 +9,7 @@
 
 #include "game/media/sound_effects.h"
 #include "game/media/tests/media_test_support.h"
-#include "game/session/game_start.h"
+#include "game/render/render_screen.h"
 #include "game/shell/setup/setup_data.h"
 #include "platform/sound/mixer.h"
 #include "w95_lib/sound/sound_channels.h"

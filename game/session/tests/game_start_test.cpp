@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/render/render_screen.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/room_choices.h"
 #include "game/session/room_settings.h"

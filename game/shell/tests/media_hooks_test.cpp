@@ -19,6 +19,7 @@
 #include "w95_lib/wave_format/wave_format.h"
 #include "world/fog/fog_grids.h"
 #include "world/runner/scenario.h"
+#include "world/runner/scenario_kinds.h"
 #include "world/runner/world_step.h"
 #include "world/services/game_hooks.h"
 #include "world/state/map_header_block.h"
@@ -44,7 +45,7 @@ BattleRun Battle(bool sound) {
   SoundRequestsClear();
   ScenarioRun run;
   run.options.seed = 3;
-  run.options.battle = true;
+  ScenarioChoose(run.options, "battle");
   run.options.units = 300;
   ScenarioBuild(run);
   // Every unit type speaks: its slots share the fixed sounds 20-27, two

@@ -1,4 +1,4 @@
-#include "game/shell/screen_setup.h"
+#include "game/render/screen_setup.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/render/render_calls.h"
-#include "game/session/game_start.h"
+#include "game/render/render_screen.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/display/display_state.h"
 
