@@ -1,6 +1,7 @@
 // fen_worldrun: runs a seeded scenario for a number of ticks without a window
-// and prints one line a tick, "tick checksum", for comparing runs, builds
-// and machines; the economy adds each player's resources A and B.
+// and prints one line a tick, "tick checksum" (the checksum of the shared
+// state), for comparing runs, builds and machines; the economy adds each
+// player's resources A and B.
 //
 //   fen_worldrun --seed S --ticks N [--units U] [--size CELLS]
 //                [--snapshot-at K FILE] [--restore FILE] [--picture-at K FILE]
@@ -20,13 +21,13 @@
 #include "world/runner/economy_scenario.h"
 #include "world/runner/scenario.h"
 #include "world/runner/scenario_magic.h"
-#include "world/runner/world_checksum.h"
 #include "world/runner/world_picture.h"
 #include "world/runner/world_snapshot.h"
 #include "world/runner/world_step.h"
 #include "world/services/later_rules.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/state/shared_checksum.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
 
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
     WorldStep();
     const uint32_t tick = gMapHeaderBlock.tick;
     if (a.counts) MarkStatesSeen();
-    std::printf("%u %016" PRIx64, tick, WorldChecksum());
+    std::printf("%u %016" PRIx64, tick, SharedStateChecksum());
     if (run.options.economy)
       for (int32_t p = 0; p < ECONOMY_PLAYERS; ++p)
         std::printf(" %u/%u", gPlayerSlots.resourceA[p], gPlayerSlots.resourceB[p]);

@@ -1,6 +1,7 @@
 // A local game of the world runner's scenario played through the game loop
-// on a manual clock: every run gives the same per-tick world checksums, and a
-// game saved halfway and loaded again goes on with the same checksums.
+// on a manual clock: every run gives the same per-tick shared checksums, also
+// while the local player selects, scrolls and draws differently, and a game
+// saved halfway and loaded again goes on with the same checksums.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +20,11 @@
 #include "w95_lib/services/game_folder.h"
 #include "world/effects/effect_pool.h"
 #include "world/runner/scenario.h"
-#include "world/runner/world_checksum.h"
+#include "world/random/game_random.h"
+#include "world/services/map_view.h"
 #include "world/state/map_header_block.h"
+#include "world/state/shared_checksum.h"
+#include "world/units/unit_pool.h"
 
 namespace {
 
@@ -34,12 +38,31 @@ struct Game {
   static inline std::vector<uint64_t> sums;  // by tick, from 1
   static inline bool save = false;
   static inline bool saved = false;
+  static inline bool meddle = false;  // change local state on every pass
 };
+
+// What one machine does for itself: selects and marks units, scrolls the
+// view, draws frames (and with them the local generator), toggles the status
+// display.
+void ChangeLocalState() {
+  const uint32_t tick = gMapHeaderBlock.tick;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    if ((u / UNIT_RECORD_SIZE + tick) % 3 == 0) UnitAt(u).selection ^= 0x80 | (tick & 0xF);
+    if ((u / UNIT_RECORD_SIZE + tick) % 5 == 0) UnitAt(u).flashTimer = 0x88;
+  }
+  if (tick % 4 == 0) gMapHeaderBlock.primarySelected = gMapHeaderBlock.unitLive;
+  gMapHeaderBlock.viewX = gViewX = static_cast<int32_t>(tick * 7 % 1500);
+  gMapHeaderBlock.viewY = gViewY = static_cast<int32_t>(tick * 3 % 900);
+  gMapHeaderBlock.frameCount += 1 + tick % 3;
+  for (uint32_t i = tick % 4; i > 0; --i) LocalRandom(32);
+  if (tick % 50 == 0) gMapHeaderBlock.statusDisplay ^= 1;
+}
 
 void Play() {
   gSessionCalls = {};
   // The player saves between two passes, as from the in-game menu.
   gSessionCalls.gameInput = [] {
+    if (Game::meddle) ChangeLocalState();
     if (Game::save && gMapHeaderBlock.tick == kSaveAt) {
       Game::saved = SaveGame(kSave, "halfway");
       Game::scriptAtSave = Game::run.random;
@@ -50,7 +73,7 @@ void Play() {
   };
   gSessionCalls.recordViewport = [] {
     Game::sums.resize(gMapHeaderBlock.tick + 1);
-    Game::sums[gMapHeaderBlock.tick] = WorldChecksum();
+    Game::sums[gMapHeaderBlock.tick] = SharedStateChecksum();
   };
   GameStateFlagsReset();
   InputStateReset();
@@ -74,6 +97,7 @@ class GameLoopRunTest : public testing::Test {
     Game::sums.clear();
     Game::save = false;
     Game::saved = false;
+    Game::meddle = false;
   }
   void TearDown() override { MapContainerHooksReset(); }
 
@@ -89,7 +113,7 @@ class GameLoopRunTest : public testing::Test {
   plat::ScopedManualClock clock_{0, 45};
 };
 
-TEST_F(GameLoopRunTest, RunsAlikeAndGoesOnAlikeAfterASaveAndLoad) {
+TEST_F(GameLoopRunTest, RunsAlikeWhateverTheLocalPlayerDoesAndGoesOnAlikeAfterASaveAndLoad) {
   Build();
   Game::save = true;
   Play();
@@ -97,10 +121,12 @@ TEST_F(GameLoopRunTest, RunsAlikeAndGoesOnAlikeAfterASaveAndLoad) {
   ASSERT_EQ(Game::sums.size(), kTicks + 1);
   const std::vector<uint64_t> first = Game::sums;
 
-  // Again from the start: the same checksums.
+  // Again from the start, the local player busy with selections, the view
+  // and drawing: the same checksums.
   SetUp();
   Build();
   Game::save = true;
+  Game::meddle = true;
   Play();
   EXPECT_EQ(Game::sums, first);
 
