@@ -5,6 +5,7 @@
 #include "game/commands/tests/command_fixture.h"
 #include "world/effects/effect_pool.h"
 #include "world/random/game_random.h"
+#include "world/state/shared_checksum.h"
 
 namespace commands_test {
 namespace {
@@ -83,6 +84,30 @@ TEST_F(SyncChecksumTest, OneMoreDrawDiffers) {
   const SyncSums before = SyncSumsCompute();
   GameRandom(100);
   EXPECT_NE(SyncSumsCompute().checksum, before.checksum);
+}
+
+TEST_F(SyncChecksumTest, ItReadsSharedStateOnly) {
+  // The header words it reads are shared ones of the field table.
+  const uint32_t read[] = {offsetof(MapHeaderBlock, tick), offsetof(MapHeaderBlock, gameRandom.seed),
+                           offsetof(MapHeaderBlock, unitLive), offsetof(MapHeaderBlock, effectActive)};
+  for (uint32_t at : read) {
+    bool shared = false;
+    for (const StateField& f : HeaderBlockFields())
+      if (at >= f.offset && at + 4 <= f.offset + f.size) shared = f.share == StateShare::kShared;
+    EXPECT_TRUE(shared) << "header byte " << at;
+  }
+  // The unit words one machine writes for itself move nothing.
+  const uint32_t u = Unit(4, 30, 30);
+  const SyncSums before = SyncSumsCompute();
+  UnitAt(u).selection = 0x83;
+  UnitAt(u).flashTimer = 0x88;
+  gMapHeaderBlock.frameCount += 5;
+  gMapHeaderBlock.viewX += 32;
+  gMapHeaderBlock.primarySelected = u;
+  LocalRandom(9);
+  const SyncSums after = SyncSumsCompute();
+  EXPECT_EQ(after.checksum, before.checksum);
+  EXPECT_EQ(after.units, before.units);
 }
 
 TEST_F(SyncChecksumTest, TheRecordCarriesTickAndSums) {
