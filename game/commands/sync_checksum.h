@@ -2,7 +2,9 @@
 // every live unit and every active effect, adds the synchronised generator's
 // seed, and issues the sums as its synchronisation record (code 16). Every
 // word read is shared state that every machine computes alike; the sums wrap
-// at 32 bits, and one call walks each list once without allocating.
+// at 32 bits, and one call walks each list at most once without allocating
+// (the live units' slots are kept between ticks in which no unit moves
+// between the lists).
 #pragma once
 
 #include <cstdint>

@@ -242,6 +242,7 @@ bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origi
 
   // Commit: nothing from here on can refuse the map.
   for (const Block& b : Blocks(s)) std::memcpy(b.live, b.staged, b.size);
+  UnitPoolReplaced();
   for (MapMemberOwner* o : owners) o->Commit();
   CommitTileset();
   gCurrentMap = CurrentMap{std::string(path), first, origin};

@@ -95,6 +95,7 @@ bool WorldSnapshotRead(const std::string& path, ScenarioRun& run, std::string& e
     std::memcpy(b.data, bytes.data() + at, b.size);
     at += b.size;
   }
+  UnitPoolReplaced();
   std::vector<uint8_t> objects(MAP_OBJECT_POOL_BYTES);
   MapObjectPoolWrite(std::span<uint8_t, MAP_OBJECT_POOL_BYTES>(objects.data(), MAP_OBJECT_POOL_BYTES));
   if (gMapProperties.width < 16 || gMapProperties.width > 256 || gMapProperties.height != gMapProperties.width ||

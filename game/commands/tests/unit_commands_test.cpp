@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "game/commands/tests/command_fixture.h"
+#include "game/commands/commands_install.h"
+#include "game/render/render_calls.h"
 #include "game/session/unit_names.h"
+#include "world/services/game_hooks.h"
 #include "world/orders/order_requests.h"
 #include "world/types/weapon_tables.h"
 
@@ -153,6 +156,21 @@ TEST_F(UnitCommandTest, ANameOfSixteenBytesEndsThere) {
   EXPECT_EQ(UnitNameFind("ABCDEFGHIJKLMNOP"), 0);
   Rename(1, unit_, "Thief");  // not the sender's unit
   EXPECT_EQ(UnitNameFind("Thief"), 0);
+}
+
+TEST_F(UnitCommandTest, TheInstalledHooksAreThePauseStateAndTheNameTable) {
+  CommandsInstall();
+  ASSERT_TRUE(gRenderFrameCalls.paused && gRenderFrameCalls.pauseBegin);
+  EXPECT_FALSE(gRenderFrameCalls.paused());
+  gPaused = 1;
+  EXPECT_TRUE(gRenderFrameCalls.paused());
+  const int32_t index = gWorldGameHooks.unitNameAdd("Stonejaw");
+  EXPECT_EQ(UnitNameFind("Stonejaw"), index);
+  gWorldGameHooks.unitNameRelease(index);
+  EXPECT_EQ(UnitNameFind("Stonejaw"), 0);
+  RenderFrameCallsReset();
+  gWorldGameHooks.unitNameAdd = nullptr;
+  gWorldGameHooks.unitNameRelease = nullptr;
 }
 
 }  // namespace
