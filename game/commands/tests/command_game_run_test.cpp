@@ -18,17 +18,10 @@
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
-#include "game/session/map_container_hooks.h"
-#include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
-#include "game/shell/setup/setup_data.h"
-#include "platform/clock/manual_clock.h"
-#include "testsupport/temp_game_dir.h"
+#include "game/session/tests/scenario_game_fixture.h"
 #include "w95_lib/input/input_state.h"
-#include "w95_lib/services/game_folder.h"
-#include "world/effects/effect_pool.h"
 #include "world/random/game_random.h"
-#include "world/runner/scenario.h"
 #include "world/services/map_view.h"
 #include "world/state/map_header_block.h"
 #include "world/state/shared_checksum.h"
@@ -145,15 +138,10 @@ void Play() {
   CommandTransportReset();
 }
 
-class CommandGameRunTest : public testing::Test {
+class CommandGameRunTest : public ScenarioGameFixture {
  protected:
   void SetUp() override {
-    SetGameFolder(dir_.path());
-    SetupDataReset();
-    gSetupData.gameSpeed = 0;
-    MapContainerHooksReset();
-    gMapContainerHooks.fileTimeNow = [] { return uint64_t{133'000'000'000'000'000}; };
-    gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+    ScenarioGameFixture::SetUp();
     Game::run = {};
     Game::run.options.seed = 5;
     Game::run.options.units = 120;
@@ -162,16 +150,7 @@ class CommandGameRunTest : public testing::Test {
     Game::saved = false;
     Game::meddle = false;
   }
-  void TearDown() override { MapContainerHooksReset(); }
-
-  static void Build() {
-    ScenarioBuild(Game::run);
-    EffectPoolFresh();
-    gScenarioBlock.playerCount = 8;
-  }
-
-  testsupport::TempGameDir dir_;
-  plat::ScopedManualClock clock_{0, 45};
+  static void Build() { BuildScenario(Game::run); }
 };
 
 TEST_F(CommandGameRunTest, SyncRecordsAndSharedChecksumsAgreeOverRunsLocalChangesAndASaveAndLoad) {
