@@ -248,6 +248,7 @@ bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origi
   const MapContainerHooks& hooks = gMapContainerHooks;
   Run(hooks.mediaReset);
   for (const Block& b : Blocks(s)) std::memcpy(b.live, b.staged, b.size);
+  UnitPoolReplaced();
   for (MapMemberOwner* o : owners) o->Commit();
   CommitTileset();
   gCurrentMap = CurrentMap{std::string(path), first, origin};

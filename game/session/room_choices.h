@@ -27,7 +27,7 @@ class RoomChoices {
   int32_t StartLocation(int slot) const {
     return s_.startPosition[slot] < 8 ? static_cast<int32_t>(s_.startPosition[slot]) : -1;
   }
-  uint32_t SlotKind(int slot) const { return s_.slotKind[slot] <= SLOT_TEAM_MEMBER ? s_.slotKind[slot] : SLOT_NONE; }
+  uint32_t SlotKind(int slot) const { return s_.slotKind[slot] <= SLOT_TEAM_MEMBER ? s_.slotKind[slot] : static_cast<uint32_t>(SLOT_NONE); }
   uint32_t Tribe(int slot) const { return s_.tribe[slot] < 4 ? s_.tribe[slot] : 0; }
 
  private:

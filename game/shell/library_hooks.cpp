@@ -1,5 +1,6 @@
 #include "game/shell/library_hooks.h"
 
+#include "game/commands/commands_install.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
 #include "game/render/render_calls.h"
@@ -67,6 +68,9 @@ void InstallLibraryHooks() {
   };
   // Sounds, music and the map's media.
   InstallMediaHooks();
+  // The pause state and banner of the frame, and the unit name table the
+  // world's trained units name themselves through.
+  CommandsInstall();
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

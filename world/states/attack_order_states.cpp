@@ -46,7 +46,7 @@ void WalkToOrderPoint(uint32_t unit) {
 
 void RefuseTarget(uint32_t unit) {
   if (UnitAt(unit).owner == gPlayerSlots.userPlayer) {
-    AnnounceLocalLine(kCannotAttackLine);
+    AnnounceMessageLine(kCannotAttackLine);
   }
   UnitNextQueuedOrder(unit);
 }

@@ -55,7 +55,7 @@ bool SupplyAllows(const UnitRecord& u, int32_t need, int32_t have) {
   if (gSupplyUsed[owner] + need - have <= limit) return true;
   if (owner == gPlayerSlots.userPlayer) {
     const int32_t tribe = owner < static_cast<uint32_t>(PLAYER_SETUP_SLOTS) ? gPlayerSlots.tribes[owner] : 0;
-    AnnounceLocalLine(provided >= cap ? kSupplyMaximumLine : kMoreSupplyLine + tribe);
+    AnnounceMessageLine(provided >= cap ? kSupplyMaximumLine : kMoreSupplyLine + tribe);
   }
   return false;
 }

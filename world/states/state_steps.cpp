@@ -13,7 +13,7 @@ void AvatarUpdate(uint32_t unit) {
   if (gWorldGameHooks.avatarUpdateFromUnit) gWorldGameHooks.avatarUpdateFromUnit(unit);
 }
 
-void AnnounceLocalLine(int32_t line) {
+void AnnounceMessageLine(int32_t line) {
   if (gWorldGameHooks.announceMessageLine) gWorldGameHooks.announceMessageLine(line);
   if (gWorldGameHooks.requestNoticeSound) gWorldGameHooks.requestNoticeSound();
 }

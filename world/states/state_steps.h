@@ -19,7 +19,7 @@ bool IdleFrameStep(uint32_t unit);
 uint32_t MadeEffect(uint32_t headBefore, int32_t kind, uint32_t unit);
 // Shows line `line` of the message table as the local player's announcement
 // and queues the notice sound; callers test that the local player is meant.
-void AnnounceLocalLine(int32_t line);
+void AnnounceMessageLine(int32_t line);
 // Re-aiming: the target point becomes the target's position, and the walk
 // starts again toward it.
 void ReAimAtTarget(uint32_t unit);

@@ -6,6 +6,7 @@
 #include "world/state/map_header_block.h"
 
 alignas(64) UnitRecord gUnitPool[UNIT_POOL_SLOTS];
+uint64_t gUnitListMoves = 0;
 
 namespace {
 
@@ -17,6 +18,7 @@ void Push(uint32_t& head, uint32_t unit) { PoolPush(gUnitPool, UNIT_RECORD_SIZE,
 // The heads are fields of the packed header block: work on copies.
 template <class Step>
 void OnHeads(Step step) {
+  ++gUnitListMoves;
   uint32_t live = gMapHeaderBlock.unitLive, free = gMapHeaderBlock.unitFree, dying = gMapHeaderBlock.unitDying;
   step(live, free, dying);
   gMapHeaderBlock.unitLive = live;
@@ -76,6 +78,7 @@ void UnitReviveDying(uint32_t unit) {
 }
 
 void UnitPoolFresh() {
+  ++gUnitListMoves;
   std::memset(gUnitPool, 0, sizeof gUnitPool);
   PoolChainAll(gUnitPool, UNIT_RECORD_SIZE, UNIT_POOL_SLOTS);
   gMapHeaderBlock.unitLive = 0;

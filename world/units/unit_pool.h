@@ -26,6 +26,14 @@ inline bool UnitOffsetValid(uint32_t unit) {
   return unit != 0 && unit % UNIT_RECORD_SIZE == 0 && unit / UNIT_RECORD_SIZE < UNIT_POOL_SLOTS;
 }
 
+// Counts every move of a record between the lists, every fresh pool and
+// every pool replaced as a whole, so that a caller that keeps what it learnt
+// of the lists knows when to look again. Local: never saved, never compared.
+extern uint64_t gUnitListMoves;
+// Tells that the pool and the header block's list heads were replaced as a
+// whole (a map or saved game loaded, a snapshot restored).
+inline void UnitPoolReplaced() { ++gUnitListMoves; }
+
 // Moves the head of the free list to the head of the live list and returns
 // it (its other fields as they were), or 0 when the free list is empty.
 uint32_t UnitAlloc();

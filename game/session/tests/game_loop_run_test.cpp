@@ -13,6 +13,7 @@
 #include "game/session/map_container_hooks.h"
 #include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
+#include "game/session/tests/scenario_game_fixture.h"
 #include "game/shell/setup/setup_data.h"
 #include "platform/clock/manual_clock.h"
 #include "testsupport/temp_game_dir.h"
@@ -82,15 +83,10 @@ void Play() {
   gSessionCalls = {};
 }
 
-class GameLoopRunTest : public testing::Test {
+class GameLoopRunTest : public ScenarioGameFixture {
  protected:
   void SetUp() override {
-    SetGameFolder(dir_.path());
-    SetupDataReset();
-    gSetupData.gameSpeed = 0;
-    MapContainerHooksReset();
-    gMapContainerHooks.fileTimeNow = [] { return uint64_t{133'000'000'000'000'000}; };
-    gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+    ScenarioGameFixture::SetUp();
     Game::run = {};
     Game::run.options.seed = 11;
     Game::run.options.units = 120;
@@ -99,18 +95,7 @@ class GameLoopRunTest : public testing::Test {
     Game::saved = false;
     Game::meddle = false;
   }
-  void TearDown() override { MapContainerHooksReset(); }
-
-  // The scenario as a map of eight players.
-  static void Build() {
-    ScenarioBuild(Game::run);
-    EffectPoolFresh();
-    gScenarioBlock.playerCount = 8;
-  }
-
-  testsupport::TempGameDir dir_;
-  // Every clock reading is one tick interval on: each pass steps once.
-  plat::ScopedManualClock clock_{0, 45};
+  static void Build() { BuildScenario(Game::run); }
 };
 
 TEST_F(GameLoopRunTest, RunsAlikeWhateverTheLocalPlayerDoesAndGoesOnAlikeAfterASaveAndLoad) {

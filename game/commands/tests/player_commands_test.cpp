@@ -1,0 +1,195 @@
+// Cheats, leaving, drops, votes, alliances and pauses.
+#include <gtest/gtest.h>
+
+#include "game/commands/tests/command_fixture.h"
+#include "game/session/scenario_block.h"
+#include "world/upgrades/upgrade_table.h"
+
+namespace commands_test {
+namespace {
+
+using PlayerCommandTest = CommandWorld;
+
+bool QuitRequested() { return gInputState.quitRequest.load() != 0; }
+
+TEST_F(PlayerCommandTest, CheatsActOnTheSendersMachineOrEverywhereButNeverInNetworkGames) {
+  Exec(1, CMD_CHEAT, 0);  // from another machine: not here
+  EXPECT_EQ(gGameDecided, 0u);
+  Exec(1, CMD_CHEAT, 9);
+  EXPECT_EQ(gGameDecided, 1u);
+  EXPECT_EQ(GameResult, RESULT_WIN);
+  EXPECT_EQ(gScenarioBlock.stageNumber, 6);
+  Exec(0, CMD_CHEAT, 15);
+  EXPECT_EQ(gPlayerSlots.resourceA[0], 11000u);
+  Exec(0, CMD_CHEAT, 18);
+  EXPECT_EQ(gMapHeaderBlock.supplyCap[0], 500);
+  for (uint32_t sub : {19u, 22u, 23u, 0xFFFFFFFFu}) Exec(0, CMD_CHEAT, sub);
+  EXPECT_EQ(gPlayerSlots.resourceA[0], 11000u);
+
+  gMultiplayer = 1;
+  Exec(0, CMD_CHEAT, 15);
+  EXPECT_EQ(gPlayerSlots.resourceA[0], 11000u);
+  // A replay decides by the kind it recorded, whatever the flag says.
+  gMultiplayer = 0;
+  gSessionCalls.replayPlaying = [] { return true; };
+  Exec(0, CMD_CHEAT, 15);
+  EXPECT_EQ(gPlayerSlots.resourceA[0], 11000u);
+  EXPECT_EQ(gCommandTransportCounts.replayGameKind, 1u);
+  gCommandTransport.replayGameKind = [] { return 2u; };
+  Exec(0, CMD_CHEAT, 15);
+  EXPECT_EQ(gPlayerSlots.resourceA[0], 21000u);
+}
+
+TEST_F(PlayerCommandTest, TheStrengthCheatRaisesOnlyTheSendersLiveUnit) {
+  const uint32_t unit = Make(0, kWorker);
+  UnitAt(unit).maxHp = 50;
+  Exec(1, CMD_CHEAT, 16, unit);
+  EXPECT_EQ(UnitAt(unit).maxHp, 50);
+  Exec(0, CMD_CHEAT, 16, unit);
+  const UnitRecord& u = UnitAt(unit);
+  EXPECT_EQ(u.level, 9);
+  EXPECT_EQ(u.maxHp, 150);
+  EXPECT_EQ(u.maxMp, 0);  // no mana: none given
+}
+
+TEST_F(PlayerCommandTest, ALeaveLowersTheHumanCountAndTheAcksEndInTheQuitRequest) {
+  gLeavePending = 1;
+  Exec(2, CMD_LEAVE, 1, 0, 0, 0x102);
+  EXPECT_EQ(gHumanCount, 2u);
+  EXPECT_EQ(gPlayerSlots.types[2], 20);
+  EXPECT_EQ(gPlayerLeaveResult[2], 2);
+  EXPECT_EQ(gPlayerSlots.allianceMask[0], 1u | 4u);
+  EXPECT_EQ(gPlayerSlots.allianceMask[2], 0xFFFFFFFFu);
+  EXPECT_EQ(gAlliedVictoryMask, 4u);
+  EXPECT_EQ(gCommandTransportCounts.teamMemberLeft, 1u);
+  EXPECT_EQ(gCommandTransportCounts.connectionClear, 1u);
+  ASSERT_EQ(log_.lines.size(), 1u);
+  EXPECT_EQ(log_.lines[0], "255,255,0 P2line 49");
+  // Every machine acknowledges, the leaver too.
+  ASSERT_EQ(log_.stored.size(), 1u);
+  EXPECT_EQ(log_.stored[0].code, CMD_LEAVE_ACK);
+  EXPECT_EQ(log_.stored[0].args[0], 2u);
+  // The same leave again (or a quiet one) changes nothing more.
+  Exec(2, CMD_LEAVE, 3);
+  EXPECT_EQ(gHumanCount, 2u);
+  EXPECT_EQ(log_.lines.size(), 1u);
+
+  // Acks of our own leave: the quit comes with the last present player's.
+  Exec(0, CMD_LEAVE_ACK, 0);
+  EXPECT_FALSE(QuitRequested());
+  Exec(1, CMD_LEAVE_ACK, 2);  // acknowledges someone else's leave
+  EXPECT_FALSE(QuitRequested());
+  Exec(1, CMD_LEAVE_ACK, 0);
+  EXPECT_TRUE(QuitRequested());
+}
+
+TEST_F(PlayerCommandTest, ALeaveSendsTheRecordsNotYetSent) {
+  gLocalCommandCount = 5;
+  gLocalSentCount = 3;
+  Exec(1, CMD_LEAVE, 0);
+  EXPECT_EQ(gCommandTransportCounts.sendRange, 1u);
+  EXPECT_EQ(gLocalSentCount, 6u);  // the three, with the acknowledgement
+}
+
+TEST_F(PlayerCommandTest, WithThreeHumansOneVoteDropsAWaitedForCandidate) {
+  static uint32_t waited;
+  waited = 1u << 2;
+  gCommandTransport.waitingAtNoCredit = [](uint32_t p) { return (waited >> p & 1) != 0; };
+  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 1);  // names its own voter: ignored
+  EXPECT_EQ(gHumanCount, 3u);
+  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 0);  // this machine waits for nobody of these
+  EXPECT_EQ(gHumanCount, 3u);
+  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 2);
+  EXPECT_EQ(gHumanCount, 2u);
+  EXPECT_EQ(gPlayerSlots.types[2], 20);
+  EXPECT_EQ(gPlayerLeaveResult[2], 2);
+  EXPECT_EQ(log_.lines.back(), "255,255,0 P2line 50");
+}
+
+TEST_F(PlayerCommandTest, ALeaveLowersTheVotesADropNeeds) {
+  for (uint32_t p = 3; p < 5; ++p) gPlayerSlots.types[p] = SLOT_HUMAN;
+  gHumanCount = 5;
+  gCommandTransport.waitingAtNoCredit = [](uint32_t p) { return p == 4; };
+  gMapHeaderBlock.tick = 2000;
+  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 4);  // 1 of 2 needed
+  EXPECT_EQ(gPlayerSlots.types[4], 0);
+  Exec(3, CMD_LEAVE, 0);
+  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 4);  // 4 / 2 = 2: still one
+  EXPECT_EQ(gPlayerSlots.types[4], 0);
+  Exec(2, CMD_LEAVE, 0);
+  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 4);  // 3 / 2 = 1
+  EXPECT_EQ(gPlayerSlots.types[4], 20);
+  EXPECT_EQ(gPlayerLeaveResult[4], 1);  // after tick 1800
+}
+
+TEST_F(PlayerCommandTest, DropNoticesActOnlyOnTheReportersMachine) {
+  Exec(1, CMD_DROP_NOTICE, 0, 0, 0, 1);  // names its own sender
+  Exec(1, CMD_DROP_NOTICE, 0, 0, 0, 2);
+  EXPECT_EQ(gHumanCount, 3u);
+  Exec(1, CMD_DROP_NOTICE, 0, 0, 0, 0);  // we reported player 1
+  EXPECT_EQ(gPlayerSlots.types[1], 20);
+  EXPECT_EQ(gHumanCount, 2u);
+  EXPECT_FALSE(QuitRequested());
+}
+
+TEST_F(PlayerCommandTest, ReportedOurselvesWeDropEveryoneElseAndQuit) {
+  gPlayerSlots.types[3] = SLOT_COMPUTER;
+  gPlayerSlots.userPlayer = 1;
+  Exec(1, CMD_DROP_NOTICE, 0, 0, 0, 1);
+  EXPECT_EQ(gPlayerSlots.types[0], 20);
+  EXPECT_EQ(gPlayerSlots.types[2], 20);
+  EXPECT_EQ(gPlayerSlots.types[3], 1);
+  EXPECT_EQ(gPlayerLeaveResult[0], 4);
+  EXPECT_EQ(gPlayerLeaveResult[2], 4);
+  EXPECT_EQ(gHumanCount, 1u);
+  EXPECT_TRUE(QuitRequested());
+}
+
+TEST_F(PlayerCommandTest, AlliancesSetTheSendersMasksAndSharedVictory) {
+  Exec(1, CMD_SET_ALLIANCE, 1, 0, 0, 0x3, 0x1);
+  EXPECT_EQ(gPlayerSlots.allianceMask[1], 3u);
+  EXPECT_EQ(gPlayerSlots.visionMask[1], 1u);
+  EXPECT_EQ(gAlliedVictoryMask, 2u);
+  Exec(1, CMD_SET_ALLIANCE, 0, 0, 0, 0x2, 0);
+  EXPECT_EQ(gAlliedVictoryMask, 0u);
+}
+
+TEST_F(PlayerCommandTest, PausesCountDownAndASenderWithNoneLeftIsIgnored) {
+  gMultiplayer = 1;
+  for (int i = 0; i < 4; ++i) {
+    Exec(1, CMD_PAUSE, 1);
+    EXPECT_EQ(gPaused, 1u);
+    Exec(1, CMD_PAUSE, 1);  // already paused: nothing more
+    Exec(2, CMD_PAUSE, 0);
+    EXPECT_EQ(gPaused, 0u);
+  }
+  EXPECT_EQ(gPausesLeft[1], 0);
+  EXPECT_EQ(gPausesLeft[2], 4);
+  Exec(1, CMD_PAUSE, 1);
+  EXPECT_EQ(gPaused, 0u);
+  EXPECT_EQ(log_.lines[0], "0,255,50 P1line 543line 55");
+  EXPECT_EQ(log_.lines[1], "0,255,50 P2line 56");
+  EXPECT_EQ(gCommandTransportCounts.musicPause, 4u);
+  EXPECT_EQ(gCommandTransportCounts.musicResume, 4u);
+}
+
+TEST_F(PlayerCommandTest, APauseInAGameAloneIsNotCounted) {
+  Exec(0, CMD_PAUSE, 1);
+  EXPECT_EQ(gPaused, 1u);
+  EXPECT_EQ(gPausesLeft[0], 4);
+  EXPECT_TRUE(log_.lines.empty());
+}
+
+TEST_F(PlayerCommandTest, TheQuickBuildCheatShortensEveryTimeAndFinishesSites) {
+  const uint32_t site = Make(0, kHall);
+  UnitAt(site).bag[0] = 1;
+  UnitAt(site).progress = 70;
+  Exec(0, CMD_CHEAT, 17);
+  EXPECT_EQ(gUnitTypes[kWorker].buildTime, 10);
+  EXPECT_EQ(gUpgradeTable[63].formulas[0].initial, 10);
+  EXPECT_EQ(gUpgradeTable[63].formulas[0].kind, 0);
+  EXPECT_EQ(UnitAt(site).progress, 0);
+}
+
+}  // namespace
+}  // namespace commands_test
