@@ -9,6 +9,7 @@
 #include "game/commands/command_state.h"
 #include "game/commands/pause_banner.h"
 #include "game/commands/transport_calls.h"
+#include "game/media/music_control.h"
 #include "game/session/frame_timer.h"
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
@@ -228,14 +229,14 @@ void PauseBegin(uint32_t sender) {
     MessageLine(kPauseColour, NameOf(sender) + gMessageLines.Line(kPausedLine) + std::to_string(gPausesLeft[sender]) +
                                   gMessageLines.Line(kPausesLeftLine));
   }
-  TransportMusicPause();
+  MusicPauseTrack();
   InputReset();
 }
 
 void PauseEnd(uint32_t sender) {
   gPaused = 0;
   if (Multiplayer()) MessageLine(kPauseColour, NameOf(sender) + gMessageLines.Line(kResumedLine));
-  TransportMusicResume();
+  MusicResumeTrack();
   InputReset();
 }
 

@@ -44,5 +44,3 @@ bool TransportAvatarUnitPresent(uint32_t p, int32_t slot) {
 bool TransportAvatarUnitInProduction(uint32_t p, int32_t slot) {
   return Call(gCommandTransportCounts.avatarUnitInProduction, gCommandTransport.avatarUnitInProduction, false, p, slot);
 }
-void TransportMusicPause() { Call(gCommandTransportCounts.musicPause, gCommandTransport.musicPause); }
-void TransportMusicResume() { Call(gCommandTransportCounts.musicResume, gCommandTransport.musicResume); }

@@ -37,8 +37,6 @@ struct CommandTransportCalls {
   bool (*avatarUnitPresent)(uint32_t player, int32_t slot) = nullptr;
   bool (*avatarUnitInProduction)(uint32_t player, int32_t slot) = nullptr;
   // The music track pauses and resumes.
-  void (*musicPause)() = nullptr;
-  void (*musicResume)() = nullptr;
 };
 extern CommandTransportCalls gCommandTransport;
 
@@ -46,7 +44,7 @@ extern CommandTransportCalls gCommandTransport;
 struct CommandTransportCounts {
   uint64_t windowStore = 0, nextExpectedSequence = 0, sendRange = 0, sendAll = 0, syncCommand = 0;
   uint64_t waitingAtNoCredit = 0, teamMemberLeft = 0, connectionClear = 0, replayGameKind = 0;
-  uint64_t avatarUnitPresent = 0, avatarUnitInProduction = 0, musicPause = 0, musicResume = 0;
+  uint64_t avatarUnitPresent = 0, avatarUnitInProduction = 0;
 };
 extern CommandTransportCounts gCommandTransportCounts;
 // The table emptied and the counts zeroed (tests, and the start of the program).
@@ -63,5 +61,3 @@ void TransportConnectionClear(uint32_t player);
 uint32_t TransportReplayGameKind();
 bool TransportAvatarUnitPresent(uint32_t player, int32_t slot);
 bool TransportAvatarUnitInProduction(uint32_t player, int32_t slot);
-void TransportMusicPause();
-void TransportMusicResume();

@@ -169,8 +169,6 @@ TEST_F(PlayerCommandTest, PausesCountDownAndASenderWithNoneLeftIsIgnored) {
   EXPECT_EQ(gPaused, 0u);
   EXPECT_EQ(log_.lines[0], "0,255,50 P1line 543line 55");
   EXPECT_EQ(log_.lines[1], "0,255,50 P2line 56");
-  EXPECT_EQ(gCommandTransportCounts.musicPause, 4u);
-  EXPECT_EQ(gCommandTransportCounts.musicResume, 4u);
 }
 
 TEST_F(PlayerCommandTest, APauseInAGameAloneIsNotCounted) {
