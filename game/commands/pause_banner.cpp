@@ -1,6 +1,6 @@
 #include "game/commands/pause_banner.h"
 
-#include "game/render/frame_render.h"
+#include "game/render/render_screen.h"
 #include "w95_lib/fonts/bitmap_font.h"
 #include "w95_lib/fonts/text_state.h"
 #include "w95_lib/services/timer.h"

@@ -16,6 +16,7 @@
 #include "game/session/room_choices.h"
 #include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
+#include "game/shell/setup/setup_data.h"
 #include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/text/text_tables.h"
@@ -105,7 +106,7 @@ void Cheat(uint32_t sub, uint32_t sender, uint32_t a2) {
       return;
     case 1:
       if (!fromHere) return;
-      gFogOption = gFogOption != 0 ? 0 : 1;
+      gSetupData.fogOption = gSetupData.fogOption != 0 ? 0 : 1;
       FogRevealAll();
       return;
     case 2:

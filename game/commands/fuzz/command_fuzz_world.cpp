@@ -11,6 +11,8 @@
 #include "w95_lib/input/input_state.h"
 #include "world/fog/fog_of_war.h"
 #include "world/runner/scenario.h"
+#include "world/runner/scenario_kinds.h"
+#include "world/services/game_hooks.h"
 #include "world/state/player_setup_block.h"
 #include "world/units/unit_pool.h"
 #include "world/upgrades/upgrade_table.h"
@@ -20,7 +22,7 @@ void CommandFuzzWorld(bool network) {
   run.options.seed = 3;
   run.options.units = 48;
   run.options.size = 32;
-  run.options.items = true;
+  ScenarioChoose(run.options, "items");
   UpgradeTableReset();
   ScenarioBuild(run);
   gSessionCalls = {};
@@ -30,7 +32,7 @@ void CommandFuzzWorld(bool network) {
   GameStateFlagsReset();
   InputStateReset();
   gScenarioBlock = {};
-  gFogOption = 1;
+  gWorldGameHooks.fogOption = [] { return uint32_t{1}; };  // fog of war on
   gMultiplayer = network ? 1 : 0;
   gLocalGame = network ? 0 : 1;
   for (uint32_t p = 0; p < 8; ++p) {
