@@ -122,7 +122,7 @@ TEST_F(WeaponBundleFilesTest, LoadChecksBeforeReplacingAndKeepsTheAuthorsOrders)
   WeaponRecord longOrder = WeaponRec();
   longOrder.startFrames = 100000;
   WeaponRecord openSounds = WeaponRec();
-  for (int i = 0; i < 16; ++i) openSounds.moveSounds[i] = 3;
+  for (int i = 0; i < 16; ++i) openSounds.hitSounds[i] = 3;
   dir_.Write("Moved/long.wpn", plat::RecordBytes(longOrder));
   dir_.Write("Moved/open.wpn", plat::RecordBytes(openSounds));
   view_.told.clear();
@@ -130,7 +130,7 @@ TEST_F(WeaponBundleFilesTest, LoadChecksBeforeReplacingAndKeepsTheAuthorsOrders)
   WeaponBundleLoad(view_);
   view_.answer = "Moved\\open.wpn";
   WeaponBundleLoad(view_);
-  EXPECT_EQ(view_.told, (std::vector<std::string>{"레코드 값 에러(startFrames).", "레코드 값 에러(moveSounds)."}));
+  EXPECT_EQ(view_.told, (std::vector<std::string>{"레코드 값 에러(startFrames).", "레코드 값 에러(hitSounds)."}));
   EXPECT_EQ(gRosterWeapon.hpCost, 55);
   EXPECT_TRUE(view_.scanned.empty());
 
