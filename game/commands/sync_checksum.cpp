@@ -9,27 +9,26 @@
 #include "world/units/unit_pool.h"
 
 SyncSums SyncSumsCompute() {
-  uint32_t units = 0, positions = 0, effects = 0;
-  // The live list's units in pool order (the sums are the same in any
-  // order); the effect list's walk, a chain of dependent reads, advances
-  // beside it one step every few slots, so that its waits overlap the pass.
+  // The live units and the active effects in pool order (the sums are the
+  // same in any order), through the slots the lists were last seen to hold:
+  // tight passes over every record, a slot off its list adding nothing, and
+  // no chain of dependent reads while no record moved between the lists.
+  // The offsets' share of the sums is kept with the slots.
   const LiveUnitSlots& live = LiveUnits();
-  uint32_t e = gMapHeaderBlock.effectActive;
-  const auto effectStep = [&] {
-    const EffectRecord& r = EffectAt(e);
-    effects += static_cast<uint32_t>(r.x) + static_cast<uint32_t>(r.y) + e;
-    e = r.next;
-  };
-  constexpr uint32_t kSlotsPerEffectStep = 4;
+  uint32_t units = live.offsetSum, positions = 0;
   for (uint32_t slot = 1; slot < UNIT_POOL_SLOTS; ++slot) {
-    if (slot % kSlotsPerEffectStep == 0 && e != 0) effectStep();
-    // Every record is read; a slot off the live list adds nothing.
     const uint32_t member = 0u - static_cast<uint32_t>(live.member[slot]);
     const UnitRecord& r = gUnitPool[slot];
-    units += (r.direction + slot * UNIT_RECORD_SIZE + 1) & member;
+    units += r.direction & member;
     positions += (static_cast<uint32_t>(r.x) + static_cast<uint32_t>(r.y)) & member;
   }
-  while (e != 0) effectStep();
+  const ActiveEffectSlots& active = ActiveEffects();
+  uint32_t effects = active.offsetSum;
+  for (uint32_t slot = 1; slot < EFFECT_POOL_SLOTS; ++slot) {
+    const uint32_t member = 0u - static_cast<uint32_t>(active.member[slot]);
+    const EffectRecord& r = gEffectPool[slot];
+    effects += (static_cast<uint32_t>(r.x) + static_cast<uint32_t>(r.y)) & member;
+  }
   return {positions + units + gMapHeaderBlock.gameRandom.seed, units, positions, effects};
 }
 

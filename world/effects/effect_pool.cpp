@@ -6,6 +6,7 @@
 
 alignas(64) EffectRecord gEffectPool[EFFECT_POOL_SLOTS];
 EffectWalk* gEffectWalks = nullptr;
+uint64_t gEffectListMoves = 0;
 
 namespace {
 
@@ -32,6 +33,7 @@ uint32_t EffectFreeHead() { return gMapHeaderBlock.effectFree; }
 bool EffectAlloc(uint32_t& effect) {
   uint32_t active = gMapHeaderBlock.effectActive, free = gMapHeaderBlock.effectFree;
   if (free == 0) return false;
+  ++gEffectListMoves;
   effect = free;
   Unlink(free, effect);
   Push(active, effect);
@@ -44,6 +46,7 @@ uint32_t EffectFree(uint32_t effect) {
   const uint32_t next = EffectAt(effect).next;
   for (EffectWalk* w = gEffectWalks; w != nullptr; w = w->outer)
     if (w->next == effect) w->next = next;
+  ++gEffectListMoves;
   uint32_t active = gMapHeaderBlock.effectActive, free = gMapHeaderBlock.effectFree;
   Unlink(active, effect);
   Push(free, effect);
@@ -53,6 +56,7 @@ uint32_t EffectFree(uint32_t effect) {
 }
 
 void EffectPoolFresh() {
+  ++gEffectListMoves;
   std::memset(gEffectPool, 0, sizeof gEffectPool);
   for (uint32_t i = 1; i < EFFECT_POOL_SLOTS; ++i) {
     gEffectPool[i].prev = (i - 1) * EFFECT_RECORD_SIZE;

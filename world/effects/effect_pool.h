@@ -18,6 +18,14 @@ static_assert(sizeof gEffectPool == 86016, "the effect pool member is 86,016 byt
 inline constexpr PoolLayout EFFECT_POOL_LAYOUT{EFFECT_RECORD_SIZE, EFFECT_POOL_SLOTS, 0xA0, 0xA4};
 
 // The record of an effect offset (slot x 168, never 0).
+// Counts every move of a record between the lists, every fresh pool and
+// every pool replaced as a whole, so that a caller that keeps what it learnt
+// of the lists knows when to look again. Local: never saved, never compared.
+extern uint64_t gEffectListMoves;
+// Tells that the pool and the header block's list heads were replaced as a
+// whole (a saved game loaded, a snapshot restored).
+inline void EffectPoolReplaced() { ++gEffectListMoves; }
+
 inline EffectRecord& EffectAt(uint32_t effect) { return gEffectPool[effect / EFFECT_RECORD_SIZE]; }
 inline uint32_t EffectSlot(uint32_t effect) { return effect / EFFECT_RECORD_SIZE; }
 

@@ -40,6 +40,7 @@ bool EffectPoolValidate(std::span<const uint8_t> pool, uint32_t activeHead, uint
 bool EffectPoolRead(std::span<const uint8_t> pool, uint32_t activeHead, uint32_t freeHead) {
   if (!EffectPoolValidate(pool, activeHead, freeHead)) return false;
   std::memcpy(gEffectPool, pool.data(), sizeof gEffectPool);
+  EffectPoolReplaced();
   gMapHeaderBlock.effectActive = activeHead;
   gMapHeaderBlock.effectFree = freeHead;
   return true;

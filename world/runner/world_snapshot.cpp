@@ -89,6 +89,7 @@ bool WorldSnapshotRestore(std::span<const char> bytes, ScenarioRun& run, std::st
     at += b.size;
   }
   UnitPoolReplaced();
+  EffectPoolReplaced();
   static std::vector<uint8_t> objects(MAP_OBJECT_POOL_BYTES);  // reused: the fuzzers restore per input
   MapObjectPoolWrite(std::span<uint8_t, MAP_OBJECT_POOL_BYTES>(objects.data(), MAP_OBJECT_POOL_BYTES));
   if (gMapProperties.width < 16 || gMapProperties.width > 256 || gMapProperties.height != gMapProperties.width ||

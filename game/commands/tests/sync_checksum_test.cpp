@@ -4,6 +4,7 @@
 #include "game/commands/sync_checksum.h"
 #include "game/commands/tests/command_fixture.h"
 #include "world/effects/effect_pool.h"
+#include "world/effects/effect_pool_file.h"
 #include "world/random/game_random.h"
 #include "world/state/shared_checksum.h"
 
@@ -52,6 +53,20 @@ TEST_F(SyncChecksumTest, UnitsAndEffectsSumAsWorkedByHand) {
   EXPECT_EQ(s.positions, 316u);
   EXPECT_EQ(s.effects, 10u + 20 + 168 + 1 + 2 + 336);
   EXPECT_EQ(s.checksum, 316u + 1396 + 0x1234);
+}
+
+// The slots kept between sums follow every list move and a pool read whole.
+TEST_F(SyncChecksumTest, TheEffectSumFollowsTheActiveList) {
+  const uint32_t a = Effect(10, 20);  // offset 168
+  EXPECT_EQ(SyncSumsCompute().effects, 10u + 20 + 168);
+  const std::string saved = EffectPoolWrite();
+  const uint32_t savedActive = EffectActiveHead(), savedFree = EffectFreeHead();
+  Effect(1, 2);  // offset 336
+  EXPECT_EQ(SyncSumsCompute().effects, 10u + 20 + 168 + 1 + 2 + 336);
+  EffectFree(a);
+  EXPECT_EQ(SyncSumsCompute().effects, 1u + 2 + 336);
+  ASSERT_TRUE(EffectPoolRead({reinterpret_cast<const uint8_t*>(saved.data()), saved.size()}, savedActive, savedFree));
+  EXPECT_EQ(SyncSumsCompute().effects, 10u + 20 + 168);
 }
 
 TEST_F(SyncChecksumTest, AMovedEffectChangesArgumentFiveOnly) {
