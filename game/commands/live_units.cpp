@@ -34,6 +34,7 @@ const ActiveEffectSlots& ActiveEffects() {
   const MapHeaderBlock& h = gMapHeaderBlock;
   if (s.moves == gEffectListMoves && s.active == h.effectActive && s.free == h.effectFree) return s;
   std::memset(s.member, 0, sizeof s.member);
+  s.offsetSum = 0;
   // At most one visit a slot, whatever the links say.
   for (uint32_t e = h.effectActive; e != 0 && e % EFFECT_RECORD_SIZE == 0 && EffectSlot(e) < EFFECT_POOL_SLOTS &&
                                     !s.member[EffectSlot(e)];
