@@ -16,13 +16,21 @@ inline void FuzzCheck(bool ok) {
   if (!ok) std::abort();
 }
 
-// The folder is made on first use; its path lives until the exit handler has
-// removed it.
+// The folder is made on first use, in memory (/dev/shm) where the system has
+// it, else in the temporary folder: the readers under test take paths, and
+// the writers flush every file to the disk, which on a disk-backed folder
+// costs more than the input's own checks.
+// Its path lives until the exit handler has removed it.
 inline const std::filesystem::path& FuzzFolder() {
   static const std::filesystem::path* folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fen-fuzz-XXXXXX").string();
-    FuzzCheck(mkdtemp(pattern.data()) != nullptr);
-    auto* path = new std::filesystem::path(pattern);
+    const auto make = [](const std::filesystem::path& base) {
+      std::string pattern = (base / "fen-fuzz-XXXXXX").string();
+      return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    };
+    std::string made = make("/dev/shm");
+    if (made.empty()) made = make(std::filesystem::temp_directory_path());
+    FuzzCheck(!made.empty());
+    auto* path = new std::filesystem::path(made);
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(FuzzFolder(), ignored);

@@ -24,7 +24,7 @@ constexpr uint32_t kAddGrowthStep = 20;
 bool CopyRange(const plat::fs::File& from, long long offset, plat::fs::File& to, long long count,
                std::vector<uint8_t>& buffer) {
   while (count > 0) {
-    const size_t n = static_cast<size_t>(std::min<long long>(count, ARCHIVE_COPY_CHUNK));
+    const size_t n = static_cast<size_t>(std::min<long long>(count, static_cast<long long>(buffer.size())));
     if (from.ReadAt(offset, buffer.data(), n) != static_cast<long long>(n)) return false;
     if (!to.WriteAll(buffer.data(), n)) return false;
     offset += static_cast<long long>(n);
@@ -108,8 +108,13 @@ bool ArchiveWriter::StageGrownArchive(const plat::fs::File* archive, long long s
   ArchiveHeader grown = old;
   grown.capacity = static_cast<uint32_t>(capacity);
   grown.dataStart = static_cast<uint32_t>(dataStart);
-  std::vector<uint8_t> buffer(ARCHIVE_COPY_CHUNK);
   const long long dataBytes = archive ? size - old.dataStart : 0;
+  // One chunk at most, and no larger than the largest range copied or
+  // cleared: a small archive grows without a megabyte to clear.
+  const long long directoryBytes = archive ? static_cast<long long>(old.capacity) * ARCHIVE_ENTRY_SIZE : 0;
+  const long long zeroBytes = static_cast<long long>(growthStep) * ARCHIVE_ENTRY_SIZE;
+  std::vector<uint8_t> buffer(static_cast<size_t>(
+      std::min<long long>(std::max({directoryBytes, zeroBytes, dataBytes}), ARCHIVE_COPY_CHUNK)));
   bool written = temp->file.WriteAll(plat::RecordBytes(grown));
   if (archive) {
     // The old directory unchanged, then the new empty slots, then the whole

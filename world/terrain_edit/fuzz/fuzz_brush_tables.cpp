@@ -23,7 +23,9 @@ namespace {
 
 constexpr size_t kHeader = 2;
 
-std::vector<uint8_t> Member(const uint8_t* data, size_t size) {
+// The member is built in one buffer kept between inputs, so an input costs
+// no allocation of its own.
+const std::vector<uint8_t>& Member(const uint8_t* data, size_t size) {
   const uint8_t* rest = data + kHeader;
   const size_t restSize = size - kHeader;
   size_t length = restSize;
@@ -33,7 +35,8 @@ std::vector<uint8_t> Member(const uint8_t* data, size_t size) {
     case 2: length = HILL_BRUSH_TABLE_BYTES + data[1] - 128; break;
     default: break;
   }
-  std::vector<uint8_t> bytes(length);
+  static std::vector<uint8_t> bytes;
+  bytes.assign(length, 0);  // an input with no rest leaves the member zeros
   for (size_t i = 0; restSize != 0 && i < length; i += restSize)
     std::memcpy(bytes.data() + i, rest, std::min(restSize, length - i));
   return bytes;
@@ -44,7 +47,7 @@ std::vector<uint8_t> Member(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ScopedGameFolder folder(testsupport::FuzzFolder());
   if (size < kHeader) return 0;
-  const std::vector<uint8_t> bytes = Member(data, size);
+  const std::vector<uint8_t>& bytes = Member(data, size);
   std::memset(gHillBrushTable, 0x5A, HILL_BRUSH_TABLE_BYTES);
   std::memset(gBrushTable, 0x5A, 64);
   const bool hill = HillBrushTableAccept(bytes);
