@@ -56,6 +56,14 @@ struct MapStaging {
   uint32_t layers[7][MAP_LAYER_WORDS];
 };
 
+// One staging area for the program's life: a load stages about 3 MB, and
+// touching fresh pages for it every load cost as much as reading the blocks.
+// Loads run on one thread, one at a time.
+MapStaging& StagingArea() {
+  static auto* staging = new MapStaging;
+  return *staging;
+}
+
 struct Block {
   uint32_t member;
   void* staged;
@@ -216,8 +224,7 @@ bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origi
   if (!source.Open(reason)) return Fail(path, reason);
 
   // Stage and check every block the container holds whole.
-  std::unique_ptr<MapStaging> staging(new MapStaging);
-  MapStaging& s = *staging;
+  MapStaging& s = StagingArea();
   for (const Block& b : Blocks(s)) {
     const uint32_t index = source.Indexed(b.member);
     if (!source.ReadBlock(index, kMapMembers[b.member].name, b.staged, b.size, true, reason)) return Fail(path, reason);
@@ -256,7 +263,6 @@ bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origi
   if (localGame) gLocalGame = 1;
   gAlliedVictoryMask = gMapHeaderBlock.alliedVictoryMask;
   if (hooks.mediaSetMapPath) hooks.mediaSetMapPath(path);
-  staging.reset();
 
   // The steps that follow a load.
   Run(hooks.avatarProductionSetup);
