@@ -1,6 +1,7 @@
 #include "w95_lib/sound/sound_channels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -148,13 +149,12 @@ void SoundPlayDuplicate(int32_t slot) {
     return;
   }
   // Reap: duplicates that neither play nor loop any more are released.
-  for (auto& d : sc.duplicates) {
-    if (!d) continue;
-    uint32_t status = 0;
-    if (plat::Succeeded(d->GetStatus(&status)) &&
-        !(status & (plat::DSBSTATUS_PLAYING | plat::DSBSTATUS_LOOPING))) {
-      d.reset();
-    }
+  std::array<plat::SoundBuffer*, SOUND_DUPLICATE_COUNT> live{};
+  std::array<bool, SOUND_DUPLICATE_COUNT> stopped{};
+  for (size_t i = 0; i < live.size(); ++i) live[i] = sc.duplicates[i].get();
+  plat::SoundBuffer::FindStopped(live, stopped);
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (stopped[i]) sc.duplicates[i].reset();
   }
   auto free = std::find_if(sc.duplicates.begin(), sc.duplicates.end(), [](const auto& d) { return !d; });
   if (free == sc.duplicates.end()) return;  // all 24 sound: this one is dropped
