@@ -111,14 +111,15 @@ HRESULT SoundBuffer::GetStatus(uint32_t* status) {
   return DS_OK;
 }
 
-void SoundBuffer::FindStopped(std::span<SoundBuffer* const> buffers, std::span<bool> stopped) {
+uint64_t SoundBuffer::FindStopped(std::span<SoundBuffer* const> buffers, std::span<bool> stopped) {
   const size_t n = std::min(buffers.size(), stopped.size());
   Mixer* mixer = nullptr;
   for (size_t i = 0; i < n && mixer == nullptr; ++i) {
     if (buffers[i] != nullptr) mixer = buffers[i]->mixer_.get();
   }
-  if (mixer == nullptr) return;
+  if (mixer == nullptr) return kNoEndCount;
   bool others = false;
+  uint64_t ended = 0;
   {
     std::lock_guard<std::mutex> hold(mixer->mutex());
     for (size_t i = 0; i < n; ++i) {
@@ -130,6 +131,7 @@ void SoundBuffer::FindStopped(std::span<SoundBuffer* const> buffers, std::span<b
         others = true;
       }
     }
+    ended = mixer->voicesEnded();
   }
   // A buffer of another mixer is read under its own lock.
   for (size_t i = 0; others && i < n; ++i) {
@@ -138,6 +140,7 @@ void SoundBuffer::FindStopped(std::span<SoundBuffer* const> buffers, std::span<b
     uint32_t status = 0;
     stopped[i] = Succeeded(b->GetStatus(&status)) && status == 0;
   }
+  return others ? kNoEndCount : ended;
 }
 
 HRESULT SoundBuffer::SetVolume(int32_t volume) {

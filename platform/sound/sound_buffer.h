@@ -30,7 +30,12 @@ class SoundBuffer final : private MixerVoice {
   // Sets stopped[i] when buffers[i] neither plays nor loops (null entries are
   // left alone), reading all under one hold of the mixer's lock, so a search
   // through many duplicates locks once instead of once per buffer.
-  static void FindStopped(std::span<SoundBuffer* const> buffers, std::span<bool> stopped);
+  // Returns the mixer's count of ended voices read with the states, or
+  // kNoEndCount when the buffers are of more than one mixer or there are none.
+  static uint64_t FindStopped(std::span<SoundBuffer* const> buffers, std::span<bool> stopped);
+  static constexpr uint64_t kNoEndCount = ~uint64_t{0};
+  // The count of ended voices of this buffer's mixer, read without the lock.
+  uint64_t VoicesEnded() const { return mixer_->voicesEnded(); }
 
   HRESULT SetVolume(int32_t volume);  // -10000..0
   HRESULT GetVolume(int32_t* volume);
