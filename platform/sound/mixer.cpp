@@ -19,6 +19,7 @@ void Mixer::Mix(int16_t* out, size_t frames) {
       } else {
         // Finished: leave the list (its order does not matter to the sum).
         voice->listed_ = false;
+        CountEndLocked();
         playing_[i] = playing_.back();
         playing_.pop_back();
       }
@@ -45,6 +46,7 @@ void Mixer::AttachLocked(MixerVoice* voice) {
 void Mixer::DetachLocked(MixerVoice* voice) {
   if (!voice->listed_) return;
   voice->listed_ = false;
+  CountEndLocked();
   auto it = std::find(playing_.begin(), playing_.end(), voice);
   if (it != playing_.end()) playing_.erase(it);
 }

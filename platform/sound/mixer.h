@@ -8,6 +8,7 @@
 // every change of a voice's state.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -56,8 +57,14 @@ class Mixer {
   void AttachLocked(MixerVoice* voice);
   void DetachLocked(MixerVoice* voice);
 
+  // How many times a voice has left the playing list, by ending or being
+  // stopped: while it stays the same, every voice that played still plays.
+  uint64_t voicesEnded() const { return ended_.load(std::memory_order_acquire); }
+
  private:
   static constexpr size_t kBlockFrames = 1024;
+  void CountEndLocked() { ended_.store(ended_.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+  std::atomic<uint64_t> ended_{0};
 
   const uint32_t rate_;
   std::mutex mutex_;

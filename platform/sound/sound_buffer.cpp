@@ -104,18 +104,50 @@ HRESULT SoundBuffer::Stop() {
 HRESULT SoundBuffer::GetStatus(uint32_t* status) {
   if (status == nullptr) return DSERR_INVALIDPARAM;
   std::lock_guard<std::mutex> hold(mixer_->mutex());
-  // A secondary buffer plays while it is on the mixer's list.
-  const bool playing = primary() ? playing_ : listed_;
+  const bool playing = SoundingLocked();
   *status = 0;
   if (playing) *status |= DSBSTATUS_PLAYING;
   if (playing && looping_) *status |= DSBSTATUS_LOOPING;
   return DS_OK;
 }
 
+uint64_t SoundBuffer::FindStopped(std::span<SoundBuffer* const> buffers, std::span<bool> stopped) {
+  const size_t n = std::min(buffers.size(), stopped.size());
+  Mixer* mixer = nullptr;
+  for (size_t i = 0; i < n && mixer == nullptr; ++i) {
+    if (buffers[i] != nullptr) mixer = buffers[i]->mixer_.get();
+  }
+  if (mixer == nullptr) return kNoEndCount;
+  bool others = false;
+  uint64_t ended = 0;
+  {
+    std::lock_guard<std::mutex> hold(mixer->mutex());
+    for (size_t i = 0; i < n; ++i) {
+      const SoundBuffer* b = buffers[i];
+      if (b == nullptr) continue;
+      if (b->mixer_.get() == mixer) {
+        stopped[i] = !b->SoundingLocked();
+      } else {
+        others = true;
+      }
+    }
+    ended = mixer->voicesEnded();
+  }
+  // A buffer of another mixer is read under its own lock.
+  for (size_t i = 0; others && i < n; ++i) {
+    SoundBuffer* b = buffers[i];
+    if (b == nullptr || b->mixer_.get() == mixer) continue;
+    uint32_t status = 0;
+    stopped[i] = Succeeded(b->GetStatus(&status)) && status == 0;
+  }
+  return others ? kNoEndCount : ended;
+}
+
 HRESULT SoundBuffer::SetVolume(int32_t volume) {
   if (!(caps_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
   if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
   std::lock_guard<std::mutex> hold(mixer_->mutex());
+  if (volume_ == volume) return DS_OK;  // the gain already matches
   volume_ = volume;
   gain_ = GainForVolumePan(volume_, pan_);
   return DS_OK;
@@ -133,6 +165,7 @@ HRESULT SoundBuffer::SetPan(int32_t pan) {
   if (!(caps_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
   if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
   std::lock_guard<std::mutex> hold(mixer_->mutex());
+  if (pan_ == pan) return DS_OK;  // the gain already matches
   pan_ = pan;
   gain_ = GainForVolumePan(volume_, pan_);
   return DS_OK;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/sound/mixer.h"
@@ -26,6 +27,15 @@ class SoundBuffer final : private MixerVoice {
   // Stops; the position stays where it was.
   HRESULT Stop();
   HRESULT GetStatus(uint32_t* status);
+  // Sets stopped[i] when buffers[i] neither plays nor loops (null entries are
+  // left alone), reading all under one hold of the mixer's lock, so a search
+  // through many duplicates locks once instead of once per buffer.
+  // Returns the mixer's count of ended voices read with the states, or
+  // kNoEndCount when the buffers are of more than one mixer or there are none.
+  static uint64_t FindStopped(std::span<SoundBuffer* const> buffers, std::span<bool> stopped);
+  static constexpr uint64_t kNoEndCount = ~uint64_t{0};
+  // The count of ended voices of this buffer's mixer, read without the lock.
+  uint64_t VoicesEnded() const { return mixer_->voicesEnded(); }
 
   HRESULT SetVolume(int32_t volume);  // -10000..0
   HRESULT GetVolume(int32_t* volume);
@@ -61,6 +71,7 @@ class SoundBuffer final : private MixerVoice {
 
   bool MixInto(int32_t* acc, size_t frames, uint32_t outputRate) override;
   void UpdateStepLocked();
+  bool SoundingLocked() const { return primary() ? playing_ : listed_; }
   bool primary() const { return (caps_ & DSBCAPS_PRIMARYBUFFER) != 0; }
 
   std::shared_ptr<Mixer> mixer_;

@@ -1,6 +1,7 @@
 #include "w95_lib/sound/sound_channels.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <span>
 #include <vector>
@@ -22,6 +23,7 @@ void ReleaseAllLocked(SoundChannels& sc) {
     if (d) d->Stop();
     d.reset();
   }
+  sc.fullAtEndCount = plat::SoundBuffer::kNoEndCount;
   for (auto& s : sc.slots) {
     if (s) s->Stop();
     s.reset();
@@ -148,16 +150,23 @@ void SoundPlayDuplicate(int32_t slot) {
     return;
   }
   // Reap: duplicates that neither play nor loop any more are released.
-  for (auto& d : sc.duplicates) {
-    if (!d) continue;
-    uint32_t status = 0;
-    if (plat::Succeeded(d->GetStatus(&status)) &&
-        !(status & (plat::DSBSTATUS_PLAYING | plat::DSBSTATUS_LOOPING))) {
-      d.reset();
-    }
+  if (sc.fullAtEndCount != plat::SoundBuffer::kNoEndCount &&
+      sc.duplicates[0]->VoicesEnded() == sc.fullAtEndCount) {
+    return;  // all 24 still sound: this one is dropped
+  }
+  std::array<plat::SoundBuffer*, SOUND_DUPLICATE_COUNT> live{};
+  std::array<bool, SOUND_DUPLICATE_COUNT> stopped{};
+  for (size_t i = 0; i < live.size(); ++i) live[i] = sc.duplicates[i].get();
+  const uint64_t ended = plat::SoundBuffer::FindStopped(live, stopped);
+  for (size_t i = 0; i < live.size(); ++i) {
+    if (stopped[i]) sc.duplicates[i].reset();
   }
   auto free = std::find_if(sc.duplicates.begin(), sc.duplicates.end(), [](const auto& d) { return !d; });
-  if (free == sc.duplicates.end()) return;  // all 24 sound: this one is dropped
+  if (free == sc.duplicates.end()) {
+    sc.fullAtEndCount = ended;
+    return;  // all 24 sound: this one is dropped
+  }
+  sc.fullAtEndCount = plat::SoundBuffer::kNoEndCount;
   sc.lastResult = sc.directSound->DuplicateSoundBuffer(*b, &*free);
   if (!plat::Succeeded(sc.lastResult)) return;
   sc.lastResult = (*free)->Play(0);

@@ -33,6 +33,10 @@ struct SoundChannels {
   std::array<std::unique_ptr<plat::SoundBuffer>, SOUND_SLOT_COUNT> slots;
   int32_t slotCount = 0;  // slots 0 .. slotCount - 1 are allocated
   std::array<std::unique_ptr<plat::SoundBuffer>, SOUND_DUPLICATE_COUNT> duplicates;
+  // The mixer's count of ended voices when a search last found all 24
+  // duplicates sounding; while the count stays, they all still sound and a
+  // new search would find the same.
+  uint64_t fullAtEndCount = plat::SoundBuffer::kNoEndCount;
   plat::HRESULT lastResult = plat::DS_OK;
   uint32_t bufferFlags = 0;  // added to the flags of buffers the WAVE loaders make
   std::recursive_mutex lock;

@@ -79,6 +79,7 @@ TEST_F(SoundTest, TheTwentyFifthDuplicateIsDroppedAndNoneIsCut) {
   EXPECT_EQ(out[0], 1000 + 23 * 10);
 
   SoundPlayDuplicate(longSound);  // the 25th: dropped
+  SoundPlayDuplicate(longSound);  // and the next, nothing having ended
   EXPECT_EQ(SoundMixer()->PlayingVoices(), 24u);
   out = Mix(50);
   EXPECT_EQ(out[0], 1000 + 23 * 10);  // every voice sounds on, none restarted or cut
