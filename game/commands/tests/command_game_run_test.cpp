@@ -85,17 +85,6 @@ void IssueCommands() {
   }
 }
 
-// What the game does for itself only.
-void ChangeLocalState() {
-  const uint32_t tick = gMapHeaderBlock.tick;
-  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next)
-    if ((u / UNIT_RECORD_SIZE + tick) % 3 == 0) UnitAt(u).selection ^= 0x80 | (tick & 0xF);
-  if (tick % 4 == 0) gMapHeaderBlock.primarySelected = gMapHeaderBlock.unitLive;
-  gMapHeaderBlock.viewX = gViewX = static_cast<int32_t>(tick * 7 % 1500);
-  gMapHeaderBlock.viewY = gViewY = static_cast<int32_t>(tick * 3 % 900);
-  gMapHeaderBlock.frameCount += 1 + tick % 3;
-}
-
 void Play() {
   gSessionCalls = {};
   CommandTransportReset();

@@ -16,7 +16,28 @@
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/services/game_folder.h"
 #include "world/effects/effect_pool.h"
+#include "world/random/game_random.h"
 #include "world/runner/scenario.h"
+#include "world/services/map_view.h"
+#include "world/state/map_header_block.h"
+#include "world/units/unit_pool.h"
+
+// What one machine does for itself: selects and marks units, scrolls the
+// view, draws frames (and with them the local generator), toggles the status
+// display.
+inline void ChangeLocalState() {
+  const uint32_t tick = gMapHeaderBlock.tick;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    if ((u / UNIT_RECORD_SIZE + tick) % 3 == 0) UnitAt(u).selection ^= 0x80 | (tick & 0xF);
+    if ((u / UNIT_RECORD_SIZE + tick) % 5 == 0) UnitAt(u).flashTimer = 0x88;
+  }
+  if (tick % 4 == 0) gMapHeaderBlock.primarySelected = gMapHeaderBlock.unitLive;
+  gMapHeaderBlock.viewX = gViewX = static_cast<int32_t>(tick * 7 % 1500);
+  gMapHeaderBlock.viewY = gViewY = static_cast<int32_t>(tick * 3 % 900);
+  gMapHeaderBlock.frameCount += 1 + tick % 3;
+  for (uint32_t i = tick % 4; i > 0; --i) LocalRandom(32);
+  if (tick % 50 == 0) gMapHeaderBlock.statusDisplay ^= 1;
+}
 
 class ScenarioGameFixture : public testing::Test {
  protected:
