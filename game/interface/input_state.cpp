@@ -1,0 +1,1 @@
+#include "game/interface/input_state.h"

@@ -1,0 +1,1 @@
+#include "game/interface/layout_state.h"

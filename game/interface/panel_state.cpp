@@ -1,0 +1,1 @@
+#include "game/interface/panel_state.h"

@@ -1,0 +1,1 @@
+#include "game/interface/selection_state.h"
