@@ -9,7 +9,12 @@
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container_hooks.h"
 #include "game/render/screen_setup.h"
+#include "game/shell/boot_load.h"
+#include "game/shell/boot_services.h"
+#include "game/shell/main_window.h"
 #include "game/shell/media_hooks.h"
+#include "game/ui/ime_mode.h"
+#include "game/ui/layout/interface_install.h"
 #include "game/shell/setup/setup_data.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
@@ -71,6 +76,11 @@ void InstallLibraryHooks() {
   // The pause state and banner of the frame, and the unit name table the
   // world's trained units name themselves through.
   CommandsInstall();
+  // The game screen's layout, minimap and tribe pictures; the input method
+  // read at boot and told of compositions by the main window.
+  InterfaceInstall([] { return gMainPalette; });
+  gBootServices.imeGetNativeMode = ImeGetNativeMode;
+  gMainWindowHooks.ImeComposition = ImeComposition;
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

@@ -41,6 +41,11 @@ class Backend {
   // Window thread: moves the pointer to a desktop position (best effort).
   virtual void WarpPointer(Point desktop) = 0;
 
+  // Whether an input method serves the desktop, and (any thread) whether
+  // typed text goes through it: composition on, or plain keys.
+  virtual bool InputMethodAvailable() const { return false; }
+  virtual void InputMethodSetNative(bool /*native*/) {}
+
   // Window thread: the clipboard's text, CP949. A backend without a
   // clipboard of its own keeps the text in memory.
   virtual void SetClipboardText(std::string_view text) { clipboard_ = std::string(text); }

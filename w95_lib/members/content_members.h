@@ -50,6 +50,15 @@ constexpr uint32_t kInGamePagesPerTribe = 10;
 constexpr uint32_t kInGamePageTribes = 4;
 constexpr SpriteGroupRun kInterfaceSpriteGroups[] = {{142, 1, 50}, {192, 1, 65}, {257, 1, 41}, {298, 1, 9}};
 constexpr uint32_t kFogShadeMembers[] = {339, 340};
+// Per tribe t: the icon banks at 13t + 0 to 12 (palettes at + 0, 3, 5, 9,
+// 11; + 7 and + 8 unused), and the panel group at 307 + 8t (a palette, the
+// unpacked panel picture, six buttons).
+constexpr uint32_t kIconBankMembersPerTribe = 13;
+constexpr uint32_t kPanelGroupFirst = 307;
+constexpr uint32_t kPanelGroupMembers = 8;
+// The icon banks' sizes in bytes (the item bank's at most).
+constexpr uint32_t kIconBankBytes[5] = {245480, 425000, 60648, 46208, 85196};
+constexpr uint32_t kItemIconBankBytes = 380484;
 
 // "VK7_03.QVC": tile sets of 15 members each (the tiles, then 14 doodad
 // files); the set has tile set 0.
@@ -118,6 +127,14 @@ constexpr uint32_t kWeaponNameCount = 61;
 constexpr uint32_t kMagicNameCount = 46;
 constexpr uint32_t kUpgradeCount = 64;
 constexpr uint32_t kItemCount = 150;
+
+// "VK7_18.QVC": eight interface sprites drawn with the main palette
+// (members 0-7), then the replay controls: a palette (8) and eighteen
+// sprites (9-26).
+inline constexpr char kPanelExtrasArchive[] = "VK7_18.QVC";
+constexpr uint32_t kPanelExtraSprites = 8;
+constexpr uint32_t kReplayControlsPalette = 8;
+constexpr uint32_t kReplayControlSprites = 18;
 
 // "VK7_19.QVC": the layouts, texts and pictures of the network and lobby
 // windows (the windows open it as "Vk7_19.qvc").

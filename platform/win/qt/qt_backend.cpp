@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QScreen>
@@ -59,6 +60,16 @@ void QtBackend::RequestRepaint() {
   if (!repaintPending_.exchange(true, std::memory_order_acq_rel)) {
     QMetaObject::invokeMethod(view_.get(), [view = view_.get()] { view->update(); }, Qt::QueuedConnection);
   }
+}
+
+void QtBackend::InputMethodSetNative(bool native) {
+  QMetaObject::invokeMethod(
+      view_.get(),
+      [view = view_.get(), native] {
+        view->setAttribute(Qt::WA_InputMethodEnabled, native);
+        if (QInputMethod* method = QGuiApplication::inputMethod()) method->update(Qt::ImEnabled);
+      },
+      Qt::QueuedConnection);
 }
 
 int QtBackend::ShowMessageBox(std::string_view text, std::string_view caption, uint32_t type) {

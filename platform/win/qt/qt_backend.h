@@ -29,6 +29,10 @@ class QtBackend final : public QObject, public Backend {
   // The system clipboard; texts converted between CP949 and Unicode.
   void SetClipboardText(std::string_view text) override;
   std::string ClipboardText() override;
+  // The platform's input method: on for the view while the native bit is
+  // set, off otherwise so that letters reach the game as keys.
+  bool InputMethodAvailable() const override { return true; }
+  void InputMethodSetNative(bool native) override;
 
   DesktopView& view() { return *view_; }
 
