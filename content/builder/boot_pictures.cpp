@@ -228,9 +228,11 @@ void BuildInterfaceArchive(const BuildPaths& paths) {
     for (uint32_t m = static_cast<uint32_t>(stage.MemberCount()); m < end; ++m)
       stage.Add(m, "i" + std::to_string(m) + ".nul", std::string(4, '\0'));
   };
+  AddTribeIconBanks(stage);
   placeholdersUpTo(kMainMenuPage);
   AddMenuPages(stage);
   AddGroups(stage, kInterfaceSpriteGroups, "i", [](int run, int, int frame, int) { return InterfaceSprite(run, frame); });
+  AddPanelGroups(stage);
   placeholdersUpTo(kFogShadeMembers[0]);
   stage.Add(kFogShadeMembers[0], "fogshade.0", FogShadeTable(0));
   stage.Add(kFogShadeMembers[1], "fogshade.1", FogShadeTable(1));

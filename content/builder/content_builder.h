@@ -18,10 +18,12 @@ struct BuildPaths {
 void BuildSystemArchive(const BuildPaths& paths);
 // "VK7_03.QVC": tile set 0 and its doodads.
 void BuildTilesetArchive(const BuildPaths& paths);
-// "VK7_02.QVC": the interface's pictures: the menu pages (94-141), the
-// sprite groups every tribe shares (142-306) and the fog shade masks (339,
-// 340).
+// "VK7_02.QVC": the interface's pictures: the tribes' icon banks (0-51),
+// the menu pages (94-141), the sprite groups every tribe shares (142-306),
+// the tribes' panel groups (307-338) and the fog shade masks (339, 340).
 void BuildInterfaceArchive(const BuildPaths& paths);
+// "VK7_18.QVC": the panel extras (0-7) and the replay controls (8-26).
+void BuildPanelExtrasArchive(const BuildPaths& paths);
 // Fog shade table 0 (codes 0-255) or 1 (codes 256-511): 256 masks of 32 x 32
 // weights.
 std::string FogShadeTable(int table);
@@ -69,6 +71,10 @@ std::string CursorImagesMember();
 void AddMenuPages(ArchiveStage& stage);
 // The system sprite groups of the direction archive (members 2-924).
 void AddSystemSpriteGroups(ArchiveStage& stage);
+// The tribes' icon banks (members 0-51) and panel groups (307-338) of the
+// interface archive.
+void AddTribeIconBanks(ArchiveStage& stage);
+void AddPanelGroups(ArchiveStage& stage);
 
 // Members of the system archive, also used on their own by the builder's
 // checks: a narrow font of 256 width bytes and 256 glyph cells, and the KS X

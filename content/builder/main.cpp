@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
         {content::kWeaponArchive, content::BuildWeaponArchive},       {content::kMusicArchive, content::BuildMusicArchive},
         {content::kTextArchive, content::BuildTextArchive},           {content::kUiArchive, content::BuildUiArchive},
         {content::kSpriteSetArchive, content::BuildSpriteSetArchive},
+        {content::kPanelExtrasArchive, content::BuildPanelExtrasArchive},
         {content::kTilesetArchive, content::BuildTilesetArchive},
         {content::kTwoPlayerMap, content::BuildTwoPlayerMap},       {content::kEightPlayerMap, content::BuildEightPlayerMap},
     };

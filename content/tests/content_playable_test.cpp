@@ -21,6 +21,9 @@
 #include "game/shell/boot_services.h"
 #include "game/shell/library_hooks.h"
 #include "game/shell/setup/setup_data.h"
+#include "game/interface/layout_state.h"
+#include "game/ui/layout/layout_tables.h"
+#include "game/ui/side_interface.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/display/display_device.h"
 #include "platform/sound/direct_sound.h"
@@ -293,12 +296,52 @@ TEST_F(PlayableContentTest, EveryPageLoadsStoredWithTheControlsAndSpritesTheGame
 
 TEST_F(PlayableContentTest, MembersWhoseLoadersComeLaterAreFourBytePlaceholders) {
   std::vector<uint32_t> placeholders = {98, 100};
-  for (uint32_t m = 0; m < kMainMenuPage; ++m) placeholders.push_back(m);
-  for (uint32_t m = 307; m < kFogShadeMembers[0]; ++m) placeholders.push_back(m);
+  // Members 7 and 8 of each tribe's icon banks are not read.
+  for (uint32_t t = 0; t < 4; ++t) {
+    placeholders.push_back(kIconBankMembersPerTribe * t + 7);
+    placeholders.push_back(kIconBankMembersPerTribe * t + 8);
+  }
+  for (uint32_t m = 4 * kIconBankMembersPerTribe; m < kMainMenuPage; ++m) placeholders.push_back(m);
   for (uint32_t m : placeholders) EXPECT_EQ(ArchiveEntrySize(kInterfaceArchive, m), 4) << m;
   ArchiveReader reader;
   ASSERT_TRUE(reader.OpenEntry(kInterfaceArchive, 0));
   EXPECT_EQ(reader.Header().usedCount, kFogShadeMembers[1] + 1);
+}
+
+// Every tribe's icon banks, panel group and the panel extras load through
+// the game's loaders: banks of exactly their sizes (the items' within
+// theirs), the panel picture as wide as the screen and as high as the panel
+// of the 800-pixel layout, the replay controls only during a replay.
+TEST_F(PlayableContentTest, EveryTribesInterfaceSetsLoad) {
+  const uint32_t bankMembers[] = {1, 2, 4, 6, 10};
+  for (uint32_t t = 0; t < 4; ++t) {
+    SCOPED_TRACE(t);
+    for (int b = 0; b < 5; ++b)
+      EXPECT_EQ(ArchiveEntrySize(kInterfaceArchive, kIconBankMembersPerTribe * t + bankMembers[b]), kIconBankBytes[b]);
+    const int64_t items = ArchiveEntrySize(kInterfaceArchive, kIconBankMembersPerTribe * t + 12);
+    EXPECT_GT(items, 0);
+    EXPECT_LE(items, kItemIconBankBytes);
+    EXPECT_EQ(items % (38 * 38), 0);
+    SpriteStoreClear();
+    PaletteStoreReset();
+    SideInterfaceReset();
+    gLocalTribe = t;
+    static bool replay = false;
+    replay = t == 3;
+    gSideInterfaceCalls.replayPlaying = [] { return replay; };
+    ASSERT_TRUE(SideInterfaceLoad());
+    SideInterfaceNoteCounts();
+    ASSERT_TRUE(SideInterfaceSprites());
+    const SpriteHeader* panel = SpriteSlot(gSideInterface.panel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->width, 800);
+    EXPECT_EQ(panel->height, 600 - kPanelRecords[1][t].panelY);
+    EXPECT_EQ(gSideInterface.extras, gSideInterface.panel + 7);
+    EXPECT_EQ(gSpriteStore.count, replay ? 15 + 18 : 15);
+  }
+  gSideInterfaceCalls = {};
+  SideInterfaceReset();
+  gLocalTribe = 0;
 }
 
 // The main menu as the game draws it over a cleared screen, its version

@@ -54,37 +54,48 @@ struct MinimapCanvas {
   }
 };
 
-// Remembered buildings and resource cells, cell by cell, stepping minimap
-// pixels by accumulators.
+// The minimap column of each map column (cells to pixels): an accumulator
+// that starts at the map width loses the minimap width per cell and, when it
+// falls below 0, moves on one pixel and gains the map width.
+void CellColumns(int32_t mapW, int32_t width, int32_t* columns) {
+  int32_t column = 0, acc = mapW;
+  for (int32_t cx = 0; cx < mapW; ++cx) {
+    columns[cx] = column;
+    acc -= width;
+    if (acc < 0) {
+      ++column;
+      acc += mapW;
+    }
+  }
+}
+
+// Remembered buildings and resource cells, cell by cell; rows step like the
+// columns, with the heights.
 void DrawCellMarks(const MinimapCanvas& m, int32_t mapW, int32_t mapH) {
   const LayoutColours& colours = gInterfaceLayout.colours;
   const uint32_t local = LocalPlayer();
+  int32_t columns[MAP_MAX_CELLS];
+  CellColumns(mapW, m.width, columns);
   int32_t row = 0, accY = mapH;
   for (int32_t cy = 0; cy < mapH; ++cy) {
-    int32_t column = 0, accX = mapW;
-    const uint32_t* fog = gFogGrid1 + MapCellIndex(0, cy);
+    const int32_t base = MapCellIndex(0, cy);
+    const uint32_t* fog = gFogGrid1 + base;
+    const uint32_t* memory = gFogGrid2 + base;
+    const uint32_t* objects = gMapSeenObjects + base;
     for (int32_t cx = 0; cx < mapW; ++cx) {
-      if (fog[cx] & kSeen) {
-        const int32_t cell = MapCellIndex(cx, cy);
-        const uint32_t memory = gFogGrid2[cell];
-        const uint32_t type = memory & 0xFF;
-        if (type != 0) {
-          // A type past the table's end names no footprint: nothing drawn.
-          if (type < static_cast<uint32_t>(UNIT_TYPE_COUNT)) {
-            const UnitTypeRecord& t = gUnitTypes[type];
-            const uint32_t owner = memory >> 8 & 15;
-            m.Fill(column, row, std::clamp(t.gridWidth, 0, 8), std::clamp(t.gridHeight, 0, 8),
-                   owner == local ? colours.ownBuilding : OwnerColour(owner, 3));
-          }
-        } else if (ObjectKind(gMapSeenObjects[cell]) == OBJECT_KIND_RESOURCE) {
-          m.Put(column, row, colours.kind1Dot);
-          m.Put(column, row + 1, colours.kind1Dot);
+      if (!(fog[cx] & kSeen)) continue;
+      const uint32_t type = memory[cx] & 0xFF;
+      if (type != 0) {
+        // A type past the table's end names no footprint: nothing drawn.
+        if (type < static_cast<uint32_t>(UNIT_TYPE_COUNT)) {
+          const UnitTypeRecord& t = gUnitTypes[type];
+          const uint32_t owner = memory[cx] >> 8 & 15;
+          m.Fill(columns[cx], row, std::clamp(t.gridWidth, 0, 8), std::clamp(t.gridHeight, 0, 8),
+                 owner == local ? colours.ownBuilding : OwnerColour(owner, 3));
         }
-      }
-      accX -= m.width;
-      if (accX < 0) {
-        ++column;
-        accX += mapW;
+      } else if (ObjectKind(objects[cx]) == OBJECT_KIND_RESOURCE) {
+        m.Put(columns[cx], row, colours.kind1Dot);
+        m.Put(columns[cx], row + 1, colours.kind1Dot);
       }
     }
     accY -= m.height;
@@ -136,16 +147,16 @@ void DrawUnits(const MinimapCanvas& m, int32_t mapW, int32_t mapH) {
   uint32_t steps = 0;
   for (uint32_t unit = gMapHeaderBlock.unitLive; UnitOffsetValid(unit) && steps < UNIT_POOL_SLOTS; ++steps) {
     const UnitRecord& u = UnitAt(unit);
-    const uint32_t next = u.next;
-    const bool building = u.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT) || gUnitTypes[u.type].unitKind == UNIT_KIND_BUILDING;
-    if (!building && !(u.life & LIFE_OUT_OF_WORLD)) {
-      const int32_t cx = std::clamp(u.x / MAP_CELL_PIXELS, 0, mapW - 1);
-      const int32_t cy = std::clamp(u.y / MAP_CELL_PIXELS, 0, mapH - 1);
-      const bool cloaked = (u.status & STATUS_CLOAK) || (u.toggles & TOGGLE_CLOAKED);
-      if ((gFogGrid1[MapCellIndex(cx, cy)] & need) && (!cloaked || UnitVisibleByAlliance(unit, local)))
-        m.Fill(cx * m.width / mapW, cy * m.height / mapH, 2, 2, u.owner == local ? own : OwnerColour(u.owner, 0));
-    }
-    unit = next;
+    unit = u.next;
+    // The cheap tests first; the cloak's words only for a unit on a seen cell.
+    if (u.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT) || gUnitTypes[u.type].unitKind == UNIT_KIND_BUILDING) continue;
+    if (u.life & LIFE_OUT_OF_WORLD) continue;
+    const int32_t cx = std::clamp(u.x / MAP_CELL_PIXELS, 0, mapW - 1);
+    const int32_t cy = std::clamp(u.y / MAP_CELL_PIXELS, 0, mapH - 1);
+    if (!(gFogGrid1[MapCellIndex(cx, cy)] & need)) continue;
+    const bool cloaked = (u.status & STATUS_CLOAK) || (u.toggles & TOGGLE_CLOAKED);
+    if (cloaked && !UnitVisibleByAlliance(static_cast<uint32_t>(&u - gUnitPool) * UNIT_RECORD_SIZE, local)) continue;
+    m.Fill(cx * m.width / mapW, cy * m.height / mapH, 2, 2, u.owner == local ? own : OwnerColour(u.owner, 0));
   }
 }
 
