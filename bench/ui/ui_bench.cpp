@@ -16,6 +16,7 @@
 #include "game/ui/layout/interface_layout.h"
 #include "game/ui/layout/minimap_draw.h"
 #include "game/ui/side_interface.h"
+#include "game/ui/tests/raw_picture.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/sprites/palette_store.h"
@@ -46,14 +47,8 @@ void Scene(std::vector<uint16_t>& frame) {
   gLocalTribe = 0;
   InterfaceLayout();
 
-  const int32_t w = kWidth, h = kHeight - gPanelTop;
-  std::string raw(sizeof(SpriteRawHeader), '\0');
-  SpriteRawHeader head{};
-  head.width = static_cast<uint16_t>(w);
-  head.height = static_cast<uint16_t>(h);
-  std::memcpy(raw.data(), &head, sizeof head);
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) raw += static_cast<char>(1 + (x + y) % 200);
+  const std::string raw =
+      RawPicture(kWidth, kHeight - gPanelTop, [](int32_t x, int32_t y) { return static_cast<uint8_t>(1 + (x + y) % 200); });
   gSideInterface.panel = SpriteLoadRawFromMemory({reinterpret_cast<const uint8_t*>(raw.data()), raw.size()});
   SpriteSetColourTable(gSideInterface.panel, 1);
 

@@ -54,30 +54,30 @@ struct MinimapCanvas {
   }
 };
 
-// The minimap column of each map column (cells to pixels): an accumulator
-// that starts at the map width loses the minimap width per cell and, when it
-// falls below 0, moves on one pixel and gains the map width.
-void CellColumns(int32_t mapW, int32_t width, int32_t* columns) {
-  int32_t column = 0, acc = mapW;
-  for (int32_t cx = 0; cx < mapW; ++cx) {
-    columns[cx] = column;
-    acc -= width;
+// The minimap column or row of each map column or row (cells to pixels):
+// an accumulator that starts at the map size loses the minimap size per cell
+// and, when it falls below 0, moves on one pixel and gains the map size.
+void CellPixels(int32_t cells, int32_t size, int32_t* out) {
+  int32_t pixel = 0, acc = cells;
+  for (int32_t c = 0; c < cells; ++c) {
+    out[c] = pixel;
+    acc -= size;
     if (acc < 0) {
-      ++column;
-      acc += mapW;
+      ++pixel;
+      acc += cells;
     }
   }
 }
 
-// Remembered buildings and resource cells, cell by cell; rows step like the
-// columns, with the heights.
+// Remembered buildings and resource cells, cell by cell.
 void DrawCellMarks(const MinimapCanvas& m, int32_t mapW, int32_t mapH) {
   const LayoutColours& colours = gInterfaceLayout.colours;
   const uint32_t local = LocalPlayer();
-  int32_t columns[MAP_MAX_CELLS];
-  CellColumns(mapW, m.width, columns);
-  int32_t row = 0, accY = mapH;
+  int32_t columns[MAP_MAX_CELLS], rows[MAP_MAX_CELLS];
+  CellPixels(mapW, m.width, columns);
+  CellPixels(mapH, m.height, rows);
   for (int32_t cy = 0; cy < mapH; ++cy) {
+    const int32_t row = rows[cy];
     const int32_t base = MapCellIndex(0, cy);
     const uint32_t* fog = gFogGrid1 + base;
     const uint32_t* memory = gFogGrid2 + base;
@@ -98,11 +98,22 @@ void DrawCellMarks(const MinimapCanvas& m, int32_t mapW, int32_t mapH) {
         m.Put(columns[cx], row + 1, colours.kind1Dot);
       }
     }
-    accY -= m.height;
-    if (accY < 0) {
-      ++row;
-      accY += mapH;
+  }
+}
+
+// The map column or row of each minimap pixel (pixels to cells): the cell
+// starts at 0 and an accumulator at the minimap size; before each pixel,
+// while the accumulator is below the map size the cell advances and the
+// accumulator gains the minimap size; then it loses the map size.
+void PixelCells(int32_t cells, int32_t size, int32_t* out) {
+  int32_t cell = 0, acc = size;
+  for (int32_t p = 0; p < size; ++p) {
+    while (acc < cells) {
+      ++cell;
+      acc += size;
     }
+    acc -= cells;
+    out[p] = cell;
   }
 }
 
@@ -110,25 +121,11 @@ void DrawCellMarks(const MinimapCanvas& m, int32_t mapW, int32_t mapH) {
 void DrawFog(const MinimapCanvas& m, int32_t mapW, int32_t mapH) {
   const bool halve = FogOption() != 0;
   const uint16_t shadow = gDisplayState.is555 ? 0x7BDE : 0xF7DE;
-  int32_t columns[MAP_MAX_CELLS];
-  {
-    int32_t cx = 0, acc = m.width;
-    for (int32_t px = 0; px < m.width; ++px) {
-      while (acc < mapW) {
-        ++cx;
-        acc += m.width;
-      }
-      acc -= mapW;
-      columns[px] = cx;
-    }
-  }
-  int32_t cy = 0, accY = m.height;
+  int32_t columns[MAP_MAX_CELLS], rows[MAP_MAX_CELLS];
+  PixelCells(mapW, m.width, columns);
+  PixelCells(mapH, m.height, rows);
   for (int32_t py = 0; py < m.height; ++py) {
-    while (accY < mapH) {
-      ++cy;
-      accY += m.height;
-    }
-    accY -= mapH;
+    const int32_t cy = rows[py];
     const uint32_t* fog = gFogGrid1 + MapCellIndex(0, cy);
     uint16_t* out = m.s.pixels + static_cast<ptrdiff_t>(py) * m.s.pitch;
     for (int32_t px = 0; px < m.width; ++px) {

@@ -6,6 +6,7 @@
 
 #include "game/ui/interface_sprites.h"
 #include "game/ui/tests/layout_fixture.h"
+#include "game/ui/tests/raw_picture.h"
 #include "testsupport/golden.h"
 #include "w95_lib/fonts/bitmap_font.h"
 #include "w95_lib/fonts/font_format.h"
@@ -46,17 +47,10 @@ class MinimapDrawTest : public LayoutFixture {
   // The panel picture: a pattern over the whole panel, clear over the
   // minimap's square.
   void Panel() {
-    const int32_t w = kScreenW, h = kScreenH - gPanelTop;
-    std::string raw(sizeof(SpriteRawHeader), '\0');
-    SpriteRawHeader head{};
-    head.width = static_cast<uint16_t>(w);
-    head.height = static_cast<uint16_t>(h);
-    std::memcpy(raw.data(), &head, sizeof head);
-    for (int32_t y = 0; y < h; ++y)
-      for (int32_t x = 0; x < w; ++x) {
-        const bool hole = x >= 329 && x < 444 && y + gPanelTop >= 470 && y + gPanelTop < 585;
-        raw += static_cast<char>(hole || (x < 12 && y < 12) ? 0 : 1 + (x / 8 + y / 8) % 6);
-      }
+    const std::string raw = RawPicture(kScreenW, kScreenH - gPanelTop, [](int32_t x, int32_t y) {
+      const bool hole = x >= 329 && x < 444 && y + gPanelTop >= 470 && y + gPanelTop < 585;
+      return static_cast<uint8_t>(hole || (x < 12 && y < 12) ? 0 : 1 + (x / 8 + y / 8) % 6);
+    });
     gSideInterface.panel = SpriteLoadRawFromMemory({reinterpret_cast<const uint8_t*>(raw.data()), raw.size()});
     ASSERT_GE(gSideInterface.panel, 0);
     SpriteSetColourTable(gSideInterface.panel, 1);

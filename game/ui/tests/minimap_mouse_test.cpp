@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/ui/tests/layout_fixture.h"
+#include "game/ui/tests/raw_picture.h"
 #include "platform/win/window.h"
 
 namespace {
@@ -142,12 +143,7 @@ TEST_F(MinimapMouseTest, DraggingOnAMapSmallerThanTheScreenKeepsTheViewAtTheOrig
 TEST_F(MinimapMouseTest, OnlyOpaquePanelPixelsAreOnThePanel) {
   Layout(64, 64);  // panel at (0, 439)
   // A 4 x 2 panel picture with a hole at (1, 0).
-  std::string raw(sizeof(SpriteRawHeader), '\0');
-  SpriteRawHeader h{};
-  h.width = 4;
-  h.height = 2;
-  std::memcpy(raw.data(), &h, sizeof h);
-  raw += std::string("\x05\x00\x05\x05\x05\x05\x05\x05", 8);
+  const std::string raw = RawPicture(4, 2, [](int32_t x, int32_t y) { return x == 1 && y == 0 ? 0 : 5; });
   PaletteAlloc();
   gSideInterface.panel = SpriteLoadRawFromMemory({reinterpret_cast<const uint8_t*>(raw.data()), raw.size()});
   ASSERT_GE(gSideInterface.panel, 0);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/interface/layout_state.h"
+#include "game/ui/tests/raw_picture.h"
 #include "platform/records/packed.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/app/app_context.h"
@@ -37,12 +38,7 @@ std::string SpriteBytes() {
 }
 
 std::string RawBytes() {
-  SpriteRawHeader h{};
-  h.width = 2;
-  h.height = 2;
-  std::string s(sizeof h, '\0');
-  std::memcpy(s.data(), &h, sizeof h);
-  return s + std::string("\x00\x01\x02\x03", 4);
+  return RawPicture(2, 2, [](int32_t x, int32_t y) { return static_cast<uint8_t>(y * 2 + x); });
 }
 
 void Add(const char* archive, const std::string& bytes) {
