@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include <array>
-#include <cstring>
-
 #include "game/interface/panel_state.h"
 #include "game/ui/panel/panel_calls.h"
 #include "game/ui/panel/panel_ids.h"
@@ -81,22 +78,13 @@ bool PlayerHasType(uint32_t p, int32_t type) {
 }
 
 // The names of the listed types the player has no unit of.
-using TypeList = std::array<int32_t, 32>;
-// A type list of a packed record, copied out.
-template <typename Field>
-TypeList ListOf(const Field* field) {
-  static_assert(sizeof(Field) <= sizeof(TypeList));
-  TypeList list{};
-  std::memcpy(list.data(), field, sizeof(Field));
-  return list;
-}
-
-std::string Missing(const TypeList& types, uint32_t count, uint32_t p, const std::string& separator) {
+template <typename Types>
+std::string Missing(Types types, uint32_t count, uint32_t capacity, uint32_t p, const std::string& separator) {
   std::string out;
-  for (uint32_t i = 0; i < std::min<uint32_t>(count, types.size()); ++i) {
-    if (PlayerHasType(p, types[i])) continue;
+  for (uint32_t i = 0; i < std::min(count, capacity); ++i) {
+    if (PlayerHasType(p, types(i))) continue;
     if (!out.empty()) out += separator;
-    out += TypeName(types[i]);
+    out += TypeName(types(i));
     if (out.size() > kTextMax) break;
   }
   return out;
@@ -109,7 +97,7 @@ uint32_t PrimaryOwner() {
 
 Box TypeBox(int32_t type, uint32_t flags, uint32_t player, const std::string& separator) {
   const UnitTypeRecord& t = gUnitTypes[type];
-  if (flags & PANEL_DISABLED) return Two(TypeName(type) + Line(84), Missing(ListOf(&t.requiredTypes), t.requiredCount, player, separator));
+  if (flags & PANEL_DISABLED) return Two(TypeName(type) + Line(84), Missing([&t](uint32_t i) { return t.requiredTypes[i]; }, t.requiredCount, 16, player, separator));
   Box b = Rich(TypeName(type));
   b.values[1] = t.berryCost;
   b.values[2] = t.waterCost;
@@ -193,7 +181,7 @@ Box UpgradeBox(uint32_t id, uint32_t flags) {
   const int32_t u = static_cast<int32_t>(id - PANEL_UPGRADE);
   const UpgradeRecord& r = gUpgradeTable[u];
   if (flags & PANEL_DISABLED)
-    return Two(UpgradeName(u) + Line(84), Missing(ListOf(&r.buildingTypes), static_cast<uint32_t>(std::max(r.buildingCount, 0)), PanelLocalPlayer(), ", "));
+    return Two(UpgradeName(u) + Line(84), Missing([&r](uint32_t i) { return r.buildingTypes[i]; }, static_cast<uint32_t>(std::max(r.buildingCount, 0)), UPGRADE_TYPE_CAPACITY, PanelLocalPlayer(), ", "));
   const int32_t level = UpgradeLevel(static_cast<int32_t>(PrimaryOwner()), u);
   Box b = Rich(UpgradeName(u));
   if (r.maxLevel > 1) b.second = Line(124) + std::to_string(level + 1);
