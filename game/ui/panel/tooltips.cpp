@@ -30,13 +30,7 @@ constexpr PanelFonts kFonts{4, 4};
 constexpr size_t kTextMax = 127;     // a text buffer of 128 bytes
 constexpr size_t kObjectTextMax = 23;  // the map-object text of 24
 
-// What one box shows. Layout by which parts are set.
-struct Box {
-  enum Kind { None, Single, Lines, Two, Rich } kind = None;
-  std::string title, second, requirement;
-  std::vector<std::string> lines;
-  int32_t values[5] = {};  // values 1-4 of the third line
-};
+using Box = TooltipContent;
 
 std::string Line(uint32_t n) { return gMessageLines.Line(n); }
 std::string TypeName(int32_t type) {
@@ -226,7 +220,9 @@ bool ResourceAmount(int32_t& amount) {
   return true;
 }
 
-Box BoxOf(uint32_t kind) {
+}  // namespace
+
+TooltipContent TooltipContentOf(uint32_t kind) {
   const uint32_t id = PanelHoverButtonId(), argument = PanelHoverObject(), flags = PanelHoverButtonFlags();
   switch (kind) {
     case 2: return id < 96 ? MakeUnitBox(id, argument, flags) : Box{};
@@ -257,6 +253,8 @@ Box BoxOf(uint32_t kind) {
     default: return {};
   }
 }
+
+namespace {
 
 struct Size {
   int32_t w = 0, h = 0;
@@ -372,7 +370,7 @@ void TooltipShowNow(uint32_t kind, int32_t x, int32_t y) {
 
 void TooltipDraw() {
   if (TimerNow() - gTooltip.startTime < TOOLTIP_DELAY_MS) return;
-  DrawBox(BoxOf(gTooltip.kind));
+  DrawBox(TooltipContentOf(gTooltip.kind));
 }
 
 void TooltipReset() { gTooltip = TooltipState{}; }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct TooltipState {
   uint32_t kind = 0;       // 0-24; 0 shows nothing
@@ -13,6 +15,19 @@ struct TooltipState {
 extern TooltipState gTooltip;
 
 inline constexpr uint32_t TOOLTIP_DELAY_MS = 1000;
+
+// What a box shows; its layout by which parts are set: a single line (the
+// title), several lines, two lines (the title and the requirement line) or
+// rich (title, an optional second line, the non-zero values 1-4 with their
+// cost icons).
+struct TooltipContent {
+  enum Kind { None, Single, Lines, Two, Rich } kind = None;
+  std::string title, second, requirement;
+  std::vector<std::string> lines;
+  int32_t values[5] = {};
+};
+// The content of a kind for the hovered button or object.
+TooltipContent TooltipContentOf(uint32_t kind);
 
 // Takes the anchor; a new kind restarts the delay, the same kind keeps it.
 void TooltipSet(uint32_t kind, int32_t x, int32_t y);

@@ -266,6 +266,7 @@ TEST_F(PanelTest, MagicMasksToggleAndMergeRules) {
   UnitAt(a).status = 0x800;    // kind 19 skipped for a, usable through b
   UnitAt(b).bag[0] = 7;
   gItemTable[7].magic = 2;     // b's item makes kind 2 usable
+  ItemsChanged();
   // Toggles: 0 affordable (amount above the cost), 1 unaffordable, 2 locked, 3 on.
   UnitAt(a).progress = UnitAt(b).progress = 5;
   gMagicTable[32].hpCost = 4;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "game/interface/panel_state.h"
@@ -21,6 +22,7 @@
 #include "w95_lib/fonts/font_format.h"
 #include "w95_lib/fonts/text_state.h"
 #include "w95_lib/text/text_tables.h"
+#include "world/items/item_sums.h"
 #include "world/items/item_table.h"
 #include "world/overrides/overrides.h"
 #include "world/testing/empty_world.h"
@@ -44,7 +46,7 @@ struct FakeState {
   int32_t speed = 3;
   uint32_t length = 0;
   int32_t soundOn = 0, followView = 0;
-  std::vector<const char*> drawn;  // the layout's drawers in call order
+  std::vector<std::string> drawn;  // the layout's drawers in call order
 };
 inline FakeState gFake;
 
@@ -162,6 +164,7 @@ class PanelTest : public ::testing::Test {
     UpgradeTableReset();
     std::memset(gUnitAvailabilityTable, 1, sizeof gUnitAvailabilityTable);
     gItemCount = ITEM_TABLE_CAPACITY;
+    ItemSumRulesBuild();
     SetFogOption(1);
     for (uint32_t& w : gFogGrid1) w = FOG_EXPLORED | FOG_VISIBLE;
     gPlayerSlots.userPlayer = 0;
@@ -246,6 +249,9 @@ class PanelTest : public ::testing::Test {
     gFake.selected = 1;
     return u;
   }
+
+  // The item tables changed: the world's item sums follow them.
+  static void ItemsChanged() { ItemSumRulesBuild(); }
 
   static std::vector<uint32_t> Ids() {
     std::vector<uint32_t> ids;
