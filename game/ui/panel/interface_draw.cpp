@@ -127,7 +127,6 @@ const char* UnitName(const UnitRecord& r) {
     std::snprintf(name, sizeof name, "%.*s", UNIT_NAME_SIZE, gMapHeaderBlock.unitNames[r.nameIndex]);
     return name;
   }
-  std::snprintf(name, sizeof name, "%s", "");
   return PanelRecordName(TypeOfUnit(r).name, sizeof TypeOfUnit(r).name);
 }
 

@@ -17,6 +17,7 @@
 #include "game/ui/panel/panel_buttons.h"
 #include "game/ui/panel/panel_calls.h"
 #include "game/ui/panel/panel_draw.h"
+#include "game/ui/panel/tests/panel_fakes.h"
 #include "game/ui/panel/tooltips.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/display/display_state.h"
@@ -36,6 +37,8 @@
 #include "world/types/weapon_tables.h"
 #include "world/upgrades/upgrade_table.h"
 
+using panel_test::gFake;
+
 namespace {
 
 constexpr int kW = 320, kH = 240, kMargin = 4, kPitch = kW + 2 * kMargin;
@@ -48,15 +51,9 @@ constexpr int32_t kBankCounts[PANEL_BANK_COUNT] = {170, 170, 42, 32, 59, 263};
 std::vector<uint16_t> gTints(32 * 256);
 std::vector<uint8_t> gGlyphs;
 
-struct Fake {
-  uint32_t primary = 0, hoverObject = 0, hoverId = 0, hoverFlags = 0;
-  int32_t selected = 0, targeting = 0, speed = 0, soundOn = 0, follow = 0;
-  bool replay = false, paused = false, track = false, view = false, dragging = false;
-  uint32_t length = 0;
-  int32_t drag[4] = {};
-  AvatarUnit avatars[8] = {};
-  uint8_t avatarMask = 0;
-} gFake;
+// The avatar entries of player 0 that exist, and what they hold.
+AvatarUnit gAvatars[8] = {};
+uint8_t gAvatarMask = 0;
 
 class Bytes {
  public:
@@ -142,30 +139,10 @@ void SetUpOnce() {
     v.palette = 1;
     return v;
   };
-  gPanelSelectionCalls.primaryUnit = [] { return gFake.primary; };
-  gPanelSelectionCalls.selectedCount = [] { return gFake.selected; };
-  gPanelSelectionCalls.setSelectedCount = [](int32_t n) { gFake.selected = n; };
-  gPanelSelectionCalls.dropPrimary = [] { gFake.primary = 0; };
-  gPanelSelectionCalls.targetingMode = [] { return gFake.targeting; };
-  gPanelSelectionCalls.clearTargeting = [] { gFake.targeting = 0; };
-  gPanelSelectionCalls.hoverObject = [] { return gFake.hoverObject; };
-  gPanelSelectionCalls.hoverButtonId = [] { return gFake.hoverId; };
-  gPanelSelectionCalls.hoverButtonFlags = [] { return gFake.hoverFlags; };
-  gPanelSelectionCalls.dragBox = [](int32_t& a, int32_t& b, int32_t& c, int32_t& d) {
-    a = gFake.drag[0], b = gFake.drag[1], c = gFake.drag[2], d = gFake.drag[3];
-    return gFake.dragging;
-  };
-  gPanelReplayCalls.playing = [] { return gFake.replay; };
-  gPanelReplayCalls.paused = [] { return gFake.paused; };
-  gPanelReplayCalls.speed = [] { return gFake.speed; };
-  gPanelReplayCalls.soundTrackOpen = [] { return gFake.track; };
-  gPanelReplayCalls.viewTrackLoaded = [] { return gFake.view; };
-  gPanelReplayCalls.length = [] { return gFake.length; };
-  gPanelReplayCalls.soundOn = [] { return gFake.soundOn; };
-  gPanelReplayCalls.followView = [] { return gFake.follow; };
+  panel_test::InstallSelectionAndReplayFakes();
   gAvatarHooks.entry = [](int32_t p, int32_t s, AvatarUnit& out) {
-    if (p != 0 || s < 0 || s >= 8 || !(gFake.avatarMask >> s & 1)) return false;
-    out = gFake.avatars[s];
+    if (p != 0 || s < 0 || s >= 8 || !(gAvatarMask >> s & 1)) return false;
+    out = gAvatars[s];
     return true;
   };
 }
@@ -238,8 +215,8 @@ void Tables(Bytes& in) {
     u.buildingCount = in.S32() % 40;
     for (int i = 0; i < 32; ++i) u.buildingTypes[i] = in.Small() * 5;
   }
-  gFake.avatarMask = in.U8();
-  for (AvatarUnit& a : gFake.avatars) {
+  gAvatarMask = in.U8();
+  for (AvatarUnit& a : gAvatars) {
     a.type = in.U8() % 96;
     a.level = in.Small();
   }
@@ -325,6 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gPlayerSlots.types[gPlayerSlots.userPlayer] = in.U8() % 3;
   PanelStateReset();
   TooltipReset();
+  gFake = {};
   Layout(in);
   Tables(in);
   const std::vector<uint32_t> units = Units(in);
@@ -333,8 +311,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gFake.selected = in.U8() % 20;
   gFake.targeting = in.U8() < 30 ? 5 : 0;
   gPanelPage = in.U8() % 5;
-  gFake.replay = in.U8() & 1, gFake.paused = in.U8() & 1, gFake.track = in.U8() & 1, gFake.view = in.U8() & 1;
-  gFake.speed = in.U8() % 8, gFake.soundOn = in.S32(), gFake.follow = in.S32(), gFake.length = in.U32() % 3000;
+  gFake.replay = in.U8() & 1, gFake.paused = in.U8() & 1, gFake.soundTrack = in.U8() & 1, gFake.viewTrack = in.U8() & 1;
+  gFake.speed = in.U8() % 8, gFake.soundOn = in.S32(), gFake.followView = in.S32(), gFake.length = in.U32() % 3000;
   gMapHeaderBlock.tick = in.U32() % 4000;
   gPressedButton = {static_cast<int32_t>(in.U32() % 800) - 30, in.U32() % 4};
   gFake.dragging = in.U8() & 1;

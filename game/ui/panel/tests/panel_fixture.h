@@ -15,6 +15,7 @@
 
 #include "game/interface/panel_state.h"
 #include "game/render/tests/render_fixture.h"
+#include "game/ui/panel/tests/panel_fakes.h"
 #include "game/ui/panel/panel_buttons.h"
 #include "game/ui/panel/panel_calls.h"
 #include "game/ui/panel/tooltips.h"
@@ -34,21 +35,6 @@ namespace panel_test {
 
 inline constexpr int kWidth = 320, kHeight = 240;
 
-// The selection and replay state the fakes answer with.
-struct FakeState {
-  uint32_t primary = 0;
-  int32_t selected = 0;
-  int32_t targeting = 0;
-  uint32_t hoverObject = 0, hoverId = 0, hoverFlags = 0;
-  bool dragging = false;
-  int32_t drag[4] = {};
-  bool replay = false, paused = false, soundTrack = false, viewTrack = false;
-  int32_t speed = 3;
-  uint32_t length = 0;
-  int32_t soundOn = 0, followView = 0;
-  std::vector<std::string> drawn;  // the layout's drawers in call order
-};
-inline FakeState gFake;
 
 inline PanelLayoutView MakeLayout() {
   PanelLayoutView l;
@@ -194,34 +180,7 @@ class PanelTest : public ::testing::Test {
     gPanelLayoutCalls.iconBank = [](int32_t b) { return gBanks.View(b); };
     gPanelLayoutCalls.minimapDraw = [] { gFake.drawn.push_back("minimap"); };
     gPanelLayoutCalls.resourceCountersDraw = [] { gFake.drawn.push_back("resources"); };
-    gPanelSelectionCalls.primaryUnit = [] { return gFake.primary; };
-    gPanelSelectionCalls.selectedCount = [] { return gFake.selected; };
-    gPanelSelectionCalls.setSelectedCount = [](int32_t n) { gFake.selected = n; };
-    gPanelSelectionCalls.dropPrimary = [] {
-      if (UnitOffsetValid(gFake.primary)) UnitAt(gFake.primary).selection &= ~0x80u;
-      gFake.primary = 0;
-    };
-    gPanelSelectionCalls.targetingMode = [] { return gFake.targeting; };
-    gPanelSelectionCalls.clearTargeting = [] { gFake.targeting = 0; };
-    gPanelSelectionCalls.hoverObject = [] { return gFake.hoverObject; };
-    gPanelSelectionCalls.hoverButtonId = [] { return gFake.hoverId; };
-    gPanelSelectionCalls.hoverButtonFlags = [] { return gFake.hoverFlags; };
-    gPanelSelectionCalls.dragBox = [](int32_t& mx, int32_t& my, int32_t& px, int32_t& py) {
-      mx = gFake.drag[0], my = gFake.drag[1], px = gFake.drag[2], py = gFake.drag[3];
-      return gFake.dragging;
-    };
-    gPanelSelectionCalls.placementPreviewDraw = [] { gFake.drawn.push_back("placement"); };
-    gPanelReplayCalls.playing = [] { return gFake.replay; };
-    gPanelReplayCalls.paused = [] { return gFake.paused; };
-    gPanelReplayCalls.speed = [] { return gFake.speed; };
-    gPanelReplayCalls.soundTrackOpen = [] { return gFake.soundTrack; };
-    gPanelReplayCalls.viewTrackLoaded = [] { return gFake.viewTrack; };
-    gPanelReplayCalls.length = [] { return gFake.length; };
-    gPanelReplayCalls.soundOn = [] { return gFake.soundOn; };
-    gPanelReplayCalls.followView = [] { return gFake.followView; };
-    gPanelReplayCalls.timeText = [] { return "00:00/01:00"; };
-    gPanelReplayCalls.speedText = [] { return "x1"; };
-    gPanelReplayCalls.avatarCaption = [](int32_t, int32_t s) { return s == 2 ? "Hero Three" : "Hero"; };
+    InstallSelectionAndReplayFakes();
   }
 
   // A live unit of the type for the owner at cell (4, 4), selected when asked.
