@@ -1,5 +1,8 @@
 #include "game/ui/panel/panel_draw.h"
 
+#include <cstring>
+
+#include "game/ui/panel/icon_cache.h"
 #include "game/ui/panel/interface_draw.h"
 #include "game/ui/panel/panel_ids.h"
 #include "w95_lib/blit/blit_table.h"
@@ -34,12 +37,10 @@ void Blit(const IconBankView& b, int32_t index, int32_t x, int32_t y, const uint
   const int32_t out = b.size / step;
   const BlitSurface t = ScreenSurface();
   if (!Fits(t, x, y, out)) return;
-  const uint8_t* src = b.pixels + static_cast<size_t>(index) * b.size * b.size;
-  for (int32_t row = 0; row < out; ++row) {
-    const uint8_t* s = src + static_cast<size_t>(row) * step * b.size;
-    uint16_t* d = t.pixels + (y + row) * t.pitch + x;
-    for (int32_t col = 0; col < out; ++col) d[col] = table[s[col * step]];
-  }
+  const uint8_t* picture = b.pixels + static_cast<size_t>(index) * b.size * b.size;
+  const uint16_t* pixels = IconLookUp(picture, b.size, half, table);
+  for (int32_t row = 0; row < out; ++row)
+    std::memcpy(t.pixels + (y + row) * t.pitch + x, pixels + static_cast<size_t>(row) * out, sizeof(uint16_t) * out);
 }
 
 void DrawIcon(int32_t bank, int32_t index, int32_t x, int32_t y, Look look) {
