@@ -62,6 +62,17 @@ TEST_F(PanelDrawTest, IconLooksHeldGreyAndRed) {
   EXPECT_EQ(display_.At(10, 10), gPaletteStore.colourTables[red][static_cast<uint8_t>(3 * 7 + 31 * BANK_MAGIC)]);
 }
 
+TEST_F(PanelDrawTest, IconsFollowTheirTableAndPictureFromFrameToFrame) {
+  Draw({B(5, 0, 0, 10, 10)});
+  EXPECT_EQ(display_.At(10, 10), IconPixel(BANK_UNIT, 5, 0, 0));
+  gBanks.normal[static_cast<uint8_t>(5 * 7)] ^= 0x1234;  // the same table, new colours (a mode set)
+  Draw({B(5, 0, 0, 10, 10)});
+  EXPECT_EQ(display_.At(10, 10), IconPixel(BANK_UNIT, 5, 0, 0));
+  gBanks.pixels[BANK_UNIT][5 * 38 * 38] = 77;  // the same bank, a new picture (another tribe's)
+  Draw({B(5, 0, 0, 10, 10)});
+  EXPECT_EQ(display_.At(10, 10), gBanks.normal[77]);
+}
+
 TEST_F(PanelDrawTest, SkippedEntriesAndPicturesPastTheirBank) {
   struct Case {
     const char* what;
