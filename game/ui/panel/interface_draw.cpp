@@ -238,16 +238,13 @@ void DrawCarriedAmount(const PanelButton& b) {
   if (!ValidUnit(b.argument)) return;
   const int32_t amount = UnitAt(b.argument).progress;
   if (amount == 0) return;
-  const int32_t item = amount <= 100 ? 1 : amount <= 500 ? 2 : amount <= 1000 ? 3 : 4;
-  DrawItemIcon(item, b.x, b.y, false);
+  DrawItemIcon(CarriedAmountItem(amount), b.x, b.y, false);
   PanelText(b.x + 34, b.y + 36, PanelFonts{0, 3}, 1, std::to_string(amount).c_str(), PanelAlign::BottomRight);
 }
 
 void DrawEquipSlot(const PanelButton& b) {
   if (!ValidUnit(b.argument) || b.id < 430 || b.id > 435) return;
-  const UnitRecord& r = UnitAt(b.argument);
-  const int32_t fields[6] = {r.weaponItem, r.armourItem, r.bag[0], r.bag[1], r.bag[2], r.bag[3]};
-  const int32_t item = fields[b.id - 430];
+  const int32_t item = EquipmentItem(UnitAt(b.argument), b.id);
   if (item == 0) return;
   const bool held = PanelButtonHeld(b.id, b.argument, true);
   DrawItemIcon(item, b.x + (held ? 1 : 0), b.y + (held ? 1 : 0), true);

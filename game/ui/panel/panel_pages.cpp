@@ -281,9 +281,8 @@ void AddUnitPage(uint32_t primary) {
     if (s.amount > 0) AddPanelButton(CMD_FEED, static_cast<uint32_t>(s.amount), 0);
   } else if (s.count == 1) {
     const UnitRecord& r = UnitAt(primary);
-    const int32_t fields[7] = {r.progress, r.weaponItem, r.armourItem, r.bag[0], r.bag[1], r.bag[2], r.bag[3]};
-    for (uint32_t i = 0; i < 7; ++i)
-      if (fields[i] != 0) AddPanelButton(PANEL_CARRIED + i, primary, 0);
+    for (uint32_t id = PANEL_CARRIED; id <= 435; ++id)
+      if ((id == PANEL_CARRIED ? r.progress : EquipmentItem(r, id)) != 0) AddPanelButton(id, primary, 0);
   }
   if (s.allWorkers) {
     PadCommandRow();

@@ -35,3 +35,19 @@ inline bool BuildingProduces(const UnitRecord& r) {
   const uint32_t s = UnitStateNumber(r);
   return s == 80 || s == 81 || s == 77 || s == 78 || s == 130 || s == 131;
 }
+
+// What button 429-435 shows of a unit: for 429 the item standing for the
+// carried amount (1 up to 100, 2 up to 500, 3 up to 1000, 4 above; 0 for
+// none), for 430-435 the item of the weapon, armour and four item slots.
+inline int32_t CarriedAmountItem(int32_t amount) {
+  return amount <= 0 ? 0 : amount <= 100 ? 1 : amount <= 500 ? 2 : amount <= 1000 ? 3 : 4;
+}
+inline int32_t EquipmentItem(const UnitRecord& r, uint32_t id) {
+  switch (id) {
+    case 429: return CarriedAmountItem(r.progress);
+    case 430: return r.weaponItem;
+    case 431: return r.armourItem;
+    case 432: case 433: case 434: case 435: return r.bag[id - 432];
+    default: return 0;
+  }
+}

@@ -185,14 +185,7 @@ Box UpgradeBox(uint32_t id, uint32_t flags) {
 
 Box EquipmentBox(uint32_t id, uint32_t unit) {
   if (!UnitOffsetValid(unit) || id < PANEL_CARRIED || id > 435) return {};
-  const UnitRecord& r = UnitAt(unit);
-  int32_t item;
-  if (id == PANEL_CARRIED) {
-    item = r.progress <= 0 ? 0 : r.progress <= 100 ? 1 : r.progress <= 500 ? 2 : r.progress <= 1000 ? 3 : 4;
-  } else {
-    const int32_t fields[6] = {r.weaponItem, r.armourItem, r.bag[0], r.bag[1], r.bag[2], r.bag[3]};
-    item = fields[id - 430];
-  }
+  const int32_t item = EquipmentItem(UnitAt(unit), id);
   return item == 0 ? Box{} : Single(ItemName(item));
 }
 
