@@ -8,6 +8,7 @@
 #include "game/render/unit_draw.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container_hooks.h"
+#include "game/ui/panel/interface_draw.h"
 #include "game/render/screen_setup.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_services.h"
@@ -71,6 +72,8 @@ void InstallLibraryHooks() {
     out = {o.item, o.x, o.y, o.next};
     return true;
   };
+  // The interface pass, the drag box and the tooltip of every frame.
+  PanelInstallRenderCalls();
   // Sounds, music and the map's media.
   InstallMediaHooks();
   // The pause state and banner of the frame, and the unit name table the
