@@ -145,9 +145,9 @@ void CarriedItem(const PanelButtonView& b) {
   if (!PanelAllowed() || !UnitOffsetValid(b.argument)) return;
   const uint32_t slot = b.id - 429;
   const int32_t item = UnitAt(b.argument).bag[slot - 3];
-  if (item < 0 || item >= ITEM_TABLE_CAPACITY) return;
-  if (!ItemAllowsType(b.argument, item) || gItemTable[item].magic != 0) return;
-  switch (ItemUseKind(gItemTable[item].useMethod)) {
+  const ItemRecord* record = ItemFind(item);
+  if (!record || !ItemAllowsType(b.argument, item) || record->magic != 0) return;
+  switch (ItemUseKind(record->useMethod)) {
     case ItemUse::AtOnce:
       NarrowDo(gIssuerCalls, gIssuerCalls.itemSlot, b.argument, slot);
       ModeReset();

@@ -114,6 +114,7 @@ class SelectionWorld : public ::testing::Test {
     EmptyWorld(64, 64);
     UnitTypesReset();
     WeaponTablesReset();
+    ItemTableReset();
     MapViewReset();
     SetFogOption(1);
     for (uint32_t& w : gFogGrid1) w = FOG_EXPLORED | FOG_VISIBLE;
