@@ -9,6 +9,7 @@
 #include "game/input/selection/selection.h"
 #include "game/interface/selection_state.h"
 #include "game/render/unit_overlays.h"
+#include "world/state/player_setup_block.h"
 #include "w95_lib/services/timer.h"
 #include "world/items/item_rules.h"
 #include "world/map/cell_queries.h"

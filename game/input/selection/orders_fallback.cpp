@@ -4,7 +4,9 @@
 #include "game/input/selection/issuer_calls.h"
 #include "game/input/selection/unit_walk.h"
 #include "game/interface/selection_state.h"
+#include "game/input/selection/selection.h"
 #include "game/render/unit_overlays.h"
+#include "world/state/player_setup_block.h"
 #include "world/orders/order_requests.h"
 #include "world/units/unit_bits.h"
 

@@ -12,6 +12,7 @@
 #include "game/interface/selection_state.h"
 #include "game/render/text_overlay.h"
 #include "game/render/unit_overlays.h"
+#include "world/state/player_setup_block.h"
 #include "world/items/item_rules.h"
 #include "world/items/item_table.h"
 #include "world/state/player_setup_block.h"

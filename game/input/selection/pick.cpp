@@ -6,6 +6,7 @@
 #include "game/input/selection/selection.h"
 #include "game/input/selection/unit_walk.h"
 #include "game/render/unit_overlays.h"
+#include "world/state/player_setup_block.h"
 #include "world/fog/fog_grids.h"
 #include "world/fog/fog_of_war.h"
 #include "world/fog/unit_visibility.h"
@@ -60,7 +61,7 @@ int64_t UnitPrimaryScore(uint32_t unit) {
 uint32_t UnitInPickRect(const PickRect& r) {
   uint32_t other = 0, ownBuilding = 0, otherBuilding = 0;
   const uint32_t own = WalkLive([&](uint32_t unit) {
-    if (!UnitPickable(unit) || !UnitBoxOverlaps(unit, r)) return false;
+    if (!UnitBoxOverlaps(unit, r) || !UnitPickable(unit)) return false;
     const UnitRecord& u = UnitAt(unit);
     const bool mine = u.owner == LocalPlayer();
     const bool building = static_cast<int32_t>(u.type) >= FIRST_BUILDING_TYPE;
@@ -96,5 +97,5 @@ uint32_t MapObjectUnderPointer() {
 }
 
 bool AnyPickableInRect(const PickRect& r) {
-  return WalkLive([&](uint32_t unit) { return UnitPickable(unit) && UnitBoxOverlaps(unit, r); }) != 0;
+  return WalkLive([&](uint32_t unit) { return UnitBoxOverlaps(unit, r) && UnitPickable(unit); }) != 0;
 }

@@ -11,6 +11,7 @@
 #include "game/interface/selection_state.h"
 #include "game/render/render_screen.h"
 #include "game/render/unit_overlays.h"
+#include "world/state/player_setup_block.h"
 #include "world/fog/fog_grids.h"
 #include "world/fog/unit_visibility.h"
 #include "world/services/map_view.h"
@@ -49,7 +50,7 @@ void PlainSelect(const PickRect& r, bool click) {
   NarrowDo(gPanelCalls, gPanelCalls.setPage, 0u);
   bool ownUnits = false, otherUnits = false, ownBuildings = false;
   WalkLive([&](uint32_t unit) {
-    if (UnitPickable(unit) && UnitBoxOverlaps(unit, r)) {
+    if (UnitBoxOverlaps(unit, r) && UnitPickable(unit)) {
       Select(unit);
       gPrimaryUnit = unit;
       const bool building = Building(unit), own = Own(unit);

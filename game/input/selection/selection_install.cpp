@@ -6,9 +6,12 @@
 #include "game/input/selection/panel_clicks.h"
 #include "game/input/selection/placement_preview.h"
 #include "game/input/selection/selection.h"
+#include "game/input/selection/unbuilt_calls.h"
 #include "game/interface/selection_state.h"
+#include "game/media/sound_requests.h"
 #include "game/render/render_calls.h"
 #include "game/session/map_container_hooks.h"
+#include "game/session/session_calls.h"
 #include "world/services/game_hooks.h"
 
 void InterfaceStateClear() {
@@ -23,6 +26,8 @@ void InterfaceStateClear() {
 
 void SelectionInstall() {
   IssuerCallsReset();
+  gUnbuiltCalls.buttonSound = PlayButtonSound;
+  gUnbuiltCalls.replayPlaying = SessionReplayPlaying;
   gWorldGameHooks.selectionRemove = SelectionRemove;
   gWorldGameHooks.selectionCount = [] { return static_cast<int32_t>(gSelectedCount); };
   gWorldGameHooks.selectionAdd = [](uint32_t) { ++gSelectedCount; };

@@ -67,8 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PanelCallsReset();
   InstallInput();
   for (int t = 0; t < 4; ++t) {
-    int32_t* r = gUnitTypes[t * 40].selectRect;
-    for (int k = 0; k < 4; ++k) r[k] = static_cast<int8_t>(in.U8());
+    for (int k = 0; k < 4; ++k) gUnitTypes[t * 40].selectRect[k] = static_cast<int8_t>(in.U8());
   }
   // Units: each takes the head of the live list (or moves on to the dying
   // list), then its fields are spoiled.

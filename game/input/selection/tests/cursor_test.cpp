@@ -78,8 +78,12 @@ TEST_F(Cursor, TargetingModesGiveTheirStates) {
     EXPECT_EQ(gCursorOrder, r.state);
     EXPECT_EQ(gCursorAnimation.state, r.state);
     EXPECT_EQ(Image(), r.image);
-    if (r.mode == 6) EXPECT_EQ(gFakes.log, std::vector<std::string>{"tooltip 10"});
-    if (r.mode == 7 || r.mode >= 42) EXPECT_EQ(gHoverObject, r.mode);
+    if (r.mode == 6) {
+      EXPECT_EQ(gFakes.log, std::vector<std::string>{"tooltip 10"});
+    }
+    if (r.mode == 7 || r.mode >= 42) {
+      EXPECT_EQ(gHoverObject, r.mode);
+    }
   }
   // Any other mode keeps what is shown.
   gTargetingMode = 20;

@@ -142,8 +142,9 @@ class SelectionWorld : public ::testing::Test {
 
   // A selection box of 2 half + 1 pixels around the position.
   static void Box(uint32_t type, int32_t half) {
-    int32_t* r = gUnitTypes[type].selectRect;
-    r[0] = -half, r[1] = -half, r[2] = 2 * half, r[3] = 2 * half;
+    UnitTypeRecord& t = gUnitTypes[type];
+    t.selectRect[0] = t.selectRect[1] = -half;
+    t.selectRect[2] = t.selectRect[3] = 2 * half;
   }
   // A live unit appended at the end of the live list.
   static uint32_t Add(uint32_t type, uint32_t owner, int32_t x, int32_t y, int32_t score = 10) {
