@@ -122,6 +122,17 @@ void HoverCursor(uint32_t primary, uint32_t now) {
   }
 }
 
+// An item lying under the pointer: its tooltip at the pointer.
+bool HoverMapObject(int32_t px, int32_t py) {
+  const uint32_t object = MapObjectUnderPointer();
+  if (!object) return false;
+  gHoverKind = HOVER_MAP_OBJECT;
+  gHoverObject = object;
+  gTooltipX = px;
+  gTooltipY = py;
+  return true;
+}
+
 }  // namespace
 
 void HoverUpdate() {
@@ -151,28 +162,14 @@ void HoverUpdate() {
   }
   if (const uint32_t unit = UnitUnderPoint()) {
     gHoverObject = unit;
-    if (Building(unit)) {
-      if (const uint32_t object = MapObjectUnderPointer()) {
-        gHoverKind = HOVER_MAP_OBJECT;
-        gHoverObject = object;
-        gTooltipX = px;
-        gTooltipY = py;
-        return;
-      }
-    }
+    if (Building(unit) && HoverMapObject(px, py)) return;
     const uint32_t owner = UnitAt(unit).owner;
     gHoverKind = owner == LocalPlayer() ? HOVER_OWN
                  : (owner < 32 && (PlayerAllianceMask(LocalPlayer()) >> owner & 1)) ? HOVER_ALLIED
                                                                                      : HOVER_OTHER;
     return;
   }
-  if (const uint32_t object = MapObjectUnderPointer()) {
-    gHoverKind = HOVER_MAP_OBJECT;
-    gHoverObject = object;
-    gTooltipX = px;
-    gTooltipY = py;
-    return;
-  }
+  if (HoverMapObject(px, py)) return;
   MapPoint found{};
   if (MapFindVisibleKind1Point({gViewX + px, gViewY + py}, &found)) {
     gHoverKind = gHoverObject = HOVER_RESOURCE_POINT;

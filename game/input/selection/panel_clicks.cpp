@@ -41,7 +41,12 @@ bool FindButton(P pred, PanelButtonView* out) {
   return false;
 }
 
-void EventPoint(int32_t& x, int32_t& y) { NarrowDo(gInputCalls, gInputCalls.eventPoint, &x, &y); }
+// The button under the current event's point.
+bool ButtonAtEvent(PanelButtonView& b) {
+  int32_t x = 0, y = 0;
+  NarrowDo(gInputCalls, gInputCalls.eventPoint, &x, &y);
+  return PanelHitTest(x, y, &b);
+}
 void ModeReset() { NarrowDo(gPanelCalls, gPanelCalls.modeReset); }
 void ButtonSound() { NarrowDo(gUnbuiltCalls, gUnbuiltCalls.buttonSound); }
 bool Disabled(const PanelButtonView& b) { return (b.flags & BUTTON_DISABLED) != 0; }
@@ -243,10 +248,8 @@ bool PanelHover(PanelButtonView* out, uint32_t* hoverKind) {
 }
 
 bool PanelPress() {
-  int32_t x = 0, y = 0;
-  EventPoint(x, y);
   PanelButtonView b;
-  if (!PanelHitTest(x, y, &b)) {
+  if (!ButtonAtEvent(b)) {
     NarrowDo(gPanelCalls, gPanelCalls.setPressed, -1, 0u);
     return false;
   }
@@ -261,10 +264,8 @@ bool PanelPress() {
 }
 
 bool PanelRelease() {
-  int32_t x = 0, y = 0;
-  EventPoint(x, y);
   PanelButtonView b;
-  const bool hit = PanelHitTest(x, y, &b);
+  const bool hit = ButtonAtEvent(b);
   if (hit && static_cast<int32_t>(b.id) == NarrowCall(gPanelCalls, gPanelCalls.pressedId, -1)) {
     PanelButtonExecute(b);
     ButtonSound();
@@ -274,19 +275,15 @@ bool PanelRelease() {
 }
 
 bool PanelRightPress() {
-  int32_t x = 0, y = 0;
-  EventPoint(x, y);
   PanelButtonView b;
-  const bool hit = PanelHitTest(x, y, &b);
+  const bool hit = ButtonAtEvent(b);
   gRightPressedButton = hit ? static_cast<int32_t>(b.id) : -1;
   return hit;
 }
 
 bool PanelRightRelease() {
-  int32_t x = 0, y = 0;
-  EventPoint(x, y);
   PanelButtonView b;
-  const bool hit = PanelHitTest(x, y, &b);
+  const bool hit = ButtonAtEvent(b);
   if (hit && static_cast<int32_t>(b.id) == gRightPressedButton) PanelButtonExecuteRight(b);
   gRightPressedButton = -1;
   return hit;
