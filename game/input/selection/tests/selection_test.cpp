@@ -1,4 +1,9 @@
+#include "game/input/selection/placement_preview.h"
+#include "game/input/selection/selection_install.h"
 #include "game/input/selection/tests/selection_fixture.h"
+#include "game/render/render_calls.h"
+#include "game/session/map_container_hooks.h"
+#include "world/services/game_hooks.h"
 
 namespace selection_test {
 namespace {
@@ -186,6 +191,45 @@ TEST_F(Selection, ClearRemoveAndRecount) {
   EXPECT_EQ(gPrimaryUnit, 0u);
   EXPECT_EQ(gSelectedCount, 0u);
   for (uint32_t bad : {0u, 5u, UNIT_POOL_SLOTS * UNIT_RECORD_SIZE}) SelectionRemove(bad);
+}
+
+}  // namespace
+}  // namespace selection_test
+
+namespace selection_test {
+namespace {
+
+TEST_F(Selection, InstalledForTheWorldTheFrameAndTheMapLoad) {
+  const WorldGameHooks world = gWorldGameHooks;
+  const RenderFrameCalls frame = gRenderFrameCalls;
+  const MapContainerHooks container = gMapContainerHooks;
+  SelectionInstall();
+  const uint32_t a = Add(kWorker, kMe, 100, 100);
+  const uint32_t b = Add(kWorker, kMe, 140, 100);
+  Drag(80, 80, 200, 120);
+  gWorldGameHooks.selectionRemove(a);
+  EXPECT_EQ(gWorldGameHooks.selectionCount(), 1);
+  UnitAt(a).selection |= SELECTION_SELECTED;
+  gWorldGameHooks.selectionAdd(a);
+  EXPECT_EQ(gSelectedCount, 2u);
+  gOrderMarker.frame = 2;
+  gDragBox.active = true;
+  gHoverKind = HOVER_OTHER;
+  gMapContainerHooks.interfaceStateClear();
+  EXPECT_GE(gOrderMarker.frame, 8u);
+  EXPECT_FALSE(gDragBox.active);
+  EXPECT_EQ(gHoverKind, 0u);
+  gMapContainerHooks.selectionClear();
+  EXPECT_TRUE(SelectedUnits().empty());
+  EXPECT_EQ(gRenderFrameCalls.orderMarkerDraw, &OrderMarkerDraw);
+  // Until the command issuers are installed, an order given at once reaches
+  // the selected own units as the world's request.
+  Drag(80, 80, 200, 120);
+  PanelButtonExecute({170 + 33, 0, 0, 0, 0, 0, 0, 0});
+  for (uint32_t u : {a, b}) EXPECT_TRUE(UnitAt(u).life & LIFE_HOLD_POSITION);
+  gWorldGameHooks = world;
+  gRenderFrameCalls = frame;
+  gMapContainerHooks = container;
 }
 
 }  // namespace
