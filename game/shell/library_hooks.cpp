@@ -1,6 +1,7 @@
 #include "game/shell/library_hooks.h"
 
 #include "game/commands/commands_install.h"
+#include "game/input/selection/selection_install.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
 #include "game/render/render_calls.h"
@@ -84,6 +85,9 @@ void InstallLibraryHooks() {
   InterfaceInstall([] { return gMainPalette; });
   gBootServices.imeGetNativeMode = ImeGetNativeMode;
   gMainWindowHooks.ImeComposition = ImeComposition;
+  // The selection the world's rules change, the order marker of the frame,
+  // and what a map load clears of the interface.
+  SelectionInstall();
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

@@ -39,6 +39,19 @@ bool VisibleUnitOn(int32_t cx, int32_t cy, uint32_t builder, uint32_t owner) {
 
 }  // namespace
 
+int32_t BuildingPlacementCellCheck(int32_t cx, int32_t cy, uint32_t builder, uint32_t owner, bool mainBuilding) {
+  if (!MapInBounds(cx, cy)) return PLACEMENT_GROUND;
+  const int c = MapCellIndex(cx, cy);
+  const uint32_t terrain = gMapTerrain[c], memory = gFogGrid2[c];
+  if (ObjectKind(gMapSeenObjects[c]) != 0 || !(terrain & TERRAIN_BUILDABLE) || (terrain & kHeightBits) != gSpawnHeight ||
+      (memory & FOG_FOOTPRINT) || !(memory & FOG_EXPLORED))
+    return PLACEMENT_GROUND;
+  if (OwnerSeesCell(owner, c) && (gMapObjects[c] & kObjectBlocker)) return PLACEMENT_GROUND;
+  if (mainBuilding && NearMainBuilding(cx, cy)) return PLACEMENT_GROUND;
+  if ((memory & FOG_VISIBLE) && VisibleUnitOn(cx, cy, builder, owner)) return PLACEMENT_UNIT;
+  return PLACEMENT_CELL_OK;
+}
+
 bool BuildingPlacementCheck(int32_t type, int32_t x, int32_t y, uint32_t builder, int32_t* reason) {
   const int32_t cx = x >> 5, cy = y >> 5;
   if (type < 0 || type >= UNIT_TYPE_COUNT || !MapInBounds(cx, cy)) return Refuse(reason, PLACEMENT_GROUND);
@@ -49,16 +62,8 @@ bool BuildingPlacementCheck(int32_t type, int32_t x, int32_t y, uint32_t builder
   const bool mainBuilding = IsMainBuildingType(type);
   for (int32_t j = 0; j < t.gridHeight; ++j) {
     for (int32_t i = 0; i < t.gridWidth; ++i) {
-      const int32_t x1 = cx + i, y1 = cy + j;
-      if (!MapInBounds(x1, y1)) return Refuse(reason, PLACEMENT_GROUND);
-      const int c = MapCellIndex(x1, y1);
-      const uint32_t terrain = gMapTerrain[c], memory = gFogGrid2[c];
-      if (ObjectKind(gMapSeenObjects[c]) != 0 || !(terrain & TERRAIN_BUILDABLE) ||
-          (terrain & kHeightBits) != gSpawnHeight || (memory & FOG_FOOTPRINT) || !(memory & FOG_EXPLORED))
-        return Refuse(reason, PLACEMENT_GROUND);
-      if (OwnerSeesCell(owner, c) && (gMapObjects[c] & kObjectBlocker)) return Refuse(reason, PLACEMENT_GROUND);
-      if (mainBuilding && NearMainBuilding(x1, y1)) return Refuse(reason, PLACEMENT_GROUND);
-      if ((memory & FOG_VISIBLE) && VisibleUnitOn(x1, y1, builder, owner)) return Refuse(reason, PLACEMENT_UNIT);
+      const int32_t why = BuildingPlacementCellCheck(cx + i, cy + j, builder, owner, mainBuilding);
+      if (why != PLACEMENT_CELL_OK) return Refuse(reason, why);
     }
   }
   return true;

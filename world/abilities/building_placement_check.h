@@ -9,7 +9,13 @@
 
 inline constexpr int32_t PLACEMENT_GROUND = 0;
 inline constexpr int32_t PLACEMENT_UNIT = 1;
+inline constexpr int32_t PLACEMENT_CELL_OK = -1;
 
 // Building type `type` with its top-left cell at the cell holding (x, y),
 // placed by `builder`. False with *reason PLACEMENT_GROUND or PLACEMENT_UNIT.
 bool BuildingPlacementCheck(int32_t type, int32_t x, int32_t y, uint32_t builder, int32_t* reason = nullptr);
+// One footprint cell (cx, cy) of that test for `builder` of `owner`, after
+// MapHeightProbe has set the reference height from the first cell:
+// PLACEMENT_CELL_OK, or the reason it fails. A cell off the map fails
+// without being read.
+int32_t BuildingPlacementCellCheck(int32_t cx, int32_t cy, uint32_t builder, uint32_t owner, bool mainBuilding);

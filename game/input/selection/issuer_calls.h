@@ -1,0 +1,26 @@
+// The player's requests the panel's buttons give. Until the command issuers
+// are installed here, each entry gives the selected own units the world's
+// order request directly (orders_fallback.cpp), so that they act at the next
+// tick.
+#pragma once
+
+#include <cstdint>
+
+struct IssuerCalls {
+  void (*order)(uint32_t kind) = nullptr;             // an order kind given at once
+  void (*train)(uint32_t type) = nullptr;
+  void (*trainAvatar)(uint32_t avatar) = nullptr;
+  void (*cast)(uint32_t ability) = nullptr;          // an ability without a target
+  void (*research)(uint32_t upgrade) = nullptr;
+  void (*unload)(uint32_t passenger) = nullptr;
+  void (*holdToggle)(uint32_t unit) = nullptr;
+  // Takes one entry out of a queue: command (1, 5, 12 or 26), argument, value.
+  void (*dequeue)(uint32_t command, uint32_t argument, uint32_t value) = nullptr;
+  void (*itemSlot)(uint32_t unit, uint32_t slot) = nullptr;
+  void (*useItemKind)(uint32_t kind) = nullptr;
+  void (*makeItem)(uint32_t item) = nullptr;
+  uint32_t calls = 0;
+};
+extern IssuerCalls gIssuerCalls;
+// The entries that give world requests directly.
+void IssuerCallsReset();

@@ -1,0 +1,45 @@
+// What the mouse handling asks of the command panel, its tooltips and the
+// selection's capabilities, which the panel builds every input step.
+#pragma once
+
+#include <cstdint>
+
+// One button of the panel's list as the click handling reads it.
+struct PanelButtonView {
+  uint32_t id = 0;  // 0-735
+  uint32_t argument = 0;
+  uint32_t flags = 0;  // 2 disabled; any bit of 0x36 not pressable
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  uint8_t hotkey = 0;
+};
+inline constexpr uint32_t BUTTON_DISABLED = 2;
+inline constexpr uint32_t BUTTON_NOT_PRESSABLE = 0x36;
+
+// Selection capability bits the panel computes for the current selection.
+inline constexpr uint32_t CAN_REPAIR = 0x08;
+inline constexpr uint32_t CAN_ATTACK = 0x20;
+inline constexpr uint32_t CAN_GATHER = 0x80;
+
+struct PanelCalls {
+  int32_t (*buttonCount)() = nullptr;
+  bool (*button)(int32_t index, PanelButtonView& out) = nullptr;
+  // The button under a left press: id and argument (-1 none).
+  int32_t (*pressedId)() = nullptr;
+  void (*setPressed)(int32_t id, uint32_t argument) = nullptr;
+  // Cancels the targeting mode (mode, cursor order and panel page to 0).
+  void (*modeReset)() = nullptr;
+  void (*setPage)(uint32_t page) = nullptr;
+  void (*buildButtons)() = nullptr;
+  // Empties the list and its two slot counters.
+  void (*listClear)() = nullptr;
+  // Tooltips: offered with the normal delay, shown at once, or cleared.
+  void (*tooltipOffer)(uint32_t kind, int32_t x, int32_t y) = nullptr;
+  void (*tooltipNow)(uint32_t kind) = nullptr;
+  void (*tooltipClear)() = nullptr;
+  // The selection's capability bits; the smallest boarding size (0 none can board).
+  uint32_t (*capabilities)() = nullptr;
+  int32_t (*smallestBoarding)() = nullptr;
+  uint32_t calls = 0;
+};
+extern PanelCalls gPanelCalls;
+void PanelCallsReset();
