@@ -1,0 +1,56 @@
+#include "game/input/input_install.h"
+
+#include <string>
+
+#include "game/input/chat_line.h"
+#include "game/input/click_context_ring.h"
+#include "game/input/game_input.h"
+#include "game/input/layout_calls.h"
+#include "game/input/message_line_add.h"
+#include "game/input/outside_calls.h"
+#include "game/input/view_bookmarks.h"
+#include "game/interface/input_state.h"
+#include "game/media/sound_requests.h"
+#include "game/media/unit_sounds.h"
+#include "game/render/render_calls.h"
+#include "game/session/session_calls.h"
+#include "w95_lib/app/lib_hooks.h"
+
+namespace {
+
+// One coloured segment and an empty second one.
+void SessionMessageLine(const uint8_t colour[3], std::string_view text) {
+  std::string message;
+  MessageSegmentAppend(message, colour, text);
+  message.append(reinterpret_cast<const char*>(colour), 3);
+  message.push_back('\0');
+  MessageLineAdd(reinterpret_cast<const uint8_t*>(message.data()), static_cast<uint32_t>(message.size()));
+}
+
+ChatLineView ChatView() {
+  ChatLineView view;
+  view.open = gChatLine.open != 0;
+  view.target = gChatLine.target;
+  view.text = gChatLine.text;
+  const char* composing = gLayoutCalls.imeComposition();
+  view.composition = composing ? composing : "";
+  return view;
+}
+
+}  // namespace
+
+void GameInputInstall() {
+  gLibHooks.ClickContextPush = ClickContextPush;
+  gLibHooks.ClickContextPop = ClickContextPop;
+  gLibHooks.ClickContextReset = ClickContextReset;
+  gSessionCalls.gameInput = GameInput;
+  gSessionCalls.messageLineAdd = SessionMessageLine;
+  gSessionCalls.viewPositionsClear = BookmarksReset;
+  gSessionCalls.viewPositionSet = BookmarkSet;
+  gRenderFrameCalls.chatLine = ChatView;
+  gRenderFrameCalls.chatLineClose = ChatLineClose;
+  // What the game has built of the rest.
+  gOutsideCalls.playButtonSound = PlayButtonSound;
+  gOutsideCalls.playUnitSelectSound = PlayUnitSelectSound;
+  gOutsideCalls.replayPlaying = SessionReplayPlaying;
+}
