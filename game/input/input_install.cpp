@@ -1,5 +1,6 @@
 #include "game/input/input_install.h"
 
+#include <cstring>
 #include <string>
 
 #include "game/input/chat_line.h"
@@ -13,6 +14,7 @@
 #include "game/media/sound_requests.h"
 #include "game/media/unit_sounds.h"
 #include "game/render/render_calls.h"
+#include "game/render/text_overlay.h"
 #include "game/session/session_calls.h"
 #include "w95_lib/app/lib_hooks.h"
 
@@ -25,6 +27,13 @@ void SessionMessageLine(const uint8_t colour[3], std::string_view text) {
   message.append(reinterpret_cast<const char*>(colour), 3);
   message.push_back('\0');
   MessageLineAdd(reinterpret_cast<const uint8_t*>(message.data()), static_cast<uint32_t>(message.size()));
+}
+
+// A new game (game start and map load): the chat line closed, the message
+// lines, bookmarks, groups' double press and scrolling as at the start.
+void NewGame() {
+  GameInputStateReset();
+  std::memset(gMessageLineSlots, 0, sizeof gMessageLineSlots);
 }
 
 ChatLineView ChatView() {
@@ -45,7 +54,7 @@ void GameInputInstall() {
   gLibHooks.ClickContextReset = ClickContextReset;
   gSessionCalls.gameInput = GameInput;
   gSessionCalls.messageLineAdd = SessionMessageLine;
-  gSessionCalls.viewPositionsClear = BookmarksReset;
+  gSessionCalls.viewPositionsClear = NewGame;
   gSessionCalls.viewPositionSet = BookmarkSet;
   gRenderFrameCalls.chatLine = ChatView;
   gRenderFrameCalls.chatLineClose = ChatLineClose;

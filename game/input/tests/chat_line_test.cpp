@@ -72,6 +72,16 @@ TEST_F(ChatLineTest, FiftyCharactersKeepFortyNine) {
   EXPECT_EQ(gMessageLineSlots[4].active, 0u);
 }
 
+TEST_F(ChatLineTest, ANewGameStartsWithoutOldLines) {
+  Say("hello");
+  Char('\r');
+  gChatDefaultTarget = 0;
+  gSessionCalls.viewPositionsClear();  // game start and map load
+  EXPECT_EQ(gMessageLineSlots[4].active, 0u);
+  EXPECT_EQ(gChatLine.open, 0);
+  EXPECT_EQ(gChatDefaultTarget, CHAT_TO_ALL);
+}
+
 TEST_F(ChatLineTest, KeyPressesAreIgnoredWhileTheLineIsOpen) {
   fakes.buttons = {{170, 'M', 0}};
   Char('\n');

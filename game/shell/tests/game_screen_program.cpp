@@ -1,8 +1,10 @@
 #include "game/shell/tests/game_screen_program.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "game/render/frame_render.h"
+#include "game/interface/input_state.h"
 #include "game/session/game_loop.h"
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
@@ -11,7 +13,9 @@
 #include "game/session/room_settings.h"
 #include "game/session/session_calls.h"
 #include "game/shell/boot_load.h"
+#include "w95_lib/display/display_state.h"
 #include "w95_lib/input/input_state.h"
+#include "world/services/map_view.h"
 #include "w95_lib/input/software_cursor.h"
 #include "world/state/map_header_block.h"
 #include "world/state/shared_checksum.h"
@@ -75,6 +79,10 @@ void GameScreenProgram() {
   // for this game replace them.
   SetUpRoom();
   GamePlayerSetup(false);
+  // The view on the local start, as the game start stored it in the first
+  // bookmark (centring the view belongs to the interface layout).
+  gViewX = std::max(gViewBookmarks[0].x - gDisplayState.width / 2, 0);
+  gViewY = std::max(gViewBookmarks[0].y - gDisplayState.height / 2, 0);
   gLocalGame = 1;
   gGameInput = gSessionCalls.gameInput;
   gSessionCalls.gameInput = ScriptedInput;

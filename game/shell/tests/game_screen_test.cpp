@@ -79,21 +79,27 @@ struct Frames {
   static inline uint32_t chatTick = 0;
 };
 
-// Three message lines, then the chat line open with a text, drawn.
+// Three message lines, then the chat line open with a text. Each step runs
+// in the first pass that reaches its tick, so that a pass that steps two
+// ticks on a loaded machine skips none.
 void ChatInput(uint32_t tick) {
-  if (tick >= 20 && tick <= 22) {
+  static const uint32_t kAt[] = {20, 21, 22, 24};
+  static size_t next = 0;
+  if (tick == 1) next = 0;
+  if (next >= std::size(kAt) || tick < kAt[next]) return;
+  Key('\r' << 8);
+  if (next < 3) {
+    Type(std::string("line ") + static_cast<char>('a' + next));
     Key('\r' << 8);
-    Type(std::string("line ") + static_cast<char>('a' + tick - 20));
-    Key('\r' << 8);
-  }
-  if (tick == 24) {
-    Key('\r' << 8);
+  } else {
     Type("typing");
   }
+  ++next;
 }
 
+// The first frame at or after tick 26 with the caret shown.
 void GrabChatFrame(uint32_t tick) {
-  if (tick != 26 || Frames::chatTick != 0) return;
+  if (tick < 26 || (tick & 4) != 0 || Frames::chatTick != 0) return;
   Frames::chatTick = tick;
   Frames::chat.clear();
   for (int32_t y = 0; y < gDisplayState.height; ++y) {
@@ -146,7 +152,7 @@ TEST_P(GameScreenTest, LocalInputLeavesTheSharedChecksumsAlone) {
 
 TEST_P(GameScreenTest, ChatLineAndThreeMessageLines) {
   Play(ChatInput, GrabChatFrame);
-  ASSERT_EQ(Frames::chatTick, 26u);
+  ASSERT_NE(Frames::chatTick, 0u);
   const auto layout =
       GetParam() == plat::PixelLayout::Rgb555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
   EXPECT_TRUE(testsupport::MatchesGoldenPng("chat", testsupport::FromPixels16(Frames::chat, 800, 600, layout),
