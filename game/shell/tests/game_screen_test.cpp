@@ -33,18 +33,8 @@
 
 namespace {
 
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
-}
-
-void LinkContentInto(const std::filesystem::path& folder) {
-  for (const auto& entry : std::filesystem::directory_iterator(ContentDir())) {
-    if (entry.path().extension() != ".QVC" && entry.path().filename() != "Maps") continue;
-    std::filesystem::remove(folder / entry.path().filename());
-    std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
-  }
-}
+using shelltest::ContentDir;
+using shelltest::LinkContentInto;
 
 constexpr uint32_t kTicks = 120;
 
