@@ -2,6 +2,7 @@
 
 #include "game/commands/commands_install.h"
 #include "game/input/selection/selection_install.h"
+#include "game/input/input_install.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
 #include "game/render/render_calls.h"
@@ -88,6 +89,8 @@ void InstallLibraryHooks() {
   // The selection the world's rules change, the order marker of the frame,
   // and what a map load clears of the interface.
   SelectionInstall();
+  // The game's input: the pointer contexts, the input step, chat and message lines.
+  GameInputInstall();
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

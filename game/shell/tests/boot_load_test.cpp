@@ -60,19 +60,8 @@
 
 namespace {
 
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
-}
-
-// Every archive of the set into `folder`, as links (replacing what is there).
-void LinkContentInto(const std::filesystem::path& folder) {
-  for (const auto& entry : std::filesystem::directory_iterator(ContentDir())) {
-    if (entry.path().extension() != ".QVC") continue;
-    std::filesystem::remove(folder / entry.path().filename());
-    std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
-  }
-}
+using shelltest::ContentDir;
+using shelltest::LinkContentInto;
 
 // What boot asked of the modules outside it, in order, and the boxes it
 // asked the main window for.

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -138,6 +140,24 @@ void WriteLoadingPicture(Index index) {
 inline uint16_t LoadingPictureColour(uint8_t i) {
   return static_cast<uint16_t>((i >> 3) << 11 | ((255 - i) >> 2) << 5);
 }
+
+#ifdef FEN_CONTENT_DIR
+// The content set the build made (FEN_CONTENT_DIR in the environment overrides it).
+inline std::filesystem::path ContentDir() {
+  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
+  return FEN_CONTENT_DIR;
+}
+
+// Every archive of the set and its map folder into `folder`, as links
+// (replacing what is there).
+inline void LinkContentInto(const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(ContentDir())) {
+    if (entry.path().extension() != ".QVC" && entry.path().filename() != "Maps") continue;
+    std::filesystem::remove(folder / entry.path().filename());
+    std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+  }
+}
+#endif
 
 // What the game thread tells the test's helper thread.
 inline std::atomic<plat::HWND> gMain{0};

@@ -1,0 +1,5 @@
+#include "game/input/issuer_calls.h"
+
+IssuerCalls gIssuerCalls;
+
+void IssuerCallsReset() { gIssuerCalls = IssuerCalls{}; }

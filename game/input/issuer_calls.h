@@ -1,0 +1,21 @@
+// What the input handling calls of the command issuers: the orders, item
+// uses, ability casts and renames of the selection, given at a window point
+// (the issuers add the view position). Filled at start-up; tests fill it
+// with fakes.
+#pragma once
+
+#include <cstdint>
+
+#include "game/input/counted_call.h"
+
+struct IssuerCalls {
+  // False when the issuer refused the order (the targeting mode then stays).
+  CountedCall<bool(uint32_t kind, int32_t x, int32_t y)> orderAtPoint;
+  CountedCall<void(uint32_t slot, int32_t x, int32_t y)> useItemOnTarget;
+  CountedCall<void(uint32_t ability, int32_t x, int32_t y)> abilityCast;
+  // The selected own units take the name (at most 15 bytes and a NUL).
+  CountedCall<void(const char* name)> renameSelected;
+};
+extern IssuerCalls gIssuerCalls;
+
+void IssuerCallsReset();

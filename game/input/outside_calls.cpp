@@ -1,0 +1,5 @@
+#include "game/input/outside_calls.h"
+
+OutsideCalls gOutsideCalls;
+
+void OutsideCallsReset() { gOutsideCalls = OutsideCalls{}; }

@@ -1,0 +1,34 @@
+// What the input handling calls of the rest of the game: the in-game pages,
+// replay playback, the trigger texts' skip request, sounds, the players'
+// room records and the in-game sends. Filled at start-up; tests fill it with
+// fakes.
+#pragma once
+
+#include <cstdint>
+
+#include "game/input/counted_call.h"
+
+struct OutsideCalls {
+  // The in-game page step: true when an open page took this frame's input.
+  CountedCall<bool()> inGamePageStep;
+  // The pages of F2, F3 and F4 (by the key's scan code) and the in-game menu.
+  CountedCall<void(uint8_t scan)> openPage;
+  CountedCall<void()> openInGameMenu;
+  CountedCall<bool()> replayPlaying;
+  // Asks the trigger texts and dialog voices to end the current one.
+  CountedCall<void()> skipRequest;
+  CountedCall<void()> playButtonSound;
+  CountedCall<void(uint32_t unit)> playUnitSelectSound;
+  // The players' room records: a slot's name (CP949, NUL-terminated) and
+  // connection id (0 none).
+  CountedCall<const char*(int32_t slot)> playerName;
+  CountedCall<uint32_t(int32_t slot)> playerConnectionId;
+  // The in-game sends: to one connection, to every other player, and a line
+  // to the lobby server.
+  CountedCall<void(uint32_t connection, const uint8_t* data, uint32_t size)> netSendTo;
+  CountedCall<void(const uint8_t* data, uint32_t size)> netBroadcast;
+  CountedCall<void(const char* line)> lobbyChatSend;
+};
+extern OutsideCalls gOutsideCalls;
+
+void OutsideCallsReset();

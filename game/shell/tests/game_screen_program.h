@@ -1,0 +1,27 @@
+// The game screen as tests drive it: a game-thread program that boots the
+// game and starts the two-player map as a local game (the local player in
+// slot 0 against an idle second player), then runs the game loop with a
+// script that queues input at fixed ticks, notes the shared checksum of every
+// tick and looks at drawn frames.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct GameScreenScript {
+  // The game ends after this tick (0: it runs until the player leaves it).
+  uint32_t lastTick = 0;
+  // Before the input step of a pass whose next tick is `tick`: the script's
+  // input for that tick.
+  void (*input)(uint32_t tick) = nullptr;
+  // After a frame was drawn, with the tick it shows.
+  void (*frame)(uint32_t tick) = nullptr;
+};
+extern GameScreenScript gGameScreenScript;
+// The shared checksum after each tick, by tick (index 0 unused).
+extern std::vector<uint64_t> gGameScreenChecksums;
+// False when the map did not load or the game did not start.
+extern bool gGameScreenStarted;
+
+// The game thread's program (SetGameThreadProgram).
+void GameScreenProgram();
