@@ -87,7 +87,7 @@ BENCHMARK(BM_BoxSelect)->Unit(benchmark::kMicrosecond);
 void BM_MapMouseInput(benchmark::State& state) {
   Spread(800, 480);
   gPlayerSlots.userPlayer = 0;
-  gInputCalls.pointer = [](int32_t* x, int32_t* y) { *x = 400, *y = 240; };
+  gSelectionInputCalls.pointer = [](int32_t* x, int32_t* y) { *x = 400, *y = 240; };
   BoxOverTheView();
   // The pointer on ground no unit covers.
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next)

@@ -40,7 +40,7 @@ void Rename(std::string_view text) {
   const std::string_view name = CutToWholeChars(text.substr(1, kRenameBytes), kRenameBytes - 1);
   char field[kRenameBytes] = {};
   std::memcpy(field, name.data(), name.size());
-  gIssuerCalls.renameSelected(field);
+  gInputIssuerCalls.renameSelected(field);
 }
 
 void SendByTarget(const std::string& message) {
@@ -51,7 +51,7 @@ void SendByTarget(const std::string& message) {
   const uint32_t local = gPlayerSlots.userPlayer;
   const uint32_t allies = PLAYER_SETUP_SLOTS > static_cast<int>(local) ? gPlayerSlots.allianceMask[local] : 0;
   if (gChatLine.target == CHAT_TO_ALL) {
-    gOutsideCalls.netBroadcast(bytes, size);
+    gInputOutsideCalls.netBroadcast(bytes, size);
     return;
   }
   for (int32_t p = 0; p < kPlayers; ++p) {
@@ -65,18 +65,18 @@ void SendByTarget(const std::string& message) {
       default: break;
     }
     if (!to) continue;
-    const uint32_t connection = gOutsideCalls.playerConnectionId(p);
-    if (connection != 0) gOutsideCalls.netSendTo(connection, bytes, size);
+    const uint32_t connection = gInputOutsideCalls.playerConnectionId(p);
+    if (connection != 0) gInputOutsideCalls.netSendTo(connection, bytes, size);
   }
 }
 
 void SendNetwork(std::string_view text) {
   if (text.front() == '/') {
     const std::string line(text);
-    gOutsideCalls.lobbyChatSend(line.c_str());
+    gInputOutsideCalls.lobbyChatSend(line.c_str());
     return;
   }
-  const char* name = gOutsideCalls.playerName(static_cast<int32_t>(gPlayerSlots.userPlayer));
+  const char* name = gInputOutsideCalls.playerName(static_cast<int32_t>(gPlayerSlots.userPlayer));
   std::string message;
   MessageSegmentAppend(message, kNetworkColour, std::string(name ? name : "") + "> ");
   MessageSegmentAppend(message, kNetworkColour, text);
@@ -85,7 +85,7 @@ void SendNetwork(std::string_view text) {
 }
 
 void EchoLocal(std::string_view text) {
-  if (!gOutsideCalls.replayPlaying() && CheatCheck()) return;
+  if (!gInputOutsideCalls.replayPlaying() && CheatCheck()) return;
   const char* name = gMessageLines.Line(CHAT_ECHO_NAME_LINE);
   if (name == nullptr || name[0] == 0) return;
   std::string message;
@@ -111,7 +111,7 @@ void Send() {
 }  // namespace
 
 void ChatLineOpen() {
-  gLayoutCalls.imeRestore();
+  gInputLayoutCalls.imeRestore();
   ChatLine& c = gChatLine;
   c.open = 1;
   c.caret = 1;
@@ -146,5 +146,5 @@ void ChatLineClose() {
   gChatLine.open = 0;
   gChatLine.caret = 0;
   gChatLine.text[0] = 0;
-  if (wasOpen) gLayoutCalls.imeRemember();
+  if (wasOpen) gInputLayoutCalls.imeRemember();
 }

@@ -54,7 +54,7 @@ bool CheatCheck() {
   if (action == CHEAT_NO_ACTION) return false;
   if (action >= kFirstStageOnly && action <= kLastStageOnly && gMapHeaderBlock.localGame != 0) return false;
   if (action == kNeedsOwnPrimary) {
-    const uint32_t primary = gSelectionCalls.primaryUnit();
+    const uint32_t primary = gInputSelectionCalls.primaryUnit();
     if (primary == 0 || !UnitOffsetValid(primary) || UnitAt(primary).owner != gPlayerSlots.userPlayer) return false;
   }
   SendCommand(CommandWord(gPlayerSlots.userPlayer, CMD_CHEAT), static_cast<uint32_t>(action), 0, 0, 0, 0);

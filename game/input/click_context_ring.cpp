@@ -23,7 +23,7 @@ void ClickContextPush() {
   if (next == ring.readPos.load(std::memory_order_acquire)) return;
   uint32_t words[5];
   for (int i = 0; i < 5; ++i) {
-    const std::atomic<uint32_t>* word = gSelectionCalls.clickWords[i];
+    const std::atomic<uint32_t>* word = gInputSelectionCalls.clickWords[i];
     words[i] = word ? word->load(std::memory_order_relaxed) : 0;
   }
   gClickWordReads.fetch_add(1, std::memory_order_relaxed);
@@ -48,8 +48,8 @@ void ClickContextReset() {
   ClickContextRing& ring = gClickContextRing;
   ring.writePos.store(0, std::memory_order_relaxed);
   ring.readPos.store(0, std::memory_order_release);
-  gPanelCalls.panelModeReset();
-  gSelectionCalls.dragBoxClear();
+  gInputPanelCalls.panelModeReset();
+  gInputSelectionCalls.dragBoxClear();
 }
 
 uint32_t ClickContextsWaiting() {

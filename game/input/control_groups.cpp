@@ -33,14 +33,14 @@ uint32_t GroupOf(const UnitRecord& r) { return r.selection & SELECTION_GROUP; }
 bool Selected(const UnitRecord& r) { return (r.selection & SELECTION_SELECTED) != 0; }
 
 bool OwnPrimary() {
-  const uint32_t primary = gSelectionCalls.primaryUnit();
+  const uint32_t primary = gInputSelectionCalls.primaryUnit();
   return primary != 0 && UnitOffsetValid(primary) && UnitAt(primary).owner == gPlayerSlots.userPlayer;
 }
 
 }  // namespace
 
 void GroupSelect(uint32_t group) {
-  SelectionCalls& s = gSelectionCalls;
+  InputSelectionCalls& s = gInputSelectionCalls;
   s.panelListReset();
   s.selectionClear();
   s.pickStateClear();
@@ -57,7 +57,7 @@ void GroupSelect(uint32_t group) {
     return ++taken < GROUP_SELECT_LIMIT;
   });
   const uint32_t primary = s.primaryUnit();
-  if (primary != 0) gOutsideCalls.playUnitSelectSound(primary);
+  if (primary != 0) gInputOutsideCalls.playUnitSelectSound(primary);
 }
 
 void GroupCycle() {
@@ -104,7 +104,7 @@ void GroupCentre() {
     maxY = std::max(maxY, r.y);
     return true;
   });
-  if (any) gLayoutCalls.viewCentreOn(minX + (maxX - minX) / 2, minY + (maxY - minY) / 2);
+  if (any) gInputLayoutCalls.viewCentreOn(minX + (maxX - minX) / 2, minY + (maxY - minY) / 2);
 }
 
 void GroupKey(uint32_t group) {
@@ -121,7 +121,7 @@ void GroupKey(uint32_t group) {
     return;
   }
   GroupSelect(group);
-  if (gSelectionCalls.primaryUnit() == 0) return;
+  if (gInputSelectionCalls.primaryUnit() == 0) return;
   const uint32_t now = plat::ActiveClock().Now();
   if (group == gLastGroupKey && now - gLastGroupTime <= GROUP_DOUBLE_PRESS_MS) GroupCentre();
   gLastGroupKey = group;

@@ -33,79 +33,79 @@ bool OwnUnit(uint32_t unit) {
 
 // A click on the panel, the minimap or the opaque interface picture.
 bool InterfaceTakesLeft(int32_t x, int32_t y) {
-  return gSelectionCalls.panelPress(x, y) || gLayoutCalls.minimapPress(x, y) ||
-         gLayoutCalls.overInterfacePanel(x, y);
+  return gInputSelectionCalls.panelPress(x, y) || gInputLayoutCalls.minimapPress(x, y) ||
+         gInputLayoutCalls.overInterfacePanel(x, y);
 }
 
 // The primary unit's selection voice: for a neutral or own unit, an observer
 // or a replay.
 void SelectionVoice() {
-  const uint32_t primary = gSelectionCalls.primaryUnit();
+  const uint32_t primary = gInputSelectionCalls.primaryUnit();
   if (primary == 0 || !UnitOffsetValid(primary)) return;
   const uint32_t owner = UnitAt(primary).owner;
   const uint32_t local = gPlayerSlots.userPlayer;
   if (owner >= kFirstNeutralOwner || owner == local ||
-      gPlayerSlots.types[local % PLAYER_SETUP_SLOTS] == kPlayerTypeObserver || gOutsideCalls.replayPlaying())
-    gOutsideCalls.playUnitSelectSound(primary);
+      gPlayerSlots.types[local % PLAYER_SETUP_SLOTS] == kPlayerTypeObserver || gInputOutsideCalls.replayPlaying())
+    gInputOutsideCalls.playUnitSelectSound(primary);
 }
 
 void LeftDown(int32_t x, int32_t y) {
   if (InterfaceTakesLeft(x, y)) return;
   const uint32_t mode = gClick.targetingMode;
   if (mode == kUseItemMode) {
-    gIssuerCalls.useItemOnTarget(gSelectionCalls.itemSlotTarget(), x, y);
-    gPanelCalls.panelModeReset();
+    gInputIssuerCalls.useItemOnTarget(gInputSelectionCalls.itemSlotTarget(), x, y);
+    gInputPanelCalls.panelModeReset();
   } else if (mode >= kFirstAbilityMode) {
-    gIssuerCalls.abilityCast(mode - kFirstAbilityMode, x, y);
-    gPanelCalls.panelModeReset();
+    gInputIssuerCalls.abilityCast(mode - kFirstAbilityMode, x, y);
+    gInputPanelCalls.panelModeReset();
   } else if (mode != 0) {
     // A refused order keeps the mode waiting for another click.
-    if (gIssuerCalls.orderAtPoint(mode, x, y)) gPanelCalls.panelModeReset();
+    if (gInputIssuerCalls.orderAtPoint(mode, x, y)) gInputPanelCalls.panelModeReset();
   } else {
-    gSelectionCalls.dragBoxStart(gViewX, gViewY, x, y);
+    gInputSelectionCalls.dragBoxStart(gViewX, gViewY, x, y);
   }
 }
 
 void LeftUp(int32_t x, int32_t y) {
-  gLayoutCalls.minimapDragEnd();
-  if (!gSelectionCalls.dragBoxActive()) {
-    gSelectionCalls.panelRelease(x, y);
+  gInputLayoutCalls.minimapDragEnd();
+  if (!gInputSelectionCalls.dragBoxActive()) {
+    gInputSelectionCalls.panelRelease(x, y);
     return;
   }
-  gSelectionCalls.dragBoxEnd(gViewX, gViewY, x, y);
-  gSelectionCalls.boxSelect();
-  gPanelCalls.panelModeReset();
+  gInputSelectionCalls.dragBoxEnd(gViewX, gViewY, x, y);
+  gInputSelectionCalls.boxSelect();
+  gInputPanelCalls.panelModeReset();
   SelectionVoice();
-  gSelectionCalls.panelRelease(x, y);
-  gSelectionCalls.dragBoxClear();
+  gInputSelectionCalls.panelRelease(x, y);
+  gInputSelectionCalls.dragBoxClear();
 }
 
 void RightDown(int32_t x, int32_t y) {
   if (gClick.targetingMode != 0) {
-    gPanelCalls.panelModeReset();
-    gOutsideCalls.playButtonSound();
+    gInputPanelCalls.panelModeReset();
+    gInputOutsideCalls.playButtonSound();
     return;
   }
-  if (gSelectionCalls.panelRightPress(x, y) || gLayoutCalls.minimapRightPress(x, y) ||
-      gLayoutCalls.overInterfacePanel(x, y))
+  if (gInputSelectionCalls.panelRightPress(x, y) || gInputLayoutCalls.minimapRightPress(x, y) ||
+      gInputLayoutCalls.overInterfacePanel(x, y))
     return;
-  if (gClick.cursorOrder != 0) gIssuerCalls.orderAtPoint(gClick.cursorOrder, x, y);
+  if (gClick.cursorOrder != 0) gInputIssuerCalls.orderAtPoint(gClick.cursorOrder, x, y);
 }
 
 void LeftDouble(int32_t x, int32_t y) {
   if (InterfaceTakesLeft(x, y)) return;
-  const uint32_t unit = gSelectionCalls.unitUnderPoint(x, y);
+  const uint32_t unit = gInputSelectionCalls.unitUnderPoint(x, y);
   if (unit == 0) return;
   if (!OwnUnit(unit) || UnitAt(unit).type >= kFirstBuildingType) {
     LeftUp(x, y);
     return;
   }
-  gSelectionCalls.dragBoxStart(gViewX, gViewY, x, y);
-  gSelectionCalls.dragBoxEnd(gViewX, gViewY, x, y);
-  const uint32_t primary = gSelectionCalls.primaryUnit();
-  if (!(ShiftDown() && (primary == 0 || OwnUnit(primary)))) gSelectionCalls.selectionClear();
-  gSelectionCalls.selectSameTypeOnScreen();
-  gPanelCalls.panelModeReset();
+  gInputSelectionCalls.dragBoxStart(gViewX, gViewY, x, y);
+  gInputSelectionCalls.dragBoxEnd(gViewX, gViewY, x, y);
+  const uint32_t primary = gInputSelectionCalls.primaryUnit();
+  if (!(ShiftDown() && (primary == 0 || OwnUnit(primary)))) gInputSelectionCalls.selectionClear();
+  gInputSelectionCalls.selectSameTypeOnScreen();
+  gInputPanelCalls.panelModeReset();
   SelectionVoice();
 }
 
@@ -115,9 +115,9 @@ void MouseEventDispatch() {
   const CurrentInputEvent& e = gInputState.current;
   const int32_t x = e.x, y = e.y;
   if (gInputLock != 0) {
-    gSelectionCalls.dragBoxClear();
-    if (e.mouseEvent == kMouseLeftDown) gSelectionCalls.panelPress(x, y);
-    if (e.mouseEvent == kMouseLeftUp) gSelectionCalls.panelRelease(x, y);
+    gInputSelectionCalls.dragBoxClear();
+    if (e.mouseEvent == kMouseLeftDown) gInputSelectionCalls.panelPress(x, y);
+    if (e.mouseEvent == kMouseLeftUp) gInputSelectionCalls.panelRelease(x, y);
     return;
   }
   switch (e.mouseEvent) {
@@ -125,7 +125,7 @@ void MouseEventDispatch() {
     case kMouseLeftUp: LeftUp(x, y); break;
     case kMouseRightDown:
     case kMouseRightDouble: RightDown(x, y); break;
-    case kMouseRightUp: gSelectionCalls.panelRightRelease(x, y); break;
+    case kMouseRightUp: gInputSelectionCalls.panelRightRelease(x, y); break;
     case kMouseLeftDouble: LeftDouble(x, y); break;
     case kMouseMiddleDown: GroupCycle(); break;
     default: break;
@@ -147,20 +147,20 @@ void GameEventDrain() {
 }
 
 void GameInput() {
-  if (!gOutsideCalls.inGamePageStep()) {
+  if (!gInputOutsideCalls.inGamePageStep()) {
     GameEventDrain();
     if (gInputLock != 0) {
-      gPanelCalls.buildPanelButtons();
+      gInputPanelCalls.buildPanelButtons();
       return;
     }
   }
-  gLayoutCalls.minimapDragFollow();
+  gInputLayoutCalls.minimapDragFollow();
   ViewEdgeScroll();
   if (gScroll.scrolled) {
     CursorSetImage(static_cast<int32_t>(gScroll.cursorCode));
   } else {
-    gSelectionCalls.mapMouseInput();
+    gInputSelectionCalls.mapMouseInput();
   }
   ScrollAccelerate();
-  gPanelCalls.buildPanelButtons();
+  gInputPanelCalls.buildPanelButtons();
 }

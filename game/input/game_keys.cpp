@@ -32,25 +32,25 @@ bool Multiplayer() { return gMultiplayer.load(std::memory_order_acquire) != 0; }
 // when there is no such button.
 bool PressButton(int32_t index, uint32_t refusedFlags) {
   if (index < 0) return false;
-  if ((gPanelCalls.buttonFlags(index) & refusedFlags) != 0) return false;
-  gSelectionCalls.panelButtonExecute(index);
-  gOutsideCalls.playButtonSound();
+  if ((gInputPanelCalls.buttonFlags(index) & refusedFlags) != 0) return false;
+  gInputSelectionCalls.panelButtonExecute(index);
+  gInputOutsideCalls.playButtonSound();
   return true;
 }
 
 void Escape() {
-  if (gSelectionCalls.targetingMode() != 0) {
-    gPanelCalls.panelModeReset();
-    gOutsideCalls.playButtonSound();
+  if (gInputSelectionCalls.targetingMode() != 0) {
+    gInputPanelCalls.panelModeReset();
+    gInputOutsideCalls.playButtonSound();
     return;
   }
-  if (!PressButton(gSelectionCalls.panelFindById(kEscButton), PANEL_BUTTON_DISABLED) && !Multiplayer())
-    gOutsideCalls.skipRequest();
+  if (!PressButton(gInputSelectionCalls.panelFindById(kEscButton), PANEL_BUTTON_DISABLED) && !Multiplayer())
+    gInputOutsideCalls.skipRequest();
 }
 
 // F2 and F3: bookmarks in a network game, else their pages; F4 its page.
 void PageKey(uint8_t scan) {
-  gOutsideCalls.openPage(scan);
+  gInputOutsideCalls.openPage(scan);
   CatchUpResync();
 }
 
@@ -67,12 +67,12 @@ void KeyTable(uint8_t scan) {
       return;
     case kScanTab:
       gSetupData.displayFlags ^= kDisplayFlagPanelSide;
-      gLayoutCalls.interfaceLayout(gDisplayState.width);
+      gInputLayoutCalls.interfaceLayout(gDisplayState.width);
       SetupDataWrite();
       return;
     case kScanGrave: GroupCycle(); return;
     case kScanSpace:
-      if (gLastAlertPoint.x != -1) gLayoutCalls.viewCentreOn(gLastAlertPoint.x, gLastAlertPoint.y);
+      if (gLastAlertPoint.x != -1) gInputLayoutCalls.viewCentreOn(gLastAlertPoint.x, gLastAlertPoint.y);
       return;
     case kScanF1: BookmarkKey(0); return;
     case kScanF2:
@@ -84,7 +84,7 @@ void KeyTable(uint8_t scan) {
       }
       return;
     case kScanF4: PageKey(scan); return;
-    case kScanF10: gOutsideCalls.openInGameMenu(); return;
+    case kScanF10: gInputOutsideCalls.openInGameMenu(); return;
     case kScanF11: gShowFps ^= 1; return;
     default: break;
   }
@@ -93,7 +93,7 @@ void KeyTable(uint8_t scan) {
   } else if (scan >= kScanF5 && scan <= kScanF9) {
     BookmarkKey(scan - kScanF1);
   } else if (const uint8_t letter = UsLayoutChar(scan); letter != 0) {
-    PressButton(gSelectionCalls.panelFindByHotkey(letter), PANEL_BUTTON_NO_HOTKEY);
+    PressButton(gInputSelectionCalls.panelFindByHotkey(letter), PANEL_BUTTON_NO_HOTKEY);
   }
 }
 

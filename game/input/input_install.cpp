@@ -41,7 +41,7 @@ ChatLineView ChatView() {
   view.open = gChatLine.open != 0;
   view.target = gChatLine.target;
   view.text = gChatLine.text;
-  const char* composing = gLayoutCalls.imeComposition();
+  const char* composing = gInputLayoutCalls.imeComposition();
   view.composition = composing ? composing : "";
   return view;
 }
@@ -59,7 +59,7 @@ void GameInputInstall() {
   gRenderFrameCalls.chatLine = ChatView;
   gRenderFrameCalls.chatLineClose = ChatLineClose;
   // What the game has built of the rest.
-  gOutsideCalls.playButtonSound = PlayButtonSound;
-  gOutsideCalls.playUnitSelectSound = PlayUnitSelectSound;
-  gOutsideCalls.replayPlaying = SessionReplayPlaying;
+  gInputOutsideCalls.playButtonSound = PlayButtonSound;
+  gInputOutsideCalls.playUnitSelectSound = PlayUnitSelectSound;
+  gInputOutsideCalls.replayPlaying = SessionReplayPlaying;
 }

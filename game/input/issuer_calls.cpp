@@ -1,5 +1,5 @@
 #include "game/input/issuer_calls.h"
 
-IssuerCalls gIssuerCalls;
+InputIssuerCalls gInputIssuerCalls;
 
-void IssuerCallsReset() { gIssuerCalls = IssuerCalls{}; }
+void InputIssuerCallsReset() { gInputIssuerCalls = InputIssuerCalls{}; }

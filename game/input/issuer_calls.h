@@ -8,7 +8,7 @@
 
 #include "game/input/counted_call.h"
 
-struct IssuerCalls {
+struct InputIssuerCalls {
   // False when the issuer refused the order (the targeting mode then stays).
   CountedCall<bool(uint32_t kind, int32_t x, int32_t y)> orderAtPoint;
   CountedCall<void(uint32_t slot, int32_t x, int32_t y)> useItemOnTarget;
@@ -16,6 +16,6 @@ struct IssuerCalls {
   // The selected own units take the name (at most 15 bytes and a NUL).
   CountedCall<void(const char* name)> renameSelected;
 };
-extern IssuerCalls gIssuerCalls;
+extern InputIssuerCalls gInputIssuerCalls;
 
-void IssuerCallsReset();
+void InputIssuerCallsReset();

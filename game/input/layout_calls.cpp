@@ -1,5 +1,5 @@
 #include "game/input/layout_calls.h"
 
-LayoutCalls gLayoutCalls;
+InputLayoutCalls gInputLayoutCalls;
 
-void LayoutCallsReset() { gLayoutCalls = LayoutCalls{}; }
+void InputLayoutCallsReset() { gInputLayoutCalls = InputLayoutCalls{}; }

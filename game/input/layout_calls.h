@@ -6,7 +6,7 @@
 
 #include "game/input/counted_call.h"
 
-struct LayoutCalls {
+struct InputLayoutCalls {
   CountedCall<void()> minimapDragFollow;
   CountedCall<void()> minimapDragEnd;
   // True when the minimap or the opaque interface picture took the click.
@@ -25,6 +25,6 @@ struct LayoutCalls {
   CountedCall<void()> imeRemember;
   CountedCall<const char*()> imeComposition;
 };
-extern LayoutCalls gLayoutCalls;
+extern InputLayoutCalls gInputLayoutCalls;
 
-void LayoutCallsReset();
+void InputLayoutCallsReset();

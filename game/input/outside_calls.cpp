@@ -1,5 +1,5 @@
 #include "game/input/outside_calls.h"
 
-OutsideCalls gOutsideCalls;
+InputOutsideCalls gInputOutsideCalls;
 
-void OutsideCallsReset() { gOutsideCalls = OutsideCalls{}; }
+void InputOutsideCallsReset() { gInputOutsideCalls = InputOutsideCalls{}; }

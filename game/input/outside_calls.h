@@ -8,7 +8,7 @@
 
 #include "game/input/counted_call.h"
 
-struct OutsideCalls {
+struct InputOutsideCalls {
   // The in-game page step: true when an open page took this frame's input.
   CountedCall<bool()> inGamePageStep;
   // The pages of F2, F3 and F4 (by the key's scan code) and the in-game menu.
@@ -29,6 +29,6 @@ struct OutsideCalls {
   CountedCall<void(const uint8_t* data, uint32_t size)> netBroadcast;
   CountedCall<void(const char* line)> lobbyChatSend;
 };
-extern OutsideCalls gOutsideCalls;
+extern InputOutsideCalls gInputOutsideCalls;
 
-void OutsideCallsReset();
+void InputOutsideCallsReset();

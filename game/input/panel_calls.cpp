@@ -1,5 +1,5 @@
 #include "game/input/panel_calls.h"
 
-PanelCalls gPanelCalls;
+InputPanelCalls gInputPanelCalls;
 
-void PanelCallsReset() { gPanelCalls = PanelCalls{}; }
+void InputPanelCallsReset() { gInputPanelCalls = InputPanelCalls{}; }

@@ -12,13 +12,13 @@ inline constexpr uint32_t PANEL_BUTTON_DISABLED = 2;
 // Buttons with any of these flags never take a hotkey.
 inline constexpr uint32_t PANEL_BUTTON_NO_HOTKEY = 0x36;
 
-struct PanelCalls {
+struct InputPanelCalls {
   CountedCall<void()> buildPanelButtons;
   CountedCall<uint32_t(int32_t index)> buttonFlags;
   // Cancels the targeting mode. Also run under the input library's producer
   // lock (the input reset), so it must never wait.
   CountedCall<void()> panelModeReset;
 };
-extern PanelCalls gPanelCalls;
+extern InputPanelCalls gInputPanelCalls;
 
-void PanelCallsReset();
+void InputPanelCallsReset();

@@ -1,9 +1,9 @@
 #include "game/input/selection_calls.h"
 
-SelectionCalls gSelectionCalls;
+InputSelectionCalls gInputSelectionCalls;
 std::atomic<uint32_t> gClickWordReads{0};
 
-void SelectionCallsReset() {
-  gSelectionCalls = SelectionCalls{};
+void InputSelectionCallsReset() {
+  gInputSelectionCalls = InputSelectionCalls{};
   gClickWordReads.store(0, std::memory_order_relaxed);
 }

@@ -8,7 +8,7 @@
 
 #include "game/input/counted_call.h"
 
-struct SelectionCalls {
+struct InputSelectionCalls {
   // The five live words a click context copies, in its order (targeting mode,
   // cursor order, hover kind, hover object, building to place). The window
   // thread reads them while the game thread writes them, so they are atomic;
@@ -45,8 +45,8 @@ struct SelectionCalls {
   CountedCall<void(int32_t viewX, int32_t viewY, int32_t x, int32_t y)> dragBoxEnd;
   CountedCall<void()> dragBoxClear;
 };
-extern SelectionCalls gSelectionCalls;
+extern InputSelectionCalls gInputSelectionCalls;
 // Reads of the click words (window thread), counted apart.
 extern std::atomic<uint32_t> gClickWordReads;
 
-void SelectionCallsReset();
+void InputSelectionCallsReset();

@@ -52,7 +52,7 @@ void ScrollUpToMax(int32_t& view, int32_t max) {
 }  // namespace
 
 int32_t ScrollStep() {
-  if (gOutsideCalls.replayPlaying()) {
+  if (gInputOutsideCalls.replayPlaying()) {
     const uint32_t slot = plat::ActiveClock().Now() / kReplaySlotMs;
     if (slot == gScroll.lastSlot) return 0;
     gScroll.lastSlot = slot;
@@ -64,8 +64,8 @@ int32_t ScrollStep() {
 
 void ScrollLeft() { ScrollDownTo0(gViewX); }
 void ScrollUp() { ScrollDownTo0(gViewY); }
-void ScrollRight() { ScrollUpToMax(gViewX, gLayoutCalls.viewMaxX()); }
-void ScrollDown() { ScrollUpToMax(gViewY, gLayoutCalls.viewMaxY()); }
+void ScrollRight() { ScrollUpToMax(gViewX, gInputLayoutCalls.viewMaxX()); }
+void ScrollDown() { ScrollUpToMax(gViewY, gInputLayoutCalls.viewMaxY()); }
 
 void ViewEdgeScroll() {
   ScrollState& s = gScroll;

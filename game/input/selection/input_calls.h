@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct InputCalls {
+struct SelectionInputCalls {
   void (*pointer)(int32_t* x, int32_t* y) = nullptr;
   void (*eventPoint)(int32_t* x, int32_t* y) = nullptr;
   bool (*shiftDown)() = nullptr;
@@ -14,5 +14,5 @@ struct InputCalls {
   void (*setClickObject)(uint32_t object) = nullptr;
   uint32_t calls = 0;
 };
-extern InputCalls gInputCalls;
-void InputCallsReset();
+extern SelectionInputCalls gSelectionInputCalls;
+void SelectionInputCallsReset();

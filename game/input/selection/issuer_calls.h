@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-struct IssuerCalls {
+struct SelectionIssuerCalls {
   void (*order)(uint32_t kind) = nullptr;             // an order kind given at once
   void (*train)(uint32_t type) = nullptr;
   void (*trainAvatar)(uint32_t avatar) = nullptr;
@@ -21,6 +21,6 @@ struct IssuerCalls {
   void (*makeItem)(uint32_t item) = nullptr;
   uint32_t calls = 0;
 };
-extern IssuerCalls gIssuerCalls;
+extern SelectionIssuerCalls gSelectionIssuerCalls;
 // The entries that give world requests directly.
-void IssuerCallsReset();
+void SelectionIssuerCallsReset();

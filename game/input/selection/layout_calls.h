@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-struct LayoutCalls {
+struct SelectionLayoutCalls {
   // The top of the interface panel: the map area's height (unset: 600 - 120).
   int32_t (*panelTop)() = nullptr;
   bool (*overInterfacePanel)(int32_t x, int32_t y) = nullptr;
@@ -12,5 +12,5 @@ struct LayoutCalls {
   void (*viewCentreOn)(int32_t x, int32_t y) = nullptr;
   uint32_t calls = 0;
 };
-extern LayoutCalls gLayoutCalls;
-void LayoutCallsReset();
+extern SelectionLayoutCalls gSelectionLayoutCalls;
+void SelectionLayoutCallsReset();

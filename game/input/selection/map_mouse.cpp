@@ -25,10 +25,10 @@ namespace {
 
 constexpr int32_t kImageGather = 16, kImageResource = 36;
 
-void Pointer(int32_t& x, int32_t& y) { NarrowDo(gInputCalls, gInputCalls.pointer, &x, &y); }
+void Pointer(int32_t& x, int32_t& y) { NarrowDo(gSelectionInputCalls, gSelectionInputCalls.pointer, &x, &y); }
 bool Building(uint32_t unit) { return static_cast<int32_t>(UnitAt(unit).type) >= FIRST_BUILDING_TYPE; }
-void TooltipNow(uint32_t kind) { NarrowDo(gPanelCalls, gPanelCalls.tooltipNow, kind); }
-uint32_t Capabilities() { return NarrowCall(gPanelCalls, gPanelCalls.capabilities, 0u); }
+void TooltipNow(uint32_t kind) { NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.tooltipNow, kind); }
+uint32_t Capabilities() { return NarrowCall(gSelectionPanelCalls, gSelectionPanelCalls.capabilities, 0u); }
 
 // The cursor order and the cursor it shows.
 void Show(uint32_t state, uint32_t now) {
@@ -43,7 +43,7 @@ uint32_t OwnHoverState(uint32_t primary, uint32_t hovered) {
   if ((Capabilities() & CAN_REPAIR) && (gUnitTypes[h.type].targetFlags & 1) && h.hp < h.maxHp) return 3;
   if (!Building(hovered) && (h.abilities & ABILITY_TRANSPORT)) {
     const int32_t capacity = UnitCargoCapacity(hovered);
-    const int32_t smallest = NarrowCall(gPanelCalls, gPanelCalls.smallestBoarding, 0);
+    const int32_t smallest = NarrowCall(gSelectionPanelCalls, gSelectionPanelCalls.smallestBoarding, 0);
     if (h.carry < capacity && smallest > 0 && capacity - h.carry >= smallest) return 10;
   }
   (void)primary;
@@ -82,7 +82,7 @@ void HoverCursor(uint32_t primary, uint32_t now) {
   const bool unitPrimary = !Building(primary);
   switch (gHoverKind) {
     case HOVER_MAP:
-      NarrowDo(gPanelCalls, gPanelCalls.tooltipClear);
+      NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.tooltipClear);
       if (unitPrimary) Show(4, now);
       else Arrow(now);
       return;
@@ -151,12 +151,12 @@ void HoverUpdate() {
   }
   int32_t px = 0, py = 0;
   Pointer(px, py);
-  if (NarrowCall(gLayoutCalls, gLayoutCalls.inMinimap, false, px, py)) {
+  if (NarrowCall(gSelectionLayoutCalls, gSelectionLayoutCalls.inMinimap, false, px, py)) {
     gHoverKind = HOVER_MINIMAP;
-    NarrowDo(gLayoutCalls, gLayoutCalls.minimapOrigin, &gTooltipX, &gTooltipY);
+    NarrowDo(gSelectionLayoutCalls, gSelectionLayoutCalls.minimapOrigin, &gTooltipX, &gTooltipY);
     return;
   }
-  if (NarrowCall(gLayoutCalls, gLayoutCalls.overInterfacePanel, false, px, py)) {
+  if (NarrowCall(gSelectionLayoutCalls, gSelectionLayoutCalls.overInterfacePanel, false, px, py)) {
     gHoverKind = HOVER_PANEL;
     return;
   }
@@ -164,8 +164,8 @@ void HoverUpdate() {
     gHoverObject = unit;
     if (Building(unit) && HoverMapObject(px, py)) return;
     const uint32_t owner = UnitAt(unit).owner;
-    gHoverKind = owner == LocalPlayer() ? HOVER_OWN
-                 : (owner < 32 && (PlayerAllianceMask(LocalPlayer()) >> owner & 1)) ? HOVER_ALLIED
+    gHoverKind = owner == LocalUserPlayer() ? HOVER_OWN
+                 : (owner < 32 && (PlayerAllianceMask(LocalUserPlayer()) >> owner & 1)) ? HOVER_ALLIED
                                                                                      : HOVER_OTHER;
     return;
   }
@@ -183,7 +183,7 @@ void HoverUpdate() {
 void MapMouseInput() {
   const uint32_t now = TimerNow();
   HoverUpdate();
-  NarrowDo(gPanelCalls, gPanelCalls.tooltipOffer, gHoverKind, gTooltipX, gTooltipY);
+  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.tooltipOffer, gHoverKind, gTooltipX, gTooltipY);
   switch (gHoverKind) {
     case 2: case 5: case 13: case 14: case 15: case 18: case 19: case 20:
       TooltipNow(gHoverKind);
@@ -197,7 +197,7 @@ void MapMouseInput() {
     default: break;
   }
   const uint32_t primary = gPrimaryUnit;
-  if (!UnitOffsetValid(primary) || UnitAt(primary).owner != LocalPlayer() ||
+  if (!UnitOffsetValid(primary) || UnitAt(primary).owner != LocalUserPlayer() ||
       UnitAt(primary).type >= static_cast<uint32_t>(UNIT_TYPE_COUNT))
     return CursorShowState(0, now);
   if (gTargetingMode != 0) return TargetingCursor(now);

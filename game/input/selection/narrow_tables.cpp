@@ -4,12 +4,12 @@
 #include "game/input/selection/panel_calls.h"
 #include "game/input/selection/unbuilt_calls.h"
 
-PanelCalls gPanelCalls;
-LayoutCalls gLayoutCalls;
-InputCalls gInputCalls;
-UnbuiltCalls gUnbuiltCalls;
+SelectionPanelCalls gSelectionPanelCalls;
+SelectionLayoutCalls gSelectionLayoutCalls;
+SelectionInputCalls gSelectionInputCalls;
+SelectionUnbuiltCalls gSelectionUnbuiltCalls;
 
-void PanelCallsReset() { gPanelCalls = {}; }
-void LayoutCallsReset() { gLayoutCalls = {}; }
-void InputCallsReset() { gInputCalls = {}; }
-void UnbuiltCallsReset() { gUnbuiltCalls = {}; }
+void SelectionPanelCallsReset() { gSelectionPanelCalls = {}; }
+void SelectionLayoutCallsReset() { gSelectionLayoutCalls = {}; }
+void SelectionInputCallsReset() { gSelectionInputCalls = {}; }
+void SelectionUnbuiltCallsReset() { gSelectionUnbuiltCalls = {}; }

@@ -10,7 +10,7 @@
 #include "world/orders/order_requests.h"
 #include "world/units/unit_bits.h"
 
-IssuerCalls gIssuerCalls;
+SelectionIssuerCalls gSelectionIssuerCalls;
 
 namespace {
 
@@ -18,13 +18,13 @@ template <typename F>
 void EachSelectedOwn(F f) {
   WalkLive([&](uint32_t unit) {
     const UnitRecord& u = UnitAt(unit);
-    if ((u.selection & SELECTION_SELECTED) && u.owner == LocalPlayer()) f(unit);
+    if ((u.selection & SELECTION_SELECTED) && u.owner == LocalUserPlayer()) f(unit);
     return false;
   });
 }
 
 uint32_t OwnPrimary() {
-  return UnitOffsetValid(gPrimaryUnit) && UnitAt(gPrimaryUnit).owner == LocalPlayer() ? gPrimaryUnit : 0;
+  return UnitOffsetValid(gPrimaryUnit) && UnitAt(gPrimaryUnit).owner == LocalUserPlayer() ? gPrimaryUnit : 0;
 }
 
 void Order(uint32_t kind) {
@@ -57,11 +57,11 @@ void Cast(uint32_t ability) {
 
 }  // namespace
 
-void IssuerCallsReset() {
-  gIssuerCalls = {};
-  gIssuerCalls.order = Order;
-  gIssuerCalls.train = Train;
-  gIssuerCalls.research = Research;
-  gIssuerCalls.makeItem = MakeItem;
-  gIssuerCalls.cast = Cast;
+void SelectionIssuerCallsReset() {
+  gSelectionIssuerCalls = {};
+  gSelectionIssuerCalls.order = Order;
+  gSelectionIssuerCalls.train = Train;
+  gSelectionIssuerCalls.research = Research;
+  gSelectionIssuerCalls.makeItem = MakeItem;
+  gSelectionIssuerCalls.cast = Cast;
 }

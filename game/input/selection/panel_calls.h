@@ -20,7 +20,7 @@ inline constexpr uint32_t CAN_REPAIR = 0x08;
 inline constexpr uint32_t CAN_ATTACK = 0x20;
 inline constexpr uint32_t CAN_GATHER = 0x80;
 
-struct PanelCalls {
+struct SelectionPanelCalls {
   int32_t (*buttonCount)() = nullptr;
   bool (*button)(int32_t index, PanelButtonView& out) = nullptr;
   // The button under a left press: id and argument (-1 none).
@@ -41,5 +41,5 @@ struct PanelCalls {
   int32_t (*smallestBoarding)() = nullptr;
   uint32_t calls = 0;
 };
-extern PanelCalls gPanelCalls;
-void PanelCallsReset();
+extern SelectionPanelCalls gSelectionPanelCalls;
+void SelectionPanelCallsReset();

@@ -23,7 +23,7 @@ PickRect PointRect(int32_t x, int32_t y) { return {x, y, x, y}; }
 
 PickRect ViewPointRect(void (*where)(int32_t*, int32_t*)) {
   int32_t x = 0, y = 0;
-  NarrowDo(gInputCalls, where, &x, &y);
+  NarrowDo(gSelectionInputCalls, where, &x, &y);
   return PointRect(gViewX + x, gViewY + y);
 }
 
@@ -36,7 +36,7 @@ PickRect PickRectOf(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
 bool UnitPickable(uint32_t unit) {
   if (!UnitOffsetValid(unit)) return false;
   const UnitRecord& u = UnitAt(unit);
-  if (!KnownType(u) || (u.life & LIFE_OUT_OF_WORLD) || !UnitVisibleTo(unit, LocalPlayer())) return false;
+  if (!KnownType(u) || (u.life & LIFE_OUT_OF_WORLD) || !UnitVisibleTo(unit, LocalUserPlayer())) return false;
   const int32_t cell = UnitCellIndex(unit);
   if (cell < 0 || !MapInBounds(u.cellX >> 5, u.cellY >> 5)) return false;
   const uint32_t fog = gFogGrid1[cell];
@@ -63,7 +63,7 @@ uint32_t UnitInPickRect(const PickRect& r) {
   const uint32_t own = WalkLive([&](uint32_t unit) {
     if (!UnitBoxOverlaps(unit, r) || !UnitPickable(unit)) return false;
     const UnitRecord& u = UnitAt(unit);
-    const bool mine = u.owner == LocalPlayer();
+    const bool mine = u.owner == LocalUserPlayer();
     const bool building = static_cast<int32_t>(u.type) >= FIRST_BUILDING_TYPE;
     if (mine && !building) return true;
     (building ? (mine ? ownBuilding : otherBuilding) : other) = unit;
@@ -73,12 +73,12 @@ uint32_t UnitInPickRect(const PickRect& r) {
   return other ? other : ownBuilding ? ownBuilding : otherBuilding;
 }
 
-uint32_t UnitUnderPoint() { return UnitInPickRect(ViewPointRect(gInputCalls.pointer)); }
+uint32_t UnitUnderPoint() { return UnitInPickRect(ViewPointRect(gSelectionInputCalls.pointer)); }
 
-uint32_t UnitAtEventPoint() { return UnitInPickRect(ViewPointRect(gInputCalls.eventPoint)); }
+uint32_t UnitAtEventPoint() { return UnitInPickRect(ViewPointRect(gSelectionInputCalls.eventPoint)); }
 
 uint32_t CorpseAtEventPoint() {
-  const PickRect r = ViewPointRect(gInputCalls.eventPoint);
+  const PickRect r = ViewPointRect(gSelectionInputCalls.eventPoint);
   return WalkUnits(gMapHeaderBlock.unitDying, [&](uint32_t unit) {
     const UnitRecord& u = UnitAt(unit);
     return (u.life & LIFE_DEAD) && UnitPickable(unit) && static_cast<int32_t>(u.type) < FIRST_BUILDING_TYPE &&
@@ -87,7 +87,7 @@ uint32_t CorpseAtEventPoint() {
 }
 
 uint32_t MapObjectUnderPointer() {
-  const PickRect p = ViewPointRect(gInputCalls.pointer);
+  const PickRect p = ViewPointRect(gSelectionInputCalls.pointer);
   const int32_t cx = p.x1 >> 5, cy = p.y1 >> 5;
   if (!MapInBounds(cx, cy) || !(gFogGrid1[MapCellIndex(cx, cy)] & FOG_VISIBLE)) return 0;
   return WalkMapObjects([&](uint32_t object) {

@@ -27,8 +27,8 @@ void PlacementPreviewDraw() {
   if (gTargetingMode == TARGETING_PLACING_ABILITY) gPlaceBuilding = kPlacingAbilityBuilding;
   else if (gTargetingMode != TARGETING_PLACE_BUILDING) return;
   int32_t px = 0, py = 0;
-  NarrowDo(gInputCalls, gInputCalls.pointer, &px, &py);
-  if (NarrowCall(gLayoutCalls, gLayoutCalls.overInterfacePanel, false, px, py)) return;
+  NarrowDo(gSelectionInputCalls, gSelectionInputCalls.pointer, &px, &py);
+  if (NarrowCall(gSelectionLayoutCalls, gSelectionLayoutCalls.overInterfacePanel, false, px, py)) return;
   const int32_t type = FIRST_BUILDING_TYPE + static_cast<int32_t>(gPlaceBuilding);
   if (type >= UNIT_TYPE_COUNT) return;
   const int32_t cx = (px + gViewX) >> 5, cy = (py + gViewY) >> 5;
@@ -41,7 +41,7 @@ void PlacementPreviewDraw() {
   const bool mainBuilding = IsMainBuildingType(type);
   for (int32_t j = 0; j < t.gridHeight; ++j)
     for (int32_t i = 0; i < t.gridWidth; ++i) {
-      const bool ok = BuildingPlacementCellCheck(cx + i, cy + j, builder, LocalPlayer(), mainBuilding) ==
+      const bool ok = BuildingPlacementCellCheck(cx + i, cy + j, builder, LocalUserPlayer(), mainBuilding) ==
                       PLACEMENT_CELL_OK;
       (ok ? TintCellBlue : TintCellRed)(sx + i * 32, sy + j * 32);
     }

@@ -23,10 +23,10 @@ bool Selected(uint32_t unit) { return (UnitAt(unit).selection & SELECTION_SELECT
 void Select(uint32_t unit) { UnitAt(unit).selection |= SELECTION_SELECTED; }
 void Deselect(uint32_t unit) { UnitAt(unit).selection &= ~SELECTION_SELECTED; }
 bool Building(uint32_t unit) { return static_cast<int32_t>(UnitAt(unit).type) >= FIRST_BUILDING_TYPE; }
-bool Own(uint32_t unit) { return UnitAt(unit).owner == LocalPlayer(); }
+bool Own(uint32_t unit) { return UnitAt(unit).owner == LocalUserPlayer(); }
 bool OwnUnit(uint32_t unit) { return Own(unit) && !Building(unit); }
-bool Shift() { return NarrowCall(gInputCalls, gInputCalls.shiftDown, false); }
-bool Ctrl() { return NarrowCall(gInputCalls, gInputCalls.ctrlDown, false); }
+bool Shift() { return NarrowCall(gSelectionInputCalls, gSelectionInputCalls.shiftDown, false); }
+bool Ctrl() { return NarrowCall(gSelectionInputCalls, gSelectionInputCalls.ctrlDown, false); }
 
 // A primary unit that is a building or another player's: Shift and Ctrl
 // selections leave such a selection alone.
@@ -47,7 +47,7 @@ void SelectAlone(uint32_t keep) {
 
 void PlainSelect(const PickRect& r, bool click) {
   if (!AnyPickableInRect(r)) return;
-  NarrowDo(gPanelCalls, gPanelCalls.setPage, 0u);
+  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.setPage, 0u);
   bool ownUnits = false, otherUnits = false, ownBuildings = false;
   WalkLive([&](uint32_t unit) {
     if (UnitBoxOverlaps(unit, r) && UnitPickable(unit)) {
@@ -121,9 +121,9 @@ void SelectionRemove(uint32_t unit) {
   }
   if (unit != gPrimaryUnit) return;
   gPrimaryUnit = 0;
-  NarrowDo(gPanelCalls, gPanelCalls.modeReset);
+  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.modeReset);
   gPrimaryUnit = WalkLive([](uint32_t u) { return Selected(u); });
-  NarrowDo(gPanelCalls, gPanelCalls.buildButtons);
+  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.buildButtons);
 }
 
 void SelectionRecount() {
@@ -186,7 +186,7 @@ void CtrlClick(const PickRect& r) {
     PointCorners(r);
     if (!Shift()) SelectionClear();
     SelectSameTypeOnScreen(PickRectOf(r.x1, r.y1, r.x1, r.y1));
-    NarrowDo(gPanelCalls, gPanelCalls.modeReset);
+    NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.modeReset);
   } else if (!UnitOffsetValid(gPrimaryUnit)) {
     SelectionClear();
     SelectAlone(unit);
@@ -207,14 +207,14 @@ void SelectSameTypeOnScreen(const PickRect& r) {
   if (gSelectedCount >= SELECTION_MAX) return;
   const uint32_t type = UnitAt(first).type;
   const uint32_t bits = UnitAt(first).life & 0x31;
-  const int32_t top = NarrowCall(gLayoutCalls, gLayoutCalls.panelTop, RenderScreenHeight());
+  const int32_t top = NarrowCall(gSelectionLayoutCalls, gSelectionLayoutCalls.panelTop, RenderScreenHeight());
   const PickRect screen{gViewX, gViewY, gViewX + RenderScreenWidth(), gViewY + top};
   constexpr uint32_t kSeen = FOG_VISIBLE | FOG_EXPLORED;
   WalkLive([&](uint32_t unit) {
     const UnitRecord& u = UnitAt(unit);
     const int32_t cell = UnitCellIndex(unit);
-    if (u.owner == LocalPlayer() && u.type == type && (u.life & 0x31) == bits && !(u.life & LIFE_OUT_OF_WORLD) &&
-        UnitVisibleTo(unit, LocalPlayer()) && cell >= 0 && (gFogGrid1[cell] & kSeen) == kSeen &&
+    if (u.owner == LocalUserPlayer() && u.type == type && (u.life & 0x31) == bits && !(u.life & LIFE_OUT_OF_WORLD) &&
+        UnitVisibleTo(unit, LocalUserPlayer()) && cell >= 0 && (gFogGrid1[cell] & kSeen) == kSeen &&
         UnitBoxOverlaps(unit, screen) && !Selected(unit)) {
       Select(unit);
       ++gSelectedCount;

@@ -20,14 +20,14 @@ void InterfaceStateClear() {
   gHoverButtonFlags = 0;
   gDragBox = {};
   gRightPressedButton = -1;
-  NarrowDo(gPanelCalls, gPanelCalls.setPressed, -1, 0u);
+  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.setPressed, -1, 0u);
   OrderMarkerStop();
 }
 
 void SelectionInstall() {
-  IssuerCallsReset();
-  gUnbuiltCalls.buttonSound = PlayButtonSound;
-  gUnbuiltCalls.replayPlaying = SessionReplayPlaying;
+  SelectionIssuerCallsReset();
+  gSelectionUnbuiltCalls.buttonSound = PlayButtonSound;
+  gSelectionUnbuiltCalls.replayPlaying = SessionReplayPlaying;
   gWorldGameHooks.selectionRemove = SelectionRemove;
   gWorldGameHooks.selectionCount = [] { return static_cast<int32_t>(gSelectedCount); };
   gWorldGameHooks.selectionAdd = [](uint32_t) { ++gSelectedCount; };

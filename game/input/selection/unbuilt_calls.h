@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct UnbuiltCalls {
+struct SelectionUnbuiltCalls {
   void (*buttonSound)() = nullptr;
   void (*openPage)(uint32_t button) = nullptr;  // 404 menu, 405 chat, 406 alliances
   bool (*replayPlaying)() = nullptr;
@@ -14,5 +14,5 @@ struct UnbuiltCalls {
   void (*replayFollowToggle)() = nullptr;
   uint32_t calls = 0;
 };
-extern UnbuiltCalls gUnbuiltCalls;
-void UnbuiltCallsReset();
+extern SelectionUnbuiltCalls gSelectionUnbuiltCalls;
+void SelectionUnbuiltCallsReset();

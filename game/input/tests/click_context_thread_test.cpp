@@ -21,11 +21,11 @@ std::atomic<uint32_t> gWords[5];
 TEST(ClickContextThreadTest, PushAgainstPopAndReset) {
   LibHooksReset();
   InputEventRingReset();
-  SelectionCallsReset();
-  PanelCallsReset();
+  InputSelectionCallsReset();
+  InputPanelCallsReset();
   gClickContextRing.writePos = 0;
   gClickContextRing.readPos = 0;
-  for (int i = 0; i < 5; ++i) gSelectionCalls.clickWords[i] = &gWords[i];
+  for (int i = 0; i < 5; ++i) gInputSelectionCalls.clickWords[i] = &gWords[i];
   gLibHooks.ClickContextPush = ClickContextPush;
   gLibHooks.ClickContextPop = ClickContextPop;
   gLibHooks.ClickContextReset = ClickContextReset;
@@ -58,8 +58,8 @@ TEST(ClickContextThreadTest, PushAgainstPopAndReset) {
   window.join();
   EXPECT_GT(taken, 0);
   EXPECT_EQ(mismatched, 0);
-  SelectionCallsReset();
-  PanelCallsReset();
+  InputSelectionCallsReset();
+  InputPanelCallsReset();
   LibHooksReset();
   InputEventRingReset();
 }

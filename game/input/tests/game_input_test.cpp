@@ -23,7 +23,7 @@ TEST_F(GameInputTest, ALockedInputPassesOnlyF10EscAndPanelClicks) {
   const Log expected = {"menu", "panelPress 50,60", "panelRelease 50,60", "buildPanelButtons"};
   EXPECT_EQ(fakes.log, expected);
   EXPECT_EQ(gChatLine.open, 0);
-  EXPECT_EQ(gIssuerCalls.orderAtPoint.count, 0u);
+  EXPECT_EQ(gInputIssuerCalls.orderAtPoint.count, 0u);
 }
 
 TEST_F(GameInputTest, APageThatTakesTheFrameLeavesEventsQueuedAndTheStepsAfterRun) {
@@ -185,7 +185,7 @@ TEST_F(GameInputTest, AnEdgeScrollShowsItsCursorInsteadOfTheMapPointer) {
   gViewX = gViewY = 500;
   GameInput();
   EXPECT_EQ(gSoftwareCursor.imageIndex.load(), 9);
-  EXPECT_EQ(gSelectionCalls.mapMouseInput.count, 0u);
+  EXPECT_EQ(gInputSelectionCalls.mapMouseInput.count, 0u);
   EXPECT_EQ(gScroll.accel, 1u);
   EXPECT_EQ(gScroll.scrolled, 0);
 }

@@ -70,7 +70,7 @@ inline std::string Xy(const char* name, int32_t x, int32_t y) {
 }
 
 inline void InstallFakes() {
-  SelectionCalls& s = gSelectionCalls;
+  InputSelectionCalls& s = gInputSelectionCalls;
   for (int i = 0; i < 5; ++i) s.clickWords[i] = &gFakes->words[i];
   s.targetingMode = [] { return gFakes->words[0].load(); };
   s.primaryUnit = [] { return gFakes->primary; };
@@ -118,14 +118,14 @@ inline void InstallFakes() {
   s.dragBoxEnd = [](int32_t vx, int32_t vy, int32_t x, int32_t y) { Log(Xy("dragBoxEnd", vx + x, vy + y)); };
   s.dragBoxClear = [] { gFakes->dragActive = false; };
 
-  gPanelCalls.buildPanelButtons = [] { Log("buildPanelButtons"); };
-  gPanelCalls.buttonFlags = [](int32_t i) { return gFakes->buttons[i].flags; };
-  gPanelCalls.panelModeReset = [] {
+  gInputPanelCalls.buildPanelButtons = [] { Log("buildPanelButtons"); };
+  gInputPanelCalls.buttonFlags = [](int32_t i) { return gFakes->buttons[i].flags; };
+  gInputPanelCalls.panelModeReset = [] {
     Log("panelModeReset");
     gFakes->words[0] = 0;
   };
 
-  LayoutCalls& l = gLayoutCalls;
+  InputLayoutCalls& l = gInputLayoutCalls;
   l.minimapDragFollow = [] { Log("minimapDragFollow"); };
   l.minimapDragEnd = [] {};
   l.minimapPress = [](int32_t x, int32_t y) {
@@ -147,7 +147,7 @@ inline void InstallFakes() {
   l.imeRestore = [] { Log("imeRestore"); };
   l.imeRemember = [] { Log("imeRemember"); };
 
-  IssuerCalls& a = gIssuerCalls;
+  InputIssuerCalls& a = gInputIssuerCalls;
   a.orderAtPoint = [](uint32_t kind, int32_t x, int32_t y) {
     Log(Xy(("order " + std::to_string(kind)).c_str(), x, y));
     return gFakes->orderAccepted;
@@ -160,7 +160,7 @@ inline void InstallFakes() {
   };
   a.renameSelected = [](const char* name) { Log(std::string("rename ") + name); };
 
-  OutsideCalls& o = gOutsideCalls;
+  InputOutsideCalls& o = gInputOutsideCalls;
   o.inGamePageStep = [] { return gFakes->pageTakesInput; };
   o.openPage = [](uint8_t scan) { Log("page " + std::to_string(scan)); };
   o.openInGameMenu = [] { Log("menu"); };
@@ -180,11 +180,11 @@ inline void InstallFakes() {
 }
 
 inline void ResetAll() {
-  SelectionCallsReset();
-  PanelCallsReset();
-  LayoutCallsReset();
-  IssuerCallsReset();
-  OutsideCallsReset();
+  InputSelectionCallsReset();
+  InputPanelCallsReset();
+  InputLayoutCallsReset();
+  InputIssuerCallsReset();
+  InputOutsideCallsReset();
   GameInputStateReset();
   InputStateReset();
   InputEventRingReset();

@@ -166,10 +166,10 @@ TEST_P(GameScreenTest, TabFlipsTheLayoutBitOfTheSetupFile) {
 // and click tables and the command panel plugged into the input.
 TEST_P(GameScreenTest, OrdersMoveTheChecksumsFromTheirTick) {
   InstallLibraryHooks();
-  if (gSelectionCalls.boxSelect.call == nullptr) GTEST_SKIP() << "box select needs the selection's BoxSelect (not plugged in)";
-  if (gPanelCalls.buildPanelButtons.call == nullptr)
+  if (gInputSelectionCalls.boxSelect.call == nullptr) GTEST_SKIP() << "box select needs the selection's BoxSelect (not plugged in)";
+  if (gInputPanelCalls.buildPanelButtons.call == nullptr)
     GTEST_SKIP() << "the build through the panel needs the command panel's BuildPanelButtons (not plugged in)";
-  if (gIssuerCalls.orderAtPoint.call == nullptr) GTEST_SKIP() << "orders need the command issuers (not plugged in)";
+  if (gInputIssuerCalls.orderAtPoint.call == nullptr) GTEST_SKIP() << "orders need the command issuers (not plugged in)";
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,

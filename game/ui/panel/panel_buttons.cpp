@@ -40,7 +40,7 @@ void TakeSlot(PanelButton& b, const PanelPoint* slots, int32_t count, int32_t in
 
 }  // namespace
 
-void PanelListReset() {
+void PanelButtonsClear() {
   gPanelButtonCount = 0;
   gPanelCommandSlots = 0;
   gPanelPortraitSlots = 0;

@@ -13,7 +13,7 @@ void AddPanelButton(uint32_t id, uint32_t argument, uint32_t flags);
 // Fills the command row up to its 8th slot with disabled blanks.
 void PadCommandRow();
 // Empties the list and both slot counters.
-void PanelListReset();
+void PanelButtonsClear();
 // Back to the main page with no map target pending.
 void PanelModeReset();
 // Throws the list away and builds it anew.

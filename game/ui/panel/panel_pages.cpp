@@ -408,7 +408,7 @@ bool AvatarUnitInProduction(uint32_t p, uint32_t number) {
 
 void BuildPanelButtons() {
   const uint32_t primary = CheckPrimary();
-  PanelListReset();
+  PanelButtonsClear();
   AddFixedButtons();
   AddSelectionButtons(primary, PanelSelectedCount());
   if (PanelTargetingMode() != 0) {

@@ -39,12 +39,12 @@ bool gShift, gCtrl;
 PanelButtonView gButtons[4];
 
 void InstallInput() {
-  gInputCalls.pointer = [](int32_t* x, int32_t* y) { *x = gPointerX, *y = gPointerY; };
-  gInputCalls.eventPoint = [](int32_t* x, int32_t* y) { *x = gPointerX, *y = gPointerY; };
-  gInputCalls.shiftDown = [] { return gShift; };
-  gInputCalls.ctrlDown = [] { return gCtrl; };
-  gPanelCalls.buttonCount = [] { return 4; };
-  gPanelCalls.button = [](int32_t i, PanelButtonView& out) {
+  gSelectionInputCalls.pointer = [](int32_t* x, int32_t* y) { *x = gPointerX, *y = gPointerY; };
+  gSelectionInputCalls.eventPoint = [](int32_t* x, int32_t* y) { *x = gPointerX, *y = gPointerY; };
+  gSelectionInputCalls.shiftDown = [] { return gShift; };
+  gSelectionInputCalls.ctrlDown = [] { return gCtrl; };
+  gSelectionPanelCalls.buttonCount = [] { return 4; };
+  gSelectionPanelCalls.button = [](int32_t i, PanelButtonView& out) {
     if (i < 0 || i >= 4) return false;
     out = gButtons[i];
     return true;
@@ -63,8 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   EmptyWorld(static_cast<int32_t>(in.U8()), static_cast<int32_t>(in.U8()));
   SetFogOption(in.U8() & 1);
   SelectionStateReset();
-  InputCallsReset();
-  PanelCallsReset();
+  SelectionInputCallsReset();
+  SelectionPanelCallsReset();
   InstallInput();
   for (int t = 0; t < 4; ++t) {
     for (int k = 0; k < 4; ++k) gUnitTypes[t * 40].selectRect[k] = static_cast<int8_t>(in.U8());

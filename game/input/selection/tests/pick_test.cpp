@@ -115,9 +115,9 @@ TEST_F(Pick, HoverKindsFirstMatchWins) {
   gFakes.buttons = {{424, 77, 0, 600, 500, 40, 40, 0}};
   const uint32_t ally = Add(kWorker, kAlly, 100, 100);
   const uint32_t mine = Add(kWorker, kMe, 200, 100);
-  gLayoutCalls.inMinimap = [](int32_t x, int32_t) { return x < 50; };
-  gLayoutCalls.minimapOrigin = [](int32_t* x, int32_t* y) { *x = 4, *y = 440; };
-  gLayoutCalls.overInterfacePanel = [](int32_t, int32_t y) { return y >= 480; };
+  gSelectionLayoutCalls.inMinimap = [](int32_t x, int32_t) { return x < 50; };
+  gSelectionLayoutCalls.minimapOrigin = [](int32_t* x, int32_t* y) { *x = 4, *y = 440; };
+  gSelectionLayoutCalls.overInterfacePanel = [](int32_t, int32_t y) { return y >= 480; };
   Pointer(610, 510);
   HoverUpdate();
   EXPECT_EQ(gHoverKind, 17u);

@@ -60,9 +60,9 @@ TEST_P(PreviewMarker, FootprintCellsBlueWhereTheSiteTakesThemRedElsewhere) {
   (void)standing;
   // Not over the panel, not without the mode; no footprint, no tint.
   display_.Fill(render_test::kBackground);
-  gLayoutCalls.overInterfacePanel = [](int32_t, int32_t) { return true; };
+  gSelectionLayoutCalls.overInterfacePanel = [](int32_t, int32_t) { return true; };
   PlacementPreviewDraw();
-  gLayoutCalls.overInterfacePanel = nullptr;
+  gSelectionLayoutCalls.overInterfacePanel = nullptr;
   gTargetingMode = 0;
   PlacementPreviewDraw();
   gTargetingMode = TARGETING_PLACE_BUILDING;

@@ -56,56 +56,56 @@ inline std::string N(uint32_t v) { return std::to_string(v); }
 
 inline void InstallFakes() {
   gFakes = {};
-  InputCallsReset();
-  gInputCalls.pointer = [](int32_t* x, int32_t* y) { *x = gFakes.pointerX, *y = gFakes.pointerY; };
-  gInputCalls.eventPoint = [](int32_t* x, int32_t* y) { *x = gFakes.eventX, *y = gFakes.eventY; };
-  gInputCalls.shiftDown = [] { return gFakes.shift; };
-  gInputCalls.ctrlDown = [] { return gFakes.ctrl; };
-  gInputCalls.inputLocked = [] { return gFakes.locked; };
-  gInputCalls.setClickObject = [](uint32_t o) { gFakes.clickObject = o; };
-  PanelCallsReset();
-  gPanelCalls.buttonCount = [] { return static_cast<int32_t>(gFakes.buttons.size()); };
-  gPanelCalls.button = [](int32_t i, PanelButtonView& out) {
+  SelectionInputCallsReset();
+  gSelectionInputCalls.pointer = [](int32_t* x, int32_t* y) { *x = gFakes.pointerX, *y = gFakes.pointerY; };
+  gSelectionInputCalls.eventPoint = [](int32_t* x, int32_t* y) { *x = gFakes.eventX, *y = gFakes.eventY; };
+  gSelectionInputCalls.shiftDown = [] { return gFakes.shift; };
+  gSelectionInputCalls.ctrlDown = [] { return gFakes.ctrl; };
+  gSelectionInputCalls.inputLocked = [] { return gFakes.locked; };
+  gSelectionInputCalls.setClickObject = [](uint32_t o) { gFakes.clickObject = o; };
+  SelectionPanelCallsReset();
+  gSelectionPanelCalls.buttonCount = [] { return static_cast<int32_t>(gFakes.buttons.size()); };
+  gSelectionPanelCalls.button = [](int32_t i, PanelButtonView& out) {
     if (i < 0 || i >= static_cast<int32_t>(gFakes.buttons.size())) return false;
     out = gFakes.buttons[i];
     return true;
   };
-  gPanelCalls.pressedId = [] { return gFakes.pressedId; };
-  gPanelCalls.setPressed = [](int32_t id, uint32_t a) { gFakes.pressedId = id, gFakes.pressedArgument = a; };
-  gPanelCalls.modeReset = [] {
+  gSelectionPanelCalls.pressedId = [] { return gFakes.pressedId; };
+  gSelectionPanelCalls.setPressed = [](int32_t id, uint32_t a) { gFakes.pressedId = id, gFakes.pressedArgument = a; };
+  gSelectionPanelCalls.modeReset = [] {
     gTargetingMode = gCursorOrder = 0;
     gFakes.page = 0;
     Log("mode reset");
   };
-  gPanelCalls.setPage = [](uint32_t p) { gFakes.page = p; };
-  gPanelCalls.buildButtons = [] { Log("build buttons"); };
-  gPanelCalls.listClear = [] { Log("list clear"); };
-  gPanelCalls.tooltipNow = [](uint32_t k) { Log("tooltip " + N(k)); };
-  gPanelCalls.capabilities = [] { return gFakes.capabilities; };
-  gPanelCalls.smallestBoarding = [] { return gFakes.smallestBoarding; };
-  LayoutCallsReset();
-  gLayoutCalls.panelTop = [] { return 480; };
-  gLayoutCalls.viewCentreOn = [](int32_t x, int32_t y) { Log("centre " + N(x) + "," + N(y)); };
-  IssuerCallsReset();
-  gIssuerCalls.order = [](uint32_t k) { Log("order " + N(k)); };
-  gIssuerCalls.train = [](uint32_t t) { Log("train " + N(t)); };
-  gIssuerCalls.trainAvatar = [](uint32_t a) { Log("avatar " + N(a)); };
-  gIssuerCalls.cast = [](uint32_t k) { Log("cast " + N(k)); };
-  gIssuerCalls.research = [](uint32_t k) { Log("research " + N(k)); };
-  gIssuerCalls.unload = [](uint32_t u) { Log("unload " + N(u)); };
-  gIssuerCalls.holdToggle = [](uint32_t u) { Log("hold " + N(u)); };
-  gIssuerCalls.dequeue = [](uint32_t c, uint32_t a, uint32_t v) { Log("dequeue " + N(c) + " " + N(a) + " " + N(v)); };
-  gIssuerCalls.itemSlot = [](uint32_t u, uint32_t s) { Log("item slot " + N(u) + " " + N(s)); };
-  gIssuerCalls.useItemKind = [](uint32_t k) { Log("use item " + N(k)); };
-  gIssuerCalls.makeItem = [](uint32_t k) { Log("make item " + N(k)); };
-  UnbuiltCallsReset();
-  gUnbuiltCalls.buttonSound = [] { Log("sound"); };
-  gUnbuiltCalls.openPage = [](uint32_t b) { Log("page " + N(b)); };
-  gUnbuiltCalls.replayPlaying = [] { return gFakes.replay; };
-  gUnbuiltCalls.replayPause = [](bool p) { Log(p ? "replay pause" : "replay play"); };
-  gUnbuiltCalls.replaySpeedStep = [](int32_t s) { Log("replay speed " + std::to_string(s)); };
-  gUnbuiltCalls.replaySoundToggle = [] { Log("replay sound"); };
-  gUnbuiltCalls.replayFollowToggle = [] { Log("replay follow"); };
+  gSelectionPanelCalls.setPage = [](uint32_t p) { gFakes.page = p; };
+  gSelectionPanelCalls.buildButtons = [] { Log("build buttons"); };
+  gSelectionPanelCalls.listClear = [] { Log("list clear"); };
+  gSelectionPanelCalls.tooltipNow = [](uint32_t k) { Log("tooltip " + N(k)); };
+  gSelectionPanelCalls.capabilities = [] { return gFakes.capabilities; };
+  gSelectionPanelCalls.smallestBoarding = [] { return gFakes.smallestBoarding; };
+  SelectionLayoutCallsReset();
+  gSelectionLayoutCalls.panelTop = [] { return 480; };
+  gSelectionLayoutCalls.viewCentreOn = [](int32_t x, int32_t y) { Log("centre " + N(x) + "," + N(y)); };
+  SelectionIssuerCallsReset();
+  gSelectionIssuerCalls.order = [](uint32_t k) { Log("order " + N(k)); };
+  gSelectionIssuerCalls.train = [](uint32_t t) { Log("train " + N(t)); };
+  gSelectionIssuerCalls.trainAvatar = [](uint32_t a) { Log("avatar " + N(a)); };
+  gSelectionIssuerCalls.cast = [](uint32_t k) { Log("cast " + N(k)); };
+  gSelectionIssuerCalls.research = [](uint32_t k) { Log("research " + N(k)); };
+  gSelectionIssuerCalls.unload = [](uint32_t u) { Log("unload " + N(u)); };
+  gSelectionIssuerCalls.holdToggle = [](uint32_t u) { Log("hold " + N(u)); };
+  gSelectionIssuerCalls.dequeue = [](uint32_t c, uint32_t a, uint32_t v) { Log("dequeue " + N(c) + " " + N(a) + " " + N(v)); };
+  gSelectionIssuerCalls.itemSlot = [](uint32_t u, uint32_t s) { Log("item slot " + N(u) + " " + N(s)); };
+  gSelectionIssuerCalls.useItemKind = [](uint32_t k) { Log("use item " + N(k)); };
+  gSelectionIssuerCalls.makeItem = [](uint32_t k) { Log("make item " + N(k)); };
+  SelectionUnbuiltCallsReset();
+  gSelectionUnbuiltCalls.buttonSound = [] { Log("sound"); };
+  gSelectionUnbuiltCalls.openPage = [](uint32_t b) { Log("page " + N(b)); };
+  gSelectionUnbuiltCalls.replayPlaying = [] { return gFakes.replay; };
+  gSelectionUnbuiltCalls.replayPause = [](bool p) { Log(p ? "replay pause" : "replay play"); };
+  gSelectionUnbuiltCalls.replaySpeedStep = [](int32_t s) { Log("replay speed " + std::to_string(s)); };
+  gSelectionUnbuiltCalls.replaySoundToggle = [] { Log("replay sound"); };
+  gSelectionUnbuiltCalls.replayFollowToggle = [] { Log("replay follow"); };
 }
 
 class SelectionWorld : public ::testing::Test {
@@ -132,11 +132,11 @@ class SelectionWorld : public ::testing::Test {
     TimerNow();
   }
   void TearDown() override {
-    InputCallsReset();
-    PanelCallsReset();
-    LayoutCallsReset();
-    UnbuiltCallsReset();
-    IssuerCallsReset();
+    SelectionInputCallsReset();
+    SelectionPanelCallsReset();
+    SelectionLayoutCallsReset();
+    SelectionUnbuiltCallsReset();
+    SelectionIssuerCallsReset();
     UnitTypesReset();
   }
 

@@ -62,7 +62,7 @@ TEST_F(PanelTest, AddRulesPlaceSlotsAndRefuseThe97th) {
   PadCommandRow();
   EXPECT_EQ(gPanelButtonCount, PANEL_BUTTON_CAPACITY);
   EXPECT_EQ(gPanelButtonsRefused, 1u);
-  PanelListReset();
+  PanelButtonsClear();
   while (gPanelButtonCount < PANEL_BUTTON_CAPACITY) AddPanelButton(CMD_HOLD, 0, PANEL_HIDDEN);
   PadCommandRow();  // a full list with the row unfilled must not spin
   EXPECT_EQ(gPanelButtonsRefused, 2u);

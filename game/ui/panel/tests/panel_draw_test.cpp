@@ -28,7 +28,7 @@ class PanelDrawTest : public PanelTest {
     return true;
   }
   void Draw(std::initializer_list<PanelButton> buttons) {
-    PanelListReset();
+    PanelButtonsClear();
     for (const PanelButton& b : buttons) gPanelButtons[gPanelButtonCount++] = b;
     Clear();
     DrawPanelButtons();
