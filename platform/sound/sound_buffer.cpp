@@ -1,6 +1,7 @@
 #include "platform/sound/sound_buffer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace plat {
 
@@ -144,13 +145,38 @@ uint64_t SoundBuffer::FindStopped(std::span<SoundBuffer* const> buffers, std::sp
 }
 
 HRESULT SoundBuffer::SetVolume(int32_t volume) {
-  if (!(caps_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
-  if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
   std::lock_guard<std::mutex> hold(mixer_->mutex());
-  if (volume_ == volume) return DS_OK;  // the gain already matches
-  volume_ = volume;
+  return SetLevelsLocked(volume, std::nullopt);
+}
+
+HRESULT SoundBuffer::SetLevelsLocked(std::optional<int32_t> volume, std::optional<int32_t> pan) {
+  HRESULT result = DS_OK;
+  int32_t v = volume_, p = pan_;
+  if (volume) {
+    if (!(caps_ & DSBCAPS_CTRLVOLUME)) {
+      result = DSERR_CONTROLUNAVAIL;
+    } else if (*volume < DSBVOLUME_MIN || *volume > DSBVOLUME_MAX) {
+      result = DSERR_INVALIDPARAM;
+    } else {
+      v = *volume;
+    }
+  }
+  if (pan) {
+    HRESULT panResult = DS_OK;
+    if (!(caps_ & DSBCAPS_CTRLPAN)) {
+      panResult = DSERR_CONTROLUNAVAIL;
+    } else if (*pan < DSBPAN_LEFT || *pan > DSBPAN_RIGHT) {
+      panResult = DSERR_INVALIDPARAM;
+    } else {
+      p = *pan;
+    }
+    if (result == DS_OK) result = panResult;
+  }
+  if (v == volume_ && p == pan_) return result;  // the gain already matches
+  volume_ = v;
+  pan_ = p;
   gain_ = GainForVolumePan(volume_, pan_);
-  return DS_OK;
+  return result;
 }
 
 HRESULT SoundBuffer::GetVolume(int32_t* volume) {
@@ -162,13 +188,13 @@ HRESULT SoundBuffer::GetVolume(int32_t* volume) {
 }
 
 HRESULT SoundBuffer::SetPan(int32_t pan) {
-  if (!(caps_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
-  if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
   std::lock_guard<std::mutex> hold(mixer_->mutex());
-  if (pan_ == pan) return DS_OK;  // the gain already matches
-  pan_ = pan;
-  gain_ = GainForVolumePan(volume_, pan_);
-  return DS_OK;
+  return SetLevelsLocked(std::nullopt, pan);
+}
+
+HRESULT SoundBuffer::SetVolumeAndPan(int32_t volume, int32_t pan) {
+  std::lock_guard<std::mutex> hold(mixer_->mutex());
+  return SetLevelsLocked(volume, pan);
 }
 
 HRESULT SoundBuffer::GetPan(int32_t* pan) {
