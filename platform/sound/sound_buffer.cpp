@@ -149,29 +149,25 @@ HRESULT SoundBuffer::SetVolume(int32_t volume) {
   return SetLevelsLocked(volume, std::nullopt);
 }
 
+namespace {
+
+// Takes `value` into `level` when the buffer has the control and the value
+// lies in low..high; nothing for an absent value.
+HRESULT TakeLevel(std::optional<int32_t> value, bool control, int32_t low, int32_t high, int32_t& level) {
+  if (!value) return DS_OK;
+  if (!control) return DSERR_CONTROLUNAVAIL;
+  if (*value < low || *value > high) return DSERR_INVALIDPARAM;
+  level = *value;
+  return DS_OK;
+}
+
+}  // namespace
+
 HRESULT SoundBuffer::SetLevelsLocked(std::optional<int32_t> volume, std::optional<int32_t> pan) {
-  HRESULT result = DS_OK;
   int32_t v = volume_, p = pan_;
-  if (volume) {
-    if (!(caps_ & DSBCAPS_CTRLVOLUME)) {
-      result = DSERR_CONTROLUNAVAIL;
-    } else if (*volume < DSBVOLUME_MIN || *volume > DSBVOLUME_MAX) {
-      result = DSERR_INVALIDPARAM;
-    } else {
-      v = *volume;
-    }
-  }
-  if (pan) {
-    HRESULT panResult = DS_OK;
-    if (!(caps_ & DSBCAPS_CTRLPAN)) {
-      panResult = DSERR_CONTROLUNAVAIL;
-    } else if (*pan < DSBPAN_LEFT || *pan > DSBPAN_RIGHT) {
-      panResult = DSERR_INVALIDPARAM;
-    } else {
-      p = *pan;
-    }
-    if (result == DS_OK) result = panResult;
-  }
+  const HRESULT volumeResult = TakeLevel(volume, caps_ & DSBCAPS_CTRLVOLUME, DSBVOLUME_MIN, DSBVOLUME_MAX, v);
+  const HRESULT panResult = TakeLevel(pan, caps_ & DSBCAPS_CTRLPAN, DSBPAN_LEFT, DSBPAN_RIGHT, p);
+  const HRESULT result = volumeResult != DS_OK ? volumeResult : panResult;
   if (v == volume_ && p == pan_) return result;  // the gain already matches
   volume_ = v;
   pan_ = p;
