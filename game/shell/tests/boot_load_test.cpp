@@ -57,12 +57,13 @@
 #include "world/services/game_hooks.h"
 #include "world/terrain_edit/map_decorations.h"
 #include "world/types/type_loader_hooks.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
 std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
 }
 
 // Every archive of the set into `folder`, as links (replacing what is there).
@@ -276,7 +277,7 @@ TEST_F(BootLoadTest, TheFullBarLiesGoldOverTheLoadingPicture) {
     for (int x = kX; x < kX + kW; ++x) region.push_back(BackAt(x, y));
   EXPECT_TRUE(testsupport::MatchesGoldenPng(
       "bar", testsupport::FromPixels16(region, kW, kH, testsupport::PixelLayout::Rgb565),
-      std::filesystem::path(FEN_SHELL_GOLDEN_DIR) / "boot_bar.png"));
+      testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "boot_bar.png"));
 }
 
 struct FatalCase {
