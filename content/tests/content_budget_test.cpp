@@ -28,12 +28,13 @@
 #include "w95_lib/text/text_tables.h"
 #include "world/map/tileset.h"
 #include "world/types/type_loader_hooks.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
 std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
 }
 
 TEST(ContentBudgetTest, BootAndEachMapStayWithinTheStores) {

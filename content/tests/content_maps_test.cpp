@@ -47,12 +47,13 @@
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_pool.h"
 #include "world/upgrades/upgrade_table.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
 std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
 }
 
 struct SampleMap;
@@ -402,7 +403,7 @@ TEST_P(MapsTest, StartAreaDrawsAtTwoWaterFramesInBothLayouts) {
     const auto layout = is555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
     const std::string name = std::string(GetParam().name) + "_start" + (is555 ? "_555" : "_565");
     EXPECT_TRUE(testsupport::MatchesGoldenPng(name, testsupport::FromPixels16(frames, kSide, 2 * kSide, layout),
-                                              std::filesystem::path(FEN_CONTENT_GOLDEN_DIR) / (name + ".png")));
+                                              testsupport::SourcePath(FEN_CONTENT_GOLDEN_DIR) / (name + ".png")));
   }
 }
 

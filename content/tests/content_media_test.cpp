@@ -24,12 +24,13 @@
 #include "w95_lib/music/music.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sound/sound_channels.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
 std::filesystem::path MediaContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
 }
 
 constexpr int32_t kWidth = 800, kHeight = 600;
@@ -89,7 +90,7 @@ TEST_F(ContentMediaTest, AStockStartVideoPlaysCentredWithTheCursorHidden) {
   EXPECT_EQ(frame[0], 0) << "the screen around the movie is cleared";
   EXPECT_TRUE(testsupport::MatchesGoldenPng("stock_briefing",
                                             testsupport::FromPixels16(frame, kWidth, kHeight, testsupport::PixelLayout::Rgb565),
-                                            std::filesystem::path(FEN_CONTENT_GOLDEN_DIR) / "stock_briefing_565.png"));
+                                            testsupport::SourcePath(FEN_CONTENT_GOLDEN_DIR) / "stock_briefing_565.png"));
   DisplayStateReset();
   plat::display_test::Reset();
   AppContextReset();

@@ -50,6 +50,7 @@
 #include "world/types/type_loader_hooks.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ using namespace content;
 
 std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
 }
 
 // The stores, tables and sound empty before and after every test.
@@ -369,7 +370,7 @@ TEST_F(PlayableContentTest, TheMainMenuPageDrawsAsItsGoldenPictureInBothPixelLay
     const auto layout = is555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
     EXPECT_TRUE(testsupport::MatchesGoldenPng(
         "main_menu", testsupport::FromPixels16(screen, kWidth, kHeight, layout),
-        std::filesystem::path(FEN_CONTENT_GOLDEN_DIR) / (is555 ? "main_menu_555.png" : "main_menu_565.png")));
+        testsupport::SourcePath(FEN_CONTENT_GOLDEN_DIR) / (is555 ? "main_menu_555.png" : "main_menu_565.png")));
     DisplayStateReset();
   }
 }

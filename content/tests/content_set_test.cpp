@@ -48,6 +48,7 @@
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/upgrades/upgrade_table.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ constexpr char kUi[] = "Vk7_19.qvc";  // the name the windows use
 
 std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
 }
 
 class ContentSetTest : public ::testing::Test {

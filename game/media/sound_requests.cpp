@@ -1,8 +1,8 @@
 #include "game/media/sound_requests.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
-#include <mutex>
 
 #include "game/media/sound_effects.h"
 #include "game/render/render_screen.h"
@@ -28,13 +28,13 @@ bool Playable(int32_t sound) {
   return sound >= 0 && sound < SOUND_REQUEST_SLOTS && sound < gSoundChannels.slotCount;
 }
 
-// Plays the slot at the volume and pan given, as one step against the other
-// thread's plays.
-void PlaySlot(int32_t sound, int32_t volume, int32_t pan) {
-  std::lock_guard<std::recursive_mutex> hold(gSoundChannels.lock);
-  SoundSetVolume(sound, volume);
-  SoundSetPan(sound, pan);
-  SoundPlayDuplicate(sound);
+// The unit's record, as UnitAt finds it. An offset of a whole record (all of
+// them but a fault) is the record's own byte position in the pool: read from
+// there, with the check beside it rather than a division before it, the loads
+// start at once, which decides the speed of a battle's many requests.
+const UnitRecord& RecordOf(uint32_t unit) {
+  if (unit % UNIT_RECORD_SIZE != 0) [[unlikely]] return UnitAt(unit);
+  return *reinterpret_cast<const UnitRecord*>(reinterpret_cast<const char*>(gUnitPool) + unit);
 }
 
 bool InSight(int32_t cellX, int32_t cellY) {
@@ -88,20 +88,26 @@ void RequestPairSound(int32_t n) {
 
 void FlushSoundRequests() {
   if (!gSoundEnabled) return;
+  std::array<SoundPlayAt, SOUND_REQUEST_SLOTS> plays;
+  size_t count = 0;
   for (int32_t sound = 0; sound < SOUND_REQUEST_SLOTS; ++sound) {
     SoundRequest& r = gSoundRequests[sound];
     if (!r.queued) continue;
     r.queued = 0;
-    PlaySlot(sound, r.volume, r.pan);
+    plays[count++] = {sound, r.volume, r.pan};
   }
+  SoundPlayDuplicatesAt({plays.data(), count});
 }
 
 void SoundRequestsClear() { std::fill(std::begin(gSoundRequests), std::end(gSoundRequests), SoundRequest{}); }
 
 SoundPlace SoundPlaceForUnit(uint32_t unit) {
-  const UnitRecord& u = UnitAt(unit);
-  const int32_t cx = u.x / kCellPixels, cy = u.y / kCellPixels;
-  if (u.x < 0 || u.y < 0 || cx >= MAP_MAX_CELLS || cy >= MAP_MAX_CELLS || !InSight(cx, cy)) return {SOUND_SILENT, 0};
+  const UnitRecord& u = RecordOf(unit);
+  // Both coordinates unsigned below the map's pixel size: not negative, so
+  // the cells are plain shifts.
+  const uint32_t x = static_cast<uint32_t>(u.x), y = static_cast<uint32_t>(u.y);
+  if ((x | y) >= static_cast<uint32_t>(MAP_MAX_CELLS * kCellPixels)) return {SOUND_SILENT, 0};
+  if (!InSight(static_cast<int32_t>(x / kCellPixels), static_cast<int32_t>(y / kCellPixels))) return {SOUND_SILENT, 0};
   return PlaceInView(u.x, u.y);
 }
 
@@ -118,7 +124,8 @@ void PlaySoundNow(int32_t sound, int32_t attenuation, int32_t pan) {
   if (!gSoundEnabled || !Playable(sound)) return;
   const int32_t a = attenuation + gSetupData.effectsAttenuation;
   if (a <= SOUND_SILENT) return;
-  PlaySlot(sound, AttenuationVolume(a), pan);
+  const SoundPlayAt play{sound, AttenuationVolume(a), pan};
+  SoundPlayDuplicatesAt({&play, 1});
 }
 
 void PlayButtonSound() { PlaySoundNow(SOUND_BUTTON, 0, 0); }

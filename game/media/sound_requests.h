@@ -14,7 +14,7 @@
 // Game thread, apart from PlayButtonSound, PlayMenuSound4 and PlayMenuSound5,
 // which the window thread calls: an immediate play sets the slot's volume
 // and pan and plays its duplicate under one hold of the channels' lock, as
-// the flush does for each request, so the two never mix their settings.
+// the flush does for all its requests, so the two never mix their settings.
 #pragma once
 
 #include <cstdint>

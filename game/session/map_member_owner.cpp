@@ -22,12 +22,11 @@ std::string MemberText(uint32_t index, std::string_view name) {
 }  // namespace
 
 bool MapContainerSource::Open(std::string& reason) {
-  uint32_t stored = 0, unpacked = 0;
-  if (!ArchiveEntrySizes(path_, first_, &stored, &unpacked, origin_)) {
+  if (!reader_.OpenEntry(path_, first_, origin_)) {
     reason = "not a map or saved game (no readable member " + std::to_string(first_) + ")";
     return false;
   }
-  used_ = gArchiveReader.Header().usedCount;
+  used_ = reader_.Header().usedCount;
   return true;
 }
 
@@ -37,8 +36,7 @@ bool MapContainerSource::ReadBlock(uint32_t index, std::string_view name, void* 
     reason = MemberText(index, name) + " is missing";
     return false;
   }
-  uint32_t stored = 0, unpacked = 0;
-  if (!ArchiveEntrySizes(path_, index, &stored, &unpacked, origin_)) {
+  if (!reader_.SelectEntry(index)) {
     reason = MemberText(index, name) + ": its directory entry is damaged";
     return false;
   }
@@ -47,14 +45,15 @@ bool MapContainerSource::ReadBlock(uint32_t index, std::string_view name, void* 
              (exact ? "" : "at most ") + std::to_string(size) + " expected";
     return false;
   };
+  const uint32_t unpacked = reader_.Entry().unpackedSize;
   if (unpacked > size || (exact && unpacked != size)) return sizeFault(unpacked);
   if (!exact) std::memset(out, 0, size);
-  if (!ArchiveReadEntry(path_, index, out, origin_)) {
+  if (!reader_.ReadSelected(out)) {
     reason = MemberText(index, name) + ": its data cannot be read or unpacked";
     return false;
   }
   // A stream that ends early unpacks to less than its entry claimed.
-  const uint32_t got = gArchiveReader.Entry().unpackedSize;
+  const uint32_t got = reader_.Entry().unpackedSize;
   if (exact && got != size) return sizeFault(got);
   return true;
 }

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "platform/fs/names.h"
+#include "w95_lib/archive/archive_reader.h"
 #include "world/state/map_header_block.h"
 
 // The container a load reads: its name, how the name resolves, the index of
-// its first member and its directory's member count.
+// its first member and its directory's member count. The file is opened once,
+// by Open, and its members are read from it for the rest of the load.
 class MapContainerSource {
  public:
   MapContainerSource(std::string_view path, uint32_t first, plat::fs::Origin origin)
@@ -46,6 +48,7 @@ class MapContainerSource {
   uint32_t first_;
   plat::fs::Origin origin_;
   uint32_t used_ = 0;
+  mutable ArchiveReader reader_;
 };
 
 // What an owner sees of a load: the container, and the header block as

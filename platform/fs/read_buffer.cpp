@@ -19,4 +19,16 @@ std::unique_ptr<uint8_t[]> AllocateReadBuffer(std::size_t bytes) {
   return block;
 }
 
+uint8_t* KeptBuffer::Room(std::size_t bytes, std::unique_ptr<uint8_t[]>& large) {
+  if (bytes > keptBytes_) {
+    large = AllocateReadBuffer(bytes);
+    return large.get();
+  }
+  if (!kept_ || bytes > capacity_) {
+    kept_ = AllocateReadBuffer(bytes);
+    capacity_ = kept_ ? bytes : 0;
+  }
+  return kept_.get();
+}
+
 }  // namespace plat::fs

@@ -15,4 +15,22 @@ namespace plat::fs {
 // nullptr when memory runs out. Released with delete[], like any new[] block.
 std::unique_ptr<uint8_t[]> AllocateReadBuffer(std::size_t bytes);
 
+// Room for bytes read or coded, kept from one use to the next up to a size:
+// code that reads or writes many members one after another (a map load, a
+// save) would otherwise ask the system for fresh memory for each.
+class KeptBuffer {
+ public:
+  explicit KeptBuffer(std::size_t keptBytes) : keptBytes_(keptBytes) {}
+
+  // Room for `bytes`: the kept block, grown to fit, when `bytes` is at most
+  // the kept size; otherwise new memory handed to `large`, which the caller
+  // releases. nullptr when memory runs out.
+  uint8_t* Room(std::size_t bytes, std::unique_ptr<uint8_t[]>& large);
+
+ private:
+  std::size_t keptBytes_;
+  std::unique_ptr<uint8_t[]> kept_;
+  std::size_t capacity_ = 0;
+};
+
 }  // namespace plat::fs

@@ -1,6 +1,7 @@
 #include "platform/sound/sound_buffer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace plat {
 
@@ -144,13 +145,34 @@ uint64_t SoundBuffer::FindStopped(std::span<SoundBuffer* const> buffers, std::sp
 }
 
 HRESULT SoundBuffer::SetVolume(int32_t volume) {
-  if (!(caps_ & DSBCAPS_CTRLVOLUME)) return DSERR_CONTROLUNAVAIL;
-  if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) return DSERR_INVALIDPARAM;
   std::lock_guard<std::mutex> hold(mixer_->mutex());
-  if (volume_ == volume) return DS_OK;  // the gain already matches
-  volume_ = volume;
-  gain_ = GainForVolumePan(volume_, pan_);
+  return SetLevelsLocked(volume, std::nullopt);
+}
+
+namespace {
+
+// Takes `value` into `level` when the buffer has the control and the value
+// lies in low..high; nothing for an absent value.
+HRESULT TakeLevel(std::optional<int32_t> value, bool control, int32_t low, int32_t high, int32_t& level) {
+  if (!value) return DS_OK;
+  if (!control) return DSERR_CONTROLUNAVAIL;
+  if (*value < low || *value > high) return DSERR_INVALIDPARAM;
+  level = *value;
   return DS_OK;
+}
+
+}  // namespace
+
+HRESULT SoundBuffer::SetLevelsLocked(std::optional<int32_t> volume, std::optional<int32_t> pan) {
+  int32_t v = volume_, p = pan_;
+  const HRESULT volumeResult = TakeLevel(volume, caps_ & DSBCAPS_CTRLVOLUME, DSBVOLUME_MIN, DSBVOLUME_MAX, v);
+  const HRESULT panResult = TakeLevel(pan, caps_ & DSBCAPS_CTRLPAN, DSBPAN_LEFT, DSBPAN_RIGHT, p);
+  const HRESULT result = volumeResult != DS_OK ? volumeResult : panResult;
+  if (v == volume_ && p == pan_) return result;  // the gain already matches
+  volume_ = v;
+  pan_ = p;
+  gain_ = GainForVolumePan(volume_, pan_);
+  return result;
 }
 
 HRESULT SoundBuffer::GetVolume(int32_t* volume) {
@@ -162,13 +184,13 @@ HRESULT SoundBuffer::GetVolume(int32_t* volume) {
 }
 
 HRESULT SoundBuffer::SetPan(int32_t pan) {
-  if (!(caps_ & DSBCAPS_CTRLPAN)) return DSERR_CONTROLUNAVAIL;
-  if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) return DSERR_INVALIDPARAM;
   std::lock_guard<std::mutex> hold(mixer_->mutex());
-  if (pan_ == pan) return DS_OK;  // the gain already matches
-  pan_ = pan;
-  gain_ = GainForVolumePan(volume_, pan_);
-  return DS_OK;
+  return SetLevelsLocked(std::nullopt, pan);
+}
+
+HRESULT SoundBuffer::SetVolumeAndPan(int32_t volume, int32_t pan) {
+  std::lock_guard<std::mutex> hold(mixer_->mutex());
+  return SetLevelsLocked(volume, pan);
 }
 
 HRESULT SoundBuffer::GetPan(int32_t* pan) {

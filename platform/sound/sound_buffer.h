@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -40,6 +41,10 @@ class SoundBuffer final : private MixerVoice {
   HRESULT SetVolume(int32_t volume);  // -10000..0
   HRESULT GetVolume(int32_t* volume);
   HRESULT SetPan(int32_t pan);  // -10000..10000
+  // SetVolume then SetPan under one hold of the mixer's lock, working out the
+  // gains once; each value is checked on its own as they check it. The first
+  // failure, else DS_OK.
+  HRESULT SetVolumeAndPan(int32_t volume, int32_t pan);
   HRESULT GetPan(int32_t* pan);
   // Frames per second to play at; DSBFREQUENCY_ORIGINAL restores the format's rate.
   HRESULT SetFrequency(uint32_t frequency);
@@ -71,6 +76,9 @@ class SoundBuffer final : private MixerVoice {
 
   bool MixInto(int32_t* acc, size_t frames, uint32_t outputRate) override;
   void UpdateStepLocked();
+  // Takes each given level that passes its check and works the gains out
+  // again when either changed. The first failure, else DS_OK.
+  HRESULT SetLevelsLocked(std::optional<int32_t> volume, std::optional<int32_t> pan);
   bool SoundingLocked() const { return primary() ? playing_ : listed_; }
   bool primary() const { return (caps_ & DSBCAPS_PRIMARYBUFFER) != 0; }
 

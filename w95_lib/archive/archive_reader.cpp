@@ -33,34 +33,66 @@ bool ArchiveReader::OpenEntry(std::string_view archivePath, uint32_t index, plat
   if (!file_) return false;
   open_ = true;
 
-  const long long fileSize = file_.Size();
+  fileSize_ = file_.Size();
   uint8_t bytes[ARCHIVE_HEADER_SIZE];
   if (file_.ReadAt(0, bytes, sizeof bytes) != static_cast<long long>(sizeof bytes)) return Fail();
   header_ = plat::LoadRecordAt<ArchiveHeader>(bytes);
-  if (!ArchiveHeaderValid(header_, fileSize)) return Fail();
-  if (index >= header_.usedCount) return Fail();
+  if (!ArchiveHeaderValid(header_, fileSize_)) return Fail();
+  return SelectEntry(index);
+}
 
+bool ArchiveReader::SelectEntry(uint32_t index) {
+  if (!open_) return false;
+  index_ = index;
+  unpacked_.reset();
+  if (index >= header_.usedCount) return Fail();
+  uint8_t bytes[ARCHIVE_ENTRY_SIZE];
   const long long slot = ARCHIVE_HEADER_SIZE + static_cast<long long>(index) * ARCHIVE_ENTRY_SIZE;
   if (file_.ReadAt(slot, bytes, sizeof bytes) != static_cast<long long>(sizeof bytes)) return Fail();
   entry_ = plat::LoadRecordAt<ArchiveEntry>(bytes);
-  if (!ArchiveEntryValid(entry_, header_, fileSize)) return Fail();
+  if (!ArchiveEntryValid(entry_, header_, fileSize_)) return Fail();
   position_ = 0;
   return true;
 }
 
+bool ArchiveReader::ReadSelected(void* destination) {
+  if (!open_) return false;
+  // A zlib member is inflated straight into the caller's memory rather than
+  // inflated and then copied.
+  if (entry_.method != ARCHIVE_ZLIB) return Read(destination, entry_.unpackedSize);
+  uint32_t produced = 0;
+  if (!Inflate(static_cast<uint8_t*>(destination), &produced)) return Fail();
+  entry_.unpackedSize = produced;
+  return true;
+}
+
+namespace {
+
+// Kept from one member to the next on each thread that inflates: the decoder,
+// and room for a member's stored bytes up to 4 MiB (larger ones get their
+// own). A map load reads a dozen members of up to a megabyte; fresh memory
+// for each cost as much as decoding them.
+struct InflateScratch {
+  std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decoder{
+      libdeflate_alloc_decompressor(), libdeflate_free_decompressor};
+  plat::fs::KeptBuffer stored{size_t{4} << 20};
+};
+thread_local InflateScratch tScratch;
+
+}  // namespace
+
 bool ArchiveReader::Inflate(uint8_t* out, uint32_t* produced) {
-  std::unique_ptr<uint8_t[]> stored = plat::fs::AllocateReadBuffer(entry_.storedSize);
+  std::unique_ptr<uint8_t[]> large;
+  uint8_t* stored = tScratch.stored.Room(entry_.storedSize, large);
   if (!stored) return false;
-  if (file_.ReadAt(MemberFileOffset(), stored.get(), entry_.storedSize) != entry_.storedSize) return false;
+  if (file_.ReadAt(MemberFileOffset(), stored, entry_.storedSize) != entry_.storedSize) return false;
   // libdeflate decodes the zlib streams that zlib's compress writes, checks
   // their header and Adler-32 sum as zlib does, and is several times faster.
   // A stream that would inflate to more than the slot says fails; a whole
   // stream that inflates to less gives the bytes it holds.
-  const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
-      libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
-  if (!inflater) return false;
+  if (!tScratch.decoder) return false;
   size_t length = 0;
-  if (libdeflate_zlib_decompress(inflater.get(), stored.get(), entry_.storedSize, out, entry_.unpackedSize, &length) !=
+  if (libdeflate_zlib_decompress(tScratch.decoder.get(), stored, entry_.storedSize, out, entry_.unpackedSize, &length) !=
       LIBDEFLATE_SUCCESS) {
     return false;
   }
@@ -120,7 +152,7 @@ bool ArchiveReader::EntrySizes(std::string_view archivePath, uint32_t index, uin
 }
 
 bool ArchiveReader::ReadEntry(std::string_view archivePath, uint32_t index, void* destination, plat::fs::Origin origin) {
-  const bool read = LoadEntry(archivePath, index, origin) && Read(destination, entry_.unpackedSize);
+  const bool read = OpenEntry(archivePath, index, origin) && ReadSelected(destination);
   Close();
   return read;
 }

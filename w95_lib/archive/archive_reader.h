@@ -54,6 +54,15 @@ class ArchiveReader {
   // Closes the file and frees the inflated member; nothing when not open.
   void Close();
 
+  // For reading several members of one archive without opening it again
+  // (OpenEntry of any of them first): moves to member `index`, reading and
+  // checking its slot as OpenEntry does, and reads the whole member into
+  // `destination` (room for the slot's unpacked size; the unpacked size is
+  // then Entry().unpackedSize). The archive stays open; a failed step closes
+  // it.
+  bool SelectEntry(uint32_t index);
+  bool ReadSelected(void* destination);
+
   // Whole-member operations: each closes what was open, runs open (or load),
   // reads and close itself, and leaves the reader closed.
   // The unpacked size of the slot, or -1.
@@ -94,6 +103,7 @@ class ArchiveReader {
   ArchiveEntry entry_{};
   std::unique_ptr<uint8_t[]> unpacked_;  // the inflated zlib member
   uint32_t position_ = 0;                // read position within the member
+  long long fileSize_ = 0;               // the open archive's size
 };
 
 // The function form's reader.

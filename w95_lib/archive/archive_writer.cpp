@@ -144,17 +144,45 @@ bool ArchiveWriter::Append(const void* data, size_t count) {
   return true;
 }
 
+void ArchiveWriter::DeflateEnd::operator()(z_stream_s* stream) const {
+  deflateEnd(stream);
+  delete stream;
+}
+
+const uint8_t* ArchiveWriter::Compress(const void* data, uint32_t count, size_t* packed,
+                                       std::unique_ptr<uint8_t[]>& large) {
+  if (!deflater_) {
+    auto stream = std::unique_ptr<z_stream_s>(new (std::nothrow) z_stream_s{});
+    // compress's own settings: the default level, window and memory level.
+    if (!stream || deflateInit(stream.get(), Z_DEFAULT_COMPRESSION) != Z_OK) return nullptr;
+    deflater_.reset(stream.release());
+  } else if (deflateReset(deflater_.get()) != Z_OK) {
+    return nullptr;
+  }
+  const uLong bound = deflateBound(deflater_.get(), count);
+  uint8_t* out = packed_.Room(bound, large);
+  if (!out || bound > UINT32_MAX) return nullptr;
+  z_stream_s& z = *deflater_;
+  z.next_in = static_cast<Bytef*>(const_cast<void*>(data));
+  z.avail_in = count;
+  z.next_out = out;
+  z.avail_out = static_cast<uInt>(bound);
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) return nullptr;
+  *packed = z.total_out;
+  return out;
+}
+
 bool ArchiveWriter::WriteEntryData(const void* data, uint32_t count) {
   if (!open_ || !inEntry_) return false;
   if (count > UINT32_MAX - entry_.unpackedSize) return Abandon();
 
   if (entry_.method == ARCHIVE_ZLIB) {
-    uLongf packed = compressBound(count);
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[packed]);
-    if (!buffer) return Abandon();
-    if (compress(buffer.get(), &packed, static_cast<const Bytef*>(data), count) != Z_OK) return Abandon();
+    size_t packed = 0;
+    std::unique_ptr<uint8_t[]> large;
+    const uint8_t* stream = Compress(data, count, &packed, large);
+    if (!stream) return Abandon();
     if (packed > UINT32_MAX - entry_.storedSize) return Abandon();
-    if (!Append(buffer.get(), packed)) return false;
+    if (!Append(stream, packed)) return false;
     entry_.storedSize += static_cast<uint32_t>(packed);
   } else {
     if (count > UINT32_MAX - entry_.storedSize) return Abandon();

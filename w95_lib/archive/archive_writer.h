@@ -30,11 +30,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/fs/file.h"
+#include "platform/fs/read_buffer.h"
 #include "w95_lib/archive/archive_format.h"
+
+struct z_stream_s;
 
 class ArchiveWriter {
  public:
@@ -74,6 +78,9 @@ class ArchiveWriter {
 
  private:
   bool Append(const void* data, size_t count);
+  // Compresses `count` bytes into one zlib stream, byte for byte what zlib's
+  // compress makes; *packed is the stream's length. nullptr on failure.
+  const uint8_t* Compress(const void* data, uint32_t count, size_t* packed, std::unique_ptr<uint8_t[]>& large);
   bool StageGrownArchive(const plat::fs::File* archive, long long size, uint32_t growthStep);
   // Discards the member in progress (cutting the file back, or removing the
   // temporary file) and closes; always returns false.
@@ -92,6 +99,15 @@ class ArchiveWriter {
   uint32_t slot_ = 0;
   long long entryStart_ = 0;  // file length when the member began
   long long end_ = 0;         // file length now
+  // Kept from one member to the next: the compressor's state (reset for each
+  // member, as a new one would start) and room for its output up to 4 MiB. A
+  // save writes twenty members; fresh memory for each cost as much as
+  // compressing them.
+  struct DeflateEnd {
+    void operator()(z_stream_s* stream) const;
+  };
+  std::unique_ptr<z_stream_s, DeflateEnd> deflater_;
+  plat::fs::KeptBuffer packed_{size_t{4} << 20};
 };
 
 // The function form's writer.

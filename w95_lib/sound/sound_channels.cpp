@@ -140,15 +140,10 @@ void SoundPlay(int32_t slot, uint32_t playFlags) {
   sc.lastResult = b ? b->Play(playFlags) : DSERR_INVALIDCALL;
 }
 
-void SoundPlayDuplicate(int32_t slot) {
-  SoundChannels& sc = gSoundChannels;
-  Guard hold(sc.lock);
-  if (!sc.ready) return;
-  plat::SoundBuffer* b = SlotBuffer(sc, slot);
-  if (b == nullptr) {
-    sc.lastResult = DSERR_INVALIDCALL;
-    return;
-  }
+namespace {
+
+// Plays a duplicate of the slot's buffer, with the channels' lock held.
+void PlayDuplicateLocked(SoundChannels& sc, plat::SoundBuffer& b) {
   // Reap: duplicates that neither play nor loop any more are released.
   if (sc.fullAtEndCount != plat::SoundBuffer::kNoEndCount &&
       sc.duplicates[0]->VoicesEnded() == sc.fullAtEndCount) {
@@ -167,9 +162,38 @@ void SoundPlayDuplicate(int32_t slot) {
     return;  // all 24 sound: this one is dropped
   }
   sc.fullAtEndCount = plat::SoundBuffer::kNoEndCount;
-  sc.lastResult = sc.directSound->DuplicateSoundBuffer(*b, &*free);
+  sc.lastResult = sc.directSound->DuplicateSoundBuffer(b, &*free);
   if (!plat::Succeeded(sc.lastResult)) return;
   sc.lastResult = (*free)->Play(0);
+}
+
+}  // namespace
+
+void SoundPlayDuplicate(int32_t slot) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready) return;
+  plat::SoundBuffer* b = SlotBuffer(sc, slot);
+  if (b == nullptr) {
+    sc.lastResult = DSERR_INVALIDCALL;
+    return;
+  }
+  PlayDuplicateLocked(sc, *b);
+}
+
+void SoundPlayDuplicatesAt(std::span<const SoundPlayAt> plays) {
+  SoundChannels& sc = gSoundChannels;
+  Guard hold(sc.lock);
+  if (!sc.ready) return;
+  for (const SoundPlayAt& play : plays) {
+    plat::SoundBuffer* b = SlotBuffer(sc, play.slot);
+    if (b == nullptr) {
+      sc.lastResult = DSERR_INVALIDCALL;
+      continue;
+    }
+    sc.lastResult = b->SetVolumeAndPan(play.volume, play.pan);
+    PlayDuplicateLocked(sc, *b);
+  }
 }
 
 void SoundSetVolume(int32_t slot, int32_t volume) {

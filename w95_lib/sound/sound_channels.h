@@ -73,6 +73,17 @@ void SoundPlay(int32_t slot, uint32_t playFlags);
 // as they are now. Finished duplicates are released first; when all 24 still
 // sound, nothing plays and no duplicate is cut off.
 void SoundPlayDuplicate(int32_t slot);
+// For each entry in turn, sets the slot's volume and pan, then plays a
+// duplicate as above: what SoundSetVolume, SoundSetPan and SoundPlayDuplicate
+// do one after another, all under one hold of the channels' lock (so another
+// thread's plays never come between) and one hold of the mixer's for each
+// entry's levels.
+struct SoundPlayAt {
+  int32_t slot;
+  int32_t volume;
+  int32_t pan;
+};
+void SoundPlayDuplicatesAt(std::span<const SoundPlayAt> plays);
 // Volume of the slot in hundredths of a decibel (0 full, -10000 silent).
 void SoundSetVolume(int32_t slot, int32_t volume);
 // Pan of the slot, -10000 (left) to 10000 (right).

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "game/render/tests/render_fixture.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -394,7 +395,7 @@ TEST_P(GameBlittersTest, GoldenPictureOfEveryMember) {
   BlitRleGreyMirrored(sprite_, 60, kGh - 4);
   const char* file = GetParam() ? "blitters_555.png" : "blitters_565.png";
   EXPECT_TRUE(testsupport::MatchesGoldenPng("blitters", display_.Image(),
-                                            std::filesystem::path(FEN_RENDER_GOLDEN_DIR) / file));
+                                            testsupport::SourcePath(FEN_RENDER_GOLDEN_DIR) / file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, GameBlittersTest, ::testing::Values(false, true),

@@ -8,6 +8,7 @@
 #include "game/render/unit_frames.h"
 #include "world/testing/fog_option.h"
 #include "world/units/unit_bits.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ TEST_P(UnitRecordDrawTest, GoldenFramesOfEveryState) {
   draw(kWalker, 42, 5, 3);  // berries carried: action 6
   draw(kWalker, 42, 1, 3);  // empty: action 5
   const std::filesystem::path golden =
-      std::filesystem::path(FEN_RENDER_GOLDEN_DIR) / ("unit_states_" + LayoutName() + ".png");
+      testsupport::SourcePath(FEN_RENDER_GOLDEN_DIR) / ("unit_states_" + LayoutName() + ".png");
   EXPECT_TRUE(testsupport::MatchesGoldenPng("unit_states", display_.Image(), golden));
 }
 

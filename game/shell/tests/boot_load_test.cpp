@@ -57,6 +57,7 @@
 #include "world/services/game_hooks.h"
 #include "world/terrain_edit/map_decorations.h"
 #include "world/types/type_loader_hooks.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -265,7 +266,7 @@ TEST_F(BootLoadTest, TheFullBarLiesGoldOverTheLoadingPicture) {
     for (int x = kX; x < kX + kW; ++x) region.push_back(BackAt(x, y));
   EXPECT_TRUE(testsupport::MatchesGoldenPng(
       "bar", testsupport::FromPixels16(region, kW, kH, testsupport::PixelLayout::Rgb565),
-      std::filesystem::path(FEN_SHELL_GOLDEN_DIR) / "boot_bar.png"));
+      testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "boot_bar.png"));
 }
 
 struct FatalCase {

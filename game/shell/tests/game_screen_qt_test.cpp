@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "testsupport/checkout_paths.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 
@@ -46,7 +47,7 @@ TEST(GameScreenQtTest, EdgeScrollTabAndAltF4) {
   const fs::path xvfb = FindOnPath("Xvfb"), xdotool = FindOnPath("xdotool");
   if (xvfb.empty() || xdotool.empty()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
   testsupport::TempGameDir dir;
-  for (const auto& entry : fs::directory_iterator(FEN_CONTENT_DIR)) {
+  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR))) {
     if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
       fs::create_symlink(entry.path(), dir / entry.path().filename().string());
   }
@@ -62,7 +63,7 @@ TEST(GameScreenQtTest, EdgeScrollTabAndAltF4) {
   const std::string display = ":" + number.substr(0, number.find('\n'));
 
   const char* asan = std::getenv("ASAN_OPTIONS");
-  BackgroundProgram game(FEN_GAME_SCREEN, {}, dir.path(),
+  BackgroundProgram game(testsupport::BuildPath(FEN_GAME_SCREEN), {}, dir.path(),
                          {{"DISPLAY", display},
                           {"QT_QPA_PLATFORM", "xcb"},
                           {"HOME", dir.path().string()},

@@ -22,6 +22,7 @@
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/display/display_device.h"
+#include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/input/input_event_ring.h"
@@ -146,7 +147,7 @@ TEST_P(GameScreenTest, ChatLineAndThreeMessageLines) {
   const auto layout =
       GetParam() == plat::PixelLayout::Rgb555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
   EXPECT_TRUE(testsupport::MatchesGoldenPng("chat", testsupport::FromPixels16(Frames::chat, 800, 600, layout),
-                                            std::filesystem::path(FEN_SHELL_GOLDEN_DIR) /
+                                            testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) /
                                                 ("game_screen_chat_" + LayoutName() + ".png")));
 }
 

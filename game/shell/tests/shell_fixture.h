@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/shell/engine.h"
+#include "testsupport/checkout_paths.h"
 #include "game/shell/front_end_handover.h"
 #include "game/session/game_state_flags.h"
 #include "game/shell/game_thread.h"
@@ -145,7 +146,7 @@ inline uint16_t LoadingPictureColour(uint8_t i) {
 // The content set the build made (FEN_CONTENT_DIR in the environment overrides it).
 inline std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
 }
 
 // Every archive of the set and its map folder into `folder`, as links

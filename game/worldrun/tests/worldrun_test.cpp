@@ -12,15 +12,16 @@
 #include "testsupport/png_reader.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
-const std::filesystem::path kRunner = FEN_WORLDRUN;
-const std::filesystem::path kStreams = FEN_WORLDRUN_STREAMS;
+const std::filesystem::path kRunner = testsupport::BuildPath(FEN_WORLDRUN);
+const std::filesystem::path kStreams = testsupport::SourcePath(FEN_WORLDRUN_STREAMS);
 
 std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
 }
 
 std::string FileBytes(const std::filesystem::path& file) {

@@ -27,6 +27,7 @@
 #include "platform/win/win_types.h"
 #include "platform/win/window.h"
 #include "w95_lib/services/game_folder.h"
+#include "testsupport/checkout_paths.h"
 
 namespace skintest {
 
@@ -34,7 +35,7 @@ using namespace plat;
 
 inline std::filesystem::path ContentDir() {
   if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return FEN_CONTENT_DIR;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
 }
 
 constexpr int kButtonId = 100;

@@ -9,6 +9,7 @@
 #include "platform/win/styles.h"
 #include "platform/win/win_types.h"
 #include "platform/win/window.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ class SkinGoldenTest : public SkinTest, public ::testing::WithParamInterface<Pix
   ::testing::AssertionResult Matches(const char* name, HWND window) {
     Rect r;
     GetWindowRect(window, &r);
-    return controlgolden::Matches(std::filesystem::path(FEN_SKIN_GOLDEN_DIR) / (std::string(name) + ".txt"),
+    return controlgolden::Matches(testsupport::SourcePath(FEN_SKIN_GOLDEN_DIR) / (std::string(name) + ".txt"),
                                   Capture(window), r.width(), r.height(), GetParam() == PixelLayout::Rgb555);
   }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cp949/cp949.h"
+#include "testsupport/checkout_paths.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 #include "tools/framewright/readers/tests/picture_fixtures.h"
@@ -22,7 +23,7 @@ const std::map<std::string, std::optional<std::string>> kNoDisplay = {
     {"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
 
 ProgramRun RunWithoutDisplay(const char* program, std::vector<std::string> arguments, const std::filesystem::path& folder) {
-  return testsupport::RunProgram(program, arguments, folder, kNoDisplay);
+  return testsupport::RunProgram(testsupport::BuildPath(program), arguments, folder, kNoDisplay);
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -1,6 +1,7 @@
 #include "w95_lib/archive/archive_writer.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -120,6 +121,28 @@ TEST_F(ArchiveWriterTest, ShortIncompressibleZlibMembersAreWritten) {
   for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(SlotOf(Bytes("z.qvc"), i).method, ARCHIVE_ZLIB);
   EXPECT_EQ(Member("z.qvc", 3), archive_test::NoiseBytes(100, 103));
   EXPECT_EQ(Member("z.qvc", 0), "");
+}
+
+// The writer keeps its compressor from one member to the next; each member
+// must still be exactly the stream zlib's compress makes of it, above and
+// below the size of the output room it keeps.
+TEST_F(ArchiveWriterTest, ZlibMembersAreWhatCompressMakes) {
+  const std::vector<std::string> members = {archive_test::NoiseBytes(70000, 5), std::string(6 << 20, 'a'), "",
+                                            std::string(3000, 'b') + archive_test::NoiseBytes(300, 9)};
+  for (const std::string& m : members) ASSERT_TRUE(Add("z.qvc", "Z", m, 10, ARCHIVE_ZLIB));
+  const std::string file = Bytes("z.qvc");
+  for (uint32_t i = 0; i < members.size(); ++i) {
+    const std::string& m = members[i];
+    uLongf size = compressBound(m.size());
+    std::string expected(size, '\0');
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(expected.data()), &size, reinterpret_cast<const Bytef*>(m.data()),
+                       m.size()),
+              Z_OK);
+    expected.resize(size);
+    const ArchiveEntry slot = SlotOf(file, i);
+    EXPECT_EQ(file.substr(HeaderOf(file).dataStart + slot.offset, slot.storedSize), expected) << i;
+    EXPECT_EQ(Member("z.qvc", i), m) << i;
+  }
 }
 
 TEST_F(ArchiveWriterTest, MethodsOtherThanZlibAreStored) {

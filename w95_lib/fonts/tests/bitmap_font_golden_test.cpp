@@ -7,11 +7,12 @@
 
 #include "w95_lib/fonts/bitmap_font.h"
 #include "w95_lib/fonts/tests/font_fixture.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
 std::filesystem::path Golden(const std::string& name) {
-  return std::filesystem::path(FEN_FONTS_GOLDEN_DIR) / (name + ".txt");
+  return testsupport::SourcePath(FEN_FONTS_GOLDEN_DIR) / (name + ".txt");
 }
 
 class BitmapFontGolden : public fonttest::FontTest {};

@@ -7,6 +7,7 @@
 #include "platform/win/gdi/dc_text.h"
 #include "w95_lib/fonts/tests/text_golden.h"
 #include "w95_lib/gdi/tests/gdi_fixture.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST_F(GdiTextTest, MixedLineGolden) {
   const std::string text = plat::cp949::FromUtf8("저장된 게임 [Save 7]");
   ASSERT_EQ(GdiPrintString(text.c_str()), plat::DD_OK);
   const textgolden::Legend legend{{kUntouched, '.'}, {Colour(255), '#'}};
-  EXPECT_TRUE(textgolden::MatchesGolden(std::filesystem::path(FEN_W95_GDI_GOLDEN_DIR) / "print_size16.txt",
+  EXPECT_TRUE(textgolden::MatchesGolden(testsupport::SourcePath(FEN_W95_GDI_GOLDEN_DIR) / "print_size16.txt",
                                         Region(0, 0, 150, 22), 150, 22, legend));
 }
 

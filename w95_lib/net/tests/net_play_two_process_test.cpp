@@ -16,6 +16,7 @@
 
 #include "platform/netplay/tests/netplay_fixture.h"
 #include "w95_lib/net/tests/route_recorder.h"
+#include "testsupport/checkout_paths.h"
 
 extern char** environ;
 
@@ -119,7 +120,7 @@ TEST(NetPlayTwoProcesses, FindRefuseJoinTalkLeaveAndShutDownWhileMessagesArrive)
   gNetPlayRoute = kNetRouteRoom;
   DPID self = state.localPlayer;
 
-  Child child({NET_PLAY_PEER, std::to_string(NetPlayObject(&state)->DiscoveryPort())});
+  Child child({testsupport::BuildPath(NET_PLAY_PEER).string(), std::to_string(NetPlayObject(&state)->DiscoveryPort())});
   ASSERT_TRUE(child.started());
   EXPECT_EQ(child.ReadLine(), "found two machines");
   EXPECT_EQ(child.ReadLine(), "refused " + std::to_string(static_cast<uint32_t>(DPERR_INVALIDPASSWORD)));

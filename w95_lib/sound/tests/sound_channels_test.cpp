@@ -104,6 +104,34 @@ TEST_F(SoundTest, OwnBufferPlaysOnceOrLooped) {
   EXPECT_EQ(Mix(1)[0], 700);
 }
 
+// A batch of plays does what the volume, pan and duplicate calls do in turn:
+// a value out of range is refused on its own, an empty slot fails the call and
+// the rest still play.
+TEST_F(SoundTest, PlaysAtLevelsMatchTheCallsOneByOne) {
+  const int32_t slot = LoadLevel(4000, 20000);
+  ASSERT_GE(slot, 0);
+  SoundSetPan(slot, -1000);
+  const SoundPlayAt plays[] = {{slot, -600, 20000}, {slot + 1, 0, 0}, {slot, -600, 0}};
+  SoundPlayDuplicatesAt(plays);
+  EXPECT_EQ(gSoundChannels.lastResult, plat::DS_OK);
+  int32_t volume = 0, pan = 0;
+  gSoundChannels.slots[slot]->GetVolume(&volume);
+  gSoundChannels.slots[slot]->GetPan(&pan);
+  EXPECT_EQ(volume, -600);
+  EXPECT_EQ(pan, 0);
+  const auto out = Mix(100);
+  // The first at -6 dB kept the old pan (10 dB down on the right), the last
+  // at -6 dB centred.
+  EXPECT_NEAR(out[0] / 20000.0, 0.501 + 0.501, 0.005);
+  EXPECT_NEAR(out[1] / 20000.0, 0.501 * std::pow(10.0, -0.5) + 0.501, 0.005);
+
+  SoundPlayDuplicatesAt({{{slot, -600, 20000}}});
+  EXPECT_EQ(gSoundChannels.lastResult, plat::DS_OK) << "the play's own result comes last";
+  const SoundPlayAt empty{slot + 1, 0, 0};
+  SoundPlayDuplicatesAt({&empty, 1});
+  EXPECT_EQ(gSoundChannels.lastResult, plat::DSERR_INVALIDCALL);
+}
+
 TEST_F(SoundTest, EmptySlotsRecordInvalidCall) {
   for (int32_t slot : {-1, 0, 5, SOUND_SLOT_COUNT}) {
     gSoundChannels.lastResult = plat::DS_OK;

@@ -23,6 +23,7 @@
 #include "world/testing/fog_option.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_bits.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -450,7 +451,7 @@ TEST_P(EffectDrawingGolden, Scene) {
   const auto layout = is555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
   const std::string name = std::string("effects_") + (is555 ? "555" : "565");
   EXPECT_TRUE(testsupport::MatchesGoldenPng(name, testsupport::FromPixels16(screen_, kScreenW, kScreenH, layout),
-                                            std::filesystem::path(FEN_EFFECTS_GOLDEN_DIR) / (name + ".png")));
+                                            testsupport::SourcePath(FEN_EFFECTS_GOLDEN_DIR) / (name + ".png")));
   (void)b, (void)thick, (void)thin, (void)f;
 }
 

@@ -17,6 +17,7 @@
 #include "world/map/tests/index_tileset.h"
 #include "world/map/tileset.h"
 #include "world/state/map_properties_block.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class TerrainDrawTest : public ::testing::TestWithParam<bool> {
     const auto layout = is555() ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
     const std::string file = name + (is555() ? "_555" : "_565");
     return testsupport::MatchesGoldenPng(file, testsupport::FromPixels16(pixels, width, height, layout),
-                                         std::filesystem::path(FEN_MAP_GOLDEN_DIR) / (file + ".png"));
+                                         testsupport::SourcePath(FEN_MAP_GOLDEN_DIR) / (file + ".png"));
   }
 
   // The Part's blend, channel by channel, written out on its own.

@@ -18,6 +18,7 @@
 #include "world/map/tests/doodad_fixture.h"
 #include "world/map/tests/index_tileset.h"
 #include "world/map/tileset.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(TilesetTest, DoodadGroupPicture) {
     const auto layout = is555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
     const std::string name = std::string("doodad_group_") + (is555 ? "555" : "565");
     EXPECT_TRUE(testsupport::MatchesGoldenPng(name, testsupport::FromPixels16(pixels, kWidth, kHeight, layout),
-                                              std::filesystem::path(FEN_MAP_GOLDEN_DIR) / (name + ".png")));
+                                              testsupport::SourcePath(FEN_MAP_GOLDEN_DIR) / (name + ".png")));
   }
 }
 

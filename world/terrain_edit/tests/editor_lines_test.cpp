@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "testsupport/golden.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Canvas {
   uint16_t At(int x, int y) const { return pixels[y * kW + x]; }
   ::testing::AssertionResult Golden(const std::string& name) const {
     return testsupport::MatchesGoldenPng(name, testsupport::FromPixels16(pixels, kW, kH, testsupport::PixelLayout::Rgb565),
-                                         std::filesystem::path(FEN_TERRAIN_EDIT_GOLDEN_DIR) / (name + ".png"));
+                                         testsupport::SourcePath(FEN_TERRAIN_EDIT_GOLDEN_DIR) / (name + ".png"));
   }
 };
 

@@ -17,6 +17,7 @@
 #include "world/map/tests/index_tileset.h"
 #include "world/map/tileset.h"
 #include "world/testing/empty_world.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ class MinimapTest : public ::testing::TestWithParam<bool> {
   ::testing::AssertionResult Golden(const std::string& name, const std::vector<uint16_t>& pixels) const {
     const std::string file = name + (is555() ? "_555" : "_565");
     return testsupport::MatchesGoldenPng(file, testsupport::FromPixels16(pixels, kSide, kSide, layout()),
-                                         std::filesystem::path(FEN_TERRAIN_EDIT_GOLDEN_DIR) / (file + ".png"));
+                                         testsupport::SourcePath(FEN_TERRAIN_EDIT_GOLDEN_DIR) / (file + ".png"));
   }
 
   std::vector<uint16_t> buffer_;

@@ -12,6 +12,7 @@
 #include "platform/win/styles.h"
 #include "platform/win/win_types.h"
 #include "platform/win/window.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class ControlsGoldenTest : public ControlTest, public ::testing::WithParamInterf
     const bool rgb555 = GetParam() == PixelLayout::Rgb555;
     Rect r;
     GetWindowRect(parent, &r);
-    EXPECT_TRUE(controlgolden::Matches(std::filesystem::path(FEN_CONTROLS_GOLDEN_DIR) / (std::string(name) + ".txt"),
+    EXPECT_TRUE(controlgolden::Matches(testsupport::SourcePath(FEN_CONTROLS_GOLDEN_DIR) / (std::string(name) + ".txt"),
                                        Capture(parent), r.width(), r.height(), rgb555));
   }
 

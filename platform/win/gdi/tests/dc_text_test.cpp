@@ -7,6 +7,7 @@
 
 #include "platform/cp949/cp949.h"
 #include "platform/win/gdi/tests/dc_fixture.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using namespace plat;
 using dctest::kUntouched;
 
 std::filesystem::path Golden(const std::string& name) {
-  return std::filesystem::path(FEN_GDI_GOLDEN_DIR) / (name + ".txt");
+  return testsupport::SourcePath(FEN_GDI_GOLDEN_DIR) / (name + ".txt");
 }
 
 HFONT MakeFont(int32_t height) {

@@ -10,6 +10,7 @@
 #include "platform/win/desktop_scaler.h"
 #include "platform/win/gdi/tests/dc_fixture.h"
 #include "testsupport/golden.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(DesktopScaleTest, TheDesktopScaledToCommonWindowSizesMatchesItsGoldenPict
     const Letterbox box = Letterbox::Fit(c.windowWidth, c.windowHeight, kWidth, kHeight);
     ASSERT_EQ(box.factor, c.factor);
     const std::vector<uint32_t>& scaled = scaler.Scale(desktop, box);
-    const std::filesystem::path golden = std::filesystem::path(FEN_GDI_GOLDEN_DIR) / (std::string(c.name) + ".png");
+    const std::filesystem::path golden = testsupport::SourcePath(FEN_GDI_GOLDEN_DIR) / (std::string(c.name) + ".png");
     EXPECT_TRUE(testsupport::MatchesGoldenPng(c.name, AsRgb(scaled, box.target.width(), box.target.height()), golden));
   }
 }

@@ -12,6 +12,7 @@
 
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
+#include "testsupport/checkout_paths.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(FramewrightDisplayTest, OpensItsWindowWithNoArguments) {
   // copies its names with strndup from buffers without a terminator, which
   // the sanitizer's strict string checks take for an overflow.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  BackgroundProgram framewright(FEN_FRAMEWRIGHT, {}, dir.path(),
+  BackgroundProgram framewright(testsupport::BuildPath(FEN_FRAMEWRIGHT), {}, dir.path(),
                                 {{"DISPLAY", display},
                                  {"QT_QPA_PLATFORM", "xcb"},
                                  {"HOME", dir.path().string()},

@@ -34,6 +34,7 @@
 #include "tools/framewright/core/script_run.h"
 #include "tools/framewright/readers/tests/picture_fixtures.h"
 #include "w95_lib/services/game_folder.h"
+#include "testsupport/checkout_paths.h"
 
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
@@ -554,7 +555,7 @@ QColor At(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
     const uint8_t* row = shot.constScanLine(y);
     image.rgb.insert(image.rgb.end(), row, row + shot.width() * 3);
   }
-  return testsupport::MatchesGoldenPng(name, image, std::filesystem::path(FEN_FW_GOLDEN_DIR) / (std::string(name) + ".png"));
+  return testsupport::MatchesGoldenPng(name, image, testsupport::SourcePath(FEN_FW_GOLDEN_DIR) / (std::string(name) + ".png"));
 }
 
 TEST_F(FramewrightWindowTest, ViewDrawsTheOverlaysOfEachKind) {
