@@ -1,6 +1,8 @@
 #include "game/shell/library_hooks.h"
 
 #include "game/commands/commands_install.h"
+#include "game/commands/transport/transport_game.h"
+#include "game/session/game_types.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
 #include "game/render/render_calls.h"
@@ -71,6 +73,9 @@ void InstallLibraryHooks() {
   // The pause state and banner of the frame, and the unit name table the
   // world's trained units name themselves through.
   CommandsInstall();
+  // The in-game transport, the game types and the base relay.
+  TransportInstall();
+  GameTypesInstall();
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

@@ -8,6 +8,7 @@
 #include "game/commands/transport_calls.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/session_calls.h"
+#include "game/session/team_relay.h"
 #include "platform/clock/clock.h"
 #include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/net/net_play.h"
@@ -116,6 +117,7 @@ void TransportInstall() {
   gCommandTransport.syncCommand = [](const CommandRecord& r) { GameTransport().SyncCommand(r); };
   gCommandTransport.waitingAtNoCredit = [](uint32_t p) { return GameTransport().WaitingAtNoCredit(p); };
   gCommandTransport.decideDrop = [](uint32_t p) { GameTransport().DecideDrop(p); };
+  gCommandTransport.teamMemberLeft = TeamMemberLeft;
   gSessionCalls.netTickSync = [] { return GameTransport().TickSync(); };
   gSessionCalls.messageRouteClear = [] { gNetPlayRoute.store(kNetRouteNone, std::memory_order_release); };
   gSessionCalls.directPlayClose = [] {
