@@ -29,8 +29,8 @@ const char* MatchUsage() {
          "                    [--carrier udp|lan] [--loss P] [--interval MS] [--desync K@T] [--kill K@T]\n"
          "Plays a network game of N seats (2-8) of this program on loopback for T ticks on the map FILE,\n"
          "each seat giving seeded commands; every seat writes DIR/seat-K.sums (per tick: the tick, the\n"
-         "synchronisation checksum, the shared-state checksum). --loss drops P percent of the datagrams\n"
-         "each seat receives, --interval is the tick interval in milliseconds (45), --desync K@T makes\n"
+         "synchronisation checksum, the shared-state checksum). --loss drops P percent of what each\n"
+         "seat sends, --interval is the tick interval in milliseconds (45), --desync K@T makes\n"
          "seat K's world differ at tick T, --kill K@T ends seat K at tick T.\n"
          "Exit status: 0 the seats agree (or the planted fault went as it should), 1 they differ (the\n"
          "first differing tick and seat are named), 2 a bad option or map.\n";

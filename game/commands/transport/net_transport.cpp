@@ -20,8 +20,10 @@ CommandRecord RecordAt(const uint8_t* slot) {
 // a < b on the sequence circle.
 bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
-CommandRecord MakeRecord(uint32_t sequence, uint32_t player, uint32_t code, uint32_t a1 = 0, uint32_t a2 = 0,
-                         uint32_t a3 = 0, uint32_t a4 = 0) {
+}  // namespace
+
+CommandRecord NetRecord(uint32_t sequence, uint32_t player, uint32_t code, uint32_t a1, uint32_t a2, uint32_t a3,
+                        uint32_t a4) {
   CommandRecord r{};
   r.kind = COMMAND_RECORD_KIND;
   r.length = COMMAND_RECORD_SIZE;
@@ -34,8 +36,6 @@ CommandRecord MakeRecord(uint32_t sequence, uint32_t player, uint32_t code, uint
   r.args[3] = a4;
   return r;
 }
-
-}  // namespace
 
 void NetTransport::WindowsClear() {
   std::lock_guard guard(lock_);
@@ -59,7 +59,7 @@ void NetTransport::WindowsPrime() {
   }
   waitBegins_ = true;
   for (uint32_t p = 0; p < 8; ++p) {
-    for (uint32_t i = 0; i < NET_LEAD; ++i) WindowStore(MakeRecord(i, p, CMD_SYNC, i + 1));
+    for (uint32_t i = 0; i < NET_LEAD; ++i) WindowStore(NetRecord(i, p, CMD_SYNC, i + 1));
   }
   machine_.LocalSentCount() = machine_.LocalCommandCount() = NET_LEAD;
 }
@@ -291,9 +291,9 @@ void NetTransport::SyncCommand(const CommandRecord& record) {
   // the other here, in this tick, by itself. The notice tells the other
   // side; the replay keeps the drop, which no window holds, in the same
   // form on every machine (in the victim's name).
-  const CommandRecord notice = MakeRecord(0, local, CMD_DROP_NOTICE, DROP_NOTICE, mine, theirs, p);
+  const CommandRecord notice = NetRecord(0, local, CMD_DROP_NOTICE, DROP_NOTICE, mine, theirs, p);
   SendAll(&notice, sizeof notice);
-  const CommandRecord drop = MakeRecord(0, p, CMD_DROP_NOTICE, DROP_DECIDED, p, last);
+  const CommandRecord drop = NetRecord(0, p, CMD_DROP_NOTICE, DROP_DECIDED, p, last);
   machine_.RecordReplayExtra(drop);
   machine_.Execute(drop);
 }
@@ -354,7 +354,7 @@ int32_t NetTransport::ResendRange(uint32_t first, uint32_t last, uint32_t p) {
 }
 
 void NetTransport::RequestResend(uint32_t p, uint32_t first, uint32_t last) {
-  const CommandRecord r = MakeRecord(first, p, CMD_RESEND_REQUEST, machine_.LocalPlayer(), last);
+  const CommandRecord r = NetRecord(first, p, CMD_RESEND_REQUEST, machine_.LocalPlayer(), last);
   {
     std::lock_guard guard(lock_);
     ++counts_.resendRequests;
@@ -413,7 +413,7 @@ void NetTransport::HandleRecord(const CommandRecord& r, uint32_t from) {
       // Plain comparisons: "all that exist" is the largest sequence.
       if (first >= next) {
         ++counts_.nothingNewer;
-        const CommandRecord answer = MakeRecord(0, local, CMD_NOTHING_NEWER);
+        const CommandRecord answer = NetRecord(0, local, CMD_NOTHING_NEWER);
         SendTo(&answer, sizeof answer, from);
         return;
       }
@@ -489,6 +489,6 @@ void NetTransport::DecideDrop(uint32_t victim) {
     if (cut_[victim]) return;
     last = windows_[victim].nextExpected - 1;
   }
-  Issue(MakeRecord(0, local, CMD_DROP_NOTICE, DROP_DECIDED, victim, last));
+  Issue(NetRecord(0, local, CMD_DROP_NOTICE, DROP_DECIDED, victim, last));
   SendUnsent();
 }

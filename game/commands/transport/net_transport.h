@@ -42,6 +42,10 @@ inline constexpr uint32_t DROP_NOTICE = 0, DROP_VOTE = 1, DROP_DECIDED = 2;
 
 inline constexpr int32_t PLAYER_HUMAN = 0, PLAYER_COMPUTER = 1, PLAYER_OBSERVER = 2, PLAYER_GONE = 20;
 
+// A command record of the transport's own making: kind 1, length 36.
+CommandRecord NetRecord(uint32_t sequence, uint32_t player, uint32_t code, uint32_t a1 = 0, uint32_t a2 = 0,
+                        uint32_t a3 = 0, uint32_t a4 = 0);
+
 struct NetCommandWindow {
   uint8_t slots[NET_WINDOW_SLOTS][COMMAND_RECORD_SIZE];
   uint32_t received[NET_WINDOW_SLOTS];

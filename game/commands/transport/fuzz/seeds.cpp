@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "game/commands/command_record.h"
+#include "game/commands/transport/net_transport.h"
 #include "platform/netplay/direct_play.h"
 #include "testsupport/fuzz_seeds.h"
 
@@ -13,15 +13,7 @@ namespace {
 
 std::string Record(uint32_t player, uint32_t sequence, uint32_t code, uint32_t a1 = 0, uint32_t a2 = 0,
                    uint32_t a4 = 0) {
-  CommandRecord r{};
-  r.kind = COMMAND_RECORD_KIND;
-  r.length = COMMAND_RECORD_SIZE;
-  r.sequence = sequence;
-  r.player = static_cast<uint8_t>(player);
-  r.code = static_cast<uint8_t>(code);
-  r.args[0] = a1;
-  r.args[1] = a2;
-  r.args[3] = a4;
+  const CommandRecord r = NetRecord(sequence, player, code, a1, a2, 0, a4);
   std::string out(sizeof r, '\0');
   std::memcpy(out.data(), &r, sizeof r);
   return out;

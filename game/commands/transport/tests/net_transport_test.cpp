@@ -41,15 +41,7 @@ class RecordingCarrier final : public NetCarrier {
 
 CommandRecord Rec(uint32_t player, uint32_t sequence, uint32_t code = CMD_UNIT_ORDER, uint32_t a1 = 0,
                   uint32_t a2 = 0) {
-  CommandRecord r{};
-  r.kind = COMMAND_RECORD_KIND;
-  r.length = COMMAND_RECORD_SIZE;
-  r.player = static_cast<uint8_t>(player);
-  r.sequence = sequence;
-  r.code = static_cast<uint8_t>(code);
-  r.args[0] = a1;
-  r.args[1] = a2;
-  return r;
+  return NetRecord(sequence, player, code, a1, a2);
 }
 
 std::vector<uint8_t> Bytes(const CommandRecord& r) {
