@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/session/game_state_flags.h"
+#include "game/session/map_container.h"
+#include "game/session/tests/scenario_game_fixture.h"
 #include "game/session/game_type_calls.h"
 #include "game/session/game_types.h"
 #include "game/session/room_settings.h"
@@ -18,6 +20,8 @@
 #include "world/services/game_clock.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/state/shared_checksum.h"
+#include "world/update/unit_create.h"
 #include "world/testing/empty_world.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
@@ -174,6 +178,45 @@ TEST_F(GameTypesTest, TheRelayPassesEachTeamsBaseInTurnAndALeaverHandsItOn) {
   TeamMemberLeft(0);  // the last member keeps it
   EXPECT_EQ(gRoomSettings.slotKind[0], 0);
   EXPECT_EQ(UnitAt(base).owner, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+class RelaySaveTest : public ScenarioGameFixture {};
+
+TEST_F(RelaySaveTest, ARelayGameSavedAndLoadedGoesOnWithTheSameSums) {
+  ScenarioRun run;
+  run.options.units = 60;
+  BuildScenario(run);
+  gScenarioBlock.playerCount = 4;
+  std::memset(&gRoomSettings, 0, sizeof gRoomSettings);
+  for (uint32_t p = 0; p < 8; ++p) gRoomSettings.slotKind[p] = p < 4 ? 0 : 20;
+  gRoomSettings.relayInterval = 1;
+  GameTypeSetup(GAME_TYPE_RELAY);
+  for (uint32_t p = 0; p < 4; ++p) UnitCreate(3, p, 200 + 100 * static_cast<int32_t>(p), 300);
+  auto play = [](uint32_t ticks) {
+    std::vector<uint64_t> sums;
+    for (uint32_t t = 0; t < ticks; ++t) {
+      gMapHeaderBlock.tick += 1;
+      if (gMapHeaderBlock.tick % 22 == 0) GameClockTick();
+      TeamRelayStep();
+      sums.push_back(SharedStateChecksum());
+    }
+    return sums;
+  };
+  play(500);
+  const uint8_t kinds[8] = {gRoomSettings.slotKind[0], gRoomSettings.slotKind[1], gRoomSettings.slotKind[2],
+                            gRoomSettings.slotKind[3]};
+  ASSERT_TRUE(SaveGame("relay.sav", "relay")) << MapContainerError();
+  const std::vector<uint64_t> first = play(900);
+  ScenarioTypes(run.options);
+  ASSERT_TRUE(LoadSavedGame("relay.sav", 0)) << MapContainerError();
+  EXPECT_EQ(gMapHeaderBlock.relayOn, 1u);
+  EXPECT_EQ(gMapHeaderBlock.relayInterval, 1u);
+  std::memcpy(gRoomSettings.slotKind, kinds, sizeof kinds);  // the room's kinds travel with the room settings
+  EXPECT_EQ(play(900), first);
 }
 
 }  // namespace
