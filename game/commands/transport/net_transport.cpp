@@ -127,6 +127,7 @@ void NetTransport::StoreLocked(const uint8_t* bytes, uint32_t length) {
   }
   if (Before(w.nextExpected, s) && w.resendPending == 0) {
     w.resendPending = 1;
+    gapAskedAt_[p] = machine_.Now();
     RequestResend(p, w.nextExpected, s - 1);
   }
 }
@@ -230,6 +231,14 @@ bool NetTransport::SyncReady() {
   }
   bool waiting = false;
   for (uint32_t p = 0; p < 8; ++p) {
+    {
+      std::lock_guard guard(lock_);
+      NetCommandWindow& w = windows_[p];
+      if (w.resendPending != 0 && now - gapAskedAt_[p] > NET_GAP_RETRY_MS) {
+        gapAskedAt_[p] = now;
+        RequestResend(p, w.nextExpected, NET_ALL_SEQUENCES);
+      }
+    }
     if (!Waited(p)) {
       lastHeard_[p] = waitStart_;
       continue;

@@ -31,6 +31,9 @@ inline constexpr uint32_t NET_HISTORY_SIZE = 64;
 inline constexpr uint32_t NET_LEAD = 6;
 inline constexpr uint32_t NET_RESEND_AFTER_MS = 700;
 inline constexpr uint32_t NET_PAGE_AFTER_MS = 1000;
+// A gap's one resend request asked again when neither the records nor an
+// answer came back this long after it (the request or its answer was lost).
+inline constexpr uint32_t NET_GAP_RETRY_MS = 150;
 inline constexpr int32_t NET_CREDIT_START = 25000;
 inline constexpr int32_t NET_CREDIT_CAP = 40000;
 inline constexpr int32_t NET_CREDIT_PER_SYNC = 10;
@@ -194,6 +197,7 @@ class NetTransport {
   uint32_t lead_ = 0;
   uint32_t lastHeard_[8] = {};
   uint32_t resendTimer_[8] = {};
+  uint32_t gapAskedAt_[8] = {};
   int32_t credit_[8] = {};
   uint8_t syncDone_[8] = {};
   uint32_t waitStart_ = 0;
