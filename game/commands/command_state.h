@@ -30,8 +30,7 @@ inline constexpr uint8_t kPausesAtStart = 4;
 // Everything above back to a game's start (pauses 4 each).
 void CommandStateReset();
 
-// The local player: 0-7, or 9 while a replay plays (one definition, the
-// drawers').
+// The local player: 0-7, or 9 while a replay plays.
 uint32_t LocalPlayer();
 // A player number that indexes the eight per-player tables.
 inline bool PlayerIndexValid(uint32_t p) { return p < 8; }

@@ -200,6 +200,9 @@ void CmdSetAlliance(const Command& c) {
 
 void CmdDropNotice(const Command& c) {
   if (c.a1 == 0) return DropReported(c.sender, c.a4);
+  // A drop that one machine decided for all, executed in the same tick on
+  // every machine (or a mismatch that this machine saw itself).
+  if (c.a1 == 2) return DropPlayer(c.a2);
   const uint8_t votes = static_cast<uint8_t>(c.a4);
   // A vote that names its own voter is not a vote.
   if ((votes >> c.sender & 1) != 0) return;
@@ -211,7 +214,7 @@ void CmdDropNotice(const Command& c) {
       if (PlayerPresent(p) && (gDropVotes[p] >> candidate & 1) != 0) ++count;
     // Only a player this machine itself waits for with its credit used up.
     if (count == 0 || count < needed || !TransportWaitingAtNoCredit(candidate)) continue;
-    DropReported(candidate, LocalPlayer());
+    if (!TransportDecideDrop(candidate)) DropReported(candidate, LocalPlayer());
   }
 }
 

@@ -35,6 +35,12 @@ void TransportSyncCommand(const CommandRecord& r) { Call(gCommandTransportCounts
 bool TransportWaitingAtNoCredit(uint32_t p) {
   return Call(gCommandTransportCounts.waitingAtNoCredit, gCommandTransport.waitingAtNoCredit, false, p);
 }
+bool TransportDecideDrop(uint32_t p) {
+  ++gCommandTransportCounts.decideDrop;
+  if (!gCommandTransport.decideDrop) return false;
+  gCommandTransport.decideDrop(p);
+  return true;
+}
 void TransportTeamMemberLeft(uint32_t p) { Call(gCommandTransportCounts.teamMemberLeft, gCommandTransport.teamMemberLeft, p); }
 void TransportConnectionClear(uint32_t p) { Call(gCommandTransportCounts.connectionClear, gCommandTransport.connectionClear, p); }
 uint32_t TransportReplayGameKind() { return Call(gCommandTransportCounts.replayGameKind, gCommandTransport.replayGameKind, 1u); }

@@ -3,6 +3,8 @@
 #include "game/commands/commands_install.h"
 #include "game/input/selection/selection_install.h"
 #include "game/input/input_install.h"
+#include "game/commands/transport/transport_game.h"
+#include "game/session/game_types.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
 #include "game/render/render_calls.h"
@@ -91,6 +93,9 @@ void InstallLibraryHooks() {
   SelectionInstall();
   // The game's input: the pointer contexts, the input step, chat and message lines.
   GameInputInstall();
+  // The in-game transport, the game types and the base relay.
+  TransportInstall();
+  GameTypesInstall();
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

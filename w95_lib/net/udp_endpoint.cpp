@@ -9,15 +9,16 @@ plat::sockaddr_in UdpPeerAddresses[8];
 
 namespace {
 
-bool IsPeer(const plat::sockaddr_in& from) {
-  for (const plat::sockaddr_in& peer : UdpPeerAddresses) {
+bool IsPeer(const UdpEndpoint& u, const plat::sockaddr_in& from) {
+  const plat::sockaddr_in* peers = u.peers ? u.peers : UdpPeerAddresses;
+  for (int i = 0; i < 8; ++i) {
+    const plat::sockaddr_in& peer = peers[i];
     if (peer.sin_addr == from.sin_addr && peer.sin_port == from.sin_port && peer.sin_port != 0) return true;
   }
   return false;
 }
 
-void CloseEndpoint() {
-  UdpEndpoint& u = gUdpEndpoint;
+void CloseEndpoint(UdpEndpoint& u) {
   u.fill = 0;
   if (u.socket == plat::INVALID_SOCKET) return;
   for (uint32_t i = 0; i < kUdpDrainLimit; ++i) {
@@ -37,11 +38,19 @@ plat::SOCKET FailOpen(plat::SOCKET s) {
 
 }  // namespace
 
-plat::SOCKET UdpOpen(const char* addressText, uint16_t port) {
-  UdpEndpoint& u = gUdpEndpoint;
+plat::SOCKET UdpOpen(const char* addressText, uint16_t port) { return UdpOpen(gUdpEndpoint, addressText, port); }
+void UdpShutdown() { UdpShutdown(gUdpEndpoint); }
+int32_t UdpReceive() { return UdpReceive(gUdpEndpoint); }
+void UdpConsume(uint32_t n) { UdpConsume(gUdpEndpoint, n); }
+bool UdpSendTo(uint32_t length, const void* data, const plat::sockaddr_in* to) {
+  return UdpSendTo(gUdpEndpoint, length, data, to);
+}
+void UdpAcceptPeersOnly(bool on) { UdpAcceptPeersOnly(gUdpEndpoint, on); }
+
+plat::SOCKET UdpOpen(UdpEndpoint& u, const char* addressText, uint16_t port) {
   if (!SockStartup(2, 0)) return plat::INVALID_SOCKET;
   u.opened = true;
-  CloseEndpoint();
+  CloseEndpoint(u);
   plat::SOCKET s = plat::socket(plat::AF_INET, plat::SOCK_DGRAM, plat::IPPROTO_UDP);
   if (s == plat::INVALID_SOCKET) return plat::INVALID_SOCKET;
   int largest = 0;
@@ -62,15 +71,14 @@ plat::SOCKET UdpOpen(const char* addressText, uint16_t port) {
   return s;
 }
 
-void UdpShutdown() {
-  if (!gUdpEndpoint.opened) return;
-  CloseEndpoint();
-  gUdpEndpoint.opened = false;
-  gUdpEndpoint.peersOnly = false;
+void UdpShutdown(UdpEndpoint& u) {
+  if (!u.opened) return;
+  CloseEndpoint(u);
+  u.opened = false;
+  u.peersOnly = false;
 }
 
-int32_t UdpReceive() {
-  UdpEndpoint& u = gUdpEndpoint;
+int32_t UdpReceive(UdpEndpoint& u) {
   if (u.fill > 0) return static_cast<int32_t>(u.fill);
   for (uint32_t skipped = 0; skipped <= kUdpSkipLimit; ++skipped) {
     plat::sockaddr_in from;
@@ -78,7 +86,7 @@ int32_t UdpReceive() {
     if (n == plat::SOCKET_ERROR) {
       return plat::WSAGetLastError() == plat::WSAEWOULDBLOCK ? 0 : -1;
     }
-    if (u.peersOnly && !IsPeer(from)) continue;
+    if (u.peersOnly && !IsPeer(u, from)) continue;
     u.sender = from;
     u.fill = static_cast<uint32_t>(n);
     return n;
@@ -86,15 +94,13 @@ int32_t UdpReceive() {
   return 0;
 }
 
-void UdpConsume(uint32_t n) {
-  UdpEndpoint& u = gUdpEndpoint;
+void UdpConsume(UdpEndpoint& u, uint32_t n) {
   if (n > u.fill) return;
   std::memmove(u.buffer, u.buffer + n, u.fill - n);
   u.fill -= n;
 }
 
-bool UdpSendTo(uint32_t length, const void* data, const plat::sockaddr_in* to) {
-  const UdpEndpoint& u = gUdpEndpoint;
+bool UdpSendTo(const UdpEndpoint& u, uint32_t length, const void* data, const plat::sockaddr_in* to) {
   if (u.maxDatagram == 0) return false;
   // Whole records per datagram, so that no record is split; a largest
   // datagram below one record can only send pieces of one.
@@ -112,4 +118,4 @@ bool UdpSendTo(uint32_t length, const void* data, const plat::sockaddr_in* to) {
   return true;
 }
 
-void UdpAcceptPeersOnly(bool on) { gUdpEndpoint.peersOnly = on; }
+void UdpAcceptPeersOnly(UdpEndpoint& u, bool on) { u.peersOnly = on; }

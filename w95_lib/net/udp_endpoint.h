@@ -31,6 +31,8 @@ struct UdpEndpoint {
   plat::sockaddr_in sender;     // of the datagram in the buffer
   bool opened = false;
   bool peersOnly = false;
+  // The peers accepted while only peers are (the game's: UdpPeerAddresses).
+  const plat::sockaddr_in* peers = nullptr;
 };
 
 extern UdpEndpoint gUdpEndpoint;
@@ -54,3 +56,13 @@ void UdpConsume(uint32_t n);
 bool UdpSendTo(uint32_t length, const void* data, const plat::sockaddr_in* to);
 // Accept only datagrams from UdpPeerAddresses (during play), or from anyone.
 void UdpAcceptPeersOnly(bool on);
+
+// The same calls on an endpoint of the caller's (several in one process:
+// tests, benchmarks); its `peers` (8 entries, null: UdpPeerAddresses) are
+// the ones accepted while only peers are.
+plat::SOCKET UdpOpen(UdpEndpoint& endpoint, const char* addressText, uint16_t port);
+void UdpShutdown(UdpEndpoint& endpoint);
+int32_t UdpReceive(UdpEndpoint& endpoint);
+void UdpConsume(UdpEndpoint& endpoint, uint32_t n);
+bool UdpSendTo(const UdpEndpoint& endpoint, uint32_t length, const void* data, const plat::sockaddr_in* to);
+void UdpAcceptPeersOnly(UdpEndpoint& endpoint, bool on);

@@ -83,7 +83,12 @@ struct FEN_PACKED MapHeaderBlock {
   int32_t scoreDisplayX, scoreDisplayY;
   uint32_t clockCountdown;  // the game clock counts down while set
   int32_t clockSeconds;
-  uint8_t reserved1C58C[16];
+  // The base relay of team games: on, its interval (1-10, of 30 seconds) and
+  // the player holding the local player's team base.
+  uint32_t relayOn;
+  uint32_t relayInterval;
+  uint32_t relayBaseOwner;
+  uint8_t reserved1C598[4];
   uint32_t avatarGame;
   uint8_t reserved1C5A0[36];
   uint8_t mapTime[8];  // 64-bit file time of the save
@@ -137,6 +142,9 @@ FEN_RECORD_OFFSET(MapHeaderBlock, scoreDisplayX, 116092);
 FEN_RECORD_OFFSET(MapHeaderBlock, scoreDisplayY, 116096);
 FEN_RECORD_OFFSET(MapHeaderBlock, clockCountdown, 0x1C584);
 FEN_RECORD_OFFSET(MapHeaderBlock, clockSeconds, 0x1C588);
+FEN_RECORD_OFFSET(MapHeaderBlock, relayOn, 116108);
+FEN_RECORD_OFFSET(MapHeaderBlock, relayInterval, 116112);
+FEN_RECORD_OFFSET(MapHeaderBlock, relayBaseOwner, 116116);
 FEN_RECORD_OFFSET(MapHeaderBlock, avatarGame, 116124);
 FEN_RECORD_OFFSET(MapHeaderBlock, mapTime, 116164);
 FEN_RECORD_OFFSET(MapHeaderBlock, playerSetupCopy, 116172);

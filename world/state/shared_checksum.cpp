@@ -72,7 +72,10 @@ constexpr StateField kHeaderFields[] = {
     FIELD(scoreDisplayY, L),
     FIELD(clockCountdown, S),
     FIELD(clockSeconds, S),
-    FIELD(reserved1C58C, S),
+    FIELD(relayOn, S),
+    FIELD(relayInterval, S),
+    FIELD(relayBaseOwner, L),  // the base of the local player's own team
+    FIELD(reserved1C598, S),
     FIELD(avatarGame, S),
     FIELD(reserved1C5A0, S),
     FIELD(mapTime, L),  // the saving machine's clock

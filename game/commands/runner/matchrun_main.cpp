@@ -1,0 +1,463 @@
+// fen_matchrun: a network match of several seats of this program on
+// loopback. The runner starts one process a seat; each loads the map, sets
+// up a network game of type 0 on the chosen carrier, plays the game loop
+// with seeded commands (voting to drop a player it waits for with no credit
+// left) and writes its per-tick sums; the runner then compares the seats'
+// files.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/commands/command_send.h"
+#include "game/commands/command_state.h"
+#include "game/commands/execute_command.h"
+#include "game/commands/runner/match_options.h"
+#include "game/commands/sync_checksum.h"
+#include "game/commands/transport/transport_game.h"
+#include "game/commands/transport_calls.h"
+#include "game/session/game_loop.h"
+#include "game/session/game_start.h"
+#include "game/session/game_state_flags.h"
+#include "game/session/game_types.h"
+#include "game/session/map_container.h"
+#include "game/session/map_container_hooks.h"
+#include "game/session/room_settings.h"
+#include "game/session/session_calls.h"
+#include "game/shell/setup/setup_data.h"
+#include "platform/clock/clock.h"
+#include "w95_lib/input/input_state.h"
+#include "w95_lib/net/net_play.h"
+#include "w95_lib/net/sock_services.h"
+#include "w95_lib/services/game_folder.h"
+#include "world/runner/scenario.h"
+#include "world/state/map_header_block.h"
+#include "world/state/player_setup_block.h"
+#include "world/state/shared_checksum.h"
+#include "world/units/unit_pool.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr uint32_t kGameInterval = 45;
+constexpr int kRendezvousSeconds = 30;
+
+// The game's time runs at 45 ms a tick whatever the tick interval asked:
+// the clock is scaled, so the transport's waits scale alike.
+class ScaledClock final : public plat::Clock {
+ public:
+  explicit ScaledClock(uint32_t interval) : interval_(interval), start_(std::chrono::steady_clock::now()) {}
+  uint32_t Now() override {
+    const auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_);
+    return static_cast<uint32_t>(static_cast<uint64_t>(us.count()) * kGameInterval / interval_ / 1000);
+  }
+
+ protected:
+  void SleepFor(uint32_t ms) override {
+    std::this_thread::sleep_for(std::chrono::microseconds(uint64_t{ms} * 1000 * interval_ / kGameInterval));
+  }
+
+ private:
+  uint32_t interval_;
+  std::chrono::steady_clock::time_point start_;
+};
+
+// Drops a share of what a seat sends, as a lossy network would.
+class LossyCarrier final : public NetCarrier {
+ public:
+  LossyCarrier(NetCarrier& inner, uint32_t percent, uint64_t seed) : inner_(inner), percent_(percent), random_(seed) {}
+  int32_t Send(uint32_t mask, const uint8_t* data, uint32_t size) override {
+    int32_t result = 0;
+    for (uint32_t p = 0; p < 8; ++p) {
+      if ((mask >> p & 1) == 0 || random_() % 100 < percent_) continue;
+      const int32_t r = inner_.Send(1u << p, data, size);
+      if (r != 0) result = r;
+    }
+    return result;
+  }
+  void Poll(NetTransport& transport) override { inner_.Poll(transport); }
+
+ private:
+  NetCarrier& inner_;
+  uint32_t percent_;
+  std::mt19937_64 random_;
+};
+
+struct Seat {
+  MatchOptions o;
+  uint32_t seat = 0;
+  FILE* sums = nullptr;
+  FILE* events = nullptr;
+  int32_t types[8] = {};
+  uint32_t lastInputTick = 0xFFFFFFFF;
+};
+Seat gSeat;
+
+void WriteFileAtomically(const fs::path& path, const std::string& text) {
+  const fs::path tmp = path.string() + ".tmp";
+  {
+    std::ofstream f(tmp);
+    f << text;
+  }
+  fs::rename(tmp, path);
+}
+
+// Waits for every seat's file of `stem`; its contents by seat.
+bool AwaitAll(const std::string& stem, std::vector<std::string>* out) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kRendezvousSeconds);
+  out->assign(gSeat.o.players, "");
+  for (uint32_t k = 0; k < gSeat.o.players; ++k) {
+    const fs::path path = fs::path(gSeat.o.out) / (stem + std::to_string(k));
+    while (!fs::exists(path)) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream f(path);
+    std::getline(f, (*out)[k]);
+  }
+  return true;
+}
+
+bool UdpRendezvous() {
+  if (UdpOpen("127.0.0.1", 0) == plat::INVALID_SOCKET) return false;
+  WriteFileAtomically(fs::path(gSeat.o.out) / ("udp-" + std::to_string(gSeat.seat)),
+                      std::to_string(plat::ntohs(gUdpEndpoint.address.sin_port)) + "\n");
+  std::vector<std::string> ports;
+  if (!AwaitAll("udp-", &ports)) return false;
+  for (uint32_t k = 0; k < gSeat.o.players; ++k)
+    if (k != gSeat.seat) UdpMakeAddress(&UdpPeerAddresses[k], "127.0.0.1", static_cast<uint16_t>(std::stoi(ports[k])));
+  return true;
+}
+
+bool LanRendezvous() {
+  constexpr plat::GUID kMatch = {0x3C1D5E77, 0x7A10, 0x4E21, {0x90, 0x1B, 0x6D, 0x4F, 0x22, 0x81, 0x0E, 0x5A}};
+  const fs::path portFile = fs::path(gSeat.o.out) / "lan-port";
+  uint16_t port = 0;
+  if (gSeat.seat != 0) {
+    std::vector<std::string> unused;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kRendezvousSeconds);
+    while (!fs::exists(portFile)) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::ifstream f(portFile);
+    int p = 0;
+    f >> p;
+    port = static_cast<uint16_t>(p);
+  }
+  if (!NetPlayInit(&gNetPlayState)) return false;
+  auto address = plat::MakeConnectionAddress(plat::DPSPGUID_IPX, "127.0.0.1", port);
+  if (NetPlayInitConnection(address.data(), static_cast<uint32_t>(address.size()), &gNetPlayState) != plat::DP_OK)
+    return false;
+  std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(&gNetPlayState);
+  plat::DPSESSIONDESC2 desc;
+  if (gSeat.seat == 0) {
+    desc.dwFlags = plat::DPSESSION_KEEPALIVE;
+    desc.guidApplication = kMatch;
+    desc.dwMaxPlayers = gSeat.o.players;
+    desc.lpszSessionNameA = "match";
+    if (dp->Open(desc, plat::DPOPEN_CREATE) != plat::DP_OK) return false;
+    WriteFileAtomically(portFile, std::to_string(dp->DiscoveryPort()) + "\n");
+  } else {
+    plat::DPSESSIONDESC2 found;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kRendezvousSeconds);
+    while (found.guidInstance == plat::GUID()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      plat::DPSESSIONDESC2 filter;
+      filter.guidApplication = kMatch;
+      dp->EnumSessions(
+          filter, 0,
+          [](const plat::DPSESSIONDESC2* d, uint32_t*, uint32_t flags, void* c) {
+            if ((flags & plat::DPESC_TIMEDOUT) == 0) *static_cast<plat::DPSESSIONDESC2*>(c) = *d;
+            return false;
+          },
+          &found, plat::DPENUMSESSIONS_AVAILABLE | plat::DPENUMSESSIONS_ASYNC);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    desc.guidInstance = found.guidInstance;
+    if (dp->Open(desc, plat::DPOPEN_JOIN) != plat::DP_OK) return false;
+  }
+  plat::DPNAME name;
+  name.lpszShortNameA = "seat";
+  plat::DPID id = 0;
+  if (dp->CreatePlayer(&id, &name, &gNetPlayState.receiveEvent, nullptr, 0, 0) != plat::DP_OK) return false;
+  gNetPlayState.localPlayer = id;
+  WriteFileAtomically(fs::path(gSeat.o.out) / ("lan-" + std::to_string(gSeat.seat)), std::to_string(id) + "\n");
+  std::vector<std::string> ids;
+  if (!AwaitAll("lan-", &ids)) return false;
+  plat::DPID table[8] = {};
+  for (uint32_t k = 0; k < gSeat.o.players; ++k) table[k] = static_cast<plat::DPID>(std::stoul(ids[k]));
+  GameLanCarrier().SetPlayerIds(table, id);
+  gNetPlayRoute.store(kNetRouteGame);
+  return true;
+}
+
+// The seat's commands of a tick: an order for one of its units, drawn from
+// the seed, the seat and the tick alone.
+void IssueCommands(uint32_t tick) {
+  std::mt19937_64 r(gSeat.o.seed * 1000003u + gSeat.seat * 7919u + tick);
+  if (r() % 3 != 0) return;
+  std::vector<uint32_t> own;
+  for (uint32_t u = gMapHeaderBlock.unitLive; UnitOffsetValid(u) && own.size() < UNIT_POOL_SLOTS; u = UnitAt(u).next)
+    if (UnitAt(u).owner == gSeat.seat) own.push_back(u);
+  if (own.empty()) return;
+  const uint32_t unit = own[r() % own.size()];
+  SendCommand(CommandWord(gSeat.seat, CMD_UNIT_ORDER), 1, unit, 0, static_cast<uint32_t>(64 + r() % 1800),
+              static_cast<uint32_t>(64 + r() % 1800));
+}
+
+// Votes to drop every player this seat waits for with no credit left.
+void Vote() {
+  uint32_t mask = 0;
+  for (uint32_t p = 0; p < 8; ++p)
+    if (GameTransport().WaitingAtNoCredit(p)) mask |= 1u << p;
+  if (mask == 0 || gDropVotes[gSeat.seat] == mask) return;
+  SendCommandDirect(CommandWord(gSeat.seat, CMD_DROP_NOTICE), 1, 0, 0, mask, 0);
+  CommandRecord vote = gOutgoingCommand;
+  const CommandRecord* outer = CurrentCommand;
+  CurrentCommand = &vote;
+  ExecuteCommand();
+  CurrentCommand = outer;
+}
+
+void Input() {
+  const uint32_t tick = gMapHeaderBlock.tick;
+  if (GameTransport().PageOpen()) Vote();
+  if (tick == gSeat.lastInputTick) return;
+  gSeat.lastInputTick = tick;
+  if (gSeat.o.kill && gSeat.o.kill->seat == gSeat.seat && tick >= gSeat.o.kill->tick) {
+    std::fflush(gSeat.sums);
+    std::fflush(gSeat.events);
+    std::_Exit(0);
+  }
+  if (gSeat.o.desync && gSeat.o.desync->seat == gSeat.seat && tick == gSeat.o.desync->tick)
+    gMapHeaderBlock.gameRandom.seed += 1;
+  if (tick >= gSeat.o.ticks) {
+    gInputState.quitRequest.store(1);
+    return;
+  }
+  IssueCommands(tick);
+}
+
+void AfterStep() {
+  const uint32_t tick = gMapHeaderBlock.tick;
+  std::fprintf(gSeat.sums, "%u %08x %016" PRIx64 "\n", tick, SyncSumsCompute().checksum, SharedStateChecksum());
+  for (uint32_t p = 0; p < 8; ++p) {
+    if (gPlayerSlots.types[p] == gSeat.types[p]) continue;
+    gSeat.types[p] = gPlayerSlots.types[p];
+    if (gSeat.types[p] == 20)
+      std::fprintf(gSeat.events, "drop %u tick %u result %u\n", p, tick, static_cast<unsigned>(gPlayerLeaveResult[p]));
+  }
+}
+
+int RunSeat(const MatchOptions& o) {
+  gSeat.o = o;
+  gSeat.seat = *o.seat;
+  static ScaledClock clock(o.intervalMs);
+  plat::SetActiveClock(&clock);
+  const fs::path map = fs::absolute(o.map);
+  SetGameFolder(map.parent_path());
+  SetupDataReset();
+  gSetupData.gameSpeed = 0;
+  MapContainerHooksReset();
+  gMapContainerHooks.fileTimeNow = [] { return uint64_t{133'000'000'000'000'000}; };
+  gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+  ScenarioTypes(ScenarioOptions{});
+  if (!LoadSavedGame(map.filename().string(), 0)) {
+    std::fprintf(stderr, "fen_matchrun: seat %u: %s\n", gSeat.seat, MapContainerError().c_str());
+    return 2;
+  }
+  gSessionCalls = {};
+  CommandTransportReset();
+  CommandStateReset();
+  TransportLaterReset();
+  TransportInstall();
+  GameTypesInstall();
+  gSessionCalls.roomLocalSlot = [] { return static_cast<int32_t>(gSeat.seat); };
+  gSessionCalls.netMode = [] { return gSeat.o.lan ? 3 : 0; };
+  gSessionCalls.gameInput = Input;
+  gSessionCalls.recordViewport = AfterStep;
+  std::memset(&gRoomSettings, 0, sizeof gRoomSettings);
+  for (uint32_t p = 0; p < 8; ++p) {
+    gRoomSettings.slotKind[p] = p < o.players ? 0 : 20;
+    gRoomSettings.startPosition[p] = p;
+  }
+  gMultiplayer = 1;
+  GameStateFlagsReset();
+  gMultiplayer = 1;
+  GamePlayerSetup(true);
+  for (uint32_t p = 0; p < 8; ++p) gSeat.types[p] = gPlayerSlots.types[p];
+
+  const std::string stem = (fs::path(o.out) / ("seat-" + std::to_string(gSeat.seat))).string();
+  gSeat.sums = std::fopen((stem + ".sums").c_str(), "w");
+  gSeat.events = std::fopen((stem + ".events").c_str(), "w");
+  if (!gSeat.sums || !gSeat.events) {
+    std::fprintf(stderr, "fen_matchrun: %s: cannot write\n", stem.c_str());
+    return 2;
+  }
+  if (!(o.lan ? LanRendezvous() : UdpRendezvous())) {
+    std::fprintf(stderr, "fen_matchrun: seat %u: the other seats could not be reached\n", gSeat.seat);
+    return 1;
+  }
+  GameTransportUseMode(o.lan ? 3 : 0);
+  LossyCarrier lossy(*GameTransport().Carrier(), o.lossPercent, o.seed + gSeat.seat);
+  if (o.lossPercent > 0) GameTransport().SetCarrier(&lossy);
+  GameTransport().WindowsReset();
+  GameTransport().WindowsPrime();
+  GameTransport().TimeoutsReset();
+  InputStateReset();
+  RunGameLoop();
+  std::fflush(gSeat.sums);
+  std::fflush(gSeat.events);
+  // The others may still ask for the last records.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < end) {
+    if (NetCarrier* c = GameTransport().Carrier()) c->Poll(GameTransport());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  GameTransport().SetCarrier(nullptr);
+  std::fclose(gSeat.sums);
+  std::fclose(gSeat.events);
+  if (o.lan) NetPlayShutdown(&gNetPlayState);
+  else UdpShutdown();
+  return 0;
+}
+
+// The seat's lines by tick.
+std::map<uint32_t, std::string> ReadSums(const fs::path& path) {
+  std::map<uint32_t, std::string> out;
+  std::ifstream f(path);
+  std::string line;
+  while (std::getline(f, line)) {
+    std::istringstream s(line);
+    uint32_t tick = 0;
+    if (s >> tick) out[tick] = line;
+  }
+  return out;
+}
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+int Compare(const MatchOptions& o) {
+  const fs::path out(o.out);
+  std::vector<std::map<uint32_t, std::string>> sums;
+  for (uint32_t k = 0; k < o.players; ++k) sums.push_back(ReadSums(out / ("seat-" + std::to_string(k) + ".sums")));
+  auto faulty = [&](uint32_t k) {
+    return (o.desync && o.desync->seat == k) || (o.kill && o.kill->seat == k);
+  };
+  // The seats that play on: every tick, the same sums.
+  uint32_t first = 8;
+  for (uint32_t k = 0; k < o.players && first == 8; ++k)
+    if (!faulty(k)) first = k;
+  for (uint32_t t = 1; t <= o.ticks; ++t) {
+    for (uint32_t k = 0; k < o.players; ++k) {
+      if (faulty(k) && t >= (o.desync ? o.desync->tick : o.kill->tick)) continue;
+      const auto a = sums[first].find(t), b = sums[k].find(t);
+      if (a == sums[first].end() || b == sums[k].end() || a->second != b->second) {
+        std::printf("tick %u: seat %u differs from seat %u (%s | %s)\n", t, k, first,
+                    b == sums[k].end() ? "no line" : b->second.c_str(),
+                    a == sums[first].end() ? "no line" : a->second.c_str());
+        return 1;
+      }
+    }
+  }
+  // A planted fault: every seat that plays on dropped that seat in the same
+  // tick.
+  const std::optional<MatchFault> fault = o.desync ? o.desync : o.kill;
+  if (fault) {
+    std::string expected;
+    for (uint32_t k = 0; k < o.players; ++k) {
+      if (faulty(k)) continue;
+      const std::string events = ReadText(out / ("seat-" + std::to_string(k) + ".events"));
+      const size_t at = events.find("drop " + std::to_string(fault->seat) + " ");
+      if (at == std::string::npos) {
+        std::printf("seat %u never dropped seat %u\n", k, fault->seat);
+        return 1;
+      }
+      const std::string line = events.substr(at, events.find('\n', at) - at);
+      if (expected.empty()) expected = line;
+      if (line != expected) {
+        std::printf("seat %u: %s, but seat %u: %s\n", k, line.c_str(), first, expected.c_str());
+        return 1;
+      }
+    }
+    std::printf("%s\n", expected.c_str());
+  }
+  std::printf("%u seats agree over %u ticks\n", o.players, o.ticks);
+  return 0;
+}
+
+int RunMatch(const MatchOptions& o, const std::vector<std::string>& args) {
+  std::error_code ec;
+  fs::create_directories(o.out, ec);
+  for (const char* stale : {"udp-", "lan-"})
+    for (uint32_t k = 0; k < 8; ++k) fs::remove(fs::path(o.out) / (stale + std::to_string(k)), ec);
+  fs::remove(fs::path(o.out) / "lan-port", ec);
+  if (!fs::is_regular_file(o.map)) {
+    std::fprintf(stderr, "fen_matchrun: %s: no such map file\n", o.map.c_str());
+    return 2;
+  }
+  std::vector<pid_t> children;
+  for (uint32_t k = 0; k < o.players; ++k) {
+    std::vector<std::string> a = args;
+    a.push_back("--seat");
+    a.push_back(std::to_string(k));
+    std::vector<char*> argv;
+    std::string self = "/proc/self/exe";
+    argv.push_back(self.data());
+    for (std::string& s : a) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+      std::fprintf(stderr, "fen_matchrun: cannot start seat %u\n", k);
+      return 1;
+    }
+    children.push_back(pid);
+  }
+  int worst = 0;
+  for (uint32_t k = 0; k < children.size(); ++k) {
+    int status = 0;
+    waitpid(children[k], &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (code != 0) std::fprintf(stderr, "fen_matchrun: seat %u ended with status %d\n", k, code);
+    if (code > worst) worst = code;
+  }
+  if (worst == 2) return 2;
+  const int compared = Compare(o);
+  return compared != 0 ? compared : worst;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const MatchParse parsed = ParseMatchOptions(args);
+  if (parsed.options.help) {
+    std::fputs(MatchUsage(), stdout);
+    return 0;
+  }
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "fen_matchrun: %s\n%s", parsed.error.c_str(), MatchUsage());
+    return 2;
+  }
+  if (parsed.options.seat) return RunSeat(parsed.options);
+  return RunMatch(parsed.options, args);
+}

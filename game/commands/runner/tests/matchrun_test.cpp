@@ -1,0 +1,77 @@
+// Network matches of separate processes on loopback: the runner's scenario
+// map, seats over UDP and over the session service, lossy or not, agree
+// tick by tick; a seat whose world goes wrong, or that dies, is dropped by
+// all the others in one tick and the rest agree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/session/map_container.h"
+#include "game/session/scenario_block.h"
+#include "game/session/tests/scenario_game_fixture.h"
+#include "testsupport/run_program.h"
+#include "world/runner/scenario.h"
+#include "world/state/player_setup_block.h"
+
+namespace {
+
+class MatchRun : public ScenarioGameFixture {
+ protected:
+  void SetUp() override {
+    ScenarioGameFixture::SetUp();
+    ScenarioRun run;
+    run.options.units = 120;
+    BuildScenario(run);
+    for (int p = 0; p < 8; ++p) gPlayerSlots.startLocations[p] = {static_cast<int32_t>(300 + 150 * p), 400};
+    ASSERT_TRUE(SaveGame("match.qvk", "match")) << MapContainerError();
+  }
+  testsupport::ProgramRun Run(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--seed", "3", "--map", (dir_.path() / "match.qvk").string(), "--out",
+                                     (dir_.path() / "out").string(), "--interval", "5"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return testsupport::RunProgram(FEN_MATCHRUN, args, dir_.path());
+  }
+};
+
+TEST_F(MatchRun, SeatsOnEachCarrierAgreeLossyOrNot) {
+  struct Case {
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {{"--players", "2", "--ticks", "1500"}},
+      {{"--players", "8", "--ticks", "600", "--loss", "10"}},
+      {{"--players", "3", "--ticks", "600", "--carrier", "lan"}},
+  };
+  for (const Case& c : cases) {
+    const auto r = Run(c.args);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("seats agree"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(MatchRun, ADesyncedSeatIsDroppedByAllTheOthersInOneTick) {
+  const auto r = Run({"--players", "4", "--ticks", "400", "--desync", "2@100"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("drop 2 tick"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("result 2"), std::string::npos) << r.out;  // before tick 1800
+}
+
+TEST_F(MatchRun, AKilledSeatIsDroppedAndTheRestAgree) {
+  for (const char* carrier : {"udp", "lan"}) {
+    const auto r = Run({"--players", "3", "--ticks", "500", "--kill", "2@150", "--carrier", carrier});
+    EXPECT_EQ(r.status, 0) << carrier << r.out << r.err;
+    EXPECT_NE(r.out.find("drop 2 tick"), std::string::npos) << carrier << r.out;
+  }
+}
+
+TEST_F(MatchRun, ABadOptionOrMapEndsWithTwoSayingWhy) {
+  auto r = testsupport::RunProgram(FEN_MATCHRUN, {"--players", "9"}, dir_.path());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--players 9"), std::string::npos) << r.err;
+  r = Run({"--players", "2", "--ticks", "10", "--map", (dir_.path() / "none.qvk").string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("none.qvk"), std::string::npos) << r.err;
+}
+
+}  // namespace

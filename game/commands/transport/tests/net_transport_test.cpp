@@ -1,0 +1,371 @@
+// The transport on a manual clock, its machines in this process: the lead,
+// the windows' order, gaps, duplicates and wrap, resends, the wait for a
+// silent player with its credit and the drop that ends it, the checks of
+// who sent what, checksum mismatches, and whole games through a lossy shim.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "game/commands/transport/net_messages.h"
+#include "game/commands/transport/shim_carrier.h"
+#include "game/commands/transport/tests/test_seats.h"
+
+namespace transport_test {
+namespace {
+
+// Keeps every send, for the tests that look at what went out.
+class RecordingCarrier final : public NetCarrier {
+ public:
+  int32_t Send(uint32_t mask, const uint8_t* data, uint32_t size) override {
+    for (uint32_t off = 0; off + 36 <= size; off += 36) {
+      CommandRecord r;
+      std::memcpy(&r, data + off, 36);
+      sent.push_back({mask, r});
+    }
+    return 0;
+  }
+  struct Sent {
+    uint32_t mask;
+    CommandRecord record;
+  };
+  std::vector<Sent> sent;
+  std::vector<Sent> Code(uint32_t code) const {
+    std::vector<Sent> out;
+    for (const Sent& s : sent)
+      if (s.record.code == code) out.push_back(s);
+    return out;
+  }
+};
+
+CommandRecord Rec(uint32_t player, uint32_t sequence, uint32_t code = CMD_UNIT_ORDER, uint32_t a1 = 0,
+                  uint32_t a2 = 0) {
+  return NetRecord(sequence, player, code, a1, a2);
+}
+
+std::vector<uint8_t> Bytes(const CommandRecord& r) {
+  const auto* b = reinterpret_cast<const uint8_t*>(&r);
+  return {b, b + sizeof r};
+}
+
+// Seats 0 .. n-1 of one game on one hub and one clock.
+struct Game {
+  Game(uint32_t n, ShimFaults faults = {}) : hub(faults) {
+    for (uint32_t p = 0; p < n; ++p) {
+      seats.push_back(std::make_unique<Seat>(p, n, clock));
+      seats.back()->transport.SetCarrier(&hub.CarrierOf(p));
+    }
+    for (auto& s : seats) s->StartNetwork();
+  }
+  // Frames of every seat, 5 ms apart, until each live seat reaches `ticks`
+  // or `frames` run out; false when they ran out.
+  bool RunTo(uint32_t ticks, uint32_t frames = 200000, uint32_t skip = 8) {
+    for (uint32_t f = 0; f < frames; ++f) {
+      bool done = true;
+      for (uint32_t i = 0; i < seats.size(); ++i) {
+        if (i == skip || seats[i]->types[i] == PLAYER_GONE) continue;
+        if (seats[i]->tick < ticks) {
+          seats[i]->Frame();
+          done = false;
+        } else {
+          hub.Deliver(i, seats[i]->transport);  // still answers the others
+        }
+      }
+      if (done) return true;
+      clock.Advance(5);
+    }
+    return false;
+  }
+  plat::ManualClock clock{1000};
+  ShimHub hub;
+  std::vector<std::unique_ptr<Seat>> seats;
+};
+
+TEST(NetTransport, ACommandRunsSixTicksOnEverywhereAndAloneInItsOwnTick) {
+  Game g(3);
+  for (auto& s : g.seats) s->commandEvery = 5;
+  ASSERT_TRUE(g.RunTo(60));
+  uint32_t commands = 0;
+  for (const Executed& e : g.seats[0]->log) {
+    if (e.code != CMD_UNIT_ORDER) continue;
+    ++commands;
+    EXPECT_EQ(e.tick, e.a1 + 1 + NET_LEAD) << "issued in tick " << e.a1 << " by " << e.player;
+  }
+  EXPECT_GT(commands, 20u);
+  EXPECT_EQ(LogOf(*g.seats[1]), LogOf(*g.seats[0]));
+  EXPECT_EQ(LogOf(*g.seats[2]), LogOf(*g.seats[0]));
+
+  // Alone: no lead, the record issued in a frame runs in that frame's tick.
+  plat::ManualClock clock;
+  Seat alone(0, 1, clock, false);
+  alone.transport.WindowsClear();
+  alone.transport.SetLead(0);
+  ASSERT_TRUE(alone.Frame());
+  CommandRecord r{};
+  r.code = CMD_UNIT_ORDER;
+  r.args[0] = 77;
+  alone.transport.Issue(r);
+  ASSERT_TRUE(alone.Frame());
+  ASSERT_GE(alone.log.size(), 3u);
+  EXPECT_EQ(alone.log[1].code, CMD_UNIT_ORDER);
+  EXPECT_EQ(alone.log[1].tick, 2u);
+  EXPECT_EQ(alone.log[2].code, CMD_SYNC);
+}
+
+TEST(NetTransport, AGapAsksOnceAndTheMissingRecordFillsTheWindowInOneStore) {
+  plat::ManualClock clock;
+  Seat seat(1, 2, clock);
+  RecordingCarrier carrier;
+  seat.transport.SetCarrier(&carrier);
+  seat.StartNetwork();
+  ASSERT_EQ(seat.transport.Window(0).nextExpected, 6u);
+  seat.transport.Dispatch(Bytes(Rec(0, 7)).data(), 36, 0);
+  seat.transport.Dispatch(Bytes(Rec(0, 8)).data(), 36, 0);
+  const auto asked = carrier.Code(CMD_RESEND_REQUEST);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].mask, 1u);
+  EXPECT_EQ(asked[0].record.sequence, 6u);
+  EXPECT_EQ(asked[0].record.args[1], 6u);
+  EXPECT_EQ(asked[0].record.args[0], 1u);  // the asker
+  EXPECT_EQ(asked[0].record.player, 0u);   // whose records
+  seat.transport.Dispatch(Bytes(Rec(0, 6)).data(), 36, 0);
+  EXPECT_EQ(seat.transport.Window(0).nextExpected, 9u);
+  EXPECT_EQ(seat.transport.Window(0).resendPending, 0u);
+
+  // Duplicates of stored and of taken records change nothing.
+  CommandRecord out;
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(seat.transport.WindowTake(0, &out));
+  EXPECT_EQ(out.sequence, 6u);
+  seat.transport.Dispatch(Bytes(Rec(0, 6, CMD_RENAME)).data(), 36, 0);
+  seat.transport.Dispatch(Bytes(Rec(0, 7, CMD_RENAME)).data(), 36, 0);
+  ASSERT_TRUE(seat.transport.WindowTake(0, &out));
+  EXPECT_EQ(out.sequence, 7u);
+  EXPECT_EQ(out.code, CMD_UNIT_ORDER);
+  EXPECT_EQ(seat.transport.counts().duplicates, 2u);
+  EXPECT_EQ(carrier.Code(CMD_RESEND_REQUEST).size(), 1u);
+}
+
+TEST(NetTransport, TheWindowWrapsWithoutLossAndRefusesWhatWouldOverwriteUntakenRecords) {
+  plat::ManualClock clock;
+  Seat seat(1, 2, clock);
+  RecordingCarrier carrier;
+  seat.transport.SetCarrier(&carrier);
+  seat.transport.WindowsClear();
+  uint32_t next = 0, taken = 0;
+  CommandRecord out;
+  for (int round = 0; round < 6; ++round) {
+    // Nearly a whole window ahead of the reads, then all read back.
+    for (int i = 0; i < 2000; ++i, ++next) seat.transport.WindowStore(Rec(0, next, CMD_UNIT_ORDER, next));
+    const uint32_t far = taken + NET_WINDOW_SLOTS;
+    seat.transport.Dispatch(Bytes(Rec(0, far, CMD_RENAME)).data(), 36, 0);
+    while (seat.transport.WindowTake(0, &out)) {
+      ASSERT_EQ(out.sequence, taken);
+      ASSERT_EQ(out.args[0], taken);
+      ++taken;
+    }
+  }
+  EXPECT_EQ(taken, 12000u);
+  EXPECT_EQ(seat.transport.counts().outOfWindow, 6u);
+}
+
+TEST(NetTransport, ASilentPlayerIsAskedForThenWaitedForWithItsCreditAndDroppedByVotes) {
+  Game g(3);
+  ASSERT_TRUE(g.RunTo(20));
+  g.hub.Silence(2);
+  Seat& s0 = *g.seats[0];
+  // Seats 0 and 1 run on until they wait for seat 2.
+  for (int f = 0; f < 40; ++f) {
+    s0.Frame();
+    g.seats[1]->Frame();
+  }
+  const uint32_t held = s0.tick;
+  auto* carrier = new RecordingCarrier;  // what seat 0 sends from here on
+  std::unique_ptr<RecordingCarrier> own(carrier);
+  s0.transport.SetCarrier(carrier);
+  std::vector<uint32_t> asked;
+  const uint32_t start = g.clock.Peek();
+  for (uint32_t ms = 0; ms <= 3000; ms += 10) {
+    EXPECT_FALSE(s0.Frame());
+    for (const auto& sent : carrier->Code(CMD_RESEND_REQUEST))
+      if (sent.record.player == 2 && (asked.empty() || asked.back() != g.clock.Peek() - start)) asked.push_back(g.clock.Peek() - start);
+    carrier->sent.clear();
+    if (ms == 990) {
+      EXPECT_EQ(s0.pageOpens, 0u);
+    }
+    g.clock.Advance(10);
+  }
+  EXPECT_EQ(s0.tick, held);
+  EXPECT_EQ(s0.pageOpens, 1u);
+  ASSERT_GE(asked.size(), 4u);
+  EXPECT_GT(asked[0], 700u);
+  EXPECT_LE(asked[0], 720u);
+  for (size_t i = 1; i < asked.size(); ++i) EXPECT_NEAR(asked[i] - asked[i - 1], 710, 10);
+  EXPECT_LT(s0.transport.Credit(2), NET_CREDIT_START);
+  EXPECT_GT(s0.transport.Credit(2), NET_CREDIT_START - 3000);
+  EXPECT_EQ(s0.transport.Credit(1), s0.transport.Credit(0));
+  EXPECT_FALSE(s0.transport.WaitingAtNoCredit(2));
+
+  // Until the credit is used up a vote drops nobody.
+  s0.transport.SetCarrier(&g.hub.CarrierOf(0));
+  s0.Vote(1, 1u << 2);
+  EXPECT_EQ(s0.types[2], PLAYER_HUMAN);
+  for (uint32_t ms = 0; ms < 24000; ms += 100) {
+    for (int i = 0; i < 2; ++i) g.seats[i]->Frame();
+    g.clock.Advance(100);
+  }
+  EXPECT_EQ(s0.transport.Credit(2), 0);
+  EXPECT_TRUE(s0.transport.WaitingAtNoCredit(2));
+  // Two humans of three: one vote is half; the decider, seat 0, issues the
+  // drop for both in its own records.
+  for (int i = 0; i < 2; ++i) g.seats[i]->Vote(i, 1u << 2);
+  ASSERT_TRUE(g.RunTo(held + 30, 10000, 2));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(g.seats[i]->drops.size(), 1u) << i;
+    EXPECT_EQ(g.seats[i]->drops[0].victim, 2u);
+  }
+  EXPECT_EQ(g.seats[0]->drops[0].tick, g.seats[1]->drops[0].tick);
+  EXPECT_EQ(LogOf(*g.seats[0]), LogOf(*g.seats[1]));
+}
+
+TEST(NetTransport, CreditGrowsTenASyncUpToItsCap) {
+  plat::ManualClock clock;
+  Seat seat(0, 2, clock);
+  RecordingCarrier carrier;
+  seat.transport.SetCarrier(&carrier);
+  seat.StartNetwork();
+  for (int i = 0; i < 3; ++i) seat.transport.SyncCommand(Rec(1, 0, CMD_SYNC));
+  EXPECT_EQ(seat.transport.Credit(1), NET_CREDIT_START + 30);
+  for (int i = 0; i < 2000; ++i) seat.transport.SyncCommand(Rec(1, 0, CMD_SYNC));
+  EXPECT_EQ(seat.transport.Credit(1), NET_CREDIT_CAP);
+}
+
+TEST(NetTransport, ResendRequestsAreAnsweredWithWhatIsStoredOrNothingNewer) {
+  plat::ManualClock clock;
+  Seat seat(0, 2, clock);
+  RecordingCarrier carrier;
+  seat.transport.SetCarrier(&carrier);
+  seat.StartNetwork();
+  for (int i = 0; i < 10; ++i) seat.transport.Issue(Rec(0, 0, CMD_UNIT_ORDER, i));  // sequences 6-15
+  CommandRecord ask = Rec(0, 12, CMD_RESEND_REQUEST, 1, NET_ALL_SEQUENCES);
+  seat.transport.Dispatch(Bytes(ask).data(), 36, 1);
+  ASSERT_EQ(carrier.sent.size(), 4u);  // 12 .. 15, not past the last
+  EXPECT_EQ(carrier.sent.front().record.sequence, 12u);
+  EXPECT_EQ(carrier.sent.back().record.sequence, 15u);
+  EXPECT_EQ(carrier.sent.back().mask, 2u);
+  carrier.sent.clear();
+  ask.sequence = 16;
+  seat.transport.Dispatch(Bytes(ask).data(), 36, 1);
+  ASSERT_EQ(carrier.sent.size(), 1u);
+  EXPECT_EQ(carrier.sent[0].record.code, CMD_NOTHING_NEWER);
+  EXPECT_EQ(carrier.sent[0].record.player, 0u);
+
+  // The answer lets the asker ask again: its pending request is cleared.
+  Seat asker(1, 2, clock);
+  RecordingCarrier quiet;
+  asker.transport.SetCarrier(&quiet);
+  asker.StartNetwork();
+  asker.transport.Dispatch(Bytes(Rec(0, 9)).data(), 36, 0);
+  EXPECT_EQ(asker.transport.Window(0).resendPending, 1u);
+  asker.transport.Dispatch(Bytes(carrier.sent[0].record).data(), 36, 0);
+  EXPECT_EQ(asker.transport.Window(0).resendPending, 0u);
+}
+
+TEST(NetTransport, StrangersFalseSendersAndMalformedMessagesChangeNothing) {
+  plat::ManualClock clock;
+  Seat seat(0, 3, clock);
+  RecordingCarrier carrier;
+  seat.transport.SetCarrier(&carrier);
+  seat.StartNetwork();
+  const auto r = Bytes(Rec(1, 6));
+  seat.transport.Dispatch(r.data(), 36, 8);  // no player's address
+  seat.transport.Dispatch(r.data(), 36, 2);  // player 2 speaking for 1
+  CommandRecord ask = Rec(0, 0, CMD_RESEND_REQUEST, 1, 5);
+  seat.transport.Dispatch(Bytes(ask).data(), 36, 2);  // asks in player 1's name
+  CommandRecord shortRecord = Rec(1, 6);
+  shortRecord.length = 0;
+  seat.transport.Dispatch(Bytes(shortRecord).data(), 36, 1);
+  seat.transport.Dispatch(r.data(), 35, 1);
+  // A text line whose lengths reach past the message.
+  std::vector<uint8_t> text = {0, 0, 0, 0, 1, 2, 3, 200, 'a', 'b'};
+  seat.transport.Dispatch(text.data(), static_cast<uint32_t>(text.size()), 1);
+  EXPECT_EQ(seat.transport.Window(1).nextExpected, 6u);
+  EXPECT_TRUE(carrier.sent.empty());
+  const auto c = seat.transport.counts();
+  EXPECT_EQ(c.strangers, 1u);
+  EXPECT_EQ(c.falseSender, 2u);
+  EXPECT_EQ(c.malformed, 3u);
+
+  // Two records and a well-formed line in one message: all three taken; the
+  // line reaches the game thread only between ticks.
+  std::vector<uint8_t> both = Bytes(Rec(1, 6));
+  const auto second = Bytes(Rec(1, 7));
+  both.insert(both.end(), second.begin(), second.end());
+  const std::vector<uint8_t> line = {0, 0, 0, 0, 9, 9, 9, 2, 'A', 0, 8, 8, 8, 3, 'h', 'i', 0};
+  both.insert(both.end(), line.begin(), line.end());
+  seat.transport.Dispatch(both.data(), static_cast<uint32_t>(both.size()), 1);
+  EXPECT_EQ(seat.transport.Window(1).nextExpected, 8u);
+  EXPECT_TRUE(seat.lines.empty());
+  seat.transport.DrainArrivals();
+  ASSERT_EQ(seat.lines.size(), 1u);
+  EXPECT_EQ(seat.lines[0].size(), line.size() - 4);
+}
+
+TEST(NetTransport, AMismatchMakesBothSidesDropEachOtherInTheSameTick) {
+  Game g(4);
+  for (auto& s : g.seats) s->commandEvery = 3;
+  g.seats[2]->skewFrom = 40;
+  ASSERT_TRUE(g.RunTo(120));
+  std::vector<uint32_t> at;
+  for (uint32_t i : {0u, 1u, 3u}) {
+    ASSERT_EQ(g.seats[i]->drops.size(), 1u) << i;
+    EXPECT_EQ(g.seats[i]->drops[0].victim, 2u);
+    at.push_back(g.seats[i]->drops[0].tick);
+    ASSERT_EQ(g.seats[i]->extras.size(), 1u);  // kept for the replay
+  }
+  EXPECT_EQ(at[0], at[1]);
+  EXPECT_EQ(at[0], at[2]);
+  EXPECT_EQ(LogOf(*g.seats[1]), LogOf(*g.seats[0]));
+  EXPECT_EQ(LogOf(*g.seats[3]), LogOf(*g.seats[0]));
+  // Seat 2 dropped all three.
+  EXPECT_EQ(g.seats[2]->drops.size(), 3u);
+}
+
+TEST(NetTransport, GamesThroughALossyShimExecuteTheSameRecordsEverywhere) {
+  struct Case {
+    uint32_t seats, loss, duplicate, reorder;
+  };
+  for (const Case c : {Case{2, 0, 0, 0}, Case{4, 20, 10, 30}, Case{8, 10, 5, 20}}) {
+    Game g(c.seats, ShimFaults{c.loss, c.duplicate, c.reorder, 7 + c.seats});
+    for (auto& s : g.seats) s->commandEvery = 2;
+    ASSERT_TRUE(g.RunTo(400)) << c.seats << " seats";
+    for (uint32_t i = 1; i < c.seats; ++i) EXPECT_EQ(LogOf(*g.seats[i]), LogOf(*g.seats[0])) << i;
+    for (auto& s : g.seats) EXPECT_TRUE(s->drops.empty());
+    if (c.loss > 0) {
+      EXPECT_GT(g.hub.MessagesLost(), 0u);
+    }
+  }
+}
+
+TEST(NetMessages, SizesStopAtWhatArrived) {
+  struct Case {
+    std::vector<uint8_t> bytes;
+    uint32_t size;
+    bool handled;
+  };
+  std::vector<uint8_t> record = Bytes(Rec(1, 0));
+  std::vector<uint8_t> other = {7, 0, 0, 0, 0, 0, 0, 0, 12, 0, 0, 0};
+  std::vector<uint8_t> otherZero = {7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::vector<uint8_t> text = {0, 0, 0, 0, 1, 1, 1, 0, 1, 1, 1, 0};
+  const Case cases[] = {{record, 36, true}, {std::vector<uint8_t>(record.begin(), record.begin() + 20), 0, false},
+                        {other, 12, false}, {otherZero, 0, false},
+                        {text, 12, true},   {std::vector<uint8_t>(text.begin(), text.begin() + 11), 0, false}};
+  for (const Case& c : cases) {
+    bool handled = false;
+    EXPECT_EQ(NetMessageSize(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()), &handled), c.size);
+    EXPECT_EQ(handled, c.handled);
+  }
+}
+
+}  // namespace
+}  // namespace transport_test

@@ -1,0 +1,41 @@
+// The game's one transport: its machine is the game's state (the local
+// player, the player slots, the command globals, the synchronisation
+// checksum, the command table), its lock gNetLock, its carrier the UDP
+// endpoint or the local-network session by network mode. TransportInstall
+// fills the game's call tables with it.
+#pragma once
+
+#include <cstdint>
+
+#include "game/commands/transport/lan_carrier.h"
+#include "game/commands/transport/net_transport.h"
+#include "game/commands/transport/udp_carrier.h"
+
+NetTransport& GameTransport();
+UdpCarrier& GameUdpCarrier();
+LanCarrier& GameLanCarrier();
+// The carrier of a network mode: UDP in modes 0-2, the session in 3-5.
+void GameTransportUseMode(int32_t netMode);
+
+// What the transport asks of parts of the game built later (the replay
+// recorder and feed, the waiting page, the message lines): each call is
+// counted and does only what its comment says until its entry is set.
+struct TransportLaterCalls {
+  void (*replayStart)() = nullptr;
+  void (*replayRecord)(const CommandRecord* record) = nullptr;  // none: nullptr
+  bool (*replayFeed)() = nullptr;                                // unset: true
+  void (*waitingPageOpen)() = nullptr;
+  void (*waitingPageClose)() = nullptr;
+  void (*textLine)(const uint8_t* body, uint32_t size) = nullptr;
+};
+extern TransportLaterCalls gTransportLater;
+struct TransportLaterCounts {
+  uint64_t replayStart = 0, replayRecord = 0, replayExtra = 0, replayFeed = 0, waitingPageOpen = 0,
+           waitingPageClose = 0, textLine = 0;
+};
+extern TransportLaterCounts gTransportLaterCounts;
+void TransportLaterReset();
+
+// The transport's entries of the commands' and the session's call tables and
+// of the engine's route hook.
+void TransportInstall();
