@@ -13,3 +13,9 @@ inline constexpr int32_t PLACEMENT_UNIT = 1;
 // Building type `type` with its top-left cell at the cell holding (x, y),
 // placed by `builder`. False with *reason PLACEMENT_GROUND or PLACEMENT_UNIT.
 bool BuildingPlacementCheck(int32_t type, int32_t x, int32_t y, uint32_t builder, int32_t* reason = nullptr);
+
+// The same test for callers without a player's view (computer players and
+// scripts), on what every machine shares: no object or blocker in layer 3,
+// no footprint mark in the first fog grid, and every unit standing on a cell
+// blocks whoever sees it. Records the builder as the current builder.
+bool BuildingPlacementCheckAny(uint32_t builder, int32_t type, int32_t x, int32_t y, int32_t* reason = nullptr);
