@@ -68,10 +68,7 @@ bool FormationCast(Cast& c) {
     if (Able(u, c.kind))
       FormationAdd(IssueWord(CMD_ABILITY_ORDER), c.kind, u, c.target, static_cast<uint32_t>(c.x),
                    static_cast<uint32_t>(c.y));
-  c.given = FormationSize();
-  if (c.given == 0) return IssueRefuse(LINE_ABILITY_REFUSED);
-  FormationSend();
-  return true;
+  return FormationSendOrRefuse(c.given, LINE_ABILITY_REFUSED);
 }
 
 // Kind 31 switches kind 19 off wherever it is on. Sent unqueued: a queued

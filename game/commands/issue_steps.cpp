@@ -5,6 +5,7 @@
 
 #include "game/commands/command_send.h"
 #include "game/commands/command_state.h"
+#include "game/commands/formation.h"
 #include "game/commands/issue_calls.h"
 #include "game/commands/issue_orders.h"
 #include "game/commands/order_tables.h"
@@ -103,4 +104,11 @@ bool LocalPlacementCheck(int32_t type, int32_t x, int32_t y, uint32_t builder) {
   const bool ok = BuildingPlacementCheck(type, x, y, builder);
   gSpawnHeight = height;
   return ok;
+}
+
+bool FormationSendOrRefuse(uint32_t& given, int32_t line) {
+  given = FormationSize();
+  if (given == 0) return IssueRefuse(line);
+  FormationSend();
+  return true;
 }

@@ -48,6 +48,10 @@ bool VariantSwitchOrders(uint32_t flag, int32_t x, int32_t y);
 bool MergeOrders(uint32_t type, int32_t x, int32_t y, uint32_t& ackUnit);
 bool EnergyShareOrders(int32_t x, int32_t y);
 
+// Sends the formation list gathered (counted into `given`), or refuses with
+// `line` when it is empty.
+bool FormationSendOrRefuse(uint32_t& given, int32_t line);
+
 // The local placement check, which leaves the world's reference height as
 // it found it: the issuer runs on one machine only.
 bool LocalPlacementCheck(int32_t type, int32_t x, int32_t y, uint32_t builder);

@@ -87,10 +87,7 @@ bool Formation(Order& o) {
     FormationAdd(IssueWord(CMD_UNIT_ORDER), o.mode, u, u == o.target ? 0 : o.target, static_cast<uint32_t>(o.x),
                  static_cast<uint32_t>(o.y));
   }
-  o.given = FormationSize();
-  if (o.given == 0) return IssueRefuse(LINE_CANNOT_COMPLY);
-  FormationSend();
-  return true;
+  return FormationSendOrRefuse(o.given, LINE_CANNOT_COMPLY);
 }
 
 // Mode 5: attack, or follow for units that cannot attack.
