@@ -251,5 +251,30 @@ TEST_F(IssueOrderTest, ReturningGoesToTheNearestFinishedHallWithTheCentresLowByt
   EXPECT_EQ(r.args[4], 0x220u);
 }
 
+TEST_F(IssueOrderTest, PanelOperationsLeaveTheModeCancelOrSendWaitingUnitsOn) {
+  gFake.hoverObject = 1;
+  ASSERT_TRUE(IssueOrderAtPoint(28, 40, 50));
+  EXPECT_EQ(gIssueCallCounts.panelModeReset, 1u);
+  EXPECT_TRUE(Sent().empty());
+  gFake.hoverObject = 4;  // the last item's cancel
+  ASSERT_TRUE(IssueOrderAtPoint(28, 40, 50));
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(Sent()[0].code, CMD_PRODUCE);
+  EXPECT_EQ(Sent()[0].args[2], 1u);
+  EXPECT_EQ(Sent()[0].args[3], 0xFFFFFFFFu);
+  ClearSent();
+  gFake.hoverObject = 5;
+  EXPECT_FALSE(IssueOrderAtPoint(28, 40, 50));
+  EXPECT_EQ(Notice(), "line 102");
+  UnitAt(b_).state = 96;
+  UnitAt(b_).target = enemy_;
+  ASSERT_TRUE(IssueOrderAtPoint(28, 40, 50));
+  ASSERT_EQ(Sent().size(), 1u);
+  EXPECT_EQ(Sent()[0].args[0], 11u);
+  EXPECT_EQ(Sent()[0].args[1], b_);
+  EXPECT_EQ(Sent()[0].args[2], enemy_);
+  EXPECT_EQ(Sent()[0].args[4], 0xFFFFFFFFu);
+}
+
 }  // namespace
 }  // namespace commands_test
