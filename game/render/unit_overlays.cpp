@@ -85,8 +85,6 @@ uint16_t HealthColour(int32_t h, int32_t m) {
 
 }  // namespace
 
-uint32_t LocalPlayer() { return gPlayerSlots.userPlayer; }
-
 bool OwnerIsLocal(uint32_t owner) { return LocalPlayer() < PLAYER_COUNT && owner == LocalPlayer(); }
 
 bool OwnerIsLocalAlly(uint32_t owner) {
