@@ -14,6 +14,12 @@
 // move pending and queued, second target) and adds the names to the name
 // table, without records or checks.
 //
+// BM_IssueGroupOrder: 14 selected units among 2,047 live ones of the local
+// player, spread through a shuffled list; argument 4 moves them in formation
+// (order mode 4 at a point away from the group), argument 11 merges them in
+// pairs (order mode 11). The reference makes one pass over the live list
+// reading each unit's selection and owner words.
+//
 // vs_ref = the reference's time / ours.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +31,8 @@
 #include "game/commands/command_record.h"
 #include "game/commands/command_state.h"
 #include "game/commands/execute_command.h"
+#include "game/commands/issue_calls.h"
+#include "game/commands/issue_orders.h"
 #include "game/commands/sync_checksum.h"
 #include "game/commands/transport_calls.h"
 #include "game/session/game_start.h"
@@ -34,6 +42,7 @@
 #include "world/orders/order_requests.h"
 #include "world/state/player_setup_block.h"
 #include "world/testing/empty_world.h"
+#include "world/types/unit_types.h"
 #include "world/units/unit_bits.h"
 #include "world/update/player_counts.h"
 
@@ -202,5 +211,54 @@ void BM_ExecuteCommand(benchmark::State& state) {
   state.counters["vs_ref"] = refTime / ourTime;
 }
 BENCHMARK(BM_ExecuteCommand)->Unit(benchmark::kMicrosecond);
+
+constexpr uint32_t kMergedType = 50;
+uint32_t gPrimary = 0;
+
+// The world of FillUnits owned by the local player, with every 146th unit
+// of the list selected (14 in all), able to merge into kMergedType.
+void SelectGroup() {
+  FillUnits(true);
+  gPlayerSlots.userPlayer = kSender;
+  gUnitTypes[kType].combineUnit = kMergedType;
+  gUnitTypes[kType].collisionRect[2] = gUnitTypes[kType].collisionRect[3] = 20;
+  IssueCallsReset();
+  uint32_t i = 0, selected = 0;
+  gPrimary = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next, ++i) {
+    if (i % 146 != 0 || selected == 14) continue;
+    UnitAt(u).selection |= SELECTION_SELECTED;
+    if (gPrimary == 0) gPrimary = u;
+    ++selected;
+  }
+  gIssueCalls.primaryUnit = [] { return gPrimary; };
+  gIssueCalls.selectedCount = [] { return 14u; };
+  gIssueCalls.clickHoverObject = [] { return kMergedType; };
+}
+
+uint32_t SelectionPass() {
+  uint32_t sum = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    sum += (r.selection & SELECTION_SELECTED) != 0 && r.owner == kSender;
+  }
+  return sum;
+}
+
+void BM_IssueGroupOrder(benchmark::State& state) {
+  SelectGroup();
+  static uint32_t mode;
+  mode = static_cast<uint32_t>(state.range(0));
+  const auto ours = [] {
+    gLocalCommandCount = 0;
+    benchmark::DoNotOptimize(IssueOrderAtPoint(mode, 3000, 3000));
+  };
+  const auto ref = [] { benchmark::DoNotOptimize(SelectionPass()); };
+  const auto [ourTime, refTime] = bench::BestTimes(ours, ref, 300);
+  for (auto _ : state) ours();
+  state.counters["vs_ref"] = refTime / ourTime;
+  IssueCallsReset();
+}
+BENCHMARK(BM_IssueGroupOrder)->Arg(4)->Arg(11)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

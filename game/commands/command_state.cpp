@@ -27,8 +27,6 @@ void CommandStateReset() {
   std::memset(gPausesLeft, kPausesAtStart, sizeof gPausesLeft);
 }
 
-uint32_t LocalPlayer() { return gPlayerSlots.userPlayer; }
-
 uint32_t CommandGameKind() {
   if (SessionReplayPlaying()) return TransportReplayGameKind();
   if (gMultiplayer.load(std::memory_order_acquire) != 0) return GAME_KIND_NETWORK;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/commands/command_record.h"
+#include "game/render/local_player.h"
 
 // The record ExecuteCommand runs: a receive window's slot or the replay feed.
 extern const CommandRecord* CurrentCommand;
@@ -30,8 +31,6 @@ inline constexpr uint8_t kPausesAtStart = 4;
 // Everything above back to a game's start (pauses 4 each).
 void CommandStateReset();
 
-// The local player: 0-7, or 9 while a replay plays.
-uint32_t LocalPlayer();
 // A player number that indexes the eight per-player tables.
 inline bool PlayerIndexValid(uint32_t p) { return p < 8; }
 // The kind of game as replays record it: 0 alone (a campaign stage or a

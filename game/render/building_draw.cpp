@@ -265,7 +265,7 @@ void DrawBuildingPreview(int32_t type, int32_t x, int32_t y) {
   int32_t sprite = ActionSprite(static_cast<uint32_t>(type), kStages, t.frameCount[kStages] - 1);
   if (t.frameCount[kStages] == 0) sprite = ActionSprite(static_cast<uint32_t>(type), kLooping, 0);
   if (sprite < 0) return;
-  const uint32_t local = LocalUserPlayer();
+  const uint32_t local = LocalPlayer();
   gGameBlit.teamSlot = static_cast<uint8_t>(local < 256 ? local : 255);
   BlitRleTeam(sprite, x, y);
 }

@@ -81,7 +81,7 @@ void AddUnit(uint32_t unit, uint32_t kind, int32_t kx, int32_t ky, uint32_t laye
   DrawListAdd(kind, unit, DepthKey(kx, ky, layer), 0, u.x - gViewX, u.y - gViewY, 0);
 }
 
-bool SeenByLocalAlliance(uint32_t unit) { return UnitVisibleByAlliance(unit, LocalUserPlayer()); }
+bool SeenByLocalAlliance(uint32_t unit) { return UnitVisibleByAlliance(unit, LocalPlayer()); }
 
 // The body through the blitter its condition calls for.
 void DrawBodyBlit(const Placed& p) {

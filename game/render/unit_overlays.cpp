@@ -85,17 +85,15 @@ uint16_t HealthColour(int32_t h, int32_t m) {
 
 }  // namespace
 
-uint32_t LocalUserPlayer() { return gPlayerSlots.userPlayer; }
-
-bool OwnerIsLocal(uint32_t owner) { return LocalUserPlayer() < PLAYER_COUNT && owner == LocalUserPlayer(); }
+bool OwnerIsLocal(uint32_t owner) { return LocalPlayer() < PLAYER_COUNT && owner == LocalPlayer(); }
 
 bool OwnerIsLocalAlly(uint32_t owner) {
-  const uint32_t local = LocalUserPlayer();
+  const uint32_t local = LocalPlayer();
   return local < PLAYER_COUNT && owner < 32 && (gPlayerSlots.allianceMask[local] >> owner & 1) != 0;
 }
 
 bool LocalPlayerObserves() {
-  const uint32_t local = LocalUserPlayer();
+  const uint32_t local = LocalPlayer();
   return local < PLAYER_COUNT && gPlayerSlots.types[local] == kObserverSlot;
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "game/render/local_player.h"
 #include "world/records/unit_type_record.h"
 
 // A type's box relative to the unit position (selection and overlays).
@@ -71,7 +72,6 @@ void DrawUnitOverlaysAbove(uint32_t unit, int32_t x, int32_t y);
 // is it or one of its allies, and whether it observes. A local number of 8
 // or more (replay playback) reads no per-player entry: it owns no unit, has
 // no allies and no slot type.
-uint32_t LocalUserPlayer();
 bool OwnerIsLocal(uint32_t owner);
 bool OwnerIsLocalAlly(uint32_t owner);
 bool LocalPlayerObserves();

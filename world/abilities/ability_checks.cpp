@@ -15,6 +15,14 @@ bool Refuse(int32_t* reason, int32_t why) {
   return false;
 }
 
+// The upgrade and level tests; -1 when both pass.
+int32_t RequirementRefusal(const UnitRecord& u, const MagicRecord& m) {
+  if (m.upgradeNo != kNoUpgrade && UpgradeLevel(static_cast<int32_t>(u.owner), m.upgradeNo) == 0)
+    return ABILITY_NEEDS_UPGRADE;
+  if (m.needLevel > u.level) return ABILITY_LEVEL_TOO_LOW;
+  return -1;
+}
+
 }  // namespace
 
 bool UnitHasItemKind(uint32_t unit, int32_t kind, int* slot) {
@@ -35,10 +43,14 @@ bool AbilityCanUse(uint32_t unit, int32_t kind, int32_t* reason) {
   const UnitRecord& u = UnitAt(unit);
   const MagicRecord& m = gMagicTable[kind];
   if (kind >= kLearnableKinds || !(u.magics >> kind & 1)) return Refuse(reason, ABILITY_NOT_LEARNED);
-  if (m.upgradeNo != kNoUpgrade && UpgradeLevel(static_cast<int32_t>(u.owner), m.upgradeNo) == 0)
-    return Refuse(reason, ABILITY_NEEDS_UPGRADE);
-  if (m.needLevel > u.level) return Refuse(reason, ABILITY_LEVEL_TOO_LOW);
+  if (const int32_t why = RequirementRefusal(u, m); why >= 0) return Refuse(reason, why);
   if (m.mpCost > u.mp) return Refuse(reason, ABILITY_SHORT_OF_MANA);
   if (m.hpCost >= u.hp) return Refuse(reason, ABILITY_SHORT_OF_HP);
+  return true;
+}
+
+bool AbilityRequirementsMet(uint32_t unit, int32_t kind, int32_t* reason) {
+  if (kind < 0 || kind >= MAGIC_COUNT) return Refuse(reason, ABILITY_NEEDS_UPGRADE);
+  if (const int32_t why = RequirementRefusal(UnitAt(unit), gMagicTable[kind]); why >= 0) return Refuse(reason, why);
   return true;
 }

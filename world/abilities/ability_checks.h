@@ -22,3 +22,9 @@ bool UnitHasItemKind(uint32_t unit, int32_t kind, int* slot = nullptr);
 // unit's level at least the magic's, its mana at least the mana cost and its
 // hit points above the hit-point cost. *reason says which test failed.
 bool AbilityCanUse(uint32_t unit, int32_t kind, int32_t* reason = nullptr);
+
+// Only the requirement tests of AbilityCanUse (the command panel's locked
+// buttons): the magic's required upgrade researched by the unit's owner
+// (else ABILITY_NEEDS_UPGRADE) and the unit's level at least the magic's
+// (else ABILITY_LEVEL_TOO_LOW). Items, learning and costs are not asked.
+bool AbilityRequirementsMet(uint32_t unit, int32_t kind, int32_t* reason = nullptr);

@@ -19,3 +19,9 @@ bool BuildingPlacementCheck(int32_t type, int32_t x, int32_t y, uint32_t builder
 // PLACEMENT_CELL_OK, or the reason it fails. A cell off the map fails
 // without being read.
 int32_t BuildingPlacementCellCheck(int32_t cx, int32_t cy, uint32_t builder, uint32_t owner, bool mainBuilding);
+
+// The same test for callers without a player's view (computer players and
+// scripts), on what every machine shares: no object or blocker in layer 3,
+// no footprint mark in the first fog grid, and every unit standing on a cell
+// blocks whoever sees it. Records the builder as the current builder.
+bool BuildingPlacementCheckAny(uint32_t builder, int32_t type, int32_t x, int32_t y, int32_t* reason = nullptr);

@@ -15,6 +15,7 @@
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
+#include "world/update/unit_placement.h"
 
 namespace {
 
@@ -251,7 +252,13 @@ bool CastAbility(int32_t kind, uint32_t caster, uint32_t target, int32_t x, int3
   if (kind == MAGIC_HURDLE) {
     x &= ~31;
     y &= ~31;
-    if (!BuildingPlacementCheck(kHurdleType, x, y, caster)) return false;
+    // Every machine runs the cast, so the site is judged on the shared map,
+    // not on what the local player has seen; the cast builds nothing, so it
+    // leaves the current builder as it was.
+    const uint32_t builder = gCurrentBuilder;
+    const bool siteFree = BuildingPlacementCheckAny(caster, kHurdleType, x, y);
+    gCurrentBuilder = builder;
+    if (!siteFree) return false;
   }
   if (target == 0 && NeedsTargetUnit(kind, m)) return false;
   uint32_t e = 0;

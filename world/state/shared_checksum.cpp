@@ -103,6 +103,9 @@ constexpr uint32_t kUnitSelection = offsetof(UnitRecord, selection);
 constexpr uint32_t kUnitMarker = offsetof(UnitRecord, flashTimer);
 static_assert(kUnitSelection < kUnitMarker);
 
+// The object layer's animation toggle is drawing's: the gathering order
+// sets it going on the issuing machine only and no rule reads it.
+
 // First fog grid: bits 12-17 only drawing writes, and the local player's
 // sight (visible, explored). Its detection bits, building footprints and
 // item marks are the rules'. The second grid is the local player's memory
@@ -159,7 +162,8 @@ uint64_t SharedStateChecksum() {
   hash.Bytes(gMapObjectPool, sizeof gMapObjectPool);
   hash.Bytes(BytesOf(&gPlayerSlots) + sizeof gPlayerSlots.userPlayer,
              sizeof gPlayerSlots - sizeof gPlayerSlots.userPlayer);
-  for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects}) hash.Bytes(layer, MAP_LAYER_BYTES);
+  for (const uint32_t* layer : {gMapTerrain, gMapBrushes}) hash.Bytes(layer, MAP_LAYER_BYTES);
+  for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gMapObjects[i] & ~OBJECT_ANIMATION_TOGGLE);
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & ~kGrid1LocalBits);
   hash.Bytes(gFogGrid3, MAP_LAYER_BYTES);
   return hash.h;
@@ -173,6 +177,7 @@ uint64_t LocalStateChecksum() {
     hash.Word(u.flashTimer);
   }
   hash.Word(gPlayerSlots.userPlayer);
+  for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gMapObjects[i] & OBJECT_ANIMATION_TOGGLE);
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & kGrid1LocalBits);
   hash.Bytes(gFogGrid2, MAP_LAYER_BYTES);
   hash.Bytes(gMapSeenObjects, MAP_LAYER_BYTES);

@@ -2,10 +2,11 @@
 // every machine of a game computes alike: the header block's world fields,
 // the unit pool without the words each machine writes for itself, the active
 // effects, the map objects, the players' slots, the map layers the rules
-// change and the fog bits the rules decide. Runners, game loops, network
-// seats and replays compare it tick by tick. The local one takes in the rest
-// (view, drawn frames, selection, local generator, status display, the local
-// player's sight and memory), which may differ between machines of one game.
+// change (less the objects' animation toggle) and the fog bits the rules
+// decide. Runners, game loops, network seats and replays compare it tick by
+// tick. The local one takes in the rest (view, drawn frames, selection, local
+// generator, status display, the local player's sight and memory, animation
+// toggles), which may differ between machines of one game.
 #pragma once
 
 #include <cstdint>

@@ -164,8 +164,8 @@ void HoverUpdate() {
     gHoverObject = unit;
     if (Building(unit) && HoverMapObject(px, py)) return;
     const uint32_t owner = UnitAt(unit).owner;
-    gHoverKind = owner == LocalUserPlayer() ? HOVER_OWN
-                 : (owner < 32 && (PlayerAllianceMask(LocalUserPlayer()) >> owner & 1)) ? HOVER_ALLIED
+    gHoverKind = owner == LocalPlayer() ? HOVER_OWN
+                 : (owner < 32 && (PlayerAllianceMask(LocalPlayer()) >> owner & 1)) ? HOVER_ALLIED
                                                                                      : HOVER_OTHER;
     return;
   }
@@ -197,7 +197,7 @@ void MapMouseInput() {
     default: break;
   }
   const uint32_t primary = gPrimaryUnit;
-  if (!UnitOffsetValid(primary) || UnitAt(primary).owner != LocalUserPlayer() ||
+  if (!UnitOffsetValid(primary) || UnitAt(primary).owner != LocalPlayer() ||
       UnitAt(primary).type >= static_cast<uint32_t>(UNIT_TYPE_COUNT))
     return CursorShowState(0, now);
   if (gTargetingMode != 0) return TargetingCursor(now);

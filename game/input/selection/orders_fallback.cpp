@@ -18,13 +18,13 @@ template <typename F>
 void EachSelectedOwn(F f) {
   WalkLive([&](uint32_t unit) {
     const UnitRecord& u = UnitAt(unit);
-    if ((u.selection & SELECTION_SELECTED) && u.owner == LocalUserPlayer()) f(unit);
+    if ((u.selection & SELECTION_SELECTED) && u.owner == LocalPlayer()) f(unit);
     return false;
   });
 }
 
 uint32_t OwnPrimary() {
-  return UnitOffsetValid(gPrimaryUnit) && UnitAt(gPrimaryUnit).owner == LocalUserPlayer() ? gPrimaryUnit : 0;
+  return UnitOffsetValid(gPrimaryUnit) && UnitAt(gPrimaryUnit).owner == LocalPlayer() ? gPrimaryUnit : 0;
 }
 
 void Order(uint32_t kind) {

@@ -70,7 +70,7 @@ void Train(const PanelButtonView& b) {
 void Build(const PanelButtonView& b) {
   if (!AllowedAndEnabled(b)) return;
   int32_t reason = 0;
-  if (!PlayerCanAffordUnit(static_cast<int32_t>(b.id), static_cast<int32_t>(LocalUserPlayer()), reason)) {
+  if (!PlayerCanAffordUnit(static_cast<int32_t>(b.id), static_cast<int32_t>(LocalPlayer()), reason)) {
     AnnounceTextLine(20 + reason);  // message line 114 + reason
     return;
   }
@@ -317,7 +317,7 @@ void PanelListReset() { NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.list
 
 bool PanelAllowed() {
   if (NarrowCall(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.replayPlaying, false)) return false;
-  const uint32_t local = LocalUserPlayer();
+  const uint32_t local = LocalPlayer();
   return local >= static_cast<uint32_t>(PLAYER_SETUP_SLOTS) || gPlayerSlots.types[local] != kPlayerObserver;
 }
 

@@ -36,7 +36,7 @@ PickRect PickRectOf(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
 bool UnitPickable(uint32_t unit) {
   if (!UnitOffsetValid(unit)) return false;
   const UnitRecord& u = UnitAt(unit);
-  if (!KnownType(u) || (u.life & LIFE_OUT_OF_WORLD) || !UnitVisibleTo(unit, LocalUserPlayer())) return false;
+  if (!KnownType(u) || (u.life & LIFE_OUT_OF_WORLD) || !UnitVisibleTo(unit, LocalPlayer())) return false;
   const int32_t cell = UnitCellIndex(unit);
   if (cell < 0 || !MapInBounds(u.cellX >> 5, u.cellY >> 5)) return false;
   const uint32_t fog = gFogGrid1[cell];
@@ -63,7 +63,7 @@ uint32_t UnitInPickRect(const PickRect& r) {
   const uint32_t own = WalkLive([&](uint32_t unit) {
     if (!UnitBoxOverlaps(unit, r) || !UnitPickable(unit)) return false;
     const UnitRecord& u = UnitAt(unit);
-    const bool mine = u.owner == LocalUserPlayer();
+    const bool mine = u.owner == LocalPlayer();
     const bool building = static_cast<int32_t>(u.type) >= FIRST_BUILDING_TYPE;
     if (mine && !building) return true;
     (building ? (mine ? ownBuilding : otherBuilding) : other) = unit;

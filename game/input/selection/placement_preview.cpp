@@ -41,7 +41,7 @@ void PlacementPreviewDraw() {
   const bool mainBuilding = IsMainBuildingType(type);
   for (int32_t j = 0; j < t.gridHeight; ++j)
     for (int32_t i = 0; i < t.gridWidth; ++i) {
-      const bool ok = BuildingPlacementCellCheck(cx + i, cy + j, builder, LocalUserPlayer(), mainBuilding) ==
+      const bool ok = BuildingPlacementCellCheck(cx + i, cy + j, builder, LocalPlayer(), mainBuilding) ==
                       PLACEMENT_CELL_OK;
       (ok ? TintCellBlue : TintCellRed)(sx + i * 32, sy + j * 32);
     }

@@ -23,7 +23,7 @@ bool Selected(uint32_t unit) { return (UnitAt(unit).selection & SELECTION_SELECT
 void Select(uint32_t unit) { UnitAt(unit).selection |= SELECTION_SELECTED; }
 void Deselect(uint32_t unit) { UnitAt(unit).selection &= ~SELECTION_SELECTED; }
 bool Building(uint32_t unit) { return static_cast<int32_t>(UnitAt(unit).type) >= FIRST_BUILDING_TYPE; }
-bool Own(uint32_t unit) { return UnitAt(unit).owner == LocalUserPlayer(); }
+bool Own(uint32_t unit) { return UnitAt(unit).owner == LocalPlayer(); }
 bool OwnUnit(uint32_t unit) { return Own(unit) && !Building(unit); }
 bool Shift() { return NarrowCall(gSelectionInputCalls, gSelectionInputCalls.shiftDown, false); }
 bool Ctrl() { return NarrowCall(gSelectionInputCalls, gSelectionInputCalls.ctrlDown, false); }
@@ -213,8 +213,8 @@ void SelectSameTypeOnScreen(const PickRect& r) {
   WalkLive([&](uint32_t unit) {
     const UnitRecord& u = UnitAt(unit);
     const int32_t cell = UnitCellIndex(unit);
-    if (u.owner == LocalUserPlayer() && u.type == type && (u.life & 0x31) == bits && !(u.life & LIFE_OUT_OF_WORLD) &&
-        UnitVisibleTo(unit, LocalUserPlayer()) && cell >= 0 && (gFogGrid1[cell] & kSeen) == kSeen &&
+    if (u.owner == LocalPlayer() && u.type == type && (u.life & 0x31) == bits && !(u.life & LIFE_OUT_OF_WORLD) &&
+        UnitVisibleTo(unit, LocalPlayer()) && cell >= 0 && (gFogGrid1[cell] & kSeen) == kSeen &&
         UnitBoxOverlaps(unit, screen) && !Selected(unit)) {
       Select(unit);
       ++gSelectedCount;

@@ -7,6 +7,7 @@
 #include "world/abilities/magic_start_effect.h"
 #include "world/abilities/tests/cast_world.h"
 #include "world/orders/order_requests.h"
+#include "world/update/unit_placement.h"
 
 namespace {
 
@@ -207,6 +208,74 @@ TEST_F(AbilityRulesTest, APlayersBuildSiteNeedsWhatThePlayerKnows) {
   Unit(kWalker, 5, 10 * 32 + 9, 10 * 32 + 9);
   EXPECT_TRUE(BuildingPlacementCheck(kHurdle, 10 * 32, 10 * 32, b));
   EXPECT_FALSE(BuildingPlacementCheck(kHurdle, 63 * 32, 10 * 32, b));  // the second column is off the map
+}
+
+TEST_F(AbilityRulesTest, AUnitTheOwnerSeesBlocksTheSiteAndTheSharedFormBlocksOnEveryUnit) {
+  const uint32_t builder = Unit(kWalker, 2, 40, 40);
+  const int32_t at = 10 * 32;
+  const int cell = MapCellIndex(10, 10);
+  struct Case {
+    const char* name;
+    uint32_t owner;
+    bool cloaked;
+    bool cellInSight;
+    bool blocksThePlayer;
+  };
+  for (const Case& c : {
+           Case{"an own unit in sight", 2, false, true, true},
+           Case{"a cloaked enemy nobody detects", 5, true, true, false},
+           Case{"an enemy on a cell out of sight", 5, false, false, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    const uint32_t u = Unit(kWalker, c.owner, at + 4, at + 4);
+    if (c.cloaked) UnitAt(u).status |= STATUS_CLOAK;
+    if (!c.cellInSight) gFogGrid2[cell] &= ~FOG_VISIBLE;
+    int32_t reason = -1;
+    EXPECT_EQ(BuildingPlacementCheck(kHurdle, at, at, builder, &reason), !c.blocksThePlayer);
+    if (c.blocksThePlayer) EXPECT_EQ(reason, PLACEMENT_UNIT);
+    reason = -1;
+    EXPECT_FALSE(BuildingPlacementCheckAny(builder, kHurdle, at, at, &reason));
+    EXPECT_EQ(reason, PLACEMENT_UNIT);
+    EXPECT_EQ(gCurrentBuilder, builder);
+    UnitFreeLive(u);
+    gFogGrid2[cell] |= FOG_VISIBLE;
+  }
+  // The shared form reads layer 3 and the first fog grid, not the player's memory.
+  EXPECT_TRUE(BuildingPlacementCheckAny(builder, kHurdle, at, at));
+  gFogGrid2[cell] = 0;
+  gMapSeenObjects[cell] = 3u << 8;
+  EXPECT_TRUE(BuildingPlacementCheckAny(builder, kHurdle, at, at));
+  for (uint32_t spoil : {1u << 8, 1u << 30}) {
+    gMapObjects[cell] = spoil;
+    EXPECT_FALSE(BuildingPlacementCheckAny(builder, kHurdle, at, at)) << spoil;
+  }
+  gMapObjects[cell] = 0;
+  gFogGrid1[cell] = FOG_FOOTPRINT;
+  EXPECT_FALSE(BuildingPlacementCheckAny(builder, kHurdle, at, at));
+  gFogGrid1[cell] = 0;
+  // The builder stands on its own site unless it is a remote worker.
+  UnitAt(builder).x = UnitAt(builder).y = at + 4;
+  EXPECT_TRUE(BuildingPlacementCheckAny(builder, kHurdle, at, at));
+  UnitAt(builder).type = REMOTE_WORKER_TYPE;
+  EXPECT_FALSE(BuildingPlacementCheckAny(builder, kHurdle, at, at));
+}
+
+TEST_F(AbilityRulesTest, TheRequirementsAloneAreTheUpgradeAndTheLevel) {
+  const uint32_t u = Unit(kWalker, 0, 100, 100);
+  UnitAt(u).mp = 0;  // costs and learning are not asked
+  MagicRecord& m = Magic(9);
+  m.upgradeNo = 4;
+  m.needLevel = 2;
+  m.mpCost = 50;
+  int32_t reason = -1;
+  EXPECT_FALSE(AbilityRequirementsMet(u, 9, &reason));
+  EXPECT_EQ(reason, ABILITY_NEEDS_UPGRADE);
+  gMapHeaderBlock.upgradeState[0][4 * 4] = 1;
+  EXPECT_FALSE(AbilityRequirementsMet(u, 9, &reason));
+  EXPECT_EQ(reason, ABILITY_LEVEL_TOO_LOW);
+  UnitAt(u).level = 2;
+  EXPECT_TRUE(AbilityRequirementsMet(u, 9));
+  EXPECT_FALSE(AbilityCanUse(u, 9));
 }
 
 class AiCombatAbilityTest : public CastWorld {

@@ -3,6 +3,7 @@
 #include "world/abilities/cast_ability.h"
 #include "world/abilities/tests/cast_world.h"
 #include "world/targeting/unit_centre.h"
+#include "world/update/unit_placement.h"
 
 namespace {
 
@@ -137,10 +138,10 @@ TEST_F(CastAbilityTest, RefusedCastsKeepOrSpareTheCostsAsTheyShould) {
                 false},
            Case{"a portal for a unit out of the world", 5, [](uint32_t, uint32_t& t) { UnitAt(t).life |= LIFE_OUT_OF_WORLD; },
                 false, false},
-           Case{"a hurdle on a site taken", 23, [](uint32_t, uint32_t&) { gFogGrid2[MapCellIndex(9, 9)] |= FOG_FOOTPRINT; },
+           Case{"a hurdle on a site taken", 23, [](uint32_t, uint32_t&) { gFogGrid1[MapCellIndex(9, 9)] |= FOG_FOOTPRINT; },
                 false, false},
            Case{"a hurdle rounded to its cell", 23,
-                [](uint32_t, uint32_t&) { gFogGrid2[MapCellIndex(9, 9)] &= ~FOG_FOOTPRINT; }, true, true},
+                [](uint32_t, uint32_t&) { gFogGrid1[MapCellIndex(9, 9)] &= ~FOG_FOOTPRINT; }, true, true},
            Case{"the first link", 24, [](uint32_t, uint32_t&) {}, true, true},
            Case{"a second link pays for nothing", 24, [](uint32_t, uint32_t&) {}, true, true},
            Case{"an illusion without room", 8,
@@ -173,6 +174,59 @@ TEST_F(CastAbilityTest, RefusedCastsKeepOrSpareTheCostsAsTheyShould) {
     }
   }
   EXPECT_EQ(FreeRecords(), freeBefore - 2);  // the hurdle and the link
+}
+
+// Every machine runs the cast, each with its own player's sight and memory:
+// the hurdle's site is decided on the shared map alone, the same under both
+// views.
+TEST_F(CastAbilityTest, AHurdleSiteIsDecidedAlikeWhateverTheLocalPlayerSees) {
+  const int cell = MapCellIndex(9, 9);
+  struct Site {
+    const char* name;
+    void (*set)(int cell);
+    bool free;
+  };
+  struct View {
+    const char* name;
+    void (*set)(int cell);
+  };
+  const View views[] = {
+      {"player 0 sees it all, remembers nothing",
+       [](int) {
+         gPlayerSlots.userPlayer = 0;
+         for (int i = 0; i < MAP_LAYER_WORDS; ++i) gFogGrid2[i] = FOG_EXPLORED | FOG_VISIBLE, gMapSeenObjects[i] = 0;
+       }},
+      {"player 1 has not explored it and remembers a building and a tree there",
+       [](int c) {
+         gPlayerSlots.userPlayer = 1;
+         for (int i = 0; i < MAP_LAYER_WORDS; ++i) gFogGrid2[i] = 0;
+         gFogGrid2[c] = FOG_FOOTPRINT;
+         gMapSeenObjects[c] = 3u << 8;
+       }},
+  };
+  for (const Site& site : {
+           Site{"a free site", [](int) {}, true},
+           Site{"a footprint", [](int c) { gFogGrid1[c] |= FOG_FOOTPRINT; }, false},
+           Site{"a blocker", [](int c) { gMapObjects[c] |= 1u << 30; }, false},
+           Site{"a cloaked enemy nobody detects",
+                [](int) { UnitAt(Unit(kWalker, 1, 9 * 32 + 4, 9 * 32 + 4)).status |= STATUS_CLOAK; }, false},
+       }) {
+    SCOPED_TRACE(site.name);
+    for (const View& view : views) {
+      SCOPED_TRACE(view.name);
+      gFogGrid1[cell] = gMapObjects[cell] = 0;
+      EffectPoolFresh();
+      UnitPoolFresh();
+      caster = Unit(kWalker, 0, 200, 200, 100);
+      site.set(cell);
+      view.set(cell);
+      gCurrentBuilder = 77;
+      uint32_t e = 0;
+      EXPECT_EQ(CastAbility(23, caster, 0, 9 * 32 + 7, 9 * 32 + 7, &e), site.free);
+      EXPECT_EQ(e != 0, site.free);
+      EXPECT_EQ(gCurrentBuilder, 77u);  // the cast builds nothing
+    }
+  }
 }
 
 // What each kind's preparation leaves: the caster at (200, 200) facing 1,

@@ -56,6 +56,7 @@ TEST_F(SharedChecksumTest, LocalChangesLeaveTheSharedSumAloneAndMoveTheLocalOne)
       {"local sight", [] { gFogGrid1[MapCellIndex(4, 5)] |= FOG_VISIBLE | FOG_EXPLORED; }},
       {"local memory", [] { gFogGrid2[MapCellIndex(4, 5)] |= FOG_EXPLORED; }},
       {"seen objects", [] { gMapSeenObjects[MapCellIndex(4, 5)] = 1; }},
+      {"animation toggle", [] { gMapObjects[MapCellIndex(4, 5)] ^= OBJECT_ANIMATION_TOGGLE; }},
   };
   for (const Change& c : changes) {
     const uint64_t shared = SharedStateChecksum(), local = LocalStateChecksum();
