@@ -44,7 +44,7 @@ void Send(Cast& c, uint32_t caster) {
 // The primary unit when it is the local player's and able, else the first
 // able selected unit in list order.
 bool SingleCaster(Cast& c) {
-  const uint32_t primary = PrimaryUnit();
+  const uint32_t primary = IssuePrimaryUnit();
   if (!UnitOffsetValid(primary)) return IssueRefuse(LINE_ABILITY_REFUSED);
   uint32_t caster = OwnUnit(primary) && Able(primary, c.kind) ? primary : 0;
   for (uint32_t u : OwnSelectedUnits()) {
@@ -132,16 +132,16 @@ bool RunKind(Cast& c) {
 
 bool IssueAbilityAtPoint(uint32_t kind, int32_t x, int32_t y) {
   if (kind >= ABILITY_KIND_COUNT) return false;
-  if (kind == kHurdleKind && !LocalPlacementCheck(kHurdleType, x & ~31, y & ~31, PrimaryUnit()))
+  if (kind == kHurdleKind && !LocalPlacementCheck(kHurdleType, x & ~31, y & ~31, IssuePrimaryUnit()))
     return IssueRefuse(LINE_ABILITY_REFUSED);
   const AbilityKindEntry& entry = kAbilityKinds[kind];
-  if (entry.markerStarts) OrderMarkerStart(x, y);
+  if (entry.markerStarts) IssueOrderMarkerStart(x, y);
   const MagicRecord& m = gMagicTable[kind];
   const uint32_t targetKind = m.orderTarget;
   Cast c{kind, 0, x, y};
   switch (FindClickTarget(targetKind, c.x, c.y, c.target)) {
     case ClickTarget::Found: break;
-    case ClickTarget::NoCorpse: OrderMarkerStop(); return IssueRefuse(LINE_ABILITY_REFUSED);
+    case ClickTarget::NoCorpse: IssueOrderMarkerStop(); return IssueRefuse(LINE_ABILITY_REFUSED);
     case ClickTarget::Missing: return IssueRefuse(LINE_ABILITY_REFUSED);
   }
   if (c.target != 0) {
@@ -155,7 +155,7 @@ bool IssueAbilityAtPoint(uint32_t kind, int32_t x, int32_t y) {
   }
   if (!RunKind(c)) return false;
   if (c.target != 0) UnitAt(c.target).flashTimer = entry.targetMarker;
-  IssueAck(PrimaryUnit());
+  IssueAck(IssuePrimaryUnit());
   return true;
 }
 

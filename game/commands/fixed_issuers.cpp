@@ -32,7 +32,7 @@ constexpr size_t kNameBytes = 16, kKeptNameBytes = 15;
 
 // The primary unit when it is the local player's, else 0.
 uint32_t OwnPrimary() {
-  const uint32_t p = PrimaryUnit();
+  const uint32_t p = IssuePrimaryUnit();
   return OwnUnit(p) ? p : 0;
 }
 
@@ -77,7 +77,7 @@ bool IssueProduce(uint32_t type) {
 }
 
 bool IssueProduceAvatar(uint32_t slot) {
-  const uint32_t p = PrimaryUnit();
+  const uint32_t p = IssuePrimaryUnit();
   const uint32_t local = LocalPlayer();
   AvatarUnit avatar;
   if (!UnitOffsetValid(p) || slot < 1 || slot > static_cast<uint32_t>(AVATAR_SLOT_COUNT)) return false;
@@ -89,7 +89,7 @@ bool IssueProduceAvatar(uint32_t slot) {
 }
 
 bool IssueCancelProduction(uint32_t value, int32_t index) {
-  const uint32_t p = PrimaryUnit();
+  const uint32_t p = IssuePrimaryUnit();
   if (!UnitOffsetValid(p)) return false;
   const uint32_t type = UnitAt(p).type;
   const bool hall = std::find(std::begin(kAvatarHalls), std::end(kAvatarHalls), type) != std::end(kAvatarHalls);
@@ -110,7 +110,7 @@ bool IssueResearch(uint32_t upgrade) {
 }
 
 bool IssueCancelResearch(uint32_t upgrade, int32_t index) {
-  const uint32_t p = PrimaryUnit();
+  const uint32_t p = IssuePrimaryUnit();
   return UnitOffsetValid(p) && Send(CMD_RESEARCH, upgrade, p, kCancel, static_cast<uint32_t>(index));
 }
 
@@ -122,7 +122,7 @@ bool IssueBuyItem(uint32_t item) {
 }
 
 bool IssueCancelItem(uint32_t item, int32_t index) {
-  const uint32_t p = PrimaryUnit();
+  const uint32_t p = IssuePrimaryUnit();
   return UnitOffsetValid(p) && Send(CMD_BUY_ITEM, item, p, kCancel, static_cast<uint32_t>(index));
 }
 
@@ -145,9 +145,9 @@ bool IssueItemSlotAtPoint(uint32_t slot, uint32_t unit, uint32_t target, int32_t
 bool IssueItemSlotAtMapClick(uint32_t unit, int32_t x, int32_t y) {
   x += gViewX;
   y += gViewY;
-  OrderMarkerStart(x, y);
+  IssueOrderMarkerStart(x, y);
   ClampToMap(x, y);
-  return IssueItemSlotAtPoint(PendingItemSlot(), unit, 0, x, y);
+  return IssueItemSlotAtPoint(IssuePendingItemSlot(), unit, 0, x, y);
 }
 
 bool IssueOrderAtUnitTarget(uint32_t unit, int32_t x, int32_t y) {

@@ -113,7 +113,7 @@ bool MergeOrders(uint32_t type, int32_t x, int32_t y, uint32_t& ackUnit) {
 }
 
 bool EnergyShareOrders(int32_t x, int32_t y) {
-  const uint32_t count = SelectedCount();
+  const uint32_t count = IssueSelectedCount();
   // An empty selection has nothing to share (and no share to divide by).
   if (count == 0) return false;
   const std::span<const uint32_t> units = OwnSelectedUnits();

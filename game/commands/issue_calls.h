@@ -49,15 +49,15 @@ extern IssueInterfaceCounts gIssueCallCounts;
 // The table emptied and the counts zeroed (tests, and the start of the program).
 void IssueCallsReset();
 
-uint32_t ClickHoverKind();
-uint32_t ClickHoverObject();
-uint32_t ClickPlaceBuilding();
-uint32_t PendingItemValue();
-uint32_t PendingItemSlot();
-uint32_t UnitAtEventPoint();
-uint32_t CorpseAtEventPoint();
-uint32_t SelectedCount();
-uint32_t PrimaryUnit();
-void OrderMarkerStart(int32_t x, int32_t y);
-void OrderMarkerStop();
-void PanelModeReset();
+uint32_t IssueClickHoverKind();
+uint32_t IssueClickHoverObject();
+uint32_t IssueClickPlaceBuilding();
+uint32_t IssuePendingItemValue();
+uint32_t IssuePendingItemSlot();
+uint32_t IssueUnitAtEventPoint();
+uint32_t IssueCorpseAtEventPoint();
+uint32_t IssueSelectedCount();
+uint32_t IssuePrimaryUnit();
+void IssueOrderMarkerStart(int32_t x, int32_t y);
+void IssueOrderMarkerStop();
+void IssuePanelModeReset();

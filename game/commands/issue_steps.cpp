@@ -50,7 +50,7 @@ void SendUnitOrder(uint32_t request, uint32_t unit, uint32_t target, int32_t x, 
 bool IssueRefuse(int32_t line) {
   RequestNoticeSound();
   AnnounceText(gMessageLines.Line(static_cast<uint32_t>(line)));
-  if (line == LINE_CANNOT_COMPLY) PanelModeReset();
+  if (line == LINE_CANNOT_COMPLY) IssuePanelModeReset();
   return false;
 }
 
@@ -76,17 +76,17 @@ ClickTarget FindClickTarget(uint32_t targetKind, int32_t& x, int32_t& y, uint32_
   ClampToMap(x, y);
   if (targetKind == TARGET_POINT) return ClickTarget::Found;
   constexpr uint32_t kHoverMinimap = 1;
-  if (ClickHoverKind() == kHoverMinimap) {
+  if (IssueClickHoverKind() == kHoverMinimap) {
     if (targetKind == TARGET_UNIT_OR_POINT) return ClickTarget::Found;
-    OrderMarkerStop();
+    IssueOrderMarkerStop();
     return ClickTarget::Missing;
   }
   if (targetKind > TARGET_UNIT) {
-    target = CorpseAtEventPoint();
+    target = IssueCorpseAtEventPoint();
     return target != 0 ? ClickTarget::Found : ClickTarget::NoCorpse;
   }
-  target = UnitAtEventPoint();
-  if (target != 0 || targetKind == TARGET_UNIT) OrderMarkerStop();
+  target = IssueUnitAtEventPoint();
+  if (target != 0 || targetKind == TARGET_UNIT) IssueOrderMarkerStop();
   if (target == 0 && targetKind == TARGET_UNIT) return ClickTarget::Missing;
   return ClickTarget::Found;
 }

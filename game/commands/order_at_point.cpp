@@ -67,7 +67,7 @@ bool ItemOrder(Order& o) {
   if (!UnitOffsetValid(o.primary)) return IssueRefuse(LINE_CANNOT_COMPLY);
   if (!OwnUnit(o.primary) || o.target == o.primary) return true;
   if ((UnitAt(o.primary).abilities & kTakesItems) == 0) return IssueRefuse(LINE_CANNOT_COMPLY);
-  const uint32_t value = PendingItemValue();
+  const uint32_t value = IssuePendingItemValue();
   if (o.target == 0) {
     SendUnitOrder(o.mode, o.primary, value | kQueuedTarget, o.x, o.y);
   } else {
@@ -111,7 +111,7 @@ bool AttackOrder(Order& o) {
 bool BuildOrder(Order& o) {
   o.x &= ~31;
   o.y &= ~31;
-  const uint32_t building = ClickPlaceBuilding();
+  const uint32_t building = IssueClickPlaceBuilding();
   const auto type = static_cast<int32_t>(building + kFirstBuildingType);
   if (!OwnUnit(o.primary) || !LocalPlacementCheck(type, o.x, o.y, o.primary))
     return IssueRefuse(LINE_CANNOT_BUILD_THERE);
@@ -126,7 +126,7 @@ bool GatherOrder(Order& o) {
   if (!MapFindVisibleKind1Point({o.x, o.y}, &found)) return false;
   o.x = found.x;
   o.y = found.y;
-  if (!EachUnit(o, o.mode, ClickHoverObject(), [](uint32_t) { return true; })) return false;
+  if (!EachUnit(o, o.mode, IssueClickHoverObject(), [](uint32_t) { return true; })) return false;
   AnimCellsAdd(o.x / MAP_CELL_PIXELS, o.y / MAP_CELL_PIXELS);
   return true;
 }
@@ -151,10 +151,10 @@ bool PanelOperation(Order& o) {
   constexpr uint32_t kWaitingState = 96, kLeave = 11, kBuild = 6;
   if (!UnitOffsetValid(o.primary)) return IssueRefuse(LINE_CANNOT_COMPLY);
   if (!OwnUnit(o.primary)) return false;
-  switch (ClickHoverObject()) {
+  switch (IssueClickHoverObject()) {
     case 0:
     case 1:
-    case 2: PanelModeReset(); return true;
+    case 2: IssuePanelModeReset(); return true;
     case 3: SendCommandQueued(IssueWord(CMD_MARK_UNIT), 0, o.primary, 0, 0, 0); break;
     case 4: return IssueCancelProduction(0, -1);
     case 5:
@@ -226,7 +226,7 @@ bool RunMode(Order& o) {
     case 6: return BuildOrder(o);
     case 7: return GatherOrder(o);
     case 10: return LoadOrder(o);
-    case 11: return MergeOrders(ClickHoverObject(), o.x, o.y, o.ack);
+    case 11: return MergeOrders(IssueClickHoverObject(), o.x, o.y, o.ack);
     case 12:
     case 14:
     case 15:
@@ -298,8 +298,8 @@ bool UnitCanTakeRequest(uint32_t unit, uint32_t request) {
 bool IssueOrderAtPoint(uint32_t mode, int32_t x, int32_t y) {
   if (mode >= ORDER_MODE_COUNT) return false;
   const OrderModeEntry& entry = kOrderModes[mode];
-  if (entry.markerStarts) OrderMarkerStart(x, y);
-  Order o{mode, 0, x, y, PrimaryUnit(), 0, 0};
+  if (entry.markerStarts) IssueOrderMarkerStart(x, y);
+  Order o{mode, 0, x, y, IssuePrimaryUnit(), 0, 0};
   if (FindClickTarget(entry.targetKind, o.x, o.y, o.target) != ClickTarget::Found) return false;
   o.ack = o.primary;
   if (!RunMode(o)) return false;
