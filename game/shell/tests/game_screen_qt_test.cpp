@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "testsupport/checkout_paths.h"
+#include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 
@@ -22,12 +23,9 @@ namespace {
 using testsupport::BackgroundProgram;
 using testsupport::FindOnPath;
 using testsupport::RunProgram;
+using testsupport::WaitUntil;
 namespace fs = std::filesystem;
 
-template <class F>
-void WaitUntil(F done) {
-  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
 
 std::set<fs::path> Shots(const fs::path& folder) {
   std::set<fs::path> shots;
@@ -53,24 +51,12 @@ TEST(GameScreenQtTest, EdgeScrollTabAndAltF4) {
   }
 
   // The screen is the game's own size, so that a screen edge is the game's edge.
-  BackgroundProgram server(xvfb, {"-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"}, dir.path());
-  std::string number;
-  WaitUntil([&] {
-    number = server.OutputSoFar();
-    return number.find('\n') != std::string::npos || !server.Running();
-  });
-  if (number.find('\n') == std::string::npos) GTEST_SKIP() << "Xvfb could not start a display";
-  const std::string display = ":" + number.substr(0, number.find('\n'));
-
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  BackgroundProgram game(testsupport::BuildPath(FEN_GAME_SCREEN), {}, dir.path(),
-                         {{"DISPLAY", display},
-                          {"QT_QPA_PLATFORM", "xcb"},
-                          {"HOME", dir.path().string()},
-                          {"XDG_CONFIG_HOME", (dir / "config").string()},
-                          {"XDG_RUNTIME_DIR", std::nullopt},
-                          {"SDL_AUDIODRIVER", "dummy"},
-                          {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":strict_string_checks=0"}});
+  testsupport::PrivateDisplay server(xvfb, "800x600x24", dir.path());
+  if (server.Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
+  const std::string display = server.Name();
+  testsupport::ProgramEnvironment environment = server.QtEnvironment(dir.path());
+  environment["SDL_AUDIODRIVER"] = "dummy";
+  BackgroundProgram game(testsupport::BuildPath(FEN_GAME_SCREEN), {}, dir.path(), environment);
   auto xdo = [&](const std::vector<std::string>& args) {
     return RunProgram(xdotool, args, dir.path(), {{"DISPLAY", display}});
   };

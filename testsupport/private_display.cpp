@@ -1,0 +1,28 @@
+#include "testsupport/private_display.h"
+
+#include <cstdlib>
+
+namespace testsupport {
+
+PrivateDisplay::PrivateDisplay(const std::filesystem::path& xvfb, const std::string& screen,
+                               const std::filesystem::path& folder)
+    : server_(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, folder) {
+  std::string number;
+  WaitUntil([&] {
+    number = server_.OutputSoFar();
+    return number.find('\n') != std::string::npos || !server_.Running();
+  });
+  if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
+}
+
+ProgramEnvironment PrivateDisplay::QtEnvironment(const std::filesystem::path& home) const {
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  return {{"DISPLAY", name_},
+          {"QT_QPA_PLATFORM", "xcb"},
+          {"HOME", home.string()},
+          {"XDG_CONFIG_HOME", (home / "config").string()},
+          {"XDG_RUNTIME_DIR", std::nullopt},
+          {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":strict_string_checks=0"}};
+}
+
+}  // namespace testsupport
