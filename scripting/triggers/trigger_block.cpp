@@ -1,4 +1,4 @@
-#include "world/triggers/trigger_block.h"
+#include "scripting/triggers/trigger_block.h"
 
 #include <cstring>
 #include <memory>

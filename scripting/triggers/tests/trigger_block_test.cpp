@@ -7,7 +7,7 @@
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
-#include "world/triggers/trigger_block.h"
+#include "scripting/triggers/trigger_block.h"
 
 namespace {
 
