@@ -33,6 +33,22 @@ FEN_RECORD_OFFSET(CommandRecord, args[4], 32);
 inline constexpr uint32_t COMMAND_RECORD_KIND = 1;
 inline constexpr uint32_t COMMAND_RECORD_SIZE = sizeof(CommandRecord);
 
+// A command record of `player` with `code` and its arguments, sequence 0.
+inline CommandRecord MakeCommandRecord(uint32_t player, uint32_t code, uint32_t a1 = 0, uint32_t a2 = 0,
+                                       uint32_t a3 = 0, uint32_t a4 = 0, uint32_t a5 = 0) {
+  CommandRecord r{};
+  r.kind = COMMAND_RECORD_KIND;
+  r.length = COMMAND_RECORD_SIZE;
+  r.player = static_cast<uint8_t>(player);
+  r.code = static_cast<uint8_t>(code);
+  r.args[0] = a1;
+  r.args[1] = a2;
+  r.args[2] = a3;
+  r.args[3] = a4;
+  r.args[4] = a5;
+  return r;
+}
+
 // The word at offset 12 of a record from a player and a code.
 inline constexpr uint32_t CommandWord(uint32_t player, uint32_t code) { return player | code << 24; }
 

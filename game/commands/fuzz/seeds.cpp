@@ -12,13 +12,7 @@ namespace {
 
 std::string Record(uint32_t player, uint32_t code, uint32_t a1 = 0, uint32_t a2 = 0, uint32_t a3 = 0, uint32_t a4 = 0,
                    uint32_t a5 = 0) {
-  CommandRecord r{};
-  r.kind = COMMAND_RECORD_KIND;
-  r.length = COMMAND_RECORD_SIZE;
-  r.player = static_cast<uint8_t>(player);
-  r.code = static_cast<uint8_t>(code);
-  const uint32_t args[5] = {a1, a2, a3, a4, a5};
-  std::memcpy(r.args, args, sizeof args);
+  const CommandRecord r = MakeCommandRecord(player, code, a1, a2, a3, a4, a5);
   std::string out(sizeof r, '\0');
   std::memcpy(out.data(), &r, sizeof r);
   return out;

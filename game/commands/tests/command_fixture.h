@@ -96,16 +96,7 @@ class CommandWorld : public ::testing::Test {
 
   static void Exec(uint32_t sender, uint32_t code, uint32_t a1 = 0, uint32_t a2 = 0, uint32_t a3 = 0, uint32_t a4 = 0,
                    uint32_t a5 = 0) {
-    CommandRecord r{};
-    r.kind = COMMAND_RECORD_KIND;
-    r.length = COMMAND_RECORD_SIZE;
-    r.player = static_cast<uint8_t>(sender);
-    r.code = static_cast<uint8_t>(code);
-    r.args[0] = a1;
-    r.args[1] = a2;
-    r.args[2] = a3;
-    r.args[3] = a4;
-    r.args[4] = a5;
+    CommandRecord r = MakeCommandRecord(sender, code, a1, a2, a3, a4, a5);
     CurrentCommand = &r;
     ExecuteCommand();
     CurrentCommand = nullptr;

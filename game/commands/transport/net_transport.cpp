@@ -24,16 +24,8 @@ bool Before(uint32_t a, uint32_t b) { return static_cast<int32_t>(a - b) < 0; }
 
 CommandRecord NetRecord(uint32_t sequence, uint32_t player, uint32_t code, uint32_t a1, uint32_t a2, uint32_t a3,
                         uint32_t a4) {
-  CommandRecord r{};
-  r.kind = COMMAND_RECORD_KIND;
-  r.length = COMMAND_RECORD_SIZE;
+  CommandRecord r = MakeCommandRecord(player, code, a1, a2, a3, a4);
   r.sequence = sequence;
-  r.player = static_cast<uint8_t>(player);
-  r.code = static_cast<uint8_t>(code);
-  r.args[0] = a1;
-  r.args[1] = a2;
-  r.args[2] = a3;
-  r.args[3] = a4;
   return r;
 }
 
