@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/interface/layout_state.h"
+#include "game/render/local_player.h"
 #include "game/session/session_calls.h"
 #include "game/ui/interface_sprites.h"
 #include "game/ui/layout/interface_layout.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr uint32_t kSeen = FOG_VISIBLE | FOG_EXPLORED;
 constexpr uint32_t kPlayerObserver = 2;
-
-uint32_t LocalPlayer() { return gPlayerSlots.userPlayer; }
 
 // Palette 0's team colours: 16 entries an owner.
 uint16_t OwnerColour(uint32_t owner, uint32_t entry) {

@@ -177,7 +177,7 @@ void DrawStatusPanel(const PanelButton& b) {
     PanelText(x + 25, y + 58, PanelFonts{1, 3}, kHealthColours[UnitHealthQuarter(u)], PanelFormat("%d/%d", r.hp, r.maxHp).c_str(),
               PanelAlign::Centre);
   PanelText(x + 56, y + 1, PanelFonts{4, 4}, 1, UnitName(r));
-  const bool seen = r.owner == PanelLocalPlayer() || PanelSeesAll();
+  const bool seen = r.owner == LocalPlayer() || PanelSeesAll();
   if (r.type < 96) {
     if (seen) ManaLine(r, u, x, y);
     LevelLine(r, x, y);

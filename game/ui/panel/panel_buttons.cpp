@@ -55,7 +55,7 @@ void AddPanelButton(uint32_t id, uint32_t argument, uint32_t flags) {
     return;
   }
   const PanelLayoutView& l = PanelLayout();
-  if (id >= 96 && id < 170 && !UnitTypeRequirementsMet(static_cast<int32_t>(id), static_cast<int32_t>(PanelLocalPlayer())))
+  if (id >= 96 && id < 170 && !UnitTypeRequirementsMet(static_cast<int32_t>(id), static_cast<int32_t>(LocalPlayer())))
     flags |= PANEL_DISABLED;
   PanelButton b{};
   b.id = id;

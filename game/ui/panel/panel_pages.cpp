@@ -42,7 +42,7 @@ uint32_t OrderValue(const OrderSlot& o) { return o.target & 0x7FFFFFFF; }
 uint32_t CheckPrimary() {
   const uint32_t primary = PanelPrimaryUnit();
   if (primary == 0) return 0;
-  bool keep = UnitOffsetValid(primary) && UnitVisibleTo(primary, PanelLocalPlayer());
+  bool keep = UnitOffsetValid(primary) && UnitVisibleTo(primary, LocalPlayer());
   if (keep) {
     const int32_t cell = UnitCellIndex(primary);
     const uint32_t fogOption = gWorldGameHooks.fogOption ? gWorldGameHooks.fogOption() : 1;
@@ -89,7 +89,7 @@ void AddSelectionButtons(uint32_t primary, int32_t selected) {
   if (selected == 1 && primary != 0) {
     AddPanelButton(PANEL_STATUS, primary, 0);
     const UnitRecord& r = UnitAt(primary);
-    if (r.type >= 96 && BuildingProduces(r) && (r.owner == PanelLocalPlayer() || PanelSeesAll())) AddQueue(primary);
+    if (r.type >= 96 && BuildingProduces(r) && (r.owner == LocalPlayer() || PanelSeesAll())) AddQueue(primary);
   } else if (selected > 1) {
     ForEachLiveUnit([](uint32_t u) {
       if (UnitAt(u).selection & UNIT_SELECTED) AddPanelButton(PANEL_PORTRAIT, u, 0);
@@ -188,7 +188,7 @@ void AddMerges(const Summary& s, uint32_t primaryOwner) {
   if (s.mergeable[34] >= 2) add(35, primaryOwner);
   if (s.mergeable[37] >= 2) add(38, primaryOwner);
   if (s.mergeable[39] >= 2) add(45, primaryOwner);
-  if (s.mergeable[36] >= 1 && s.mergeable[39] >= 1 && s.mergeable[40] >= 1) add(43, PanelLocalPlayer());
+  if (s.mergeable[36] >= 1 && s.mergeable[39] >= 1 && s.mergeable[40] >= 1) add(43, LocalPlayer());
 }
 
 void AddMagic(const Summary& s) {
@@ -418,7 +418,7 @@ void BuildPanelButtons() {
   if (primary == 0) return;
   const UnitRecord& r = UnitAt(primary);
   if (r.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) return;
-  if (r.owner != PanelLocalPlayer() && !PanelSeesAll()) return;
+  if (r.owner != LocalPlayer() && !PanelSeesAll()) return;
   if (r.type >= 96)
     AddBuildingPage(primary);
   else

@@ -7,9 +7,7 @@ namespace {
 constexpr int32_t kObserverSlot = 2;
 }
 
-uint32_t PanelLocalPlayer() { return gPlayerSlots.userPlayer; }
-
 bool PanelSeesAll() {
-  const uint32_t local = PanelLocalPlayer();
+  const uint32_t local = LocalPlayer();
   return (local < PLAYER_COUNT && gPlayerSlots.types[local] == kObserverSlot) || ReplayPlaying();
 }

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
+#include "game/render/local_player.h"
 #include "world/state/map_header_block.h"
 #include "world/units/unit_pool.h"
 
-uint32_t PanelLocalPlayer();
 // The local player observes or watches a replay: it sees the panels of
 // every player's units.
 bool PanelSeesAll();

@@ -86,7 +86,7 @@ std::string Missing(Types types, uint32_t count, uint32_t capacity, uint32_t p, 
 
 uint32_t PrimaryOwner() {
   const uint32_t u = PanelPrimaryUnit();
-  return UnitOffsetValid(u) ? UnitAt(u).owner : PanelLocalPlayer();
+  return UnitOffsetValid(u) ? UnitAt(u).owner : LocalPlayer();
 }
 
 Box TypeBox(int32_t type, uint32_t flags, uint32_t player, const std::string& separator) {
@@ -117,7 +117,7 @@ Box CommandBox(uint32_t id, uint32_t argument, uint32_t flags) {
   if (id >= 96 && id < 170) {
     static constexpr uint32_t kJoinedByLine86[] = {103, 104, 118, 120, 123, 136};
     const bool line86 = std::find(std::begin(kJoinedByLine86), std::end(kJoinedByLine86), id) != std::end(kJoinedByLine86);
-    return TypeBox(static_cast<int32_t>(id), flags, PanelLocalPlayer(), line86 ? Line(86) : ", ");
+    return TypeBox(static_cast<int32_t>(id), flags, LocalPlayer(), line86 ? Line(86) : ", ");
   }
   if (id >= PANEL_PASSENGER && id < 404) return Single(Line(162) + " " + TypeName(static_cast<int32_t>(id - PANEL_PASSENGER)));
   if (id < 170 || id > 211 || id == CMD_BLANK) return {};
@@ -175,7 +175,7 @@ Box UpgradeBox(uint32_t id, uint32_t flags) {
   const int32_t u = static_cast<int32_t>(id - PANEL_UPGRADE);
   const UpgradeRecord& r = gUpgradeTable[u];
   if (flags & PANEL_DISABLED)
-    return Two(UpgradeName(u) + Line(84), Missing([&r](uint32_t i) { return r.buildingTypes[i]; }, static_cast<uint32_t>(std::max(r.buildingCount, 0)), UPGRADE_TYPE_CAPACITY, PanelLocalPlayer(), ", "));
+    return Two(UpgradeName(u) + Line(84), Missing([&r](uint32_t i) { return r.buildingTypes[i]; }, static_cast<uint32_t>(std::max(r.buildingCount, 0)), UPGRADE_TYPE_CAPACITY, LocalPlayer(), ", "));
   const int32_t level = UpgradeLevel(static_cast<int32_t>(PrimaryOwner()), u);
   Box b = Rich(UpgradeName(u));
   if (r.maxLevel > 1) b.second = Line(124) + std::to_string(level + 1);
