@@ -4,6 +4,7 @@
 // with seeded commands (voting to drop a player it waits for with no credit
 // left) and writes its per-tick sums; the runner then compares the seats'
 // files.
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -165,7 +166,7 @@ bool LanRendezvous() {
   std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(&gNetPlayState);
   plat::DPSESSIONDESC2 desc;
   if (gSeat.seat == 0) {
-    desc.dwFlags = plat::DPSESSION_KEEPALIVE;
+    desc.dwFlags = plat::DPSESSION_MIGRATEHOST | plat::DPSESSION_KEEPALIVE;  // as the game hosts
     desc.guidApplication = kMatch;
     desc.dwMaxPlayers = gSeat.o.players;
     desc.lpszSessionNameA = "match";
@@ -432,13 +433,34 @@ int RunMatch(const MatchOptions& o, const std::vector<std::string>& args) {
     }
     children.push_back(pid);
   }
+  // A seat that waits for ever (a match that cannot go on) is ended after
+  // ten times the match's own time plus the rendezvous, and named.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 * kRendezvousSeconds) +
+                        std::chrono::milliseconds(uint64_t{o.ticks} * o.intervalMs * 10);
   int worst = 0;
-  for (uint32_t k = 0; k < children.size(); ++k) {
-    int status = 0;
-    waitpid(children[k], &status, 0);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-    if (code != 0) std::fprintf(stderr, "fen_matchrun: seat %u ended with status %d\n", k, code);
-    if (code > worst) worst = code;
+  std::vector<bool> ended(children.size(), false);
+  for (size_t left = children.size(); left > 0;) {
+    for (uint32_t k = 0; k < children.size(); ++k) {
+      if (ended[k]) continue;
+      int status = 0;
+      if (waitpid(children[k], &status, WNOHANG) != children[k]) continue;
+      ended[k] = true;
+      --left;
+      const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+      if (code != 0) std::fprintf(stderr, "fen_matchrun: seat %u ended with status %d\n", k, code);
+      if (code > worst) worst = code;
+    }
+    if (left == 0) break;
+    if (std::chrono::steady_clock::now() > deadline) {
+      for (uint32_t k = 0; k < children.size(); ++k) {
+        if (ended[k]) continue;
+        std::fprintf(stderr, "fen_matchrun: seat %u did not finish in time and was ended\n", k);
+        kill(children[k], SIGKILL);
+        waitpid(children[k], nullptr, 0);
+      }
+      return 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   if (worst == 2) return 2;
   const int compared = Compare(o);

@@ -34,6 +34,11 @@ void NetTransport::WindowsClear() {
   std::memset(windows_, 0, sizeof windows_);
   std::memset(cut_, 0, sizeof cut_);
   std::memset(cutLast_, 0, sizeof cutLast_);
+  std::memset(cutBy_, 0, sizeof cutBy_);
+  std::memset(cutSequence_, 0, sizeof cutSequence_);
+  std::memset(asked_, 0, sizeof asked_);
+  std::memset(relay_, 0, sizeof relay_);
+  std::memset(lost_, 0, sizeof lost_);
   std::lock_guard queued(queueLock_);
   arrivals_.clear();
 }
@@ -95,9 +100,21 @@ void NetTransport::StoreLocked(const uint8_t* bytes, uint32_t length) {
   w.received[slot] = 1;
   ++counts_.stored;
   if (record.code == CMD_DROP_NOTICE && record.args[0] == DROP_DECIDED && record.args[1] < 8 &&
-      !cut_[record.args[1]]) {
-    cut_[record.args[1]] = true;
-    cutLast_[record.args[1]] = record.args[2];
+      record.args[1] != p && !cut_[record.args[1]]) {
+    const uint32_t victim = record.args[1];
+    if (cut_[p] && Before(cutLast_[p], s)) {
+      // Its maker is cut before this record: the drop never executes and
+      // is decided again.
+      Queue({Arrival::kLost, victim, {}});
+    } else {
+      cut_[victim] = true;
+      cutLast_[victim] = record.args[2];
+      cutBy_[victim] = p;
+      cutSequence_[victim] = s;
+      asked_[victim] |= 1u << p;
+      relay_[victim] = p;
+      VoidCutsBy(victim);
+    }
   }
   while (w.nextExpected == s) {
     w.nextExpected = s + 1;
@@ -237,12 +254,18 @@ bool NetTransport::SyncReady() {
     }
     waiting = true;
     if (now - resendTimer_[p] > NET_RESEND_AFTER_MS) {
-      uint32_t next;
+      uint32_t next, relay;
+      bool cut;
       {
         std::lock_guard guard(lock_);
         next = windows_[p].nextExpected;
+        relay = RelayFor(p);
+        cut = cut_[p];
       }
-      RequestResend(p, next, NET_ALL_SEQUENCES);
+      // The player itself, unless cut, and another that may hold copies of
+      // its records.
+      if (!cut) RequestResend(p, next, NET_ALL_SEQUENCES);
+      AskRelay(p, next, relay);
       resendTimer_[p] = now;
     }
   }
@@ -355,12 +378,61 @@ int32_t NetTransport::ResendRange(uint32_t first, uint32_t last, uint32_t p) {
 }
 
 void NetTransport::RequestResend(uint32_t p, uint32_t first, uint32_t last) {
-  const CommandRecord r = NetRecord(first, p, CMD_RESEND_REQUEST, machine_.LocalPlayer(), last);
+  uint32_t to = p;
   {
     std::lock_guard guard(lock_);
+    if (p < 8 && cut_[p]) {
+      // The victim of a decided drop answers no more: its records up to
+      // the cut come from the relay.
+      to = relay_[p];
+      if (last == NET_ALL_SEQUENCES || Before(cutLast_[p], last)) last = cutLast_[p];
+    }
     ++counts_.resendRequests;
   }
-  SendTo(&r, sizeof r, p);
+  const CommandRecord r = NetRecord(first, p, CMD_RESEND_REQUEST, machine_.LocalPlayer(), last);
+  SendTo(&r, sizeof r, to);
+}
+
+uint32_t NetTransport::RelayFor(uint32_t c) {
+  const uint32_t local = machine_.LocalPlayer();
+  const auto usable = [&](uint32_t q) { return q < 8 && q != c && q != local && !cut_[q] && !lost_[q] && Active(q); };
+  if (cut_[c] && usable(cutBy_[c])) return cutBy_[c];
+  for (uint32_t i = 1; i <= 8; ++i) {
+    const uint32_t q = (relay_[c] + i) % 8;
+    if (usable(q)) return q;
+  }
+  return 8;
+}
+
+void NetTransport::AskRelay(uint32_t c, uint32_t first, uint32_t relay) {
+  if (relay >= 8) return;
+  {
+    std::lock_guard guard(lock_);
+    relay_[c] = relay;
+    asked_[c] |= 1u << relay;
+    ++counts_.resendRequests;
+  }
+  const CommandRecord r = NetRecord(first, c, CMD_RESEND_REQUEST, machine_.LocalPlayer(), NET_ALL_SEQUENCES);
+  SendTo(&r, sizeof r, relay);
+}
+
+void NetTransport::VoidCutsBy(uint32_t x) {
+  for (uint32_t v = 0; v < 8; ++v) {
+    if (!cut_[v] || cutBy_[v] != x || !Before(cutLast_[x], cutSequence_[v])) continue;
+    cut_[v] = false;
+    Queue({Arrival::kLost, v, {}});
+  }
+}
+
+void NetTransport::RelayRange(uint32_t c, uint32_t first, uint32_t last, uint32_t to) {
+  const NetCommandWindow& w = windows_[c];
+  if (cut_[c] && (last == NET_ALL_SEQUENCES || Before(cutLast_[c], last))) last = cutLast_[c];
+  if (last == NET_ALL_SEQUENCES || !Before(last, w.nextExpected)) last = w.nextExpected - 1;
+  const uint32_t oldest = w.nextExpected - NET_WINDOW_SLOTS;
+  if (Before(first, oldest)) first = oldest;
+  if (Before(last, first)) return;
+  ++counts_.relayed;
+  SendSlots(w, first, last, [&](const uint8_t* bytes, uint32_t size) { return SendMask(1u << to, bytes, size); });
 }
 
 void NetTransport::Dispatch(const uint8_t* data, uint32_t size, uint32_t from) {
@@ -390,7 +462,19 @@ void NetTransport::HandleRecord(const CommandRecord& r, uint32_t from) {
   // player's name is not taken from this one.
   const uint32_t claimed = r.code == CMD_RESEND_REQUEST ? r.args[0] : r.player;
   if (claimed != from) {
-    ++counts_.falseSender;
+    // The one exception: another player's records from a machine this one
+    // asked for them, a cut player's only up to the cut. Votes and notices
+    // speak for their sender alone and are never handed on.
+    const bool relayed = claimed < 8 && (asked_[claimed] >> from & 1) != 0 && r.code != CMD_RESEND_REQUEST &&
+                         r.code != CMD_NOTHING_NEWER && !(cut_[claimed] && Before(cutLast_[claimed], r.sequence)) &&
+                         !(r.code == CMD_DROP_NOTICE && r.args[0] != DROP_DECIDED);
+    if (!relayed) {
+      ++counts_.falseSender;
+      return;
+    }
+    uint8_t bytes[COMMAND_RECORD_SIZE];
+    std::memcpy(bytes, &r, sizeof bytes);
+    StoreLocked(bytes, COMMAND_RECORD_SIZE);
     return;
   }
   const uint32_t local = machine_.LocalPlayer();
@@ -408,6 +492,10 @@ void NetTransport::HandleRecord(const CommandRecord& r, uint32_t from) {
                                                         reinterpret_cast<const uint8_t*>(&r) + sizeof r)});
       return;
     case CMD_RESEND_REQUEST: {
+      if (r.player < 8 && r.player != local) {
+        RelayRange(r.player, r.sequence, r.args[1], from);
+        return;
+      }
       if (r.player != local || local >= 8) return;
       const uint32_t next = windows_[local].nextExpected;
       uint32_t first = r.sequence, last = r.args[1];
@@ -453,6 +541,7 @@ void NetTransport::DrainArrivals() {
     std::lock_guard guard(queueLock_);
     taken.swap(arrivals_);
   }
+  bool anyLost = false;
   for (const Arrival& a : taken) {
     switch (a.kind) {
       case Arrival::kText:
@@ -466,18 +555,28 @@ void NetTransport::DrainArrivals() {
         machine_.Execute(RecordAt(a.bytes.data()));
         break;
       case Arrival::kLost:
+        lost_[a.player] = true;
+        anyLost = true;
         machine_.ConnectionClear(a.player);
-        DecideDrop(a.player);
         break;
     }
   }
+  // Decided once every loss of the batch is known: a lost player is no
+  // decider, so one lost with its decider is decided here.
+  if (anyLost)
+    for (uint32_t p = 0; p < 8; ++p)
+      if (lost_[p]) DecideDrop(p);
 }
 
 bool NetTransport::WaitingAtNoCredit(uint32_t p) { return p < 8 && Waited(p) && credit_[p] == 0; }
 
 uint32_t NetTransport::Decider(uint32_t victim) {
+  std::lock_guard guard(lock_);
+  // A player already cut leaves with its drop, and one the carrier lost
+  // cannot speak: neither decides (when the carrier loses several players
+  // at once, the first present one decides for each).
   for (uint32_t p = 0; p < 8; ++p)
-    if (p != victim && Active(p)) return p;
+    if (p != victim && !cut_[p] && !lost_[p] && Active(p)) return p;
   return 8;
 }
 

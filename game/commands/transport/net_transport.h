@@ -16,6 +16,14 @@
 // drop goes through one machine (the decider: the lowest present player
 // other than the victim), which issues the drop as one of its own records,
 // naming the victim's last record that every machine executes first.
+// The victim cannot answer for its records any more, and its last ones may
+// have reached some machines and not others: a machine that waits for a
+// player asks it and, in turn, the other present players, who hand on the
+// copies they hold; records up to a cut come from the machine that made it
+// (or, when it is lost as well, another present player). Another player's
+// records are taken only from a machine this one asked, and a cut player's
+// only up to its cut. A cut whose drop record lies past its maker's own cut
+// never executes anywhere: it is void, and the drop is decided again.
 #pragma once
 
 #include <cstdint>
@@ -152,8 +160,6 @@ class NetTransport {
   // A drop of `victim` that every machine is to make: issued here when this
   // machine is the decider, else left to the decider.
   void DecideDrop(uint32_t victim);
-  // A decided drop has executed: the victim's cut is done with.
-  void DropDone(uint32_t victim);
   // The lowest present player other than `victim` (8 when none).
   uint32_t Decider(uint32_t victim);
 
@@ -165,7 +171,7 @@ class NetTransport {
   bool Waited(uint32_t p);
   struct Counts {
     uint64_t stored = 0, duplicates = 0, outOfWindow = 0, strangers = 0, falseSender = 0, malformed = 0;
-    uint64_t resendRequests = 0, nothingNewer = 0, historyOverflow = 0, noticesIgnored = 0, textLines = 0;
+    uint64_t resendRequests = 0, nothingNewer = 0, relayed = 0, historyOverflow = 0, noticesIgnored = 0, textLines = 0;
     uint64_t bytesSent = 0, sends = 0;
   };
   Counts counts() const {
@@ -187,6 +193,18 @@ class NetTransport {
   int32_t SendMask(uint32_t mask, const void* data, uint32_t size);
   uint32_t OthersMask();
   void WaitingStep(uint32_t now);
+  // The machine to ask for player c's records besides c: for a cut player
+  // the cut's maker while present; else the next present player, not cut,
+  // other than c and this machine, in turn (8 when none). The game thread
+  // only (reads the player types).
+  uint32_t RelayFor(uint32_t c);
+  // Asks `relay` for player c's records from `first` on.
+  void AskRelay(uint32_t c, uint32_t first, uint32_t relay);
+  // A relay's answer: player c's stored records first .. last, up to c's
+  // cut, to player `to`.
+  void RelayRange(uint32_t c, uint32_t first, uint32_t last, uint32_t to);
+  // A cut of player x was stored: cuts x made in records past it are void.
+  void VoidCutsBy(uint32_t x);
 
   NetMachine& machine_;
   std::recursive_mutex& lock_;
@@ -207,6 +225,14 @@ class NetTransport {
   // A decided drop: the victim's records run up to cutLast_ and no further.
   bool cut_[8] = {};
   uint32_t cutLast_[8] = {};
+  // Who made each cut, in which of its records; the machines asked for each
+  // player's records (a mask), and the last asked.
+  uint32_t cutBy_[8] = {};
+  uint32_t cutSequence_[8] = {};
+  uint32_t asked_[8] = {};
+  uint32_t relay_[8] = {};
+  // Players the carrier lost (the game thread).
+  bool lost_[8] = {};
   std::mutex queueLock_;
   std::deque<Arrival> arrivals_;
   Counts counts_;

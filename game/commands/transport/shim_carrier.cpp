@@ -35,6 +35,15 @@ void ShimHub::Silence(uint32_t p, bool silent) {
   silent_[p] = silent;
 }
 
+void ShimHub::Sever(uint32_t from, uint32_t to, bool severed) {
+  std::lock_guard guard(lock_);
+  if (from >= 8 || to >= 8) return;
+  if (severed)
+    severed_[from] |= 1u << to;
+  else
+    severed_[from] &= ~(1u << to);
+}
+
 bool ShimHub::Chance(uint32_t percent) { return percent > 0 && random_() % 100 < percent; }
 
 int32_t ShimHub::Send(uint32_t from, uint32_t mask, const uint8_t* data, uint32_t size) {
@@ -43,7 +52,7 @@ int32_t ShimHub::Send(uint32_t from, uint32_t mask, const uint8_t* data, uint32_
     if ((mask >> to & 1) == 0) continue;
     bytes_ += size;
     ++messages_;
-    if (silent_[from] || silent_[to] || Chance(faults_.lossPercent)) {
+    if (silent_[from] || silent_[to] || (severed_[from] >> to & 1) != 0 || Chance(faults_.lossPercent)) {
       ++lost_;
       continue;
     }

@@ -29,6 +29,8 @@ class ShimHub {
   // Messages sent from p no longer arrive anywhere, and nothing arrives at p
   // (a machine that went silent).
   void Silence(uint32_t p, bool silent = true);
+  // Messages from `from` to `to` no longer arrive (one direction of a link).
+  void Sever(uint32_t from, uint32_t to, bool severed = true);
   // Hands player p's waiting messages to its transport.
   void Deliver(uint32_t p, class NetTransport& transport);
   // Puts a message into p's inbox as from `from`, past every fault.
@@ -52,6 +54,7 @@ class ShimHub {
   std::mt19937_64 random_;
   std::deque<Message> inbox_[8];
   bool silent_[8] = {};
+  uint32_t severed_[8] = {};
   std::unique_ptr<Carrier> carriers_[8];
   uint64_t bytes_ = 0, messages_ = 0, lost_ = 0;
 };

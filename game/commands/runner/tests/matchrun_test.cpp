@@ -57,11 +57,14 @@ TEST_F(MatchRun, ADesyncedSeatIsDroppedByAllTheOthersInOneTick) {
   EXPECT_NE(r.out.find("result 2"), std::string::npos) << r.out;  // before tick 1800
 }
 
+// Seat 0 is the local-network session's host and every drop's first decider.
 TEST_F(MatchRun, AKilledSeatIsDroppedAndTheRestAgree) {
   for (const char* carrier : {"udp", "lan"}) {
-    const auto r = Run({"--players", "3", "--ticks", "500", "--kill", "2@150", "--carrier", carrier});
-    EXPECT_EQ(r.status, 0) << carrier << r.out << r.err;
-    EXPECT_NE(r.out.find("drop 2 tick"), std::string::npos) << carrier << r.out;
+    for (const char* seat : {"2", "0"}) {
+      const auto r = Run({"--players", "3", "--ticks", "500", "--kill", std::string(seat) + "@150", "--carrier", carrier});
+      EXPECT_EQ(r.status, 0) << carrier << " seat " << seat << r.out << r.err;
+      EXPECT_NE(r.out.find("drop " + std::string(seat) + " tick"), std::string::npos) << carrier << r.out;
+    }
   }
 }
 

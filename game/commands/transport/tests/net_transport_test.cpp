@@ -228,6 +228,95 @@ TEST(NetTransport, ASilentPlayerIsAskedForThenWaitedForWithItsCreditAndDroppedBy
   EXPECT_EQ(LogOf(*g.seats[0]), LogOf(*g.seats[1]));
 }
 
+// A player's last records reached some machines and not others. Waiting
+// machines get them from one another, so a drop decided by votes cuts where
+// every machine can follow; a machine lacking records up to a cut gets them
+// from the decider, or from another machine when the decider is lost too
+// before its drop could execute (its cut is void and decided again).
+TEST(NetTransport, AGonePlayersRecordsComeFromTheOthersUpToTheCut) {
+  struct Case {
+    const char* name;
+    uint32_t seats, lacking;
+    bool byVotes, deciderLostToo;
+  };
+  for (const Case& c : {Case{"lost, another lacks", 3, 1, false, false}, Case{"voted, the decider lacks", 3, 0, true, false},
+                        Case{"lost, the decider lost too", 4, 2, false, true}}) {
+    SCOPED_TRACE(c.name);
+    const uint32_t victim = c.seats - 1;
+    Game g(c.seats);
+    for (auto& s : g.seats) s->commandEvery = c.seats;
+    ASSERT_TRUE(g.RunTo(30));
+    // The victim's records stop reaching one machine, then it falls silent.
+    g.hub.Sever(victim, c.lacking);
+    for (int f = 0; f < 200; ++f) {
+      for (auto& s : g.seats) s->Frame();
+      g.clock.Advance(5);
+    }
+    g.hub.Silence(victim);
+    uint32_t gone = 1u << victim;
+    if (c.byVotes) {
+      for (uint32_t ms = 0; ms < 30000; ms += 100) {
+        for (uint32_t i = 0; i < victim; ++i) g.seats[i]->Frame();
+        g.clock.Advance(100);
+      }
+      for (uint32_t i = 0; i < victim; ++i) g.seats[i]->Vote(i, 1u << victim);
+    } else {
+      for (uint32_t i = 0; i < victim; ++i) g.seats[i]->transport.PlayerLost(victim);
+    }
+    if (c.deciderLostToo) {
+      // The decider sends its drop and is lost before anyone executes it.
+      g.seats[0]->Frame();
+      g.hub.Silence(0);
+      gone |= 1;
+      for (uint32_t i = 1; i < victim; ++i) g.seats[i]->transport.PlayerLost(0);
+    }
+    const uint32_t from = g.seats[1]->tick, to = from + 40;
+    for (uint32_t f = 0; f < 40000; ++f) {
+      bool done = true;
+      for (uint32_t i = 0; i < c.seats; ++i) {
+        if ((gone >> i & 1) != 0) continue;
+        if (g.seats[i]->tick < to) done = false;
+        g.seats[i]->Frame();
+      }
+      if (done) break;
+      g.clock.Advance(5);
+    }
+    const auto upTo = [&](const Seat& s) {
+      std::vector<Executed> log = LogOf(s);
+      std::erase_if(log, [&](const Executed& e) { return e.tick > to; });
+      return log;
+    };
+    uint64_t relayed = 0;
+    for (uint32_t i = 0; i < c.seats; ++i) {
+      relayed += g.seats[i]->transport.counts().relayed;
+      if ((gone >> i & 1) != 0) continue;
+      EXPECT_GE(g.seats[i]->tick, to) << "seat " << i << " still waits";
+      EXPECT_EQ(g.seats[i]->types[victim], PLAYER_GONE) << i;
+      EXPECT_EQ(g.seats[i]->transport.counts().falseSender, 0u) << i;
+      EXPECT_EQ(upTo(*g.seats[i]), upTo(*g.seats[1])) << i;
+    }
+    EXPECT_GT(relayed, 0u);
+  }
+}
+
+// A machine cut off from all the others at once (its session lost) decides
+// each drop itself instead of waiting for a lost decider, and plays on.
+TEST(NetTransport, PlayersLostTogetherAreEachDroppedByTheFirstOneLeft) {
+  Game g(3);
+  ASSERT_TRUE(g.RunTo(20));
+  g.hub.Silence(2);
+  Seat& s2 = *g.seats[2];
+  s2.transport.PlayerLost(0);
+  s2.transport.PlayerLost(1);
+  for (uint32_t f = 0; f < 20000 && s2.tick < 60; ++f) {
+    s2.Frame();
+    g.clock.Advance(5);
+  }
+  EXPECT_EQ(s2.tick, 60u);
+  ASSERT_EQ(s2.drops.size(), 2u);
+  EXPECT_EQ(s2.drops[0].tick, s2.drops[1].tick);
+}
+
 TEST(NetTransport, CreditGrowsTenASyncUpToItsCap) {
   plat::ManualClock clock;
   Seat seat(0, 2, clock);
