@@ -16,6 +16,7 @@
 #include "game/render/screen_setup.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_services.h"
+#include "game/shell/launch/launch_net_game.h"
 #include "game/shell/main_window.h"
 #include "game/shell/media_hooks.h"
 #include "game/ui/ime_mode.h"
@@ -96,6 +97,8 @@ void InstallLibraryHooks() {
   // The in-game transport, the game types and the base relay.
   TransportInstall();
   GameTypesInstall();
+  // A launch by another program hosts or joins from the main window.
+  gMainWindowHooks.LaunchNetGame = LaunchNetGame;
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

@@ -1,8 +1,11 @@
 // fenhold's entry: the window system on its Qt desktop, then start-up, the
 // message pump and exit on this thread, the window thread.
+#include <cstdio>
 #include <string>
 
 #include "game/session/game_state_flags.h"
+#include "game/shell/launch/game_result.h"
+#include "game/shell/launch/launch_line.h"
 #include "game/shell/win_main.h"
 #include "platform/cli/command_line.h"
 #include "platform/win/qt/qt_input_translate.h"
@@ -13,10 +16,17 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: fenhold\n"
+    "       fenhold -net -id:NAME [-pass:PASSWORD] (-map:MAP FILE | -ip:ADDRESS)\n"
     "  Starts the game in the current folder, which holds its archives.\n"
     "  Leave the game through its menus' exit, or with Alt+F4.\n"
+    "  The second form, for programs that launch the game, skips the menus: it\n"
+    "  hosts MAP FILE of the Maps folder (the rest of the line, blanks and all)\n"
+    "  or joins ADDRESS as the player NAME, and writes the outcome to Result.txt.\n"
+    "  A password given with -pass: can be read by other users of this machine\n"
+    "  in its list of running programs.\n"
     "Exit status: 0 after a normal end, 1 after a fatal error (its text also\n"
-    "goes to standard error).\n";
+    "goes to standard error), 2 for a launch line that cannot be used (said on\n"
+    "standard error and in Result.txt).\n";
 
 }  // namespace
 
@@ -27,6 +37,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (i > 1) commandLine += ' ';
     commandLine += argv[i];
+  }
+  // A launch line is read before the window system starts, so a line that
+  // cannot be used is refused without a display.
+  const LaunchLine launch = ParseCommandLine(commandLine, gLaunchFields);
+  if (!launch.message.empty()) std::fprintf(stderr, "fenhold: %s\n", launch.message.c_str());
+  if (launch.kind == LaunchLine::kRefused) {
+    WriteGameResult(2, LAUNCH_ABORTED);
+    return 2;
   }
   // Closing the window during a game asks as Alt+F4 does; otherwise it closes.
   plat::SetCloseRequestAsAltF4([] { return gGameRunning.load(std::memory_order_acquire) != 0; });

@@ -122,7 +122,8 @@ int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showComman
   if (!TakeSingleInstanceLock(caption)) return 0;
 
   // 3-4. The chat views are controls of our own window system, so there is no
-  // library to load; the command-line launch joins with its own module.
+  // library to load; the launch fields were read from the command line before
+  // the window system started (main), so a refused line needs no display.
 
   // 5. The window class, named as the caption; without the text tables the
   // caption is empty, and the class still needs a name.

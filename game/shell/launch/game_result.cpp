@@ -1,0 +1,92 @@
+#include "game/shell/launch/game_result.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/session/scenario_block.h"
+#include "game/shell/game_version.h"
+#include "game/shell/launch/launch_line.h"
+#include "platform/fs/file_ops.h"
+#include "w95_lib/services/game_folder.h"
+#include "world/state/player_setup_block.h"
+
+LaunchRoomCalls gLaunchRoomCalls;
+
+namespace {
+
+constexpr const char* kReasons[] = {"no error",
+                                    "no game play, i'm abort",
+                                    "game canceled by host",
+                                    "map file error",
+                                    "connect cancel/fail - i'm client",
+                                    "network error"};
+constexpr const char* kResults[] = {"win", "lose", "draw", "dissconnect"};
+constexpr const char* kTribes[] = {"Primitive", "Elf", "Tyrano", "Demon", "Random", "Observer"};
+
+const char* TribeName(uint32_t tribe) { return tribe < 6 ? kTribes[tribe] : ""; }
+
+template <typename R, typename... A>
+R RoomCall(R (*fn)(A...), R fallback, A... args) {
+  ++gLaunchRoomCalls.calls;
+  return fn ? fn(args...) : fallback;
+}
+
+bool Connected(uint32_t slot) { return RoomCall(gLaunchRoomCalls.connected, false, slot); }
+
+// A player block name: up to its terminator or its 20 bytes.
+std::string SlotName(uint32_t slot) {
+  const char* name = gPlayerSlots.names[slot];
+  return std::string(name, strnlen(name, sizeof gPlayerSlots.names[slot]));
+}
+
+void Append(std::string& out, const char* format, auto... args) {
+  char line[512];
+  const int n = std::snprintf(line, sizeof line, format, args...);
+  if (n > 0) out.append(line, static_cast<size_t>(n) < sizeof line ? static_cast<size_t>(n) : sizeof line - 1);
+}
+
+}  // namespace
+
+std::string GameResultText(uint32_t result, uint32_t reason) {
+  std::string out;
+  const uint32_t version = gGameVersion.load();
+  Append(out, "\nTitle = Vk7 Ver %d-%d-%d\n\n", static_cast<int>(version & 0xFFFF), static_cast<int>(version >> 16 & 0xFF),
+         static_cast<int>(version >> 24 & 0xFF));
+  Append(out, "GameEnd = %d (%s)\n", static_cast<int>(reason), reason < 6 ? kReasons[reason] : "");
+  if (reason == LAUNCH_OK) {
+    const uint32_t local = gPlayerSlots.userPlayer < 8 ? gPlayerSlots.userPlayer : 0;
+    const uint32_t players =
+        gScenarioBlock.playerCount > 0 ? static_cast<uint32_t>(gScenarioBlock.playerCount < 8 ? gScenarioBlock.playerCount : 8) : 0;
+    Append(out, "ID = %s\n", SlotName(local).c_str());
+    Append(out, "Tribe = %s", TribeName(static_cast<uint32_t>(gPlayerSlots.tribes[local])));
+    const uint32_t choice = RoomCall(gLaunchRoomCalls.slotChoice, 0u, local);
+    if (choice > 3)
+      Append(out, ", %s\n", TribeName(choice));
+    else
+      out += "\n";
+    out += "Allies = ";
+    for (uint32_t i = 0; i < players; ++i)
+      if ((gPlayerSlots.allianceMask[local] >> i & 1) != 0 && Connected(i)) Append(out, "%s ", SlotName(i).c_str());
+    out += "\n";
+    Append(out, "Wins = %s\n\n", kResults[result < 3 ? result : 3]);
+    for (uint32_t i = 0; i < players; ++i) {
+      const std::string name = SlotName(i);
+      if (name.empty()) continue;
+      Append(out, "Player %d = %s %s\n", static_cast<int>(i), name.c_str(),
+             Connected(i) && i != local ? "Playing" : "EndGame");
+    }
+  } else {
+    const std::string own = RoomCall(gLaunchRoomCalls.localNetworkName, std::string(gLaunchFields.id));
+    Append(out, "ID = %s\n\n", own.c_str());
+    const uint32_t count = RoomCall(gLaunchRoomCalls.playerCount, 0u);
+    for (uint32_t i = 0; i < count && i < 8; ++i)
+      if (Connected(i))
+        Append(out, "Player %d = %s\n", static_cast<int>(i), RoomCall(gLaunchRoomCalls.recordName, std::string(), i).c_str());
+  }
+  out += "\nEND DATA\n";
+  return out;
+}
+
+bool WriteGameResult(uint32_t result, uint32_t reason) {
+  return plat::fs::ReplaceFile(GameFolder(), "Result.txt", GameResultText(result, reason));
+}

@@ -1,0 +1,94 @@
+#include "game/shell/launch/launch_net_game.h"
+
+#include <string_view>
+
+#include "game/shell/front_end_handover.h"
+#include "game/shell/launch/game_result.h"
+#include "game/shell/launch/launch_line.h"
+#include "game/shell/main_window.h"
+#include "multiplayer/skin/menu_text_table.h"
+#include "multiplayer/skin/skin_message_box.h"
+#include "platform/fs/names.h"
+#include "w95_lib/app/app_context.h"
+#include "w95_lib/archive/archive_reader.h"
+#include "w95_lib/net/sock_services.h"
+
+LaunchNetCalls gLaunchNetCalls;
+
+namespace {
+
+constexpr uint32_t kMenuNoAddress = 90;
+constexpr uint32_t kMenuConnectFailed = 34;
+constexpr uint32_t kMenuConnecting = 97;
+constexpr int kMapCheckMembers = 4;
+
+void Box(const std::string& text) {
+  ++gLaunchNetCalls.calls;
+  if (gLaunchNetCalls.box)
+    gLaunchNetCalls.box(text);
+  else
+    SkinMessageBoxShowOk(gAppContext.mainWindow, text.c_str(), kSkinErrorColour);
+}
+
+// The launch cannot go on: the result file, the box that says why (none
+// when the network windows are missing), and the game thread back (which
+// then ends the program).
+void Fail(uint32_t reason, const std::string* text) {
+  WriteGameResult(2, reason);
+  if (text) Box(*text);
+  ResumeGameFromLaunch();
+}
+
+void Host() {
+  const std::string gameName = std::string(gLaunchFields.id) + "'s Game";
+  if (!LaunchMapReadable(gLaunchFields.mapFile)) {
+    const std::string text = "Map file '" + std::string(gLaunchFields.mapFile) + "' is Error !";
+    return Fail(LAUNCH_MAP_ERROR, &text);
+  }
+  std::string hostName, address;
+  const bool known = gLaunchNetCalls.localAddress ? gLaunchNetCalls.localAddress()
+                                                  : SockGetLocalHost(&hostName, &address);
+  if (!known) {
+    const std::string text = MenuText(kMenuNoAddress);
+    return Fail(LAUNCH_NETWORK_ERROR, &text);
+  }
+  ++gLaunchNetCalls.calls;
+  if (!gLaunchNetCalls.hostGame ||
+      !gLaunchNetCalls.hostGame(gameName, gLaunchFields.password, gLaunchFields.mapFile, "Maps"))
+    return Fail(LAUNCH_NETWORK_ERROR, nullptr);
+}
+
+void Join() {
+  ++gLaunchNetCalls.calls;
+  if (!gLaunchNetCalls.joinGame) return Fail(LAUNCH_NETWORK_ERROR, nullptr);
+  // The direct-connection window stays open over the box; its cancel or
+  // failure ends the launch with the connection's reason.
+  if (gLaunchNetCalls.joinGame(gLaunchFields.address, MenuText(kMenuConnecting)) < 0) Box(MenuText(kMenuConnectFailed));
+}
+
+}  // namespace
+
+bool LaunchMapReadable(const char* mapFile) {
+  const std::string_view name(mapFile);
+  if (name.empty() || plat::fs::LastComponent(name) != name) return false;
+  const std::string path = "Maps\\" + std::string(name);
+  for (int i = 0; i < kMapCheckMembers; ++i) {
+    ArchiveReader reader;
+    if (!reader.OpenEntry(path, static_cast<uint32_t>(i), plat::fs::Origin::kOutside)) return false;
+  }
+  return true;
+}
+
+void LaunchNetGame() {
+  ++gLaunchNetCalls.calls;
+  if (gLaunchNetCalls.roomReset) gLaunchNetCalls.roomReset(gLaunchFields.id);
+  if (gLaunchFields.host != 0)
+    Host();
+  else
+    Join();
+}
+
+void ResumeGameFromLaunch() {
+  gFrontEndBusy.store(0, std::memory_order_release);
+  ResumeGameThreadFromWindow();
+}

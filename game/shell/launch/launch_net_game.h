@@ -1,0 +1,39 @@
+// The window thread's side of a command-line launch: host the named map or
+// join the named address, as the launch fields say, or write the result file
+// and hand the game thread back when that cannot start.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What the launch asks of the network windows, which fill these when they
+// exist; each call is counted. Until the room and the direct connection can
+// be opened, a launch ends with a network error.
+struct LaunchNetCalls {
+  uint32_t calls = 0;
+  // The room's player table and session header cleared, the local network
+  // name set to `id`, peer-to-peer network mode.
+  void (*roomReset)(const char* id) = nullptr;
+  // The local host's address is known (unset: the socket service's).
+  bool (*localAddress)() = nullptr;
+  // Opens the game room hosting `mapFile` of `mapsFolder` as `gameName`.
+  // False when the room cannot open.
+  bool (*hostGame)(const std::string& gameName, const char* password, const char* mapFile,
+                   const std::string& mapsFolder) = nullptr;
+  // Opens the direct-connection window connecting to `address` with `shown`
+  // as its name; negative when the connection cannot start.
+  int32_t (*joinGame)(const char* address, const char* shown) = nullptr;
+  // A skinned OK box over the main window (tests answer it at once).
+  void (*box)(const std::string& text) = nullptr;
+};
+extern LaunchNetCalls gLaunchNetCalls;
+
+// True when `mapFile` names a map of the "Maps" folder whose first four
+// members can be read: one name, no folder, nothing outside.
+bool LaunchMapReadable(const char* mapFile);
+
+// Hosts or joins as gLaunchFields say (the main window's launch request).
+void LaunchNetGame();
+
+// Clears the hand-over flag and resumes the game thread.
+void ResumeGameFromLaunch();
