@@ -133,6 +133,11 @@ std::string FillNumbers(const char* line, std::initializer_list<uint32_t> values
 
 LoadedReplay& ReplayLoaded() { return gPlayback.replay; }
 
+void ReplayPrepareLoad() {
+  gMultiplayer = 0;
+  gLocalGame = gPlayback.replay.header.mode == 2 ? 1 : 0;
+}
+
 void StartReplayPlayback() {
   Playback& pb = gPlayback;
   const ReplayHeader& h = pb.replay.header;

@@ -29,6 +29,10 @@ extern std::atomic<bool> gReplayPaused;
 // gReplayPlaying and loads its map).
 LoadedReplay& ReplayLoaded();
 
+// Before the replay's map loads: the game flags the load reads, as the
+// recorded game had them when its map loaded (a game set up in the room as
+// a local game loads as one).
+void ReplayPrepareLoad();
 // After the replay's map was loaded: the recorded set-up, the viewer, the
 // feed's positions, the transport reset, the view track and the sound track.
 void StartReplayPlayback();

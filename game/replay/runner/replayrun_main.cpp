@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
     return Fail(file, reason);
   gReplayPlaying.store(true);
   ReplayCoreInstall();
+  GameStateFlagsReset();
+  ReplayPrepareLoad();
   if (!LoadSavedGame(name, 0, plat::fs::Origin::kOutside)) return Fail(file, MapContainerError());
 
   gSessionCalls = {};
@@ -160,7 +162,6 @@ int main(int argc, char** argv) {
   ReplayCoreInstall();
   UseClockTrack();
   gSessionCalls.recordViewport = AfterStep;
-  GameStateFlagsReset();
   StartReplayPlayback();
   gReplaySpeed = static_cast<uint32_t>(speed);
   InputStateReset();
