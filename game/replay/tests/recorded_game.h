@@ -46,6 +46,8 @@ struct GameRun {
   uint32_t lastInput = 0xFFFFFFFF;
 };
 inline GameRun gRun;
+// Whether runs write their lines (a benchmark times the game alone).
+inline bool gWriteLines = true;
 
 // The scenario's world saved as "game.qvk" (run once per game folder).
 inline bool WriteScenarioMap(uint32_t units) {
@@ -63,7 +65,7 @@ inline bool WriteScenarioMap(uint32_t units) {
 }
 
 inline void Line() {
-  if (gMapHeaderBlock.tick == 0 || gMapHeaderBlock.tick > gRun.lastLine) return;
+  if (!gWriteLines || gMapHeaderBlock.tick == 0 || gMapHeaderBlock.tick > gRun.lastLine) return;
   gRun.lines += ReplayTickLine();
   gRun.lines += '\n';
 }
@@ -143,8 +145,9 @@ inline bool PlayLive(uint32_t ticks, bool record, const std::string& replay) {
 }
 
 // Plays the replay `path` (loaded with the origin of a name from outside) at
-// `speed`; the lines are in gRun. False when it is refused.
-inline bool PlayBack(const std::string& path, uint32_t speed) {
+// `speed`, to its end or to tick `stopAt`; the lines are in gRun. False when
+// it is refused.
+inline bool PlayBack(const std::string& path, uint32_t speed, uint32_t stopAt = 0xFFFFFFFF) {
   gRun = {};
   if (ReplayRead(path, plat::fs::Origin::kOutside, ReplayGameVersion(), &ReplayLoaded(), true) != REPLAY_VALID)
     return false;
@@ -158,6 +161,10 @@ inline bool PlayBack(const std::string& path, uint32_t speed) {
   }
   InstallGame();
   gSessionCalls.recordViewport = Line;
+  gRun.ticks = stopAt;
+  gSessionCalls.gameInput = [] {
+    if (gMapHeaderBlock.tick >= gRun.ticks) gInputState.quitRequest.store(1);
+  };
   StartReplayPlayback();
   gReplaySpeed = speed;
   InputStateReset();
