@@ -7,6 +7,7 @@
 // game loop, without recording. vs_ref = the reference's time / ours.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "bench/common/bench_folder.h"
@@ -34,6 +35,7 @@ void BM_ReplayPlayback(benchmark::State& state) {
     state.SkipWithError("the replay differs from its game");
     return;
   }
+  state.counters["ticks"] = static_cast<double>(std::count(live.begin(), live.end(), '\n'));
   replaytest::gWriteLines = false;
   const auto ours = [] {
     if (!replaytest::PlayBack("Replays\\bench.ply", 0)) std::abort();
