@@ -9,23 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "game/commands/command_state.h"
-#include "game/commands/transport/transport_game.h"
-#include "game/commands/transport_calls.h"
 #include "game/media/music_control.h"
+#include "game/replay/headless_game.h"
 #include "game/replay/replay_file.h"
-#include "game/replay/replay_install.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_outside.h"
 #include "game/replay/replay_sound.h"
 #include "game/replay/replay_tick_line.h"
 #include "game/session/game_loop.h"
 #include "game/session/game_state_flags.h"
-#include "game/session/game_types.h"
 #include "game/session/map_container.h"
-#include "game/session/map_container_hooks.h"
 #include "game/session/session_calls.h"
-#include "game/shell/setup/setup_data.h"
 #include "platform/clock/manual_clock.h"
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/services/game_folder.h"
@@ -136,11 +130,7 @@ int main(int argc, char** argv) {
   const fs::path path = fs::absolute(file);
   SetGameFolder(path.parent_path());
   const std::string name = path.filename().string();
-  SetupDataReset();
-  gSetupData.gameSpeed = 0;
-  MapContainerHooksReset();
-  gMapContainerHooks.fileTimeNow = [] { return uint64_t{133'000'000'000'000'000}; };
-  gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+  ReplayHeadlessLoader();
   ScenarioTypes(ScenarioOptions{});
 
   std::string reason;
@@ -148,18 +138,11 @@ int main(int argc, char** argv) {
   if (ReplayRead(name, plat::fs::Origin::kOutside, ReplayGameVersion(), &replay, true, &reason) != REPLAY_VALID)
     return Fail(file, reason);
   gReplayPlaying.store(true);
-  ReplayCoreInstall();
   GameStateFlagsReset();
   ReplayPrepareLoad();
   if (!LoadSavedGame(name, 0, plat::fs::Origin::kOutside)) return Fail(file, MapContainerError());
 
-  gSessionCalls = {};
-  CommandTransportReset();
-  CommandStateReset();
-  TransportLaterReset();
-  TransportInstall();
-  GameTypesInstall();
-  ReplayCoreInstall();
+  ReplayHeadlessCalls();
   UseClockTrack();
   gSessionCalls.recordViewport = AfterStep;
   StartReplayPlayback();

@@ -15,6 +15,7 @@
 #include "game/commands/command_state.h"
 #include "game/commands/transport/transport_game.h"
 #include "game/commands/transport_calls.h"
+#include "game/replay/headless_game.h"
 #include "game/replay/replay_install.h"
 #include "game/replay/replay_outside.h"
 #include "game/replay/replay_player.h"
@@ -49,19 +50,15 @@ inline GameRun gRun;
 // Whether runs write their lines (a benchmark times the game alone).
 inline bool gWriteLines = true;
 
-// The scenario's world saved as "game.qvk" (run once per game folder).
-inline bool WriteScenarioMap(uint32_t units) {
-  SetupDataReset();
-  gSetupData.gameSpeed = 0;
-  MapContainerHooksReset();
-  gMapContainerHooks.fileTimeNow = [] { return uint64_t{133'000'000'000'000'000}; };
-  gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+// The scenario's world saved as `name` (run once per game folder).
+inline bool WriteScenarioMap(uint32_t units, const char* name = "game.qvk") {
+  ReplayHeadlessLoader();
   ScenarioRun run;
   run.options.units = units;
   ScenarioBuild(run);
   gScenarioBlock.playerCount = 8;
   for (int p = 0; p < 8; ++p) gPlayerSlots.startLocations[p] = {static_cast<int32_t>(300 + 150 * p), 400};
-  return SaveGame("game.qvk", "replay");
+  return SaveGame(name, "replay");
 }
 
 inline void Line() {
@@ -100,17 +97,6 @@ inline void Script() {
   if (t % 1000 == 10) SendCommand(CommandWord(0, CMD_CATCH_UP_MODE), t / 1000 % 2, 0, 0, 0, 0);
 }
 
-// The calls every run of the loop needs; the replay's own when `replay`.
-inline void InstallGame() {
-  gSessionCalls = {};
-  CommandTransportReset();
-  CommandStateReset();
-  TransportLaterReset();
-  TransportInstall();
-  GameTypesInstall();
-  ReplayCoreInstall();
-}
-
 // Plays "game.qvk" alone for `ticks`, recording (when `record`) and saving
 // the replay as `replay`; the lines are in gRun.
 inline bool PlayLive(uint32_t ticks, bool record, const std::string& replay) {
@@ -120,7 +106,7 @@ inline bool PlayLive(uint32_t ticks, bool record, const std::string& replay) {
   GameStateFlagsReset();
   gLocalGame = 1;
   if (!LoadSavedGame("game.qvk", 0)) return false;
-  InstallGame();
+  ReplayHeadlessCalls();
   if (!record) gTransportLater = {};
   gSessionCalls.gameInput = Script;
   gSessionCalls.recordViewport = [] {
@@ -159,7 +145,7 @@ inline bool PlayBack(const std::string& path, uint32_t speed, uint32_t stopAt = 
     ReplayPlaybackReset();
     return false;
   }
-  InstallGame();
+  ReplayHeadlessCalls();
   gSessionCalls.recordViewport = Line;
   gRun.ticks = stopAt;
   gSessionCalls.gameInput = [] {

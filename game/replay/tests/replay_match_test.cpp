@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/session/map_container.h"
-#include "game/session/tests/scenario_game_fixture.h"
+#include "game/replay/tests/recorded_game.h"
 #include "testsupport/run_program.h"
-#include "world/state/player_setup_block.h"
+#include "testsupport/temp_game_dir.h"
+#include "w95_lib/services/game_folder.h"
 
 namespace {
 
@@ -22,16 +22,13 @@ std::string ReadText(const std::filesystem::path& path) {
   return s.str();
 }
 
-class ReplayMatch : public ScenarioGameFixture {
+class ReplayMatch : public testing::Test {
  protected:
   void SetUp() override {
-    ScenarioGameFixture::SetUp();
-    ScenarioRun run;
-    run.options.units = 120;
-    BuildScenario(run);
-    for (int p = 0; p < 8; ++p) gPlayerSlots.startLocations[p] = {static_cast<int32_t>(300 + 150 * p), 400};
-    ASSERT_TRUE(SaveGame("match.qvk", "match")) << MapContainerError();
+    SetGameFolder(dir_.path());
+    ASSERT_TRUE(replaytest::WriteScenarioMap(120, "match.qvk")) << MapContainerError();
   }
+  void TearDown() override { MapContainerHooksReset(); }
   testsupport::ProgramRun Match(std::vector<std::string> extra) {
     std::vector<std::string> args = {"--seed", "5", "--map", (dir_.path() / "match.qvk").string(), "--out",
                                      (dir_.path() / "out").string(), "--interval", "5", "--replay"};
@@ -48,6 +45,7 @@ class ReplayMatch : public ScenarioGameFixture {
     args.insert(args.end(), extra.begin(), extra.end());
     return testsupport::RunProgram(FEN_REPLAYRUN, args, dir_.path());
   }
+  testsupport::TempGameDir dir_;
 };
 
 TEST_F(ReplayMatch, EverySeatsReplayPrintsItsLinesAtEverySpeed) {
