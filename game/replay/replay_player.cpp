@@ -62,7 +62,10 @@ std::string SiblingPath(const std::string& path, const char* extension) {
 void RecordedSetup(bool network) {
   SessionCalls saved = gSessionCalls;
   gSetupHeader = &gPlayback.replay.header;
-  gSessionCalls.roomLocalSlot = [] { return static_cast<int32_t>(std::min<uint32_t>(gSetupHeader->localPlayer, kPlayers - 1)); };
+  gSessionCalls.roomLocalSlot = [] {
+    const uint32_t local = gSetupHeader->localPlayer;  // a copy: the header is packed
+    return static_cast<int32_t>(std::min(local, kPlayers - 1));
+  };
   gSessionCalls.roomPlayerName = [](int32_t slot) -> const char* {
     static char name[REPLAY_NAME_SIZE + 1];
     std::memcpy(name, gSetupHeader->names[slot & 7], REPLAY_NAME_SIZE);
