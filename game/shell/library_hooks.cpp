@@ -4,6 +4,7 @@
 #include "game/input/selection/selection_install.h"
 #include "game/input/input_install.h"
 #include "game/commands/transport/transport_game.h"
+#include "game/replay/replay_install.h"
 #include "game/session/game_types.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
@@ -17,6 +18,7 @@
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_services.h"
 #include "game/shell/launch/launch_net_game.h"
+#include "game/shell/game_version.h"
 #include "game/shell/main_window.h"
 #include "game/shell/media_hooks.h"
 #include "game/ui/ime_mode.h"
@@ -99,6 +101,8 @@ void InstallLibraryHooks() {
   GameTypesInstall();
   // A launch by another program hosts or joins from the main window.
   gMainWindowHooks.LaunchNetGame = LaunchNetGame;
+  // Every game's recording, replay playback and the replay panel's state.
+  ReplayInstall([] { return gGameVersion.load(std::memory_order_acquire); });
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

@@ -26,12 +26,13 @@ bool Fault(const std::string& text, MatchFault* out) {
 
 const char* MatchUsage() {
   return "usage: fen_matchrun --players N --ticks T --seed S --map FILE --out DIR\n"
-         "                    [--carrier udp|lan] [--loss P] [--interval MS] [--desync K@T] [--kill K@T]\n"
+         "                    [--carrier udp|lan] [--loss P] [--interval MS] [--desync K@T] [--kill K@T] [--replay]\n"
          "Plays a network game of N seats (2-8) of this program on loopback for T ticks on the map FILE,\n"
          "each seat giving seeded commands; every seat writes DIR/seat-K.sums (per tick: the tick, the\n"
          "synchronisation checksum, the shared-state checksum). --loss drops P percent of what each\n"
          "seat sends, --interval is the tick interval in milliseconds (45), --desync K@T makes\n"
-         "seat K's world differ at tick T, --kill K@T ends seat K at tick T.\n"
+         "seat K's world differ at tick T, --kill K@T ends seat K at tick T. --replay: each seat also saves\n"
+         "its game as the replay DIR/seat-K/seat-K.ply (beside its copy of the map), a killed seat at its end.\n"
          "Exit status: 0 the seats agree (or the planted fault went as it should), 1 they differ (the\n"
          "first differing tick and seat are named), 2 a bad option or map.\n";
 }
@@ -45,6 +46,10 @@ MatchParse ParseMatchOptions(const std::vector<std::string>& args) {
     if (a == "--help") {
       o.help = true;
       return r;
+    }
+    if (a == "--replay") {
+      o.replay = true;
+      continue;
     }
     if (i + 1 >= args.size()) {
       r.error = a + ": needs a value or is not an option";

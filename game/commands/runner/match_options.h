@@ -22,6 +22,7 @@ struct MatchOptions {
   uint32_t lossPercent = 0; // --loss: datagrams a seat drops on arrival
   uint32_t intervalMs = 45;
   std::optional<MatchFault> desync, kill;
+  bool replay = false;      // --replay: each seat saves its replay
   // Set in the seats the runner starts.
   std::optional<uint32_t> seat;
   bool help = false;

@@ -29,6 +29,9 @@
 #include "game/commands/sync_checksum.h"
 #include "game/commands/transport/transport_game.h"
 #include "game/commands/transport_calls.h"
+#include "game/replay/replay_install.h"
+#include "game/replay/replay_recorder.h"
+#include "game/replay/replay_tick_line.h"
 #include "game/session/game_loop.h"
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
@@ -234,6 +237,13 @@ void Vote() {
   CurrentCommand = outer;
 }
 
+// With --replay: the seat's game saved as DIR/seat-K/seat-K.ply.
+void SaveReplay() {
+  if (!gSeat.o.replay) return;
+  const std::string name = "seat-" + std::to_string(gSeat.seat) + ".ply";
+  if (!FinishReplay(name)) std::fprintf(stderr, "fen_matchrun: seat %u: %s: the replay was not saved\n", gSeat.seat, name.c_str());
+}
+
 void Input() {
   const uint32_t tick = gMapHeaderBlock.tick;
   if (GameTransport().PageOpen()) Vote();
@@ -242,6 +252,7 @@ void Input() {
   if (gSeat.o.kill && gSeat.o.kill->seat == gSeat.seat && tick >= gSeat.o.kill->tick) {
     std::fflush(gSeat.sums);
     std::fflush(gSeat.events);
+    SaveReplay();
     std::_Exit(0);
   }
   if (gSeat.o.desync && gSeat.o.desync->seat == gSeat.seat && tick == gSeat.o.desync->tick)
@@ -255,7 +266,8 @@ void Input() {
 
 void AfterStep() {
   const uint32_t tick = gMapHeaderBlock.tick;
-  std::fprintf(gSeat.sums, "%u %08x %016" PRIx64 "\n", tick, SyncSumsCompute().checksum, SharedStateChecksum());
+  std::fprintf(gSeat.sums, "%s\n", ReplayTickLine().c_str());
+  if (gSeat.o.replay) RecordViewport();
   for (uint32_t p = 0; p < 8; ++p) {
     if (gPlayerSlots.types[p] == gSeat.types[p]) continue;
     gSeat.types[p] = gPlayerSlots.types[p];
@@ -269,7 +281,22 @@ int RunSeat(const MatchOptions& o) {
   gSeat.seat = *o.seat;
   static ScaledClock clock(o.intervalMs);
   plat::SetActiveClock(&clock);
-  const fs::path map = fs::absolute(o.map);
+  fs::path map = fs::absolute(o.map);
+  if (o.replay) {
+    // The replay copies the map the game was loaded from: each seat loads
+    // its own copy in a folder of its own, where its recording files and
+    // its replay go.
+    const fs::path folder = fs::absolute(o.out) / ("seat-" + std::to_string(gSeat.seat));
+    const fs::path copy = folder / map.filename();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!ec) fs::copy_file(map, copy, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      std::fprintf(stderr, "fen_matchrun: %s: cannot copy the map: %s\n", copy.string().c_str(), ec.message().c_str());
+      return 2;
+    }
+    map = copy;
+  }
   SetGameFolder(map.parent_path());
   SetupDataReset();
   gSetupData.gameSpeed = 0;
@@ -287,6 +314,7 @@ int RunSeat(const MatchOptions& o) {
   TransportLaterReset();
   TransportInstall();
   GameTypesInstall();
+  if (o.replay) ReplayCoreInstall();
   gSessionCalls.roomLocalSlot = [] { return static_cast<int32_t>(gSeat.seat); };
   gSessionCalls.netMode = [] { return gSeat.o.lan ? 3 : 0; };
   gSessionCalls.gameInput = Input;
@@ -321,6 +349,7 @@ int RunSeat(const MatchOptions& o) {
   GameTransport().TimeoutsReset();
   InputStateReset();
   RunGameLoop();
+  SaveReplay();
   std::fflush(gSeat.sums);
   std::fflush(gSeat.events);
   // The others may still ask for the last records.

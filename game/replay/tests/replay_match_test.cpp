@@ -1,0 +1,87 @@
+// Network matches whose seats save their replays: each replay, played by
+// fen_replayrun at any speed, prints its seat's lines tick by tick, a killed
+// seat's too.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/replay/tests/recorded_game.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
+#include "w95_lib/services/game_folder.h"
+
+namespace {
+
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+class ReplayMatch : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetGameFolder(dir_.path());
+    ASSERT_TRUE(replaytest::WriteScenarioMap(120, "match.qvk")) << MapContainerError();
+  }
+  void TearDown() override { MapContainerHooksReset(); }
+  testsupport::ProgramRun Match(std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--seed", "5", "--map", (dir_.path() / "match.qvk").string(), "--out",
+                                     (dir_.path() / "out").string(), "--interval", "5", "--replay"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return testsupport::RunProgram(FEN_MATCHRUN, args, dir_.path());
+  }
+  std::filesystem::path Seat(uint32_t k, const char* what) {
+    return dir_.path() / "out" / (std::string("seat-") + std::to_string(k) + what);
+  }
+  testsupport::ProgramRun Play(uint32_t k, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {(dir_.path() / "out" / ("seat-" + std::to_string(k)) /
+                                      ("seat-" + std::to_string(k) + ".ply"))
+                                         .string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return testsupport::RunProgram(FEN_REPLAYRUN, args, dir_.path());
+  }
+  testsupport::TempGameDir dir_;
+};
+
+TEST_F(ReplayMatch, EverySeatsReplayPrintsItsLinesAtEverySpeed) {
+  const auto match = Match({"--players", "3", "--ticks", "600"});
+  ASSERT_EQ(match.status, 0) << match.out << match.err;
+  for (uint32_t k = 0; k < 3; ++k) {
+    const std::string live = ReadText(Seat(k, ".sums"));
+    ASSERT_GT(live.size(), 600u * 10);
+    for (const char* speed : {"0", "3", "4", "6"}) {
+      const auto replay = Play(k, {"--speed", speed});
+      ASSERT_EQ(replay.status, 0) << replay.err;
+      EXPECT_EQ(replay.out, live) << "seat " << k << " speed " << speed;
+    }
+  }
+}
+
+TEST_F(ReplayMatch, AKilledSeatsMatchPlaysBackForEverySeat) {
+  const auto match = Match({"--players", "3", "--ticks", "500", "--kill", "2@150"});
+  ASSERT_EQ(match.status, 0) << match.out << match.err;
+  for (uint32_t k = 0; k < 3; ++k) {
+    const auto replay = Play(k);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.out, ReadText(Seat(k, ".sums"))) << "seat " << k;
+  }
+}
+
+TEST_F(ReplayMatch, ABadFileIsNamedWithTheReason) {
+  std::ofstream(dir_.path() / "junk.ply") << "not an archive";
+  const auto r = testsupport::RunProgram(FEN_REPLAYRUN, {(dir_.path() / "junk.ply").string()}, dir_.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("junk.ply: "), std::string::npos) << r.err;
+  // The map alone is an archive but not a replay.
+  const auto map = testsupport::RunProgram(FEN_REPLAYRUN, {(dir_.path() / "match.qvk").string()}, dir_.path());
+  EXPECT_EQ(map.status, 1);
+  EXPECT_NE(map.err.find("match.qvk: its last member is shorter than a replay header"), std::string::npos) << map.err;
+  EXPECT_EQ(testsupport::RunProgram(FEN_REPLAYRUN, {"--help"}, dir_.path()).status, 0);
+}
+
+}  // namespace
