@@ -21,6 +21,7 @@
 #include "world/services/map_view.h"
 
 void TriggerHooksInstall() {
+  TriggerBlockShareInChecksum();
   gSessionCalls.triggerPass = TriggerPass;
   gSessionCalls.triggerFramePass = TriggerFramePassOfTick;
   gRenderFrameCalls.triggerPass = [](int32_t) { TriggerFrameDraw(); };

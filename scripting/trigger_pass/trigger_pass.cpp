@@ -4,6 +4,7 @@
 #include "scripting/trigger_pass/trigger_conditions.h"
 #include "scripting/trigger_pass/trigger_display.h"
 #include "scripting/trigger_pass/trigger_world.h"
+#include "world/state/shared_checksum.h"
 
 uint8_t TextSkipRequest = 0;
 int32_t gTriggerCurrent = -1;
@@ -77,3 +78,5 @@ void TriggerClearRuntime() {
   gFramePassTick = 0;
   gTriggerPassCounts = {};
 }
+
+void TriggerBlockShareInChecksum() { gSharedStateTriggers = {&gTriggerBlock, TRIGGER_BLOCK_SIZE}; }

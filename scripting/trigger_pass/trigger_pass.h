@@ -39,6 +39,10 @@ extern uint8_t gTriggerVictoryLatch;
 // and the pass's own notes; run when a game starts or a map or game loads.
 void TriggerClearRuntime();
 
+// Registers the block with the world's shared checksum: every machine of a
+// game computes it alike. Programs that run triggers call it at start-up.
+void TriggerBlockShareInChecksum();
+
 // Passes made, for tests and runners: evaluating passes of each phase, frame
 // passes that found the tick's pass done, and renderer passes.
 struct TriggerPassCounts {
