@@ -1,14 +1,12 @@
-// The world runner's trigger scenario: a block generated from the live units
-// of the scenario just built, with a trigger for every condition code and
-// every action code, run by the tick pass at its place in the step and the
-// frame pass at the step's end, with `frames` drawing passes a tick after it.
+// The world runner's trigger scenario: the sample block made from the units
+// of the scenario just built (a trigger for every condition and action), run
+// by the tick pass at its place in the step and the frame pass at the step's
+// end, with `frames` drawing passes a tick after it.
 #pragma once
 
 #include <string>
 
-// Fills the trigger block from the world as it stands and plugs the passes
-// into the step.
-void TriggerScenarioBuild();
+// Plugs the passes into the step.
 void TriggerScenarioPlugIn(int frames);
 // The block beside a snapshot: written to and read from `path`, whole.
 bool TriggerScenarioWrite(const std::string& path, std::string& error);

@@ -14,6 +14,7 @@
 
 #include "game/worldrun/trigger_scenario.h"
 #include "game/worldrun/world_shots.h"
+#include "scripting/trigger_pass/testing/trigger_sample_block.h"
 #include "world/dying/dying_list.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/magic_effect.h"
@@ -239,7 +240,7 @@ int main(int argc, char** argv) {
     if (a.triggers && !TriggerScenarioRead(a.restoreFile + ".triggers", error)) return Fail(error);
   } else {
     ScenarioBuild(run);
-    if (a.triggers) TriggerScenarioBuild();
+    if (a.triggers) TriggerSampleBlock();
   }
   if (a.triggers) TriggerScenarioPlugIn(static_cast<int>(a.frames));
   const int32_t resourcePlayers = ResourcePlayers(run.options);
