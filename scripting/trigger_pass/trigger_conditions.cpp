@@ -2,6 +2,7 @@
 
 #include "scripting/trigger_pass/trigger_pass.h"
 #include "scripting/trigger_pass/trigger_services.h"
+#include "scripting/trigger_pass/trigger_unit_index.h"
 #include "scripting/trigger_pass/trigger_world.h"
 #include "world/items/item_rules.h"
 #include "world/orders/state_tables.h"
@@ -75,6 +76,12 @@ bool FirstMemberStat(int32_t team, int32_t stat, Holds holds) {
   return first != 0 && UnitLiving(first) && UnitStat(first, stat, value) && holds(value);
 }
 
+// Some living unit of the live list inside the location satisfies f.
+template <class F>
+bool AnyLivingIn(const TriggerLocation& l, F f) {
+  return TriggerUnitsInColumns(l.left, l.right, [&](uint32_t u) { return UnitLiving(u) && UnitInLocation(l, u) && f(u); });
+}
+
 template <class F>
 bool AnyLiveUnit(F f) {
   bool found = false;
@@ -85,9 +92,8 @@ bool AnyLiveUnit(F f) {
 bool CommandKindInLocation(int32_t location, int32_t kind, bool equal) {
   const TriggerLocation* l = LocationAt(location);
   if (!l) return false;
-  return AnyLiveUnit([&](uint32_t u) {
-    return UnitLiving(u) && !UnitInside(u) && UnitInLocation(*l, u) &&
-           (UnitCommandKind(u) == static_cast<uint32_t>(kind)) == equal;
+  return AnyLivingIn(*l, [&](uint32_t u) {
+    return !UnitInside(u) && (UnitCommandKind(u) == static_cast<uint32_t>(kind)) == equal;
   });
 }
 
@@ -141,11 +147,11 @@ bool TriggerTestCondition(TriggerCondition& c) {
         if (!(gPlayerSlots.allianceMask[p[0]] >> q & 1) && (gSupplyUsed[q] != 0 || gSupplyProvided[q] != 0)) ++enemies;
       return enemies == p[1];
     }
-    case 13:
-      return PlayerPresent(p[0]) && AnyLiveUnit([&](uint32_t u) {
-               return UnitLiving(u) && UnitAt(u).owner == static_cast<uint32_t>(p[0]) &&
-                      static_cast<uint32_t>(UnitAt(u).level) >= static_cast<uint32_t>(p[1]);
-             });
+    case 13: {
+      if (!PlayerPresent(p[0])) return false;
+      const TriggerUnitIndex& index = TriggerUnitIndexCurrent();
+      return index.owns[p[0]] && index.maxLevel[p[0]] >= static_cast<uint32_t>(p[1]);
+    }
     case 14: {
       const TriggerTeam* t = TeamAt(p[0]);
       const TriggerLocation* l = LocationAt(p[1]);
@@ -217,9 +223,8 @@ bool TriggerTestCondition(TriggerCondition& c) {
       return PlayerValid(p[0]) && (PlayerEmpty(p[0]) || (gSupplyProvided[p[0]] <= 0 && gSupplyUsed[p[0]] <= 0));
     case 30: {
       const TriggerLocation* l = LocationAt(p[1]);
-      return PlayerPresent(p[0]) && l && AnyLiveUnit([&](uint32_t u) {
-               return UnitLiving(u) && UnitAt(u).owner == static_cast<uint32_t>(p[0]) && UnitInLocation(*l, u);
-             });
+      return PlayerPresent(p[0]) && l &&
+             AnyLivingIn(*l, [&](uint32_t u) { return UnitAt(u).owner == static_cast<uint32_t>(p[0]); });
     }
     case 31: {
       const TriggerRecord* r = TriggerAt(p[0]);
@@ -230,15 +235,13 @@ bool TriggerTestCondition(TriggerCondition& c) {
     case 32: {
       const TriggerLocation* l = LocationAt(p[0]);
       if (!l) return false;
+      if (p[2] <= 0) return true;
       int32_t n = 0;
-      ForLiveUnits([&](uint32_t u) {
-        n += UnitLiving(u) && UnitAt(u).type == static_cast<uint32_t>(p[1]) && UnitInLocation(*l, u) ? 1 : 0;
-      });
-      return n >= p[2];
+      return AnyLivingIn(*l, [&](uint32_t u) { return UnitAt(u).type == static_cast<uint32_t>(p[1]) && ++n >= p[2]; });
     }
     case 33: {
       const TriggerLocation* l = LocationAt(p[0]);
-      return l && AnyLiveUnit([&](uint32_t u) { return UnitLiving(u) && UnitInLocation(*l, u); });
+      return l && AnyLivingIn(*l, [](uint32_t) { return true; });
     }
     case 34: return FirstMemberStat(p[2], p[1], [&](uint32_t v) { return v > static_cast<uint32_t>(p[0]); });
     case 35: {

@@ -3,6 +3,7 @@
 #include "scripting/trigger_pass/trigger_actions.h"
 #include "scripting/trigger_pass/trigger_conditions.h"
 #include "scripting/trigger_pass/trigger_display.h"
+#include "scripting/trigger_pass/trigger_unit_index.h"
 #include "scripting/trigger_pass/trigger_world.h"
 #include "world/state/shared_checksum.h"
 
@@ -45,6 +46,7 @@ void TriggerPass(int32_t phase) {
     ++gTriggerPassCounts.tickPasses;
   }
   DropDeadMembers();
+  TriggerUnitIndexStale();
   const int32_t outer = gTriggerCurrent;
   for (int32_t i = 0; i < TRIGGER_COUNT; ++i) {
     TriggerRecord& r = gTriggerBlock.triggers[i];
@@ -52,7 +54,9 @@ void TriggerPass(int32_t phase) {
     if (!r.inUse || !r.enabled || r.fired == 1 || TriggerActionPhase(r.action.code) != phase) continue;
     if (!TriggerTestCondition(r.condition)) continue;
     gTriggerCurrent = i;  // a condition runs no pass, but an action may
-    if (!TriggerRunAction(r.action)) continue;
+    const bool done = TriggerRunAction(r.action);
+    TriggerUnitIndexStale();  // the action may have moved, made or handed over units
+    if (!done) continue;
     if (r.keep != 1) {
       r.fired = 1;
       r.firedTick = tick;
