@@ -126,6 +126,8 @@ uint32_t UnitCommandKind(uint32_t unit) {
 }
 
 bool TriggerTestCondition(TriggerCondition& c) {
+  // Outside a pass nothing tells when units last changed.
+  if (gTriggerCurrent < 0) TriggerUnitIndexStale();
   int32_t* p = c.p;
   const uint32_t tick = Tick();
   switch (c.code) {
