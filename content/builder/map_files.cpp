@@ -24,6 +24,7 @@
 #include "game/session/map_container_hooks.h"
 #include "game/session/map_member_owner.h"
 #include "game/session/map_members.h"
+#include "scripting/triggers/trigger_block.h"
 #include "game/session/scenario_block.h"
 #include "platform/cp949/cp949.h"
 #include "w95_lib/archive/archive_writer.h"
@@ -190,14 +191,6 @@ class EmptyBlockOwner : public MapMemberOwner {
   std::vector<uint8_t> bytes_;
 };
 
-// Every trigger slot empty but enabled.
-std::vector<uint8_t> EmptyTriggerBlock() {
-  constexpr uint32_t kFirstTrigger = 26484, kTriggerSize = 1544, kEnabled = 3, kTriggers = 1024;
-  std::vector<uint8_t> block(TRIGGER_BLOCK_SIZE, 0);
-  for (uint32_t t = 0; t < kTriggers; ++t) block[kFirstTrigger + t * kTriggerSize + kEnabled] = 1;
-  return block;
-}
-
 // Every avatar of the twenty records empty: unit type -1.
 std::vector<uint8_t> EmptyAvatarBlock() {
   constexpr uint32_t kRecordSize = 1012, kAvatarSize = 116, kTypeAt = 20, kAvatars = 8, kRecords = 20;
@@ -289,9 +282,8 @@ void BuildMap(const BuildPaths& paths, const char* sourceName, const char* file,
   PlaceItems(layout);
   SetPlayersAndForces(source, layout);
 
-  EmptyBlockOwner triggers(MAP_MEMBER_TRIGGERS, EmptyTriggerBlock());
+  TriggerBlockReset();  // no triggers yet: every slot empty but enabled
   EmptyBlockOwner avatars(MAP_MEMBER_AVATARS, EmptyAvatarBlock());
-  gMapMemberOwners.triggers = &triggers;
   gMapMemberOwners.avatars = &avatars;
   gSourceFileTime = source.fileTime;
   gMapContainerHooks.fileTimeNow = [] { return gSourceFileTime; };
