@@ -204,6 +204,17 @@ void CopyText(char* to, uint32_t size, const char* from) {
   to[size - 1] = '\0';
 }
 
+// Calls f(source location, centre of the destination) when both name locations.
+template <class F>
+void FromTo(int32_t source, int32_t destination, F f) {
+  const TriggerLocation* from = LocationAt(source);
+  const TriggerLocation* to = LocationAt(destination);
+  if (!from || !to) return;
+  int32_t x, y;
+  LocationCentre(*to, x, y);
+  f(*from, x, y);
+}
+
 // Actions over a team (p0) and a location (p1 or another index).
 struct TeamLocation {
   TriggerTeam* team;
@@ -258,16 +269,11 @@ bool TriggerRunAction(TriggerAction& a) {
           UnitOrderBuild(first, static_cast<uint32_t>(p(1) - kFirstBuildingType), x, y, true);
         }
       return true;
-    case 9: {
-      const TriggerLocation* from = LocationAt(p(0));
-      const TriggerLocation* to = LocationAt(p(1));
-      if (from && to) {
-        int32_t x, y;
-        LocationCentre(*to, x, y);
-        ForUnitsIn(*from, [&](uint32_t u) { PlaceNear(u, x, y); });
-      }
+    case 9:
+      FromTo(p(0), p(1), [](const TriggerLocation& from, int32_t x, int32_t y) {
+        ForUnitsIn(from, [&](uint32_t u) { PlaceNear(u, x, y); });
+      });
       return true;
-    }
     case 10:
       if (auto tl = teamLoc(1, 2)) {
         int32_t x, y;
@@ -349,18 +355,13 @@ bool TriggerRunAction(TriggerAction& a) {
       if (gTriggerServices.setInputLock) gTriggerServices.setInputLock(a.code == 28);
       else ++gTriggerServiceMisses.inputLock;
       return true;
-    case 29: {
-      const TriggerLocation* from = LocationAt(p(1));
-      const TriggerLocation* to = LocationAt(p(2));
-      if (from && to) {
-        int32_t x, y;
-        LocationCentre(*to, x, y);
+    case 29:
+      FromTo(p(1), p(2), [&](const TriggerLocation& from, int32_t x, int32_t y) {
         ForLiveUnits([&](uint32_t u) {
-          if (UnitBoxInLocation(*from, u)) TriggerIssueCommand(p(0), u, 0, x, y, false);
+          if (UnitBoxInLocation(from, u)) TriggerIssueCommand(p(0), u, 0, x, y, false);
         });
-      }
+      });
       return true;
-    }
     case 30:
     case 41:
       h.clockCountdown = a.code == 30 ? 1 : 0;
