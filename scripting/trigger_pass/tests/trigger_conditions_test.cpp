@@ -87,6 +87,7 @@ TEST_F(TriggerConditionsTest, EveryCodeAgainstTheFixture) {
       {"at least two inside", 16, {2, 0, 0}, true},
       {"three are too many", 16, {3, 0, 0}, false},
       {"a count of 0 needs one member inside", 16, {0, 1, 2}, false},
+      {"a count of 0 with one member inside", 16, {0, 1, 1}, true},
       {"an empty team has no living member", 17, {2}, true},
       {"a team with living members", 17, {0}, false},
       {"at most two living", 18, {0, 2}, true},
