@@ -4,6 +4,7 @@
 
 #include "scripting/trigger_pass/tests/trigger_fixture.h"
 #include "scripting/trigger_pass/trigger_display.h"
+#include "world/state/shared_checksum.h"
 
 using namespace trigger_test;
 
@@ -175,6 +176,25 @@ TEST_F(TriggerPassTest, AGlideWithoutARendererRunsItsFramePassesUndrawnAndStopsA
   // The view never moves without the game: 40 steps, then the last.
   EXPECT_EQ(gTriggerPassCounts.repeatedFramePasses, 41u);
   EXPECT_EQ(gTriggerServiceMisses.renderFrame, 41u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TriggerChecksumTest, TheSharedChecksumTakesInTheBlockOnceItIsShared) {
+  trigger_test::TriggerWorld();
+  const uint64_t before = SharedStateChecksum();
+  gTriggerBlock.specialCounts[3] = 1;
+  EXPECT_EQ(SharedStateChecksum(), before) << "not shared yet";
+  TriggerBlockShareInChecksum();
+  const uint64_t shared = SharedStateChecksum();
+  gTriggerBlock.triggers[900].fired = 1;
+  EXPECT_NE(SharedStateChecksum(), shared);
+  TextSkipRequest = 1;  // local: not in the block
+  gTriggerBlock.triggers[900].fired = 0;
+  EXPECT_EQ(SharedStateChecksum(), shared);
+  gSharedStateTriggers = {};
 }
 
 }  // namespace
