@@ -24,6 +24,7 @@
 #include "game/session/map_container_hooks.h"
 #include "game/session/map_member_owner.h"
 #include "game/session/map_members.h"
+#include "scripting/triggers/trigger_block.h"
 #include "game/session/scenario_block.h"
 #include "platform/cp949/cp949.h"
 #include "w95_lib/archive/archive_writer.h"
@@ -60,6 +61,21 @@ struct MapSource {
     uint32_t members = 0;
   };
   std::vector<Force> forces;
+  // The map's triggers as the editor would store them.
+  struct Location {
+    int32_t index;
+    std::string name;
+    int32_t left, top, right, bottom;
+  };
+  std::vector<Location> locations;
+  struct Trigger {
+    int32_t condition;
+    std::vector<int32_t> conditionParams;
+    int32_t action;
+    std::vector<int32_t> actionParams;
+    std::string text;  // CP949, lines ended by CR LF
+  };
+  std::vector<Trigger> triggers;
 };
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
@@ -91,8 +107,28 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(a, s.find_last_not_of(" \t\r") - a + 1));
 }
 
+// Numbers separated by blanks; false when something else stands among them.
+bool Numbers(const std::string& text, std::vector<int32_t>& out) {
+  std::istringstream in(text);
+  for (int32_t v; in >> v;) out.push_back(v);
+  return in.eof();
+}
+
+// Where an action keeps its text in its parameter bytes.
+int32_t ActionTextOffset(int32_t action) {
+  switch (action) {
+    case 32:
+    case 33: return 4;
+    case 34: return 20;
+    default: return 0;
+  }
+}
+
 // Lines `key = value`; `#` starts a comment line. Keys: title, description,
-// time, players, and force (`force = name : player player ...`, up to four).
+// time, players, force (`force = name : player player ...`, up to four),
+// location (`location = index : name : left top right bottom`) and trigger
+// (`trigger = condition p0 p1 ... -> action p0 p1 ... [| text]`, the text's
+// lines parted by "\n").
 MapSource ReadMapSource(const std::filesystem::path& path) {
   std::istringstream in(ReadSourceFile(path));
   MapSource source;
@@ -138,6 +174,38 @@ MapSource ReadMapSource(const std::filesystem::path& path) {
       }
       if (!players.eof()) fail("a force's players are numbers");
       source.forces.push_back(std::move(f));
+    } else if (key == "location") {
+      const size_t first = value.find(':'), last = value.rfind(':');
+      if (first == std::string::npos || first == last) fail("a location is `index : name : left top right bottom`");
+      std::vector<int32_t> index, box;
+      if (!Numbers(value.substr(0, first), index) || index.size() != 1 || index[0] < 0 ||
+          index[0] >= TRIGGER_LOCATIONS || !Numbers(value.substr(last + 1), box) || box.size() != 4)
+        fail("a location is `index : name : left top right bottom`, its index 0-63");
+      source.locations.push_back(
+          {index[0], cp949(Trim(value.substr(first + 1, last - first - 1)), 32), box[0], box[1], box[2], box[3]});
+    } else if (key == "trigger") {
+      const size_t arrow = value.find("->"), bar = value.find('|');
+      if (arrow == std::string::npos) fail("a trigger is `condition ... -> action ... [| text]`");
+      if (source.triggers.size() == static_cast<size_t>(TRIGGER_COUNT)) fail("more than 1,024 triggers");
+      MapSource::Trigger trigger{};
+      std::vector<int32_t> condition, action;
+      if (!Numbers(value.substr(0, arrow), condition) || condition.empty() || condition.size() > 9 ||
+          !Numbers(value.substr(arrow + 2, bar == std::string::npos ? std::string::npos : bar - arrow - 2), action) ||
+          action.empty() || action.size() > 1 + 16)
+        fail("a trigger's condition and action are a code and up to 8 and 16 numbers");
+      trigger.condition = condition[0];
+      trigger.conditionParams.assign(condition.begin() + 1, condition.end());
+      trigger.action = action[0];
+      trigger.actionParams.assign(action.begin() + 1, action.end());
+      if (bar != std::string::npos) {
+        std::string text = Trim(value.substr(bar + 1));
+        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\r\n");
+        const int32_t room = TRIGGER_ACTION_BYTES - ActionTextOffset(trigger.action);
+        trigger.text = cp949(text, static_cast<size_t>(room));
+        if (ActionTextOffset(trigger.action) < 4 * static_cast<int32_t>(trigger.actionParams.size()))
+          fail("the text would cover the action's numbers");
+      }
+      source.triggers.push_back(std::move(trigger));
     } else {
       fail("unknown key " + key);
     }
@@ -147,6 +215,34 @@ MapSource ReadMapSource(const std::filesystem::path& path) {
     fail("title, players and time are needed");
   }
   return source;
+}
+
+// The map's trigger block: a new block (every slot empty but enabled) with
+// the source's locations and triggers, in the slots of their order.
+void FillTriggerBlock(const MapSource& source) {
+  TriggerBlockReset();
+  for (const MapSource::Location& l : source.locations) {
+    TriggerLocation& at = gTriggerBlock.locations[l.index];
+    std::memcpy(at.name, l.name.data(), l.name.size());
+    at.left = l.left;
+    at.top = l.top;
+    at.right = l.right;
+    at.bottom = l.bottom;
+    at.inUse = 1;
+    ++gTriggerBlock.locationCount;
+  }
+  int slot = 0;
+  for (const MapSource::Trigger& t : source.triggers) {
+    TriggerRecord& r = gTriggerBlock.triggers[slot++];
+    r.inUse = 1;
+    std::snprintf(r.name, sizeof r.name, "Trigger %d", slot);
+    r.condition.code = t.condition;
+    for (size_t i = 0; i < t.conditionParams.size(); ++i) r.condition.p[i] = t.conditionParams[i];
+    r.action.code = t.action;
+    for (size_t i = 0; i < t.actionParams.size(); ++i) std::memcpy(r.action.params + 4 * i, &t.actionParams[i], 4);
+    t.text.copy(reinterpret_cast<char*>(r.action.params + ActionTextOffset(t.action)), t.text.size());
+    ++gTriggerBlock.triggerCount;
+  }
 }
 
 // The data tables and the tile set a map is made with, as the map editor
@@ -189,14 +285,6 @@ class EmptyBlockOwner : public MapMemberOwner {
   uint32_t member_;
   std::vector<uint8_t> bytes_;
 };
-
-// Every trigger slot empty but enabled.
-std::vector<uint8_t> EmptyTriggerBlock() {
-  constexpr uint32_t kFirstTrigger = 26484, kTriggerSize = 1544, kEnabled = 3, kTriggers = 1024;
-  std::vector<uint8_t> block(TRIGGER_BLOCK_SIZE, 0);
-  for (uint32_t t = 0; t < kTriggers; ++t) block[kFirstTrigger + t * kTriggerSize + kEnabled] = 1;
-  return block;
-}
 
 // Every avatar of the twenty records empty: unit type -1.
 std::vector<uint8_t> EmptyAvatarBlock() {
@@ -289,9 +377,8 @@ void BuildMap(const BuildPaths& paths, const char* sourceName, const char* file,
   PlaceItems(layout);
   SetPlayersAndForces(source, layout);
 
-  EmptyBlockOwner triggers(MAP_MEMBER_TRIGGERS, EmptyTriggerBlock());
+  FillTriggerBlock(source);
   EmptyBlockOwner avatars(MAP_MEMBER_AVATARS, EmptyAvatarBlock());
-  gMapMemberOwners.triggers = &triggers;
   gMapMemberOwners.avatars = &avatars;
   gSourceFileTime = source.fileTime;
   gMapContainerHooks.fileTimeNow = [] { return gSourceFileTime; };

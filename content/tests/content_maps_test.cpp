@@ -23,6 +23,8 @@
 #include "game/session/session_calls.h"
 #include "game/session/victory_check.h"
 #include "game/shell/setup/setup_data.h"
+#include "platform/cp949/cp949.h"
+#include "scripting/triggers/trigger_block.h"
 #include "testsupport/golden.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/display/display_state.h"
@@ -200,11 +202,13 @@ TEST_P(MapsTest, LoadsWithItsTileSetPlayersStartsAndTheNewMapForm) {
   for (int i = 0; i < 8; ++i) time |= static_cast<uint64_t>(h.mapTime[i]) << (8 * i);
   EXPECT_EQ(time, map.fileTime);
 
-  // The triggers, avatars and computer players' state of a new map.
+  // The triggers past the few of the source (the test below reads those),
+  // the avatars and the computer players' state of a new map.
   const std::string_view triggers = MapKeptBlock(MAP_MEMBER_TRIGGERS);
   ASSERT_EQ(triggers.size(), TRIGGER_BLOCK_SIZE);
-  for (uint32_t i = 0; i < triggers.size(); ++i) {
-    const bool enabledFlag = i >= 26484 && (i - 26484) % 1544 == 3;
+  constexpr uint32_t kPastSourceTriggers = 26484 + 8 * 1544;
+  for (uint32_t i = kPastSourceTriggers; i < triggers.size(); ++i) {
+    const bool enabledFlag = (i - 26484) % 1544 == 3;
     ASSERT_EQ(triggers[i], enabledFlag ? 1 : 0) << i;
   }
   const std::string_view avatars = MapKeptBlock(MAP_MEMBER_AVATARS);
@@ -241,6 +245,33 @@ std::pair<int64_t, int64_t> MaskLean(int32_t tile) {
       gy += q * (2 * y - 31);
     }
   return {gx, gy};
+}
+
+TEST_P(MapsTest, TriggersAndLocationsReadBackAsTheSourceWroteThem) {
+  const SampleMap& map = GetParam();
+  Load();
+  // Trigger 0 sets the objectives from the first moment.
+  const TriggerRecord& objectives = gTriggerBlock.triggers[0];
+  EXPECT_EQ(objectives.inUse, 1);
+  EXPECT_EQ(objectives.enabled, 1);
+  EXPECT_EQ(objectives.condition.code, 0);
+  EXPECT_EQ(objectives.action.code, 13);
+  EXPECT_NE(objectives.action.params[0], 0);
+  EXPECT_EQ(gTriggerBlock.locations[0].inUse, 1);
+  EXPECT_EQ(gTriggerBlock.triggers[100].enabled, 1) << "unused slots as a new block has them";
+  if (std::string(map.name) != "ford") return;
+  // The welcome: two lines, stored in CP949 with CR LF between them.
+  const TriggerRecord& welcome = gTriggerBlock.triggers[1];
+  EXPECT_EQ(welcome.condition.code, 1);
+  EXPECT_EQ(welcome.condition.p[0], 88);
+  EXPECT_EQ(welcome.action.code, 1);
+  EXPECT_EQ(plat::cp949::ToUtf8(reinterpret_cast<const char*>(welcome.action.params)),
+            "여울목에 온 것을 환영한다.\r\n두 여울을 먼저 차지하는 부족이 강을 다스린다.");
+  const TriggerRecord& warning = gTriggerBlock.triggers[2];
+  EXPECT_EQ(warning.action.code, 34);
+  EXPECT_EQ(plat::cp949::ToUtf8(reinterpret_cast<const char*>(warning.action.params + 20)), "동쪽 부족이 북쪽 여울을 건넌다!");
+  EXPECT_EQ(gTriggerBlock.locations[1].top, 5952);
+  EXPECT_EQ(plat::cp949::ToUtf8(gTriggerBlock.locations[1].name), "남쪽 여울");
 }
 
 TEST_P(MapsTest, TerrainOfSeveralCodesWithWaterAndTransitionsTowardsTheirNeighbours) {

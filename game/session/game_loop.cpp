@@ -50,6 +50,9 @@ const std::array<TickStep, kTickStepCount> kGameTickSteps = {{
     {"MusicTick", [] { SessionCall(gSessionCalls.musicTick); }},
     {"TeamRelayStep", [] { SessionCall(gSessionCalls.teamRelayStep); }},
     {"RecordViewport", [] { SessionCall(gSessionCalls.recordViewport); }},
+    // The triggers' frame pass of this tick, in the place of the frame that
+    // follows, whether or not a frame is drawn.
+    {"TriggerFramePass", [] { SessionCall(gSessionCalls.triggerFramePass); }},
 }};
 
 bool QuitRequested() { return gInputState.quitRequest.load() != 0; }

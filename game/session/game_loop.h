@@ -12,7 +12,7 @@ struct TickStep {
   const char* name;
   void (*call)();
 };
-inline constexpr int kTickStepCount = 16;
+inline constexpr int kTickStepCount = 17;
 // The calls of one world tick after the tick counter's advance, in order.
 // Tests may replace entries to watch the order.
 extern std::array<TickStep, kTickStepCount> gTickSteps;

@@ -6,6 +6,8 @@
 #include "game/media/map_media.h"
 #include "game/session/map_container.h"
 #include "game/session/map_members.h"
+#include "game/session/trigger_block_owner.h"
+#include "scripting/triggers/trigger_block.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "world/effects/effect_pool.h"
@@ -254,7 +256,6 @@ class MediaOwner : public MapMemberOwner {
   Source staged_;
 };
 
-KeptBlockOwner gKeptTriggers(MAP_MEMBER_TRIGGERS, false);
 EffectPoolOwner gEffectPoolOwner;
 MapObjectPoolOwner gMapObjectPoolOwner;
 KeptBlockOwner gKeptAvatars(MAP_MEMBER_AVATARS, false);
@@ -263,7 +264,7 @@ OverridesOwner gOverridesOwner;
 ForcesOwner gForcesOwner;
 MediaOwner gMediaOwner;
 
-const MapMemberOwners kDefaultOwners{&gKeptTriggers, &gEffectPoolOwner, &gMapObjectPoolOwner, &gKeptAvatars,
+const MapMemberOwners kDefaultOwners{&TriggerBlockMemberOwner(), &gEffectPoolOwner, &gMapObjectPoolOwner, &gKeptAvatars,
                                      &gKeptAi,       &gOverridesOwner, &gForcesOwner,     &gMediaOwner};
 
 }  // namespace
@@ -272,7 +273,8 @@ MapMemberOwners gMapMemberOwners = kDefaultOwners;
 
 void MapMemberOwnersReset() {
   gMapMemberOwners = kDefaultOwners;
-  for (KeptBlockOwner* o : {&gKeptTriggers, &gKeptAvatars, &gKeptAi}) o->Reset();
+  for (KeptBlockOwner* o : {&gKeptAvatars, &gKeptAi}) o->Reset();
+  TriggerBlockReset();
   MapMediaReset();
   EffectPoolFresh();
   MapObjectPoolFresh();
@@ -280,7 +282,7 @@ void MapMemberOwnersReset() {
 
 std::string_view MapKeptBlock(uint32_t index) {
   switch (index) {
-    case MAP_MEMBER_TRIGGERS: return gKeptTriggers.Bytes();
+    case MAP_MEMBER_TRIGGERS: return {reinterpret_cast<const char*>(&gTriggerBlock), sizeof gTriggerBlock};
     case MAP_MEMBER_AVATARS: return gKeptAvatars.Bytes();
     case MAP_MEMBER_AI: return gKeptAi.Bytes();
     default: return {};

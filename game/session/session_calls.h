@@ -27,6 +27,8 @@ struct SessionCalls {
   bool (*netTickSync)() = nullptr;
   void (*tickRateCount)() = nullptr;
   void (*triggerPass)(int32_t phase) = nullptr;
+  // The triggers' frame pass of the tick, run at its end, drawn or not.
+  void (*triggerFramePass)() = nullptr;
   void (*aiTick)() = nullptr;
   void (*flushSoundRequests)() = nullptr;
   void (*musicTick)() = nullptr;

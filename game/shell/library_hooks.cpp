@@ -24,6 +24,7 @@
 #include "game/ui/ime_mode.h"
 #include "game/ui/layout/interface_install.h"
 #include "game/shell/setup/setup_data.h"
+#include "game/shell/trigger_hooks.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/archive/archive_fatal.h"
@@ -58,6 +59,7 @@ void InstallLibraryHooks() {
   MagicEffectsPlugIn();
   MapObjectsInstallItemHooks();
   UnitLevelRulesInstall();
+  TriggerHooksInstall();
   // The world's fog layer shades its cells through the renderer.
   gWorldGameHooks.drawFogTileShade = DrawFogTileShade;
   // Fog, rendering and the minimap read the setup data's fog option.

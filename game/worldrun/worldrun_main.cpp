@@ -12,7 +12,9 @@
 #include <span>
 #include <string>
 
+#include "game/worldrun/trigger_scenario.h"
 #include "game/worldrun/world_shots.h"
+#include "scripting/trigger_pass/testing/trigger_sample_block.h"
 #include "world/dying/dying_list.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/magic_effect.h"
@@ -38,6 +40,8 @@ struct Arguments {
   int64_t snapshotAt = -1;
   std::string snapshotFile, restoreFile;
   bool counts = false;
+  bool triggers = false;
+  int64_t frames = 1;
   std::filesystem::path shots, content = ".";
   int64_t every = 1;
   ShotView view;
@@ -65,6 +69,10 @@ void PrintUsage(std::FILE* to) {
                "                       pixel X,Y (--view, default 0,0) by player P (--player, 0-8,\n"
                "                       default 0), with the content set in --content (default: the\n"
                "                       current folder)\n"
+               "  --triggers           runs a trigger block made from the scenario's units, with a\n"
+               "                       trigger for every condition and every action; a snapshot\n"
+               "                       keeps the block in FILE.triggers (give --triggers to --restore)\n"
+               "  --frames F           drawing passes of the triggers a tick (default 1)\n"
                "  --help               prints this text\n"
                "Scenarios (the roaming units when none is given; one that is not marked + at a time):\n");
   for (const ScenarioKind& k : ScenarioKinds())
@@ -122,6 +130,10 @@ Arguments Parse(int argc, char** argv) {
       else if (o == "--shots") a.shots = next;
       else a.content = next;
       ++i;
+    } else if (o == "--triggers") {
+      a.triggers = true;
+    } else if (o == "--frames") {
+      a.frames = Number(o, next), ++i;
     } else if (o == "--counts") {
       a.counts = true;
     } else if (o.starts_with("--") && ScenarioChoose(a.options, o.substr(2))) {
@@ -225,9 +237,12 @@ int main(int argc, char** argv) {
   run.options = a.options;
   if (!a.restoreFile.empty()) {
     if (!WorldSnapshotRead(a.restoreFile, run, error)) return Fail(error);
+    if (a.triggers && !TriggerScenarioRead(a.restoreFile + ".triggers", error)) return Fail(error);
   } else {
     ScenarioBuild(run);
+    if (a.triggers) TriggerSampleBlock();
   }
+  if (a.triggers) TriggerScenarioPlugIn(static_cast<int>(a.frames));
   const int32_t resourcePlayers = ResourcePlayers(run.options);
   while (static_cast<int64_t>(gMapHeaderBlock.tick) < a.ticks) {
     ScenarioScriptTick(run);
@@ -238,8 +253,10 @@ int main(int argc, char** argv) {
     for (int32_t p = 0; p < resourcePlayers; ++p)
       std::printf(" %u/%u", gPlayerSlots.resourceA[p], gPlayerSlots.resourceB[p]);
     std::printf("\n");
-    if (static_cast<int64_t>(tick) == a.snapshotAt && !WorldSnapshotWrite(a.snapshotFile, run, error))
-      return Fail(error);
+    if (static_cast<int64_t>(tick) == a.snapshotAt) {
+      if (!WorldSnapshotWrite(a.snapshotFile, run, error)) return Fail(error);
+      if (a.triggers && !TriggerScenarioWrite(a.snapshotFile + ".triggers", error)) return Fail(error);
+    }
     if (!a.shots.empty() && tick % a.every == 0) {
       char name[32];
       std::snprintf(name, sizeof name, "%06u.png", tick);
@@ -247,5 +264,6 @@ int main(int argc, char** argv) {
     }
   }
   if (a.counts) PrintCounts();
+  if (a.counts && a.triggers) TriggerScenarioPrintCounts();
   return 0;
 }

@@ -17,7 +17,9 @@ void UpdateFog();
 // Forgets all sight and exploration.
 void FogClearVisible();
 // Makes every cell (with the fog option set, every explored cell) visible
-// and explored for the local player and seen by all nine players.
+// and explored for the local player. Only the local player's bits change:
+// the reveal is asked on one machine alone, and the players' sight in the
+// third grid is shared state that every machine must compute alike.
 void FogRevealAll();
 
 // One sight pass: cells within `radius` cells (by max + min / 2) of the

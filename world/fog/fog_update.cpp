@@ -45,6 +45,5 @@ void FogRevealAll() {
     if (fog && !(gFogGrid1[i] & FOG_EXPLORED)) continue;
     gFogGrid1[i] |= FOG_VISIBLE | FOG_EXPLORED;
     gFogGrid2[i] |= FOG_VISIBLE | FOG_EXPLORED;
-    gFogGrid3[i] |= FOG_SEEING | FOG_HAVE_SEEN;
   }
 }

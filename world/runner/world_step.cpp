@@ -10,14 +10,18 @@
 #include "world/units/sorted_unit_list.h"
 #include "world/update/world_update.h"
 
+WorldStepTriggerHooks gWorldStepTriggerHooks;
+
 void WorldStep() {
   gMapHeaderBlock.tick += 1;
   GameClockTick();
   UnitListsRebuild();
+  if (gWorldStepTriggerHooks.tickPass) gWorldStepTriggerHooks.tickPass();
   WorldUpdate();
   UpdateDeadList();
   MapObjectsUpdate();
   UpdateEffects();
   UpdateFog();
   AnimCellsTick();
+  if (gWorldStepTriggerHooks.framePass) gWorldStepTriggerHooks.framePass();
 }

@@ -147,6 +147,8 @@ void HeaderFields(Hash& hash, StateShare share) {
 
 std::span<const StateField> HeaderBlockFields() { return kHeaderFields; }
 
+SharedStateBlock gSharedStateTriggers;
+
 uint64_t SharedStateChecksum() {
   Hash hash;
   HeaderFields(hash, S);
@@ -166,6 +168,7 @@ uint64_t SharedStateChecksum() {
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gMapObjects[i] & ~OBJECT_ANIMATION_TOGGLE);
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & ~kGrid1LocalBits);
   hash.Bytes(gFogGrid3, MAP_LAYER_BYTES);
+  if (gSharedStateTriggers.bytes) hash.Bytes(gSharedStateTriggers.bytes, gSharedStateTriggers.size);
   return hash.h;
 }
 

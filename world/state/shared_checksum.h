@@ -25,5 +25,14 @@ struct StateField {
 // The header block's fields in order, each range once, covering the block.
 std::span<const StateField> HeaderBlockFields();
 
+// Shared state of the layers above the world that every machine computes
+// alike: the scenario triggers register their block here, and the shared
+// checksum takes it in after the world's own state. Nothing when unset.
+struct SharedStateBlock {
+  const void* bytes = nullptr;
+  uint32_t size = 0;
+};
+extern SharedStateBlock gSharedStateTriggers;
+
 uint64_t SharedStateChecksum();
 uint64_t LocalStateChecksum();

@@ -65,14 +65,14 @@ class GameLoopTest : public testing::Test {
   plat::ScopedManualClock clock_{1000};
 };
 
-TEST_F(GameLoopTest, AStepRunsTheSixteenCallsAfterTheAdvance) {
+TEST_F(GameLoopTest, AStepRunsTheSeventeenCallsAfterTheAdvance) {
   gMapHeaderBlock.tick = 41;
   StepFrame();
   const std::vector<std::string> expected = {
       "GameInput", "NetTickSync", "GameClockTick@42", "TickRateCount@42", "UnitListsRebuild@42", "TriggerPass@42",
       "CheckVictory@42", "AiTick@42", "WorldUpdate@42", "UpdateDeadList@42", "MapObjectsUpdate@42",
       "UpdateEffects@42", "UpdateFog@42", "AnimCellsTick@42", "FlushSoundRequests@42", "MusicTick@42",
-      "TeamRelayStep@42", "RecordViewport@42", "RenderFrame"};
+      "TeamRelayStep@42", "RecordViewport@42", "TriggerFramePass@42", "RenderFrame"};
   EXPECT_EQ(Log::log, expected);
   EXPECT_EQ(gMapHeaderBlock.frameCount, 1u);
   // A sync that misses commands skips the step; the frame is still drawn.

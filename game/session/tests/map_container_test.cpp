@@ -241,7 +241,7 @@ TEST_F(MapContainerTest, BlockLocalGameFlagTurnsTheGameLocal) {
   EXPECT_EQ(gMapHeaderBlock.localGame, 1u);
 }
 
-TEST_F(MapContainerTest, ShortTriggersAvatarsAndAiLoadWithTheRestZero) {
+TEST_F(MapContainerTest, ShortTriggersLoadOverANewBlockAndShortAvatarsAndAiWithTheRestZero) {
   ASSERT_TRUE(SaveGame("m.qvk", "Short"));
   std::vector<Member> members = maptest::ReadMembers("m.qvk");
   members[5].bytes = std::string(100, '\x11');
@@ -252,7 +252,10 @@ TEST_F(MapContainerTest, ShortTriggersAvatarsAndAiLoadWithTheRestZero) {
   const std::string_view triggers = MapKeptBlock(MAP_MEMBER_TRIGGERS);
   ASSERT_EQ(triggers.size(), 1607540u);
   EXPECT_EQ(triggers.substr(0, 100), std::string(100, '\x11'));
-  EXPECT_EQ(triggers.find_first_not_of('\0', 100), std::string_view::npos);
+  // The rest as a new map has it: every trigger enabled, all else zero.
+  std::string rest(1607540, '\0');
+  for (size_t i = 0; i < 1024; ++i) rest[26484 + i * 1544 + 3] = 1;
+  EXPECT_EQ(triggers.substr(100), std::string_view(rest).substr(100));
   EXPECT_EQ(MapKeptBlock(MAP_MEMBER_AVATARS).substr(1000, 20), std::string(12, '\x22') + std::string(8, '\0'));
   EXPECT_EQ(MapKeptBlock(MAP_MEMBER_AI), std::string(40320, '\0'));
 }

@@ -107,6 +107,33 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
     });
 
+// triggers7: a trigger block made from the roaming units, with every
+// condition and every action: the same stream with 0, 1 or 3 drawing passes
+// a tick, and from a snapshot taken after the texts have ended.
+TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
+  const std::vector<std::string> arguments = {"--triggers", "--seed", "7", "--ticks", "400", "--units", "300"};
+  testsupport::TempGameDir dir;
+  const testsupport::ProgramRun first = RunWorld(arguments, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, Committed("triggers7.stream"))
+      << "the trigger stream changed; if that is meant, write it anew with: " << kRunner.string()
+      << " --triggers --seed 7 --ticks 400 --units 300 > " << (kStreams / "triggers7.stream").string();
+  for (const char* frames : {"0", "3"}) {
+    std::vector<std::string> drawn = arguments;
+    drawn.insert(drawn.end(), {"--frames", frames});
+    EXPECT_EQ(RunWorld(drawn, dir.path()).out, first.out) << frames << " drawing passes a tick";
+  }
+  std::vector<std::string> withSnapshot = arguments;
+  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "200", "half.snap"});
+  EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
+  const testsupport::ProgramRun restored =
+      RunWorld({"--restore", "half.snap", "--triggers", "--ticks", "400"}, dir.path());
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
+  ASSERT_EQ(all.size(), 400u);
+  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 200, all.end()));
+}
+
 // The rest of the line that `marker` starts in a run's --counts output.
 std::string CountsLine(std::vector<std::string> arguments, const std::string& marker) {
   testsupport::TempGameDir dir;

@@ -201,7 +201,7 @@ TEST_F(FogSightTest, ClearingForgetsEverythingAndRevealingFollowsTheOption) {
   FogRevealAll();
   EXPECT_EQ(Grid1(3, 3), FOG_VISIBLE | FOG_EXPLORED | (1u << 29));
   EXPECT_EQ(Grid2(3, 3), FOG_VISIBLE | FOG_EXPLORED);
-  EXPECT_EQ(Grid3(3, 3), FOG_SEEING | FOG_HAVE_SEEN);
+  EXPECT_EQ(Grid3(3, 3), 0x30003u) << "the players' shared sight is not the local reveal's";
   EXPECT_EQ(Grid1(4, 3), 0u) << "unexplored cells stay dark with the fog option";
   SetFogOption(0);
   FogRevealAll();

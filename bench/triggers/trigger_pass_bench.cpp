@@ -1,0 +1,90 @@
+// BM_TriggerPass: one tick pass over 1,024 triggers in use whose conditions
+// ask about locations (units of a player, of a type, any unit, a team's
+// members inside), teams (members alive, levels, stats) and players
+// (resources, scores, kills, levels of their units), none of them true, on
+// a seeded scenario of 2,047 units over 128 x 128 cells. The reference is
+// one world update of the same world (every unit's tick). vs_ref = the
+// reference's time / ours.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+
+#include "bench/common/tick_times.h"
+#include "scripting/trigger_pass/trigger_pass.h"
+#include "scripting/triggers/trigger_block.h"
+#include "world/runner/scenario.h"
+#include "world/state/map_header_block.h"
+#include "world/units/sorted_unit_list.h"
+#include "world/units/unit_pool.h"
+#include "world/update/world_update.h"
+
+namespace {
+
+// Conditions that never hold here: the locations lie beyond the map's units,
+// the thresholds above anything the scenario reaches. Each row is the code
+// and p0-p2; kIndex stands for a team, location or player number that
+// changes from one trigger to the next.
+constexpr int32_t kIndex = -1;
+constexpr int32_t kConditions[][4] = {
+    {30, kIndex, kIndex, 0},           // a unit of player p0 inside location p1
+    {32, kIndex, 1, 1},                // p2 units of type p1 inside location p0
+    {33, kIndex, 0, 0},                // any unit inside location p0
+    {14, kIndex, kIndex, 0},           // a member of team p0 inside location p1
+    {13, kIndex, 100000, 0},           // a unit of player p0 of level p1
+    {3, kIndex, 2000000000, 0},        // resource A of player p0
+    {2, kIndex, 2000000000, 0},        // score of player p0
+    {17, kIndex, 0, 0},                // no member of team p0 alive
+};
+
+void BuildBlock() {
+  TriggerBlockReset();
+  TriggerClearRuntime();
+  for (int l = 0; l < TRIGGER_LOCATIONS; ++l) {
+    TriggerLocation& loc = gTriggerBlock.locations[l];
+    loc.inUse = 1;
+    loc.left = 100000 + l * 64;
+    loc.top = 100000;
+    loc.right = loc.left + 63;
+    loc.bottom = loc.top + 63;
+  }
+  uint32_t u = gMapHeaderBlock.unitLive;
+  for (int t = 0; t < TRIGGER_TEAMS; ++t) {
+    TriggerTeam& team = gTriggerBlock.teams[t];
+    team.inUse = 1;
+    for (int m = 0; m < 16 && u != 0; ++m, u = UnitAt(u).next) {
+      team.members[m] = static_cast<int32_t>(u / UNIT_RECORD_SIZE);
+      ++team.memberCount;
+    }
+  }
+  for (int i = 0; i < TRIGGER_COUNT; ++i) {
+    TriggerRecord& r = gTriggerBlock.triggers[i];
+    const int32_t* c = kConditions[i % (sizeof kConditions / sizeof kConditions[0])];
+    r.inUse = 1;
+    r.condition.code = c[0];
+    const int32_t index = (i / 8) % 8;
+    for (int k = 0; k < 3; ++k) r.condition.p[k] = c[k + 1] == kIndex ? index : c[k + 1];
+    r.action.code = 26;  // a special count, were it ever to run
+  }
+}
+
+void BM_TriggerPass(benchmark::State& state) {
+  ScenarioRun run;
+  run.options.seed = 11;
+  run.options.units = 2047;
+  run.options.size = 128;
+  ScenarioBuild(run);
+  BuildBlock();
+  bench::TickTimes(
+      state,
+      [] {
+        gMapHeaderBlock.tick += 1;
+        UnitListsRebuild();
+      },
+      [] { TriggerPass(0); }, WorldUpdate);
+  int32_t counts = 0;
+  for (int32_t c : gTriggerBlock.specialCounts) counts += c;
+  state.counters["true"] = counts;
+}
+BENCHMARK(BM_TriggerPass)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+}  // namespace

@@ -1,0 +1,58 @@
+#include "game/shell/trigger_hooks.h"
+
+#include "game/input/game_input.h"
+#include "game/input/outside_calls.h"
+#include "game/interface/input_state.h"
+#include "game/interface/layout_state.h"
+#include "game/media/map_media.h"
+#include "game/render/frame_render.h"
+#include "game/render/render_calls.h"
+#include "game/render/render_screen.h"
+#include "game/session/game_state_flags.h"
+#include "game/session/game_type_calls.h"
+#include "game/session/map_container_hooks.h"
+#include "game/session/scenario_block.h"
+#include "game/session/session_calls.h"
+#include "game/ui/layout/interface_layout.h"
+#include "scripting/trigger_pass/trigger_pass.h"
+#include "scripting/trigger_pass/trigger_services.h"
+#include "scripting/triggers/trigger_block.h"
+#include "w95_lib/sound/sound_channels.h"
+#include "world/services/map_view.h"
+
+void TriggerHooksInstall() {
+  TriggerBlockShareInChecksum();
+  gSessionCalls.triggerPass = TriggerPass;
+  gSessionCalls.triggerFramePass = TriggerFramePassOfTick;
+  gRenderFrameCalls.triggerPass = [](int32_t) { TriggerFrameDraw(); };
+  gMapContainerHooks.triggerStateClear = TriggerClearRuntime;
+  gGameTypeCalls.triggerClearRuntime = TriggerClearRuntime;
+  gGameTypeCalls.triggerBlockReset = TriggerBlockReset;
+  gInputOutsideCalls.skipRequest = [] { TextSkipRequest = 1; };
+
+  TriggerServices& s = gTriggerServices;
+  s.viewRect = [](int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
+    *x = gViewX;
+    *y = gViewY;
+    *width = RenderScreenWidth();
+    *height = gPanelTop;
+  };
+  s.viewCentreOn = ViewCentreOn;
+  s.renderFrame = RenderFrame;
+  s.gameInput = GameInput;
+  s.dialogVoicePlay = [](int32_t index) { DialogVoicePlay(index); };
+  s.dialogVoiceStop = [](int32_t index) { DialogVoiceStop(index); };
+  s.dialogVoiceIsPlaying = DialogVoiceIsPlaying;
+  s.soundAvailable = SoundReady;
+  s.gameOver = [] { return gGameDecided != 0; };
+  s.gameResult = [] { return GameResult; };
+  s.setGameOver = [](bool over, uint32_t result) {
+    gGameDecided = over ? 1 : 0;
+    if (over) GameResult = result;
+  };
+  s.setInputLock = [](bool locked) { gInputLock = locked ? 1 : 0; };
+  s.objectivesText = [](uint32_t* size) {
+    *size = SCENARIO_OBJECTIVES_SIZE;
+    return gScenarioBlock.objectives;
+  };
+}

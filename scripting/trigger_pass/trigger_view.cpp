@@ -1,0 +1,59 @@
+#include <cstdlib>
+
+#include "scripting/trigger_pass/trigger_display.h"
+#include "scripting/trigger_pass/trigger_pass.h"
+#include "scripting/trigger_pass/trigger_services.h"
+#include "scripting/trigger_pass/trigger_world.h"
+
+namespace {
+
+constexpr int kMaxGlideSteps = 40;
+bool gGlideGuard[GLIDE_COUNT];
+
+void ViewCentre(int32_t& x, int32_t& y) {
+  int32_t vx = 0, vy = 0, w = 640, h = 480;
+  if (gTriggerServices.viewRect) gTriggerServices.viewRect(&vx, &vy, &w, &h);
+  else ++gTriggerServiceMisses.viewRect;
+  x = vx + w / 2;
+  y = vy + h / 2;
+}
+
+// One frame of a glide: drawn when there is a renderer (its frame pass runs
+// inside), otherwise the frame pass alone.
+void GlideFrame() {
+  if (gTriggerServices.renderFrame) return gTriggerServices.renderFrame();
+  ++gTriggerServiceMisses.renderFrame;
+  TriggerPass(1);
+}
+
+}  // namespace
+
+void TriggerViewCentreOn(int32_t x, int32_t y) {
+  if (gTriggerServices.viewCentreOn) gTriggerServices.viewCentreOn(x, y);
+  else ++gTriggerServiceMisses.viewCentreOn;
+}
+
+void TriggerViewGlide(TriggerGlide glide, int32_t x, int32_t y) {
+  if (gGlideGuard[glide]) {
+    if (glide != GLIDE_TEAM)
+      if (TriggerRecord* r = TriggerAt(gTriggerCurrent)) r->keep = 0;
+    return;
+  }
+  gGlideGuard[glide] = true;
+  for (int i = 0; i < kMaxGlideSteps; ++i) {
+    int32_t mx, my;
+    ViewCentre(mx, my);
+    const int32_t dx = (x - mx) / 2, dy = (y - my) / 2;
+    // Close enough on both axes: the last step below lands on the point.
+    if (std::abs(dx) < 2 && std::abs(dy) < 2) break;
+    TriggerViewCentreOn(mx + dx, my + dy);
+    GlideFrame();
+  }
+  TriggerViewCentreOn(x, y);
+  GlideFrame();
+  gGlideGuard[glide] = false;
+}
+
+void TriggerGlideGuardsClear() {
+  for (bool& g : gGlideGuard) g = false;
+}
