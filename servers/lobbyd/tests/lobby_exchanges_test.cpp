@@ -255,6 +255,7 @@ TEST_F(LobbyHubTest, ResultsCountForRecordedPlayersAndRoomsClose) {
   Client& joiner = InLobby("bravo");
   uint8_t map[kLobbyMapInfoBytes] = {};
   Ask(host, LobbyBuildCreateGame("room", "", LobbyAddressMake(0x0A000005, 6200), map));
+  EXPECT_EQ(Types(joiner.link->Take()), std::vector<uint32_t>{kLobbyUserLeft});
   uint32_t gameId = LobbyWordAt(Ask(joiner, LobbyBuildValue(kLobbyGameNext, 0))[0], 177);
   Say(joiner, LobbyBuildValue(kLobbyEnteringGame, gameId));
   uint32_t tribes[8] = {};
@@ -266,8 +267,7 @@ TEST_F(LobbyHubTest, ResultsCountForRecordedPlayersAndRoomsClose) {
   auto got = Ask(host, LobbyBuildName(kLobbyCountersA, "bravo"));   // the own counters, whatever the ID
   ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyCountersAReply});
   EXPECT_EQ(LobbyWordAt(got[0], 13), 1u);
-  EXPECT_EQ(got = Ask(host, LobbyBuildId64(kLobbyCountersRank, "")), got);
-  EXPECT_EQ(Types(got), std::vector<uint32_t>{kLobbyCountersRankReply});
+  EXPECT_EQ(Types(Ask(host, LobbyBuildId64(kLobbyCountersRank, ""))), std::vector<uint32_t>{kLobbyCountersRankReply});
   EXPECT_EQ(Types(Ask(host, LobbyBuildId64(kLobbyCountersB, ""))), std::vector<uint32_t>{kLobbyCountersBReply});
 
   // A host that leaves its room closes the game for the lists.
@@ -275,6 +275,7 @@ TEST_F(LobbyHubTest, ResultsCountForRecordedPlayersAndRoomsClose) {
   Ask(host, LobbyBuildCreateGame("again", "", LobbyAddressMake(0x0A000005, 6200), map));
   Ask(joiner, EnterRequest());
   Ask(joiner, LobbyBuildValue(kLobbyGameNext, 0));
+  joiner.link->Take();
   got = Ask(host, LobbyBuildLeaveRoom("Korea"));
   EXPECT_EQ(Types(got), std::vector<uint32_t>{kLobbyRoomLeft});
   EXPECT_EQ(Types(joiner.link->Take()), std::vector<uint32_t>{kLobbyGameClosed});
