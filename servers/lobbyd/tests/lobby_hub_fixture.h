@@ -12,45 +12,23 @@
 #include "multiplayer/net/lobby_chat.h"
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_hub.h"
+#include "servers/lobbyd/tests/lobby_recording_links.h"
 
-class LobbyInlineWork : public LobbyWork {
+class LobbyScriptedClient : public LobbyRecordingLink {
  public:
-  void Run(std::function<void()> job, std::function<void()> done) override {
-    job();
-    done();
-  }
-  void After(std::chrono::milliseconds delay, std::function<void()> fn) override {
-    delays.push_back(delay);
-    fn();
-  }
-  std::vector<std::chrono::milliseconds> delays;
-};
-
-class LobbyScriptedClient : public LobbyLink {
- public:
-  explicit LobbyScriptedClient(uint16_t port) : port_(port) {}
-  void Send(std::string bytes) override { stream_ += bytes; }
-  void Close() override { closed = true; }
-  LobbyAddressRecord Observed() const override { return LobbyAddressMake(0x7F000001, port_); }
-  std::string Peer() const override { return "127.0.0.1:" + std::to_string(port_); }
-
+  using LobbyRecordingLink::LobbyRecordingLink;
   // The packets received since the last call, cut as the game cuts them.
   std::vector<std::string> Take() {
     std::vector<std::string> out;
     for (;;) {
-      LobbyCut c = LobbyCutReceived({reinterpret_cast<const uint8_t*>(stream_.data()), stream_.size()});
+      LobbyCut c = LobbyCutReceived({reinterpret_cast<const uint8_t*>(stream.data()), stream.size()});
       if (c.status != LobbyCut::kPacket) break;
-      out.push_back(stream_.substr(0, c.size));
-      stream_.erase(0, c.size);
+      out.push_back(stream.substr(0, c.size));
+      stream.erase(0, c.size);
     }
-    EXPECT_TRUE(stream_.empty()) << "a packet the game could not cut";
+    EXPECT_TRUE(stream.empty()) << "a packet the game could not cut";
     return out;
   }
-  bool closed = false;
-
- private:
-  uint16_t port_;
-  std::string stream_;
 };
 
 inline uint32_t LobbyTypeOf(const std::string& p) { return plat::ReadLE<uint32_t>(p.data() + 4); }
@@ -125,7 +103,7 @@ class LobbyHubTest : public ::testing::Test {
 
   LobbyConfig config_;
   LobbyCatalogue catalogue_;
-  LobbyInlineWork work_;
+  LobbyRecordingWork work_;
   std::unique_ptr<LobbyStore> store_;
   std::unique_ptr<LobbyHub> hub_;
   std::deque<Client> clients_;

@@ -14,6 +14,7 @@
 #include "servers/lobbyd/lobby_config.h"
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/lobby_store.h"
+#include "servers/lobbyd/tests/lobby_recording_links.h"
 #include "testsupport/loopback.h"
 #include "testsupport/temp_game_dir.h"
 
@@ -127,19 +128,11 @@ TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
   auto login = [&](const std::string& id) {
     auto s = testsupport::ConnectLoopback(server_->LobbyPort());
     EXPECT_TRUE(s);
-    s->SendAll(LobbyBuildCountry("Korea"));
+    // Each request leaves at once; those behind the account wait for its hash.
+    s->SendAll(LobbyLoginStream(id));
     EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyNotice);
     EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyGuildMarkList);
-    s->SendAll(LobbyBuildAfterNotice() + LobbyBuildValue(kLobbyVersion, 0));
     EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUpdateCheck);
-    LobbyCreateAccountRequest r{};
-    plat::SetFieldText(r.id, id);
-    plat::SetFieldText(r.password, "pass1");
-    r.unitType = 3;
-    LobbyEnterRequest enter{};
-    // The account request and the lobby request leave together: the second
-    // waits for the first's hash.
-    s->SendAll(LobbyPacketBytes(r, kLobbyCreateAccount) + LobbyPacketBytes(enter, kLobbyEnter));
     EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAvatarRecord);
     EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAccountResult);
     EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUserListWalk);
