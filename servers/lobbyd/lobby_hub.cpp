@@ -93,18 +93,24 @@ void LobbyHub::Pump(Session& s) {
 }
 
 void LobbyHub::PumpRequests(Session& s) {
+  // Requests are handled where they lie; the bytes taken go once at the end.
+  size_t used = 0;
   while (!s.busy && !s.closing) {
-    LobbyCut cut = LobbyCutRequest(Bytes(s.waiting));
+    std::span<const uint8_t> rest = Bytes(s.waiting).subspan(used);
+    LobbyCut cut = LobbyCutRequest(rest);
     if (cut.status == LobbyCut::kWait) {
-      if (s.waiting.size() > kLobbyPacketMax) Fail(s, s.offset, "request larger than the buffer");
-      return;
+      if (rest.size() > kLobbyPacketMax) Fail(s, s.offset, "request larger than the buffer");
+      break;
     }
-    if (cut.status == LobbyCut::kBad) return Fail(s, s.offset, cut.reason);
-    std::string packet = s.waiting.substr(0, cut.size);
-    s.waiting.erase(0, cut.size);
+    if (cut.status == LobbyCut::kBad) {
+      Fail(s, s.offset, cut.reason);
+      break;
+    }
+    used += cut.size;
     s.offset += cut.size;
-    Dispatch(s, Bytes(packet));
+    Dispatch(s, rest.first(cut.size));
   }
+  s.waiting.erase(0, used);
 }
 
 void LobbyHub::Fail(Session& s, size_t offset, const std::string& reason) {
@@ -145,7 +151,7 @@ void LobbyHub::Shutdown(const std::string& notice) {
 bool LobbyHub::Allowed(Session& s, uint32_t type) {
   auto now = std::chrono::steady_clock::now();
   bool ok = Chatty(type) ? s.chatBucket.Take(config_.chatPerSecond, now)
-                         : s.buckets[type].Take(config_.requestsPerSecond, now);
+                         : s.buckets[type < s.buckets.size() ? type : 0].Take(config_.requestsPerSecond, now);
   if (!ok) log_(s.link->Peer() + ": request " + std::to_string(type) + " over its rate; dropped");
   return ok;
 }

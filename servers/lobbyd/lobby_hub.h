@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <span>
 #include <string>
@@ -82,6 +83,10 @@ class LobbyHub {
   void OnCreateAccount(Session& s, std::span<const uint8_t> p);
   void OnChangePassword(Session& s, std::span<const uint8_t> p);
   void LoggedIn(Session& s, const LobbyAccount& account, uint32_t resultType);
+  // Ends a credential check back from the worker: refusals counted by the
+  // throttles, then `store` (false: a server error), then the login.
+  void AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account, bool ok,
+                        uint32_t resultType, const std::function<bool(Session&)>& store);
   void Throttled(Session& s, const std::string& accountKey, std::function<void()> then);
 
   // lobby, lists and chat

@@ -27,6 +27,27 @@ LobbyHub::Session* LobbyHub::Resume(uint64_t id) {
   return s;
 }
 
+void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account, bool ok,
+                                uint32_t resultType, const std::function<bool(Session&)>& store) {
+  Session* s = Resume(sid);
+  if (!s) return;
+  auto now = LobbyThrottle::Clock::now();
+  if (!account || !ok) {
+    throttle_.Failed("addr:" + s->link->Peer(), now);
+    throttle_.Failed("id:" + id, now);
+    Send(*s, LobbyBuildValue(resultType, kLobbyLoginRefused));
+  } else if (FindOnline(account->id)) {
+    Send(*s, LobbyBuildValue(resultType, kLobbyLoginAlreadyOnline));
+  } else if (!store(*s)) {
+    Send(*s, LobbyBuildValue(resultType, kLobbyLoginServerError));
+  } else {
+    throttle_.Succeeded("addr:" + s->link->Peer());
+    throttle_.Succeeded("id:" + id);
+    LoggedIn(*s, *account, resultType);
+  }
+  Pump(*s);
+}
+
 void LobbyHub::OnLogin(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyLogin;
   LOBBY_LOAD(LobbyLoginRequest, r);
@@ -44,22 +65,10 @@ void LobbyHub::OnLogin(Session& s, std::span<const uint8_t> p) {
           if (out->ok && LobbyHashNeedsRenewal(hash, costs)) out->newHash = LobbyHashPassword(password, costs);
         },
         [this, sid, id, account, out] {
-          Session* s = Resume(sid);
-          if (!s) return;
-          auto now = LobbyThrottle::Clock::now();
-          if (!account || !out->ok) {
-            throttle_.Failed("addr:" + s->link->Peer(), now);
-            throttle_.Failed("id:" + id, now);
-            Send(*s, LobbyBuildValue(kLobbyLoginResult, kLobbyLoginRefused));
-          } else if (FindOnline(account->id)) {
-            Send(*s, LobbyBuildValue(kLobbyLoginResult, kLobbyLoginAlreadyOnline));
-          } else {
-            throttle_.Succeeded("addr:" + s->link->Peer());
-            throttle_.Succeeded("id:" + id);
+          AfterCredentials(sid, id, account, out->ok, kLobbyLoginResult, [&](Session&) {
             if (!out->newHash.empty()) store_.SetPasswordHash(account->id, out->newHash);
-            LoggedIn(*s, *account, kLobbyLoginResult);
-          }
-          Pump(*s);
+            return true;
+          });
         });
   });
 }
@@ -124,23 +133,9 @@ void LobbyHub::OnChangePassword(Session& s, std::span<const uint8_t> p) {
           if (out->ok) out->newHash = LobbyHashPassword(next, costs);
         },
         [this, sid, id, account, out] {
-          Session* s = Resume(sid);
-          if (!s) return;
-          auto now = LobbyThrottle::Clock::now();
-          if (!account || !out->ok) {
-            throttle_.Failed("addr:" + s->link->Peer(), now);
-            throttle_.Failed("id:" + id, now);
-            Send(*s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginRefused));
-          } else if (FindOnline(account->id)) {
-            Send(*s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginAlreadyOnline));
-          } else if (out->newHash.empty() || !store_.SetPasswordHash(account->id, out->newHash)) {
-            Send(*s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginServerError));
-          } else {
-            throttle_.Succeeded("addr:" + s->link->Peer());
-            throttle_.Succeeded("id:" + id);
-            LoggedIn(*s, *account, kLobbyChangePasswordResult);
-          }
-          Pump(*s);
+          AfterCredentials(sid, id, account, out->ok, kLobbyChangePasswordResult, [&](Session&) {
+            return !out->newHash.empty() && store_.SetPasswordHash(account->id, out->newHash);
+          });
         });
   });
 }

@@ -2,6 +2,7 @@
 // hub's source files only.
 #pragma once
 
+#include <array>
 #include <chrono>
 
 #include "servers/lobbyd/lobby_hub.h"
@@ -43,7 +44,7 @@ struct LobbyHub::Session {
   uint32_t lobbyKey = 0;      // the lobby it belongs to while logged in
   uint32_t nextLobby = 0;     // the lobby its next lobby window enters (after 5 or 8)
   uint32_t gameId = 0;        // the listed game it hosts or joined
-  std::map<uint32_t, LobbyTokenBucket> buckets;
+  std::array<LobbyTokenBucket, 137> buckets;   // by request type; higher types share the first
   LobbyTokenBucket chatBucket;
 };
 

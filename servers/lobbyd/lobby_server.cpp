@@ -65,24 +65,37 @@ struct LobbyServer::Impl {
         if (!self->closing) self->Read();
       });
     }
+    // Replies to the requests of one read leave in one write.
     void Send(std::string bytes) override {
       if (closing || !socket.is_open()) return;
-      writes.push_back(std::move(bytes));
-      if (writes.size() == 1) Write();
+      pending += bytes;
+      if (writing || scheduled) return;
+      scheduled = true;
+      asio::post(socket.get_executor(), [self = shared_from_this()] {
+        self->scheduled = false;
+        self->Write();
+      });
     }
     void Write() {
+      if (writing) return;
+      if (pending.empty()) {
+        if (closing) Shut();
+        return;
+      }
+      inflight.swap(pending);
+      pending.clear();
+      writing = true;
       auto self = shared_from_this();
-      asio::async_write(socket, asio::buffer(writes.front()), [self](const asio::error_code& ec, size_t) {
+      asio::async_write(socket, asio::buffer(inflight), [self](const asio::error_code& ec, size_t) {
+        self->writing = false;
         if (ec) return self->End();
-        self->writes.pop_front();
-        if (!self->writes.empty()) return self->Write();
-        if (self->closing) self->Shut();
+        self->Write();
       });
     }
     void Close() override {
       if (closing) return;
       closing = true;
-      if (writes.empty()) Shut();
+      if (!writing && !scheduled) Write();
     }
     void Shut() {
       asio::error_code ec;
@@ -107,8 +120,8 @@ struct LobbyServer::Impl {
     tcp::endpoint remote;
     uint64_t id = 0;
     std::array<uint8_t, 16384> buffer{};
-    std::deque<std::string> writes;
-    bool closing = false, ended = false;
+    std::string pending, inflight;
+    bool writing = false, scheduled = false, closing = false, ended = false;
   };
 
   // One update download: request, begin, chunks paced by acknowledgements,

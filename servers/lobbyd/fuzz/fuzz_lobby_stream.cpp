@@ -47,13 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     input.resize(marker);
   }
 
-  LobbyConfig config;
-  config.hashOps = crypto_pwhash_OPSLIMIT_MIN;
-  config.hashMemory = crypto_pwhash_MEMLIMIT_MIN;
-  config.requestsPerSecond = 1e6;
-  config.chatPerSecond = 1e6;
-  LobbyCatalogue catalogue;
-  catalogue.units.push_back({3, 100, 50, 10, 7, 4});
+  LobbyConfig config = LobbyQuickConfig();
+  LobbyCatalogue catalogue = LobbyTestCatalogue();
   std::string error;
   auto store = LobbyOpenSqliteStore(":memory:", &error);
   Check(store != nullptr);

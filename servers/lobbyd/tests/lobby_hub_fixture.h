@@ -41,12 +41,11 @@ class LobbyHubTest : public ::testing::Test {
  protected:
   LobbyHubTest() {
     EXPECT_TRUE(LobbyPasswordsInit());
+    config_.requestsPerSecond = 200;
+    config_.chatPerSecond = 4;
     config_.gameVersion = 7;
     config_.notice = "Welcome";
     config_.updateAddress = "update.example";
-    config_.hashOps = crypto_pwhash_OPSLIMIT_MIN;
-    config_.hashMemory = crypto_pwhash_MEMLIMIT_MIN;
-    catalogue_.units.push_back({3, 100, 50, 10, 7, 4});
     catalogue_.startingGold = 500;
     std::string error;
     store_ = LobbyOpenSqliteStore(":memory:", &error);
@@ -101,8 +100,8 @@ class LobbyHubTest : public ::testing::Test {
     return c;
   }
 
-  LobbyConfig config_;
-  LobbyCatalogue catalogue_;
+  LobbyConfig config_ = LobbyQuickConfig();
+  LobbyCatalogue catalogue_ = LobbyTestCatalogue();
   LobbyRecordingWork work_;
   std::unique_ptr<LobbyStore> store_;
   std::unique_ptr<LobbyHub> hub_;

@@ -9,6 +9,7 @@
 
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_hub.h"
+#include <sodium.h>
 
 class LobbyRecordingWork : public LobbyWork {
  public:
@@ -50,4 +51,23 @@ inline std::string LobbyLoginStream(const std::string& id) {
   std::memcpy(enter.magic, "VORN", 4);
   return LobbyBuildCountry("Korea") + LobbyBuildAfterNotice() + LobbyBuildValue(kLobbyVersion, 0) +
          LobbyPacketBytes(account, kLobbyCreateAccount) + LobbyPacketBytes(enter, kLobbyEnter);
+}
+
+// Settings for in-process runs: the cheapest hashes and no request limits.
+inline LobbyConfig LobbyQuickConfig() {
+  LobbyConfig config;
+  config.bind = "127.0.0.1";
+  config.lobbyPort = config.addressPort = config.updatePort = 0;
+  config.hashOps = crypto_pwhash_OPSLIMIT_MIN;
+  config.hashMemory = crypto_pwhash_MEMLIMIT_MIN;
+  config.requestsPerSecond = 1e7;
+  config.chatPerSecond = 1e7;
+  return config;
+}
+
+// One avatar on offer: unit type 3, which the login stream chooses.
+inline LobbyCatalogue LobbyTestCatalogue() {
+  LobbyCatalogue catalogue;
+  catalogue.units.push_back({3, 100, 50, 10, 7, 4});
+  return catalogue;
 }

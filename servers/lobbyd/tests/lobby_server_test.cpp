@@ -29,15 +29,10 @@ class LobbyServerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(LobbyPasswordsInit());
-    config_.bind = "127.0.0.1";
-    config_.lobbyPort = config_.addressPort = config_.updatePort = 0;
-    config_.hashOps = crypto_pwhash_OPSLIMIT_MIN;
-    config_.hashMemory = crypto_pwhash_MEMLIMIT_MIN;
     file_.resize(40000);
     for (size_t i = 0; i < file_.size(); ++i) file_[i] = static_cast<char>(i * 7);
     dir_.Write("update.bin", file_);
     config_.updateFile = (dir_ / "update.bin").string();
-    catalogue_.units.push_back({3, 100, 50, 10, 7, 4});
     std::string error;
     store_ = LobbyOpenSqliteStore(":memory:", &error);
     server_ = std::make_unique<LobbyServer>(io_, config_, *store_, catalogue_, [](const std::string&) {});
@@ -71,8 +66,8 @@ class LobbyServerTest : public ::testing::Test {
   asio::io_context io_;
   testsupport::TempGameDir dir_;
   std::string file_;
-  LobbyConfig config_;
-  LobbyCatalogue catalogue_;
+  LobbyConfig config_ = LobbyQuickConfig();
+  LobbyCatalogue catalogue_ = LobbyTestCatalogue();
   std::unique_ptr<LobbyStore> store_;
   std::unique_ptr<LobbyServer> server_;
   std::thread thread_;
