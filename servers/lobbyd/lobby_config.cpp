@@ -53,7 +53,7 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
       {"update_port", port(c.updatePort)},
       {"store", Setter([&c](const std::string& v) {
          c.store = v;
-         return v.rfind("sqlite:", 0) == 0 && v.size() > 7;
+         return (v.rfind("sqlite:", 0) == 0 && v.size() > 7) || v.rfind("postgresql:", 0) == 0;
        })},
       {"notice", text(c.notice)},
       {"account_text", text(c.accountText)},

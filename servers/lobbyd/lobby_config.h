@@ -10,7 +10,7 @@ struct LobbyConfig {
   uint16_t lobbyPort = 6110;     // lobby connections (TCP)
   uint16_t addressPort = 6111;   // address service (UDP)
   uint16_t updatePort = 6112;    // update downloads (TCP)
-  std::string store = "sqlite:lobbyd.sqlite";   // sqlite:PATH
+  std::string store = "sqlite:lobbyd.sqlite";   // sqlite:PATH or postgresql:CONNECTION-STRING
   std::string notice = "Welcome.";              // sent before login
   std::string accountText;                      // shown by the new-account window
   std::string passwordNotice;                   // shown by the change-password window

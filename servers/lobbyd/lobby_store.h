@@ -60,3 +60,7 @@ class LobbyStore {
 // Opens (and creates or migrates) an SQLite store; ":memory:" keeps it in
 // memory. A file already opened by another process is refused, saying so.
 std::unique_ptr<LobbyStore> LobbyOpenSqliteStore(const std::string& path, std::string* error);
+
+// Connects to a PostgreSQL database (a libpq connection string) and creates
+// or migrates its tables; processes sharing the database migrate one at a time.
+std::unique_ptr<LobbyStore> LobbyOpenPostgresStore(const std::string& conninfo, std::string* error);

@@ -18,7 +18,8 @@ const char kUsage[] =
     "usage: lobbyd [--config FILE]\n"
     "Serves the game's lobby (TCP), address service (UDP) and update downloads (TCP).\n"
     "  --config FILE  settings, one \"key = value\" a line: bind, lobby_port, address_port,\n"
-    "                 update_port, store (sqlite:PATH), notice, account_text,\n"
+    "                 update_port, store (sqlite:PATH or postgresql:CONNINFO), notice,\n"
+    "                 account_text,"
     "                 password_notice, game_version, update_address, update_file,\n"
     "                 catalogue, connections_per_address, hash_ops, hash_memory,\n"
     "                 hash_threads, requests_per_second, chat_per_second\n"
@@ -62,7 +63,10 @@ int main(int argc, char** argv) {
     Log("libsodium cannot start");
     return 1;
   }
-  auto store = LobbyOpenSqliteStore(config.store.substr(std::strlen("sqlite:")), &error);
+  const std::string postgres = "postgresql:";
+  auto store = config.store.rfind(postgres, 0) == 0
+                   ? LobbyOpenPostgresStore(config.store.substr(postgres.size()), &error)
+                   : LobbyOpenSqliteStore(config.store.substr(std::strlen("sqlite:")), &error);
   if (!store) {
     Log(error);
     return 1;

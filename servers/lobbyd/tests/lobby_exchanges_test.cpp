@@ -12,7 +12,7 @@ std::vector<uint32_t> Types(const std::vector<std::string>& packets) {
 
 std::string Login(const std::string& id, const std::string& password) { return LobbyBuildLogin(id, password); }
 
-TEST_F(LobbyHubTest, LoginWalkNoticeVersionAccountAndLogin) {
+TEST_P(LobbyHubTest, LoginWalkNoticeVersionAccountAndLogin) {
   Client& c = Connect();
   auto got = Ask(c, LobbyBuildCountry("Korea"));
   ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyNotice, kLobbyGuildMarkList}));
@@ -56,7 +56,7 @@ TEST_F(LobbyHubTest, LoginWalkNoticeVersionAccountAndLogin) {
   EXPECT_EQ(LobbyWordAt(got[1], 13), kLobbyLoginOk);
 }
 
-TEST_F(LobbyHubTest, AccountsRefusedForBadIdsPasswordsAndUnitsNotOnOffer) {
+TEST_P(LobbyHubTest, AccountsRefusedForBadIdsPasswordsAndUnitsNotOnOffer) {
   Client& c = Greeted();
   struct Case {
     std::string request;
@@ -79,7 +79,7 @@ TEST_F(LobbyHubTest, AccountsRefusedForBadIdsPasswordsAndUnitsNotOnOffer) {
   EXPECT_EQ(LobbyWordAt(got[0], 13), kLobbyLoginTaken);
 }
 
-TEST_F(LobbyHubTest, ChangePasswordLogsInWithTheNewOne) {
+TEST_P(LobbyHubTest, ChangePasswordLogsInWithTheNewOne) {
   Client& c = Greeted();
   Ask(c, NewAccount("carol", "pass1"));
   hub_->Closed(c.id);
@@ -94,7 +94,7 @@ TEST_F(LobbyHubTest, ChangePasswordLogsInWithTheNewOne) {
   EXPECT_EQ(Types(Ask(e, Login("carol", "pass2"))), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyLoginResult}));
 }
 
-TEST_F(LobbyHubTest, AnotherVersionIsSentToTheUpdate) {
+TEST_P(LobbyHubTest, AnotherVersionIsSentToTheUpdate) {
   Client& c = Connect();
   Say(c, LobbyBuildCountry("Korea"));
   c.link->Take();
@@ -106,7 +106,7 @@ TEST_F(LobbyHubTest, AnotherVersionIsSentToTheUpdate) {
   EXPECT_EQ(LobbyWordAt(Ask(c, Login("x", "y"))[0], 13), kLobbyLoginVersion);
 }
 
-TEST_F(LobbyHubTest, UserListWalkPushesAndChat) {
+TEST_P(LobbyHubTest, UserListWalkPushesAndChat) {
   Client& a = InLobby("alpha");
   Client& b = Greeted();
   Ask(b, NewAccount("bravo", "pass1"));
@@ -162,7 +162,7 @@ TEST_F(LobbyHubTest, UserListWalkPushesAndChat) {
   ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyUserLeft});
 }
 
-TEST_F(LobbyHubTest, LobbiesCreatedEnteredAndClosed) {
+TEST_P(LobbyHubTest, LobbiesCreatedEnteredAndClosed) {
   Client& a = InLobby("alpha");
   Client& b = InLobby("bravo");
   LobbyCreateLobbyRequest create{};
@@ -200,7 +200,7 @@ TEST_F(LobbyHubTest, LobbiesCreatedEnteredAndClosed) {
   EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(Ask(c, LobbyBuildValue(kLobbyLobbyNext, 1))[0], 145)), -1);
 }
 
-TEST_F(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
+TEST_P(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
   Client& host = InLobby("alpha");
   Client& joiner = InLobby("bravo");
   EXPECT_EQ(Types(Ask(joiner, LobbyBuildValue(kLobbyGameNext, 0))), std::vector<uint32_t>{kLobbyGameEntry});
@@ -250,7 +250,7 @@ TEST_F(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
   EXPECT_EQ(store_->FindAccount("carol")->wins, 0u);
 }
 
-TEST_F(LobbyHubTest, ResultsCountForRecordedPlayersAndRoomsClose) {
+TEST_P(LobbyHubTest, ResultsCountForRecordedPlayersAndRoomsClose) {
   Client& host = InLobby("alpha");
   Client& joiner = InLobby("bravo");
   uint8_t map[kLobbyMapInfoBytes] = {};
@@ -281,7 +281,7 @@ TEST_F(LobbyHubTest, ResultsCountForRecordedPlayersAndRoomsClose) {
   EXPECT_EQ(Types(joiner.link->Take()), std::vector<uint32_t>{kLobbyGameClosed});
 }
 
-TEST_F(LobbyHubTest, ProfilesFriendsAndMemosActOnTheOwnAccount) {
+TEST_P(LobbyHubTest, ProfilesFriendsAndMemosActOnTheOwnAccount) {
   Client& a = InLobby("alpha");
   Client& b = InLobby("bravo");
   LobbySaveProfileRequest save{};
@@ -325,7 +325,7 @@ TEST_F(LobbyHubTest, ProfilesFriendsAndMemosActOnTheOwnAccount) {
   EXPECT_EQ(LobbyWordAt(got[0], 17), 1u);
 }
 
-TEST_F(LobbyHubTest, MalformedStreamsCloseWithPeerOffsetAndReason) {
+TEST_P(LobbyHubTest, MalformedStreamsCloseWithPeerOffsetAndReason) {
   struct Case {
     std::string bytes, reason;
   } cases[] = {
@@ -362,7 +362,7 @@ TEST_F(LobbyHubTest, MalformedStreamsCloseWithPeerOffsetAndReason) {
   EXPECT_TRUE(a.link->closed);
 }
 
-TEST_F(LobbyHubTest, ShutdownTellsLoggedInClientsAndClosesAll) {
+TEST_P(LobbyHubTest, ShutdownTellsLoggedInClientsAndClosesAll) {
   Client& a = InLobby("alpha");
   Client& b = Greeted();
   hub_->Shutdown("Server going down");
@@ -372,5 +372,7 @@ TEST_F(LobbyHubTest, ShutdownTellsLoggedInClientsAndClosesAll) {
   EXPECT_TRUE(b.link->closed);
   EXPECT_EQ(hub_->Online(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyHubTest, ::testing::Values("sqlite", "postgres"));
 
 }  // namespace

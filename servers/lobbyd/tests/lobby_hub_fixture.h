@@ -13,6 +13,7 @@
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_hub.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
+#include "servers/lobbyd/tests/postgres_cluster.h"
 
 class LobbyScriptedClient : public LobbyRecordingLink {
  public:
@@ -37,9 +38,10 @@ inline std::span<const uint8_t> LobbyBytesOf(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-class LobbyHubTest : public ::testing::Test {
+// Runs on each store backend; PostgreSQL is skipped, saying why, without its programs.
+class LobbyHubTest : public ::testing::TestWithParam<std::string> {
  protected:
-  LobbyHubTest() {
+  void SetUp() override {
     EXPECT_TRUE(LobbyPasswordsInit());
     config_.requestsPerSecond = 200;
     config_.chatPerSecond = 4;
@@ -48,7 +50,15 @@ class LobbyHubTest : public ::testing::Test {
     config_.updateAddress = "update.example";
     catalogue_.startingGold = 500;
     std::string error;
-    store_ = LobbyOpenSqliteStore(":memory:", &error);
+    if (GetParam() == "postgres") {
+      std::string skip;
+      PostgresCluster* cluster = PostgresCluster::Shared(&skip);
+      if (!cluster) GTEST_SKIP() << skip;
+      store_ = LobbyOpenPostgresStore(cluster->NewDatabase(), &error);
+    } else {
+      store_ = LobbyOpenSqliteStore(":memory:", &error);
+    }
+    ASSERT_TRUE(store_) << error;
     hub_ = std::make_unique<LobbyHub>(config_, *store_, work_, catalogue_, [this](const std::string& l) { log_.push_back(l); });
   }
 

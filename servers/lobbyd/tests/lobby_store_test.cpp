@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "servers/lobbyd/tests/postgres_cluster.h"
 #include "testsupport/temp_game_dir.h"
 
 namespace {
@@ -9,24 +10,32 @@ namespace {
 LobbyAccount Account(const std::string& id) {
   LobbyAccount a;
   a.id = id;
-  a.passwordHash = "hash-" + id;
+  a.passwordHash = "$argon2id$stand-in";
   a.avatar = std::string(1012, '\x01');
   a.birthYear = 1990;
   return a;
 }
 
-class LobbyStoreTest : public ::testing::Test {
+// Every store test runs on both backends.
+class LobbyStoreTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     std::string error;
-    store_ = LobbyOpenSqliteStore((dir_ / "lobby.sqlite").string(), &error);
+    if (GetParam() == "postgres") {
+      std::string skip;
+      PostgresCluster* cluster = PostgresCluster::Shared(&skip);
+      if (!cluster) GTEST_SKIP() << skip;
+      store_ = LobbyOpenPostgresStore(cluster->NewDatabase(), &error);
+    } else {
+      store_ = LobbyOpenSqliteStore((dir_ / "lobby.sqlite").string(), &error);
+    }
     ASSERT_TRUE(store_) << error;
   }
   testsupport::TempGameDir dir_;
   std::unique_ptr<LobbyStore> store_;
 };
 
-TEST_F(LobbyStoreTest, AccountsAreUniqueByAsciiCase) {
+TEST_P(LobbyStoreTest, AccountsAreUniqueByAsciiCase) {
   EXPECT_EQ(store_->CreateAccount(Account("Kim01")), LobbyStore::Created::kOk);
   EXPECT_EQ(store_->CreateAccount(Account("KIM01")), LobbyStore::Created::kTaken);
   // Bytes outside ASCII are never folded.
@@ -48,7 +57,7 @@ TEST_F(LobbyStoreTest, AccountsAreUniqueByAsciiCase) {
   EXPECT_FALSE(store_->SetPasswordHash("nobody", "x"));
 }
 
-TEST_F(LobbyStoreTest, FriendsAndMemosOnlyForAccountsThatExist) {
+TEST_P(LobbyStoreTest, FriendsAndMemosOnlyForAccountsThatExist) {
   store_->CreateAccount(Account("alpha"));
   store_->CreateAccount(Account("bravo"));
   EXPECT_TRUE(store_->AddFriend("alpha", "BRAVO"));
@@ -72,22 +81,27 @@ TEST_F(LobbyStoreTest, FriendsAndMemosOnlyForAccountsThatExist) {
   EXPECT_TRUE(store_->Memos("bravo").empty());
 }
 
-TEST_F(LobbyStoreTest, OneProcessPerFileAndDataSurvivesReopening) {
-  store_->CreateAccount(Account("alpha"));
-  std::string error;
-  EXPECT_FALSE(LobbyOpenSqliteStore((dir_ / "lobby.sqlite").string(), &error));
+TEST(LobbySqliteStore, OneProcessPerFileAndDataSurvivesReopening) {
+  testsupport::TempGameDir dir;
+  std::string path = (dir / "lobby.sqlite").string(), error;
+  auto store = LobbyOpenSqliteStore(path, &error);
+  ASSERT_TRUE(store) << error;
+  store->CreateAccount(Account("alpha"));
+  EXPECT_FALSE(LobbyOpenSqliteStore(path, &error));
   EXPECT_NE(error.find("in use by another lobbyd process"), std::string::npos) << error;
-  store_.reset();
-  store_ = LobbyOpenSqliteStore((dir_ / "lobby.sqlite").string(), &error);
-  ASSERT_TRUE(store_) << error;
-  EXPECT_TRUE(store_->FindAccount("alpha"));
+  store.reset();
+  store = LobbyOpenSqliteStore(path, &error);
+  ASSERT_TRUE(store) << error;
+  EXPECT_TRUE(store->FindAccount("alpha"));
 }
 
-TEST_F(LobbyStoreTest, TextsAreDataNeverStatements) {
+TEST_P(LobbyStoreTest, TextsAreDataNeverStatements) {
   std::string id = "x'); DROP TABLE accounts; --";
   EXPECT_EQ(store_->CreateAccount(Account(id)), LobbyStore::Created::kOk);
   EXPECT_TRUE(store_->FindAccount(id));
   EXPECT_FALSE(store_->FindAccount("%"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyStoreTest, ::testing::Values("sqlite", "postgres"));
 
 }  // namespace
