@@ -79,7 +79,7 @@ void LobbyHub::OnGameNext(Session& s, std::span<const uint8_t> p) {
 void LobbyHub::OnEnteringGame(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyEnteringGame;
   LOBBY_LOAD(LobbyValuePacket, r);
-  auto it = games_.find(r.value);
+  auto it = games_.find(uint32_t{r.value});
   if (it == games_.end() || it->second->started) return;
   it->second->players.insert(s.account);
   s.gameId = r.value;

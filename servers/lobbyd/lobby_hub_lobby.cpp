@@ -107,7 +107,7 @@ void LobbyHub::OnLobbyNext(Session& s, std::span<const uint8_t> p) {
 void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyEnterLobby;
   LOBBY_LOAD(LobbyEnterLobbyRequest, r);
-  auto it = lobbies_.find(r.key);
+  auto it = lobbies_.find(uint32_t{r.key});
   if (it == lobbies_.end()) return Send(s, LobbyBuildValue(kLobbyEnterLobbyResult, 0));
   std::string hash = it->second->passwordHash;
   uint32_t key = r.key;
