@@ -50,14 +50,9 @@ class LobbyHubTest : public ::testing::TestWithParam<std::string> {
     config_.updateAddress = "update.example";
     catalogue_.startingGold = 500;
     std::string error;
-    if (GetParam() == "postgres") {
-      std::string skip;
-      PostgresCluster* cluster = PostgresCluster::Shared(&skip);
-      if (!cluster) GTEST_SKIP() << skip;
-      store_ = LobbyOpenPostgresStore(cluster->NewDatabase(), &error);
-    } else {
-      store_ = LobbyOpenSqliteStore(":memory:", &error);
-    }
+    std::string skip;
+    store_ = LobbyOpenTestStore(GetParam(), ":memory:", &skip, &error);
+    if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_TRUE(store_) << error;
     hub_ = std::make_unique<LobbyHub>(config_, *store_, work_, catalogue_, [this](const std::string& l) { log_.push_back(l); });
   }

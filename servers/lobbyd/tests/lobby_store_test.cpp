@@ -21,14 +21,9 @@ class LobbyStoreTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     std::string error;
-    if (GetParam() == "postgres") {
-      std::string skip;
-      PostgresCluster* cluster = PostgresCluster::Shared(&skip);
-      if (!cluster) GTEST_SKIP() << skip;
-      store_ = LobbyOpenPostgresStore(cluster->NewDatabase(), &error);
-    } else {
-      store_ = LobbyOpenSqliteStore((dir_ / "lobby.sqlite").string(), &error);
-    }
+    std::string skip;
+    store_ = LobbyOpenTestStore(GetParam(), (dir_ / "lobby.sqlite").string(), &skip, &error);
+    if (!skip.empty()) GTEST_SKIP() << skip;
     ASSERT_TRUE(store_) << error;
   }
   testsupport::TempGameDir dir_;

@@ -81,3 +81,10 @@ std::string PostgresCluster::NewDatabase() {
   Run("createdb", {"-h", folder_.string(), "-U", "postgres", name});
   return "host=" + folder_.string() + " user=postgres dbname=" + name;
 }
+
+std::unique_ptr<LobbyStore> LobbyOpenTestStore(const std::string& backend, const std::string& sqlitePath,
+                                               std::string* skip, std::string* error) {
+  if (backend != "postgres") return LobbyOpenSqliteStore(sqlitePath, error);
+  PostgresCluster* cluster = PostgresCluster::Shared(skip);
+  return cluster ? LobbyOpenPostgresStore(cluster->NewDatabase(), error) : nullptr;
+}

@@ -6,9 +6,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "servers/lobbyd/lobby_store.h"
 
 class PostgresCluster {
  public:
@@ -27,3 +30,10 @@ class PostgresCluster {
   bool asPostgres_ = false, started_ = false;
   int databases_ = 0;
 };
+
+// A store on `backend`: "sqlite" in the file `sqlitePath` (":memory:" for
+// none), or "postgres" in a new database of the shared cluster. Nothing, with
+// `skip` saying why, when the cluster cannot run; nothing, with `error`, when
+// the store does not open.
+std::unique_ptr<LobbyStore> LobbyOpenTestStore(const std::string& backend, const std::string& sqlitePath,
+                                               std::string* skip, std::string* error);
