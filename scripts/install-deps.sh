@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libfreetype-dev
   qt6-base-dev libsdl2-dev
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
-  libsqlite3-dev libsodium-dev libasio-dev
+  libsqlite3-dev libsodium-dev libasio-dev libpq-dev postgresql
   fonts-nanum fonts-dejavu-core
   xvfb x11-utils xdotool x11-apps
   python3

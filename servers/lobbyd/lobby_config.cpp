@@ -1,0 +1,95 @@
+#include "servers/lobbyd/lobby_config.h"
+
+#include <charconv>
+#include <fstream>
+#include <functional>
+#include <map>
+
+namespace {
+
+std::string Trim(std::string s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  size_t b = s.find_last_not_of(" \t\r");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+template <class T>
+bool Number(const std::string& v, T& out, T min, T max) {
+  T n{};
+  auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  if (ec != std::errc() || end != v.data() + v.size() || n < min || n > max) return false;
+  out = n;
+  return true;
+}
+
+}  // namespace
+
+std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = path + ":0: cannot be opened";
+    return std::nullopt;
+  }
+  LobbyConfig c;
+  using Setter = std::function<bool(const std::string&)>;
+  auto text = [](std::string& field) { return Setter([&field](const std::string& v) { field = v; return true; }); };
+  auto port = [](uint16_t& field) { return Setter([&field](const std::string& v) { return Number<uint16_t>(v, field, 1, 65535); }); };
+  auto u32 = [](uint32_t& field, uint32_t min) {
+    return Setter([&field, min](const std::string& v) { return Number<uint32_t>(v, field, min, UINT32_MAX); });
+  };
+  auto u64 = [](uint64_t& field) { return Setter([&field](const std::string& v) { return Number<uint64_t>(v, field, 0, UINT64_MAX); }); };
+  auto rate = [](double& field) {
+    return Setter([&field](const std::string& v) {
+      uint32_t n = 0;
+      if (!Number<uint32_t>(v, n, 1, 1000000)) return false;
+      field = n;
+      return true;
+    });
+  };
+  std::map<std::string, Setter> keys = {
+      {"bind", text(c.bind)},
+      {"lobby_port", port(c.lobbyPort)},
+      {"address_port", port(c.addressPort)},
+      {"update_port", port(c.updatePort)},
+      {"store", Setter([&c](const std::string& v) {
+         c.store = v;
+         return (v.rfind("sqlite:", 0) == 0 && v.size() > 7) || v.rfind("postgresql:", 0) == 0;
+       })},
+      {"notice", text(c.notice)},
+      {"account_text", text(c.accountText)},
+      {"password_notice", text(c.passwordNotice)},
+      {"game_version", u32(c.gameVersion, 0)},
+      {"update_address", text(c.updateAddress)},
+      {"update_file", text(c.updateFile)},
+      {"catalogue", text(c.catalogue)},
+      {"connections_per_address", u32(c.connectionsPerAddress, 1)},
+      {"hash_ops", u64(c.hashOps)},
+      {"hash_memory", u64(c.hashMemory)},
+      {"hash_threads", u32(c.hashThreads, 1)},
+      {"requests_per_second", rate(c.requestsPerSecond)},
+      {"chat_per_second", rate(c.chatPerSecond)},
+  };
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::string s = Trim(line.substr(0, line.find('#')));
+    if (s.empty()) continue;
+    size_t eq = s.find('=');
+    auto where = [&] { return path + ":" + std::to_string(number) + ": "; };
+    if (eq == std::string::npos) {
+      *error = where() + "expected \"key = value\"";
+      return std::nullopt;
+    }
+    std::string key = Trim(s.substr(0, eq));
+    std::string value = Trim(s.substr(eq + 1));
+    auto it = keys.find(key);
+    if (it == keys.end()) {
+      *error = where() + "unknown setting \"" + key + "\"";
+      return std::nullopt;
+    }
+    if (!it->second(value)) {
+      *error = where() + "bad value \"" + value + "\" for " + key;
+      return std::nullopt;
+    }
+  }
+  return c;
+}

@@ -1,0 +1,265 @@
+// The hub's connection handling and the exchanges before and at login.
+#include "servers/lobbyd/lobby_hub.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "multiplayer/net/lobby_messages.h"
+#include "servers/lobbyd/lobby_hub_state.h"
+#include "servers/lobbyd/lobby_names.h"
+
+namespace {
+
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+// Requests a connection may send before it has logged in.
+bool BeforeLogin(uint32_t type) {
+  switch (type) {
+    case kLobbyCountry: case kLobbyAfterNotice: case kLobbyVersion: case kLobbyVersionAgain:
+    case kLobbyGuildMarkAsk: case kLobbyLogin: case kLobbyCreateAccount: case kLobbyChangePassword:
+    case kLobbyAccountTextAsk: case kLobbyPasswordNoticeAsk:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Requests with a tighter rate: chat, memos, group messages, searches.
+bool Chatty(uint32_t type) {
+  return type == kLobbyChat || type == kLobbyMemoSend || type == kLobbyFriendsMessage ||
+         type == kLobbyGuildMessage || type == kLobbyUserSearch;
+}
+
+}  // namespace
+
+LobbyHub::LobbyHub(const LobbyConfig& config, LobbyStore& store, LobbyWork& work, const LobbyCatalogue& catalogue,
+                   std::function<void(const std::string&)> log)
+    : config_(config), store_(store), work_(work), catalogue_(catalogue), log_(std::move(log)) {
+  auto main = std::make_unique<Lobby>();
+  main->key = 1;
+  main->name = "Lobby";
+  lobbies_[1] = std::move(main);
+  // Unknown IDs are checked against this hash, so they take as long as known ones.
+  dummyHash_ = LobbyHashPassword("-", {config_.hashOps, config_.hashMemory});
+}
+
+LobbyHub::~LobbyHub() = default;
+
+uint64_t LobbyHub::Open(LobbyLink* link) {
+  auto s = std::make_unique<Session>();
+  s->id = nextSession_++;
+  s->link = link;
+  uint64_t id = s->id;
+  sessions_[id] = std::move(s);
+  return id;
+}
+
+size_t LobbyHub::Online() const {
+  return std::count_if(sessions_.begin(), sessions_.end(), [](const auto& e) { return !e.second->account.empty(); });
+}
+
+LobbyHub::Session* LobbyHub::Find(uint64_t id) {
+  auto it = sessions_.find(id);
+  return it == sessions_.end() || it->second->closing ? nullptr : it->second.get();
+}
+
+LobbyHub::Session* LobbyHub::FindOnline(std::string_view accountId) {
+  for (auto& [id, s] : sessions_)
+    if (!s->closing && !s->account.empty() && LobbySameId(s->account, accountId)) return s.get();
+  return nullptr;
+}
+
+void LobbyHub::Send(Session& s, std::string bytes) {
+  if (!s.closing) s.link->Send(std::move(bytes));
+}
+
+void LobbyHub::Line(Session& s, const std::string& text) {
+  Send(s, LobbyBuildChatLine({{0, 250, 0}, "", {0, 250, 0}, text}));
+}
+
+void LobbyHub::Receive(uint64_t id, std::span<const uint8_t> bytes) {
+  Session* s = Find(id);
+  if (!s) return;
+  s->waiting.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  Pump(*s);
+}
+
+void LobbyHub::Pump(Session& s) {
+  if (s.pumping) return;   // called from within a request: the outer loop goes on
+  s.pumping = true;
+  PumpRequests(s);
+  s.pumping = false;
+  if (s.closing && !s.busy) sessions_.erase(s.id);
+}
+
+void LobbyHub::PumpRequests(Session& s) {
+  // Requests are handled where they lie; the bytes taken go once at the end.
+  size_t used = 0;
+  while (!s.busy && !s.closing) {
+    std::span<const uint8_t> rest = Bytes(s.waiting).subspan(used);
+    LobbyCut cut = LobbyCutRequest(rest);
+    if (cut.status == LobbyCut::kWait) {
+      if (rest.size() > kLobbyPacketMax) Fail(s, s.offset, "request larger than the buffer");
+      break;
+    }
+    if (cut.status == LobbyCut::kBad) {
+      Fail(s, s.offset, cut.reason);
+      break;
+    }
+    used += cut.size;
+    s.offset += cut.size;
+    Dispatch(s, rest.first(cut.size));
+  }
+  s.waiting.erase(0, used);
+}
+
+void LobbyHub::Fail(Session& s, size_t offset, const std::string& reason) {
+  log_(s.link->Peer() + ": offset " + std::to_string(offset) + ": " + reason + "; closing");
+  if (!s.account.empty()) Line(s, "Disconnected by the server: " + reason);
+  s.link->Close();
+  Closed(s.id);
+}
+
+void LobbyHub::Closed(uint64_t id) {
+  auto it = sessions_.find(id);
+  if (it == sessions_.end() || it->second->closing) return;
+  Session& s = *it->second;
+  s.closing = true;
+  if (s.place == Place::kLobby) LeaveLobby(s);
+  for (auto& [gid, g] : games_)
+    if (g->host == id && !g->started) {
+      CloseGame(gid);
+      break;
+    }
+  // The record stays until no slow work refers to it.
+  if (!s.busy && !s.pumping) sessions_.erase(it);
+}
+
+void LobbyHub::Shutdown(const std::string& notice) {
+  stopping_ = true;
+  std::vector<uint64_t> ids;
+  for (auto& [id, s] : sessions_) ids.push_back(id);
+  for (uint64_t id : ids) {
+    Session* s = Find(id);
+    if (!s) continue;
+    if (!s->account.empty()) Line(*s, notice);
+    s->link->Close();
+    Closed(id);
+  }
+}
+
+bool LobbyHub::Allowed(Session& s, uint32_t type) {
+  auto now = std::chrono::steady_clock::now();
+  bool ok = Chatty(type) ? s.chatBucket.Take(config_.chatPerSecond, now)
+                         : s.buckets[type < s.buckets.size() ? type : 0].Take(config_.requestsPerSecond, now);
+  if (!ok) log_(s.link->Peer() + ": request " + std::to_string(type) + " over its rate; dropped");
+  return ok;
+}
+
+void LobbyHub::Dispatch(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = plat::ReadLE<uint32_t>(p.data() + 4);
+  size_t at = s.offset - p.size();
+  if (s.account.empty() && !BeforeLogin(type)) return Fail(s, at, "request " + std::to_string(type) + " before login");
+  if (!s.account.empty() && (type == kLobbyLogin || type == kLobbyCreateAccount || type == kLobbyChangePassword))
+    return Fail(s, at, "request " + std::to_string(type) + " after login");
+  if (!Allowed(s, type)) return;
+  switch (type) {
+    case kLobbyCountry: return OnCountry(s, p);
+    case kLobbyAfterNotice: return;   // its field carries nothing
+    case kLobbyVersion: return OnVersion(s, p, false);
+    case kLobbyVersionAgain: return OnVersion(s, p, true);
+    case kLobbyGuildMarkAsk: return OnGuildMark(s, p);
+    case kLobbyLogin: return OnLogin(s, p);
+    case kLobbyCreateAccount: return OnCreateAccount(s, p);
+    case kLobbyChangePassword: return OnChangePassword(s, p);
+    case kLobbyAccountTextAsk: return Send(s, LobbyBuildTextReply(kLobbyAccountText, config_.accountText));
+    case kLobbyPasswordNoticeAsk: return Send(s, LobbyBuildTextReply(kLobbyPasswordNotice, config_.passwordNotice));
+    case kLobbyEnter: return EnterLobby(s, s.lobbyKey);
+    case kLobbyUserListAgain: return Send(s, LobbyBuildEmpty(kLobbyUserListWalk));
+    case kLobbyUserNext: return OnUserNext(s, p);
+    case kLobbyLobbyNext: return OnLobbyNext(s, p);
+    case kLobbyEnterLobby: return OnEnterLobby(s, p);
+    case kLobbyCreateLobby: return OnCreateLobby(s, p);
+    case kLobbyChat: return OnChat(s, p);
+    case kLobbyFriendsMessage: return OnGroupMessage(s, p, false);
+    case kLobbyGuildMessage: return OnGroupMessage(s, p, true);
+    case kLobbyCreateGame: return OnCreateGame(s, p);
+    case kLobbyGameNext: return OnGameNext(s, p);
+    case kLobbyEnteringGame: return OnEnteringGame(s, p);
+    case kLobbyLeaveRoom: return OnLeaveRoom(s);
+    case kLobbyGameStarted: return OnGameStarted(s);
+    case kLobbyGameResult: return OnGameResult(s, p);
+    case kLobbyCountersA: return SendCounters(s, kLobbyCountersAReply);
+    case kLobbyCountersRank: return SendCounters(s, kLobbyCountersRankReply);
+    case kLobbyCountersB: return SendCounters(s, kLobbyCountersBReply);
+    case kLobbyProfileAsk: return OnProfileAsk(s, p);
+    case kLobbySaveProfile: return OnSaveProfile(s, p);
+    case kLobbyFriends: return OnFriends(s);
+    case kLobbyFriendAdd: return OnFriendChange(s, p, true);
+    case kLobbyFriendRemove: return OnFriendChange(s, p, false);
+    case kLobbyMemoBox: return OnMemoBox(s);
+    case kLobbyMemoSend: return OnMemoSend(s, p);
+    case kLobbyMemoRead: return OnMemoRead(s, p);
+    case kLobbyMemoDelete: return OnMemoDelete(s, p);
+    case kLobbyCatalogueAsk: return OnCatalogue(s, p);
+    case kLobbyGuildMembers: return Send(s, LobbyBuildPeople(kLobbyGuildMembersReply, -1, {}));   // no guilds kept
+    case kLobbyGuildSite: return Send(s, LobbyBuildTextReply(kLobbyGuildSiteReply, ""));
+    default:
+      // Types this server does not take part in are answered by nothing.
+      log_(s.link->Peer() + ": offset " + std::to_string(at) + ": request " + std::to_string(type) + " not served");
+      return;
+  }
+}
+
+void LobbyHub::OnCountry(Session& s, std::span<const uint8_t> p) {
+  s.country = std::string(LobbyPacketView(p).Field(13, 256));
+  if (s.greeted) return;
+  s.greeted = true;
+  Send(s, LobbyBuildTextReply(kLobbyNotice, config_.notice, kLobbyNoticeMax));
+  // The guild marks are listed right after the notice so that every download
+  // ends before the player can log in. No guilds are kept: the list is empty.
+  Send(s, LobbyBuildGuildMarkList({}));
+}
+
+void LobbyHub::OnVersion(Session& s, std::span<const uint8_t> p, bool second) {
+  uint32_t type = second ? kLobbyVersionAgain : kLobbyVersion;
+  LOBBY_LOAD(LobbyValuePacket, v);
+  bool accepted = config_.gameVersion == 0 || v.value == config_.gameVersion;
+  s.versionAccepted = accepted;
+  if (!second) {
+    bool download = !accepted && !config_.updateAddress.empty();
+    Send(s, LobbyBuildFlagTextReply(kLobbyUpdateCheck, download ? 1 : 0, download ? config_.updateAddress : ""));
+  } else {
+    Send(s, LobbyBuildFlagTextReply(kLobbyUpdateOrder, accepted ? 0 : 1, accepted ? "" : config_.updateAddress));
+  }
+}
+
+void LobbyHub::OnGuildMark(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyGuildMarkAsk;
+  LOBBY_LOAD(LobbyValuePacket, v);
+  int32_t guild = static_cast<int32_t>(v.value);
+  if (guild < 0) return;
+  if (guild >= static_cast<int32_t>(kLobbyGuildCount)) return Fail(s, s.offset - p.size(), "guild index out of range");
+  Send(s, *LobbyBuildGuildMark(guild, LobbyPlainMark()));
+}
+
+void LobbyHub::Throttled(Session& s, const std::string& accountKey, std::function<void()> then) {
+  auto now = LobbyThrottle::Clock::now();
+  auto delay = std::max(throttle_.Delay("addr:" + s.link->Peer(), now), throttle_.Delay("id:" + accountKey, now));
+  s.busy = true;
+  if (delay.count() == 0) return then();
+  work_.After(delay, std::move(then));
+}
+
+void LobbyHub::LoggedIn(Session& s, const LobbyAccount& account, uint32_t resultType) {
+  s.account = account.id;
+  s.userId = nextUserId_++;
+  s.valueA = account.wins;
+  s.valueB = account.losses;
+  s.lobbyKey = 1;
+  if (!s.country.empty()) store_.SetCountry(account.id, s.country);
+  LobbyAvatarRecordReply avatar{};
+  std::memcpy(avatar.avatarInfo, account.avatar.data(), std::min<size_t>(account.avatar.size(), kLobbyAvatarInfoBytes));
+  Send(s, LobbyPacketBytes(avatar, kLobbyAvatarRecord));
+  Send(s, LobbyBuildValue(resultType, kLobbyLoginOk));
+}

@@ -1,0 +1,141 @@
+// The lobby role: every connection's requests in order, answered from the
+// store and from who is online. The hub runs on one thread; slow work (password
+// hashes) goes through LobbyWork and comes back before the connection's next
+// request is taken.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "multiplayer/net/lobby_chat.h"
+#include "multiplayer/net/lobby_records.h"
+#include "servers/lobbyd/lobby_catalogue.h"
+#include "servers/lobbyd/lobby_config.h"
+#include "servers/lobbyd/lobby_passwords.h"
+#include "servers/lobbyd/lobby_store.h"
+
+// One client connection as the hub sees it.
+class LobbyLink {
+ public:
+  virtual ~LobbyLink() = default;
+  virtual void Send(std::string bytes) = 0;
+  virtual void Close() = 0;                          // after what was sent
+  virtual LobbyAddressRecord Observed() const = 0;   // the peer's address and port
+  virtual std::string Peer() const = 0;              // for log lines
+};
+
+// Login and account results (replies 2, 4 and 24): the game shows a text per code.
+enum LobbyLoginCode : uint32_t {
+  kLobbyLoginOk = 0,
+  kLobbyLoginRefused = 1,          // unknown ID or wrong password, not told apart
+  kLobbyLoginTaken = 2,            // account creation: the ID exists
+  kLobbyLoginBadId = 3,            // account creation: not 4-31 bytes or holds a blank
+  kLobbyLoginBadPassword = 4,      // not 4-9 bytes
+  kLobbyLoginAlreadyOnline = 5,
+  kLobbyLoginVersion = 6,          // the game version was not accepted
+  kLobbyLoginServerError = 7,
+};
+
+class LobbyHub {
+ public:
+  LobbyHub(const LobbyConfig& config, LobbyStore& store, LobbyWork& work, const LobbyCatalogue& catalogue,
+           std::function<void(const std::string&)> log);
+  ~LobbyHub();
+
+  uint64_t Open(LobbyLink* link);
+  void Receive(uint64_t session, std::span<const uint8_t> bytes);
+  void Closed(uint64_t session);
+  // Every logged-in client gets a notice line, then every connection closes.
+  void Shutdown(const std::string& notice);
+  size_t Online() const;
+
+ private:
+  enum class Place { kLogin, kLobby, kRoom, kGame };
+  struct Session;
+  struct Game;
+  struct Lobby;
+
+  void Pump(Session& s);
+  void PumpRequests(Session& s);
+  void Dispatch(Session& s, std::span<const uint8_t> packet);
+  void Fail(Session& s, size_t offset, const std::string& reason);
+  bool Allowed(Session& s, uint32_t type);
+  void Send(Session& s, std::string bytes);
+  void Line(Session& s, const std::string& text);   // a notice chat line
+  Session* Find(uint64_t id);
+  // The session back from slow work, unbusied; nothing when it closed meanwhile.
+  Session* Resume(uint64_t id);
+  Session* FindOnline(std::string_view accountId);
+
+  // login and accounts
+  void OnCountry(Session& s, std::span<const uint8_t> p);
+  void OnVersion(Session& s, std::span<const uint8_t> p, bool second);
+  void OnGuildMark(Session& s, std::span<const uint8_t> p);
+  void OnLogin(Session& s, std::span<const uint8_t> p);
+  void OnCreateAccount(Session& s, std::span<const uint8_t> p);
+  void OnChangePassword(Session& s, std::span<const uint8_t> p);
+  void LoggedIn(Session& s, const LobbyAccount& account, uint32_t resultType);
+  // Ends a credential check back from the worker: refusals counted by the
+  // throttles, then `store` (false: a server error), then the login.
+  void AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account, bool ok,
+                        uint32_t resultType, const std::function<bool(Session&)>& store);
+  void Throttled(Session& s, const std::string& accountKey, std::function<void()> then);
+
+  // lobby, lists and chat
+  void EnterLobby(Session& s, uint32_t key);
+  void LeaveLobby(Session& s);
+  void OnUserNext(Session& s, std::span<const uint8_t> p);
+  void OnLobbyNext(Session& s, std::span<const uint8_t> p);
+  void OnEnterLobby(Session& s, std::span<const uint8_t> p);
+  void OnCreateLobby(Session& s, std::span<const uint8_t> p);
+  void OnChat(Session& s, std::span<const uint8_t> p);
+  void OnCommand(Session& s, const std::string& text);
+  void OnGroupMessage(Session& s, std::span<const uint8_t> p, bool guild);
+
+  // games
+  void OnCreateGame(Session& s, std::span<const uint8_t> p);
+  void OnGameNext(Session& s, std::span<const uint8_t> p);
+  void OnEnteringGame(Session& s, std::span<const uint8_t> p);
+  void OnLeaveRoom(Session& s);
+  void OnGameStarted(Session& s);
+  void OnGameResult(Session& s, std::span<const uint8_t> p);
+  void CloseGame(uint32_t gameId);
+  void SendCounters(Session& s, uint32_t type);
+  std::string GameEntry(const Game& g, uint32_t type, int32_t index) const;
+
+  // people
+  void OnProfileAsk(Session& s, std::span<const uint8_t> p);
+  void OnSaveProfile(Session& s, std::span<const uint8_t> p);
+  void OnFriends(Session& s);
+  void OnFriendChange(Session& s, std::span<const uint8_t> p, bool add);
+  void OnMemoBox(Session& s);
+  void OnMemoSend(Session& s, std::span<const uint8_t> p);
+  void OnMemoRead(Session& s, std::span<const uint8_t> p);
+  void OnMemoDelete(Session& s, std::span<const uint8_t> p);
+  void OnCatalogue(Session& s, std::span<const uint8_t> p);
+  bool SendMemo(Session& s, const std::string& to, const std::string& text);
+
+  const LobbyConfig& config_;
+  LobbyStore& store_;
+  LobbyWork& work_;
+  const LobbyCatalogue& catalogue_;
+  std::function<void(const std::string&)> log_;
+  LobbyThrottle throttle_;
+  uint64_t nextSession_ = 1;
+  uint32_t nextUserId_ = 1;
+  uint32_t nextGameId_ = 1;
+  uint32_t nextLobbyKey_ = 2;
+  std::map<uint64_t, std::unique_ptr<Session>> sessions_;
+  std::map<uint32_t, std::unique_ptr<Lobby>> lobbies_;
+  std::map<uint32_t, std::unique_ptr<Game>> games_;
+  bool stopping_ = false;
+  std::string dummyHash_;   // checked for unknown IDs so they take as long as known ones
+};

@@ -1,0 +1,228 @@
+// Lobbies, the user and lobby list walks, chat lines and chat commands.
+#include <algorithm>
+#include <utility>
+
+#include "multiplayer/net/lobby_messages.h"
+#include "servers/lobbyd/lobby_hub_state.h"
+#include "servers/lobbyd/lobby_names.h"
+
+namespace {
+
+const LobbyColour kWhisperName{80, 80, 200};
+const LobbyColour kWhisperText{120, 120, 120};
+constexpr size_t kLobbyNameMax = 63;
+
+// The first word of `text` and the rest after one blank.
+std::pair<std::string, std::string> Word(const std::string& text) {
+  size_t sp = text.find(' ');
+  if (sp == std::string::npos) return {text, ""};
+  return {text.substr(0, sp), text.substr(sp + 1)};
+}
+
+}  // namespace
+
+void LobbyHub::EnterLobby(Session& s, uint32_t key) {
+  if (s.nextLobby) key = std::exchange(s.nextLobby, 0);
+  if (s.place == Place::kLobby && s.lobbyKey == key) return Send(s, LobbyBuildEmpty(kLobbyUserListWalk));
+  if (s.place == Place::kLobby) LeaveLobby(s);
+  // Back from a room the host never started: the game leaves the list.
+  for (auto& [gid, g] : games_)
+    if (g->host == s.id && !g->started) {
+      CloseGame(gid);
+      break;
+    }
+  if (!lobbies_.count(key)) key = 1;
+  Lobby& lobby = *lobbies_[key];
+  s.lobbyKey = key;
+  s.place = Place::kLobby;
+  s.gameId = 0;
+  s.watchingGames = false;
+  LobbyUserEnteredReply entered{};
+  plat::SetFieldText(entered.name, s.account);
+  entered.userId = s.userId;
+  entered.valueA = s.valueA;
+  entered.valueB = s.valueB;
+  entered.levelMark = 0xFFFFFFFF;   // no level mark
+  std::string push = LobbyPacketBytes(entered, kLobbyUserEntered);
+  for (uint64_t m : lobby.members)
+    if (Session* other = Find(m)) Send(*other, push);
+  lobby.members.push_back(s.id);
+  Send(s, LobbyBuildEmpty(kLobbyUserListWalk));
+}
+
+void LobbyHub::LeaveLobby(Session& s) {
+  auto it = lobbies_.find(s.lobbyKey);
+  if (s.place != Place::kLobby || it == lobbies_.end()) return;
+  Lobby& lobby = *it->second;
+  std::erase(lobby.members, s.id);
+  s.place = Place::kLogin;
+  std::string push = LobbyBuildValue(kLobbyUserLeft, s.userId);
+  for (uint64_t m : lobby.members)
+    if (Session* other = Find(m)) Send(*other, push);
+  if (lobby.members.empty() && lobby.key != 1) {
+    std::string closed = LobbyBuildValue(kLobbyLobbyClosed, lobby.key);
+    lobbies_.erase(it);
+    for (auto& [id, other] : sessions_)
+      if (!other->closing && !other->account.empty() && other.get() != &s) Send(*other, closed);
+  }
+}
+
+void LobbyHub::OnUserNext(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyUserNext;
+  LOBBY_LOAD(LobbyValuePacket, r);
+  LobbyUserEntryReply e{};
+  auto it = lobbies_.find(s.lobbyKey);
+  const std::vector<uint64_t>* members = it == lobbies_.end() ? nullptr : &it->second->members;
+  Session* m = nullptr;
+  if (members && r.value < members->size()) m = Find((*members)[r.value]);
+  if (m) {
+    e.index = static_cast<int32_t>(r.value);
+    e.userId = m->userId;
+    plat::SetFieldText(e.name, m->account);
+    e.valueA = m->valueA;
+    e.valueB = m->valueB;
+    e.levelMark = 0xFFFFFFFF;
+  } else {
+    e.index = -1;
+    if (it != lobbies_.end()) plat::SetFieldText(e.name, it->second->name);
+  }
+  Send(s, LobbyPacketBytes(e, kLobbyUserEntry));
+}
+
+void LobbyHub::OnLobbyNext(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyLobbyNext;
+  LOBBY_LOAD(LobbyValuePacket, r);
+  LobbyLobbyEntryReply e{};
+  e.index = -1;
+  if (r.value < lobbies_.size()) {
+    auto it = std::next(lobbies_.begin(), r.value);
+    plat::SetFieldText(e.name, it->second->name);
+    e.users = static_cast<uint32_t>(it->second->members.size());
+    e.index = static_cast<int32_t>(r.value);
+    e.key = it->first;
+  }
+  Send(s, LobbyPacketBytes(e, kLobbyLobbyEntry));
+}
+
+void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyEnterLobby;
+  LOBBY_LOAD(LobbyEnterLobbyRequest, r);
+  auto it = lobbies_.find(uint32_t{r.key});
+  if (it == lobbies_.end()) return Send(s, LobbyBuildValue(kLobbyEnterLobbyResult, 0));
+  std::string hash = it->second->passwordHash;
+  uint32_t key = r.key;
+  if (hash.empty()) {
+    s.nextLobby = key;
+    return Send(s, LobbyBuildValue(kLobbyEnterLobbyResult, 3));
+  }
+  std::string password(plat::FieldText(r.password));
+  uint64_t sid = s.id;
+  Throttled(s, "lobby", [this, sid, key, hash, password] {
+    auto ok = std::make_shared<bool>(false);
+    work_.Run([ok, hash, password] { *ok = LobbyCheckPassword(hash, password); },
+              [this, sid, key, ok] {
+                Session* s = Resume(sid);
+                if (!s) return;
+                if (*ok && lobbies_.count(key)) {
+                  s->nextLobby = key;
+                  Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, 3));
+                } else {
+                  throttle_.Failed("addr:" + s->link->Peer(), LobbyThrottle::Clock::now());
+                  Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, *ok ? 0 : 1));
+                }
+                Pump(*s);
+              });
+  });
+}
+
+void LobbyHub::OnCreateLobby(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyCreateLobby;
+  LOBBY_LOAD(LobbyCreateLobbyRequest, r);
+  std::string name(plat::FieldText(r.name));
+  std::string password(plat::FieldText(r.password));
+  bool taken = std::any_of(lobbies_.begin(), lobbies_.end(), [&](const auto& e) { return e.second->name == name; });
+  if (name.empty() || name.size() > kLobbyNameMax || taken) return Send(s, LobbyBuildValue(kLobbyCreateLobbyResult, 0));
+  uint64_t sid = s.id;
+  auto hash = std::make_shared<std::string>();
+  s.busy = true;
+  auto made = [this, sid, name, hash] {
+    Session* s = Resume(sid);
+    if (!s) return;
+    if (std::any_of(lobbies_.begin(), lobbies_.end(), [&](const auto& e) { return e.second->name == name; })) {
+      Send(*s, LobbyBuildValue(kLobbyCreateLobbyResult, 0));
+      return Pump(*s);
+    }
+    auto lobby = std::make_unique<Lobby>();
+    lobby->key = nextLobbyKey_++;
+    lobby->name = name;
+    lobby->passwordHash = *hash;
+    LobbyLobbyCreatedReply created{};
+    plat::SetFieldText(created.name, name);
+    created.key = lobby->key;
+    s->nextLobby = lobby->key;
+    lobbies_[lobby->key] = std::move(lobby);
+    std::string push = LobbyPacketBytes(created, kLobbyLobbyCreated);
+    for (auto& [id, other] : sessions_)
+      if (!other->closing && !other->account.empty() && other->id != sid) Send(*other, push);
+    Send(*s, LobbyBuildValue(kLobbyCreateLobbyResult, 1));
+    Pump(*s);
+  };
+  if (password.empty()) return made();
+  LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
+  work_.Run([hash, password, costs] { *hash = LobbyHashPassword(password, costs); }, made);
+}
+
+void LobbyHub::OnChat(Session& s, std::span<const uint8_t> p) {
+  std::optional<LobbyChatParts> chat = LobbyReadChatRequest(p);
+  if (!chat) return Fail(s, s.offset - p.size(), "chat lengths run past the request");
+  if (!chat->text.empty() && chat->text[0] == '/') return OnCommand(s, chat->text);
+  if (s.place != Place::kLobby) return;   // rooms and games send only commands
+  // The line goes out under the account's own name, whatever the request said.
+  chat->name = s.account + "> ";
+  std::string line = LobbyBuildChatLine(*chat);
+  auto it = lobbies_.find(s.lobbyKey);
+  if (it == lobbies_.end()) return;
+  for (uint64_t m : it->second->members) {
+    Session* other = Find(m);
+    if (other && other != &s && other->place == Place::kLobby) Send(*other, line);
+  }
+}
+
+void LobbyHub::OnCommand(Session& s, const std::string& text) {
+  auto [command, rest] = Word(text);
+  if (command == "/help") return Line(s, "Commands: /w ID text, /memo ID text, /stats ID, /invite ID");
+  if (command == "/w") {
+    auto [target, message] = Word(rest);
+    Session* t = FindOnline(target);
+    if (!t) return Line(s, target + " is not online.");
+    return Send(*t, LobbyBuildChatLine({kWhisperName, s.account + "> ", kWhisperText, message}));
+  }
+  if (command == "/memo") {
+    auto [target, message] = Word(rest);
+    return Line(s, SendMemo(s, target, message) ? "Memo sent to " + target + "." : "No memo could go to " + target + ".");
+  }
+  if (command == "/stats") {
+    auto [target, ignored] = Word(rest);
+    std::optional<LobbyAccount> a = store_.FindAccount(target);
+    if (!a) return Line(s, target + ": no such user.");
+    return Line(s, a->id + ": " + std::to_string(a->wins) + " wins, " + std::to_string(a->losses) + " losses, " +
+                       std::to_string(a->draws) + " draws");
+  }
+  if (command == "/invite") {
+    auto [target, ignored] = Word(rest);
+    Session* t = FindOnline(target);
+    if (!t || t == &s) return Line(s, target + " is not online.");
+    Send(*t, LobbyBuildTextReply(kLobbyInvitation, s.account, 31));
+    return Line(s, "Invitation sent to " + t->account + ".");
+  }
+  Line(s, "Unknown command; /help lists them.");
+}
+
+void LobbyHub::OnGroupMessage(Session& s, std::span<const uint8_t> p, bool guild) {
+  uint32_t type = guild ? kLobbyGuildMessage : kLobbyFriendsMessage;
+  LOBBY_LOAD(LobbyGroupTextPacket, r);
+  if (guild) return Line(s, "You belong to no guild.");
+  std::string line = LobbyBuildChatLine({kWhisperName, s.account + "> ", kWhisperText, std::string(plat::FieldText(r.text))});
+  for (const std::string& f : store_.Friends(s.account))
+    if (Session* t = FindOnline(f)) Send(*t, line);
+}

@@ -1,0 +1,141 @@
+// Logging in, creating an account and changing a password: the hash work
+// runs on a worker, after the throttles' delays.
+#include <memory>
+
+#include "multiplayer/net/lobby_messages.h"
+#include "servers/lobbyd/lobby_hub_state.h"
+#include "servers/lobbyd/lobby_names.h"
+
+namespace {
+
+struct HashOutcome {
+  bool ok = false;
+  std::string newHash;   // a fresh hash to store, when one was made
+};
+
+}  // namespace
+
+LobbyHub::Session* LobbyHub::Resume(uint64_t id) {
+  auto it = sessions_.find(id);
+  if (it == sessions_.end()) return nullptr;
+  Session* s = it->second.get();
+  s->busy = false;
+  if (s->closing) {
+    if (!s->pumping) sessions_.erase(it);
+    return nullptr;
+  }
+  return s;
+}
+
+void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account, bool ok,
+                                uint32_t resultType, const std::function<bool(Session&)>& store) {
+  Session* s = Resume(sid);
+  if (!s) return;
+  auto now = LobbyThrottle::Clock::now();
+  if (!account || !ok) {
+    throttle_.Failed("addr:" + s->link->Peer(), now);
+    throttle_.Failed("id:" + id, now);
+    Send(*s, LobbyBuildValue(resultType, kLobbyLoginRefused));
+  } else if (FindOnline(account->id)) {
+    Send(*s, LobbyBuildValue(resultType, kLobbyLoginAlreadyOnline));
+  } else if (!store(*s)) {
+    Send(*s, LobbyBuildValue(resultType, kLobbyLoginServerError));
+  } else {
+    throttle_.Succeeded("addr:" + s->link->Peer());
+    throttle_.Succeeded("id:" + id);
+    LoggedIn(*s, *account, resultType);
+  }
+  Pump(*s);
+}
+
+void LobbyHub::OnLogin(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyLogin;
+  LOBBY_LOAD(LobbyLoginRequest, r);
+  if (!s.versionAccepted) return Send(s, LobbyBuildValue(kLobbyLoginResult, kLobbyLoginVersion));
+  std::string id(plat::FieldText(r.id)), password(plat::FieldText(r.password));
+  uint64_t sid = s.id;
+  LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
+  Throttled(s, id, [this, sid, id, password, costs] {
+    std::optional<LobbyAccount> account = store_.FindAccount(id);
+    std::string hash = account ? account->passwordHash : dummyHash_;
+    auto out = std::make_shared<HashOutcome>();
+    work_.Run(
+        [out, hash, password, costs] {
+          out->ok = LobbyCheckPassword(hash, password);
+          if (out->ok && LobbyHashNeedsRenewal(hash, costs)) out->newHash = LobbyHashPassword(password, costs);
+        },
+        [this, sid, id, account, out] {
+          AfterCredentials(sid, id, account, out->ok, kLobbyLoginResult, [&](Session&) {
+            if (!out->newHash.empty()) store_.SetPasswordHash(account->id, out->newHash);
+            return true;
+          });
+        });
+  });
+}
+
+void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyCreateAccount;
+  LOBBY_LOAD(LobbyCreateAccountRequest, r);
+  auto refuse = [&](uint32_t code) { Send(s, LobbyBuildValue(kLobbyAccountResult, code)); };
+  if (!s.versionAccepted) return refuse(kLobbyLoginVersion);
+  LobbyAccount a;
+  a.id = std::string(plat::FieldText(r.id));
+  std::string password(plat::FieldText(r.password));
+  if (!LobbyValidId(a.id)) return refuse(kLobbyLoginBadId);
+  if (!LobbyValidPassword(password)) return refuse(kLobbyLoginBadPassword);
+  // The starting avatar's stats come from the catalogue, never from the request.
+  const LobbyUnitOffer* unit = catalogue_.Unit(r.unitType);
+  if (!unit) return refuse(kLobbyLoginServerError);
+  a.fourthText = std::string(r.fourthText, sizeof r.fourthText);
+  a.fourthText = a.fourthText.substr(0, a.fourthText.find('\0'));
+  a.location = r.location;
+  a.birthYear = r.birthYear;
+  a.sex = r.sex;
+  a.startUnit = r.unitType;
+  a.avatar = LobbyStartingAvatar(*unit, catalogue_);
+  uint64_t sid = s.id;
+  LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
+  Throttled(s, a.id, [this, sid, a, password, costs] {
+    auto out = std::make_shared<HashOutcome>();
+    work_.Run([out, password, costs] { out->newHash = LobbyHashPassword(password, costs); },
+              [this, sid, a, out]() mutable {
+                Session* s = Resume(sid);
+                if (!s) return;
+                a.passwordHash = out->newHash;
+                LobbyStore::Created c = a.passwordHash.empty() ? LobbyStore::Created::kFailed : store_.CreateAccount(a);
+                if (c == LobbyStore::Created::kOk) {
+                  LoggedIn(*s, a, kLobbyAccountResult);
+                } else {
+                  throttle_.Failed("addr:" + s->link->Peer(), LobbyThrottle::Clock::now());
+                  Send(*s, LobbyBuildValue(kLobbyAccountResult,
+                                           c == LobbyStore::Created::kTaken ? kLobbyLoginTaken : kLobbyLoginServerError));
+                }
+                Pump(*s);
+              });
+  });
+}
+
+void LobbyHub::OnChangePassword(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyChangePassword;
+  LOBBY_LOAD(LobbyChangePasswordRequest, r);
+  if (!s.versionAccepted) return Send(s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginVersion));
+  std::string id(plat::FieldText(r.id)), current(plat::FieldText(r.current)), next(plat::FieldText(r.next));
+  if (!LobbyValidPassword(next)) return Send(s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginBadPassword));
+  uint64_t sid = s.id;
+  LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
+  Throttled(s, id, [this, sid, id, current, next, costs] {
+    std::optional<LobbyAccount> account = store_.FindAccount(id);
+    std::string hash = account ? account->passwordHash : dummyHash_;
+    auto out = std::make_shared<HashOutcome>();
+    work_.Run(
+        [out, hash, current, next, costs] {
+          out->ok = LobbyCheckPassword(hash, current);
+          if (out->ok) out->newHash = LobbyHashPassword(next, costs);
+        },
+        [this, sid, id, account, out] {
+          AfterCredentials(sid, id, account, out->ok, kLobbyChangePasswordResult, [&](Session&) {
+            return !out->newHash.empty() && store_.SetPasswordHash(account->id, out->newHash);
+          });
+        });
+  });
+}

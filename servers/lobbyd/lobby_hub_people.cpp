@@ -1,0 +1,132 @@
+// Profiles, friends, memos and the avatar catalogues. Each acts on the
+// logged-in account's own data only.
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "multiplayer/net/lobby_messages.h"
+#include "servers/lobbyd/lobby_hub_state.h"
+#include "servers/lobbyd/lobby_names.h"
+
+namespace {
+
+constexpr size_t kIntroductionMax = 249;
+constexpr size_t kMemoMax = 254;
+
+std::string Today() {
+  std::time_t now = std::time(nullptr);
+  std::tm t{};
+  gmtime_r(&now, &t);
+  char text[20];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &t);
+  return text;
+}
+
+}  // namespace
+
+void LobbyHub::OnProfileAsk(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyProfileAsk;
+  LOBBY_LOAD(LobbyNamePacket, r);
+  std::optional<LobbyAccount> a = store_.FindAccount(plat::FieldText(r.name));
+  if (!a) return Line(s, std::string(plat::FieldText(r.name)) + ": no such user.");
+  LobbyProfileReply out{};
+  plat::SetFieldText(out.name, a->id);
+  out.birthYear = a->birthYear;
+  out.sex = a->sex;
+  out.location = a->location;
+  plat::SetFieldText(out.introduction, a->introduction.substr(0, kIntroductionMax));
+  out.countsA1[0] = static_cast<int32_t>(a->wins);
+  out.countsA1[1] = static_cast<int32_t>(a->losses);
+  out.countsA1[2] = static_cast<int32_t>(a->draws);
+  out.rank1 = -1;
+  out.rank2 = -1;
+  LobbyAvatarInfo info{};
+  for (auto& avatar : info.avatars) avatar.unitType = -1;
+  plat::LoadRecord(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(a->avatar.data()), a->avatar.size()), info);
+  for (int i = 0; i < 8; ++i) {
+    LobbyAvatarItem item = plat::LoadRecordAt<LobbyAvatarItem>(reinterpret_cast<const uint8_t*>(&info) + i * sizeof(LobbyAvatarItem));
+    int32_t unitType = item.unitType, level = item.level;
+    std::memcpy(reinterpret_cast<uint8_t*>(&out) + offsetof(LobbyProfileReply, avatarTypes) + 4 * i, &unitType, 4);
+    std::memcpy(reinterpret_cast<uint8_t*>(&out) + offsetof(LobbyProfileReply, avatarLevels) + 4 * i, &level, 4);
+  }
+  Send(s, LobbyPacketBytes(out, kLobbyProfile));
+}
+
+void LobbyHub::OnSaveProfile(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbySaveProfile;
+  LOBBY_LOAD(LobbySaveProfileRequest, r);
+  // Whatever name the request carries, only the own profile changes.
+  std::string intro(plat::FieldText(r.introduction));
+  store_.SaveProfile(s.account, r.birthYear, r.sex, r.location, intro.substr(0, kIntroductionMax));
+}
+
+void LobbyHub::OnFriends(Session& s) {
+  std::vector<LobbyPersonEntry> people;
+  for (const std::string& f : store_.Friends(s.account)) {
+    LobbyPersonEntry e{f, 0, ""};
+    if (Session* t = FindOnline(f)) {
+      auto lobby = lobbies_.find(t->lobbyKey);
+      e.state = t->place == Place::kLobby ? 1 : 2;
+      if (t->place == Place::kLobby && lobby != lobbies_.end()) e.place = lobby->second->name;
+      auto game = games_.find(t->gameId);
+      if (t->place != Place::kLobby && game != games_.end()) e.place = game->second->name;
+    }
+    people.push_back(e);
+  }
+  Send(s, LobbyBuildPeople(kLobbyFriendsReply, static_cast<int32_t>(people.size()), people));
+}
+
+void LobbyHub::OnFriendChange(Session& s, std::span<const uint8_t> p, bool add) {
+  uint32_t type = add ? kLobbyFriendAdd : kLobbyFriendRemove;
+  LOBBY_LOAD(LobbyNamePacket, r);
+  std::string other(plat::FieldText(r.name));
+  bool ok = add ? !LobbySameId(s.account, other) && store_.AddFriend(s.account, other) : store_.RemoveFriend(s.account, other);
+  Send(s, LobbyBuildValue(add ? kLobbyFriendAddResult : kLobbyFriendRemoveResult, ok ? 0 : 1));
+}
+
+void LobbyHub::OnMemoBox(Session& s) {
+  std::vector<LobbyMemoEntry> memos;
+  for (const LobbyStoredMemo& m : store_.Memos(s.account)) memos.push_back({m.id, m.sender, m.date, m.read ? 1u : 0u});
+  std::vector<std::string> friends = store_.Friends(s.account);
+  Send(s, LobbyBuildMemoBox(memos, friends, {}));
+}
+
+bool LobbyHub::SendMemo(Session& s, const std::string& to, const std::string& text) {
+  if (to.empty() || text.empty()) return false;
+  return store_.AddMemo(to, s.account, Today(), text.substr(0, kMemoMax)).has_value();
+}
+
+void LobbyHub::OnMemoSend(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyMemoSend;
+  LOBBY_LOAD(LobbyMemoSendRequest, r);
+  SendMemo(s, std::string(plat::FieldText(r.recipient)), std::string(plat::FieldText(r.text)));
+}
+
+void LobbyHub::OnMemoRead(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyMemoRead;
+  LOBBY_LOAD(LobbyValuePacket, r);
+  std::optional<std::string> text = store_.ReadMemo(s.account, r.value);
+  if (text) Send(s, LobbyBuildTextReply(kLobbyMemoText, *text, kMemoMax));
+}
+
+void LobbyHub::OnMemoDelete(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyMemoDelete;
+  LOBBY_LOAD(LobbyValuePacket, r);
+  store_.DeleteMemo(s.account, r.value);
+}
+
+void LobbyHub::OnCatalogue(Session& s, std::span<const uint8_t> p) {
+  uint32_t type = kLobbyCatalogueAsk;
+  LOBBY_LOAD(LobbyCatalogueRequest, r);
+  if (r.unitVersion != catalogue_.unitVersion) {
+    std::vector<int32_t> values;
+    for (const LobbyUnitOffer& u : catalogue_.units)
+      values.insert(values.end(), {u.unitType, u.price, u.maxHitPoints, u.maxMana, u.attack, u.defence});
+    Send(s, LobbyBuildCatalogue(kLobbyUnitCatalogue, catalogue_.unitVersion, values, 6));
+  }
+  if (r.itemVersion != catalogue_.itemVersion) {
+    std::vector<int32_t> values;
+    for (size_t i = 0; i < catalogue_.itemPrice.size(); ++i) values.insert(values.end(), {catalogue_.itemOnSale[i], catalogue_.itemPrice[i]});
+    Send(s, LobbyBuildCatalogue(kLobbyItemCatalogue, catalogue_.itemVersion, values, 2));
+  }
+}

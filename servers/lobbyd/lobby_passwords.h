@@ -1,0 +1,47 @@
+// Account and lobby passwords: argon2id hashes (libsodium) made and checked
+// off the I/O thread, and the growing delays after failed attempts.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct LobbyHashCosts {
+  uint64_t ops = 0;      // 0: libsodium's interactive limit
+  uint64_t memory = 0;
+};
+
+bool LobbyPasswordsInit();   // libsodium's start; false when it cannot run
+std::string LobbyHashPassword(std::string_view password, LobbyHashCosts costs);   // "" on failure
+bool LobbyCheckPassword(const std::string& hash, std::string_view password);      // constant time
+bool LobbyHashNeedsRenewal(const std::string& hash, LobbyHashCosts costs);
+
+// Where slow work runs: `job` on a worker, then `done` back on the thread that
+// owns the lobby's state; `After` calls `fn` there after a delay.
+class LobbyWork {
+ public:
+  virtual ~LobbyWork() = default;
+  virtual void Run(std::function<void()> job, std::function<void()> done) = 0;
+  virtual void After(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
+};
+
+// Failed attempts per key (an address, an account): each failure doubles the
+// wait before the next attempt is checked, up to a ceiling; a success clears
+// it. Nobody is locked out.
+class LobbyThrottle {
+ public:
+  using Clock = std::chrono::steady_clock;
+  std::chrono::milliseconds Delay(const std::string& key, Clock::time_point now) const;
+  void Failed(const std::string& key, Clock::time_point now);
+  void Succeeded(const std::string& key) { entries_.erase(key); }
+
+ private:
+  struct Entry {
+    uint32_t failures = 0;
+    Clock::time_point last;
+  };
+  std::map<std::string, Entry> entries_;
+};

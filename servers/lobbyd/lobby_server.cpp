@@ -1,0 +1,312 @@
+#include "servers/lobbyd/lobby_server.h"
+
+#include <asio.hpp>
+
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "multiplayer/net/lobby_update.h"
+#include "servers/lobbyd/lobby_hub.h"
+
+namespace {
+
+using asio::ip::tcp;
+using asio::ip::udp;
+
+// Password work on a pool; results come back on the I/O thread.
+class PoolWork final : public LobbyWork {
+ public:
+  PoolWork(asio::io_context& io, uint32_t threads) : io_(io), pool_(threads) {}
+  void Run(std::function<void()> job, std::function<void()> done) override {
+    asio::post(pool_, [this, job = std::move(job), done = std::move(done)]() mutable {
+      job();
+      asio::post(io_, std::move(done));
+    });
+  }
+  void After(std::chrono::milliseconds delay, std::function<void()> fn) override {
+    auto timer = std::make_shared<asio::steady_timer>(io_, delay);
+    timer->async_wait([timer, fn = std::move(fn)](const asio::error_code&) { fn(); });
+  }
+  void Join() { pool_.join(); }
+
+ private:
+  asio::io_context& io_;
+  asio::thread_pool pool_;
+};
+
+std::string Text(const tcp::endpoint& e) { return e.address().to_string() + ":" + std::to_string(e.port()); }
+
+LobbyAddressRecord Record(const asio::ip::address& address, uint16_t port) {
+  return LobbyAddressMake(address.is_v4() ? address.to_v4().to_uint() : 0, port);
+}
+
+}  // namespace
+
+struct LobbyServer::Impl {
+  // One lobby connection: reads feed the hub in order; writes go out in order
+  // and a close waits for them.
+  struct Connection : LobbyLink, std::enable_shared_from_this<Connection> {
+    Connection(Impl& server, tcp::socket socket) : server(server), socket(std::move(socket)) {
+      asio::error_code ec;
+      remote = this->socket.remote_endpoint(ec);
+    }
+    void Begin() {
+      id = server.hub.Open(this);
+      Read();
+    }
+    void Read() {
+      auto self = shared_from_this();
+      socket.async_read_some(asio::buffer(buffer), [self](const asio::error_code& ec, size_t n) {
+        if (ec) return self->End();
+        self->server.hub.Receive(self->id, {self->buffer.data(), n});
+        if (!self->closing) self->Read();
+      });
+    }
+    // Replies to the requests of one read leave in one write.
+    void Send(std::string bytes) override {
+      if (closing || !socket.is_open()) return;
+      pending += bytes;
+      if (writing || scheduled) return;
+      scheduled = true;
+      asio::post(socket.get_executor(), [self = shared_from_this()] {
+        self->scheduled = false;
+        self->Write();
+      });
+    }
+    void Write() {
+      if (writing) return;
+      if (pending.empty()) {
+        if (closing) Shut();
+        return;
+      }
+      inflight.swap(pending);
+      pending.clear();
+      writing = true;
+      auto self = shared_from_this();
+      asio::async_write(socket, asio::buffer(inflight), [self](const asio::error_code& ec, size_t) {
+        self->writing = false;
+        if (ec) return self->End();
+        self->Write();
+      });
+    }
+    void Close() override {
+      if (closing) return;
+      closing = true;
+      if (!writing && !scheduled) Write();
+    }
+    void Shut() {
+      asio::error_code ec;
+      socket.shutdown(tcp::socket::shutdown_both, ec);
+      socket.close(ec);
+      End();
+    }
+    void End() {
+      if (ended) return;
+      ended = true;
+      asio::error_code ec;
+      socket.close(ec);
+      server.hub.Closed(id);
+      server.Forget(remote.address().to_string());
+      server.connections.erase(shared_from_this());
+    }
+    LobbyAddressRecord Observed() const override { return Record(remote.address(), remote.port()); }
+    std::string Peer() const override { return Text(remote); }
+
+    Impl& server;
+    tcp::socket socket;
+    tcp::endpoint remote;
+    uint64_t id = 0;
+    std::array<uint8_t, 16384> buffer{};
+    std::string pending, inflight;
+    bool writing = false, scheduled = false, closing = false, ended = false;
+  };
+
+  // One update download: request, begin, chunks paced by acknowledgements,
+  // the end packet; then it waits for the game to close.
+  struct Download : std::enable_shared_from_this<Download> {
+    Download(Impl& server, tcp::socket socket) : server(server), socket(std::move(socket)) {}
+    void Begin() {
+      auto self = shared_from_this();
+      asio::async_read(socket, asio::buffer(request), [self](const asio::error_code& ec, size_t) {
+        if (ec) return self->End();
+        if (!LobbyIsUpdateRequest(self->request)) return self->Fail("not an update request");
+        self->Send(LobbyUpdateBeginPacket(static_cast<uint32_t>(self->server.updateFile.size())));
+        self->ReadAck();
+      });
+    }
+    void ReadAck() {
+      auto self = shared_from_this();
+      asio::async_read(socket, asio::buffer(ack), [self](const asio::error_code& ec, size_t) {
+        if (ec) return self->End();
+        std::optional<uint32_t> count = LobbyReadUpdateAck(self->ack);
+        if (!count || *count != self->sent) return self->Fail("wrong acknowledgement");
+        const std::string& file = self->server.updateFile;
+        if (self->finished) return self->ReadAck();   // the game closes when it likes
+        if (self->sent == file.size()) {
+          self->finished = true;
+          self->Send(LobbyUpdateEndPacket());
+        } else {
+          size_t n = std::min<size_t>(file.size() - self->sent, kLobbyUpdateChunkMax);
+          self->Send(LobbyUpdateChunkPacket(std::string_view(file).substr(self->sent, n)));
+          self->sent += static_cast<uint32_t>(n);
+        }
+        self->ReadAck();
+      });
+    }
+    void Send(std::string bytes) {
+      auto self = shared_from_this();
+      auto data = std::make_shared<std::string>(std::move(bytes));
+      asio::async_write(socket, asio::buffer(*data), [self, data](const asio::error_code&, size_t) {});
+    }
+    void Fail(const char* reason) {
+      server.log("update " + Text(remote()) + ": " + reason + "; closing");
+      End();
+    }
+    tcp::endpoint remote() const {
+      asio::error_code ec;
+      return socket.remote_endpoint(ec);
+    }
+    void End() {
+      asio::error_code ec;
+      socket.close(ec);
+      server.downloads.erase(shared_from_this());
+    }
+
+    Impl& server;
+    tcp::socket socket;
+    std::array<uint8_t, kLobbyUpdateRequestBytes> request{};
+    std::array<uint8_t, 12> ack{};
+    uint32_t sent = 0;
+    bool finished = false;
+  };
+
+  Impl(asio::io_context& io, const LobbyConfig& config, LobbyStore& store, const LobbyCatalogue& catalogue,
+       std::function<void(const std::string&)> log)
+      : io(io), config(config), log(std::move(log)), work(io, config.hashThreads),
+        hub(config, store, work, catalogue, this->log), lobby(io), update(io), address(io) {}
+
+  void Forget(const std::string& address) {
+    auto it = perAddress.find(address);
+    if (it != perAddress.end() && --it->second == 0) perAddress.erase(it);
+  }
+
+  void AcceptLobby() {
+    lobby.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
+      if (ec) return;
+      asio::error_code e2;
+      std::string from = socket.remote_endpoint(e2).address().to_string();
+      if (perAddress[from] >= config.connectionsPerAddress) {
+        log(from + ": too many connections from this address; refused");
+        socket.close(e2);
+      } else {
+        ++perAddress[from];
+        socket.set_option(tcp::no_delay(true), e2);
+        auto c = std::make_shared<Connection>(*this, std::move(socket));
+        connections.insert(c);
+        c->Begin();
+      }
+      AcceptLobby();
+    });
+  }
+
+  void AcceptUpdate() {
+    update.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
+      if (ec) return;
+      auto d = std::make_shared<Download>(*this, std::move(socket));
+      downloads.insert(d);
+      d->Begin();
+      AcceptUpdate();
+    });
+  }
+
+  void ReceiveAddress() {
+    address.async_receive_from(asio::buffer(datagram), from, [this](const asio::error_code& ec, size_t n) {
+      if (ec == asio::error::operation_aborted) return;
+      if (!ec) {
+        // Only a well-formed query is answered, to where it came from.
+        if (LobbyReadAddressDatagram({datagram.data(), n}, true)) {
+          auto answer = std::make_shared<std::string>(LobbyAddressDatagram(Record(from.address(), from.port())));
+          address.async_send_to(asio::buffer(*answer), from, [answer](const asio::error_code&, size_t) {});
+        }
+      }
+      ReceiveAddress();
+    });
+  }
+
+  asio::io_context& io;
+  const LobbyConfig& config;
+  std::function<void(const std::string&)> log;
+  PoolWork work;
+  LobbyHub hub;
+  tcp::acceptor lobby, update;
+  udp::socket address;
+  udp::endpoint from;
+  std::array<uint8_t, 64> datagram{};
+  std::string updateFile;
+  std::map<std::string, uint32_t> perAddress;
+  std::set<std::shared_ptr<Connection>> connections;
+  std::set<std::shared_ptr<Download>> downloads;
+};
+
+LobbyServer::LobbyServer(asio::io_context& io, const LobbyConfig& config, LobbyStore& store,
+                         const LobbyCatalogue& catalogue, std::function<void(const std::string&)> log)
+    : impl_(std::make_unique<Impl>(io, config, store, catalogue, std::move(log))) {}
+
+LobbyServer::~LobbyServer() = default;
+
+bool LobbyServer::Start(std::string* error) {
+  Impl& m = *impl_;
+  if (!m.config.updateFile.empty()) {
+    std::ifstream in(m.config.updateFile, std::ios::binary);
+    if (!in) {
+      *error = m.config.updateFile + ": cannot be read";
+      return false;
+    }
+    m.updateFile.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  asio::error_code ec;
+  auto address = asio::ip::make_address(m.config.bind, ec);
+  if (ec) {
+    *error = "bind address \"" + m.config.bind + "\": " + ec.message();
+    return false;
+  }
+  auto open = [&](tcp::acceptor& a, uint16_t port, const char* role) {
+    tcp::endpoint e(address, port);
+    a.open(e.protocol(), ec);
+    if (!ec) a.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) a.bind(e, ec);
+    if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) *error = std::string(role) + " port " + std::to_string(port) + ": " + ec.message();
+    return !ec;
+  };
+  if (!open(m.lobby, m.config.lobbyPort, "lobby") || !open(m.update, m.config.updatePort, "update")) return false;
+  m.address.open(udp::v4(), ec);
+  if (!ec) m.address.bind(udp::endpoint(address, m.config.addressPort), ec);
+  if (ec) {
+    *error = "address port " + std::to_string(m.config.addressPort) + ": " + ec.message();
+    return false;
+  }
+  m.AcceptLobby();
+  m.AcceptUpdate();
+  m.ReceiveAddress();
+  return true;
+}
+
+uint16_t LobbyServer::LobbyPort() const { return impl_->lobby.local_endpoint().port(); }
+uint16_t LobbyServer::AddressPort() const { return impl_->address.local_endpoint().port(); }
+uint16_t LobbyServer::UpdatePort() const { return impl_->update.local_endpoint().port(); }
+
+void LobbyServer::Stop(const std::string& notice) {
+  Impl& m = *impl_;
+  asio::error_code ec;
+  m.lobby.close(ec);
+  m.update.close(ec);
+  m.address.close(ec);
+  m.hub.Shutdown(notice);
+  for (auto d : std::set<std::shared_ptr<Impl::Download>>(m.downloads)) d->End();
+}
+
+void LobbyServer::Join() { impl_->work.Join(); }

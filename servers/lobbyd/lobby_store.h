@@ -1,0 +1,66 @@
+// What lobbyd keeps between runs: accounts with their profile and avatar
+// record, friends and memos. Every call is one transaction; texts are CP949
+// bytes as the game sends them; IDs compare without regard to ASCII case.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LobbyAccount {
+  std::string id;
+  std::string passwordHash;
+  std::string fourthText;
+  int32_t location = 0, birthYear = 0, sex = 0, startUnit = 0;
+  std::string country;
+  std::string introduction;
+  std::string avatar;   // the 1012-byte avatar record
+  uint32_t wins = 0, losses = 0, draws = 0;
+};
+
+struct LobbyStoredMemo {
+  uint32_t id = 0;
+  std::string sender;
+  std::string date;
+  bool read = false;
+};
+
+class LobbyStore {
+ public:
+  virtual ~LobbyStore() = default;
+
+  enum class Created { kOk, kTaken, kFailed };
+  virtual Created CreateAccount(const LobbyAccount& account) = 0;
+  virtual std::optional<LobbyAccount> FindAccount(std::string_view id) = 0;
+  virtual bool SetPasswordHash(std::string_view id, std::string_view hash) = 0;
+  virtual bool SetCountry(std::string_view id, std::string_view country) = 0;
+  virtual bool SaveProfile(std::string_view id, int32_t birthYear, int32_t sex, int32_t location,
+                           std::string_view introduction) = 0;
+  virtual bool SaveAvatar(std::string_view id, std::string_view avatar) = 0;
+  // outcome 0 win, 1 loss, 2 draw.
+  virtual bool AddResult(std::string_view id, uint32_t outcome) = 0;
+
+  // Friends by the names their accounts carry.
+  virtual bool AddFriend(std::string_view owner, std::string_view other) = 0;
+  virtual bool RemoveFriend(std::string_view owner, std::string_view other) = 0;
+  virtual std::vector<std::string> Friends(std::string_view owner) = 0;
+
+  // Memos; an id is never 0xFFFFFFFF, which the game reads as "none".
+  virtual std::optional<uint32_t> AddMemo(std::string_view recipient, std::string_view sender, std::string_view date,
+                                          std::string_view text) = 0;
+  virtual std::vector<LobbyStoredMemo> Memos(std::string_view recipient) = 0;
+  // The text of the recipient's own memo, marked read.
+  virtual std::optional<std::string> ReadMemo(std::string_view recipient, uint32_t id) = 0;
+  virtual bool DeleteMemo(std::string_view recipient, uint32_t id) = 0;
+};
+
+// Opens (and creates or migrates) an SQLite store; ":memory:" keeps it in
+// memory. A file already opened by another process is refused, saying so.
+std::unique_ptr<LobbyStore> LobbyOpenSqliteStore(const std::string& path, std::string* error);
+
+// Connects to a PostgreSQL database (a libpq connection string) and creates
+// or migrates its tables; processes sharing the database migrate one at a time.
+std::unique_ptr<LobbyStore> LobbyOpenPostgresStore(const std::string& conninfo, std::string* error);

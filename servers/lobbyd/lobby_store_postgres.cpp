@@ -1,0 +1,218 @@
+// The PostgreSQL store: several lobbyd processes may share one database.
+// Every statement is parameterised. IDs and other texts are CP949 bytes, kept
+// as such; IDs are keyed by their ASCII-lowered form, so no locale folds the
+// other bytes.
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "servers/lobbyd/lobby_store.h"
+
+namespace {
+
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+const char* const kMigrations[] = {
+    "CREATE TABLE accounts (key BYTEA PRIMARY KEY, id BYTEA NOT NULL, hash TEXT NOT NULL, fourth BYTEA,"
+    " location INTEGER, birth_year INTEGER, sex INTEGER, start_unit INTEGER, country BYTEA DEFAULT '',"
+    " introduction BYTEA DEFAULT '', avatar BYTEA NOT NULL, wins BIGINT DEFAULT 0, losses BIGINT DEFAULT 0,"
+    " draws BIGINT DEFAULT 0);"
+    "CREATE TABLE friends (owner BYTEA NOT NULL, other BYTEA NOT NULL REFERENCES accounts (key), PRIMARY KEY (owner, other));"
+    "CREATE TABLE memos (id BIGSERIAL PRIMARY KEY, recipient BYTEA NOT NULL REFERENCES accounts (key),"
+    " sender BYTEA NOT NULL, date BYTEA NOT NULL, body BYTEA NOT NULL, read BOOLEAN DEFAULT FALSE);"
+    "CREATE INDEX memos_recipient ON memos (recipient);",
+};
+
+// One parameter: text, or bytes sent as binary.
+struct Param {
+  std::string value;
+  bool binary = false;
+};
+Param T(std::string_view v) { return {std::string(v), false}; }
+Param B(std::string_view v) { return {std::string(v), true}; }
+Param I(int64_t v) { return {std::to_string(v), false}; }
+
+class Result {
+ public:
+  explicit Result(PGresult* r) : r_(r) {}
+  ~Result() { PQclear(r_); }
+  Result(const Result&) = delete;
+  bool ok() const {
+    auto s = PQresultStatus(r_);
+    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+  }
+  int rows() const { return ok() ? PQntuples(r_) : 0; }
+  int changed() const { return ok() ? std::atoi(PQcmdTuples(r_)) : 0; }
+  std::string Text(int row, int col) const { return PQgetvalue(r_, row, col); }
+  int64_t Int(int row, int col) const { return std::strtoll(PQgetvalue(r_, row, col), nullptr, 10); }
+  std::string Bytes(int row, int col) const {
+    size_t n = 0;
+    unsigned char* p = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r_, row, col)), &n);
+    std::string out(reinterpret_cast<char*>(p), n);
+    PQfreemem(p);
+    return out;
+  }
+  std::string sqlState() const {
+    const char* s = PQresultErrorField(r_, PG_DIAG_SQLSTATE);
+    return s ? s : "";
+  }
+
+ private:
+  PGresult* r_;
+};
+
+class PostgresStore final : public LobbyStore {
+ public:
+  explicit PostgresStore(PGconn* c) : c_(c) {}
+  ~PostgresStore() override { PQfinish(c_); }
+
+  bool Migrate(std::string* error) {
+    Result lock(Exec("SELECT pg_advisory_lock(7340)", {}));
+    Result made(Exec("CREATE TABLE IF NOT EXISTS lobbyd_schema (version INTEGER NOT NULL)", {}));
+    Result v(Exec("SELECT version FROM lobbyd_schema", {}));
+    int version = v.rows() ? static_cast<int>(v.Int(0, 0)) : 0;
+    bool ok = made.ok() && v.ok();
+    for (int i = version; ok && i < static_cast<int>(std::size(kMigrations)); ++i) {
+      std::string sql = std::string("BEGIN;") + kMigrations[i] + "DELETE FROM lobbyd_schema; INSERT INTO lobbyd_schema VALUES (" +
+                        std::to_string(i + 1) + "); COMMIT;";
+      Result r(PQexec(c_, sql.c_str()));
+      if (!r.ok()) {
+        *error = std::string("schema step ") + std::to_string(i + 1) + ": " + PQerrorMessage(c_);
+        Result rollback(PQexec(c_, "ROLLBACK"));
+        ok = false;
+      }
+    }
+    Result unlock(Exec("SELECT pg_advisory_unlock(7340)", {}));
+    return ok;
+  }
+
+  Created CreateAccount(const LobbyAccount& a) override {
+    Result r(Exec("INSERT INTO accounts (key, id, hash, fourth, location, birth_year, sex, start_unit, avatar)"
+                  " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+                  {B(AsciiLower(a.id)), B(a.id), T(a.passwordHash), B(a.fourthText), I(a.location), I(a.birthYear),
+                   I(a.sex), I(a.startUnit), B(a.avatar)}));
+    if (r.ok()) return Created::kOk;
+    return r.sqlState() == "23505" ? Created::kTaken : Created::kFailed;
+  }
+
+  std::optional<LobbyAccount> FindAccount(std::string_view id) override {
+    Result r(Exec("SELECT id, hash, fourth, location, birth_year, sex, start_unit, country, introduction, avatar,"
+                  " wins, losses, draws FROM accounts WHERE key = $1",
+                  {B(AsciiLower(id))}));
+    if (r.rows() != 1) return std::nullopt;
+    LobbyAccount a;
+    a.id = r.Bytes(0, 0);
+    a.passwordHash = r.Text(0, 1);
+    a.fourthText = r.Bytes(0, 2);
+    a.location = static_cast<int32_t>(r.Int(0, 3));
+    a.birthYear = static_cast<int32_t>(r.Int(0, 4));
+    a.sex = static_cast<int32_t>(r.Int(0, 5));
+    a.startUnit = static_cast<int32_t>(r.Int(0, 6));
+    a.country = r.Bytes(0, 7);
+    a.introduction = r.Bytes(0, 8);
+    a.avatar = r.Bytes(0, 9);
+    a.wins = static_cast<uint32_t>(r.Int(0, 10));
+    a.losses = static_cast<uint32_t>(r.Int(0, 11));
+    a.draws = static_cast<uint32_t>(r.Int(0, 12));
+    return a;
+  }
+
+  bool SetPasswordHash(std::string_view id, std::string_view hash) override {
+    return Changed("UPDATE accounts SET hash = $1 WHERE key = $2", {T(hash), B(AsciiLower(id))});
+  }
+  bool SetCountry(std::string_view id, std::string_view country) override {
+    return Changed("UPDATE accounts SET country = $1 WHERE key = $2", {B(country), B(AsciiLower(id))});
+  }
+  bool SaveProfile(std::string_view id, int32_t year, int32_t sex, int32_t location, std::string_view intro) override {
+    return Changed("UPDATE accounts SET birth_year = $1, sex = $2, location = $3, introduction = $4 WHERE key = $5",
+                   {I(year), I(sex), I(location), B(intro), B(AsciiLower(id))});
+  }
+  bool SaveAvatar(std::string_view id, std::string_view avatar) override {
+    return Changed("UPDATE accounts SET avatar = $1 WHERE key = $2", {B(avatar), B(AsciiLower(id))});
+  }
+  bool AddResult(std::string_view id, uint32_t outcome) override {
+    static const char* const kSql[] = {"UPDATE accounts SET wins = wins + 1 WHERE key = $1",
+                                       "UPDATE accounts SET losses = losses + 1 WHERE key = $1",
+                                       "UPDATE accounts SET draws = draws + 1 WHERE key = $1"};
+    return outcome <= 2 && Changed(kSql[outcome], {B(AsciiLower(id))});
+  }
+
+  bool AddFriend(std::string_view owner, std::string_view other) override {
+    return Changed("INSERT INTO friends (owner, other) SELECT $1, key FROM accounts WHERE key = $2 ON CONFLICT DO NOTHING",
+                   {B(AsciiLower(owner)), B(AsciiLower(other))});
+  }
+  bool RemoveFriend(std::string_view owner, std::string_view other) override {
+    return Changed("DELETE FROM friends WHERE owner = $1 AND other = $2", {B(AsciiLower(owner)), B(AsciiLower(other))});
+  }
+  std::vector<std::string> Friends(std::string_view owner) override {
+    Result r(Exec("SELECT a.id FROM friends f JOIN accounts a ON a.key = f.other WHERE f.owner = $1 ORDER BY f.other",
+                  {B(AsciiLower(owner))}));
+    std::vector<std::string> out;
+    for (int i = 0; i < r.rows(); ++i) out.push_back(r.Bytes(i, 0));
+    return out;
+  }
+
+  std::optional<uint32_t> AddMemo(std::string_view recipient, std::string_view sender, std::string_view date,
+                                  std::string_view text) override {
+    Result r(Exec("INSERT INTO memos (recipient, sender, date, body) SELECT key, $2, $3, $4 FROM accounts WHERE key = $1"
+                  " RETURNING id",
+                  {B(AsciiLower(recipient)), B(sender), B(date), B(text)}));
+    if (r.rows() != 1) return std::nullopt;
+    int64_t id = r.Int(0, 0);
+    if (id <= 0 || id >= 0xFFFFFFFF) return std::nullopt;   // ids stay clear of the "none" value
+    return static_cast<uint32_t>(id);
+  }
+  std::vector<LobbyStoredMemo> Memos(std::string_view recipient) override {
+    Result r(Exec("SELECT id, sender, date, read FROM memos WHERE recipient = $1 ORDER BY id", {B(AsciiLower(recipient))}));
+    std::vector<LobbyStoredMemo> out;
+    for (int i = 0; i < r.rows(); ++i)
+      out.push_back({static_cast<uint32_t>(r.Int(i, 0)), r.Bytes(i, 1), r.Bytes(i, 2), r.Text(i, 3) == "t"});
+    return out;
+  }
+  std::optional<std::string> ReadMemo(std::string_view recipient, uint32_t id) override {
+    Result r(Exec("UPDATE memos SET read = TRUE WHERE id = $1 AND recipient = $2 RETURNING body", {I(id), B(AsciiLower(recipient))}));
+    if (r.rows() != 1) return std::nullopt;
+    return r.Bytes(0, 0);
+  }
+  bool DeleteMemo(std::string_view recipient, uint32_t id) override {
+    return Changed("DELETE FROM memos WHERE id = $1 AND recipient = $2", {I(id), B(AsciiLower(recipient))});
+  }
+
+ private:
+  PGresult* Exec(const char* sql, const std::vector<Param>& params) {
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    for (const Param& p : params) {
+      values.push_back(p.value.data());
+      lengths.push_back(static_cast<int>(p.value.size()));
+      formats.push_back(p.binary ? 1 : 0);
+    }
+    return PQexecParams(c_, sql, static_cast<int>(params.size()), nullptr, values.data(), lengths.data(), formats.data(), 0);
+  }
+  bool Changed(const char* sql, const std::vector<Param>& params) {
+    Result r(Exec(sql, params));
+    return r.changed() >= 1;
+  }
+
+  PGconn* c_;
+};
+
+}  // namespace
+
+std::unique_ptr<LobbyStore> LobbyOpenPostgresStore(const std::string& conninfo, std::string* error) {
+  PGconn* c = PQconnectdb(conninfo.c_str());
+  if (PQstatus(c) != CONNECTION_OK) {
+    *error = std::string("postgresql: ") + PQerrorMessage(c);
+    PQfinish(c);
+    return nullptr;
+  }
+  auto store = std::make_unique<PostgresStore>(c);
+  if (!store->Migrate(error)) return nullptr;
+  return store;
+}

@@ -1,0 +1,225 @@
+// The SQLite store: one file, write-ahead log, one process at a time (a lock
+// file beside it), parameterised statements only.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "servers/lobbyd/lobby_store.h"
+
+namespace {
+
+// Schema steps in order; the database's user_version counts those applied.
+const char* const kMigrations[] = {
+    "CREATE TABLE accounts (id TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, hash TEXT NOT NULL, fourth BLOB,"
+    " location INTEGER, birth_year INTEGER, sex INTEGER, start_unit INTEGER, country BLOB DEFAULT x'',"
+    " introduction BLOB DEFAULT x'', avatar BLOB NOT NULL, wins INTEGER DEFAULT 0, losses INTEGER DEFAULT 0,"
+    " draws INTEGER DEFAULT 0);"
+    "CREATE TABLE friends (owner TEXT NOT NULL COLLATE NOCASE, other TEXT NOT NULL COLLATE NOCASE,"
+    " PRIMARY KEY (owner, other));"
+    "CREATE TABLE memos (id INTEGER PRIMARY KEY AUTOINCREMENT, recipient TEXT NOT NULL COLLATE NOCASE,"
+    " sender TEXT NOT NULL, date TEXT NOT NULL, body BLOB NOT NULL, read INTEGER DEFAULT 0);"
+    "CREATE INDEX memos_recipient ON memos (recipient);",
+};
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &s_, nullptr) == SQLITE_OK; }
+  ~Statement() { sqlite3_finalize(s_); }
+  Statement& Bind(std::string_view v) {
+    sqlite3_bind_blob(s_, ++n_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& Text(std::string_view v) {
+    sqlite3_bind_text(s_, ++n_, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    return *this;
+  }
+  Statement& Int(int64_t v) {
+    sqlite3_bind_int64(s_, ++n_, v);
+    return *this;
+  }
+  // SQLITE_ROW, SQLITE_DONE or an error.
+  int Step() { return ok_ ? sqlite3_step(s_) : SQLITE_ERROR; }
+  bool Run() { return Step() == SQLITE_DONE; }
+  int64_t Column(int i) { return sqlite3_column_int64(s_, i); }
+  std::string Bytes(int i) {
+    const void* p = sqlite3_column_blob(s_, i);
+    return p ? std::string(static_cast<const char*>(p), sqlite3_column_bytes(s_, i)) : std::string();
+  }
+
+ private:
+  sqlite3_stmt* s_ = nullptr;
+  bool ok_ = false;
+  int n_ = 0;
+};
+
+class SqliteStore final : public LobbyStore {
+ public:
+  SqliteStore(sqlite3* db, int lockFd) : db_(db), lockFd_(lockFd) {}
+  ~SqliteStore() override {
+    sqlite3_close(db_);
+    if (lockFd_ >= 0) close(lockFd_);
+  }
+
+  bool Migrate(std::string* error) {
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000;", nullptr, nullptr, nullptr);
+    Statement v(db_, "PRAGMA user_version");
+    int version = v.Step() == SQLITE_ROW ? static_cast<int>(v.Column(0)) : 0;
+    int steps = static_cast<int>(std::size(kMigrations));
+    for (int i = version; i < steps; ++i) {
+      std::string sql = std::string("BEGIN;") + kMigrations[i] + "PRAGMA user_version=" + std::to_string(i + 1) + ";COMMIT;";
+      char* message = nullptr;
+      if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        *error = std::string("schema step ") + std::to_string(i + 1) + ": " + (message ? message : "failed");
+        sqlite3_free(message);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  Created CreateAccount(const LobbyAccount& a) override {
+    Statement s(db_,
+                "INSERT INTO accounts (id, hash, fourth, location, birth_year, sex, start_unit, avatar)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    s.Text(a.id).Text(a.passwordHash).Bind(a.fourthText).Int(a.location).Int(a.birthYear).Int(a.sex).Int(a.startUnit).Bind(a.avatar);
+    int rc = s.Step();
+    if (rc == SQLITE_DONE) return Created::kOk;
+    return sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_PRIMARYKEY ? Created::kTaken : Created::kFailed;
+  }
+
+  std::optional<LobbyAccount> FindAccount(std::string_view id) override {
+    Statement s(db_,
+                "SELECT id, hash, fourth, location, birth_year, sex, start_unit, country, introduction, avatar,"
+                " wins, losses, draws FROM accounts WHERE id = ?");
+    s.Text(id);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    LobbyAccount a;
+    a.id = s.Bytes(0);
+    a.passwordHash = s.Bytes(1);
+    a.fourthText = s.Bytes(2);
+    a.location = static_cast<int32_t>(s.Column(3));
+    a.birthYear = static_cast<int32_t>(s.Column(4));
+    a.sex = static_cast<int32_t>(s.Column(5));
+    a.startUnit = static_cast<int32_t>(s.Column(6));
+    a.country = s.Bytes(7);
+    a.introduction = s.Bytes(8);
+    a.avatar = s.Bytes(9);
+    a.wins = static_cast<uint32_t>(s.Column(10));
+    a.losses = static_cast<uint32_t>(s.Column(11));
+    a.draws = static_cast<uint32_t>(s.Column(12));
+    return a;
+  }
+
+  bool SetPasswordHash(std::string_view id, std::string_view hash) override {
+    return Change("UPDATE accounts SET hash = ? WHERE id = ?", [&](Statement& s) { s.Text(hash).Text(id); });
+  }
+  bool SetCountry(std::string_view id, std::string_view country) override {
+    return Change("UPDATE accounts SET country = ? WHERE id = ?", [&](Statement& s) { s.Bind(country).Text(id); });
+  }
+  bool SaveProfile(std::string_view id, int32_t year, int32_t sex, int32_t location, std::string_view intro) override {
+    return Change("UPDATE accounts SET birth_year = ?, sex = ?, location = ?, introduction = ? WHERE id = ?",
+                  [&](Statement& s) { s.Int(year).Int(sex).Int(location).Bind(intro).Text(id); });
+  }
+  bool SaveAvatar(std::string_view id, std::string_view avatar) override {
+    return Change("UPDATE accounts SET avatar = ? WHERE id = ?", [&](Statement& s) { s.Bind(avatar).Text(id); });
+  }
+  bool AddResult(std::string_view id, uint32_t outcome) override {
+    static const char* const kSql[] = {"UPDATE accounts SET wins = wins + 1 WHERE id = ?",
+                                       "UPDATE accounts SET losses = losses + 1 WHERE id = ?",
+                                       "UPDATE accounts SET draws = draws + 1 WHERE id = ?"};
+    if (outcome > 2) return false;
+    return Change(kSql[outcome], [&](Statement& s) { s.Text(id); });
+  }
+
+  bool AddFriend(std::string_view owner, std::string_view other) override {
+    Statement s(db_, "INSERT OR IGNORE INTO friends (owner, other) SELECT ?, id FROM accounts WHERE id = ?");
+    s.Text(owner).Text(other);
+    return s.Run() && sqlite3_changes(db_) == 1;
+  }
+  bool RemoveFriend(std::string_view owner, std::string_view other) override {
+    return Change("DELETE FROM friends WHERE owner = ? AND other = ?", [&](Statement& s) { s.Text(owner).Text(other); });
+  }
+  std::vector<std::string> Friends(std::string_view owner) override {
+    Statement s(db_, "SELECT other FROM friends WHERE owner = ? ORDER BY other");
+    s.Text(owner);
+    std::vector<std::string> out;
+    while (s.Step() == SQLITE_ROW) out.push_back(s.Bytes(0));
+    return out;
+  }
+
+  std::optional<uint32_t> AddMemo(std::string_view recipient, std::string_view sender, std::string_view date,
+                                  std::string_view text) override {
+    Statement s(db_, "INSERT INTO memos (recipient, sender, date, body) SELECT id, ?, ?, ? FROM accounts WHERE id = ?");
+    s.Text(sender).Text(date).Bind(text).Text(recipient);
+    if (!s.Run() || sqlite3_changes(db_) != 1) return std::nullopt;
+    int64_t id = sqlite3_last_insert_rowid(db_);
+    if (id <= 0 || id >= 0xFFFFFFFF) return std::nullopt;   // ids stay clear of the "none" value
+    return static_cast<uint32_t>(id);
+  }
+  std::vector<LobbyStoredMemo> Memos(std::string_view recipient) override {
+    Statement s(db_, "SELECT id, sender, date, read FROM memos WHERE recipient = ? ORDER BY id");
+    s.Text(recipient);
+    std::vector<LobbyStoredMemo> out;
+    while (s.Step() == SQLITE_ROW)
+      out.push_back({static_cast<uint32_t>(s.Column(0)), s.Bytes(1), s.Bytes(2), s.Column(3) != 0});
+    return out;
+  }
+  std::optional<std::string> ReadMemo(std::string_view recipient, uint32_t id) override {
+    Statement s(db_, "UPDATE memos SET read = 1 WHERE id = ? AND recipient = ? RETURNING body");
+    s.Int(id).Text(recipient);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    std::string body = s.Bytes(0);
+    s.Step();
+    return body;
+  }
+  bool DeleteMemo(std::string_view recipient, uint32_t id) override {
+    Statement s(db_, "DELETE FROM memos WHERE id = ? AND recipient = ?");
+    s.Int(id).Text(recipient);
+    return s.Run() && sqlite3_changes(db_) == 1;
+  }
+
+ private:
+  template <class Binder>
+  bool Change(const char* sql, Binder bind) {
+    Statement s(db_, sql);
+    bind(s);
+    return s.Run() && sqlite3_changes(db_) >= 1;
+  }
+
+  sqlite3* db_;
+  int lockFd_;
+};
+
+}  // namespace
+
+std::unique_ptr<LobbyStore> LobbyOpenSqliteStore(const std::string& path, std::string* error) {
+  int lockFd = -1;
+  if (path != ":memory:") {
+    std::string lockPath = path + ".lock";
+    lockFd = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lockFd < 0) {
+      *error = lockPath + ": cannot be opened";
+      return nullptr;
+    }
+    if (flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
+      close(lockFd);
+      *error = path + ": in use by another lobbyd process";
+      return nullptr;
+    }
+  }
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+    *error = path + ": " + (db ? sqlite3_errmsg(db) : "cannot be opened");
+    sqlite3_close(db);
+    if (lockFd >= 0) close(lockFd);
+    return nullptr;
+  }
+  auto store = std::make_unique<SqliteStore>(db, lockFd);
+  if (!store->Migrate(error)) {
+    *error = path + ": " + *error;
+    return nullptr;
+  }
+  return store;
+}

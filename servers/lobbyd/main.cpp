@@ -1,0 +1,92 @@
+// lobbyd: serves the lobby, the address service and update downloads until
+// SIGTERM or SIGINT.
+#include <asio.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+
+#include "servers/lobbyd/lobby_catalogue.h"
+#include "servers/lobbyd/lobby_config.h"
+#include "servers/lobbyd/lobby_passwords.h"
+#include "servers/lobbyd/lobby_server.h"
+#include "servers/lobbyd/lobby_store.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: lobbyd [--config FILE]\n"
+    "Serves the game's lobby (TCP), address service (UDP) and update downloads (TCP).\n"
+    "  --config FILE  settings, one \"key = value\" a line: bind, lobby_port, address_port,\n"
+    "                 update_port, store (sqlite:PATH or postgresql:CONNINFO), notice,\n"
+    "                 account_text,"
+    "                 password_notice, game_version, update_address, update_file,\n"
+    "                 catalogue, connections_per_address, hash_ops, hash_memory,\n"
+    "                 hash_threads, requests_per_second, chat_per_second\n"
+    "  --help         this text\n"
+    "SIGTERM or SIGINT: stop accepting, tell logged-in players, close, exit 0.\n";
+
+void Log(const std::string& line) { std::cerr << "lobbyd: " << line << "\n"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string configPath;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help")) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (!std::strcmp(argv[i], "--config") && i + 1 < argc) {
+      configPath = argv[++i];
+      continue;
+    }
+    std::fprintf(stderr, "lobbyd: unknown argument \"%s\"\n%s", argv[i], kUsage);
+    return 2;
+  }
+  LobbyConfig config;
+  std::string error;
+  if (!configPath.empty()) {
+    auto loaded = LobbyConfigLoad(configPath, &error);
+    if (!loaded) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 2;
+    }
+    config = *loaded;
+  }
+  auto catalogue = LobbyCatalogueLoad(config.catalogue, &error);
+  if (!catalogue) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  if (!LobbyPasswordsInit()) {
+    Log("libsodium cannot start");
+    return 1;
+  }
+  const std::string postgres = "postgresql:";
+  auto store = config.store.rfind(postgres, 0) == 0
+                   ? LobbyOpenPostgresStore(config.store.substr(postgres.size()), &error)
+                   : LobbyOpenSqliteStore(config.store.substr(std::strlen("sqlite:")), &error);
+  if (!store) {
+    Log(error);
+    return 1;
+  }
+  asio::io_context io;
+  LobbyServer server(io, config, *store, *catalogue, Log);
+  if (!server.Start(&error)) {
+    Log(error);
+    return 1;
+  }
+  Log("serving lobby on " + std::to_string(server.LobbyPort()) + ", address service on " +
+      std::to_string(server.AddressPort()) + ", updates on " + std::to_string(server.UpdatePort()));
+  asio::signal_set signals(io, SIGTERM, SIGINT);
+  signals.async_wait([&](const asio::error_code& ec, int) {
+    if (ec) return;
+    Log("stopping");
+    server.Stop("The server is shutting down.");
+  });
+  io.run();
+  server.Join();
+  Log("stopped");
+  return 0;
+}

@@ -1,0 +1,59 @@
+#include "servers/lobbyd/lobby_config.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "servers/lobbyd/lobby_catalogue.h"
+#include "testsupport/temp_game_dir.h"
+
+namespace {
+
+std::string Write(const testsupport::TempGameDir& dir, const std::string& name, const std::string& text) {
+  std::string path = (dir.path() / name).string();
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(LobbyConfig, ReadsSettingsAndNamesTheBadLine) {
+  testsupport::TempGameDir dir;
+  std::string good = Write(dir, "good.conf", "# ports\nlobby_port = 7000\nnotice = Hello there  \nstore = sqlite:/tmp/x.db\n");
+  std::string error;
+  auto c = LobbyConfigLoad(good, &error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->lobbyPort, 7000);
+  EXPECT_EQ(c->notice, "Hello there");
+  struct Case {
+    std::string text, reason;
+  } cases[] = {
+      {"lobby_port = 70000\n", ":1: bad value \"70000\" for lobby_port"},
+      {"\n\nwhat = 1\n", ":3: unknown setting \"what\""},
+      {"notice\n", ":1: expected \"key = value\""},
+      {"store = postgres:x\n", ":1: bad value"},
+  };
+  for (const Case& k : cases) {
+    std::string path = Write(dir, "bad.conf", k.text);
+    EXPECT_FALSE(LobbyConfigLoad(path, &error));
+    EXPECT_EQ(error.rfind(path + k.reason, 0), 0u) << error;
+  }
+}
+
+TEST(LobbyCatalogue, OffersAndTheStartingRecord) {
+  testsupport::TempGameDir dir;
+  std::string error;
+  auto c = LobbyCatalogueLoad(Write(dir, "c.txt", "unit 3 100 50 10 7 4\nitem 5 1 30\ngold 500\n"), &error);
+  ASSERT_TRUE(c) << error;
+  ASSERT_TRUE(c->Unit(3));
+  EXPECT_FALSE(c->Unit(4));
+  std::string record = LobbyStartingAvatar(*c->Unit(3), *c);
+  ASSERT_EQ(record.size(), 1012u);
+  LobbyAvatarInfo info = plat::LoadRecordAt<LobbyAvatarInfo>(record.data());
+  EXPECT_EQ(info.avatars[0].unitType, 3);
+  EXPECT_EQ(info.avatars[0].maxHitPoints, 50);
+  EXPECT_EQ(info.avatars[7].unitType, -1);
+  EXPECT_EQ(info.gold, 500);
+  EXPECT_FALSE(LobbyCatalogueLoad(Write(dir, "bad.txt", "unit 3 100\n"), &error));
+  EXPECT_NE(error.find("bad.txt:1:"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,378 @@
+// A scripted client walks the exchanges against the hub, and tries what a
+// modified client could.
+#include "servers/lobbyd/tests/lobby_hub_fixture.h"
+
+namespace {
+
+std::vector<uint32_t> Types(const std::vector<std::string>& packets) {
+  std::vector<uint32_t> out;
+  for (const std::string& p : packets) out.push_back(plat::ReadLE<uint32_t>(p.data()) == 0 ? 0 : LobbyTypeOf(p));
+  return out;
+}
+
+std::string Login(const std::string& id, const std::string& password) { return LobbyBuildLogin(id, password); }
+
+TEST_P(LobbyHubTest, LoginWalkNoticeVersionAccountAndLogin) {
+  Client& c = Connect();
+  auto got = Ask(c, LobbyBuildCountry("Korea"));
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyNotice, kLobbyGuildMarkList}));
+  EXPECT_EQ(LobbyReadText(LobbyBytesOf(got[0]), 13), "Welcome");
+  EXPECT_TRUE(Ask(c, LobbyBuildAfterNotice()).empty());
+  // A login before the version was accepted is refused.
+  got = Ask(c, Login("alpha", "pass1"));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyLoginResult});
+  EXPECT_EQ(LobbyWordAt(got[0], 13), kLobbyLoginVersion);
+  got = Ask(c, LobbyBuildValue(kLobbyVersion, 7));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyUpdateCheck});
+  EXPECT_EQ(got[0][13], 0);
+  // The account's record comes before the result that opens the lobby.
+  got = Ask(c, NewAccount("alpha", "pass1"));
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyAccountResult}));
+  EXPECT_EQ(LobbyWordAt(got[1], 13), kLobbyLoginOk);
+  LobbyAvatarInfo info = plat::LoadRecordAt<LobbyAvatarInfo>(got[0].data() + 13);
+  EXPECT_EQ(info.avatars[0].maxHitPoints, 50);   // the catalogue's, not the request's
+  EXPECT_EQ(info.gold, 500);
+
+  Client& d = Greeted();
+  struct Case {
+    std::string id, password;
+    uint32_t code;
+  } cases[] = {
+      {"alpha", "wrong", kLobbyLoginRefused},
+      {"nobody", "pass1", kLobbyLoginRefused},
+      {"ALPHA", "pass1", kLobbyLoginAlreadyOnline},   // alpha is online on c
+  };
+  for (const Case& k : cases) {
+    got = Ask(d, Login(k.id, k.password));
+    ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyLoginResult}) << k.id;
+    EXPECT_EQ(LobbyWordAt(got[0], 13), k.code) << k.id;
+  }
+  // Failures make the next attempts wait longer and longer.
+  ASSERT_GE(work_.delays.size(), 2u);
+  EXPECT_LT(work_.delays[0], work_.delays[1]);
+  hub_->Closed(c.id);
+  got = Ask(d, Login("alpha", "pass1"));
+  EXPECT_EQ(Types(got), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyLoginResult}));
+  EXPECT_EQ(LobbyWordAt(got[1], 13), kLobbyLoginOk);
+}
+
+TEST_P(LobbyHubTest, AccountsRefusedForBadIdsPasswordsAndUnitsNotOnOffer) {
+  Client& c = Greeted();
+  struct Case {
+    std::string request;
+    uint32_t code;
+  } cases[] = {
+      {NewAccount("abc", "pass1"), kLobbyLoginBadId},
+      {NewAccount("has blank", "pass1"), kLobbyLoginBadId},
+      {NewAccount("bravo", "abc"), kLobbyLoginBadPassword},
+      {NewAccount("bravo", "0123456789"), kLobbyLoginBadPassword},
+      {NewAccount("bravo", "pass1", 9), kLobbyLoginServerError},
+  };
+  for (const Case& k : cases) {
+    auto got = Ask(c, k.request);
+    ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyAccountResult});
+    EXPECT_EQ(LobbyWordAt(got[0], 13), k.code);
+  }
+  EXPECT_EQ(Types(Ask(c, NewAccount("bravo", "pass1"))), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyAccountResult}));
+  Client& d = Greeted();
+  auto got = Ask(d, NewAccount("BRAVO", "pass1"));
+  EXPECT_EQ(LobbyWordAt(got[0], 13), kLobbyLoginTaken);
+}
+
+TEST_P(LobbyHubTest, ChangePasswordLogsInWithTheNewOne) {
+  Client& c = Greeted();
+  Ask(c, NewAccount("carol", "pass1"));
+  hub_->Closed(c.id);
+  Client& d = Greeted();
+  EXPECT_EQ(LobbyWordAt(Ask(d, LobbyBuildChangePassword("carol", "bad", "pass2"))[0], 13), kLobbyLoginRefused);
+  EXPECT_EQ(LobbyWordAt(Ask(d, LobbyBuildChangePassword("carol", "pass1", "no"))[0], 13), kLobbyLoginBadPassword);
+  auto got = Ask(d, LobbyBuildChangePassword("carol", "pass1", "pass2"));
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyChangePasswordResult}));
+  hub_->Closed(d.id);
+  Client& e = Greeted();
+  EXPECT_EQ(LobbyWordAt(Ask(e, Login("carol", "pass1"))[0], 13), kLobbyLoginRefused);
+  EXPECT_EQ(Types(Ask(e, Login("carol", "pass2"))), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyLoginResult}));
+}
+
+TEST_P(LobbyHubTest, AnotherVersionIsSentToTheUpdate) {
+  Client& c = Connect();
+  Say(c, LobbyBuildCountry("Korea"));
+  c.link->Take();
+  auto got = Ask(c, LobbyBuildValue(kLobbyVersion, 6));
+  EXPECT_EQ(got[0][13], 1);
+  EXPECT_EQ(LobbyReadText(LobbyBytesOf(got[0]), 14), "update.example");
+  got = Ask(c, LobbyBuildValue(kLobbyVersionAgain, 6));
+  EXPECT_EQ(got[0][13], 1);
+  EXPECT_EQ(LobbyWordAt(Ask(c, Login("x", "y"))[0], 13), kLobbyLoginVersion);
+}
+
+TEST_P(LobbyHubTest, UserListWalkPushesAndChat) {
+  Client& a = InLobby("alpha");
+  Client& b = Greeted();
+  Ask(b, NewAccount("bravo", "pass1"));
+  auto got = Ask(b, EnterRequest());
+  EXPECT_EQ(Types(got), std::vector<uint32_t>{kLobbyUserListWalk});
+  got = a.link->Take();
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyUserEntered});
+  EXPECT_EQ(LobbyPacketView(LobbyBytesOf(got[0])).Field(13, 64), "bravo");
+
+  std::vector<std::string> names;
+  for (uint32_t i = 0;; ++i) {
+    got = Ask(b, LobbyBuildValue(kLobbyUserNext, i));
+    ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyUserEntry});
+    std::string name(LobbyPacketView(LobbyBytesOf(got[0])).Field(21, 64));
+    if (static_cast<int32_t>(LobbyWordAt(got[0], 13)) < 0) {
+      EXPECT_EQ(name, "Lobby");
+      break;
+    }
+    names.push_back(name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"alpha", "bravo"}));
+
+  // A line goes to the others under the sender's own name, never back.
+  Say(a, LobbyBuildChatRequest({{0, 200, 200}, "mallory> ", {200, 200, 200}, "hello"}));
+  EXPECT_TRUE(a.link->Take().empty());
+  got = b.link->Take();
+  ASSERT_EQ(got.size(), 1u);
+  auto line = LobbyReadChatLine(LobbyBytesOf(got[0]));
+  ASSERT_TRUE(line);
+  EXPECT_EQ(line->name, "alpha> ");
+  EXPECT_EQ(line->text, "hello");
+
+  // Whispers reach the one named; commands answer the sender.
+  Say(a, LobbyBuildChatRequest({{}, "alpha> ", {}, "/w BRAVO psst"}));
+  got = b.link->Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(LobbyReadChatLine(LobbyBytesOf(got[0]))->text, "psst");
+  EXPECT_TRUE(a.link->Take().empty());
+  for (std::string command : {"/help", "/stats bravo", "/w ghost hi", "/memo bravo note", "/nonsense"}) {
+    Say(a, LobbyBuildChatRequest({{}, "alpha> ", {}, command}));
+    got = a.link->Take();
+    ASSERT_EQ(got.size(), 1u) << command;
+    EXPECT_EQ(LobbyReadChatLine(LobbyBytesOf(got[0]))->name, "") << command;
+  }
+  Say(a, LobbyBuildChatRequest({{}, "alpha> ", {}, "/invite bravo"}));
+  a.link->Take();
+  got = b.link->Take();
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyInvitation});
+  EXPECT_EQ(LobbyReadText(LobbyBytesOf(got[0]), 13), "alpha");
+
+  hub_->Closed(b.id);
+  got = a.link->Take();
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyUserLeft});
+}
+
+TEST_P(LobbyHubTest, LobbiesCreatedEnteredAndClosed) {
+  Client& a = InLobby("alpha");
+  Client& b = InLobby("bravo");
+  LobbyCreateLobbyRequest create{};
+  plat::SetFieldText(create.name, "second");
+  plat::SetFieldText(create.password, "secret");
+  auto got = Ask(a, LobbyPacketBytes(create, kLobbyCreateLobby));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyCreateLobbyResult});
+  EXPECT_EQ(LobbyWordAt(got[0], 13), 1u);
+  got = b.link->Take();
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyLobbyCreated});
+  uint32_t key = LobbyWordAt(got[0], 141);
+  EXPECT_EQ(LobbyWordAt(Ask(a, LobbyPacketBytes(create, kLobbyCreateLobby))[0], 13), 0u);   // name taken
+  Ask(a, EnterRequest());
+  EXPECT_EQ(Types(b.link->Take()), std::vector<uint32_t>{kLobbyUserLeft});
+
+  got = Ask(b, LobbyBuildValue(kLobbyLobbyNext, 1));
+  EXPECT_EQ(LobbyPacketView(LobbyBytesOf(got[0])).Field(13, 128), "second");
+  EXPECT_EQ(LobbyWordAt(got[0], 141), 1u);
+  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(Ask(b, LobbyBuildValue(kLobbyLobbyNext, 2))[0], 145)), -1);
+
+  LobbyEnterLobbyRequest enter{};
+  enter.key = key;
+  plat::SetFieldText(enter.password, "wrong");
+  EXPECT_EQ(LobbyWordAt(Ask(b, LobbyPacketBytes(enter, kLobbyEnterLobby))[0], 13), 1u);
+  plat::SetFieldText(enter.password, "secret");
+  EXPECT_EQ(LobbyWordAt(Ask(b, LobbyPacketBytes(enter, kLobbyEnterLobby))[0], 13), 3u);
+  Ask(b, EnterRequest());
+  EXPECT_EQ(Types(a.link->Take()), std::vector<uint32_t>{kLobbyUserEntered});
+
+  // The last one out closes a lobby other than the first.
+  Ask(a, LobbyBuildValue(kLobbyUserNext, 0));
+  hub_->Closed(a.id);
+  hub_->Closed(b.id);
+  Client& c = InLobby("carol");
+  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(Ask(c, LobbyBuildValue(kLobbyLobbyNext, 1))[0], 145)), -1);
+}
+
+TEST_P(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
+  Client& host = InLobby("alpha");
+  Client& joiner = InLobby("bravo");
+  EXPECT_EQ(Types(Ask(joiner, LobbyBuildValue(kLobbyGameNext, 0))), std::vector<uint32_t>{kLobbyGameEntry});
+
+  uint8_t map[kLobbyMapInfoBytes] = {};
+  std::memcpy(map + kLobbyMapInfoHostName, "mallory", 7);
+  std::string create = LobbyBuildCreateGame("room", "roompw", LobbyAddressMake(0x0A000005, 6200), map);
+  map[kLobbyMapInfoGameType] = 2;
+  map[kLobbyMapInfoFlag] = 2;
+  std::string ranked = LobbyBuildCreateGame("ranked", "", LobbyAddressMake(0x0A000005, 6200), map);
+  EXPECT_EQ(LobbyWordAt(Ask(host, ranked)[0], 13), 0u);   // needs ten decided games
+  auto got = Ask(host, create);
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyCreateGameResult});
+  EXPECT_EQ(LobbyWordAt(got[0], 13), 1u);
+
+  got = joiner.link->Take();
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyUserLeft, kLobbyGameOpened}));
+  LobbyGameEntryReply entry;
+  ASSERT_TRUE(LobbyPacketLoad(LobbyBytesOf(got[1]), entry));
+  EXPECT_EQ(entry.first.address[0], 127);
+  EXPECT_EQ(LobbyAddressPort(entry.first), 6200);
+  EXPECT_EQ(entry.second.address[0], 10);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.mapInfo) + kLobbyMapInfoHostName), "alpha");
+  EXPECT_EQ(got[1].find("roompw"), std::string::npos);
+
+  got = Ask(joiner, LobbyBuildValue(kLobbyGameNext, 0));
+  EXPECT_EQ(LobbyWordAt(got[0], 173), 0u);
+  uint32_t gameId = LobbyWordAt(got[0], 177);
+  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(Ask(joiner, LobbyBuildValue(kLobbyGameNext, 1))[0], 173)), -1);
+  Say(joiner, LobbyBuildValue(kLobbyEnteringGame, gameId));
+  Client& watcher = InLobby("carol");
+  Ask(watcher, LobbyBuildValue(kLobbyGameNext, 0));
+
+  // Only the host starts it; it leaves the list.
+  uint32_t tribes[8] = {};
+  Say(joiner, LobbyBuildGameStarted(tribes, 2));
+  EXPECT_TRUE(watcher.link->Take().empty());
+  Say(host, LobbyBuildGameStarted(tribes, 2));
+  got = watcher.link->Take();
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyGameClosed});
+
+  // Two winners: nobody's result counts. A player not recorded claims nothing.
+  Say(watcher, LobbyBuildGameResult(0, "Korea"));
+  Say(host, LobbyBuildGameResult(0, "Korea"));
+  Say(joiner, LobbyBuildGameResult(0, "Korea"));
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 0u);
+  EXPECT_EQ(store_->FindAccount("carol")->wins, 0u);
+}
+
+TEST_P(LobbyHubTest, ResultsCountForRecordedPlayersAndRoomsClose) {
+  Client& host = InLobby("alpha");
+  Client& joiner = InLobby("bravo");
+  uint8_t map[kLobbyMapInfoBytes] = {};
+  Ask(host, LobbyBuildCreateGame("room", "", LobbyAddressMake(0x0A000005, 6200), map));
+  EXPECT_EQ(Types(joiner.link->Take()), std::vector<uint32_t>{kLobbyUserLeft});
+  uint32_t gameId = LobbyWordAt(Ask(joiner, LobbyBuildValue(kLobbyGameNext, 0))[0], 177);
+  Say(joiner, LobbyBuildValue(kLobbyEnteringGame, gameId));
+  uint32_t tribes[8] = {};
+  Say(host, LobbyBuildGameStarted(tribes, 2));
+  Say(host, LobbyBuildGameResult(0, "Korea"));
+  Say(joiner, LobbyBuildGameResult(1, "Korea"));
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 1u);
+  EXPECT_EQ(store_->FindAccount("bravo")->losses, 1u);
+  auto got = Ask(host, LobbyBuildName(kLobbyCountersA, "bravo"));   // the own counters, whatever the ID
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyCountersAReply});
+  EXPECT_EQ(LobbyWordAt(got[0], 13), 1u);
+  EXPECT_EQ(Types(Ask(host, LobbyBuildId64(kLobbyCountersRank, ""))), std::vector<uint32_t>{kLobbyCountersRankReply});
+  EXPECT_EQ(Types(Ask(host, LobbyBuildId64(kLobbyCountersB, ""))), std::vector<uint32_t>{kLobbyCountersBReply});
+
+  // A host that leaves its room closes the game for the lists.
+  Ask(host, EnterRequest());
+  Ask(host, LobbyBuildCreateGame("again", "", LobbyAddressMake(0x0A000005, 6200), map));
+  Ask(joiner, EnterRequest());
+  Ask(joiner, LobbyBuildValue(kLobbyGameNext, 0));
+  joiner.link->Take();
+  got = Ask(host, LobbyBuildLeaveRoom("Korea"));
+  EXPECT_EQ(Types(got), std::vector<uint32_t>{kLobbyRoomLeft});
+  EXPECT_EQ(Types(joiner.link->Take()), std::vector<uint32_t>{kLobbyGameClosed});
+}
+
+TEST_P(LobbyHubTest, ProfilesFriendsAndMemosActOnTheOwnAccount) {
+  Client& a = InLobby("alpha");
+  Client& b = InLobby("bravo");
+  LobbySaveProfileRequest save{};
+  plat::SetFieldText(save.name, "bravo");   // someone else's name
+  save.birthYear = 1980;
+  plat::SetFieldText(save.introduction, "mine");
+  Say(a, LobbyPacketBytes(save, kLobbySaveProfile));
+  EXPECT_EQ(store_->FindAccount("alpha")->introduction, "mine");
+  EXPECT_EQ(store_->FindAccount("bravo")->introduction, "");
+  auto got = Ask(b, LobbyBuildName(kLobbyProfileAsk, "ALPHA"));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyProfile});
+  LobbyProfileReply profile;
+  ASSERT_TRUE(LobbyPacketLoad(LobbyBytesOf(got[0]), profile));
+  EXPECT_EQ(profile.birthYear, 1980);
+  EXPECT_EQ(profile.avatarTypes[0], 3);
+  EXPECT_EQ(profile.avatarTypes[1], -1);
+
+  EXPECT_EQ(LobbyWordAt(Ask(a, LobbyBuildName(kLobbyFriendAdd, "bravo"))[0], 13), 0u);
+  EXPECT_EQ(LobbyWordAt(Ask(a, LobbyBuildName(kLobbyFriendAdd, "ghost"))[0], 13), 1u);
+  got = Ask(a, LobbyBuildEmpty(kLobbyFriends));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyFriendsReply});
+  EXPECT_EQ(LobbyWordAt(got[0], 13), 1u);
+  EXPECT_EQ(LobbyWordAt(got[0], 17 + 32), 1u);   // online in a lobby
+
+  LobbyMemoSendRequest memo{};
+  plat::SetFieldText(memo.recipient, "bravo");
+  plat::SetFieldText(memo.text, "see you");
+  Say(a, LobbyPacketBytes(memo, kLobbyMemoSend));
+  got = Ask(b, LobbyBuildEmpty(kLobbyMemoBox));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyMemoBoxReply});
+  ASSERT_EQ(LobbyWordAt(got[0], 13), 1u);
+  uint32_t memoId = LobbyWordAt(got[0], 25);
+  EXPECT_TRUE(Ask(a, LobbyBuildValue(kLobbyMemoRead, memoId)).empty());   // not alpha's memo
+  Say(a, LobbyBuildValue(kLobbyMemoDelete, memoId));
+  got = Ask(b, LobbyBuildValue(kLobbyMemoRead, memoId));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyMemoText});
+  EXPECT_EQ(LobbyReadText(LobbyBytesOf(got[0]), 13), "see you");
+
+  got = Ask(a, LobbyPacketBytes(LobbyCatalogueRequest{}, kLobbyCatalogueAsk));
+  EXPECT_EQ(Types(got), (std::vector<uint32_t>{kLobbyUnitCatalogue, kLobbyItemCatalogue}));
+  EXPECT_EQ(LobbyWordAt(got[0], 17), 1u);
+}
+
+TEST_P(LobbyHubTest, MalformedStreamsCloseWithPeerOffsetAndReason) {
+  struct Case {
+    std::string bytes, reason;
+  } cases[] = {
+      {[] {
+         std::string p = LobbyBuildCountry("Korea");
+         p[12] ^= 1;
+         return p;
+       }(),
+       "checksum mismatch"},
+      {LobbyBuildEmpty(kLobbyEnter), "before login"},
+      {[] {
+         std::string p = LobbyBuildValue(kLobbyVersion, 7);
+         plat::WriteLE<uint32_t>(p.data(), 5);
+         return p;
+       }(),
+       "unexpected packet kind"},
+  };
+  for (const Case& k : cases) {
+    Client& c = Connect();
+    Say(c, LobbyBuildAfterNotice());   // 29 good bytes first
+    log_.clear();
+    Say(c, k.bytes);
+    EXPECT_TRUE(c.link->closed) << k.reason;
+    ASSERT_EQ(log_.size(), 1u);
+    EXPECT_NE(log_[0].find(c.link->Peer() + ": offset 29: "), std::string::npos) << log_[0];
+    EXPECT_NE(log_[0].find(k.reason), std::string::npos) << log_[0];
+  }
+  // A logged-in client hears why before the connection closes.
+  Client& a = InLobby("alpha");
+  Say(a, std::string(13, '\xff'));
+  auto got = a.link->Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(LobbyReadChatLine(LobbyBytesOf(got[0])));
+  EXPECT_TRUE(a.link->closed);
+}
+
+TEST_P(LobbyHubTest, ShutdownTellsLoggedInClientsAndClosesAll) {
+  Client& a = InLobby("alpha");
+  Client& b = Greeted();
+  hub_->Shutdown("Server going down");
+  EXPECT_EQ(LobbyReadChatLine(LobbyBytesOf(a.link->Take().at(0)))->text, "Server going down");
+  EXPECT_TRUE(b.link->Take().empty());
+  EXPECT_TRUE(a.link->closed);
+  EXPECT_TRUE(b.link->closed);
+  EXPECT_EQ(hub_->Online(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyHubTest, ::testing::Values("sqlite", "postgres"));
+
+}  // namespace

@@ -1,0 +1,73 @@
+// Stand-ins for lobbyd's network side that record what the hub does: a link
+// that keeps every byte sent to it, and work that runs at once. Shared by the
+// tests and the stream fuzzer.
+#pragma once
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "multiplayer/net/lobby_messages.h"
+#include "servers/lobbyd/lobby_hub.h"
+#include <sodium.h>
+
+class LobbyRecordingWork : public LobbyWork {
+ public:
+  void Run(std::function<void()> job, std::function<void()> done) override {
+    job();
+    done();
+  }
+  void After(std::chrono::milliseconds delay, std::function<void()> fn) override {
+    delays.push_back(delay);
+    fn();
+  }
+  std::vector<std::chrono::milliseconds> delays;
+};
+
+class LobbyRecordingLink : public LobbyLink {
+ public:
+  explicit LobbyRecordingLink(uint16_t port) : port_(port) {}
+  void Send(std::string bytes) override { stream += bytes; }
+  void Close() override { closed = true; }
+  LobbyAddressRecord Observed() const override { return LobbyAddressMake(0x7F000001, port_); }
+  std::string Peer() const override { return "127.0.0.1:" + std::to_string(port_); }
+
+  std::string stream;   // everything sent, not yet taken
+  bool closed = false;
+
+ private:
+  uint16_t port_;
+};
+
+// The requests of a game that greets, passes the version check (0 is taken
+// by a server without a version set), creates account `id` with password
+// "pass1" and enters the lobby.
+inline std::string LobbyLoginStream(const std::string& id) {
+  LobbyCreateAccountRequest account{};
+  plat::SetFieldText(account.id, id);
+  plat::SetFieldText(account.password, "pass1");
+  account.unitType = 3;
+  LobbyEnterRequest enter{};
+  std::memcpy(enter.magic, "VORN", 4);
+  return LobbyBuildCountry("Korea") + LobbyBuildAfterNotice() + LobbyBuildValue(kLobbyVersion, 0) +
+         LobbyPacketBytes(account, kLobbyCreateAccount) + LobbyPacketBytes(enter, kLobbyEnter);
+}
+
+// Settings for in-process runs: the cheapest hashes and no request limits.
+inline LobbyConfig LobbyQuickConfig() {
+  LobbyConfig config;
+  config.bind = "127.0.0.1";
+  config.lobbyPort = config.addressPort = config.updatePort = 0;
+  config.hashOps = crypto_pwhash_OPSLIMIT_MIN;
+  config.hashMemory = crypto_pwhash_MEMLIMIT_MIN;
+  config.requestsPerSecond = 1e7;
+  config.chatPerSecond = 1e7;
+  return config;
+}
+
+// One avatar on offer: unit type 3, which the login stream chooses.
+inline LobbyCatalogue LobbyTestCatalogue() {
+  LobbyCatalogue catalogue;
+  catalogue.units.push_back({3, 100, 50, 10, 7, 4});
+  return catalogue;
+}

@@ -1,0 +1,151 @@
+// lobbyd's three roles over loopback sockets.
+#include "servers/lobbyd/lobby_server.h"
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <asio.hpp>
+#include <thread>
+
+#include "multiplayer/net/lobby_chat.h"
+#include "multiplayer/net/lobby_messages.h"
+#include "multiplayer/net/lobby_update.h"
+#include "servers/lobbyd/lobby_catalogue.h"
+#include "servers/lobbyd/lobby_config.h"
+#include "servers/lobbyd/lobby_passwords.h"
+#include "servers/lobbyd/lobby_store.h"
+#include "servers/lobbyd/tests/lobby_recording_links.h"
+#include "testsupport/loopback.h"
+#include "testsupport/temp_game_dir.h"
+
+namespace {
+
+using testsupport::Socket;
+
+std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+uint32_t Word(const std::string& s, size_t at) { return plat::ReadLE<uint32_t>(s.data() + at); }
+
+class LobbyServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(LobbyPasswordsInit());
+    file_.resize(40000);
+    for (size_t i = 0; i < file_.size(); ++i) file_[i] = static_cast<char>(i * 7);
+    dir_.Write("update.bin", file_);
+    config_.updateFile = (dir_ / "update.bin").string();
+    std::string error;
+    store_ = LobbyOpenSqliteStore(":memory:", &error);
+    server_ = std::make_unique<LobbyServer>(io_, config_, *store_, catalogue_, [](const std::string&) {});
+    ASSERT_TRUE(server_->Start(&error)) << error;
+    thread_ = std::thread([this] { io_.run(); });
+  }
+  void TearDown() override {
+    asio::post(io_, [this] { server_->Stop("bye"); });
+    thread_.join();
+    server_->Join();
+  }
+
+  // One packet as the game cuts it from the stream.
+  static std::optional<std::string> ReadPacket(Socket& s) {
+    auto head = s.ReceiveExactly(13);
+    if (!head) return std::nullopt;
+    std::string p = *head;
+    size_t want = Word(p, 0) != 0 ? Word(p, 8) : 12 + static_cast<uint8_t>(p[7]);
+    if (Word(p, 0) == 0) {
+      if (p.size() < want) p += *s.ReceiveExactly(want - p.size());
+      want += static_cast<uint8_t>(p[11 + static_cast<uint8_t>(p[7])]);
+    }
+    if (p.size() < want) {
+      auto rest = s.ReceiveExactly(want - p.size());
+      if (!rest) return std::nullopt;
+      p += *rest;
+    }
+    return p;
+  }
+
+  asio::io_context io_;
+  testsupport::TempGameDir dir_;
+  std::string file_;
+  LobbyConfig config_ = LobbyQuickConfig();
+  LobbyCatalogue catalogue_ = LobbyTestCatalogue();
+  std::unique_ptr<LobbyStore> store_;
+  std::unique_ptr<LobbyServer> server_;
+  std::thread thread_;
+};
+
+TEST_F(LobbyServerTest, AddressServiceAnswersWellFormedQueriesToTheirSource) {
+  testsupport::UdpEndpoint udp;
+  ASSERT_TRUE(udp.SendTo(server_->AddressPort(), LobbyAddressDatagram(LobbyAddressMake(0x0A000001, 1))));
+  auto answer = udp.Receive();
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->size(), 28u);
+  auto seen = LobbyReadAddressDatagram(Bytes(*answer), true);
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(seen->address[0], 127);
+  EXPECT_EQ(seen->address[3], 1);
+  EXPECT_EQ(LobbyAddressPort(*seen), udp.port());
+  ASSERT_TRUE(udp.SendTo(server_->AddressPort(), LobbyAddressDatagram({}) + "x"));
+  EXPECT_FALSE(udp.Receive(300));
+}
+
+TEST_F(LobbyServerTest, UpdateDownloadPacedByAcknowledgementsAndNeverClosedFirst) {
+  auto s = testsupport::ConnectLoopback(server_->UpdatePort());
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->SendAll(LobbyUpdateRequest()));
+  auto begin = s->ReceiveExactly(12);
+  ASSERT_TRUE(begin);
+  EXPECT_EQ(*begin, LobbyUpdateBeginPacket(40000));
+  std::string got;
+  uint32_t count = 0;
+  for (;;) {
+    ASSERT_TRUE(s->SendAll(LobbyUpdateAckPacket(count)));
+    auto head = s->ReceiveExactly(12);
+    ASSERT_TRUE(head);
+    ASSERT_LE(Word(*head, 0), kLobbyPacketMax);
+    int32_t n = static_cast<int32_t>(Word(*head, 8));
+    if (n < 0) break;
+    auto data = s->ReceiveExactly(n);
+    ASSERT_TRUE(data);
+    got += *data;
+    count += n;
+  }
+  EXPECT_EQ(got, file_);
+  // The server waits for the game to close.
+  EXPECT_FALSE(s->ReceiveExactly(1, 300));
+  auto again = testsupport::ConnectLoopback(server_->UpdatePort());
+  ASSERT_TRUE(again->SendAll(LobbyUpdateRequest()));
+  again->ReceiveExactly(12);
+  ASSERT_TRUE(again->SendAll(LobbyUpdateAckPacket(5)));   // a wrong count
+  EXPECT_FALSE(again->ReceiveExactly(1, 2000));
+}
+
+TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
+  auto login = [&](const std::string& id) {
+    auto s = testsupport::ConnectLoopback(server_->LobbyPort());
+    EXPECT_TRUE(s);
+    // Each request leaves at once; those behind the account wait for its hash.
+    s->SendAll(LobbyLoginStream(id));
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyNotice);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyGuildMarkList);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUpdateCheck);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAvatarRecord);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAccountResult);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUserListWalk);
+    return std::move(*s);
+  };
+  Socket a = login("alpha");
+  Socket b = login("bravo");
+  EXPECT_EQ(Word(*ReadPacket(a), 4), kLobbyUserEntered);
+  b.SendAll(LobbyBuildChatRequest({{}, "bravo> ", {}, "hi all"}));
+  auto line = ReadPacket(a);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(LobbyReadChatLine(Bytes(*line))->text, "hi all");
+
+  asio::post(io_, [this] { server_->Stop("going down"); });
+  line = ReadPacket(a);
+  ASSERT_TRUE(line);
+  EXPECT_EQ(LobbyReadChatLine(Bytes(*line))->text, "going down");
+  EXPECT_FALSE(a.ReceiveExactly(1, 2000));
+}
+
+}  // namespace
