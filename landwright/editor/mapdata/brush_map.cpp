@@ -210,12 +210,10 @@ void BrushMap::PaintPoint(int32_t x, int32_t y, int32_t c) {
 // Each step fixes the next of a point's chain directions; a change there
 // continues the chain from the changed point before the rest of the list.
 void BrushMap::ChainFix(int32_t x, int32_t y, int32_t code, int32_t direction) {
-  struct Frame {
-    int32_t x, y, code, direction, next;
-  };
-  std::vector<Frame> work{{x, y, code, direction & 7, 0}};
+  std::vector<ChainFrame>& work = m_chainWork;
+  work.assign(1, {x, y, code, direction & 7, 0});
   for (int64_t steps = 0; !work.empty() && steps < kStepLimit; ++steps) {
-    Frame& f = work.back();
+    ChainFrame& f = work.back();
     const ChainDirections& list = kChain[f.direction];
     if (f.next >= list.count) {
       work.pop_back();
@@ -238,13 +236,11 @@ void BrushMap::ChainFix(int32_t x, int32_t y, int32_t code, int32_t direction) {
 // neighbours, before the next neighbour is looked at; a point's transitions
 // are resolved once all its neighbours are done.
 void BrushMap::MaskUpdate(int32_t x, int32_t y) {
-  struct Frame {
-    int32_t x, y, next;
-  };
   const int32_t L = gBrushLayer;
-  std::vector<Frame> work{{x, y, 0}};
+  std::vector<MaskFrame>& work = m_maskWork;
+  work.assign(1, {x, y, 0});
   for (int64_t steps = 0; !work.empty() && steps < kStepLimit; ++steps) {
-    Frame& f = work.back();
+    MaskFrame& f = work.back();
     if (f.next >= 8) {
       const int32_t px = f.x, py = f.y;
       work.pop_back();

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "landwright/editor/mapdata/brush_map_tables.h"
 #include "w95_lib/blit/blit_surface.h"
@@ -113,4 +114,13 @@ class BrushMap {
   int32_t MatchMask(int32_t x, int32_t y) const;
 
   HillBrushMap* m_hill = nullptr;
+  // Work lists of the spreading steps, kept between strokes.
+  struct ChainFrame {
+    int32_t x, y, code, direction, next;
+  };
+  struct MaskFrame {
+    int32_t x, y, next;
+  };
+  std::vector<ChainFrame> m_chainWork;
+  std::vector<MaskFrame> m_maskWork;
 };
