@@ -15,7 +15,7 @@
 #include "w95_lib/blit/blit_table.h"
 #include "world/terrain_edit/editor_lines.h"
 
-std::array<BrushOffset, BRUSH_DIAMOND_SIZE> gBrushDiamond{};
+std::array<BrushStep, BRUSH_DIAMOND_SIZE> gBrushDiamond{};
 
 namespace {
 

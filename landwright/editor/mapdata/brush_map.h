@@ -38,7 +38,7 @@ struct BrushPointPos {
 };
 
 // The brush's tables of diamond offsets, shared with the hill brush.
-extern std::array<BrushOffset, BRUSH_DIAMOND_SIZE> gBrushDiamond;
+extern std::array<BrushStep, BRUSH_DIAMOND_SIZE> gBrushDiamond;
 
 class BrushMap {
  public:

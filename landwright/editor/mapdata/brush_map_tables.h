@@ -13,14 +13,14 @@ inline constexpr int32_t BRUSH_TERRAIN_CODES = 7;
 inline constexpr int32_t BRUSH_TERRAIN_TALL_GRASS = 5;
 inline constexpr int32_t BRUSH_TERRAIN_WATER = 6;
 
-struct BrushOffset {
+struct BrushStep {
   int32_t dx;
   int32_t dy;
 };
 
 // Directions 0-7 of the lattice, clockwise from straight up, then the lower
 // left ones.
-inline constexpr BrushOffset kBrushDirections[8] = {{0, -2}, {1, -1},  {2, 0},  {1, 1},
+inline constexpr BrushStep kBrushDirections[8] = {{0, -2}, {1, -1},  {2, 0},  {1, 1},
                                                     {-1, -1}, {-2, 0}, {-1, 1}, {0, 2}};
 
 // The terrain a code falls back to when its point stops being uniform.
@@ -42,8 +42,8 @@ inline constexpr int32_t kBrushMargin[BRUSH_TERRAIN_CODES] = {2, 3, 4, 3, 3, 0, 
 // each, every ring starting straight above the centre and going clockwise.
 // A brush of size d covers the first (d - 2)^2 entries.
 inline constexpr int32_t BRUSH_DIAMOND_SIZE = 289;
-constexpr std::array<BrushOffset, BRUSH_DIAMOND_SIZE> BuildBrushDiamond() {
-  std::array<BrushOffset, BRUSH_DIAMOND_SIZE> out{};
+constexpr std::array<BrushStep, BRUSH_DIAMOND_SIZE> BuildBrushDiamond() {
+  std::array<BrushStep, BRUSH_DIAMOND_SIZE> out{};
   int32_t n = 1;
   for (int32_t r = 1; r <= 8; ++r) {
     int32_t dx = 0, dy = -2 * r;

@@ -167,7 +167,7 @@ void HillBrushMap::Run(const Frame& first) {
           result = kDone;
           break;
         }
-        const BrushOffset o = gBrushDiamond[f.next++];
+        const BrushStep o = gBrushDiamond[f.next++];
         child = Frame{f.kind == Frame::kPaintLevel ? Frame::kRaise : Frame::kLower};
         child.x = f.x + o.dx, child.y = f.y + o.dy, child.level = f.level, child.force = f.force;
         result = kCall;
@@ -224,7 +224,7 @@ HillBrushMap::StepResult HillBrushMap::StepRaise(Frame& f, Frame& child) {
     case 2:
       if (f.c >= 1 && f.c != f.level) {
         while (f.next < HILL_RAISE_SET) {
-          const BrushOffset o = kHillRaiseSet[f.next++];
+          const BrushStep o = kHillRaiseSet[f.next++];
           const HillPoint* q = HillPointAt(f.x + o.dx, f.y + o.dy);
           if (q == nullptr || HillPointLevel(*q) >= f.c) continue;
           child = Frame{Frame::kRaise};
@@ -273,7 +273,7 @@ HillBrushMap::StepResult HillBrushMap::StepLower(Frame& f, Frame& child) {
     case 2:
     case 4:
       while (f.next < HILL_LOWER_SET) {
-        const BrushOffset o = kHillLowerSet[f.next++];
+        const BrushStep o = kHillLowerSet[f.next++];
         const HillPoint* q = HillPointAt(f.x + o.dx, f.y + o.dy);
         if (q == nullptr) continue;
         const int32_t level = HillPointLevel(*q);
@@ -411,11 +411,11 @@ bool HillBrushMap::RampCheck(int32_t px, int32_t py, int32_t mirror) {
   const HillPointPos back = HillPointToPixel(h.x, h.y);
   if (back.x != px || back.y != py) return false;
   const int32_t level = HillPointLevel(*p);
-  for (const BrushOffset& o : kRampSameLevel) {
+  for (const BrushStep& o : kRampSameLevel) {
     const HillPoint* q = HillPointAt(h.x + mirror * o.dx, h.y + o.dy);
     if (q != nullptr && HillPointLevel(*q) != level) return false;
   }
-  for (const BrushOffset& o : kRampLowerLevel) {
+  for (const BrushStep& o : kRampLowerLevel) {
     const HillPoint* q = HillPointAt(h.x + mirror * o.dx, h.y + o.dy);
     if (q != nullptr && HillPointLevel(*q) != level - 1) return false;
   }

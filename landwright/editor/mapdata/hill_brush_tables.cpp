@@ -82,17 +82,17 @@ const int8_t kHillStep[HILL_CODES] = {
     0,  -1, -1, 0, 0, 0, 0, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0,
 };
 
-const BrushOffset kHillRaiseSet[HILL_RAISE_SET] = {
+const BrushStep kHillRaiseSet[HILL_RAISE_SET] = {
     {0, 0},  {0, -2}, {1, -1}, {2, 0},  {1, 1}, {0, 2}, {-1, 1}, {-2, 0}, {-1, -1},
     {-2, 2}, {-1, 3}, {0, 4},  {1, 3},  {2, 2}, {-2, 4}, {-1, 5}, {1, 5},  {2, 4},
 };
 
 // The 25 nearest points of the brush diamond, then five further above.
-const std::array<BrushOffset, HILL_LOWER_SET> kHillLowerSet = [] {
-  const std::array<BrushOffset, BRUSH_DIAMOND_SIZE> diamond = BuildBrushDiamond();
-  std::array<BrushOffset, HILL_LOWER_SET> set{};
+const std::array<BrushStep, HILL_LOWER_SET> kHillLowerSet = [] {
+  const std::array<BrushStep, BRUSH_DIAMOND_SIZE> diamond = BuildBrushDiamond();
+  std::array<BrushStep, HILL_LOWER_SET> set{};
   for (int i = 0; i < 25; ++i) set[i] = diamond[i];
-  const BrushOffset above[5] = {{-2, -4}, {-1, -5}, {0, -6}, {1, -5}, {2, -4}};
+  const BrushStep above[5] = {{-2, -4}, {-1, -5}, {0, -6}, {1, -5}, {2, -4}};
   for (int i = 0; i < 5; ++i) set[25 + i] = above[i];
   return set;
 }();
@@ -154,8 +154,8 @@ const uint8_t kRampRestoredEdge[2][RAMP_ROWS][RAMP_COLUMNS] = {
      {0, 0, 0, 0, 0, 0}},
 };
 
-const BrushOffset kRampSameLevel[RAMP_SAME_LEVEL] = {{1, 1}, {2, 2}};
-const BrushOffset kRampLowerLevel[RAMP_LOWER_LEVEL] = {
+const BrushStep kRampSameLevel[RAMP_SAME_LEVEL] = {{1, 1}, {2, 2}};
+const BrushStep kRampLowerLevel[RAMP_LOWER_LEVEL] = {
     {-1, 1}, {0, 2}, {1, 3}, {2, 4}, {3, 5}, {-2, 2}, {-1, 3}, {0, 4}, {1, 5}, {2, 6},
     {3, 7},  {-2, 4}, {-1, 5}, {0, 6}, {1, 7}, {2, 8}, {-2, 6}, {-1, 7}, {0, 8}, {1, 9},
 };

@@ -32,8 +32,8 @@ inline constexpr int32_t HILL_STACK = 0, HILL_CLEAR = 1, HILL_KEEP = 2;
 int32_t HillCombination(int32_t existing, int32_t piece);
 
 inline constexpr int32_t HILL_RAISE_SET = 18, HILL_LOWER_SET = 30;
-extern const BrushOffset kHillRaiseSet[HILL_RAISE_SET];
-extern const std::array<BrushOffset, HILL_LOWER_SET> kHillLowerSet;
+extern const BrushStep kHillRaiseSet[HILL_RAISE_SET];
+extern const std::array<BrushStep, HILL_LOWER_SET> kHillLowerSet;
 
 // Ramp blocks by [kind - 1][row][column]: the piece (-1: not part of the
 // ramp), whether ground units may walk there, and the edge code a removed
@@ -45,5 +45,5 @@ extern const uint8_t kRampRestoredEdge[2][RAMP_ROWS][RAMP_COLUMNS];
 // The hill points a ramp of kind 1 needs at its check point's level (first
 // two) and one level lower (the rest); kind 2 mirrors the x offsets.
 inline constexpr int32_t RAMP_SAME_LEVEL = 2, RAMP_LOWER_LEVEL = 20;
-extern const BrushOffset kRampSameLevel[RAMP_SAME_LEVEL];
-extern const BrushOffset kRampLowerLevel[RAMP_LOWER_LEVEL];
+extern const BrushStep kRampSameLevel[RAMP_SAME_LEVEL];
+extern const BrushStep kRampLowerLevel[RAMP_LOWER_LEVEL];

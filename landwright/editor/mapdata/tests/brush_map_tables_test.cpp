@@ -62,7 +62,7 @@ TEST(BrushTables, DiamondRings) {
     const int n = (d - 2) * (d - 2);
     std::set<std::pair<int, int>> seen;
     for (int i = 0; i < n; ++i) {
-      const BrushOffset o = gBrushDiamond[i];
+      const BrushStep o = gBrushDiamond[i];
       seen.insert({o.dx, o.dy});
       EXPECT_LE(std::abs(o.dx) + std::abs(o.dy) / 2 + std::abs(o.dy) % 2, (d - 3) / 2 * 2) << d << " " << i;
       EXPECT_EQ((o.dx + o.dy) % 2, 0) << i;

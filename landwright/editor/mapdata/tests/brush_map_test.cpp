@@ -133,7 +133,7 @@ TEST(BrushMapPaint, WaterIntoGrassSpreadsThroughTheTransitions) {
   };
   EXPECT_EQ(codes(x, y), std::pair(kWater, kWater));
   EXPECT_EQ(world.brush.Mask(x, y, 0), 255);
-  for (const BrushOffset& o : kBrushDirections) {
+  for (const BrushStep& o : kBrushDirections) {
     SCOPED_TRACE(testing::Message() << o.dx << "," << o.dy);
     EXPECT_EQ(codes(x + o.dx, y + o.dy), std::pair(kWater, kSand));
     EXPECT_EQ(codes(x + 2 * o.dx, y + 2 * o.dy), std::pair(kSand, kSoil));
