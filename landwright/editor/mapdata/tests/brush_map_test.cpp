@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "landwright/editor/mapdata/tests/brush_fixture.h"
+#include "landwright/editor/mapdata/lattice_load.h"
 #include "world/terrain_edit/brush_tables.h"
 
 namespace {
@@ -176,6 +177,31 @@ TEST(BrushMapPaint, StrokesStayInsideTheGridAtItsEdges) {
       std::memcpy(&record, gBrushTable + (y * BRUSH_TABLE_COLUMNS + x) * 8, 8);
       ASSERT_EQ(record, 0u) << x << "," << y;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A map saved by the game carries no lattices: the points take the cells'
+// heights (at most 3) and, at those levels, the codes they write through to.
+TEST(BrushMapLoad, LatticesWithoutMembersComeFromTheCells) {
+  BrushWorld world(32, 2);
+  std::memset(gBrushTable, 0, sizeof gBrushTable);
+  // Cell (6, 2): middle row water over sand, height 2; cell (7, 2) height 7.
+  gMapTerrain[MapCellIndex(6, 2)] = (1u | 6u << 3) << 6 | 2u << 26;
+  gMapTerrain[MapCellIndex(7, 2)] = 7u << 26;
+  BrushLatticesAfterLoad(world.brush, world.hill, 32, 32, false, false);
+  EXPECT_EQ(world.brush.GridWidth(), 41);
+  EXPECT_EQ(world.brush.PointLayer(12, 10), 2);  // the even point of cells (6, 2) and (7, 2)
+  EXPECT_EQ(world.brush.BaseCode(12, 10, 2), 1);
+  EXPECT_EQ(world.brush.CoverCode(12, 10, 2), 6);
+  EXPECT_EQ(world.brush.PointLayer(13, 10), 3);
+  EXPECT_EQ(HillPointLevel(*world.hill.HillPointAt(5, 4)), 2);  // cell (6, 2)
+  // Painting on the derived lattice goes on from there.
+  gBrushLayer = 2;
+  world.brush.PaintBrush(12, 10, 1, 3);
+  EXPECT_EQ(TerrainCode(Terrain(6, 2), 3), 1);
 }
 
 }  // namespace
