@@ -155,10 +155,10 @@ void HillBrushMap::Run(const Frame& first) {
     StepResult result = kContinue;
     switch (f.kind) {
       case Frame::kRaise:
-        result = StepRaise(f, child);
+        result = f.stage == 0 ? StepRampFirst(f, child) : StepRaise(f, child);
         break;
       case Frame::kLower:
-        result = StepLower(f, child);
+        result = f.stage == 0 ? StepRampFirst(f, child) : StepLower(f, child);
         break;
       case Frame::kPaintLevel:
       case Frame::kLowerArea: {
@@ -191,19 +191,23 @@ void HillBrushMap::Run(const Frame& first) {
   --m_depth;
 }
 
+// Raising and lowering start alike: nothing off the grid, and a ramp in the
+// point's footprint is removed and the same edit (a raise forced) runs first.
+HillBrushMap::StepResult HillBrushMap::StepRampFirst(Frame& f, Frame& child) {
+  if (HillPointAt(f.x, f.y) == nullptr) return kDone;
+  f.stage = 1;
+  const HillPointPos ramp = FindRamp(f.x, f.y);
+  if (ramp.x == -1) return kContinue;
+  RemoveRamp(ramp.x, ramp.y);
+  child = f;
+  child.stage = 0;
+  child.force = true;
+  return kCall;
+}
+
 HillBrushMap::StepResult HillBrushMap::StepRaise(Frame& f, Frame& child) {
   HillPoint* p = HillPointAt(f.x, f.y);
   switch (f.stage) {
-    case 0: {
-      if (p == nullptr) return kDone;
-      f.stage = 1;
-      const HillPointPos ramp = FindRamp(f.x, f.y);
-      if (ramp.x == -1) return kContinue;
-      RemoveRamp(ramp.x, ramp.y);
-      child = Frame{Frame::kRaise};
-      child.x = f.x, child.y = f.y, child.level = f.level, child.force = true;
-      return kCall;
-    }
     case 1: {
       const int32_t c = HillPointLevel(*p);
       if (f.level <= c && !f.force) return kDone;
@@ -247,16 +251,6 @@ HillBrushMap::StepResult HillBrushMap::StepRaise(Frame& f, Frame& child) {
 HillBrushMap::StepResult HillBrushMap::StepLower(Frame& f, Frame& child) {
   HillPoint* p = HillPointAt(f.x, f.y);
   switch (f.stage) {
-    case 0: {
-      if (p == nullptr) return kDone;
-      f.stage = 1;
-      const HillPointPos ramp = FindRamp(f.x, f.y);
-      if (ramp.x == -1) return kContinue;
-      RemoveRamp(ramp.x, ramp.y);
-      child = Frame{Frame::kLower};
-      child.x = f.x, child.y = f.y;
-      return kCall;
-    }
     case 1: {
       const int32_t c = HillPointLevel(*p);
       if (c == 0) return kDone;

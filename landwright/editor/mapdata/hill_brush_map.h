@@ -93,6 +93,7 @@ class HillBrushMap {
   struct Frame;
   enum StepResult { kContinue, kCall, kDone, kReplace };
   void Run(const Frame& first);
+  StepResult StepRampFirst(Frame& f, Frame& child);
   StepResult StepRaise(Frame& f, Frame& child);
   StepResult StepLower(Frame& f, Frame& child);
   void PaintBrushPoints(int32_t x, int32_t y, int32_t code, int32_t layerStep);

@@ -85,11 +85,15 @@ TEST(HillBrushLevels, RaisingOneToThreeLiftsLowNeighboursToOne) {
   BrushWorld world(32, kGrass);
   world.hill.SetHillLevel(10, 10, 1, true);
   for (const BrushStep& o : kHillRaiseSet)
-    if (o.dx != 0 || o.dy != 0) ASSERT_EQ(Level(world.hill, 10 + o.dx, 10 + o.dy), 0);
+    if (o.dx != 0 || o.dy != 0) {
+      ASSERT_EQ(Level(world.hill, 10 + o.dx, 10 + o.dy), 0);
+    }
   world.hill.SetHillLevel(10, 10, 3, true);
   EXPECT_EQ(Level(world.hill, 10, 10), 3);
   for (const BrushStep& o : kHillRaiseSet)
-    if (o.dx != 0 || o.dy != 0) EXPECT_EQ(Level(world.hill, 10 + o.dx, 10 + o.dy), 1) << o.dx << "," << o.dy;
+    if (o.dx != 0 || o.dy != 0) {
+      EXPECT_EQ(Level(world.hill, 10 + o.dx, 10 + o.dy), 1) << o.dx << "," << o.dy;
+    }
   // The cells under the point stand at its level.
   EXPECT_EQ(TerrainHeight(Terrain(2 * 10 - 4, 10 - 2)), 3);
 }
