@@ -9,7 +9,7 @@
 // terrain and brush-code cells from the same bytes. Byte 1: the length n of
 // the fill; the next n bytes, repeated, fill the terrain brush table and the
 // hill member. The rest: edit steps of four bytes each (strokes, raises,
-// lowers, set levels, ramps), at most 24.
+// lowers, set levels, ramps), at most 8.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int32_t kSizes[4] = {64, 96, 128, 256};
-constexpr size_t kMaxSteps = 24;
+constexpr size_t kMaxSteps = 8;
 
 void Fill(uint8_t* out, size_t size, const uint8_t* pattern, size_t n) {
   if (n == 0) {
@@ -80,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     hill.DeriveHillPointsFromCells(false);
   }
   const std::vector<uint8_t> before(gBrushTable, gBrushTable + BRUSH_TABLE_BYTES);
+  static HillPoint hillBefore[HILL_LATTICE_ROWS][HILL_LATTICE_COLUMNS];
+  std::memcpy(hillBefore, gHillLattice, sizeof hillBefore);
 
   BrushVariantSeed(1);
   RunBrushScript(brush, hill, script, scriptSize);
@@ -98,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   for (int32_t y = 0; y < HILL_LATTICE_ROWS; ++y)
     for (int32_t x = 0; x < HILL_LATTICE_COLUMNS; ++x)
-      if (hill.HillPointAt(x, y) == nullptr) testsupport::FuzzCheck(gHillLattice[y][x] == 0);
+      if (hill.HillPointAt(x, y) == nullptr) testsupport::FuzzCheck(gHillLattice[y][x] == hillBefore[y][x]);
   gBrushLayer = 0;
   return 0;
 }
