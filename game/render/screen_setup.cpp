@@ -8,10 +8,13 @@
 #include "w95_lib/fonts/text_screen.h"
 #include "world/effects/effect_drawing.h"
 
-void ScreenSetupForMode() {
+void ScreenSetupForMode() { ScreenSetupForView(true); }
+
+void ScreenSetupForView(bool withInterface) {
   BlitClipToScreen();
   TextTargetToScreen();
-  if (gRenderFrameCalls.interfaceDestination) gRenderFrameCalls.interfaceDestination(ScreenSurface());
+  if (withInterface && gRenderFrameCalls.interfaceDestination)
+    gRenderFrameCalls.interfaceDestination(ScreenSurface());
   ViewComputeTileSpan();
   BlitSetChannelMasks();
   InitStatusColours();

@@ -8,3 +8,5 @@
 // game blitters' tint masks, the status colours and ramps and the effect
 // colours for the new size and pixel layout.
 void ScreenSetupForMode();
+// The same without the interface drawer (the map editor has none).
+void ScreenSetupForView(bool withInterface);

@@ -1,5 +1,7 @@
 #include "game/render/unit_draw.h"
 
+#include "game/render/editor_mode.h"
+
 #include "game/render/building_draw.h"
 #include "game/render/game_blitters.h"
 #include "game/render/magic_frames.h"
@@ -67,6 +69,7 @@ void WipeNote(const UnitRecord& u) {
 // The fog test of both passes, the wipe of a cloaked unit's cell included:
 // true when the unit is drawn.
 bool PassesFog(const UnitRecord& u) {
+  if (gRenderEditorMode) return true;  // the editor has no fog of war
   const FogVerdict fog = FogTest(u);
   if (fog == FogVerdict::kHiddenWipe) WipeNote(u);
   return fog == FogVerdict::kDrawn;
@@ -111,8 +114,11 @@ void DrawBodyBlit(const Placed& p) {
 // A cloaked unit the local alliance does not detect shows as haze and
 // nothing more, whatever else marks it, so neither a marker, a bar nor a tint
 // gives it away. True when that is all that was drawn.
+// The editor shows a cloaked unit drawn unmirrored as translucent whoever
+// sees it.
 bool DrawHazeOnly(const Placed& p) {
   if (!UnitCloakMarked(p.unit) || SeenByLocalAlliance(p.unit)) return false;
+  if (gRenderEditorMode && !p.frame.mirrored) return false;
   BlitSpriteHaze(p.frame.sprite, p.x, p.y);
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/render/editor_mode.h"
 #include "game/render/game_blitters.h"
 #include "game/render/magic_frames.h"
 #include "game/ui/interface_sprites.h"
@@ -165,9 +166,14 @@ void DrawUnitNameTag(uint32_t unit, int32_t x, int32_t y) {
   const UnitBox box = TypeBox(gUnitTypes[u.type]);
   FontSelectNarrow(kNameFontSlot);
   FontSelectWide(kNameFontSlot);
+  const int32_t textX = x + box.x + box.width / 2, textY = y + box.y - gTextState.narrowFont.height / 2;
+  if (gRenderEditorMode) {
+    if (gRenderEditorCalls.addMapLabel) gRenderEditorCalls.addMapLabel(name, textX, textY);
+    return;
+  }
   gTextState.textColour = kNameColour;
-  gTextState.textX = x + box.x + box.width / 2;
-  gTextState.textY = y + box.y - gTextState.narrowFont.height / 2;
+  gTextState.textX = textX;
+  gTextState.textY = textY;
   FontDrawStringCentred(name);
 }
 

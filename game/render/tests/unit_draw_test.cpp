@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/render/editor_mode.h"
+
 #include <filesystem>
 
 #include "game/render/tests/unit_draw_fixture.h"
@@ -122,6 +124,37 @@ TEST_P(UnitRecordDrawTest, UndetectedCloakedEnemyShowsOnlyTheHaze) {
     return kept;
   }();
   EXPECT_TRUE(ScreenIs(blended, "seen"));
+}
+
+// The map editor draws an undetected cloaked enemy translucent when it is
+// drawn unmirrored, and keeps the game's haze when mirrored.
+TEST_P(UnitRecordDrawTest, EditorModeDrawsCloakedEnemiesTranslucentUnlessMirrored) {
+  GiveMarkedActions(kWalker, 1);
+  GiveMarkedActions(kMirroredWalker, 1, 9);
+  gPlayerSlots.userPlayer = 0;
+  gRenderEditorMode = true;
+  for (const bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored);
+    const uint32_t enemy = AddUnit(mirrored ? kMirroredWalker : kWalker, 3, 100, 100);
+    UnitRecord& u = UnitAt(enemy);
+    u.state = 1;
+    u.direction = mirrored ? 7 : 0;
+    u.status = STATUS_CLOAK;
+    const UnitFrame f = UnitBodyFrame(u);
+    ASSERT_EQ(f.mirrored, mirrored);
+    PatternScreen();
+    const std::vector<uint16_t> expected = Drawn([&] {
+      PatternScreen();
+      gGameBlit.teamSlot = 3;
+      gGameBlit.alpha = 15;
+      if (mirrored) BlitSpriteHaze(f.sprite, 50, 50);
+      else BlitRleTeamBlend(f.sprite, 50, 50);
+    });
+    PatternScreen();
+    DrawAt(enemy, 50, 50);
+    EXPECT_TRUE(ScreenIs(expected, mirrored ? "haze" : "translucent"));
+  }
+  RenderEditorModeReset();
 }
 
 TEST_P(UnitRecordDrawTest, BodyBlitterFollowsTheFirstConditionThatHolds) {

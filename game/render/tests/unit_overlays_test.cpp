@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/render/editor_mode.h"
+
 #include "game/render/tests/unit_draw_fixture.h"
 #include "w95_lib/blit/blit_table.h"
 
@@ -222,6 +227,35 @@ TEST_P(OverlayTest, NameTagOnlyForNamedUnits) {
   U().nameIndex = 300;
   DrawUnitNameTag(unit_, 50, 50);
   EXPECT_TRUE(Blank());
+}
+
+// In the map editor a name goes to the map view's labels, centred over the
+// selection box, half the name font's height above it.
+TEST_P(OverlayTest, EditorModeHandsNamesToTheLabelList) {
+  struct Label {
+    std::string text;
+    int32_t x, y;
+  };
+  static std::vector<Label> labels;
+  labels.clear();
+  gRenderEditorMode = true;
+  gRenderEditorCalls.addMapLabel = [](const char* text, int32_t x, int32_t y) { labels.push_back({text, x, y}); };
+  std::memset(gMapHeaderBlock.unitNames[5], 0, UNIT_NAME_SIZE);
+  std::memcpy(gMapHeaderBlock.unitNames[5], "Hero", 4);
+  std::memset(gMapHeaderBlock.unitNames[6], 'B', UNIT_NAME_SIZE);  // a full entry
+  for (int index : {5, 0, 6}) {
+    U().nameIndex = index;
+    DrawUnitNameTag(unit_, 50, 60);
+  }
+  const UnitBox box = TypeBox(gUnitTypes[U().type]);
+  const int32_t half = gTextState.narrowFont.height / 2;
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0].text, "Hero");
+  EXPECT_EQ(labels[0].x, 50 + box.x + box.width / 2);
+  EXPECT_EQ(labels[0].y, 60 + box.y - half);
+  EXPECT_EQ(labels[1].text, std::string(UNIT_NAME_SIZE, 'B'));
+  EXPECT_TRUE(Blank());
+  RenderEditorModeReset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, OverlayTest, ::testing::Values(false, true),
