@@ -1,0 +1,37 @@
+// Integer fields of the tools' dialogs: what they take and how a refusal
+// names the field.
+#include <gtest/gtest.h>
+
+#include "tools/common/dialog_fields.h"
+
+namespace {
+
+TEST(DialogFields, IntegersAreTakenWithBlanksAroundAndASignWithinThirtyTwoBits) {
+  struct Case {
+    const char* text;
+    std::optional<int32_t> value;
+  };
+  const Case cases[] = {
+      {"20", 20},           {" -7 ", -7},        {"+5", 5},       {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt},
+      {"1.5", std::nullopt}, {"12a", std::nullopt}, {"--1", std::nullopt}, {"+-1", std::nullopt},
+      {"++1", std::nullopt}, {"- 1", std::nullopt}, {"0x10", std::nullopt}, {"00000000012", 12}, {"99999999999", std::nullopt}, {"-0", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ReadDialogInteger(c.text), c.value);
+  }
+}
+
+TEST(DialogFields, ARefusalNamesTheFieldAndLeavesTheValue) {
+  int32_t value = 9;
+  const std::optional<FieldRefusal> refused = ExchangeInteger(1011, "HP", "abc", value);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->control, 1011);
+  EXPECT_EQ(refused->message, "HP: Please enter an integer.");
+  EXPECT_EQ(value, 9);
+  EXPECT_FALSE(ExchangeInteger(1011, "HP", "-3", value));
+  EXPECT_EQ(value, -3);
+}
+
+}  // namespace
