@@ -1,16 +1,14 @@
 #include "tools/tierwright/core/level_table_editor.h"
 
+#include "platform/cp949/cp949.h"
+
 const std::array<const char*, LEVEL_TABLE_SHOWN_GROUPS> kLevelRowLabels = {
-    "\xBF\xAC\xBB\xE7\xBC\xD3\xB5\xB5\xC1\xF5\xB0\xA1(%)",        // 연사속도증가(%)
-    "\xBB\xE7\xC1\xA4\xB0\xC5\xB8\xAE\xC1\xF5\xB0\xA1(pixel)",    // 사정거리증가(pixel)
-    "\xB8\xB6\xB9\xFD" "OP/Time\xC1\xF5\xB0\xA1(%)",              // 마법OP/Time증가(%)
-    "\xB9\xCC\xBB\xE7\xBF\xEB",                                   // 미사용
-    "\xB5\xB6\xBD\xC3\xB0\xA3\xC1\xF5\xB0\xA1(%)",                // 독시간증가(%)
-    "Alaways Vanishing",
+    "연사속도증가(%)", "사정거리증가(pixel)", "마법OP/Time증가(%)", "미사용", "독시간증가(%)", "Alaways Vanishing",
 };
 
 std::string LevelValueLabel(int k) {
-  return std::string(kLevelRowLabels[k / LEVEL_TABLE_LEVELS]) + " " + std::to_string(k % LEVEL_TABLE_LEVELS + 1);
+  return plat::cp949::FromUtf8(kLevelRowLabels[k / LEVEL_TABLE_LEVELS]) + " " +
+         std::to_string(k % LEVEL_TABLE_LEVELS + 1);
 }
 
 LevelTableTexts LevelTableEditor::FieldTexts() const {

@@ -22,7 +22,8 @@ inline constexpr int kTierwrightLoadId = 1062;
 
 using LevelTableTexts = std::array<std::string, LEVEL_TABLE_SHOWN_VALUES>;
 
-// The six row labels, in CP949, and the label of value k ("<row> <level>").
+// The six row labels (UTF-8, as the window shows them) and the label of
+// value k for messages ("<row> <level>", CP949).
 extern const std::array<const char*, LEVEL_TABLE_SHOWN_GROUPS> kLevelRowLabels;
 std::string LevelValueLabel(int k);
 
