@@ -22,6 +22,10 @@ TableFileOutcome SaveTableFile(const std::filesystem::path& base, std::string_vi
   return {true, {}, false};
 }
 
+TableFileOutcome UnnamableTableFile(const char* what, std::string_view shown) {
+  return {false, Failed(what, shown, "the name cannot be written in CP949"), true};
+}
+
 TableFileOutcome LoadTableFile(const std::filesystem::path& base, std::string_view name, size_t recordSize,
                                size_t capacity, std::string_view recordWord,
                                const std::function<FixedTableRead(std::string_view)>& read) {

@@ -25,6 +25,10 @@ inline constexpr char kFileOpenErrorText[] = "File Open Error";
 // Writes `bytes` as the file `name` (CP949, below `base`).
 TableFileOutcome SaveTableFile(const std::filesystem::path& base, std::string_view name, std::string_view bytes);
 
+// A file the dialog chose whose name has no CP949 form (`shown` as CP949 as
+// near as it goes): `what` is kFileSaveErrorText or kFileOpenErrorText.
+TableFileOutcome UnnamableTableFile(const char* what, std::string_view shown);
+
 // Reads the file `name` and hands its bytes to `read`, which checks the size
 // and copies the records; a file of fewer whole records than the table holds
 // loads and says how many it held.

@@ -52,7 +52,7 @@ FEN_RECORD_OFFSET(ItemSlotRecord, shortcut, 244);
 FEN_RECORD_OFFSET(ItemSlotRecord, kept, 245);
 
 struct FEN_PACKED ItemSlotTable {
-  ItemSlotRecord slots[ITEM_SLOT_COUNT];
+  ItemSlotRecord records[ITEM_SLOT_COUNT];
 };
 FEN_RECORD_SIZE(ItemSlotTable, 11904);
 

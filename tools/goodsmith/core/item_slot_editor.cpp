@@ -84,7 +84,7 @@ ItemSlotTexts ItemSlotEditor::StartTexts() {
 }
 
 void ItemSlotEditor::ItemSlotShow(int n) {
-  const ItemSlotRecord& r = table_.slots[n];
+  const ItemSlotRecord& r = table_.records[n];
   ItemSlotTexts t;
   t.name.assign(r.name, strnlen(r.name, sizeof r.name));
   const std::array<std::string*, kIntegerCount> texts = IntegerTexts(t);
@@ -122,7 +122,7 @@ std::optional<FieldRefusal> ItemSlotEditor::ItemSlotStore(int n, const ItemSlotT
   const std::vector<int32_t> changing = ParseUnitList(controls.changing);
   if (changing.size() > ITEM_SLOT_UNIT_CAPACITY) return TooMany(kGoodsmithChanging, "변하는 유닛");
 
-  ItemSlotRecord& r = table_.slots[n];
+  ItemSlotRecord& r = table_.records[n];
   // The name as plain text: its bytes and the terminating zero; the bytes
   // after that stay.
   std::memcpy(r.name, controls.name.c_str(), controls.name.size() + 1);

@@ -52,7 +52,7 @@ TEST(GoodsmithUnitList, BlanksAloneSeparateAndEachPieceReadsItsLeadingNumber) {
 
 TEST(ItemSlotEditor, UnitListsAndTheShortcutAreStoredAsTheDialogHasThem) {
   ItemSlotEditor editor;
-  ItemSlotRecord& slot = editor.Table().slots[0];
+  ItemSlotRecord& slot = editor.Table().records[0];
   slot.changingTypes[0] = 5;
   slot.changingTypes[1] = 6;
   slot.changingTypes[2] = 7;
@@ -130,14 +130,14 @@ TEST(ItemSlotEditor, RefusedFieldsStoreNothingAndKeepTheShownSlot) {
   controls.name = std::string(63, 'n');
   controls.usable = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16";
   EXPECT_FALSE(editor.SelectSlot(3, controls));
-  EXPECT_EQ(editor.Table().slots[2].usableCount, 16);
+  EXPECT_EQ(editor.Table().records[2].usableCount, 16);
 }
 
 TEST(ItemSlotEditor, ShownAndStoredBackEveryLoadedSlotSavesTheFileItCameFrom) {
   TempGameDir dir;
   ItemSlotTable loaded{};
   for (int s = 0; s < ITEM_SLOT_COUNT; ++s) {
-    ItemSlotRecord& r = loaded.slots[s];
+    ItemSlotRecord& r = loaded.records[s];
     auto* bytes = reinterpret_cast<uint8_t*>(&r);
     for (size_t i = 0; i < sizeof r; ++i) bytes[i] = static_cast<uint8_t>(s * 7 + i * 13);
     std::memset(r.name + 10, 0, 1);  // a name of 10 bytes, other bytes after it
