@@ -24,10 +24,6 @@ std::optional<int32_t> ReadDialogInteger(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-std::optional<FieldRefusal> ExchangeInteger(int control, std::string_view label, std::string_view text,
-                                            int32_t& value) {
-  const std::optional<int32_t> read = ReadDialogInteger(text);
-  if (!read) return FieldRefusal{control, std::string(label) + ": " + kEnterIntegerText};
-  value = *read;
-  return std::nullopt;
+FieldRefusal IntegerRefusal(int control, std::string_view label) {
+  return {control, std::string(label) + ": " + kEnterIntegerText};
 }

@@ -19,8 +19,6 @@ struct FieldRefusal {
 
 std::optional<int32_t> ReadDialogInteger(std::string_view text);
 
-// Reads `text` into `value`, or returns the refusal of control `control`
-// labelled `label` (CP949): "<label>: Please enter an integer." `value` is
-// untouched on a refusal.
-std::optional<FieldRefusal> ExchangeInteger(int control, std::string_view label, std::string_view text,
-                                            int32_t& value);
+// The refusal of the integer field `control` labelled `label` (CP949):
+// "<label>: Please enter an integer."
+FieldRefusal IntegerRefusal(int control, std::string_view label);

@@ -23,15 +23,10 @@ TEST(DialogFields, IntegersAreTakenWithBlanksAroundAndASignWithinThirtyTwoBits) 
   }
 }
 
-TEST(DialogFields, ARefusalNamesTheFieldAndLeavesTheValue) {
-  int32_t value = 9;
-  const std::optional<FieldRefusal> refused = ExchangeInteger(1011, "HP", "abc", value);
-  ASSERT_TRUE(refused);
-  EXPECT_EQ(refused->control, 1011);
-  EXPECT_EQ(refused->message, "HP: Please enter an integer.");
-  EXPECT_EQ(value, 9);
-  EXPECT_FALSE(ExchangeInteger(1011, "HP", "-3", value));
-  EXPECT_EQ(value, -3);
+TEST(DialogFields, ARefusalNamesTheField) {
+  const FieldRefusal refused = IntegerRefusal(1011, "HP");
+  EXPECT_EQ(refused.control, 1011);
+  EXPECT_EQ(refused.message, "HP: Please enter an integer.");
 }
 
 }  // namespace

@@ -112,10 +112,9 @@ std::optional<FieldRefusal> ItemSlotEditor::ItemSlotStore(int n, const ItemSlotT
   ItemSlotTexts read = controls;
   const std::array<std::string*, kIntegerCount> texts = IntegerTexts(read);
   for (int i = 0; i < kIntegerCount; ++i) {
-    if (auto refused = ExchangeInteger(kIntegerControls[i].control, Label(kIntegerControls[i].label), *texts[i],
-                                       values[i])) {
-      return refused;
-    }
+    const std::optional<int32_t> value = ReadDialogInteger(*texts[i]);
+    if (!value) return IntegerRefusal(kIntegerControls[i].control, Label(kIntegerControls[i].label));
+    values[i] = *value;
   }
   const std::vector<int32_t> usable = ParseUnitList(controls.usable);
   if (usable.size() > ITEM_SLOT_UNIT_CAPACITY) return TooMany(kGoodsmithUsable, "사용가능 유닛");

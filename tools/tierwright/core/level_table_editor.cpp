@@ -24,9 +24,9 @@ void LevelTableEditor::LevelTableShow(int n) {
 std::optional<FieldRefusal> LevelTableEditor::LevelTableStore(int n, const LevelTableTexts& controls) {
   std::array<int32_t, LEVEL_TABLE_SHOWN_VALUES> read = fields_;
   for (int k = 0; k < LEVEL_TABLE_SHOWN_VALUES; ++k) {
-    if (auto refused = ExchangeInteger(kTierwrightFirstValueId + k, LevelValueLabel(k), controls[k], read[k])) {
-      return refused;
-    }
+    const std::optional<int32_t> value = ReadDialogInteger(controls[k]);
+    if (!value) return IntegerRefusal(kTierwrightFirstValueId + k, LevelValueLabel(k));
+    read[k] = *value;
   }
   fields_ = read;
   for (int k = 0; k < LEVEL_TABLE_SHOWN_VALUES; ++k) SetLevelTableShownValue(table_.rows[n], k, fields_[k]);
