@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "bench/common/bench_data.h"
 #include "bench/common/best_times.h"
 #include "bench/common/bench_folder.h"
 #include "platform/fs/file_ops.h"
@@ -22,20 +23,10 @@
 
 namespace {
 
-template <class T>
-std::string Patterned(uint32_t seed) {
-  std::string bytes(sizeof(T), '\0');
-  for (char& c : bytes) {
-    seed = seed * 1664525u + 1013904223u;
-    c = static_cast<char>(seed >> 24);
-  }
-  return bytes;
-}
-
 void BM_TableToolsRoundTrip(benchmark::State& state) {
   bench::BenchFolder folder;
   const std::filesystem::path& base = folder.path();
-  std::string slots = Patterned<ItemSlotTable>(2);
+  std::string slots = bench::GameLikeBytes(sizeof(ItemSlotTable), 2);
   for (int s = 0; s < ITEM_SLOT_COUNT; ++s) {
     ItemSlotRecord r;
     std::memcpy(&r, slots.data() + s * sizeof r, sizeof r);
@@ -43,7 +34,7 @@ void BM_TableToolsRoundTrip(benchmark::State& state) {
     r.usableCount = s % 17;
     std::memcpy(slots.data() + s * sizeof r, &r, sizeof r);
   }
-  if (!plat::fs::WriteWholeFile(base, "levels.kdr", Patterned<LevelTable>(1)) ||
+  if (!plat::fs::WriteWholeFile(base, "levels.kdr", bench::GameLikeBytes(sizeof(LevelTable), 1)) ||
       !plat::fs::WriteWholeFile(base, "items.itm", slots)) {
     state.SkipWithError("cannot write the files");
     return;

@@ -15,7 +15,8 @@ TEST(DialogFields, IntegersAreTakenWithBlanksAroundAndASignWithinThirtyTwoBits) 
       {"20", 20},           {" -7 ", -7},        {"+5", 5},       {"2147483647", 2147483647},
       {"-2147483648", INT32_MIN}, {"2147483648", std::nullopt}, {"", std::nullopt}, {"  ", std::nullopt},
       {"1.5", std::nullopt}, {"12a", std::nullopt}, {"--1", std::nullopt}, {"+-1", std::nullopt},
-      {"++1", std::nullopt}, {"- 1", std::nullopt}, {"0x10", std::nullopt}, {"00000000012", 12}, {"99999999999", std::nullopt}, {"-0", 0},
+      {"++1", std::nullopt}, {"- 1", std::nullopt}, {"0x10", std::nullopt}, {"00000000012", 12},
+      {"99999999999", std::nullopt}, {"-0", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

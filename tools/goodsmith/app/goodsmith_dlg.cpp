@@ -14,10 +14,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
-#include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
 #include "platform/appkit/table_dialog.h"
+#include "tools/common/app/table_file_command.h"
 #include "tools/goodsmith/core/slot_list_names.h"
 
 namespace {
@@ -203,20 +204,17 @@ void CGoodsmithDlg::ItemSlotSave() {
     return;
   }
   FieldsToControls();
-  const QString file = plat::appkit::Prompts().SaveFileName(this, kFilter, kSuffix);
-  if (file.isEmpty()) return;  // cancelled: nothing to say
-  const std::optional<std::string> name = plat::appkit::NameToCp949(file);
-  const TableFileOutcome outcome = name ? editor_.SaveTo(std::filesystem::current_path(), *name)
-                                        : UnnamableTableFile(kFileSaveErrorText, ToCp949(file));
-  if (!outcome.message.empty()) plat::appkit::Prompts().Message(this, FromCp949(outcome.message), {QString(), outcome.error});
+  RunTableFileCommand(this, TableFileCommand::kSave, kFilter, kSuffix,
+                      [this](const std::filesystem::path& base, std::string_view name) {
+                        return editor_.SaveTo(base, name);
+                      });
 }
 
 void CGoodsmithDlg::ItemSlotLoad() {
-  const QString file = plat::appkit::Prompts().OpenFileName(this, kFilter, kSuffix);
-  if (file.isEmpty()) return;
-  const std::optional<std::string> name = plat::appkit::NameToCp949(file);
-  const TableFileOutcome outcome = name ? editor_.LoadFrom(std::filesystem::current_path(), *name)
-                                        : UnnamableTableFile(kFileOpenErrorText, ToCp949(file));
-  if (outcome.done) FieldsToControls();
-  if (!outcome.message.empty()) plat::appkit::Prompts().Message(this, FromCp949(outcome.message), {QString(), outcome.error});
+  if (RunTableFileCommand(this, TableFileCommand::kLoad, kFilter, kSuffix,
+                          [this](const std::filesystem::path& base, std::string_view name) {
+                            return editor_.LoadFrom(base, name);
+                          })) {
+    FieldsToControls();
+  }
 }

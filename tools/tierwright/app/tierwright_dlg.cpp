@@ -13,10 +13,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
-#include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
 #include "platform/appkit/table_dialog.h"
+#include "tools/common/app/table_file_command.h"
 #include "tools/tierwright/core/unit_list_names.h"
 
 namespace {
@@ -150,26 +151,18 @@ bool CTierwrightDlg::StoreShownRow() {
 void CTierwrightDlg::LevelTableSave() {
   // The values on the screen belong to the table that is saved.
   if (!StoreShownRow()) return;
-  const QString file = plat::appkit::Prompts().SaveFileName(this, kFilter, kSuffix);
-  if (file.isEmpty()) return;  // cancelled: nothing to say
-  const std::optional<std::string> name = plat::appkit::NameToCp949(file);
-  const TableFileOutcome outcome =
-      name ? editor_.SaveTo(std::filesystem::current_path(), *name)
-           : UnnamableTableFile(kFileSaveErrorText, plat::appkit::ToCp949(file));
-  if (!outcome.message.empty()) {
-    plat::appkit::Prompts().Message(this, plat::appkit::FromCp949(outcome.message), {QString(), outcome.error});
-  }
+  RunTableFileCommand(this, TableFileCommand::kSave, kFilter, kSuffix,
+                      [this](const std::filesystem::path& base, std::string_view name) {
+                        return editor_.SaveTo(base, name);
+                      });
 }
 
 void CTierwrightDlg::LevelTableLoad() {
-  const QString file = plat::appkit::Prompts().OpenFileName(this, kFilter, kSuffix);
-  if (file.isEmpty()) return;
-  const std::optional<std::string> name = plat::appkit::NameToCp949(file);
-  const TableFileOutcome outcome =
-      name ? editor_.LoadFrom(std::filesystem::current_path(), *name)
-           : UnnamableTableFile(kFileOpenErrorText, plat::appkit::ToCp949(file));
-  if (outcome.done) FieldsToControls();
-  if (!outcome.message.empty()) {
-    plat::appkit::Prompts().Message(this, plat::appkit::FromCp949(outcome.message), {QString(), outcome.error});
+  // The loaded row replaces the values on the screen, which are not stored.
+  if (RunTableFileCommand(this, TableFileCommand::kLoad, kFilter, kSuffix,
+                          [this](const std::filesystem::path& base, std::string_view name) {
+                            return editor_.LoadFrom(base, name);
+                          })) {
+    FieldsToControls();
   }
 }
