@@ -65,6 +65,19 @@ constexpr RecordField kWeaponFields[] = {
     W(hitSounds), W(strikeFrameCount), W(strikeFrames), W(flashAtMuzzle), W(includeAllies),
 };
 #undef W
+
+#define L(member) FIELD(LevelTableRow, member)
+constexpr RecordField kLevelRowFields[] = {
+    L(fireRate), L(range), L(magicPower), L(unused), L(poisonTime), L(alwaysVanishing), L(kept),
+};
+#undef L
+
+#define S(member) FIELD(ItemSlotRecord, member)
+constexpr RecordField kItemSlotFields[] = {
+    S(name), S(price), S(price2), S(buildTime), S(usableCount), S(usableTypes), S(changingTypes), S(hp), S(op),
+    S(dp), S(mp), S(vp), S(special), S(shortcut), S(kept),
+};
+#undef S
 #undef FIELD
 
 std::string_view Trim(std::string_view s) {
@@ -155,10 +168,28 @@ void ApplyLine(std::span<const RecordField> fields, std::span<uint8_t> record, s
   }
 }
 
+int64_t LoadNumber(const RecordField& f, const uint8_t* at) {
+  uint32_t u = 0;
+  std::memcpy(&u, at, f.width);
+  if (!f.isSigned) return u;
+  const uint32_t sign = uint32_t{1} << (f.width * 8 - 1);
+  return f.width == 4 ? int64_t{static_cast<int32_t>(u)} : static_cast<int64_t>(u ^ sign) - sign;
+}
+
+void AppendValues(std::string& out, const RecordField& f, const uint8_t* at, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    out += ' ';
+    out += std::to_string(LoadNumber(f, at + size_t{i} * f.width));
+  }
+  out += '\n';
+}
+
 }  // namespace
 
 std::span<const RecordField> UnitTypeRecordFields() { return kUnitFields; }
 std::span<const RecordField> WeaponRecordFields() { return kWeaponFields; }
+std::span<const RecordField> LevelTableRowFields() { return kLevelRowFields; }
+std::span<const RecordField> ItemSlotRecordFields() { return kItemSlotFields; }
 
 bool RecordFieldsApply(std::span<const RecordField> fields, std::span<uint8_t> record, std::string_view text,
                        std::string& error) {
@@ -177,4 +208,25 @@ bool RecordFieldsApply(std::span<const RecordField> fields, std::span<uint8_t> r
     }
   }
   return true;
+}
+
+std::string RecordFieldsText(std::span<const RecordField> fields, std::span<const uint8_t> record) {
+  std::string out;
+  for (const RecordField& f : fields) {
+    if (f.offset + uint64_t{f.width} * f.count > record.size()) continue;
+    const uint8_t* base = record.data() + f.offset;
+    if (f.isText) {
+      const auto* text = reinterpret_cast<const char*>(base);
+      out += std::string(f.name) + " = \"" + std::string(text, strnlen(text, f.count)) + "\"\n";
+    } else if (f.rowLength > 1) {
+      for (uint32_t row = 0; row < f.count / f.rowLength; ++row) {
+        out += std::string(f.name) + "[" + std::to_string(row) + "] =";
+        AppendValues(out, f, base + size_t{row} * f.rowLength * f.width, f.rowLength);
+      }
+    } else {
+      out += std::string(f.name) + " =";
+      AppendValues(out, f, base, f.count);
+    }
+  }
+  return out;
 }

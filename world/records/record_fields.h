@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "world/records/item_slot_table.h"
+#include "world/records/level_table.h"
 #include "world/records/unit_type_record.h"
 #include "world/records/weapon_record.h"
 
@@ -32,6 +34,8 @@ struct RecordField {
 
 std::span<const RecordField> UnitTypeRecordFields();
 std::span<const RecordField> WeaponRecordFields();
+std::span<const RecordField> LevelTableRowFields();
+std::span<const RecordField> ItemSlotRecordFields();
 
 // Applies the lines of `text` to the record's bytes. False at the first line
 // it cannot apply, with `error` naming the line number and the reason.
@@ -41,4 +45,14 @@ bool RecordFieldsApply(std::span<const RecordField> fields, std::span<uint8_t> r
 template <class Record>
 bool RecordFromText(std::span<const RecordField> fields, Record& record, std::string_view text, std::string& error) {
   return RecordFieldsApply(fields, {reinterpret_cast<uint8_t*>(&record), sizeof record}, text, error);
+}
+
+// The record's bytes as the text form, every field of the table in order
+// (arrays of rows one line a row); RecordFieldsApply reads it back. A text
+// field is written up to its first zero byte.
+std::string RecordFieldsText(std::span<const RecordField> fields, std::span<const uint8_t> record);
+
+template <class Record>
+std::string RecordToText(std::span<const RecordField> fields, const Record& record) {
+  return RecordFieldsText(fields, {reinterpret_cast<const uint8_t*>(&record), sizeof record});
 }

@@ -1,0 +1,75 @@
+// tierwright and goodsmith as a user starts them: the command line without a
+// display, and the dialog on a real X display (a private Xvfb server). The
+// display part skips, saying why, when Xvfb or xwininfo is not installed
+// (scripts/install-deps.sh installs both) or the server cannot start.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testsupport/checkout_paths.h"
+#include "testsupport/private_display.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
+
+namespace {
+
+using testsupport::ProgramRun;
+
+struct Tool {
+  const char* path;
+  const char* name;
+  const char* title;
+};
+const Tool kTools[] = {
+    {FEN_TIERWRIGHT, "tierwright", "Tierwright"},
+    {FEN_GOODSMITH, "goodsmith", "Goodsmith"},
+};
+
+const testsupport::ProgramEnvironment kNoDisplay = {
+    {"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(TableToolPrograms, HelpAWrongCommandLineAndNoDisplayAreAnsweredOnTheTerminal) {
+  testsupport::TempGameDir dir;
+  for (const Tool& tool : kTools) {
+    SCOPED_TRACE(tool.name);
+    const auto run = [&](std::vector<std::string> arguments) {
+      return testsupport::RunProgram(testsupport::BuildPath(tool.path), arguments, dir.path(), kNoDisplay);
+    };
+    const ProgramRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0) << help.err;
+    EXPECT_TRUE(help.out.starts_with(std::string("usage: ") + tool.name + "\n")) << help.out;
+    const ProgramRun file = run({"table.bin"});
+    EXPECT_EQ(file.status, 2);
+    EXPECT_TRUE(Has(file.err, std::string(tool.name) + ": takes no arguments: table.bin\n")) << file.err;
+    EXPECT_TRUE(Has(file.err, "usage: ")) << file.err;
+    const ProgramRun bare = run({});
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_TRUE(Has(bare.err, std::string(tool.name) + ": needs a display")) << bare.err;
+    EXPECT_EQ(bare.out, "");
+  }
+}
+
+TEST(TableToolPrograms, EachShowsItsDialogOnADisplay) {
+  const std::filesystem::path xvfb = testsupport::FindOnPath("Xvfb"), xwininfo = testsupport::FindOnPath("xwininfo");
+  if (xvfb.empty() || xwininfo.empty()) GTEST_SKIP() << "Xvfb or xwininfo is not installed (scripts/install-deps.sh)";
+  testsupport::TempGameDir dir;
+  testsupport::PrivateDisplay server(xvfb, "1024x768x24", dir.path());
+  if (server.Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
+  for (const Tool& tool : kTools) {
+    SCOPED_TRACE(tool.name);
+    testsupport::BackgroundProgram program(testsupport::BuildPath(tool.path), {}, dir.path(),
+                                           server.QtEnvironment(dir.path()));
+    std::string shown;
+    testsupport::WaitUntil([&] {
+      shown = testsupport::RunProgram(xwininfo, {"-display", server.Name(), "-name", tool.title}, dir.path()).out;
+      return Has(shown, "Map State: IsViewable") || !program.Running();
+    });
+    EXPECT_TRUE(program.Running()) << "no viewable window named \"" << tool.title << "\"\n" << shown;
+    const ProgramRun run = program.Stop();
+    EXPECT_EQ(run.status, 128 + 15) << tool.name << " ended by itself:\n" << run.err;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// tierwright's application object: it shows the dialog modally, and the
+// program ends when the dialog closes.
+#pragma once
+
+class CTierwrightApp {
+ public:
+  // Runs the dialog; false: there is no message loop to run after it.
+  bool InitInstance();
+};
