@@ -15,6 +15,7 @@
 #include "world/combat/damage.h"
 #include "world/fog/fog_of_war.h"
 #include "world/rules/unit_levels.h"
+#include "world/testing/fog_option.h"
 #include "world/rules/unit_merge.h"
 #include "world/runner/scenario.h"
 #include "world/state/map_header_block.h"
@@ -68,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.options.size = 24;
   ScenarioBuild(run);
   Arm(data + 1);
-  FogRevealAll();
+  FogRevealAllForEveryone();
   gCombatHooks = {};
   gCombatHooks.shieldAbsorb = [](uint32_t, uint32_t effect, int32_t damage, int32_t* left) {
     *left = 20 - damage;

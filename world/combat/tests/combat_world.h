@@ -34,7 +34,7 @@ class CombatWorld : public WalkWorld {
       gPlayerSlots.visionMask[p] = 1u << p;
     }
     SetFogOption(0);
-    FogRevealAll();
+    FogRevealAllForEveryone();
     for (int32_t w : {kMeleeWeapon, kMissileWeapon}) {
       WeaponRecord& r = gWeaponTable[w];
       r.kind = w;
