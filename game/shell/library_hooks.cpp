@@ -16,6 +16,7 @@
 #include "game/render/screen_setup.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_services.h"
+#include "game/shell/interface_wiring.h"
 #include "game/shell/main_window.h"
 #include "game/shell/media_hooks.h"
 #include "game/ui/ime_mode.h"
@@ -93,6 +94,8 @@ void InstallLibraryHooks() {
   SelectionInstall();
   // The game's input: the pointer contexts, the input step, chat and message lines.
   GameInputInstall();
+  // The interface modules joined to one another and to the issuers.
+  InterfaceWiringInstall();
   // The in-game transport, the game types and the base relay.
   TransportInstall();
   GameTypesInstall();

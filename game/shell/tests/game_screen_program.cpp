@@ -72,18 +72,17 @@ void GameScreenProgram() {
   gGameScreenChecksums.clear();
   if (!BootLoad()) return;
   GameStateFlagsReset();
+  // A game set up in the room as a local game is marked local before its map
+  // loads, so that the load keeps the room's choices and local player.
+  gLocalGame = 1;
   SetUpRoom();
   GameScreenSetup();
   if (!LoadSavedGame(kFord, 0)) return;
-  // The map brings the room settings it was saved with; the room's choices
-  // for this game replace them.
-  SetUpRoom();
   GamePlayerSetup(false);
   // The view on the local start, as the game start stored it in the first
   // bookmark (centring the view belongs to the interface layout).
   gViewX = std::max(gViewBookmarks[0].x - gDisplayState.width / 2, 0);
   gViewY = std::max(gViewBookmarks[0].y - gDisplayState.height / 2, 0);
-  gLocalGame = 1;
   gGameInput = gSessionCalls.gameInput;
   gSessionCalls.gameInput = ScriptedInput;
   gSessionCalls.recordViewport = NoteTick;
