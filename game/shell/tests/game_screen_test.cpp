@@ -189,7 +189,8 @@ struct Orders {
   static inline uint32_t attackMode = 0;
   static inline uint32_t placeMode = 0;
   static inline uint32_t moveTick = 0, attackTick = 0, buildTick = 0;
-  static inline uint32_t otherBuildings = 0, modeAfterBuild = 0;
+  static inline uint32_t otherBuildings = 0, otherWorkers = 0, modeAfterBuild = 0, builders = 0;
+  static inline int32_t buildX = 0, buildY = 0;
 };
 
 void Mouse(uint16_t event, int32_t x, int32_t y) {
@@ -284,6 +285,7 @@ void OrdersInput(uint32_t tick) {
       Orders::attackMode = gTargetingMode;
       const Box hall = UnitsOf(1, true);
       Orders::otherBuildings = hall.count;
+      Orders::otherWorkers = UnitsOf(1, false).count;
       Orders::attackTick = tick;
       if (hall.count == 0) break;
       Mouse(kMouseLeftDown, hall.x1, hall.y1);
@@ -310,11 +312,21 @@ void OrdersInput(uint32_t tick) {
       break;
     case 10:
       Orders::buildTick = tick;
+      Orders::buildX = workers.x1 + 120 + gViewX;
+      Orders::buildY = workers.y1 - 60 + gViewY;
       Mouse(kMouseLeftDown, workers.x1 + 120, workers.y1 - 60);
       Mouse(kMouseLeftUp, workers.x1 + 120, workers.y1 - 60);
       break;
     case 11:
+      Orders::builders = 0;
       Orders::modeAfterBuild = gTargetingMode;
+      // The worker that took the order keeps the placed cell's corner as its
+      // last order's point.
+      for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+        const UnitRecord& r = UnitAt(u);
+        if (r.owner == 0 && r.type < 96 && r.pending.x == (Orders::buildX & ~31) && r.pending.y == (Orders::buildY & ~31))
+          ++Orders::builders;
+      }
       break;
     default: break;
   }
@@ -336,10 +348,12 @@ TEST_P(GameScreenTest, OrdersMoveTheChecksumsFromTheirTick) {
   const std::vector<uint64_t> orders = Play(OrdersInput);
   ASSERT_EQ(Orders::next, 12u) << "the script did not run to its end";
   EXPECT_EQ(Orders::otherBuildings, 1u) << "the other player has no hall to attack";
+  EXPECT_EQ(Orders::otherWorkers, 5u) << "the other player has no start workers";
   EXPECT_EQ(Orders::selectedAfterBox, 5u);
   EXPECT_EQ(Orders::attackMode, 5u) << "A did not wait for the attack's target";
   EXPECT_EQ(Orders::placeMode, static_cast<uint32_t>(TARGETING_PLACE_BUILDING)) << "the building button did not start placing";
   EXPECT_EQ(Orders::modeAfterBuild, 0u) << "the map click did not place the building";
+  EXPECT_EQ(Orders::builders, 1u) << "no worker took the building order";
   ASSERT_GE(orders.size(), kTicks);
   // Equal up to the move's tick (its input step comes before the tick's
   // steps), different from there on.
