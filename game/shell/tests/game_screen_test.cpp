@@ -208,29 +208,6 @@ void Pointer(int32_t x, int32_t y) {
   gInputState.mouseY = static_cast<uint16_t>(y);
 }
 
-// The screen rectangle around the owner's live units of `types` (inclusive).
-struct Box {
-  int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
-  uint32_t count = 0;
-};
-Box UnitsOf(uint32_t owner, bool buildings) {
-  Box b;
-  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
-    const UnitRecord& r = UnitAt(u);
-    if (r.owner != owner || (r.type >= 96) != buildings) continue;
-    b.x1 = std::min(b.x1, r.x - gViewX);
-    b.y1 = std::min(b.y1, r.y - gViewY);
-    b.x2 = std::max(b.x2, r.x - gViewX);
-    b.y2 = std::max(b.y2, r.y - gViewY);
-    ++b.count;
-  }
-  return b;
-}
-uint32_t SelectedCount() {
-  uint32_t n = 0;
-  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) n += (UnitAt(u).selection & SELECTION_SELECTED) != 0;
-  return n;
-}
 // The centre of the first panel button with the id, or of the first one at or
 // above `firstId`.
 bool ButtonCentre(uint32_t firstId, uint32_t lastId, int32_t& x, int32_t& y) {
@@ -252,17 +229,17 @@ void OrdersInput(uint32_t tick) {
   if (tick == 1) Orders::next = 0;
   if (Orders::next >= std::size(kAt) || tick < kAt[Orders::next]) return;
   const uint32_t step = Orders::next++;
-  static Box workers;
+  static GameScreenBox workers;
   switch (step) {
     case 0: {  // the view on the own start, the pointer off the edges
       Pointer(400, 300);
-      const Box all = UnitsOf(0, false);
+      const GameScreenBox all = GameScreenUnits(0, false);
       gViewX = std::clamp(gViewX + (all.x1 + all.x2) / 2 - 400, 0, std::max(gViewMaxX, 0));
       gViewY = std::clamp(gViewY + (all.y1 + all.y2) / 2 - 200, 0, std::max(gViewMaxY, 0));
       break;
     }
     case 1:
-      workers = UnitsOf(0, false);
+      workers = GameScreenUnits(0, false);
       Mouse(kMouseLeftDown, workers.x1 - 20, workers.y1 - 20);
       break;
     case 2:
@@ -270,7 +247,7 @@ void OrdersInput(uint32_t tick) {
       Mouse(kMouseLeftUp, workers.x2 + 20, workers.y2 + 20);
       break;
     case 3:
-      Orders::selectedAfterBox = SelectedCount();
+      Orders::selectedAfterBox = GameScreenSelectedCount();
       Pointer(workers.x1 - 60, workers.y1);  // bare map: the cursor shows the move
       break;
     case 4:
@@ -283,9 +260,9 @@ void OrdersInput(uint32_t tick) {
       break;
     case 6: {
       Orders::attackMode = gTargetingMode;
-      const Box hall = UnitsOf(1, true);
+      const GameScreenBox hall = GameScreenUnits(1, true);
       Orders::otherBuildings = hall.count;
-      Orders::otherWorkers = UnitsOf(1, false).count;
+      Orders::otherWorkers = GameScreenUnits(1, false).count;
       Orders::attackTick = tick;
       if (hall.count == 0) break;
       Mouse(kMouseLeftDown, hall.x1, hall.y1);
@@ -361,6 +338,53 @@ TEST_P(GameScreenTest, OrdersMoveTheChecksumsFromTheirTick) {
   EXPECT_NE(orders[Orders::moveTick + 3], quiet[Orders::moveTick + 3]);
   // The same orders give the same checksums again.
   EXPECT_EQ(Play(OrdersInput), orders);
+}
+
+// A click on one start worker: the panel band (the minimap left out) shows
+// its status, portrait and commands. The desktop form compares its screen
+// with the same picture.
+struct PanelBand {
+  static inline std::vector<uint16_t> pixels;
+  static inline uint32_t clickTick = 0, grabbed = 0;
+};
+
+void ClickOneWorker(uint32_t tick) {
+  if (tick == 1) PanelBand::clickTick = 0;
+  if (tick < 10 || PanelBand::clickTick != 0) return;
+  PanelBand::clickTick = tick;
+  int32_t x = 0, y = 0;
+  GameScreenWorkerPoint(x, y);
+  Pointer(x, y);
+  Mouse(kMouseLeftDown, x, y);
+  Mouse(kMouseLeftUp, x, y);
+}
+
+void GrabPanelBand(uint32_t tick) {
+  if (PanelBand::clickTick == 0 || tick < PanelBand::clickTick + 5 || !PanelBand::pixels.empty()) return;
+  PanelBand::grabbed = GameScreenSelectedCount();
+  for (int32_t y = kPanelBandTop; y < gDisplayState.height; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+    for (int32_t x = 0; x < gDisplayState.width; ++x) {
+      const bool minimap = x >= kMinimapLeft && x < kMinimapLeft + kMinimapSize && y >= kMinimapTop &&
+                           y < kMinimapTop + kMinimapSize;
+      PanelBand::pixels.push_back(minimap ? 0 : row[x]);
+    }
+  }
+}
+
+TEST_P(GameScreenTest, AClickOnAWorkerShowsItOnThePanel) {
+  PanelBand::pixels.clear();
+  Play(ClickOneWorker, GrabPanelBand);
+  ASSERT_FALSE(PanelBand::pixels.empty());
+  EXPECT_EQ(PanelBand::grabbed, 1u);
+  EXPECT_EQ(gInterfaceLayout.minimapOrigin.x, kMinimapLeft);
+  EXPECT_EQ(gInterfaceLayout.minimapOrigin.y, kMinimapTop);
+  EXPECT_EQ(gInterfaceLayout.minimapWidth, kMinimapSize);
+  const auto layout =
+      GetParam() == plat::PixelLayout::Rgb555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
+  EXPECT_TRUE(testsupport::MatchesGoldenPng(
+      "panel", testsupport::FromPixels16(PanelBand::pixels, 800, 600 - kPanelBandTop, layout),
+      testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("game_screen_panel_" + LayoutName() + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,
