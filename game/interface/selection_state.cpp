@@ -1,16 +1,16 @@
 #include "game/interface/selection_state.h"
 
-uint32_t gHoverKind = 0;
-uint32_t gHoverObject = 0;
+std::atomic<uint32_t> gHoverKind{0};
+std::atomic<uint32_t> gHoverObject{0};
 int32_t gHoverButtonId = -1;
 uint32_t gHoverButtonFlags = 0;
 int32_t gTooltipX = 0, gTooltipY = 0;
-uint32_t gCursorOrder = 0;
+std::atomic<uint32_t> gCursorOrder{0};
 CursorAnimation gCursorAnimation;
 uint32_t gSelectedCount = 0;
 uint32_t gPrimaryUnit = 0;
-uint32_t gTargetingMode = 0;
-uint32_t gPlaceBuilding = 0;
+std::atomic<uint32_t> gTargetingMode{0};
+std::atomic<uint32_t> gPlaceBuilding{0};
 ItemTarget gItemTarget;
 uint32_t gItemSlotTarget = 0;
 DragBox gDragBox;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 
 // Hover kinds: what the pointer is over this frame.
@@ -17,15 +18,15 @@ inline constexpr uint32_t HOVER_RESOURCE_POINT = 12;
 // A selection holds at most this many units.
 inline constexpr uint32_t SELECTION_MAX = 14;
 
-extern uint32_t gHoverKind;
-extern uint32_t gHoverObject;  // unit, map object, button argument, or the kind / targeting mode itself
+extern std::atomic<uint32_t> gHoverKind;
+extern std::atomic<uint32_t> gHoverObject;  // unit, map object, button argument, or the kind / targeting mode itself
 // Over a button: its id (-1 none) and flags; the tooltip's position.
 extern int32_t gHoverButtonId;
 extern uint32_t gHoverButtonFlags;
 extern int32_t gTooltipX, gTooltipY;
 
 // The cursor state; with no targeting mode also the order a right click gives.
-extern uint32_t gCursorOrder;
+extern std::atomic<uint32_t> gCursorOrder;
 // The cursor animation: the state and first image last shown, the frame and
 // the clock of the last step.
 struct CursorAnimation {
@@ -41,14 +42,14 @@ extern uint32_t gPrimaryUnit;  // unit offset, 0 none
 
 // 0 none; 1-41 an order kind waiting for a map point (6 placing a building,
 // 14 an item used on a target, 2 an item slot); 42-73 ability mode - 42.
-extern uint32_t gTargetingMode;
+extern std::atomic<uint32_t> gTargetingMode;
 inline constexpr uint32_t TARGETING_PLACE_BUILDING = 6;
 inline constexpr uint32_t TARGETING_ITEM_SLOT = 2;
 inline constexpr uint32_t TARGETING_USE_ITEM = 14;
 inline constexpr uint32_t TARGETING_ABILITY_FIRST = 42;
 inline constexpr uint32_t TARGETING_ABILITY_LAST = 73;
 inline constexpr uint32_t TARGETING_PLACING_ABILITY = 65;  // places building type 125
-extern uint32_t gPlaceBuilding;  // building type - 96
+extern std::atomic<uint32_t> gPlaceBuilding;  // building type - 96
 struct ItemTarget {
   uint32_t slot = 0;
   uint32_t item = 0;

@@ -19,6 +19,7 @@
 #include "game/shell/boot_services.h"
 #include "game/shell/launch/launch_net_game.h"
 #include "game/shell/game_version.h"
+#include "game/shell/interface_wiring.h"
 #include "game/shell/main_window.h"
 #include "game/shell/media_hooks.h"
 #include "game/ui/ime_mode.h"
@@ -98,6 +99,8 @@ void InstallLibraryHooks() {
   SelectionInstall();
   // The game's input: the pointer contexts, the input step, chat and message lines.
   GameInputInstall();
+  // The interface modules joined to one another and to the issuers.
+  InterfaceWiringInstall();
   // The in-game transport, the game types and the base relay.
   TransportInstall();
   GameTypesInstall();

@@ -1,7 +1,6 @@
-// The player's requests the panel's buttons give. Until the command issuers
-// are installed here, each entry gives the selected own units the world's
-// order request directly (orders_fallback.cpp), so that they act at the next
-// tick.
+// The player's requests the panel's buttons give, as the command issuers
+// send them. The issuers link below the interface, so the shell fills this
+// table at start-up (its install seam); an unset entry does nothing.
 #pragma once
 
 #include <cstdint>
@@ -14,13 +13,14 @@ struct SelectionIssuerCalls {
   void (*research)(uint32_t upgrade) = nullptr;
   void (*unload)(uint32_t passenger) = nullptr;
   void (*holdToggle)(uint32_t unit) = nullptr;
-  // Takes one entry out of a queue: command (1, 5, 12 or 26), argument, value.
-  void (*dequeue)(uint32_t command, uint32_t argument, uint32_t value) = nullptr;
+  // Takes one entry out of a queue: command (1, 5, 12 or 26), the entry's
+  // value and its slot in the queue.
+  void (*dequeue)(uint32_t command, uint32_t value, uint32_t slot) = nullptr;
   void (*itemSlot)(uint32_t unit, uint32_t slot) = nullptr;
   void (*useItemKind)(uint32_t kind) = nullptr;
   void (*makeItem)(uint32_t item) = nullptr;
   uint32_t calls = 0;
 };
 extern SelectionIssuerCalls gSelectionIssuerCalls;
-// The entries that give world requests directly.
+// Every entry unset (tests, and before the shell fills it).
 void SelectionIssuerCallsReset();

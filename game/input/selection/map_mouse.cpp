@@ -113,7 +113,7 @@ void HoverCursor(uint32_t primary, uint32_t now) {
       if (!unitPrimary) return Arrow(now);
       if (Capabilities() & CAN_GATHER) {
         gCursorOrder = 7;
-        gHoverObject = gHoverKind;
+        gHoverObject = gHoverKind.load();
         CursorShowState(7, gHoverKind == 11 ? kImageGather : kImageResource, now);
         return;
       }

@@ -132,13 +132,13 @@ bool HallType(uint32_t type) { return type == 111 || type == 127 || type == 143 
 void QueuedUnit(const PanelButtonView& b) {
   if (!PanelAllowed()) return;
   const bool hall = UnitOffsetValid(gPrimaryUnit) && HallType(UnitAt(gPrimaryUnit).type);
-  NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.dequeue, hall ? 5u : 1u, b.argument, 1u);
+  NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.dequeue, hall ? 5u : 1u, b.argument, b.flags);
 }
 void QueuedUpgrade(const PanelButtonView& b) {
-  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.dequeue, 12u, b.argument, 1u);
+  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.dequeue, 12u, b.argument, b.flags);
 }
 void QueuedItem(const PanelButtonView& b) {
-  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.dequeue, 26u, b.argument, 1u);
+  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.dequeue, 26u, b.argument, b.flags);
 }
 
 void EquipmentSlot(const PanelButtonView& b) {

@@ -1,6 +1,7 @@
 #include "game/shell/tests/game_screen_program.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "game/render/frame_render.h"
@@ -18,7 +19,10 @@
 #include "world/services/map_view.h"
 #include "w95_lib/input/software_cursor.h"
 #include "world/state/map_header_block.h"
+#include "world/state/player_setup_block.h"
 #include "world/state/shared_checksum.h"
+#include "world/units/unit_bits.h"
+#include "world/units/unit_pool.h"
 
 GameScreenScript gGameScreenScript;
 std::vector<uint64_t> gGameScreenChecksums;
@@ -67,23 +71,55 @@ void SetUpRoom() {
 
 }  // namespace
 
+GameScreenBox GameScreenUnits(uint32_t owner, bool buildings) {
+  GameScreenBox b{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, 0};
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    if (r.owner != owner || (r.type >= 96) != buildings) continue;
+    b.x1 = std::min(b.x1, r.x - gViewX);
+    b.y1 = std::min(b.y1, r.y - gViewY);
+    b.x2 = std::max(b.x2, r.x - gViewX);
+    b.y2 = std::max(b.y2, r.y - gViewY);
+    ++b.count;
+  }
+  return b.count != 0 ? b : GameScreenBox{};
+}
+
+bool GameScreenWorkerPoint(int32_t& x, int32_t& y) {
+  bool found = false;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    if (r.owner != gPlayerSlots.userPlayer || r.type >= 96 || (found && r.y - gViewY <= y)) continue;
+    x = r.x - gViewX;
+    y = r.y - gViewY;
+    found = true;
+  }
+  return found;
+}
+
+uint32_t GameScreenSelectedCount() {
+  uint32_t n = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next)
+    n += (UnitAt(u).selection & SELECTION_SELECTED) != 0;
+  return n;
+}
+
 void GameScreenProgram() {
   gGameScreenStarted = false;
   gGameScreenChecksums.clear();
   if (!BootLoad()) return;
   GameStateFlagsReset();
+  // A game set up in the room as a local game is marked local before its map
+  // loads, so that the load keeps the room's choices and local player.
+  gLocalGame = 1;
   SetUpRoom();
   GameScreenSetup();
   if (!LoadSavedGame(kFord, 0)) return;
-  // The map brings the room settings it was saved with; the room's choices
-  // for this game replace them.
-  SetUpRoom();
   GamePlayerSetup(false);
   // The view on the local start, as the game start stored it in the first
   // bookmark (centring the view belongs to the interface layout).
   gViewX = std::max(gViewBookmarks[0].x - gDisplayState.width / 2, 0);
   gViewY = std::max(gViewBookmarks[0].y - gDisplayState.height / 2, 0);
-  gLocalGame = 1;
   gGameInput = gSessionCalls.gameInput;
   gSessionCalls.gameInput = ScriptedInput;
   gSessionCalls.recordViewport = NoteTick;

@@ -25,3 +25,22 @@ extern bool gGameScreenStarted;
 
 // The game thread's program (SetGameThreadProgram).
 void GameScreenProgram();
+
+// The screen rectangle (inclusive) around the positions of the owner's live
+// units, or buildings; count 0 when there is none.
+struct GameScreenBox {
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  uint32_t count = 0;
+};
+GameScreenBox GameScreenUnits(uint32_t owner, bool buildings);
+// The screen point of the local player's start worker that stands farthest
+// below its hall (false: none).
+bool GameScreenWorkerPoint(int32_t& x, int32_t& y);
+// Selected live units.
+uint32_t GameScreenSelectedCount();
+
+// The band of the panel below the map (rows kPanelBandTop to the screen's
+// bottom) and the minimap inside it on the two-player map, which the panel
+// pictures leave out: the minimap follows the units frame by frame.
+inline constexpr int32_t kPanelBandTop = 460;
+inline constexpr int32_t kMinimapLeft = 329, kMinimapTop = 470, kMinimapSize = 115;

@@ -1,6 +1,7 @@
 // The game screen program on a private Xvfb display with the Qt desktop,
 // driven by XTest events (xdotool): the pointer on a screen edge moves the
-// view (two Print Screen shots differ), Tab flips bit 0 of the setup file's
+// view (two Print Screen shots differ), a drag from the minimap far outside
+// keeps the pointer on the minimap's edge while the view follows, Tab flips bit 0 of the setup file's
 // word at 56, and Alt+F4 ends the program with status 0. Skips, saying why,
 // when Xvfb or xdotool is missing or the server cannot start.
 #include <gtest/gtest.h>
@@ -85,6 +86,25 @@ TEST(GameScreenQtTest, EdgeScrollTabAndAltF4) {
   bool moved = false;
   WaitUntil([&] { return (moved = shoot() != still) || !game.Running(); });
   EXPECT_TRUE(moved) << "the view did not move";
+  xdo({"mousemove", "400", "300"});
+
+  // A drag from the minimap (115 pixels square at (329, 470) on this map)
+  // far out to the top right: the pointer is held on the minimap's top-right
+  // pixel and the view follows it.
+  const std::string beforeDrag = shoot();
+  xdo({"mousemove", "380", "530"});
+  xdo({"mousedown", "1"});
+  xdo({"mousemove", "799", "0"});
+  std::string where;
+  WaitUntil([&] {
+    where = xdo({"getmouselocation"}).out;
+    return where.rfind("x:443 y:470 ", 0) == 0 || !game.Running();
+  });
+  EXPECT_EQ(where.substr(0, where.find(" screen")), "x:443 y:470") << "the pointer left the minimap";
+  bool followed = false;
+  WaitUntil([&] { return (followed = shoot() != beforeDrag) || !game.Running(); });
+  EXPECT_TRUE(followed) << "the view did not follow the drag";
+  xdo({"mouseup", "1"});
   xdo({"mousemove", "400", "300"});
 
   const uint32_t word = SetupWord56(dir.path());

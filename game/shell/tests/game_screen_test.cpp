@@ -7,15 +7,17 @@
 // part of the interface that is not plugged in yet skip, naming it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/input/click_context_ring.h"
-#include "game/input/issuer_calls.h"
-#include "game/input/panel_calls.h"
-#include "game/input/selection_calls.h"
 #include "game/interface/input_state.h"
+#include "game/interface/layout_state.h"
+#include "game/interface/panel_state.h"
+#include "game/interface/selection_state.h"
 #include "game/shell/library_hooks.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/tests/game_screen_program.h"
@@ -97,6 +99,12 @@ void GrabChatFrame(uint32_t tick) {
     const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
     Frames::chat.insert(Frames::chat.end(), row, row + gDisplayState.width);
   }
+  // The minimap's dots follow the units from frame to frame, and which tick
+  // this frame shows depends on the pacing; the minimap has goldens of its own.
+  const InterfaceLayoutState& l = gInterfaceLayout;
+  for (int32_t y = l.minimapOrigin.y; y < l.minimapOrigin.y + l.minimapHeight; ++y)
+    for (int32_t x = l.minimapOrigin.x; x < l.minimapOrigin.x + l.minimapWidth; ++x)
+      Frames::chat[static_cast<size_t>(y) * gDisplayState.width + x] = 0;
 }
 
 class GameScreenTest : public shelltest::ShellFixture,
@@ -118,6 +126,13 @@ class GameScreenTest : public shelltest::ShellFixture,
   }
   // One game of `kTicks` ticks with the script's input; the checksums.
   std::vector<uint64_t> Play(void (*input)(uint32_t), void (*frame)(uint32_t) = nullptr) {
+    // Each game is a start of the program of its own.
+    if (played_) {
+      ShellFixture::TearDown();
+      ShellFixture::SetUp();
+      plat::DisplaySelectPixelLayout(GetParam());
+    }
+    played_ = true;
     gGameScreenScript.lastTick = kTicks;
     gGameScreenScript.input = input;
     gGameScreenScript.frame = frame;
@@ -130,6 +145,7 @@ class GameScreenTest : public shelltest::ShellFixture,
   static std::string LayoutName() { return GetParam() == plat::PixelLayout::Rgb555 ? "555" : "565"; }
 
   plat::ScopedManualClock clock{0, 1};
+  bool played_ = false;
 };
 
 TEST_P(GameScreenTest, LocalInputLeavesTheSharedChecksumsAlone) {
@@ -162,15 +178,213 @@ TEST_P(GameScreenTest, TabFlipsTheLayoutBitOfTheSetupFile) {
   EXPECT_EQ(word & 1, (SetupDataDefaults().displayFlags & 1) ^ 1);
 }
 
-// The orders of the start: a box over the five workers, a move, an attack
-// with "A" and a building placed through the panel. They need the selection
-// and click tables and the command panel plugged into the input.
+// The orders of the start, each step in the first pass that reaches its
+// tick: the view on the local start, a box over the five workers, a right
+// click on the map (move), "A" and a click on the other player's hall
+// (attack), then the build page (194), the first building button and a
+// click on the map (build).
+struct Orders {
+  static inline uint32_t next = 0;
+  static inline uint32_t selectedAfterBox = 0;
+  static inline uint32_t attackMode = 0;
+  static inline uint32_t placeMode = 0;
+  static inline uint32_t moveTick = 0, attackTick = 0, buildTick = 0;
+  static inline uint32_t otherBuildings = 0, otherWorkers = 0, modeAfterBuild = 0, builders = 0;
+  static inline int32_t buildX = 0, buildY = 0;
+};
+
+void Mouse(uint16_t event, int32_t x, int32_t y) {
+  gInputState.mouseX = static_cast<uint16_t>(x);
+  gInputState.mouseY = static_cast<uint16_t>(y);
+  InputEvent e{};
+  e.kind = kInputEventMouse;
+  e.mouseEvent = event;
+  e.x = x;
+  e.y = y;
+  InputQueueMouse(e);
+}
+void Pointer(int32_t x, int32_t y) {
+  gInputState.mouseX = static_cast<uint16_t>(x);
+  gInputState.mouseY = static_cast<uint16_t>(y);
+}
+
+// The centre of the first panel button with the id, or of the first one at or
+// above `firstId`.
+bool ButtonCentre(uint32_t firstId, uint32_t lastId, int32_t& x, int32_t& y) {
+  for (int32_t i = 0; i < gPanelButtonCount; ++i) {
+    const PanelButton& b = gPanelButtons[i];
+    if (b.id < firstId || b.id > lastId || (b.flags & (PANEL_HIDDEN | PANEL_DISABLED))) continue;
+    x = b.x + b.width / 2;
+    y = b.y + b.height / 2;
+    return true;
+  }
+  return false;
+}
+
+constexpr uint32_t kBoxTick = 10, kMoveTick = 20, kAttackTick = 40, kBuildTick = 60;
+
+void OrdersInput(uint32_t tick) {
+  static const uint32_t kAt[] = {2, kBoxTick, kBoxTick + 1, kMoveTick - 1, kMoveTick, kAttackTick - 1, kAttackTick,
+                                 kBuildTick - 3, kBuildTick - 2, kBuildTick - 1, kBuildTick, kTicks - 1};
+  if (tick == 1) Orders::next = 0;
+  if (Orders::next >= std::size(kAt) || tick < kAt[Orders::next]) return;
+  const uint32_t step = Orders::next++;
+  static GameScreenBox workers;
+  switch (step) {
+    case 0: {  // the view on the own start, the pointer off the edges
+      Pointer(400, 300);
+      const GameScreenBox all = GameScreenUnits(0, false);
+      gViewX = std::clamp(gViewX + (all.x1 + all.x2) / 2 - 400, 0, std::max(gViewMaxX, 0));
+      gViewY = std::clamp(gViewY + (all.y1 + all.y2) / 2 - 200, 0, std::max(gViewMaxY, 0));
+      break;
+    }
+    case 1:
+      workers = GameScreenUnits(0, false);
+      Mouse(kMouseLeftDown, workers.x1 - 20, workers.y1 - 20);
+      break;
+    case 2:
+      Pointer(workers.x2 + 20, workers.y2 + 20);
+      Mouse(kMouseLeftUp, workers.x2 + 20, workers.y2 + 20);
+      break;
+    case 3:
+      Orders::selectedAfterBox = GameScreenSelectedCount();
+      Pointer(workers.x1 - 60, workers.y1);  // bare map: the cursor shows the move
+      break;
+    case 4:
+      Orders::moveTick = tick;
+      Mouse(kMouseRightDown, workers.x1 - 60, workers.y1);
+      Mouse(kMouseRightUp, workers.x1 - 60, workers.y1);
+      break;
+    case 5:
+      Key(0x1E);  // A
+      break;
+    case 6: {
+      Orders::attackMode = gTargetingMode;
+      const GameScreenBox hall = GameScreenUnits(1, true);
+      Orders::otherBuildings = hall.count;
+      Orders::otherWorkers = GameScreenUnits(1, false).count;
+      Orders::attackTick = tick;
+      if (hall.count == 0) break;
+      Mouse(kMouseLeftDown, hall.x1, hall.y1);
+      Mouse(kMouseLeftUp, hall.x1, hall.y1);
+      break;
+    }
+    case 7: {  // the build page
+      int32_t x = 0, y = 0;
+      if (!ButtonCentre(194, 194, x, y)) break;
+      Mouse(kMouseLeftDown, x, y);
+      Mouse(kMouseLeftUp, x, y);
+      break;
+    }
+    case 8: {  // the first building the page offers
+      int32_t x = 0, y = 0;
+      if (!ButtonCentre(96, 169, x, y)) break;
+      Mouse(kMouseLeftDown, x, y);
+      Mouse(kMouseLeftUp, x, y);
+      break;
+    }
+    case 9:
+      Orders::placeMode = gTargetingMode;
+      Pointer(workers.x1 + 120, workers.y1 - 60);
+      break;
+    case 10:
+      Orders::buildTick = tick;
+      Orders::buildX = workers.x1 + 120 + gViewX;
+      Orders::buildY = workers.y1 - 60 + gViewY;
+      Mouse(kMouseLeftDown, workers.x1 + 120, workers.y1 - 60);
+      Mouse(kMouseLeftUp, workers.x1 + 120, workers.y1 - 60);
+      break;
+    case 11:
+      Orders::builders = 0;
+      Orders::modeAfterBuild = gTargetingMode;
+      // The worker that took the order keeps the placed cell's corner as its
+      // last order's point.
+      for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+        const UnitRecord& r = UnitAt(u);
+        if (r.owner == 0 && r.type < 96 && r.pending.x == (Orders::buildX & ~31) && r.pending.y == (Orders::buildY & ~31))
+          ++Orders::builders;
+      }
+      break;
+    default: break;
+  }
+}
+
+// Only the view and the box of the orders' script: the selection alone.
+void BoxOnly(uint32_t tick) {
+  if (tick >= kMoveTick) return;
+  OrdersInput(tick);
+}
+
 TEST_P(GameScreenTest, OrdersMoveTheChecksumsFromTheirTick) {
-  InstallLibraryHooks();
-  if (gInputSelectionCalls.boxSelect.call == nullptr) GTEST_SKIP() << "box select needs the selection's BoxSelect (not plugged in)";
-  if (gInputPanelCalls.buildPanelButtons.call == nullptr)
-    GTEST_SKIP() << "the build through the panel needs the command panel's BuildPanelButtons (not plugged in)";
-  if (gInputIssuerCalls.orderAtPoint.call == nullptr) GTEST_SKIP() << "orders need the command issuers (not plugged in)";
+  const std::vector<uint64_t> quiet = Play(nullptr);
+  ASSERT_GE(quiet.size(), kTicks);
+  // Selecting changes nothing that is shared.
+  EXPECT_EQ(Play(BoxOnly), quiet);
+  EXPECT_EQ(Orders::selectedAfterBox, 5u);
+
+  const std::vector<uint64_t> orders = Play(OrdersInput);
+  ASSERT_EQ(Orders::next, 12u) << "the script did not run to its end";
+  EXPECT_EQ(Orders::otherBuildings, 1u) << "the other player has no hall to attack";
+  EXPECT_EQ(Orders::otherWorkers, 5u) << "the other player has no start workers";
+  EXPECT_EQ(Orders::selectedAfterBox, 5u);
+  EXPECT_EQ(Orders::attackMode, 5u) << "A did not wait for the attack's target";
+  EXPECT_EQ(Orders::placeMode, static_cast<uint32_t>(TARGETING_PLACE_BUILDING)) << "the building button did not start placing";
+  EXPECT_EQ(Orders::modeAfterBuild, 0u) << "the map click did not place the building";
+  EXPECT_EQ(Orders::builders, 1u) << "no worker took the building order";
+  ASSERT_GE(orders.size(), kTicks);
+  // Equal up to the move's tick (its input step comes before the tick's
+  // steps), different from there on.
+  for (uint32_t t = 1; t < Orders::moveTick; ++t) EXPECT_EQ(orders[t], quiet[t]) << "tick " << t;
+  EXPECT_NE(orders[Orders::moveTick + 3], quiet[Orders::moveTick + 3]);
+  // The same orders give the same checksums again.
+  EXPECT_EQ(Play(OrdersInput), orders);
+}
+
+// A click on one start worker: the panel band (the minimap left out) shows
+// its status, portrait and commands. The desktop form compares its screen
+// with the same picture.
+struct PanelBand {
+  static inline std::vector<uint16_t> pixels;
+  static inline uint32_t clickTick = 0, grabbed = 0;
+};
+
+void ClickOneWorker(uint32_t tick) {
+  if (tick == 1) PanelBand::clickTick = 0;
+  if (tick < 10 || PanelBand::clickTick != 0) return;
+  PanelBand::clickTick = tick;
+  int32_t x = 0, y = 0;
+  GameScreenWorkerPoint(x, y);
+  Pointer(x, y);
+  Mouse(kMouseLeftDown, x, y);
+  Mouse(kMouseLeftUp, x, y);
+}
+
+void GrabPanelBand(uint32_t tick) {
+  if (PanelBand::clickTick == 0 || tick < PanelBand::clickTick + 5 || !PanelBand::pixels.empty()) return;
+  PanelBand::grabbed = GameScreenSelectedCount();
+  for (int32_t y = kPanelBandTop; y < gDisplayState.height; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+    for (int32_t x = 0; x < gDisplayState.width; ++x) {
+      const bool minimap = x >= kMinimapLeft && x < kMinimapLeft + kMinimapSize && y >= kMinimapTop &&
+                           y < kMinimapTop + kMinimapSize;
+      PanelBand::pixels.push_back(minimap ? 0 : row[x]);
+    }
+  }
+}
+
+TEST_P(GameScreenTest, AClickOnAWorkerShowsItOnThePanel) {
+  PanelBand::pixels.clear();
+  Play(ClickOneWorker, GrabPanelBand);
+  ASSERT_FALSE(PanelBand::pixels.empty());
+  EXPECT_EQ(PanelBand::grabbed, 1u);
+  EXPECT_EQ(gInterfaceLayout.minimapOrigin.x, kMinimapLeft);
+  EXPECT_EQ(gInterfaceLayout.minimapOrigin.y, kMinimapTop);
+  EXPECT_EQ(gInterfaceLayout.minimapWidth, kMinimapSize);
+  const auto layout =
+      GetParam() == plat::PixelLayout::Rgb555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
+  EXPECT_TRUE(testsupport::MatchesGoldenPng(
+      "panel", testsupport::FromPixels16(PanelBand::pixels, 800, 600 - kPanelBandTop, layout),
+      testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("game_screen_panel_" + LayoutName() + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,

@@ -176,9 +176,10 @@ TEST_F(PanelClicks, LeftHandlersRowByRow) {
       {418, 0, 0, {}, 0, 0},
       {422, hall, 0, {"centre 100,100"}, 0, 0},
       {422, 5, 0, {}, 0, 0},
-      {426, 8, 0, {"dequeue 5 8 1"}, 0, 0},
-      {427, 8, 0, {"dequeue 12 8 1"}, 0, 0},
-      {428, 8, 0, {"dequeue 26 8 1"}, 0, 0},
+      // The queue's flags word holds the entry's slot.
+      {426, 8, 2, {"dequeue 5 8 2"}, 0, 0},
+      {427, 8, 3, {"dequeue 12 8 3"}, 0, 0},
+      {428, 8, 4, {"dequeue 26 8 4"}, 0, 0},
       {430, hall, 0, {"item slot " + N(hall) + " 1", "mode reset"}, 0, 0},
       {431, hall, 0, {"item slot " + N(hall) + " 2", "mode reset"}, 0, 0},
       {440, 0, 0, {"use item 4", "mode reset"}, 0, 0},
@@ -198,7 +199,7 @@ TEST_F(PanelClicks, LeftHandlersRowByRow) {
   // Command 1 for any primary but the four halls.
   UnitAt(hall).type = 112;
   gFakes.log.clear();
-  PanelButtonExecute(Button(426, 0, 8));
+  PanelButtonExecute(Button(426, 0, 8, 1));
   EXPECT_EQ(gFakes.log, std::vector<std::string>{"dequeue 1 8 1"});
 }
 

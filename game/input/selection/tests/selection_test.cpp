@@ -222,11 +222,11 @@ TEST_F(Selection, InstalledForTheWorldTheFrameAndTheMapLoad) {
   gMapContainerHooks.selectionClear();
   EXPECT_TRUE(SelectedUnits().empty());
   EXPECT_EQ(gRenderFrameCalls.orderMarkerDraw, &OrderMarkerDraw);
-  // Until the command issuers are installed, an order given at once reaches
-  // the selected own units as the world's request.
+  // The panel's requests are the issuers' to send; nothing gives the world's
+  // requests behind their back.
   Drag(80, 80, 200, 120);
   PanelButtonExecute({170 + 33, 0, 0, 0, 0, 0, 0, 0});
-  for (uint32_t u : {a, b}) EXPECT_TRUE(UnitAt(u).life & LIFE_HOLD_POSITION);
+  for (uint32_t u : {a, b}) EXPECT_FALSE(UnitAt(u).life & LIFE_HOLD_POSITION);
   gWorldGameHooks = world;
   gRenderFrameCalls = frame;
   gMapContainerHooks = container;
