@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "scripting/ai_state/ai_state.h"
+
 inline constexpr uint32_t MAP_MEMBER_COUNT = 30;
 // Directory slots of a container written fresh: the 30 members fit.
 inline constexpr uint32_t MAP_MEMBER_GROWTH = 50;
@@ -43,7 +45,6 @@ enum : uint32_t {
 // Sizes of the blocks the container holds whole.
 inline constexpr uint32_t TRIGGER_BLOCK_SIZE = 1607540;
 inline constexpr uint32_t AVATAR_BLOCK_SIZE = 20240;
-inline constexpr uint32_t AI_STATE_SIZE = 40320;
 inline constexpr uint32_t MAP_PLACEHOLDER_SIZE = 4;  // members 15, 16 and 25 of the game: four zero bytes
 
 struct MapMember {
