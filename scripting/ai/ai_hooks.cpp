@@ -1,5 +1,7 @@
 #include "scripting/ai/ai_hooks.h"
 
+#include "scripting/ai_state/ai_state.h"
+
 AiHooks gAiHooks;
 AiHookCalls gAiHookCalls;
 
@@ -35,6 +37,11 @@ void AiProduce(int p) { Step(gAiHookCalls.produce, gAiHooks.produce, p); }
 void AiAttack(int p) { Step(gAiHookCalls.attack, gAiHooks.attack, p); }
 void AiRunTaskSlots(int p) { Step(gAiHookCalls.runTaskSlots, gAiHooks.runTaskSlots, p); }
 void AiCommandArmy(int p) { Step(gAiHookCalls.commandArmy, gAiHooks.commandArmy, p); }
+
+void AiSetDisabled(int player, int32_t value) {
+  ++gAiHookCalls.setDisabled;
+  if (player >= 0 && player < AI_PLAYER_COUNT) gAiState.disabled[player] = value;
+}
 
 void AiHooksReset() {
   gAiHooks = AiHooks{};

@@ -30,7 +30,7 @@ extern AiHooks gAiHooks;
 
 struct AiHookCalls {
   uint64_t usesSkirmishScript = 0, scenarioNumbers = 0, triggerTeamOfUnit = 0, manageWorkers = 0, upgrade = 0,
-           produce = 0, attack = 0, runTaskSlots = 0, commandArmy = 0;
+           produce = 0, attack = 0, runTaskSlots = 0, commandArmy = 0, setDisabled = 0;
 };
 extern AiHookCalls gAiHookCalls;
 
@@ -43,6 +43,10 @@ void AiProduce(int player);
 void AiAttack(int player);
 void AiRunTaskSlots(int player);
 void AiCommandArmy(int player);
+
+// The entry by which trigger actions switch a player's decision steps off
+// (1) and on (0); counted with the hooks.
+void AiSetDisabled(int player, int32_t value);
 
 // Empties the table and the counts (tests, a new session).
 void AiHooksReset();

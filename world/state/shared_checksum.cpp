@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "world/effects/effect_pool.h"
 #include "world/fog/fog_grids.h"
@@ -135,6 +136,12 @@ struct Hash {
   }
 };
 
+struct ExtraBlock {
+  const void* data;
+  uint32_t size;
+};
+std::vector<ExtraBlock> gExtraBlocks;
+
 const uint8_t* BytesOf(const void* record) { return static_cast<const uint8_t*>(record); }
 
 void HeaderFields(Hash& hash, StateShare share) {
@@ -146,6 +153,14 @@ void HeaderFields(Hash& hash, StateShare share) {
 }  // namespace
 
 std::span<const StateField> HeaderBlockFields() { return kHeaderFields; }
+
+void SharedChecksumAddBlock(const void* data, uint32_t size) {
+  for (const ExtraBlock& b : gExtraBlocks)
+    if (b.data == data) return;
+  gExtraBlocks.push_back({data, size});
+}
+
+void SharedChecksumBlocksClear() { gExtraBlocks.clear(); }
 
 uint64_t SharedStateChecksum() {
   Hash hash;
@@ -166,6 +181,7 @@ uint64_t SharedStateChecksum() {
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gMapObjects[i] & ~OBJECT_ANIMATION_TOGGLE);
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & ~kGrid1LocalBits);
   hash.Bytes(gFogGrid3, MAP_LAYER_BYTES);
+  for (const ExtraBlock& b : gExtraBlocks) hash.Bytes(b.data, b.size);
   return hash.h;
 }
 
