@@ -7,6 +7,7 @@
 #include "scripting/ai_script/ai_script.h"
 #include "scripting/ai_script/ai_script_keywords.h"
 #include "scripting/ai_state/ai_state.h"
+#include "w95_lib/members/content_members.h"
 #include "world/random/game_random.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
@@ -163,7 +164,7 @@ void RunAiScriptRecord(int p, int32_t& pc) {
     case 95: jumpIf(TribeNumber(s.enemy[p]) == b); return;
     case AICMD_LOAD_SCENARIO: {
       --record.execCount;  // the record is replaced; the run counts it instead
-      const bool ok = AiCompileScript(AI_SKIRMISH_ARCHIVE, static_cast<uint32_t>(a), p);
+      const bool ok = AiCompileScript(content::kSkirmishScriptArchive, static_cast<uint32_t>(a), p);
       s.scriptMember[p] = ok ? a : -1;
       AiResetPlayer(p);
       pc = 0;

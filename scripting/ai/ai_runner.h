@@ -9,10 +9,6 @@
 // whose jumps loop, or that loads itself over and over, still ends its run.
 inline constexpr int32_t AI_RUN_RECORD_LIMIT = 10'000;
 
-// The archive of the skirmish script and of the members LOAD_SCENARIO names,
-// and the archive of the scenario maps' scripts.
-inline constexpr char AI_SKIRMISH_ARCHIVE[] = "VK7_14.QVC";
-inline constexpr char AI_SCENARIO_ARCHIVE[] = "VK7_16.QVC";
 
 // Runs the player's script once; nothing when its script member is -1.
 void AiRunScript(int player);

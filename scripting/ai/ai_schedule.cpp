@@ -8,6 +8,7 @@
 #include "scripting/ai/ai_runner.h"
 #include "scripting/ai_script/ai_script.h"
 #include "scripting/ai_state/ai_state.h"
+#include "w95_lib/members/content_members.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
 #include "world/targeting/approx_distance.h"
@@ -52,7 +53,7 @@ void AiLoadPlayerScript(int p) {
   if (!AiIsComputer(p)) return;
   const bool skirmish = AiUsesSkirmishScript();
   const int32_t member = skirmish ? 0 : AiScenarioMember(p);
-  const bool ok = Compile(skirmish ? AI_SKIRMISH_ARCHIVE : AI_SCENARIO_ARCHIVE, member, p);
+  const bool ok = Compile(skirmish ? content::kSkirmishScriptArchive : content::kScenarioScriptArchive, member, p);
   gAiState.scriptMember[p] = ok ? member : -1;
   if (gMapHeaderBlock.tick == 0) AiResetPlayer(p);
 }
@@ -94,7 +95,7 @@ void AiReloadScripts() {
     if (!AiIsComputer(p)) continue;
     const int32_t member = gAiState.scriptMember[p];
     const bool scenario = !skirmish && member == AiScenarioMember(p);
-    gAiState.scriptMember[p] = Compile(scenario ? AI_SCENARIO_ARCHIVE : AI_SKIRMISH_ARCHIVE, member, p) ? member : -1;
+    gAiState.scriptMember[p] = Compile(scenario ? content::kScenarioScriptArchive : content::kSkirmishScriptArchive, member, p) ? member : -1;
   }
 }
 

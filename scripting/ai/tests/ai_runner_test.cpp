@@ -7,6 +7,7 @@
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
+#include "w95_lib/members/content_members.h"
 #include "world/random/game_random.h"
 #include "world/state/map_header_block.h"
 
@@ -168,7 +169,7 @@ TEST_F(AiRunnerTest, LoopsAndSelfLoadingScriptsEndAtTheRecordLimit) {
   testsupport::TempGameDir dir;
   ScopedGameFolder folder{dir.path()};
   const std::string self = "SET_HUNT 3\r\nLOAD_SCENARIO 0\r\n";
-  ASSERT_TRUE(ArchiveAddEntry(AI_SKIRMISH_ARCHIVE, "s", self.data(), static_cast<uint32_t>(self.size()), 8, 2));
+  ASSERT_TRUE(ArchiveAddEntry(content::kSkirmishScriptArchive, "s", self.data(), static_cast<uint32_t>(self.size()), 8, 2));
   AiScriptsReset();
   Computer(0, self);
   Run();  // ends: each load and each record counts toward the limit

@@ -9,6 +9,7 @@
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
+#include "w95_lib/members/content_members.h"
 #include "world/state/map_header_block.h"
 #include "world/update/player_counts.h"
 
@@ -65,10 +66,10 @@ TEST_F(AiScheduleTest, StartPicksTheNearestOpponentAndLoadsTheScripts) {
   testsupport::TempGameDir dir;
   ScopedGameFolder folder{dir.path()};
   const std::string skirmish = "SET_HUNT 40\r\n";
-  ASSERT_TRUE(ArchiveAddEntry(AI_SKIRMISH_ARCHIVE, "s", skirmish.data(), static_cast<uint32_t>(skirmish.size()), 8, 2));
+  ASSERT_TRUE(ArchiveAddEntry(content::kSkirmishScriptArchive, "s", skirmish.data(), static_cast<uint32_t>(skirmish.size()), 8, 2));
   for (int i = 0; i < 12; ++i) {
     const std::string scenario = "SET_HUNT " + std::to_string(100 + i) + "\r\n";
-    ASSERT_TRUE(ArchiveAddEntry(AI_SCENARIO_ARCHIVE, "s", scenario.data(), static_cast<uint32_t>(scenario.size()), 8, 2));
+    ASSERT_TRUE(ArchiveAddEntry(content::kScenarioScriptArchive, "s", scenario.data(), static_cast<uint32_t>(scenario.size()), 8, 2));
   }
   const int32_t xs[8] = {100, 200, 900, 150, 130, 0, 0, 0};
   for (int p = 0; p < 5; ++p) gPlayerSlots.startLocations[p] = StartLocation{xs[p], 100};
