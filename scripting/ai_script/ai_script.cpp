@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 #include "scripting/ai_script/ai_script_keywords.h"
 #include "w95_lib/archive/archive_reader.h"
@@ -19,6 +20,8 @@ struct Compiler {
   int pass = 0;
   std::array<AiScriptLabel, AI_LABEL_CAPACITY> labels{};
   int labelCount = 0;
+  // The labels by name for pass 1's lookups; the first of equal names wins.
+  std::unordered_map<std::string_view, int32_t> labelIndex;
   std::string reason;
   std::vector<AiScriptFault> faults;
 };
@@ -28,29 +31,37 @@ AiCompiledScript& Current() { return gAiScripts[gCompiler.player]; }
 
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
 
-// Splits a line at runs of blanks, commas and tabs.
-std::vector<std::string_view> Tokens(std::string_view line) {
-  std::vector<std::string_view> out;
+// The tokens of a line, split at runs of blanks, commas and tabs; tokens
+// after the most any keyword reads (itself, a label and eight numbers) are
+// never looked at.
+struct LineTokens {
+  static constexpr size_t kMost = 10;
+  std::string_view token[kMost];
+  size_t count = 0;
+};
+
+LineTokens Tokens(std::string_view line) {
+  LineTokens out;
   size_t i = 0;
-  while (i < line.size()) {
+  while (i < line.size() && out.count < LineTokens::kMost) {
     while (i < line.size() && IsSeparator(line[i])) ++i;
     const size_t start = i;
     while (i < line.size() && !IsSeparator(line[i])) ++i;
-    if (i > start) out.push_back(line.substr(start, i - start));
+    if (i > start) out.token[out.count++] = line.substr(start, i - start);
   }
   return out;
 }
 
-std::string Upper(std::string_view s) {
-  std::string u(s);
-  for (char& c : u)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return u;
-}
-
-// A label's stored name: upper case, at most 31 characters.
-std::string LabelName(std::string_view token) {
-  return Upper(token.substr(0, std::min<size_t>(token.size(), AI_LABEL_NAME_BYTES - 1)));
+// An upper-case copy of at most `N` - 1 characters, NUL-terminated.
+template <size_t N>
+std::string_view UpperInto(std::string_view s, char (&out)[N]) {
+  const size_t n = std::min(s.size(), N - 1);
+  for (size_t i = 0; i < n; ++i) {
+    const char c = s[i];
+    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  out[n] = '\0';
+  return {out, n};
 }
 
 // Decimal with an optional sign; reading stops at the first non-digit.
@@ -113,34 +124,33 @@ bool AiAddLabel(std::string_view token, int32_t record) {
   if (gCompiler.labelCount >= AI_LABEL_CAPACITY) return false;
   AiScriptLabel& label = gCompiler.labels[gCompiler.labelCount++];
   label = AiScriptLabel{};
-  const std::string name = LabelName(token);
-  std::memcpy(label.name, name.data(), name.size());
+  UpperInto(token, label.name);
   label.record = record;
   return true;
 }
 
 int32_t AiFindLabel(std::string_view token) {
   if (gCompiler.pass == 0) return 0;
-  const std::string name = LabelName(token);
-  for (int i = 0; i < gCompiler.labelCount; ++i)
-    if (name == gCompiler.labels[i].name) return gCompiler.labels[i].record;
-  return -1;
+  char name[AI_LABEL_NAME_BYTES];
+  const auto found = gCompiler.labelIndex.find(UpperInto(token, name));
+  return found == gCompiler.labelIndex.end() ? -1 : found->second;
 }
 
 bool ParseAiScriptLine(std::string_view line) {
   if (line.size() > static_cast<size_t>(AI_LINE_CAPACITY))
     return Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
-  const std::vector<std::string_view> tokens = Tokens(line);
-  if (tokens.empty() || tokens[0][0] == ';') return true;
+  const LineTokens t = Tokens(line);
+  const std::string_view* tokens = t.token;
+  if (t.count == 0 || tokens[0][0] == ';') return true;
 
-  const std::string first = Upper(tokens[0]);
-  if (first[0] == ':') {
-    if (!AiAddLabel(std::string_view(first).substr(1), Current().count))
+  if (tokens[0][0] == ':') {
+    if (!AiAddLabel(tokens[0].substr(1), Current().count))
       return Fail("more than " + std::to_string(AI_LABEL_CAPACITY) + " labels");
     return true;
   }
 
-  const int32_t command = AiFindKeyword(first);
+  char upper[64];
+  const int32_t command = tokens[0].size() < sizeof upper ? AiFindKeyword(UpperInto(tokens[0], upper)) : -1;
   if (command < 0) return Fail("unknown keyword \"" + std::string(tokens[0]) + "\"");
 
   // The argument forms: how many numbers, and whether a label comes first.
@@ -155,7 +165,7 @@ bool ParseAiScriptLine(std::string_view line) {
     case AI_ARGS_EIGHT_NUMBERS: numbers = 8; break;
   }
   const size_t wanted = numbers + (label ? 1 : 0);
-  if (tokens.size() < 1 + wanted)
+  if (t.count < 1 + wanted)
     return Fail(std::string(gAiScriptCommands[command].keyword) + " needs " + std::to_string(wanted) + " argument" +
                 (wanted == 1 ? "" : "s"));
 
@@ -181,6 +191,11 @@ bool AiCompilePass(std::string_view text, int pass) {
   if (pass == 1) {
     // The fresh array is zeroed: what a record leaves unwritten reads 0.
     script.records.assign(static_cast<size_t>(std::max(script.count, 0)), AiScriptRecord{});
+    gCompiler.labelIndex.clear();
+    for (int i = 0; i < gCompiler.labelCount; ++i) {
+      const AiScriptLabel& label = gCompiler.labels[i];
+      gCompiler.labelIndex.emplace(std::string_view(label.name), label.record);
+    }
   } else {
     gCompiler.labelCount = 0;
   }

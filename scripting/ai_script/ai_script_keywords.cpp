@@ -105,8 +105,37 @@ const AiScriptCommand gAiScriptCommands[AI_KEYWORD_COUNT] = {
     {"END", static_cast<AiArgKind>(0)},
 };
 
+namespace {
+
+// An open-addressed table of the keywords by an FNV-1a hash of their text:
+// every line of every script looks its keyword up.
+constexpr uint32_t kSlots = 512;
+
+uint32_t Hash(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+struct KeywordIndex {
+  int16_t slot[kSlots];
+  KeywordIndex() {
+    for (int16_t& s : slot) s = -1;
+    for (int32_t i = 0; i < AI_KEYWORD_COUNT; ++i) {
+      uint32_t at = Hash(gAiScriptCommands[i].keyword) % kSlots;
+      while (slot[at] >= 0) at = (at + 1) % kSlots;
+      slot[at] = static_cast<int16_t>(i);
+    }
+  }
+};
+
+}  // namespace
+
 int32_t AiFindKeyword(std::string_view keyword) {
-  for (int32_t i = 0; i < AI_KEYWORD_COUNT; ++i)
+  static const KeywordIndex kIndex;
+  for (uint32_t at = Hash(keyword) % kSlots;; at = (at + 1) % kSlots) {
+    const int16_t i = kIndex.slot[at];
+    if (i < 0) return -1;
     if (gAiScriptCommands[i].keyword == keyword) return i;
-  return -1;
+  }
 }
