@@ -1,0 +1,143 @@
+// Two computer players in a local game of the world runner's scenario,
+// played through the game loop: the shared checksum takes in their block,
+// every run gives the same per-tick checksums, and a game saved halfway and
+// loaded again (their scripts compiled again and the producer index rebuilt)
+// goes on with the same checksums.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/session/computer_players_install.h"
+#include "game/session/game_loop.h"
+#include "game/session/game_state_flags.h"
+#include "game/session/map_container.h"
+#include "game/session/session_calls.h"
+#include "game/session/tests/scenario_game_fixture.h"
+#include "scripting/ai/ai_hooks.h"
+#include "scripting/ai_script/ai_script.h"
+#include "scripting/ai_state/ai_state.h"
+#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/input/input_state.h"
+#include "w95_lib/members/content_members.h"
+#include "world/state/player_setup_block.h"
+#include "world/state/shared_checksum.h"
+
+namespace {
+
+constexpr uint32_t kTicks = 1200;
+constexpr uint32_t kSaveAt = 600;
+constexpr char kSave[] = "computers.sav";
+constexpr char kScript[] =
+    "GO_IF_OVER_RUNCNT GROW 1\r\nSET_ATTACK_WINABLE 130\r\nSET_UNIT_MAKE 3 4\r\n:GROW\r\n"
+    "ADD_ATTACK_WINABLE 10 200\r\nGO_RANDOM MORE 0 2\r\nEND\r\n:MORE\r\nADD_UNIT_MAKE 2 1 8\r\n"
+    "SET_ATTCNT 0\r\nGO_IF_UNDER_RELCNT SKIP 700\r\nSET_ATTCNT 1\r\n:SKIP\r\nEND\r\n";
+
+struct Game {
+  static inline ScenarioRun run;
+  static inline ScenarioRandom scriptAtSave;
+  static inline std::vector<uint64_t> sums;  // by tick, from 1
+  static inline bool save = false;
+  static inline bool saved = false;
+};
+
+void Play() {
+  gSessionCalls = {};
+  ComputerPlayersInstall();
+  gSessionCalls.gameInput = [] {
+    if (Game::save && gMapHeaderBlock.tick == kSaveAt) {
+      Game::saved = SaveGame(kSave, "computers");
+      Game::scriptAtSave = Game::run.random;
+    }
+    if (gMapHeaderBlock.tick + 1 >= kTicks) gInputState.quitRequest = 1;
+    else ScenarioScriptTick(Game::run);
+  };
+  gSessionCalls.recordViewport = [] {
+    Game::sums.resize(gMapHeaderBlock.tick + 1);
+    Game::sums[gMapHeaderBlock.tick] = SharedStateChecksum();
+  };
+  GameStateFlagsReset();
+  InputStateReset();
+  gLocalGame = 1;
+  RunGameLoop();
+  gSessionCalls = {};
+}
+
+class ComputerPlayersLoopTest : public ScenarioGameFixture {
+ protected:
+  void SetUp() override {
+    ScenarioGameFixture::SetUp();
+    AiScriptsReset();
+    AiHooksReset();
+    SharedChecksumBlocksClear();
+    Game::run = {};
+    Game::run.options.seed = 23;
+    Game::run.options.units = 80;
+    Game::sums.clear();
+    Game::save = false;
+    Game::saved = false;
+    ASSERT_TRUE(ArchiveAddEntry(content::kSkirmishScriptArchive, "s", kScript, sizeof kScript - 1, 8, 2));
+  }
+  void TearDown() override {
+    SharedChecksumBlocksClear();
+    AiHooksReset();
+    ScenarioGameFixture::TearDown();
+  }
+  // The scenario with players 0 and 1 as computer players, started.
+  static void Build() {
+    BuildScenario(Game::run);
+    AiStateClear();
+    for (int p = 0; p < 2; ++p) gPlayerSlots.types[p] = 1;
+    ComputerPlayersInstall();
+    gAiHooks.usesSkirmishScript = [] { return true; };
+    SessionCall(gSessionCalls.computerPlayersStart);
+  }
+};
+
+TEST_F(ComputerPlayersLoopTest, TheirBlockIsSharedAndRunsAlikeAcrossASaveAndLoad) {
+  Build();
+  ASSERT_EQ(gAiState.scriptMember[0], 0);
+  ASSERT_EQ(gAiState.scriptMember[1], 0);
+  // The block counts in the shared checksum.
+  const uint64_t before = SharedStateChecksum();
+  ++gAiState.runCount[1];
+  EXPECT_NE(SharedStateChecksum(), before);
+  --gAiState.runCount[1];
+
+  Game::save = true;
+  Play();
+  ASSERT_TRUE(Game::saved) << MapContainerError();
+  ASSERT_EQ(Game::sums.size(), kTicks + 1);
+  EXPECT_GT(gAiState.runCount[0], 5);
+  EXPECT_GT(gAiState.runCount[1], 5);
+  const std::vector<uint64_t> first = Game::sums;
+  const AiState end = gAiState;
+
+  // Again from the start (saving halfway too, as a save marks the game as
+  // a local one in the header): the same checksums.
+  SetUp();
+  Build();
+  Game::save = true;
+  Play();
+  ASSERT_EQ(Game::sums.size(), first.size());
+  for (uint32_t t = 1; t <= kTicks; ++t) ASSERT_EQ(Game::sums[t], first[t]) << "tick " << t;
+
+  // Loaded halfway: the scripts are compiled again and the rest runs as before.
+  SetUp();
+  ScenarioTypes(Game::run.options);
+  ASSERT_TRUE(LoadSavedGame(kSave, 0)) << MapContainerError();
+  ASSERT_EQ(gMapHeaderBlock.tick, kSaveAt);
+  AiScriptsReset();
+  ComputerPlayersInstall();
+  gAiHooks.usesSkirmishScript = [] { return true; };
+  ComputerPlayersResume();
+  EXPECT_EQ(gAiScripts[0].count, gAiScripts[1].count);
+  EXPECT_GT(gAiScripts[0].count, 0);
+  Game::run.random = Game::scriptAtSave;
+  Play();
+  ASSERT_EQ(Game::sums.size(), kTicks + 1);
+  for (uint32_t t = kSaveAt + 1; t <= kTicks; ++t) ASSERT_EQ(Game::sums[t], first[t]) << "tick " << t;
+  EXPECT_EQ(0, std::memcmp(&end, &gAiState, sizeof end));
+}
+
+}  // namespace
