@@ -27,40 +27,15 @@ namespace {
 
 constexpr uint32_t kTicks = 1200;
 constexpr uint32_t kSaveAt = 600;
-constexpr char kSave[] = "computers.sav";
 constexpr char kScript[] =
     "GO_IF_OVER_RUNCNT GROW 1\r\nSET_ATTACK_WINABLE 130\r\nSET_UNIT_MAKE 3 4\r\n:GROW\r\n"
     "ADD_ATTACK_WINABLE 10 200\r\nGO_RANDOM MORE 0 2\r\nEND\r\n:MORE\r\nADD_UNIT_MAKE 2 1 8\r\n"
     "SET_ATTCNT 0\r\nGO_IF_UNDER_RELCNT SKIP 700\r\nSET_ATTCNT 1\r\n:SKIP\r\nEND\r\n";
 
-struct Game {
-  static inline ScenarioRun run;
-  static inline ScenarioRandom scriptAtSave;
-  static inline std::vector<uint64_t> sums;  // by tick, from 1
-  static inline bool save = false;
-  static inline bool saved = false;
-};
-
-void Play() {
-  gSessionCalls = {};
+// The computer players connected, and the skirmish script chosen for them.
+void Install() {
   ComputerPlayersInstall();
-  gSessionCalls.gameInput = [] {
-    if (Game::save && gMapHeaderBlock.tick == kSaveAt) {
-      Game::saved = SaveGame(kSave, "computers");
-      Game::scriptAtSave = Game::run.random;
-    }
-    if (gMapHeaderBlock.tick + 1 >= kTicks) gInputState.quitRequest = 1;
-    else ScenarioScriptTick(Game::run);
-  };
-  gSessionCalls.recordViewport = [] {
-    Game::sums.resize(gMapHeaderBlock.tick + 1);
-    Game::sums[gMapHeaderBlock.tick] = SharedStateChecksum();
-  };
-  GameStateFlagsReset();
-  InputStateReset();
-  gLocalGame = 1;
-  RunGameLoop();
-  gSessionCalls = {};
+  gAiHooks.usesSkirmishScript = [] { return true; };
 }
 
 class ComputerPlayersLoopTest : public ScenarioGameFixture {
@@ -70,12 +45,12 @@ class ComputerPlayersLoopTest : public ScenarioGameFixture {
     AiScriptsReset();
     AiHooksReset();
     SharedChecksumBlocksClear();
-    Game::run = {};
-    Game::run.options.seed = 23;
-    Game::run.options.units = 80;
-    Game::sums.clear();
-    Game::save = false;
-    Game::saved = false;
+    gPlay = {};
+    gPlay.run.options.seed = 23;
+    gPlay.run.options.units = 80;
+    gPlay.ticks = kTicks;
+    gPlay.saveAt = kSaveAt;
+    gPlay.install = Install;
     ASSERT_TRUE(ArchiveAddEntry(content::kSkirmishScriptArchive, "s", kScript, sizeof kScript - 1, 8, 2));
   }
   void TearDown() override {
@@ -85,11 +60,10 @@ class ComputerPlayersLoopTest : public ScenarioGameFixture {
   }
   // The scenario with players 0 and 1 as computer players, started.
   static void Build() {
-    BuildScenario(Game::run);
+    BuildScenario(gPlay.run);
     AiStateClear();
     for (int p = 0; p < 2; ++p) gPlayerSlots.types[p] = 1;
-    ComputerPlayersInstall();
-    gAiHooks.usesSkirmishScript = [] { return true; };
+    Install();
     SessionCall(gSessionCalls.computerPlayersStart);
   }
 };
@@ -104,39 +78,37 @@ TEST_F(ComputerPlayersLoopTest, TheirBlockIsSharedAndRunsAlikeAcrossASaveAndLoad
   EXPECT_NE(SharedStateChecksum(), before);
   --gAiState.runCount[1];
 
-  Game::save = true;
-  Play();
-  ASSERT_TRUE(Game::saved) << MapContainerError();
-  ASSERT_EQ(Game::sums.size(), kTicks + 1);
+  gPlay.save = true;
+  PlayScenario();
+  ASSERT_TRUE(gPlay.saved) << MapContainerError();
+  ASSERT_EQ(gPlay.sums.size(), kTicks + 1);
   EXPECT_GT(gAiState.runCount[0], 5);
   EXPECT_GT(gAiState.runCount[1], 5);
-  const std::vector<uint64_t> first = Game::sums;
+  const std::vector<uint64_t> first = gPlay.sums;
   const AiState end = gAiState;
 
   // Again from the start (saving halfway too, as a save marks the game as
   // a local one in the header): the same checksums.
   SetUp();
   Build();
-  Game::save = true;
-  Play();
-  ASSERT_EQ(Game::sums.size(), first.size());
-  for (uint32_t t = 1; t <= kTicks; ++t) ASSERT_EQ(Game::sums[t], first[t]) << "tick " << t;
+  gPlay.save = true;
+  PlayScenario();
+  EXPECT_EQ(gPlay.sums, first);
 
   // Loaded halfway: the scripts are compiled again and the rest runs as before.
+  const ScenarioRandom scriptAtSave = gPlay.scriptAtSave;
   SetUp();
-  ScenarioTypes(Game::run.options);
-  ASSERT_TRUE(LoadSavedGame(kSave, 0)) << MapContainerError();
+  ScenarioTypes(gPlay.run.options);
+  ASSERT_TRUE(LoadSavedGame(gPlay.savePath, 0)) << MapContainerError();
   ASSERT_EQ(gMapHeaderBlock.tick, kSaveAt);
-  AiScriptsReset();
-  ComputerPlayersInstall();
-  gAiHooks.usesSkirmishScript = [] { return true; };
+  Install();
   ComputerPlayersResume();
   EXPECT_EQ(gAiScripts[0].count, gAiScripts[1].count);
   EXPECT_GT(gAiScripts[0].count, 0);
-  Game::run.random = Game::scriptAtSave;
-  Play();
-  ASSERT_EQ(Game::sums.size(), kTicks + 1);
-  for (uint32_t t = kSaveAt + 1; t <= kTicks; ++t) ASSERT_EQ(Game::sums[t], first[t]) << "tick " << t;
+  gPlay.run.random = scriptAtSave;
+  PlayScenario();
+  ASSERT_EQ(gPlay.sums.size(), kTicks + 1);
+  for (uint32_t t = kSaveAt + 1; t <= kTicks; ++t) ASSERT_EQ(gPlay.sums[t], first[t]) << "tick " << t;
   EXPECT_EQ(0, std::memcmp(&end, &gAiState, sizeof end));
 }
 
