@@ -98,17 +98,12 @@ TEST_F(ComputerPlayersLoopTest, TheirBlockIsSharedAndRunsAlikeAcrossASaveAndLoad
   // Loaded halfway: the scripts are compiled again and the rest runs as before.
   const ScenarioRandom scriptAtSave = gPlay.scriptAtSave;
   SetUp();
-  ScenarioTypes(gPlay.run.options);
-  ASSERT_TRUE(LoadSavedGame(gPlay.savePath, 0)) << MapContainerError();
-  ASSERT_EQ(gMapHeaderBlock.tick, kSaveAt);
-  Install();
-  ComputerPlayersResume();
-  EXPECT_EQ(gAiScripts[0].count, gAiScripts[1].count);
-  EXPECT_GT(gAiScripts[0].count, 0);
-  gPlay.run.random = scriptAtSave;
-  PlayScenario();
-  ASSERT_EQ(gPlay.sums.size(), kTicks + 1);
-  for (uint32_t t = kSaveAt + 1; t <= kTicks; ++t) ASSERT_EQ(gPlay.sums[t], first[t]) << "tick " << t;
+  PlayRestAfterLoad(scriptAtSave, first, [] {
+    Install();
+    ComputerPlayersResume();
+    EXPECT_GT(gAiScripts[0].count, 0);
+    EXPECT_EQ(gAiScripts[0].count, gAiScripts[1].count);
+  });
   EXPECT_EQ(0, std::memcmp(&end, &gAiState, sizeof end));
 }
 

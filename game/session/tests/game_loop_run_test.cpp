@@ -65,13 +65,7 @@ TEST_F(GameLoopRunTest, RunsAlikeWhateverTheLocalPlayerDoesAndGoesOnAlikeAfterAS
   // Loaded halfway: the rest of the game as before.
   const ScenarioRandom scriptAtSave = gPlay.scriptAtSave;
   SetUp();
-  ScenarioTypes(gPlay.run.options);
-  ASSERT_TRUE(LoadSavedGame(gPlay.savePath, 0)) << MapContainerError();
-  EXPECT_EQ(gMapHeaderBlock.tick, kSaveAt);
-  gPlay.run.random = scriptAtSave;
-  PlayScenario();
-  ASSERT_EQ(gPlay.sums.size(), kTicks + 1);
-  for (uint32_t t = kSaveAt + 1; t <= kTicks; ++t) ASSERT_EQ(gPlay.sums[t], first[t]) << "tick " << t;
+  PlayRestAfterLoad(scriptAtSave, first);
 }
 
 }  // namespace

@@ -91,6 +91,21 @@ inline void PlayScenario() {
   gSessionCalls = {};
 }
 
+// Loads the game `gPlay` saved, runs `afterLoad`, and plays the rest with
+// the script as it stood at the save: every tick after the save gives the
+// checksum of `first`.
+inline void PlayRestAfterLoad(const ScenarioRandom& scriptAtSave, const std::vector<uint64_t>& first,
+                              void (*afterLoad)() = nullptr) {
+  ScenarioTypes(gPlay.run.options);
+  ASSERT_TRUE(LoadSavedGame(gPlay.savePath, 0)) << MapContainerError();
+  ASSERT_EQ(gMapHeaderBlock.tick, gPlay.saveAt);
+  if (afterLoad) afterLoad();
+  gPlay.run.random = scriptAtSave;
+  PlayScenario();
+  ASSERT_EQ(gPlay.sums.size(), gPlay.ticks + 1);
+  for (uint32_t t = gPlay.saveAt + 1; t <= gPlay.ticks; ++t) ASSERT_EQ(gPlay.sums[t], first[t]) << "tick " << t;
+}
+
 class ScenarioGameFixture : public testing::Test {
  protected:
   void SetUp() override {
