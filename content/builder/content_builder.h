@@ -48,6 +48,8 @@ inline constexpr int kLevelUpMagic = 45;
 std::string LevelUpEffectBundle(const BuildPaths& paths);
 // "VK7_20.QVC": the alternative death frames.
 void BuildSpriteSetArchive(const BuildPaths& paths);
+// "VK7_14.QVC" and "VK7_16.QVC": the computer players' scripts.
+void BuildScriptArchives(const BuildPaths& paths);
 // "VK7_15.QVC": the music tracks.
 void BuildMusicArchive(const BuildPaths& paths);
 // "VK7_17.QVC": the text tables.

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
         {content::kUnitArchive, content::BuildUnitArchive},           {content::kTableArchive, content::BuildTableArchive},
         {content::kMagicArchive, content::BuildMagicArchive},
         {content::kWeaponArchive, content::BuildWeaponArchive},       {content::kMusicArchive, content::BuildMusicArchive},
+        {content::kSkirmishScriptArchive, content::BuildScriptArchives},
         {content::kTextArchive, content::BuildTextArchive},           {content::kUiArchive, content::BuildUiArchive},
         {content::kSpriteSetArchive, content::BuildSpriteSetArchive},
         {content::kPanelExtrasArchive, content::BuildPanelExtrasArchive},

@@ -23,6 +23,8 @@
 #include "platform/media/byte_source.h"
 #include "platform/media/movie.h"
 #include "platform/records/packed.h"
+#include "scripting/ai_script/ai_script.h"
+#include "scripting/ai_script/ai_script_keywords.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/fonts/bitmap_font.h"
@@ -644,3 +646,32 @@ TEST_F(RecordArchivesTest, DeathFramesSwitchToTheAlternativeSetAndBack) {
   ASSERT_TRUE(UnitSpriteSetToggle());
   EXPECT_EQ(plat::RecordBytes(*SpriteSlot(first)), plat::RecordBytes(standard));
 }
+
+namespace {
+
+// Every script compiles without a fault, and every member a LOAD_SCENARIO
+// names is there and compiles too.
+TEST_F(ContentSetTest, ComputerPlayerScriptsCompileAndTheirLoadsExist) {
+  struct Script {
+    const char* archive;
+    uint32_t member;
+  };
+  const Script scripts[] = {{kSkirmishScriptArchive, kSkirmishScriptMember},
+                            {kSkirmishScriptArchive, kLateGameScriptMember},
+                            {kScenarioScriptArchive, 0},
+                            {kScenarioScriptArchive, kFordScenarioScriptMember},
+                            {kScenarioScriptArchive, kFordScenarioScriptMember + 1}};
+  for (const Script& s : scripts) {
+    SCOPED_TRACE(std::string(s.archive) + " member " + std::to_string(s.member));
+    ASSERT_TRUE(AiCompileScript(s.archive, s.member, 0));
+    ASSERT_GT(gAiScripts[0].count, 0);
+    for (int32_t i = 0; i < gAiScripts[0].count; ++i) {
+      const AiScriptRecord& r = gAiScripts[0].records[i];
+      ASSERT_GE(r.command, 0);
+      if (r.command != AICMD_LOAD_SCENARIO) continue;
+      EXPECT_TRUE(AiCompileScript(kSkirmishScriptArchive, static_cast<uint32_t>(r.args[0]), 1)) << r.args[0];
+    }
+  }
+}
+
+}  // namespace

@@ -256,16 +256,42 @@ class MediaOwner : public MapMemberOwner {
   Source staged_;
 };
 
+// The computer players' block ("AI"): a shorter member leaves the rest
+// zero; a block whose unit references or indexes are out of range is
+// refused, naming the field.
+class AiStateOwner : public MapMemberOwner {
+ public:
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    staged_ = std::make_unique<AiState>();
+    std::memset(staged_.get(), 0, sizeof(AiState));
+    if (!view.source.ReadBlock(view.source.Indexed(MAP_MEMBER_AI), "AI", staged_.get(), AI_STATE_SIZE, false, reason))
+      return false;
+    std::string field;
+    if (AiStateCheck(*staged_, field)) return true;
+    reason = "member 19 \"AI\": " + field + " is out of range";
+    return false;
+  }
+  void Commit() override {
+    if (staged_) std::memcpy(&gAiState, staged_.get(), sizeof gAiState);
+    staged_.reset();
+  }
+  void Discard() override { staged_.reset(); }
+  bool Write(std::string_view path) override { return AiStateSave(path); }
+
+ private:
+  std::unique_ptr<AiState> staged_;
+};
+
 EffectPoolOwner gEffectPoolOwner;
 MapObjectPoolOwner gMapObjectPoolOwner;
 KeptBlockOwner gKeptAvatars(MAP_MEMBER_AVATARS, false);
-KeptBlockOwner gKeptAi(MAP_MEMBER_AI, false);
+AiStateOwner gAiStateOwner;
 OverridesOwner gOverridesOwner;
 ForcesOwner gForcesOwner;
 MediaOwner gMediaOwner;
 
 const MapMemberOwners kDefaultOwners{&TriggerBlockMemberOwner(), &gEffectPoolOwner, &gMapObjectPoolOwner, &gKeptAvatars,
-                                     &gKeptAi,       &gOverridesOwner, &gForcesOwner,     &gMediaOwner};
+                                     &gAiStateOwner,  &gOverridesOwner, &gForcesOwner,     &gMediaOwner};
 
 }  // namespace
 
@@ -273,8 +299,9 @@ MapMemberOwners gMapMemberOwners = kDefaultOwners;
 
 void MapMemberOwnersReset() {
   gMapMemberOwners = kDefaultOwners;
-  for (KeptBlockOwner* o : {&gKeptAvatars, &gKeptAi}) o->Reset();
+  gKeptAvatars.Reset();
   TriggerBlockReset();
+  AiStateClear();
   MapMediaReset();
   EffectPoolFresh();
   MapObjectPoolFresh();
@@ -284,7 +311,7 @@ std::string_view MapKeptBlock(uint32_t index) {
   switch (index) {
     case MAP_MEMBER_TRIGGERS: return {reinterpret_cast<const char*>(&gTriggerBlock), sizeof gTriggerBlock};
     case MAP_MEMBER_AVATARS: return gKeptAvatars.Bytes();
-    case MAP_MEMBER_AI: return gKeptAi.Bytes();
+    case MAP_MEMBER_AI: return {reinterpret_cast<const char*>(&gAiState), sizeof gAiState};
     default: return {};
   }
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "scripting/ai_state/ai_state.h"
 #include "scripting/triggers/trigger_block.h"
 
 inline constexpr uint32_t MAP_MEMBER_COUNT = 30;
@@ -45,7 +46,6 @@ enum : uint32_t {
 // Sizes of the blocks the container holds whole (the trigger block's is the
 // scenario scripts' own).
 inline constexpr uint32_t AVATAR_BLOCK_SIZE = 20240;
-inline constexpr uint32_t AI_STATE_SIZE = 40320;
 inline constexpr uint32_t MAP_PLACEHOLDER_SIZE = 4;  // members 15, 16 and 25 of the game: four zero bytes
 
 struct MapMember {

@@ -83,4 +83,4 @@ void TriggerClearRuntime() {
   gTriggerPassCounts = {};
 }
 
-void TriggerBlockShareInChecksum() { gSharedStateTriggers = {&gTriggerBlock, TRIGGER_BLOCK_SIZE}; }
+void TriggerBlockShareInChecksum() { SharedChecksumAddBlock(&gTriggerBlock, TRIGGER_BLOCK_SIZE); }

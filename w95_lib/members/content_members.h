@@ -103,6 +103,15 @@ inline constexpr char kMagicArchive[] = "VK7_11.QVC";
 inline constexpr char kTableArchive[] = "VK7_10.QVC";
 inline constexpr char kWeaponArchive[] = "VK7_12.QVC";
 
+// "VK7_14.QVC": the computer players' skirmish script (member 0) and the
+// scripts its LOAD_SCENARIO commands name; "VK7_16.QVC": the scenario
+// scripts, by member slot + 8 x stage number + 64 x player count.
+inline constexpr char kSkirmishScriptArchive[] = "VK7_14.QVC";
+inline constexpr char kScenarioScriptArchive[] = "VK7_16.QVC";
+constexpr uint32_t kSkirmishScriptMember = 0;
+constexpr uint32_t kLateGameScriptMember = 1;
+constexpr uint32_t kFordScenarioScriptMember = 128;  // slot 0 of Ford as a scenario
+
 // "VK7_15.QVC": the music tracks, stored so that they stream in place.
 inline constexpr char kMusicArchive[] = "VK7_15.QVC";
 constexpr uint32_t kMusicTrackCount = 19;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "world/effects/effect_pool.h"
 #include "world/fog/fog_grids.h"
@@ -135,6 +136,12 @@ struct Hash {
   }
 };
 
+struct ExtraBlock {
+  const void* data;
+  uint32_t size;
+};
+std::vector<ExtraBlock> gExtraBlocks;
+
 const uint8_t* BytesOf(const void* record) { return static_cast<const uint8_t*>(record); }
 
 void HeaderFields(Hash& hash, StateShare share) {
@@ -147,7 +154,13 @@ void HeaderFields(Hash& hash, StateShare share) {
 
 std::span<const StateField> HeaderBlockFields() { return kHeaderFields; }
 
-SharedStateBlock gSharedStateTriggers;
+void SharedChecksumAddBlock(const void* data, uint32_t size) {
+  for (const ExtraBlock& b : gExtraBlocks)
+    if (b.data == data) return;
+  gExtraBlocks.push_back({data, size});
+}
+
+void SharedChecksumBlocksClear() { gExtraBlocks.clear(); }
 
 uint64_t SharedStateChecksum() {
   Hash hash;
@@ -168,7 +181,7 @@ uint64_t SharedStateChecksum() {
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gMapObjects[i] & ~OBJECT_ANIMATION_TOGGLE);
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & ~kGrid1LocalBits);
   hash.Bytes(gFogGrid3, MAP_LAYER_BYTES);
-  if (gSharedStateTriggers.bytes) hash.Bytes(gSharedStateTriggers.bytes, gSharedStateTriggers.size);
+  for (const ExtraBlock& b : gExtraBlocks) hash.Bytes(b.data, b.size);
   return hash.h;
 }
 

@@ -25,14 +25,11 @@ struct StateField {
 // The header block's fields in order, each range once, covering the block.
 std::span<const StateField> HeaderBlockFields();
 
-// Shared state of the layers above the world that every machine computes
-// alike: the scenario triggers register their block here, and the shared
-// checksum takes it in after the world's own state. Nothing when unset.
-struct SharedStateBlock {
-  const void* bytes = nullptr;
-  uint32_t size = 0;
-};
-extern SharedStateBlock gSharedStateTriggers;
+// A block kept above the world (the computer players' state) that every
+// machine of a game computes alike; the shared checksum takes in each block
+// added, in the order added. Adding a block already added does nothing.
+void SharedChecksumAddBlock(const void* data, uint32_t size);
+void SharedChecksumBlocksClear();
 
 uint64_t SharedStateChecksum();
 uint64_t LocalStateChecksum();

@@ -31,82 +31,41 @@ namespace {
 
 constexpr uint32_t kTicks = 5000;
 constexpr uint32_t kSaveAt = 2500;
-constexpr char kSave[] = "halfway.sav";
-
-struct Game {
-  static inline ScenarioRun run;
-  static inline ScenarioRandom scriptAtSave;
-  static inline std::vector<uint64_t> sums;  // by tick, from 1
-  static inline bool save = false;
-  static inline bool saved = false;
-  static inline bool meddle = false;  // change local state on every pass
-};
-
-void Play() {
-  gSessionCalls = {};
-  // The player saves between two passes, as from the in-game menu.
-  gSessionCalls.gameInput = [] {
-    if (Game::meddle) ChangeLocalState();
-    if (Game::save && gMapHeaderBlock.tick == kSaveAt) {
-      Game::saved = SaveGame(kSave, "halfway");
-      Game::scriptAtSave = Game::run.random;
-    }
-    // The pass that steps the last tick is the last.
-    if (gMapHeaderBlock.tick + 1 >= kTicks) gInputState.quitRequest = 1;
-    else ScenarioScriptTick(Game::run);
-  };
-  gSessionCalls.recordViewport = [] {
-    Game::sums.resize(gMapHeaderBlock.tick + 1);
-    Game::sums[gMapHeaderBlock.tick] = SharedStateChecksum();
-  };
-  GameStateFlagsReset();
-  InputStateReset();
-  gLocalGame = 1;
-  RunGameLoop();
-  gSessionCalls = {};
-}
 
 class GameLoopRunTest : public ScenarioGameFixture {
  protected:
   void SetUp() override {
     ScenarioGameFixture::SetUp();
-    Game::run = {};
-    Game::run.options.seed = 11;
-    Game::run.options.units = 120;
-    Game::sums.clear();
-    Game::save = false;
-    Game::saved = false;
-    Game::meddle = false;
+    gPlay = {};
+    gPlay.run.options.seed = 11;
+    gPlay.run.options.units = 120;
+    gPlay.ticks = kTicks;
+    gPlay.saveAt = kSaveAt;
   }
-  static void Build() { BuildScenario(Game::run); }
+  static void Build() { BuildScenario(gPlay.run); }
 };
 
 TEST_F(GameLoopRunTest, RunsAlikeWhateverTheLocalPlayerDoesAndGoesOnAlikeAfterASaveAndLoad) {
   Build();
-  Game::save = true;
-  Play();
-  ASSERT_TRUE(Game::saved) << MapContainerError();
-  ASSERT_EQ(Game::sums.size(), kTicks + 1);
-  const std::vector<uint64_t> first = Game::sums;
+  gPlay.save = true;
+  PlayScenario();
+  ASSERT_TRUE(gPlay.saved) << MapContainerError();
+  ASSERT_EQ(gPlay.sums.size(), kTicks + 1);
+  const std::vector<uint64_t> first = gPlay.sums;
 
   // Again from the start, the local player busy with selections, the view
   // and drawing: the same checksums.
   SetUp();
   Build();
-  Game::save = true;
-  Game::meddle = true;
-  Play();
-  EXPECT_EQ(Game::sums, first);
+  gPlay.save = true;
+  gPlay.eachPass = ChangeLocalState;
+  PlayScenario();
+  EXPECT_EQ(gPlay.sums, first);
 
   // Loaded halfway: the rest of the game as before.
+  const ScenarioRandom scriptAtSave = gPlay.scriptAtSave;
   SetUp();
-  ScenarioTypes(Game::run.options);
-  ASSERT_TRUE(LoadSavedGame(kSave, 0)) << MapContainerError();
-  EXPECT_EQ(gMapHeaderBlock.tick, kSaveAt);
-  Game::run.random = Game::scriptAtSave;
-  Play();
-  ASSERT_EQ(Game::sums.size(), kTicks + 1);
-  for (uint32_t t = kSaveAt + 1; t <= kTicks; ++t) ASSERT_EQ(Game::sums[t], first[t]) << "tick " << t;
+  PlayRestAfterLoad(scriptAtSave, first);
 }
 
 }  // namespace

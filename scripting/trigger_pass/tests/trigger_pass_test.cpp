@@ -194,7 +194,7 @@ TEST(TriggerChecksumTest, TheSharedChecksumTakesInTheBlockOnceItIsShared) {
   TextSkipRequest = 1;  // local: not in the block
   gTriggerBlock.triggers[900].fired = 0;
   EXPECT_EQ(SharedStateChecksum(), shared);
-  gSharedStateTriggers = {};
+  SharedChecksumBlocksClear();
 }
 
 }  // namespace

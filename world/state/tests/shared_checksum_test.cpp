@@ -94,3 +94,16 @@ TEST_F(SharedChecksumTest, EverySharedChangeMovesTheSharedSumAndLeavesTheLocalOn
 }
 
 }  // namespace
+
+TEST_F(SharedChecksumTest, AddedBlocksAreTakenInOnce) {
+  uint8_t block[6] = {1, 2, 3, 4, 5, 6};
+  const uint64_t before = SharedStateChecksum();
+  SharedChecksumAddBlock(block, sizeof block);
+  SharedChecksumAddBlock(block, sizeof block);
+  const uint64_t with = SharedStateChecksum();
+  EXPECT_NE(with, before);
+  block[5] = 7;  // the byte tail counts too
+  EXPECT_NE(SharedStateChecksum(), with);
+  SharedChecksumBlocksClear();
+  EXPECT_EQ(SharedStateChecksum(), before);
+}

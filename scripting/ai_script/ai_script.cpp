@@ -1,0 +1,253 @@
+#include "scripting/ai_script/ai_script.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "scripting/ai_script/ai_script_keywords.h"
+#include "w95_lib/archive/archive_reader.h"
+
+AiCompiledScript gAiScripts[AI_PLAYERS];
+
+namespace {
+
+// The compiler's working state: the player being compiled, the pass, the
+// label table of the script and the reason the last line failed.
+struct Compiler {
+  int player = 0;
+  int pass = 0;
+  std::array<AiScriptLabel, AI_LABEL_CAPACITY> labels{};
+  int labelCount = 0;
+  // The labels by name for pass 1's lookups; the first of equal names wins.
+  std::unordered_map<std::string_view, int32_t> labelIndex;
+  std::string reason;
+  std::vector<AiScriptFault> faults;
+};
+Compiler gCompiler;
+
+AiCompiledScript& Current() { return gAiScripts[gCompiler.player]; }
+
+bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+
+// The tokens of a line, split at runs of blanks, commas and tabs; tokens
+// after the most any keyword reads (itself, a label and eight numbers) are
+// never looked at.
+struct LineTokens {
+  static constexpr size_t kMost = 10;
+  std::string_view token[kMost];
+  size_t count = 0;
+};
+
+LineTokens Tokens(std::string_view line) {
+  LineTokens out;
+  size_t i = 0;
+  while (i < line.size() && out.count < LineTokens::kMost) {
+    while (i < line.size() && IsSeparator(line[i])) ++i;
+    const size_t start = i;
+    while (i < line.size() && !IsSeparator(line[i])) ++i;
+    if (i > start) out.token[out.count++] = line.substr(start, i - start);
+  }
+  return out;
+}
+
+// An upper-case copy of at most `N` - 1 characters, NUL-terminated.
+template <size_t N>
+std::string_view UpperInto(std::string_view s, char (&out)[N]) {
+  const size_t n = std::min(s.size(), N - 1);
+  for (size_t i = 0; i < n; ++i) {
+    const char c = s[i];
+    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  out[n] = '\0';
+  return {out, n};
+}
+
+// Decimal with an optional sign; reading stops at the first non-digit.
+// The value wraps as a 32-bit word, as the scripts' numbers always have.
+int32_t ReadNumber(std::string_view token) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
+  uint32_t value = 0;
+  for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) value = value * 10u + uint32_t(token[i] - '0');
+  return static_cast<int32_t>(negative ? 0u - value : value);
+}
+
+bool Fail(std::string reason) {
+  gCompiler.reason = std::move(reason);
+  return false;
+}
+
+void Emit(const AiScriptRecord& record) {
+  AiCompiledScript& script = Current();
+  if (gCompiler.pass == 1 && script.count >= 0 && static_cast<size_t>(script.count) < script.records.size())
+    script.records[script.count] = record;
+  ++script.count;
+}
+
+// Notes a fault once per line: a line failing in both passes is reported once.
+void NoteFault(int32_t line) {
+  for (const AiScriptFault& f : gCompiler.faults)
+    if (f.line == line) return;
+  gCompiler.faults.push_back({line, gCompiler.reason});
+}
+
+}  // namespace
+
+const std::vector<AiScriptFault>& AiCompileFaults() { return gCompiler.faults; }
+
+void AiScriptsReset() {
+  for (AiCompiledScript& s : gAiScripts) s = AiCompiledScript{};
+  gCompiler = Compiler{};
+}
+
+void AiEmitRecord(int32_t command, int32_t a, int32_t b, int32_t c) {
+  AiScriptRecord r{};
+  r.command = command;
+  r.args[0] = a;
+  r.args[1] = b;
+  r.args[2] = c;
+  Emit(r);
+}
+
+void AiEmitRecord8(int32_t command, const int32_t (&args)[8]) {
+  AiScriptRecord r{};
+  r.command = command;
+  std::memcpy(r.args, args, sizeof r.args);
+  Emit(r);
+}
+
+bool AiAddLabel(std::string_view token, int32_t record) {
+  if (gCompiler.pass != 0) return true;
+  if (gCompiler.labelCount >= AI_LABEL_CAPACITY) return false;
+  AiScriptLabel& label = gCompiler.labels[gCompiler.labelCount++];
+  label = AiScriptLabel{};
+  UpperInto(token, label.name);
+  label.record = record;
+  return true;
+}
+
+int32_t AiFindLabel(std::string_view token) {
+  if (gCompiler.pass == 0) return 0;
+  char name[AI_LABEL_NAME_BYTES];
+  const auto found = gCompiler.labelIndex.find(UpperInto(token, name));
+  return found == gCompiler.labelIndex.end() ? -1 : found->second;
+}
+
+bool ParseAiScriptLine(std::string_view line) {
+  if (line.size() > static_cast<size_t>(AI_LINE_CAPACITY))
+    return Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
+  const LineTokens t = Tokens(line);
+  const std::string_view* tokens = t.token;
+  if (t.count == 0 || tokens[0][0] == ';') return true;
+
+  if (tokens[0][0] == ':') {
+    if (!AiAddLabel(tokens[0].substr(1), Current().count))
+      return Fail("more than " + std::to_string(AI_LABEL_CAPACITY) + " labels");
+    return true;
+  }
+
+  char upper[64];
+  const int32_t command = tokens[0].size() < sizeof upper ? AiFindKeyword(UpperInto(tokens[0], upper)) : -1;
+  if (command < 0) return Fail("unknown keyword \"" + std::string(tokens[0]) + "\"");
+
+  // The argument forms: how many numbers, and whether a label comes first.
+  const AiArgKind kind = gAiScriptCommands[command].kind;
+  const bool label = kind == AI_ARGS_LABEL || kind == AI_ARGS_LABEL_NUMBER || kind == AI_ARGS_LABEL_TWO_NUMBERS;
+  size_t numbers = 0;
+  switch (kind) {
+    case AI_ARGS_NONE: case AI_ARGS_LABEL: numbers = 0; break;
+    case AI_ARGS_NUMBER: case AI_ARGS_LABEL_NUMBER: numbers = 1; break;
+    case AI_ARGS_TWO_NUMBERS: case AI_ARGS_LABEL_TWO_NUMBERS: numbers = 2; break;
+    case AI_ARGS_THREE_NUMBERS: numbers = 3; break;
+    case AI_ARGS_EIGHT_NUMBERS: numbers = 8; break;
+  }
+  const size_t wanted = numbers + (label ? 1 : 0);
+  if (t.count < 1 + wanted)
+    return Fail(std::string(gAiScriptCommands[command].keyword) + " needs " + std::to_string(wanted) + " argument" +
+                (wanted == 1 ? "" : "s"));
+
+  int32_t args[8] = {};
+  size_t at = 0;
+  if (label) {
+    args[at] = AiFindLabel(tokens[1]);
+    if (args[at] < 0) return Fail("label \"" + std::string(tokens[1]) + "\" is not defined");
+    ++at;
+  }
+  for (size_t i = 0; i < numbers; ++i, ++at) args[at] = ReadNumber(tokens[1 + at]);
+
+  if (kind == AI_ARGS_EIGHT_NUMBERS)
+    AiEmitRecord8(command, args);
+  else
+    AiEmitRecord(command, args[0], args[1], args[2]);
+  return true;
+}
+
+bool AiCompilePass(std::string_view text, int pass) {
+  gCompiler.pass = pass;
+  AiCompiledScript& script = Current();
+  if (pass == 1) {
+    // The fresh array is zeroed: what a record leaves unwritten reads 0.
+    script.records.assign(static_cast<size_t>(std::max(script.count, 0)), AiScriptRecord{});
+    gCompiler.labelIndex.clear();
+    for (int i = 0; i < gCompiler.labelCount; ++i) {
+      const AiScriptLabel& label = gCompiler.labels[i];
+      gCompiler.labelIndex.emplace(std::string_view(label.name), label.record);
+    }
+  } else {
+    gCompiler.labelCount = 0;
+  }
+  script.count = 0;
+
+  // Lines end at CR, LF or CR LF; line numbers count every line, blank ones too.
+  bool ok = true;
+  int32_t number = 1;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t end = i;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    std::string_view line = text.substr(i, end - i);
+    const size_t nul = line.find('\0');
+    if (nul != std::string_view::npos) line = line.substr(0, nul);
+    if (!ParseAiScriptLine(line)) {
+      ok = false;
+      NoteFault(number);
+    }
+    if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+    i = end + 1;
+    ++number;
+  }
+  return ok;
+}
+
+bool AiCompileText(std::string_view text, int player) {
+  gCompiler.player = player;
+  gCompiler.faults.clear();
+  const bool first = AiCompilePass(text, 0);
+  const bool second = AiCompilePass(text, 1);
+  std::sort(gCompiler.faults.begin(), gCompiler.faults.end(),
+            [](const AiScriptFault& a, const AiScriptFault& b) { return a.line < b.line; });
+  return first && second;
+}
+
+bool AiCompileScript(std::string_view archivePath, uint32_t member, int player) {
+  gCompiler.player = player;
+  gCompiler.faults.clear();
+  // The member is read once for each pass: the first pass's record count
+  // sizes the array that the second fills.
+  bool ok = true;
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::unique_ptr<uint8_t[]> text = ArchiveLoadEntryAlloc(archivePath, member, 4);
+    if (!text) {
+      gCompiler.faults.push_back({0, "the member cannot be read"});
+      return false;
+    }
+    const std::string_view view(reinterpret_cast<const char*>(text.get()), gArchiveReader.Entry().unpackedSize);
+    ok = AiCompilePass(view, pass) && ok;
+  }
+  std::sort(gCompiler.faults.begin(), gCompiler.faults.end(),
+            [](const AiScriptFault& a, const AiScriptFault& b) { return a.line < b.line; });
+  return ok;
+}

@@ -1,0 +1,141 @@
+#include "scripting/ai_script/ai_script_keywords.h"
+
+const AiScriptCommand gAiScriptCommands[AI_KEYWORD_COUNT] = {
+    {"AICMD_NULL", static_cast<AiArgKind>(0)},
+    {"PRIORITY_GATHER", static_cast<AiArgKind>(2)},
+    {"SET_NO_BUILDER_COUNTER", static_cast<AiArgKind>(1)},
+    {"ADD_NO_BUILDER_COUNTER", static_cast<AiArgKind>(2)},
+    {"SUB_NO_BUILDER_COUNTER", static_cast<AiArgKind>(2)},
+    {"SET_NO_BUILDER_BERY", static_cast<AiArgKind>(1)},
+    {"ADD_NO_BUILDER_BERY", static_cast<AiArgKind>(2)},
+    {"SUB_NO_BUILDER_BERY", static_cast<AiArgKind>(2)},
+    {"SET_NEW_BASE_BERY", static_cast<AiArgKind>(1)},
+    {"ADD_NEW_BASE_BERY", static_cast<AiArgKind>(2)},
+    {"SUB_NEW_BASE_BERY", static_cast<AiArgKind>(2)},
+    {"PRIORITY_UNITMAKE", static_cast<AiArgKind>(2)},
+    {"SET_NO_SUPPLY", static_cast<AiArgKind>(1)},
+    {"ADD_NO_SUPPLY", static_cast<AiArgKind>(2)},
+    {"SUB_NO_SUPPLY", static_cast<AiArgKind>(2)},
+    {"SET_NO_SUPPLY_BY_UNIT", static_cast<AiArgKind>(1)},
+    {"ADD_NO_SUPPLY_BY_UNIT", static_cast<AiArgKind>(2)},
+    {"SUB_NO_SUPPLY_BY_UNIT", static_cast<AiArgKind>(2)},
+    {"SET_NO_BASE_UNIT", static_cast<AiArgKind>(1)},
+    {"ADD_NO_BASE_UNIT", static_cast<AiArgKind>(2)},
+    {"SUB_NO_BASE_UNIT", static_cast<AiArgKind>(2)},
+    {"SET_NO_MIDDLE_UNIT", static_cast<AiArgKind>(1)},
+    {"ADD_NO_MIDDLE_UNIT", static_cast<AiArgKind>(2)},
+    {"SUB_NO_MIDDLE_UNIT", static_cast<AiArgKind>(2)},
+    {"SET_NO_HIGH_UNIT", static_cast<AiArgKind>(1)},
+    {"ADD_NO_HIGH_UNIT", static_cast<AiArgKind>(2)},
+    {"SUB_NO_HIGH_UNIT", static_cast<AiArgKind>(2)},
+    {"SET_UNIT_MAKE", static_cast<AiArgKind>(2)},
+    {"ADD_UNIT_MAKE", static_cast<AiArgKind>(3)},
+    {"SUB_UNIT_MAKE", static_cast<AiArgKind>(3)},
+    {"SET_UNIT_BY_ENEMY", static_cast<AiArgKind>(1)},
+    {"ADD_UNIT_BY_ENEMY", static_cast<AiArgKind>(2)},
+    {"SUB_UNIT_BY_ENEMY", static_cast<AiArgKind>(2)},
+    {"SET_COUNTER_UNIT", static_cast<AiArgKind>(7)},
+    {"SET_ATTACK_INTERVAL", static_cast<AiArgKind>(1)},
+    {"ADD_ATTACK_INTERVAL", static_cast<AiArgKind>(2)},
+    {"SUB_ATTACK_INTERVAL", static_cast<AiArgKind>(2)},
+    {"SET_ATTACK_COUNTER", static_cast<AiArgKind>(1)},
+    {"ADD_ATTACK_COUNTER", static_cast<AiArgKind>(2)},
+    {"SUB_ATTACK_COUNTER", static_cast<AiArgKind>(2)},
+    {"SET_ATTACK_WINABLE", static_cast<AiArgKind>(1)},
+    {"ADD_ATTACK_WINABLE", static_cast<AiArgKind>(2)},
+    {"SUB_ATTACK_WINABLE", static_cast<AiArgKind>(2)},
+    {"SET_ATTACK_BY_ENEMY", static_cast<AiArgKind>(1)},
+    {"ADD_ATTACK_BY_ENEMY", static_cast<AiArgKind>(2)},
+    {"SUB_ATTACK_BY_ENEMY", static_cast<AiArgKind>(2)},
+    {"SET_ATTACK_BACK", static_cast<AiArgKind>(1)},
+    {"ADD_ATTACK_BACK", static_cast<AiArgKind>(2)},
+    {"SUB_ATTACK_BACK", static_cast<AiArgKind>(2)},
+    {"SET_ATTACK_UNIT", static_cast<AiArgKind>(1)},
+    {"ADD_ATTACK_UNIT", static_cast<AiArgKind>(2)},
+    {"SUB_ATTACK_UNIT", static_cast<AiArgKind>(2)},
+    {"SET_ATTACK_UNIT_PS", static_cast<AiArgKind>(1)},
+    {"ADD_ATTACK_UNIT_PS", static_cast<AiArgKind>(2)},
+    {"SUB_ATTACK_UNIT_PS", static_cast<AiArgKind>(2)},
+    {"SET_ATTACK_MOVE", static_cast<AiArgKind>(1)},
+    {"ADD_ATTACK_MOVE", static_cast<AiArgKind>(2)},
+    {"SUB_ATTACK_MOVE", static_cast<AiArgKind>(2)},
+    {"SET_DEFENSE_POS", static_cast<AiArgKind>(1)},
+    {"ADD_DEFENSE_POS", static_cast<AiArgKind>(2)},
+    {"SUB_DEFENSE_POS", static_cast<AiArgKind>(2)},
+    {"SET_DEFENSE_TOWER", static_cast<AiArgKind>(1)},
+    {"ADD_DEFENSE_TOWER", static_cast<AiArgKind>(2)},
+    {"SUB_DEFENSE_TOWER", static_cast<AiArgKind>(2)},
+    {"PRIORITY_UPGRADE", static_cast<AiArgKind>(2)},
+    {"SET_UPGRADE", static_cast<AiArgKind>(1)},
+    {"ADD_UPGRADE", static_cast<AiArgKind>(2)},
+    {"SUB_UPGRADE", static_cast<AiArgKind>(2)},
+    {"SET_UPGRADE_BERY", static_cast<AiArgKind>(1)},
+    {"SET_UPGRADE_EXP", static_cast<AiArgKind>(1)},
+    {"SET_UPGRADE_DETECT", static_cast<AiArgKind>(1)},
+    {"SET_HUNT", static_cast<AiArgKind>(1)},
+    {"ADD_HUNT", static_cast<AiArgKind>(2)},
+    {"SUB_HUNT", static_cast<AiArgKind>(2)},
+    {"GO", static_cast<AiArgKind>(4)},
+    {"GO_RANDOM", static_cast<AiArgKind>(6)},
+    {"GO_IF_ISLAND", static_cast<AiArgKind>(4)},
+    {"GO_IF_NO_ISLAND", static_cast<AiArgKind>(4)},
+    {"SET_RUNCNT", static_cast<AiArgKind>(1)},
+    {"SET_ATTCNT", static_cast<AiArgKind>(1)},
+    {"GO_IF_OVER_RUNCNT", static_cast<AiArgKind>(5)},
+    {"GO_IF_UNDER_RUNCNT", static_cast<AiArgKind>(5)},
+    {"GO_IF_OVER_ATTCNT", static_cast<AiArgKind>(5)},
+    {"GO_IF_UNDER_ATTCNT", static_cast<AiArgKind>(5)},
+    {"GO_IF_OVER_RELCNT", static_cast<AiArgKind>(5)},
+    {"GO_IF_UNDER_RELCNT", static_cast<AiArgKind>(5)},
+    {"GO_IF_OVER_MY_UNIT", static_cast<AiArgKind>(6)},
+    {"GO_IF_UNDER_MY_UNIT", static_cast<AiArgKind>(6)},
+    {"GO_IF_OVER_MY_ATTACK_UNIT", static_cast<AiArgKind>(5)},
+    {"GO_IF_UNDER_MY_ATTACK_UNIT", static_cast<AiArgKind>(5)},
+    {"GO_IF_OVER_ENEMY_UNIT", static_cast<AiArgKind>(6)},
+    {"GO_IF_UNDER_ENEMY_UNIT", static_cast<AiArgKind>(6)},
+    {"GO_IF_OVER_ENEMY_ATTACK_UNIT", static_cast<AiArgKind>(5)},
+    {"GO_IF_UNDER_ENEMY_ATTACK_UNIT", static_cast<AiArgKind>(5)},
+    {"GO_IF_MY_TRIBE", static_cast<AiArgKind>(5)},
+    {"GO_IF_ENEMY_TRIBE", static_cast<AiArgKind>(5)},
+    {"LOAD_SCENARIO", static_cast<AiArgKind>(1)},
+    {"UNUSED_SCRIPT", static_cast<AiArgKind>(0)},
+    {"UNUSE_SCRIPT", static_cast<AiArgKind>(0)},
+    {"ON_EXCEPT_TRIGGER_TEAM", static_cast<AiArgKind>(0)},
+    {"OFF_EXCEPT_TRIGGER_TEAM", static_cast<AiArgKind>(0)},
+    {"END", static_cast<AiArgKind>(0)},
+};
+
+namespace {
+
+// An open-addressed table of the keywords by an FNV-1a hash of their text:
+// every line of every script looks its keyword up.
+constexpr uint32_t kSlots = 512;
+
+uint32_t Hash(std::string_view s) {
+  uint32_t h = 2166136261u;
+  for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+struct KeywordIndex {
+  int16_t slot[kSlots];
+  KeywordIndex() {
+    for (int16_t& s : slot) s = -1;
+    for (int32_t i = 0; i < AI_KEYWORD_COUNT; ++i) {
+      uint32_t at = Hash(gAiScriptCommands[i].keyword) % kSlots;
+      while (slot[at] >= 0) at = (at + 1) % kSlots;
+      slot[at] = static_cast<int16_t>(i);
+    }
+  }
+};
+
+}  // namespace
+
+int32_t AiFindKeyword(std::string_view keyword) {
+  static const KeywordIndex kIndex;
+  for (uint32_t at = Hash(keyword) % kSlots;; at = (at + 1) % kSlots) {
+    const int16_t i = kIndex.slot[at];
+    if (i < 0) return -1;
+    if (gAiScriptCommands[i].keyword == keyword) return i;
+  }
+}

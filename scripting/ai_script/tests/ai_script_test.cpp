@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scripting/ai_script/ai_script.h"
+#include "scripting/ai_script/ai_script_keywords.h"
+#include "testsupport/temp_game_dir.h"
+#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/services/game_folder.h"
+
+namespace {
+
+class AiScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override { AiScriptsReset(); }
+  const AiCompiledScript& Script(int player = 0) { return gAiScripts[player]; }
+  const AiScriptRecord& Record(int i, int player = 0) { return gAiScripts[player].records.at(i); }
+};
+
+TEST(AiScriptLayout, RecordAndLabelLayouts) {
+  EXPECT_EQ(sizeof(AiScriptRecord), 44u);
+  EXPECT_EQ(offsetof(AiScriptRecord, args), 4u);
+  EXPECT_EQ(offsetof(AiScriptRecord, spare), 36u);
+  EXPECT_EQ(offsetof(AiScriptRecord, execCount), 40u);
+  EXPECT_EQ(sizeof(AiScriptLabel), 36u);
+}
+
+// The keyword table entry by entry: its order gives the command numbers.
+TEST(AiScriptLayout, KeywordTable) {
+  struct Entry {
+    const char* keyword;
+    int kind;
+  };
+  static const Entry kExpected[AI_KEYWORD_COUNT] = {
+      {"AICMD_NULL", 0}, {"PRIORITY_GATHER", 2}, {"SET_NO_BUILDER_COUNTER", 1}, {"ADD_NO_BUILDER_COUNTER", 2},
+      {"SUB_NO_BUILDER_COUNTER", 2}, {"SET_NO_BUILDER_BERY", 1}, {"ADD_NO_BUILDER_BERY", 2},
+      {"SUB_NO_BUILDER_BERY", 2}, {"SET_NEW_BASE_BERY", 1}, {"ADD_NEW_BASE_BERY", 2}, {"SUB_NEW_BASE_BERY", 2},
+      {"PRIORITY_UNITMAKE", 2}, {"SET_NO_SUPPLY", 1}, {"ADD_NO_SUPPLY", 2}, {"SUB_NO_SUPPLY", 2},
+      {"SET_NO_SUPPLY_BY_UNIT", 1}, {"ADD_NO_SUPPLY_BY_UNIT", 2}, {"SUB_NO_SUPPLY_BY_UNIT", 2},
+      {"SET_NO_BASE_UNIT", 1}, {"ADD_NO_BASE_UNIT", 2}, {"SUB_NO_BASE_UNIT", 2}, {"SET_NO_MIDDLE_UNIT", 1},
+      {"ADD_NO_MIDDLE_UNIT", 2}, {"SUB_NO_MIDDLE_UNIT", 2}, {"SET_NO_HIGH_UNIT", 1}, {"ADD_NO_HIGH_UNIT", 2},
+      {"SUB_NO_HIGH_UNIT", 2}, {"SET_UNIT_MAKE", 2}, {"ADD_UNIT_MAKE", 3}, {"SUB_UNIT_MAKE", 3},
+      {"SET_UNIT_BY_ENEMY", 1}, {"ADD_UNIT_BY_ENEMY", 2}, {"SUB_UNIT_BY_ENEMY", 2}, {"SET_COUNTER_UNIT", 7},
+      {"SET_ATTACK_INTERVAL", 1}, {"ADD_ATTACK_INTERVAL", 2}, {"SUB_ATTACK_INTERVAL", 2},
+      {"SET_ATTACK_COUNTER", 1}, {"ADD_ATTACK_COUNTER", 2}, {"SUB_ATTACK_COUNTER", 2},
+      {"SET_ATTACK_WINABLE", 1}, {"ADD_ATTACK_WINABLE", 2}, {"SUB_ATTACK_WINABLE", 2},
+      {"SET_ATTACK_BY_ENEMY", 1}, {"ADD_ATTACK_BY_ENEMY", 2}, {"SUB_ATTACK_BY_ENEMY", 2},
+      {"SET_ATTACK_BACK", 1}, {"ADD_ATTACK_BACK", 2}, {"SUB_ATTACK_BACK", 2}, {"SET_ATTACK_UNIT", 1},
+      {"ADD_ATTACK_UNIT", 2}, {"SUB_ATTACK_UNIT", 2}, {"SET_ATTACK_UNIT_PS", 1}, {"ADD_ATTACK_UNIT_PS", 2},
+      {"SUB_ATTACK_UNIT_PS", 2}, {"SET_ATTACK_MOVE", 1}, {"ADD_ATTACK_MOVE", 2}, {"SUB_ATTACK_MOVE", 2},
+      {"SET_DEFENSE_POS", 1}, {"ADD_DEFENSE_POS", 2}, {"SUB_DEFENSE_POS", 2}, {"SET_DEFENSE_TOWER", 1},
+      {"ADD_DEFENSE_TOWER", 2}, {"SUB_DEFENSE_TOWER", 2}, {"PRIORITY_UPGRADE", 2}, {"SET_UPGRADE", 1},
+      {"ADD_UPGRADE", 2}, {"SUB_UPGRADE", 2}, {"SET_UPGRADE_BERY", 1}, {"SET_UPGRADE_EXP", 1},
+      {"SET_UPGRADE_DETECT", 1}, {"SET_HUNT", 1}, {"ADD_HUNT", 2}, {"SUB_HUNT", 2}, {"GO", 4},
+      {"GO_RANDOM", 6}, {"GO_IF_ISLAND", 4}, {"GO_IF_NO_ISLAND", 4}, {"SET_RUNCNT", 1}, {"SET_ATTCNT", 1},
+      {"GO_IF_OVER_RUNCNT", 5}, {"GO_IF_UNDER_RUNCNT", 5}, {"GO_IF_OVER_ATTCNT", 5}, {"GO_IF_UNDER_ATTCNT", 5},
+      {"GO_IF_OVER_RELCNT", 5}, {"GO_IF_UNDER_RELCNT", 5}, {"GO_IF_OVER_MY_UNIT", 6},
+      {"GO_IF_UNDER_MY_UNIT", 6}, {"GO_IF_OVER_MY_ATTACK_UNIT", 5}, {"GO_IF_UNDER_MY_ATTACK_UNIT", 5},
+      {"GO_IF_OVER_ENEMY_UNIT", 6}, {"GO_IF_UNDER_ENEMY_UNIT", 6}, {"GO_IF_OVER_ENEMY_ATTACK_UNIT", 5},
+      {"GO_IF_UNDER_ENEMY_ATTACK_UNIT", 5}, {"GO_IF_MY_TRIBE", 5}, {"GO_IF_ENEMY_TRIBE", 5},
+      {"LOAD_SCENARIO", 1}, {"UNUSED_SCRIPT", 0}, {"UNUSE_SCRIPT", 0}, {"ON_EXCEPT_TRIGGER_TEAM", 0},
+      {"OFF_EXCEPT_TRIGGER_TEAM", 0}, {"END", 0},
+  };
+  for (int i = 0; i < AI_KEYWORD_COUNT; ++i) {
+    EXPECT_EQ(gAiScriptCommands[i].keyword, kExpected[i].keyword) << "entry " << i;
+    EXPECT_EQ(gAiScriptCommands[i].kind, kExpected[i].kind) << "entry " << i;
+    EXPECT_EQ(AiFindKeyword(kExpected[i].keyword), i);
+  }
+  EXPECT_EQ(AiFindKeyword("set_unit_make"), -1);  // the table holds upper case only
+}
+
+TEST_F(AiScriptTest, CommentsBlankAndCommaOnlyLinesGiveNothing) {
+  EXPECT_TRUE(AiCompileText("; a comment\r\n\r\n   \t \r\n,,, ,\r\n;END\r\n", 0));
+  EXPECT_EQ(Script().count, 0);
+  EXPECT_TRUE(AiCompileFaults().empty());
+}
+
+TEST_F(AiScriptTest, RecordsCarryTheirArgumentsInOrder) {
+  ASSERT_TRUE(AiCompileText("SET_UNIT_MAKE 3, 12\r\n"
+                            "add_unit_make\t5 -2 +40 99\r\n"
+                            "SET_COUNTER_UNIT 1 2 3 4 5 6 7 8\r\n"
+                            "SET_HUNT 7x9\r\n",
+                            2));
+  ASSERT_EQ(Script(2).count, 4);
+  EXPECT_EQ(Record(0, 2).command, AICMD_SET_UNIT_MAKE);
+  EXPECT_EQ(Record(0, 2).args[0], 3);
+  EXPECT_EQ(Record(0, 2).args[1], 12);
+  EXPECT_EQ(Record(0, 2).args[2], 0);
+  EXPECT_EQ(Record(1, 2).command, 28);
+  EXPECT_EQ(Record(1, 2).args[0], 5);
+  EXPECT_EQ(Record(1, 2).args[1], -2);
+  EXPECT_EQ(Record(1, 2).args[2], 40);  // the fourth number is ignored
+  EXPECT_EQ(Record(1, 2).args[3], 0);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Record(2, 2).args[i], i + 1);
+  EXPECT_EQ(Record(3, 2).args[0], 7);  // reading stops at the first non-digit
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Record(i, 2).spare, 0);
+    EXPECT_EQ(Record(i, 2).execCount, 0u);
+  }
+  EXPECT_EQ(Script(0).count, 0);
+}
+
+TEST_F(AiScriptTest, LabelsResolveInEitherCaseAndForward) {
+  ASSERT_TRUE(AiCompileText(":top\r\n"
+                            "go LATER\r\n"
+                            "SET_HUNT 1\r\n"
+                            ":Later\r\n"
+                            "SET_HUNT 2\r\n"
+                            "GO_RANDOM top 0 2\r\n"
+                            "Go :LATER\r\n",  // a leading colon is part of the name used
+                            0) == false);
+  ASSERT_EQ(Script().count, 4);
+  EXPECT_EQ(Record(0).command, AICMD_GO);
+  EXPECT_EQ(Record(0).args[0], 2);  // the record after the label line
+  EXPECT_EQ(Record(3).command, AICMD_GO_RANDOM);
+  EXPECT_EQ(Record(3).args[0], 0);
+  EXPECT_EQ(Record(3).args[1], 0);
+  EXPECT_EQ(Record(3).args[2], 2);
+  ASSERT_EQ(AiCompileFaults().size(), 1u);
+  EXPECT_EQ(AiCompileFaults()[0].line, 7);
+}
+
+TEST_F(AiScriptTest, FailingLinesEmitNothingAndAreReportedByNumber) {
+  std::string text;
+  for (int i = 0; i < 101; ++i) text += ":L" + std::to_string(i) + "\n";  // line 101 holds the 101st label
+  text += "SET_UNIT_MAKE 5\r\n";          // 102: one number short
+  text += "NOT_A_KEYWORD 1\r";            // 103
+  text += "GO NOWHERE\r\n";               // 104: undefined label
+  text += std::string(256, 'x') + "\n";   // 105: too long
+  text += ";" + std::string(254, ' ') + "\n";  // 106: 255 characters fit
+  text += "END\n";
+  EXPECT_FALSE(AiCompileText(text, 1));
+  ASSERT_EQ(Script(1).count, 1);
+  EXPECT_EQ(Record(0, 1).command, AICMD_END);
+  const std::vector<AiScriptFault>& faults = AiCompileFaults();
+  ASSERT_EQ(faults.size(), 5u);
+  const int lines[] = {101, 102, 103, 104, 105};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(faults[i].line, lines[i]) << faults[i].reason;
+  EXPECT_NE(faults[0].reason.find("labels"), std::string::npos);
+  EXPECT_NE(faults[2].reason.find("NOT_A_KEYWORD"), std::string::npos);
+}
+
+// Lines end at CR, LF or CR LF alike: a lone LF loses no character.
+TEST_F(AiScriptTest, EveryLineEndSplitsLines) {
+  for (const char* end : {"\n", "\r", "\r\n", "\n\n", "\r\n\r\n"}) {
+    SCOPED_TRACE(testing::PrintToString(std::string(end)));
+    AiScriptsReset();
+    const std::string text = std::string("SET_HUNT 4") + end + "SET_HUNT 5" + end + "END";
+    ASSERT_TRUE(AiCompileText(text, 0));
+    ASSERT_EQ(Script().count, 3);
+    EXPECT_EQ(Record(0).args[0], 4);
+    EXPECT_EQ(Record(1).args[0], 5);
+  }
+}
+
+TEST_F(AiScriptTest, CompilesAnArchiveMemberAndReplacesTheOldScript) {
+  testsupport::TempGameDir dir;
+  ScopedGameFolder folder{dir.path()};
+  const std::string a = "SET_HUNT 1\r\nEND\r\n";
+  const std::string b = "SET_HUNT 2\r\n";
+  ASSERT_TRUE(ArchiveAddEntry("S.QVC", "a", a.data(), static_cast<uint32_t>(a.size()), 8, 2));
+  ASSERT_TRUE(ArchiveAddEntry("S.QVC", "b", b.data(), static_cast<uint32_t>(b.size()), 8, 2));
+  ASSERT_TRUE(AiCompileScript("S.QVC", 0, 3));
+  EXPECT_EQ(Script(3).count, 2);
+  ASSERT_TRUE(AiCompileScript("S.QVC", 1, 3));
+  ASSERT_EQ(Script(3).count, 1);
+  EXPECT_EQ(Record(0, 3).args[0], 2);
+  EXPECT_FALSE(AiCompileScript("S.QVC", 7, 3));
+  EXPECT_FALSE(AiCompileScript("NONE.QVC", 0, 3));
+}
+
+}  // namespace
