@@ -9,8 +9,10 @@
 #include "scripting/ai/ai_schedule.h"
 #include "scripting/ai/ai_targets.h"
 #include "scripting/ai_state/ai_state.h"
+#include "scripting/triggers/trigger_block.h"
 #include "world/combat/combat_hooks.h"
 #include "world/state/shared_checksum.h"
+#include "world/units/unit_pool.h"
 
 void ComputerPlayersInstall() {
   gSessionCalls.aiTick = AiTick;
@@ -26,6 +28,9 @@ void ComputerPlayersInstall() {
     *first = gScenarioBlock.stageNumber;
     *second = gScenarioBlock.playerCount;
   };
+  // Trigger teams name their members by unit number (the pool offset over
+  // the record size).
+  gAiHooks.triggerTeamOfUnit = [](uint32_t unit) { return TriggerTeamOfUnit(unit / UNIT_RECORD_SIZE); };
 }
 
 void ComputerPlayersResume() {

@@ -5,6 +5,7 @@
 #include "game/input/input_install.h"
 #include "game/commands/transport/transport_game.h"
 #include "game/replay/replay_install.h"
+#include "game/session/computer_players_install.h"
 #include "game/session/game_types.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
@@ -17,6 +18,7 @@
 #include "game/render/screen_setup.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_services.h"
+#include "scripting/ai/ai_producers.h"
 #include "game/shell/launch/launch_net_game.h"
 #include "game/shell/game_version.h"
 #include "game/shell/interface_wiring.h"
@@ -104,6 +106,9 @@ void InstallLibraryHooks() {
   // The in-game transport, the game types and the base relay.
   TransportInstall();
   GameTypesInstall();
+  // The computer players' turns, start, producer index and attack reports.
+  ComputerPlayersInstall();
+  gBootServices.aiBuildProducerIndex = AiBuildProducerIndex;
   // A launch by another program hosts or joins from the main window.
   gMainWindowHooks.LaunchNetGame = LaunchNetGame;
   // Every game's recording, replay playback and the replay panel's state.
