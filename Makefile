@@ -48,7 +48,7 @@ test: test-configure
 
 tsan: deps
 	@$(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DFEN_TSAN=ON >/dev/null
-	@cmake --build $(TSAN) -j $(JOBS)
+	@cmake --build $(TSAN) -j $(JOBS) --target fen_thread_tests
 	@cd $(TSAN) && ctest -j $(JOBS) -L thread --output-on-failure --no-tests=ignore
 
 bench: deps

@@ -65,11 +65,30 @@ function(_fen_link_entries target entries)
   endforeach()
 endfunction()
 
-# fen_module(NAME SOURCES a.cpp ... DEPS x y [INTERFACE])
+# Unity builds (-DFEN_UNITY=ON): a library's or program's sources are
+# compiled in batches of FEN_UNITY_BATCH, each batch one translation unit, so
+# the headers they share are read once per batch. The sources of one target
+# then share a scope per batch: names in anonymous namespaces and file-level
+# statics must not repeat across its files. A target that cannot hold to that
+# passes NO_UNITY. Off by default: not every target has been cleared yet.
+option(FEN_UNITY "Compile each library's and program's sources in batches" OFF)
+set(FEN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+function(_fen_unity name no_unity)
+  if(FEN_UNITY AND NOT no_unity)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${FEN_UNITY_BATCH})
+  endif()
+endfunction()
+
+function(_fen_test_program name)
+  target_compile_options(${name} PRIVATE -O0)
+  target_precompile_headers(${name} REUSE_FROM fen_test_pch)
+endfunction()
+
+# fen_module(NAME SOURCES a.cpp ... DEPS x y [INTERFACE] [NO_UNITY])
 # A static library whose headers are included as "<folder>/<header>.h", the
 # folder named from the repository root; see fen_include_root.
 function(fen_module name)
-  cmake_parse_arguments(M "INTERFACE" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "INTERFACE;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
   fen_include_root(root)
   if(M_INTERFACE OR NOT M_SOURCES)
     add_library(${name} INTERFACE)
@@ -79,6 +98,7 @@ function(fen_module name)
     add_library(${name} STATIC ${M_SOURCES})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
+    _fen_unity(${name} ${M_NO_UNITY})
   endif()
 endfunction()
 
@@ -95,13 +115,14 @@ function(fen_objects name)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
-# fen_program(NAME SOURCES ... DEPS ...)
+# fen_program(NAME SOURCES ... DEPS ... [NO_UNITY])
 function(fen_program name)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
   fen_include_root(root)
   add_executable(${name} ${M_SOURCES})
   target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PRIVATE ${M_DEPS})
+  _fen_unity(${name} ${M_NO_UNITY})
 endfunction()
 
 # fen_tests(NAME SOURCES ... DEPS ... [LABELS unit gui net slow thread] [TIMEOUT s])
@@ -122,6 +143,8 @@ function(fen_tests name)
       set(M_TIMEOUT 60)
     endif()
   endif()
+  # The thread-sanitizer build holds the thread tests only, and `make tsan`
+  # builds them and what they link (fen_thread_tests), nothing else.
   if(FEN_TSAN AND NOT "thread" IN_LIST M_LABELS)
     return()
   endif()
@@ -129,6 +152,10 @@ function(fen_tests name)
   add_executable(${name} ${M_SOURCES})
   target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PRIVATE ${M_DEPS} fen_testsupport GTest::gmock GTest::gtest_main)
+  _fen_test_program(${name})
+  if(FEN_TSAN)
+    add_dependencies(fen_thread_tests ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_LIST ${name}_TESTS)
   # Labels and environment are lists, which do not survive the discovery
   # script's argument passing; a second script, run by ctest right after the
@@ -193,8 +220,23 @@ endfunction()
 if(FEN_TESTS OR FEN_FUZZ)
   find_package(GTest REQUIRED)
 endif()
+if(FEN_TSAN)
+  add_custom_target(fen_thread_tests)
+endif()
 if(FEN_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 find_package(ZLIB REQUIRED)
 find_package(PkgConfig REQUIRED)
+
+# Test programs. Their code is mostly the test framework's macros, which the
+# sanitizers make costly to optimise: it is compiled unoptimised (the
+# libraries under test keep the build's level) and reads the framework's
+# header from one precompiled copy, made once for all test programs.
+if(FEN_TESTS)
+  file(WRITE ${CMAKE_BINARY_DIR}/fen_test_pch.cpp "")
+  add_library(fen_test_pch OBJECT ${CMAKE_BINARY_DIR}/fen_test_pch.cpp)
+  target_link_libraries(fen_test_pch PRIVATE GTest::gtest)
+  target_compile_options(fen_test_pch PRIVATE -O0)
+  target_precompile_headers(fen_test_pch PRIVATE <gtest/gtest.h>)
+endif()

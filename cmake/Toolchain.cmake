@@ -6,7 +6,10 @@
 # reuses the objects of this one.
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(fen_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${CCACHE_PROGRAM})
+  # The test programs' precompiled header is cached too: ccache cannot see
+  # which macros or time stamps it uses, and is told to take it as it is.
+  set(fen_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${fen_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${fen_launcher})
 endif()

@@ -15,7 +15,6 @@ constexpr uint32_t kEntrySize = sizeof(DialogVoiceEntry);
 constexpr uint32_t kTableGrowth = 50;
 constexpr uint32_t kDataGrowth = 20;
 constexpr int kChannelCount = 5;
-constexpr plat::fs::Origin kMapOrigin = plat::fs::Origin::kOutside;
 constexpr char kTableName[] = "DLG_MP3_INFO";
 
 struct VoiceChannel {
@@ -82,7 +81,7 @@ bool DialogVoiceTableRead(std::string_view path, uint32_t first) {
   DialogVoiceTableFree();
   const uint32_t member = first + MEDIA_VOICE_TABLE_MEMBER;
   ArchiveReader reader;
-  if (!reader.LoadEntry(path, member, kMapOrigin)) return true;
+  if (!reader.LoadEntry(path, member, MEDIA_NAME_ORIGIN)) return true;
   const uint64_t size = reader.Entry().unpackedSize;
   uint8_t countBytes[4];
   if (size < 4 || !reader.Read(countBytes, 4)) return true;
@@ -153,7 +152,7 @@ bool DialogVoiceTableWrite(std::string_view path, std::string_view storedName) {
     const std::string source(e.path, strnlen(e.path, sizeof e.path));
     if (e.kind == MEDIA_FILE && !ArchiveAddFile(path, source, ARCHIVE_STORED)) return false;
     if (e.kind == MEDIA_MEMBER &&
-        !ArchiveAddFromArchive(path, source, static_cast<uint32_t>(e.member), ARCHIVE_STORED, kMapOrigin)) {
+        !ArchiveAddFromArchive(path, source, static_cast<uint32_t>(e.member), ARCHIVE_STORED, MEDIA_NAME_ORIGIN)) {
       return false;
     }
   }

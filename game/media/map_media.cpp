@@ -22,17 +22,14 @@ constexpr char kEndKey[] = "BRIFBIK_END";
 constexpr uint32_t kVideoGrowth = 20;
 constexpr int32_t kMusicPausingStage = 7;
 
-// Names read from a container never reach outside the game folder.
-constexpr plat::fs::Origin kMapOrigin = plat::fs::Origin::kOutside;
-
 bool ReadVideo(MapVideo& video, std::string_view path, uint32_t member) {
   video = MapVideo{};
   ArchiveReader reader;
   uint32_t stored = 0, size = 0;
-  if (!reader.EntrySizes(path, member, &stored, &size, kMapOrigin) || size < 4) return true;
+  if (!reader.EntrySizes(path, member, &stored, &size, MEDIA_NAME_ORIGIN) || size < 4) return true;
   if (size == 4) {
     uint8_t number[4];
-    if (!reader.ReadEntry(path, member, number, kMapOrigin)) return true;
+    if (!reader.ReadEntry(path, member, number, MEDIA_NAME_ORIGIN)) return true;
     video.kind = MEDIA_STOCK;
     video.path = MEDIA_STOCK_VIDEO_ARCHIVE;
     video.member = static_cast<int32_t>(plat::ReadLE<uint32_t>(number));
@@ -48,7 +45,7 @@ bool WriteVideo(const MapVideo& video, std::string_view path, const char* key) {
   switch (video.kind) {
     case MEDIA_FILE: return ArchiveAddFile(path, video.path, ARCHIVE_STORED);
     case MEDIA_MEMBER:
-      return ArchiveAddFromArchive(path, video.path, static_cast<uint32_t>(video.member), ARCHIVE_STORED, kMapOrigin);
+      return ArchiveAddFromArchive(path, video.path, static_cast<uint32_t>(video.member), ARCHIVE_STORED, MEDIA_NAME_ORIGIN);
     case MEDIA_STOCK: {
       uint8_t number[4];
       plat::WriteLE<uint32_t>(number, static_cast<uint32_t>(video.member));
@@ -83,7 +80,7 @@ void PlayVideo(const MapVideo& video) {
 // the medium that file.
 bool ExtractToFile(uint32_t& kind, std::string& path, int32_t& member) {
   const std::optional<std::string> name = MediaTempFileCreate();
-  if (!name || !ArchiveExtractEntry(path, static_cast<uint32_t>(member), *name, kMapOrigin)) return false;
+  if (!name || !ArchiveExtractEntry(path, static_cast<uint32_t>(member), *name, MEDIA_NAME_ORIGIN)) return false;
   kind = MEDIA_FILE;
   path = *name;
   member = 0;

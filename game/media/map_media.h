@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/names.h"
 #include "platform/records/packed.h"
 
 enum MediaKind : uint32_t {
@@ -28,6 +29,10 @@ inline constexpr uint32_t MEDIA_END_VIDEO_MEMBER = 28;
 inline constexpr uint32_t MEDIA_VOICE_TABLE_MEMBER = 29;
 inline constexpr char MEDIA_STOCK_VIDEO_ARCHIVE[] = "VK7_08.QVC";
 inline constexpr char MEDIA_STOCK_VOICE_ARCHIVE[] = "VK7_04.QVC";
+
+// Names read from a map's container never reach outside the game folder.
+inline constexpr plat::fs::Origin MEDIA_NAME_ORIGIN = plat::fs::Origin::kOutside;
+
 // Stored voice tables hold at most this many entries.
 inline constexpr uint32_t MEDIA_VOICE_TABLE_LIMIT = 4096;
 

@@ -2,6 +2,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -146,6 +147,11 @@ bool TextList::Build(const char* text, size_t size) {
   std::vector<const char*> items;
   const char* const end = text + size;  // *end is the NUL after the text
   try {
+    // Room for a line of every 16 bytes, about the shortest entry a table
+    // holds ("12 = \"text\"" and its line end), so that the array is rarely
+    // moved while it grows; like the texts' room, pages never written are
+    // never touched.
+    items.reserve(std::min<size_t>(size / 16, kMaxItems));
     for (const char* p = text; p < end;) {
       const char* q = p;
       while (IsBlank(*q)) ++q;
