@@ -19,12 +19,12 @@ void ReplayHeadlessLoader() {
   gMapContainerHooks.replayTribe = ReplayTribe;
 }
 
-void ReplayHeadlessCalls() {
+void ReplayHeadlessCalls(bool replay) {
   gSessionCalls = {};
   CommandTransportReset();
   CommandStateReset();
   TransportLaterReset();
   TransportInstall();
   GameTypesInstall();
-  ReplayCoreInstall();
+  if (replay) ReplayCoreInstall();
 }

@@ -5,4 +5,5 @@
 #pragma once
 
 void ReplayHeadlessLoader();
-void ReplayHeadlessCalls();
+// `replay`: recording and playback installed too.
+void ReplayHeadlessCalls(bool replay = true);

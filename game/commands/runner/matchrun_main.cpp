@@ -29,6 +29,7 @@
 #include "game/commands/sync_checksum.h"
 #include "game/commands/transport/transport_game.h"
 #include "game/commands/transport_calls.h"
+#include "game/replay/headless_game.h"
 #include "game/replay/replay_install.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_tick_line.h"
@@ -298,23 +299,13 @@ int RunSeat(const MatchOptions& o) {
     map = copy;
   }
   SetGameFolder(map.parent_path());
-  SetupDataReset();
-  gSetupData.gameSpeed = 0;
-  MapContainerHooksReset();
-  gMapContainerHooks.fileTimeNow = [] { return uint64_t{133'000'000'000'000'000}; };
-  gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+  ReplayHeadlessLoader();
   ScenarioTypes(ScenarioOptions{});
   if (!LoadSavedGame(map.filename().string(), 0)) {
     std::fprintf(stderr, "fen_matchrun: seat %u: %s\n", gSeat.seat, MapContainerError().c_str());
     return 2;
   }
-  gSessionCalls = {};
-  CommandTransportReset();
-  CommandStateReset();
-  TransportLaterReset();
-  TransportInstall();
-  GameTypesInstall();
-  if (o.replay) ReplayCoreInstall();
+  ReplayHeadlessCalls(o.replay);
   gSessionCalls.roomLocalSlot = [] { return static_cast<int32_t>(gSeat.seat); };
   gSessionCalls.netMode = [] { return gSeat.o.lan ? 3 : 0; };
   gSessionCalls.gameInput = Input;
