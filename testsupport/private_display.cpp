@@ -6,7 +6,9 @@ namespace testsupport {
 
 PrivateDisplay::PrivateDisplay(const std::filesystem::path& xvfb, const std::string& screen,
                                const std::filesystem::path& folder)
-    : server_(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, folder) {
+    // No reset when the last client leaves: a program that connects while
+    // the server regenerates would find no display.
+    : server_(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, folder) {
   std::string number;
   WaitUntil([&] {
     number = server_.OutputSoFar();
