@@ -387,9 +387,16 @@ void NetTransport::RequestResend(uint32_t p, uint32_t first, uint32_t last) {
       to = relay_[p];
       if (last == NET_ALL_SEQUENCES || Before(cutLast_[p], last)) last = cutLast_[p];
     }
+  }
+  SendResendRequest(p, first, last, to);
+}
+
+void NetTransport::SendResendRequest(uint32_t about, uint32_t first, uint32_t last, uint32_t to) {
+  {
+    std::lock_guard guard(lock_);
     ++counts_.resendRequests;
   }
-  const CommandRecord r = NetRecord(first, p, CMD_RESEND_REQUEST, machine_.LocalPlayer(), last);
+  const CommandRecord r = NetRecord(first, about, CMD_RESEND_REQUEST, machine_.LocalPlayer(), last);
   SendTo(&r, sizeof r, to);
 }
 
@@ -410,10 +417,8 @@ void NetTransport::AskRelay(uint32_t c, uint32_t first, uint32_t relay) {
     std::lock_guard guard(lock_);
     relay_[c] = relay;
     asked_[c] |= 1u << relay;
-    ++counts_.resendRequests;
   }
-  const CommandRecord r = NetRecord(first, c, CMD_RESEND_REQUEST, machine_.LocalPlayer(), NET_ALL_SEQUENCES);
-  SendTo(&r, sizeof r, relay);
+  SendResendRequest(c, first, NET_ALL_SEQUENCES, relay);
 }
 
 void NetTransport::VoidCutsBy(uint32_t x) {

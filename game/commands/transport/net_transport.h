@@ -200,6 +200,8 @@ class NetTransport {
   uint32_t RelayFor(uint32_t c);
   // Asks `relay` for player c's records from `first` on.
   void AskRelay(uint32_t c, uint32_t first, uint32_t relay);
+  // Sends `to` one counted request for player `about`'s records first .. last.
+  void SendResendRequest(uint32_t about, uint32_t first, uint32_t last, uint32_t to);
   // A relay's answer: player c's stored records first .. last, up to c's
   // cut, to player `to`.
   void RelayRange(uint32_t c, uint32_t first, uint32_t last, uint32_t to);

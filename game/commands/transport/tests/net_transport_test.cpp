@@ -49,6 +49,20 @@ std::vector<uint8_t> Bytes(const CommandRecord& r) {
   return {b, b + sizeof r};
 }
 
+// One seat of a game whose sends are recorded, its network started unless
+// asked not to.
+struct OneSeat {
+  OneSeat(uint32_t local, uint32_t players, bool start = true) : seat(local, players, clock) {
+    seat.transport.SetCarrier(&carrier);
+    if (start) seat.StartNetwork();
+  }
+  // One message of a single record from player `from`.
+  void Arrive(const CommandRecord& r, uint32_t from) { seat.transport.Dispatch(Bytes(r).data(), 36, from); }
+  plat::ManualClock clock;
+  RecordingCarrier carrier;
+  Seat seat;
+};
+
 // Seats 0 .. n-1 of one game on one hub and one clock.
 struct Game {
   Game(uint32_t n, ShimFaults faults = {}) : hub(faults) {
@@ -114,14 +128,12 @@ TEST(NetTransport, ACommandRunsSixTicksOnEverywhereAndAloneInItsOwnTick) {
 }
 
 TEST(NetTransport, AGapAsksOnceAndTheMissingRecordFillsTheWindowInOneStore) {
-  plat::ManualClock clock;
-  Seat seat(1, 2, clock);
-  RecordingCarrier carrier;
-  seat.transport.SetCarrier(&carrier);
-  seat.StartNetwork();
+  OneSeat one(1, 2);
+  Seat& seat = one.seat;
+  RecordingCarrier& carrier = one.carrier;
   ASSERT_EQ(seat.transport.Window(0).nextExpected, 6u);
-  seat.transport.Dispatch(Bytes(Rec(0, 7)).data(), 36, 0);
-  seat.transport.Dispatch(Bytes(Rec(0, 8)).data(), 36, 0);
+  one.Arrive(Rec(0, 7), 0);
+  one.Arrive(Rec(0, 8), 0);
   const auto asked = carrier.Code(CMD_RESEND_REQUEST);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].mask, 1u);
@@ -129,7 +141,7 @@ TEST(NetTransport, AGapAsksOnceAndTheMissingRecordFillsTheWindowInOneStore) {
   EXPECT_EQ(asked[0].record.args[1], 6u);
   EXPECT_EQ(asked[0].record.args[0], 1u);  // the asker
   EXPECT_EQ(asked[0].record.player, 0u);   // whose records
-  seat.transport.Dispatch(Bytes(Rec(0, 6)).data(), 36, 0);
+  one.Arrive(Rec(0, 6), 0);
   EXPECT_EQ(seat.transport.Window(0).nextExpected, 9u);
   EXPECT_EQ(seat.transport.Window(0).resendPending, 0u);
 
@@ -137,8 +149,8 @@ TEST(NetTransport, AGapAsksOnceAndTheMissingRecordFillsTheWindowInOneStore) {
   CommandRecord out;
   for (int i = 0; i < 7; ++i) ASSERT_TRUE(seat.transport.WindowTake(0, &out));
   EXPECT_EQ(out.sequence, 6u);
-  seat.transport.Dispatch(Bytes(Rec(0, 6, CMD_RENAME)).data(), 36, 0);
-  seat.transport.Dispatch(Bytes(Rec(0, 7, CMD_RENAME)).data(), 36, 0);
+  one.Arrive(Rec(0, 6, CMD_RENAME), 0);
+  one.Arrive(Rec(0, 7, CMD_RENAME), 0);
   ASSERT_TRUE(seat.transport.WindowTake(0, &out));
   EXPECT_EQ(out.sequence, 7u);
   EXPECT_EQ(out.code, CMD_UNIT_ORDER);
@@ -147,10 +159,8 @@ TEST(NetTransport, AGapAsksOnceAndTheMissingRecordFillsTheWindowInOneStore) {
 }
 
 TEST(NetTransport, TheWindowWrapsWithoutLossAndRefusesWhatWouldOverwriteUntakenRecords) {
-  plat::ManualClock clock;
-  Seat seat(1, 2, clock);
-  RecordingCarrier carrier;
-  seat.transport.SetCarrier(&carrier);
+  OneSeat one(1, 2, false);
+  Seat& seat = one.seat;
   seat.transport.WindowsClear();
   uint32_t next = 0, taken = 0;
   CommandRecord out;
@@ -158,7 +168,7 @@ TEST(NetTransport, TheWindowWrapsWithoutLossAndRefusesWhatWouldOverwriteUntakenR
     // Nearly a whole window ahead of the reads, then all read back.
     for (int i = 0; i < 2000; ++i, ++next) seat.transport.WindowStore(Rec(0, next, CMD_UNIT_ORDER, next));
     const uint32_t far = taken + NET_WINDOW_SLOTS;
-    seat.transport.Dispatch(Bytes(Rec(0, far, CMD_RENAME)).data(), 36, 0);
+    one.Arrive(Rec(0, far, CMD_RENAME), 0);
     while (seat.transport.WindowTake(0, &out)) {
       ASSERT_EQ(out.sequence, taken);
       ASSERT_EQ(out.args[0], taken);
@@ -318,11 +328,9 @@ TEST(NetTransport, PlayersLostTogetherAreEachDroppedByTheFirstOneLeft) {
 }
 
 TEST(NetTransport, CreditGrowsTenASyncUpToItsCap) {
-  plat::ManualClock clock;
-  Seat seat(0, 2, clock);
-  RecordingCarrier carrier;
-  seat.transport.SetCarrier(&carrier);
-  seat.StartNetwork();
+  OneSeat one(0, 2);
+  Seat& seat = one.seat;
+  RecordingCarrier& carrier = one.carrier;
   for (int i = 0; i < 3; ++i) seat.transport.SyncCommand(Rec(1, 0, CMD_SYNC));
   EXPECT_EQ(seat.transport.Credit(1), NET_CREDIT_START + 30);
   for (int i = 0; i < 2000; ++i) seat.transport.SyncCommand(Rec(1, 0, CMD_SYNC));
@@ -330,50 +338,43 @@ TEST(NetTransport, CreditGrowsTenASyncUpToItsCap) {
 }
 
 TEST(NetTransport, ResendRequestsAreAnsweredWithWhatIsStoredOrNothingNewer) {
-  plat::ManualClock clock;
-  Seat seat(0, 2, clock);
-  RecordingCarrier carrier;
-  seat.transport.SetCarrier(&carrier);
-  seat.StartNetwork();
+  OneSeat one(0, 2);
+  Seat& seat = one.seat;
+  RecordingCarrier& carrier = one.carrier;
   for (int i = 0; i < 10; ++i) seat.transport.Issue(Rec(0, 0, CMD_UNIT_ORDER, i));  // sequences 6-15
   CommandRecord ask = Rec(0, 12, CMD_RESEND_REQUEST, 1, NET_ALL_SEQUENCES);
-  seat.transport.Dispatch(Bytes(ask).data(), 36, 1);
+  one.Arrive(ask, 1);
   ASSERT_EQ(carrier.sent.size(), 4u);  // 12 .. 15, not past the last
   EXPECT_EQ(carrier.sent.front().record.sequence, 12u);
   EXPECT_EQ(carrier.sent.back().record.sequence, 15u);
   EXPECT_EQ(carrier.sent.back().mask, 2u);
   carrier.sent.clear();
   ask.sequence = 16;
-  seat.transport.Dispatch(Bytes(ask).data(), 36, 1);
+  one.Arrive(ask, 1);
   ASSERT_EQ(carrier.sent.size(), 1u);
   EXPECT_EQ(carrier.sent[0].record.code, CMD_NOTHING_NEWER);
   EXPECT_EQ(carrier.sent[0].record.player, 0u);
 
   // The answer lets the asker ask again: its pending request is cleared.
-  Seat asker(1, 2, clock);
-  RecordingCarrier quiet;
-  asker.transport.SetCarrier(&quiet);
-  asker.StartNetwork();
-  asker.transport.Dispatch(Bytes(Rec(0, 9)).data(), 36, 0);
-  EXPECT_EQ(asker.transport.Window(0).resendPending, 1u);
-  asker.transport.Dispatch(Bytes(carrier.sent[0].record).data(), 36, 0);
-  EXPECT_EQ(asker.transport.Window(0).resendPending, 0u);
+  OneSeat asker(1, 2);
+  asker.Arrive(Rec(0, 9), 0);
+  EXPECT_EQ(asker.seat.transport.Window(0).resendPending, 1u);
+  asker.Arrive(carrier.sent[0].record, 0);
+  EXPECT_EQ(asker.seat.transport.Window(0).resendPending, 0u);
 }
 
 TEST(NetTransport, StrangersFalseSendersAndMalformedMessagesChangeNothing) {
-  plat::ManualClock clock;
-  Seat seat(0, 3, clock);
-  RecordingCarrier carrier;
-  seat.transport.SetCarrier(&carrier);
-  seat.StartNetwork();
+  OneSeat one(0, 3);
+  Seat& seat = one.seat;
+  RecordingCarrier& carrier = one.carrier;
   const auto r = Bytes(Rec(1, 6));
   seat.transport.Dispatch(r.data(), 36, 8);  // no player's address
   seat.transport.Dispatch(r.data(), 36, 2);  // player 2 speaking for 1
   CommandRecord ask = Rec(0, 0, CMD_RESEND_REQUEST, 1, 5);
-  seat.transport.Dispatch(Bytes(ask).data(), 36, 2);  // asks in player 1's name
+  one.Arrive(ask, 2);  // asks in player 1's name
   CommandRecord shortRecord = Rec(1, 6);
   shortRecord.length = 0;
-  seat.transport.Dispatch(Bytes(shortRecord).data(), 36, 1);
+  one.Arrive(shortRecord, 1);
   seat.transport.Dispatch(r.data(), 35, 1);
   // A text line whose lengths reach past the message.
   std::vector<uint8_t> text = {0, 0, 0, 0, 1, 2, 3, 200, 'a', 'b'};
