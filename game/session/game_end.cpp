@@ -21,8 +21,7 @@ constexpr int32_t kMusicMenus = 2;
 constexpr int32_t kFirstDirectPlayMode = 3, kLastDirectPlayMode = 5;
 
 bool LocalObserver() {
-  const uint32_t local = gPlayerSlots.userPlayer < kPlayerSlots ? gPlayerSlots.userPlayer : 0;
-  return gPlayerSlots.types[local] == static_cast<int32_t>(SLOT_OBSERVER);
+  return gPlayerSlots.types[PlayerSlotsLocalSeat()] == static_cast<int32_t>(SLOT_OBSERVER);
 }
 
 // The slots the room held at the start of the game.

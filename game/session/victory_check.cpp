@@ -24,8 +24,6 @@ constexpr uint32_t kAnyUnit = 1, kNonBuilding = 2, kBuilding = 4;
 bool Counts(const UnitRecord& u) { return (u.state & STATE_KILL_REQUEST) == 0; }
 bool IsBuilding(const UnitRecord& u) { return u.type >= kFirstBuildingType; }
 
-uint32_t LocalPlayer() { return gPlayerSlots.userPlayer < kPlayers ? gPlayerSlots.userPlayer : 0; }
-
 bool Allies(uint32_t a, uint32_t b) {
   return (gPlayerSlots.allianceMask[a] >> b & 1) != 0 && (gPlayerSlots.allianceMask[b] >> a & 1) != 0;
 }
@@ -81,7 +79,7 @@ Presence Survey(uint32_t local) {
 
 // The map's defeat and victory conditions.
 void MapConditions() {
-  const Presence p = Survey(LocalPlayer());
+  const Presence p = Survey(PlayerSlotsLocalSeat());
   if ((gScenarioBlock.defeatConditions & ~p.own & (kAnyUnit | kNonBuilding | kBuilding)) != 0) {
     Decide(RESULT_LOSE);
   } else if ((gScenarioBlock.winConditions & ~p.enemies & (kAnyUnit | kNonBuilding | kBuilding)) != 0) {
@@ -95,7 +93,7 @@ bool KeepsInGame(const UnitRecord& u) { return Counts(u) && IsBuilding(u) && u.t
 // has lost; when every other building belongs to players sharing victory
 // with the local one, the game is won (a draw before tick 1800).
 void BuildingRules() {
-  const uint32_t local = LocalPlayer();
+  const uint32_t local = PlayerSlotsLocalSeat();
   const uint32_t judged = gSessionCalls.observedPlayer ? gSessionCalls.observedPlayer() : local;
   bool standing = false, opposed = false;
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) {
@@ -120,7 +118,7 @@ void CheckVictory() {
   if (gMapHeaderBlock.tick % kVictoryCheckEvery != 0 || SessionReplayPlaying()) return;
   if (gMultiplayer.load() == 0) {
     MapConditions();
-  } else if (gPlayerSlots.types[LocalPlayer()] == static_cast<int32_t>(SLOT_OBSERVER)) {
+  } else if (gPlayerSlots.types[PlayerSlotsLocalSeat()] == static_cast<int32_t>(SLOT_OBSERVER)) {
     if (PlayersAllTogether()) Decide(RESULT_DRAW);
   } else if (RoomChoices(gRoomSettings).GameType() == kMapRulesGameType) {
     MapConditions();

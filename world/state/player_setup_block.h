@@ -53,4 +53,7 @@ inline uint32_t PlayerAllianceMask(uint32_t owner) {
 inline bool PlayerCountsAllied(uint32_t owner, uint32_t other) {
   return other < 32 && (PlayerAllianceMask(owner) >> other & 1) != 0;
 }
+// The local player's slot, or 0 while it is none of 0-7 (a replay's viewer):
+// for what reads one of the eight players' rows on the local player's behalf.
+inline uint32_t PlayerSlotsLocalSeat() { return gPlayerSlots.userPlayer < 8 ? gPlayerSlots.userPlayer : 0; }
 void PlayerSlotsReset();  // all zero (tests)

@@ -54,7 +54,7 @@ std::string GameResultText(uint32_t result, uint32_t reason) {
          static_cast<int>(version >> 24 & 0xFF));
   Append(out, "GameEnd = %d (%s)\n", static_cast<int>(reason), reason < 6 ? kReasons[reason] : "");
   if (reason == LAUNCH_OK) {
-    const uint32_t local = gPlayerSlots.userPlayer < 8 ? gPlayerSlots.userPlayer : 0;
+    const uint32_t local = PlayerSlotsLocalSeat();
     const uint32_t players =
         gScenarioBlock.playerCount > 0 ? static_cast<uint32_t>(gScenarioBlock.playerCount < 8 ? gScenarioBlock.playerCount : 8) : 0;
     Append(out, "ID = %s\n", SlotName(local).c_str());
