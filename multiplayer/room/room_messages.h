@@ -93,11 +93,11 @@ struct FEN_PACKED RoomAddressBook {  // 34
 };
 FEN_RECORD_SIZE(RoomAddressBook, 332);
 
-struct FEN_PACKED RoomAddressQuery {  // 35, by UDP to the address service and back
+struct FEN_PACKED RoomAddressQueryMessage {  // 35, by UDP to the address service and back
   RoomMessageHeader header;
   uint8_t address[16];
 };
-FEN_RECORD_SIZE(RoomAddressQuery, 28);
+FEN_RECORD_SIZE(RoomAddressQueryMessage, 28);
 
 struct FEN_PACKED RoomAddressMessage {  // 36
   RoomMessageHeader header;

@@ -128,6 +128,7 @@ class RoomModel : public RoomState {
 
   PlayerRecord& Player(uint32_t slot) { return players[slot].record; }
   bool Host() const { return ownId == hostId; }
+  RoomView& View() { return view_; }
 
  private:
   void OnJoinRequest(uint32_t sender, const RoomJoinRequest& r);

@@ -46,6 +46,7 @@ struct RecordingView : RoomView {
   void AvatarSwap(uint32_t, uint32_t) override {}
   void HandshakeStart() override { ++handshakes; }
   void HandshakeAsk(uint32_t from, uint32_t) override { asks.push_back(from); }
+  void HandshakeDone(uint32_t slot) override { doneSlots.push_back(slot); }
 
   std::vector<uint32_t> rows;
   int32_t lostExpected = -1;
@@ -55,7 +56,7 @@ struct RecordingView : RoomView {
   int countdowns = 0, sessionCloses = 0, leaves = 0, handshakes = 0;
   int32_t cancelledBy = -1;
   bool mapCheckOk = true;
-  std::vector<uint32_t> avatars, asks;
+  std::vector<uint32_t> avatars, asks, doneSlots;
 };
 
 class Net;
