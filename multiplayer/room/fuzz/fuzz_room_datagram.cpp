@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 
 #include "multiplayer/room/room_reachability.h"
+#include "multiplayer/room/tests/queue_udp.h"
 #include "platform/clock/manual_clock.h"
 
 namespace {
@@ -18,19 +18,6 @@ void Check(bool ok) {
 
 struct NullCarrier : RoomCarrier {
   int32_t Send(uint32_t, uint32_t, const uint8_t*, uint32_t size) override { return static_cast<int32_t>(size); }
-};
-
-struct QueueUdp : RoomUdp {
-  bool SendTo(const uint8_t*, uint32_t, const std::string&, uint32_t) override { return true; }
-  bool Next(Datagram& out, bool& error) override {
-    error = false;
-    if (inbox.empty()) return false;
-    out = inbox.front();
-    inbox.pop_front();
-    return true;
-  }
-  void SetPeer(uint32_t slot, const std::string&, uint32_t) override { Check(slot < ROOM_SLOT_COUNT); }
-  std::deque<Datagram> inbox;
 };
 
 const char* const kAddresses[] = {"10.0.0.1", "10.0.0.2", "10.9.9.9"};
@@ -50,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::strcpy(room.settings.firstAddress[s], kAddresses[s % 2]);
     room.settings.firstPort[s] = 7000 + s;
   }
-  QueueUdp udp;
+  room_test::QueueUdp udp;
   for (size_t at = 0; at + 2 <= size;) {
     const size_t n = std::min<size_t>(data[at + 1], size - at - 2);
     udp.inbox.push_back({std::vector<uint8_t>(data + at + 2, data + at + 2 + n), kAddresses[data[at] % 3], 7000u + data[at] % 3});
@@ -64,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t local[16] = {};
   uint8_t seen[16];
   RoomAddressQuery(udp, kAddresses[2], 7002, local, seen);
+  for (const auto& peer : udp.peers) Check(peer.first < ROOM_SLOT_COUNT);
   return 0;
 }

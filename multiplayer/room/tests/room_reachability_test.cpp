@@ -7,6 +7,7 @@
 #include <map>
 
 #include "multiplayer/room/room_reachability.h"
+#include "multiplayer/room/tests/queue_udp.h"
 #include "multiplayer/room/tests/room_test_net.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/clock/manual_clock.h"
@@ -16,24 +17,13 @@ namespace {
 
 struct Ether;
 
-struct FakeUdp : RoomUdp {
+struct FakeUdp : QueueUdp {
   bool SendTo(const uint8_t* data, uint32_t size, const std::string& address, uint32_t port) override;
-  bool Next(Datagram& out, bool& error) override {
-    error = false;
-    if (inbox.empty()) return false;
-    out = inbox.front();
-    inbox.pop_front();
-    return true;
-  }
-  void SetPeer(uint32_t slot, const std::string& address, uint32_t port) override { peers[slot] = {address, port}; }
 
   Ether* ether = nullptr;
   std::string address;
   uint32_t port = 0;
   bool silent = false;  // sends nothing and hears nothing
-  std::deque<Datagram> inbox;
-  std::map<uint32_t, std::pair<std::string, uint32_t>> peers;
-  uint32_t sends = 0;
 };
 
 struct Ether {
