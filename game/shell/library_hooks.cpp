@@ -28,6 +28,7 @@
 #include "game/ui/layout/interface_install.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/trigger_hooks.h"
+#include "multiplayer/room/room_receive.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/archive/archive_fatal.h"
@@ -51,6 +52,7 @@ void FenholdFatalArchiveReport(int captionLine) {
 void InstallLibraryHooks() {
   gLibHooks.ScreenSetupForMode = ScreenSetupForMode;
   gLibHooks.FatalArchiveReport = FenholdFatalArchiveReport;
+  gLibHooks.RoomReceive = RoomReceive;
   // The unit loaders read and flip the setup's sprite-set word and save the
   // setup after a flip.
   gTypeLoaderHooks.spriteSetWord = SetupSpriteSetWord();
