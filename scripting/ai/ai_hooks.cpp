@@ -31,7 +31,6 @@ int32_t AiTriggerTeamOfUnit(uint32_t unit) {
   return gAiHooks.triggerTeamOfUnit ? gAiHooks.triggerTeamOfUnit(unit) : -1;
 }
 
-void AiManageWorkers(int p) { Step(gAiHookCalls.manageWorkers, gAiHooks.manageWorkers, p); }
 void AiUpgrade(int p) { Step(gAiHookCalls.upgrade, gAiHooks.upgrade, p); }
 void AiProduce(int p) { Step(gAiHookCalls.produce, gAiHooks.produce, p); }
 void AiAttack(int p) { Step(gAiHookCalls.attack, gAiHooks.attack, p); }

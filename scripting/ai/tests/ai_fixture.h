@@ -69,6 +69,11 @@ class AiFixture : public ::testing::Test {
     return u;
   }
 
+  // A resource object of `amount` on a cell.
+  static void Resource(int32_t cx, int32_t cy, uint32_t amount) {
+    gMapObjects[MapCellIndex(cx, cy)] = (1u << 8) | (amount << 12);
+  }
+
   static void Wall(int32_t x, int32_t y0, int32_t y1) {
     for (int32_t y = y0; y <= y1; ++y) gMapTerrain[MapCellIndex(x, y)] &= ~TERRAIN_GROUND_PASSABLE;
   }

@@ -22,7 +22,7 @@ class AiScheduleTest : public AiFixture {
   void SetUp() override {
     AiFixture::SetUp();
     gTurns.clear();
-    gAiHooks.manageWorkers = [](int p) { gTurns.push_back(p); };
+    gAiHooks.upgrade = [](int p) { gTurns.push_back(p); };
   }
   static void TickTo(uint32_t tick) {
     gMapHeaderBlock.tick = tick;
