@@ -31,8 +31,6 @@ int32_t AiTriggerTeamOfUnit(uint32_t unit) {
   return gAiHooks.triggerTeamOfUnit ? gAiHooks.triggerTeamOfUnit(unit) : -1;
 }
 
-void AiUpgrade(int p) { Step(gAiHookCalls.upgrade, gAiHooks.upgrade, p); }
-void AiProduce(int p) { Step(gAiHookCalls.produce, gAiHooks.produce, p); }
 void AiAttack(int p) { Step(gAiHookCalls.attack, gAiHooks.attack, p); }
 void AiRunTaskSlots(int p) { Step(gAiHookCalls.runTaskSlots, gAiHooks.runTaskSlots, p); }
 void AiCommandArmy(int p) { Step(gAiHookCalls.commandArmy, gAiHooks.commandArmy, p); }

@@ -18,10 +18,8 @@ struct AiHooks {
   // The trigger team a unit belongs to, or -1 for none.
   int32_t (*triggerTeamOfUnit)(uint32_t unit) = nullptr;
 
-  // The decision steps of a player's turn after the worker step, in the
+  // The decision steps of a player's turn after the workers, research and production, in the
   // order they run.
-  void (*upgrade)(int player) = nullptr;
-  void (*produce)(int player) = nullptr;
   void (*attack)(int player) = nullptr;
   void (*runTaskSlots)(int player) = nullptr;
   void (*commandArmy)(int player) = nullptr;
@@ -29,16 +27,13 @@ struct AiHooks {
 extern AiHooks gAiHooks;
 
 struct AiHookCalls {
-  uint64_t usesSkirmishScript = 0, scenarioNumbers = 0, triggerTeamOfUnit = 0, upgrade = 0,
-           produce = 0, attack = 0, runTaskSlots = 0, commandArmy = 0, setDisabled = 0;
+  uint64_t usesSkirmishScript = 0, scenarioNumbers = 0, triggerTeamOfUnit = 0, attack = 0, runTaskSlots = 0, commandArmy = 0, setDisabled = 0;
 };
 extern AiHookCalls gAiHookCalls;
 
 bool AiUsesSkirmishScript();
 void AiScenarioNumbers(int32_t* first, int32_t* second);
 int32_t AiTriggerTeamOfUnit(uint32_t unit);
-void AiUpgrade(int player);
-void AiProduce(int player);
 void AiAttack(int player);
 void AiRunTaskSlots(int player);
 void AiCommandArmy(int player);

@@ -6,6 +6,7 @@
 #include "scripting/ai/ai_bases.h"
 #include "scripting/ai/ai_hooks.h"
 #include "scripting/ai/ai_runner.h"
+#include "scripting/ai/ai_production.h"
 #include "scripting/ai/ai_workers.h"
 #include "scripting/ai_script/ai_script.h"
 #include "scripting/ai_state/ai_state.h"
