@@ -58,3 +58,13 @@ uint32_t AiFirstMember(int p, int32_t g) {
   }
   return 0;
 }
+
+void AiMoveToGroup(uint32_t unit, int32_t group) {
+  const UnitRecord& u = UnitAt(unit);
+  if (!ValidPlayer(static_cast<int>(u.owner)) || group <= 0 || group >= AI_GROUPS) return;
+  AiGroup(&groups)[AI_GROUPS] = gAiState.groups[u.owner];
+  const int32_t old = AiGroupOfByte(u.orderFlags);
+  if (old != 0 && groups[old].count > 0) --groups[old].count;
+  AiSetUnitGroup(unit, group);
+  ++groups[group].count;
+}

@@ -15,6 +15,10 @@ void AiLeaveGroup(uint32_t unit);
 // The first live member of the group that is not dead; 0 for none.
 uint32_t AiFirstMember(int player, int32_t group);
 
+// Moves a unit of a computer player into `group`: its group byte, 1 more in
+// the group's count and 1 less (not below 0) in its old group's.
+void AiMoveToGroup(uint32_t unit, int32_t group);
+
 // The unit's group number (0 none) and the byte's replacement.
 int32_t AiUnitGroup(uint32_t unit);
 void AiSetUnitGroup(uint32_t unit, int32_t group);

@@ -31,8 +31,6 @@ int32_t AiTriggerTeamOfUnit(uint32_t unit) {
   return gAiHooks.triggerTeamOfUnit ? gAiHooks.triggerTeamOfUnit(unit) : -1;
 }
 
-void AiAttack(int p) { Step(gAiHookCalls.attack, gAiHooks.attack, p); }
-void AiRunTaskSlots(int p) { Step(gAiHookCalls.runTaskSlots, gAiHooks.runTaskSlots, p); }
 void AiCommandArmy(int p) { Step(gAiHookCalls.commandArmy, gAiHooks.commandArmy, p); }
 
 void AiSetDisabled(int player, int32_t value) {

@@ -18,24 +18,20 @@ struct AiHooks {
   // The trigger team a unit belongs to, or -1 for none.
   int32_t (*triggerTeamOfUnit)(uint32_t unit) = nullptr;
 
-  // The decision steps of a player's turn after the workers, research and production, in the
-  // order they run.
-  void (*attack)(int player) = nullptr;
-  void (*runTaskSlots)(int player) = nullptr;
+  // The decision steps of a player's turn after the workers, research, production, attack
+  // and threat defence.
   void (*commandArmy)(int player) = nullptr;
 };
 extern AiHooks gAiHooks;
 
 struct AiHookCalls {
-  uint64_t usesSkirmishScript = 0, scenarioNumbers = 0, triggerTeamOfUnit = 0, attack = 0, runTaskSlots = 0, commandArmy = 0, setDisabled = 0;
+  uint64_t usesSkirmishScript = 0, scenarioNumbers = 0, triggerTeamOfUnit = 0, commandArmy = 0, setDisabled = 0;
 };
 extern AiHookCalls gAiHookCalls;
 
 bool AiUsesSkirmishScript();
 void AiScenarioNumbers(int32_t* first, int32_t* second);
 int32_t AiTriggerTeamOfUnit(uint32_t unit);
-void AiAttack(int player);
-void AiRunTaskSlots(int player);
 void AiCommandArmy(int player);
 
 // The entry by which trigger actions switch a player's decision steps off

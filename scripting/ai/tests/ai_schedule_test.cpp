@@ -22,7 +22,7 @@ class AiScheduleTest : public AiFixture {
   void SetUp() override {
     AiFixture::SetUp();
     gTurns.clear();
-    gAiHooks.attack = [](int p) { gTurns.push_back(p); };
+    gAiHooks.commandArmy = [](int p) { gTurns.push_back(p); };
   }
   static void TickTo(uint32_t tick) {
     gMapHeaderBlock.tick = tick;
@@ -36,7 +36,6 @@ TEST_F(AiScheduleTest, EachComputerPlayerActsEvery128Ticks) {
   for (uint32_t t = 2; t <= 160; ++t) TickTo(t);
   EXPECT_EQ(gTurns, (std::vector<int>{1, 2, 0, 1, 2}));  // ticks 16, 32, 128, 144, 160
   EXPECT_EQ(gAiHookCalls.commandArmy, 5u);
-  EXPECT_EQ(gAiHookCalls.runTaskSlots, 5u);
 }
 
 TEST_F(AiScheduleTest, TickOneRunsEveryScriptAndStepsOnlyForTheEnabled) {
