@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "scripting/ai/ai_analysis.h"
+#include "scripting/ai/ai_army.h"
 #include "scripting/ai/ai_attack.h"
 #include "scripting/ai/ai_bases.h"
 #include "scripting/ai/ai_hooks.h"
