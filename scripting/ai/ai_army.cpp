@@ -7,6 +7,7 @@
 #include "scripting/ai/ai_hooks.h"
 #include "scripting/ai/ai_production.h"
 #include "scripting/ai/ai_tribes.h"
+#include "scripting/ai/ai_unit_checks.h"
 #include "scripting/ai/ai_workers.h"
 #include "scripting/ai_state/ai_state.h"
 #include "world/map/work_contact.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr uint32_t kStateIdle = 1;
 constexpr uint32_t kFollowWalk = 22;
 constexpr uint32_t kFollowWait = 23;
 constexpr uint32_t kInnateDetector = 0x1;
@@ -36,20 +36,13 @@ constexpr int32_t kReplanSteps = 9;
 constexpr int32_t kAttackWaitSteps = 6;
 constexpr int32_t kDefenceSteps = 5;
 constexpr int32_t kDefenceReach = 129;
-constexpr int32_t kNearCap = 5;
 
-bool ValidPlayer(int p) { return p >= 0 && p < AI_PLAYER_COUNT; }
-bool Idle(const UnitRecord& u) { return (u.state & 0x00FFFFFF) == kStateIdle; }
 bool Dead(uint32_t u) { return !UnitOffsetValid(u) || (UnitAt(u).life & LIFE_DEAD) != 0; }
-int32_t Strength(const UnitRecord& u) { return u.hp + u.op + u.dp; }
 bool IsCharacterOf(int p, const UnitRecord& u) {
   return u.owner == static_cast<uint32_t>(p) && u.type < static_cast<uint32_t>(FIRST_BUILDING_TYPE);
 }
 bool KindIn(int32_t kind, int32_t low, int32_t high) { return kind >= low && kind <= high; }
 AiGroup& GroupOf(int p, int32_t g) { return gAiState.groups[p][g]; }
-
-// A divisor n + 1 that wrapped to 0 counts as 1.
-int32_t Divisor(int32_t n) { return n + 1 == 0 ? 1 : n + 1; }
 
 // Base 0's position, else the unit's home point.
 AiPoint HomePoint(int p, uint32_t unit) {
@@ -216,7 +209,7 @@ bool StepGroup(int p, int32_t i) {
       KeepEscort(p, i, AI_KIND_SUPPORT_WAITING);
       return true;
     case 19:
-      if (gSupplyUsed[p] >= gMapHeaderBlock.supplyCap[p] - kNearCap || g.count >= AiTransportsNeeded(p, g.linked))
+      if (AiNearCap(p) || g.count >= AiTransportsNeeded(p, g.linked))
         g.kind = 20;
       return true;
     case 20:
@@ -334,11 +327,11 @@ int32_t AiArrivalRadius(int32_t kind, int32_t count) {
   return (count / 2 + k) * 32;
 }
 
-int32_t AiFindEscort(int p, int32_t g) { return ValidPlayer(p) ? FindLinked(p, AI_KIND_DETECTOR_ESCORT, g) : -1; }
-int32_t AiFindSupport(int p, int32_t g) { return ValidPlayer(p) ? FindLinked(p, AI_KIND_SUPPORT_ESCORT, g) : -1; }
+int32_t AiFindEscort(int p, int32_t g) { return AiValidPlayer(p) ? FindLinked(p, AI_KIND_DETECTOR_ESCORT, g) : -1; }
+int32_t AiFindSupport(int p, int32_t g) { return AiValidPlayer(p) ? FindLinked(p, AI_KIND_SUPPORT_ESCORT, g) : -1; }
 
 int32_t AiFindEscortTarget(int p, int32_t b) {
-  if (!ValidPlayer(p)) return -1;
+  if (!AiValidPlayer(p)) return -1;
   int32_t lastWave = -1;
   const int32_t found = FindGuardTarget(p, AiFindEscort, lastWave);
   if (found >= 0) return found;
@@ -359,7 +352,7 @@ int32_t AiFindEscortTarget(int p, int32_t b) {
 }
 
 int32_t AiFindSupportTarget(int p, int32_t b) {
-  if (!ValidPlayer(p)) return -1;
+  if (!AiValidPlayer(p)) return -1;
   int32_t lastWave = -1;
   const int32_t found = FindGuardTarget(p, AiFindSupport, lastWave);
   if (found >= 0) return found;
@@ -368,7 +361,7 @@ int32_t AiFindSupportTarget(int p, int32_t b) {
 }
 
 int32_t AiFindOpenTransportGroup(int p) {
-  if (!ValidPlayer(p)) return -1;
+  if (!AiValidPlayer(p)) return -1;
   for (int32_t g = 1; g < AI_GROUPS; ++g) {
     const AiGroup& group = GroupOf(p, g);
     if ((group.kind == 19 || group.kind == 20) && group.count < AiTransportsNeeded(p, group.linked)) return g;
@@ -377,7 +370,7 @@ int32_t AiFindOpenTransportGroup(int p) {
 }
 
 int32_t AiFindUncarriedGroup(int p) {
-  if (!ValidPlayer(p)) return -1;
+  if (!AiValidPlayer(p)) return -1;
   for (int32_t g = 1; g < AI_GROUPS; ++g) {
     const int32_t kind = GroupOf(p, g).kind;
     if (kind != 3 && kind != 27) continue;
@@ -390,17 +383,17 @@ int32_t AiFindUncarriedGroup(int p) {
 
 AiArmy AiArmyStrength(int p) {
   AiArmy army;
-  if (!ValidPlayer(p)) return army;
+  if (!AiValidPlayer(p)) return army;
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
     if (!IsCharacterOf(p, r)) continue;
     const int32_t kind = GroupOf(p, AiGroupOfByte(r.orderFlags)).kind;
     if (kind == 2 || kind == 3) ++army.workers;
-    if (KindIn(kind, 6, 7)) army.pool += Strength(r);
-    if (kind == 8) army.hunt += Strength(r);
-    if (KindIn(kind, 22, 27)) army.waves += Strength(r);
-    if (KindIn(kind, 28, 30)) army.escorted += Strength(r);
-    if (KindIn(kind, 31, 33)) army.defence += Strength(r);
+    if (KindIn(kind, 6, 7)) army.pool += AiStrength(r);
+    if (kind == 8) army.hunt += AiStrength(r);
+    if (KindIn(kind, 22, 27)) army.waves += AiStrength(r);
+    if (KindIn(kind, 28, 30)) army.escorted += AiStrength(r);
+    if (KindIn(kind, 31, 33)) army.defence += AiStrength(r);
   }
   return army;
 }
@@ -410,7 +403,7 @@ void AiAssignGroup(uint32_t unit) {
   const UnitRecord& u = UnitAt(unit);
   const int p = static_cast<int>(u.owner);
   const AiTribe* tribe = AiTribeOf(p);
-  if (!ValidPlayer(p) || u.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) return;
+  if (!AiValidPlayer(p) || u.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) return;
   AiState& s = gAiState;
   const int32_t t = static_cast<int32_t>(u.type);
   const UnitTypeRecord& type = gUnitTypes[t];
@@ -443,7 +436,7 @@ void AiAssignGroup(uint32_t unit) {
   }
   const AiArmy army = AiArmyStrength(p);
   if (s.huntFound[p] == 1 && (type.targetFlags & kAcceptsLevelUpgrade) != 0 &&
-      army.hunt * 100 / Divisor(army.pool) < s.hunt[p]) {
+      army.hunt * 100 / AiDivisor(army.pool) < s.hunt[p]) {
     const int32_t g = FirstWithoutUnit(p, AI_KIND_HUNT);
     return Join(unit, g >= 0 ? g : NewGroup(p, AI_KIND_HUNT, s.huntPoint[p].point));
   }
@@ -458,7 +451,7 @@ void AiGroupUnitStep(uint32_t unit) {
   UnitRecord& u = UnitAt(unit);
   const int p = static_cast<int>(u.owner);
   const int32_t gi = AiGroupOfByte(u.orderFlags);
-  if (!ValidPlayer(p) || gi == 0) return;
+  if (!AiValidPlayer(p) || gi == 0) return;
   AiGroup& g = GroupOf(p, gi);
   switch (g.kind) {
     case AI_KIND_WORKERS:
@@ -475,14 +468,14 @@ void AiGroupUnitStep(uint32_t unit) {
     case 23:
     case 24:
     case 28:
-      if (!Idle(u)) return;
+      if (!AiIdle(u)) return;
       if (!Inside(u, g)) return UnitIssueOrder05(unit, 0, g.x, g.y, false);
       if (g.kind == AI_KIND_HUNT) UnitSetFlag31(unit);
       ++g.arrived;
       return;
     case AI_KIND_DETECTOR_WAITING:
     case AI_KIND_SUPPORT_WAITING:
-      if (!Idle(u) || g.x == -1) return;
+      if (!AiIdle(u) || g.x == -1) return;
       if (!Inside(u, g)) return UnitIssueOrder04(unit, 0, g.x, g.y, false);
       ++g.arrived;
       return;
@@ -495,14 +488,14 @@ void AiGroupUnitStep(uint32_t unit) {
     case 20:
       return Load(p, gi, unit);
     case 21:
-      if (Idle(u)) Unload(p, gi, unit);
+      if (AiIdle(u)) Unload(p, gi, unit);
       return;
     case 31:
       if (ApproxDistance(u.x - g.x, u.y - g.y) < kDefenceReach)
         ++g.arrived;
       else
         UnitIssueOrder05(unit, 0, g.x, g.y, false);
-      g.strength += Strength(u);
+      g.strength += AiStrength(u);
       return;
     default:
       return;
@@ -510,7 +503,7 @@ void AiGroupUnitStep(uint32_t unit) {
 }
 
 void AiCommandArmy(int p) {
-  if (!ValidPlayer(p)) return;
+  if (!AiValidPlayer(p)) return;
   AiState& s = gAiState;
   for (int32_t g = 1; g < AI_GROUPS; ++g) {
     AiGroup& group = GroupOf(p, g);

@@ -6,6 +6,7 @@
 #include "scripting/ai/ai_groups.h"
 #include "scripting/ai/ai_production_tables.h"
 #include "scripting/ai/ai_schedule.h"
+#include "scripting/ai/ai_unit_checks.h"
 #include "scripting/ai_state/ai_state.h"
 #include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr uint32_t kTicksPerSecond = 22;
-constexpr int32_t kNearCap = 5;
 constexpr int32_t kHomeRange = 640;
 constexpr int32_t kThreatRange = 256;
 constexpr int32_t kNoBaseCount = 20'000;
@@ -38,19 +38,7 @@ constexpr uint32_t kCommandAttack = 0x20;
 constexpr uint32_t kCommandBuildable = 0x40;
 constexpr uint32_t kAttackingMagic = 0x7242;
 
-bool ValidPlayer(int p) { return p >= 0 && p < AI_PLAYER_COUNT; }
-
-int32_t Strength(const UnitRecord& u) { return u.hp + u.op + u.dp; }
-
 int32_t Distance(const UnitRecord& u, AiPoint pixels) { return ApproxDistance(u.x - pixels.x, u.y - pixels.y); }
-
-// A divisor n + 1 that wrapped to 0 counts as 1.
-int32_t Divisor(int32_t n) {
-  const int32_t d = n + 1;
-  return d == 0 ? 1 : d;
-}
-
-bool NearCap(int p) { return gSupplyUsed[p] >= gMapHeaderBlock.supplyCap[p] - kNearCap; }
 
 bool InArmyPool(int p, const UnitRecord& u) {
   const int32_t kind = gAiState.groups[p][AiGroupOfByte(u.orderFlags)].kind;
@@ -85,8 +73,8 @@ int32_t NewDefenceGroup(int p, AiPoint t) {
 void Lend(uint32_t unit, int32_t group, int32_t& c) {
   const UnitRecord& u = UnitAt(unit);
   AiMoveToGroup(unit, group);
-  gAiState.groups[u.owner][group].strength += Strength(u);
-  c += Strength(u);
+  gAiState.groups[u.owner][group].strength += AiStrength(u);
+  c += AiStrength(u);
 }
 
 uint32_t SearchingUnit() {
@@ -105,7 +93,7 @@ uint32_t SearchingUnit() {
 
 AiForce AiHomeDefence(int p) {
   AiForce force{kNoBaseCount, kNoBaseStrength};
-  if (!ValidPlayer(p)) return force;
+  if (!AiValidPlayer(p)) return force;
   const int32_t bases = std::min(gAiState.baseCount[p], AI_BASES);
   if (bases <= 0 || !UnitOffsetValid(gAiState.bases[p][bases - 1])) return force;
   const UnitRecord& base = UnitAt(gAiState.bases[p][bases - 1]);
@@ -118,13 +106,13 @@ AiForce AiHomeDefence(int p) {
                         (t.magicFlags & kAttackingMagic) != 0;
     if (!fights || ApproxDistance(r.x - base.x, r.y - base.y) >= kHomeRange) continue;
     ++force.count;
-    force.strength += Strength(r);
+    force.strength += AiStrength(r);
   }
   return force;
 }
 
 bool AiChooseEnemy(int p) {
-  if (!ValidPlayer(p)) return false;
+  if (!AiValidPlayer(p)) return false;
   AiPoint r{gMapProperties.width * MAP_CELL_PIXELS / 2, gMapProperties.height * MAP_CELL_PIXELS / 2};
   if (gAiState.baseCount[p] > 0 && UnitOffsetValid(gAiState.bases[p][0]))
     r = AiPoint{UnitAt(gAiState.bases[p][0]).x, UnitAt(gAiState.bases[p][0]).y};
@@ -145,7 +133,7 @@ bool AiChooseEnemy(int p) {
 }
 
 void AiComputeAttackPoints(int p) {
-  if (!ValidPlayer(p)) return;
+  if (!AiValidPlayer(p)) return;
   AiState& s = gAiState;
   for (int tries = 0;; ++tries) {
     if (AiFindEnemyTarget(p)) break;
@@ -178,7 +166,7 @@ void AiComputeAttackPoints(int p) {
 }
 
 int32_t AiLaunchAttack(int p) {
-  if (!ValidPlayer(p)) return 0;
+  if (!AiValidPlayer(p)) return 0;
   AiState& s = gAiState;
   AiComputeAttackPoints(p);
   if (s.movePoint[p].x == -1) return 0;
@@ -205,7 +193,7 @@ int32_t AiLaunchAttack(int p) {
 }
 
 void AiAttack(int p) {
-  if (!ValidPlayer(p)) return;
+  if (!AiValidPlayer(p)) return;
   AiState& s = gAiState;
   const auto launch = [&] {
     if (s.attackState[p] == 1) AiLaunchAttack(p);
@@ -223,13 +211,13 @@ void AiAttack(int p) {
     launch();
     return;
   }
-  if (s.attackCounter[p] != 0 && (force().count >= s.attackCounter[p] || NearCap(p))) {
+  if (s.attackCounter[p] != 0 && (force().count >= s.attackCounter[p] || AiNearCap(p))) {
     launch();
     return;
   }
   if (s.attackWinable[p] != 0) {
     const int32_t enemyStrength = AiCountAttackUnits(s.enemy[p]).strength;
-    if (force().strength * 100 / Divisor(enemyStrength) >= s.attackWinable[p] || NearCap(p)) {
+    if (force().strength * 100 / AiDivisor(enemyStrength) >= s.attackWinable[p] || AiNearCap(p)) {
       launch();
       return;
     }
@@ -254,12 +242,12 @@ void AiAttack(int p) {
   }
   if (s.attackBack[p] != 0) {
     const int32_t home = AiHomeDefence(enemy).strength;
-    if (force().strength * 100 / Divisor(home) >= s.attackBack[p]) launch();
+    if (force().strength * 100 / AiDivisor(home) >= s.attackBack[p]) launch();
   }
 }
 
 void AiDefendThreat(int p, int slot) {
-  if (!ValidPlayer(p) || slot < 0 || slot >= AI_TASK_SLOTS) return;
+  if (!AiValidPlayer(p) || slot < 0 || slot >= AI_TASK_SLOTS) return;
   AiState& s = gAiState;
   const AiPoint t = s.taskSlots[p][slot];
   int32_t d = DefenceGroupNear(p, t);
@@ -271,7 +259,7 @@ void AiDefendThreat(int p, int slot) {
                          (r.owner < static_cast<uint32_t>(AI_PLAYER_COUNT) && r.type < static_cast<uint32_t>(FIRST_BUILDING_TYPE));
     if (!hostile || Distance(r, t) > kThreatRange) continue;
     ++k;
-    a += Strength(r);
+    a += AiStrength(r);
   }
   if (k == 0) {
     s.taskSlots[p][slot].x = -1;
@@ -308,7 +296,7 @@ void AiDefendThreat(int p, int slot) {
 }
 
 void AiRunTaskSlots(int p) {
-  if (!ValidPlayer(p)) return;
+  if (!AiValidPlayer(p)) return;
   for (int slot = 0; slot < AI_TASK_SLOTS; ++slot)
     if (gAiState.taskSlots[p][slot].x != -1) AiDefendThreat(p, slot);
 }

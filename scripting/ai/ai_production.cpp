@@ -8,6 +8,7 @@
 #include "scripting/ai/ai_production_tables.h"
 #include "scripting/ai/ai_sites.h"
 #include "scripting/ai/ai_tribes.h"
+#include "scripting/ai/ai_unit_checks.h"
 #include "world/fog/fog_grids.h"
 #include "world/items/item_table.h"
 #include "world/map/cell_passable.h"
@@ -29,7 +30,6 @@
 
 namespace {
 
-constexpr uint32_t kStateIdle = 1;
 constexpr uint32_t kGroupStanding = 1;
 constexpr uint32_t kGroupBuilding = 7;
 constexpr uint32_t kGroupTraining = 16;
@@ -41,21 +41,16 @@ constexpr int32_t kArmyPool[] = {6, 7, 8};
 constexpr int32_t kListCapacity = 16;
 constexpr int32_t kPx = MAP_CELL_PIXELS;
 
-bool ValidPlayer(int p) { return p >= 0 && p < AI_PLAYER_COUNT; }
-bool ValidType(int32_t t) { return t >= 0 && t < UNIT_TYPE_COUNT; }
+int32_t Owned(int p, int32_t type) { return AiValidType(type) ? gMapHeaderBlock.typeCount[p][type] : 0; }
 
-int32_t Owned(int p, int32_t type) { return ValidType(type) ? gMapHeaderBlock.typeCount[p][type] : 0; }
-
-bool Idle(const UnitRecord& u) { return (u.state & 0x00FFFFFF) == kStateIdle; }
-
-int32_t Producer(int32_t type) { return ValidType(type) ? gAiProducers.producer[type] : -1; }
+int32_t Producer(int32_t type) { return AiValidType(type) ? gAiProducers.producer[type] : -1; }
 
 // The first of the type's required types the player owns none of; -1 for none.
 int32_t MissingRequirement(int p, int32_t type) {
   const UnitTypeRecord& t = gUnitTypes[type];
   const int32_t n = std::min<uint32_t>(t.requiredCount, kListCapacity);
   for (int32_t i = 0; i < n; ++i)
-    if (ValidType(t.requiredTypes[i]) && Owned(p, t.requiredTypes[i]) == 0) return t.requiredTypes[i];
+    if (AiValidType(t.requiredTypes[i]) && Owned(p, t.requiredTypes[i]) == 0) return t.requiredTypes[i];
   return -1;
 }
 
@@ -65,11 +60,27 @@ uint32_t FirstIdle(int p, int32_t type, uint32_t resume, bool finished) {
   const uint32_t from = resume != 0 && UnitOffsetValid(resume) ? UnitAt(resume).next : gMapHeaderBlock.unitLive;
   for (uint32_t u = from; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
-    if (r.owner == static_cast<uint32_t>(p) && r.type == static_cast<uint32_t>(type) && Idle(r) &&
+    if (r.owner == static_cast<uint32_t>(p) && r.type == static_cast<uint32_t>(type) && AiIdle(r) &&
         (!finished || r.bag[0] == 0))
       return u;
   }
   return 0;
+}
+
+// The player's units of the type that trains or builds `type` whose state
+// is in behaviour group `group` and whose work `isFor` the type.
+template <class IsFor>
+int32_t CountProducersAt(int p, int32_t type, uint32_t group, IsFor isFor) {
+  const int32_t producer = Producer(type);
+  if (!AiValidPlayer(p) || producer < 0) return 0;
+  int32_t n = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    if (r.owner == static_cast<uint32_t>(p) && r.type == static_cast<uint32_t>(producer) &&
+        StateGroupOf(r.state) == group && isFor(r))
+      ++n;
+  }
+  return n;
 }
 
 AiSearch Code(int32_t code, int32_t value = 0) { return AiSearch{0, code, value}; }
@@ -94,7 +105,7 @@ uint32_t NearestIdle(int p, int32_t type, uint32_t from, bool onlyAfter) {
   int32_t bestDistance = 0;
   for (uint32_t u = onlyAfter ? f.next : gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
-    if (u == from || r.owner != static_cast<uint32_t>(p) || r.type != static_cast<uint32_t>(type) || !Idle(r)) continue;
+    if (u == from || r.owner != static_cast<uint32_t>(p) || r.type != static_cast<uint32_t>(type) || !AiIdle(r)) continue;
     const int32_t d = ApproxDistance(r.x - f.x, r.y - f.y);
     if (best == 0 || d < bestDistance) {
       best = u;
@@ -168,17 +179,17 @@ void OrderOneBuilding(int p) {
 int64_t AiAvailableA(int p) { return static_cast<int64_t>(gPlayerSlots.resourceA[p]) - gAiState.reservedSpend[p]; }
 
 AiSearch AiFindResearcher(int p, int32_t u) {
-  if (!ValidPlayer(p) || !UpgradeNumberValid(u)) return Code(AI_NONE_IDLE);
+  if (!AiValidPlayer(p) || !UpgradeNumberValid(u)) return Code(AI_NONE_IDLE);
   if ((UpgradeFlags(p, u) & (UPGRADE_RESEARCHING | UPGRADE_QUEUED)) != 0) return Code(AI_RESEARCHING);
   const int32_t level = UpgradeLevel(p, u);
   const UpgradeRecord& record = gUpgradeTable[u];
   if (level >= record.maxLevel) return Code(AI_AT_MAXIMUM);
   const int32_t researcher = gAiProducers.researcher[u];
-  if (!ValidType(researcher)) return Code(AI_NONE_IDLE);  // nothing researches it: passed over
+  if (!AiValidType(researcher)) return Code(AI_NONE_IDLE);  // nothing researches it: passed over
   if (Owned(p, researcher) == 0) return Code(AI_NONE_OWNED, researcher);
   for (int32_t i = 0; i < UpgradeBuildingTypeCount(record); ++i) {
     const int32_t t = record.buildingTypes[i];
-    if (ValidType(t) && Owned(p, t) == 0) return Code(AI_TYPE_MISSING, t);
+    if (AiValidType(t) && Owned(p, t) == 0) return Code(AI_TYPE_MISSING, t);
   }
   if (AiAvailableA(p) < UpgradeCost(u, level)) return Code(AI_SHORT_A);
   const uint32_t unit = FirstIdle(p, researcher, 0, false);
@@ -187,7 +198,7 @@ AiSearch AiFindResearcher(int p, int32_t u) {
 
 void AiUpgrade(int p) {
   const AiTribe* tribe = AiTribeOf(p);
-  if (!ValidPlayer(p) || !tribe) return;
+  if (!AiValidPlayer(p) || !tribe) return;
   AiState& s = gAiState;
   const int32_t wanted = s.upgradeBery[p] == -1 ? s.makeTargets[p][tribe->builder] : s.upgradeBery[p];
   if (Owned(p, tribe->builder) >= wanted) s.upgradeRequests[p][tribe->gatheringUpgrade] = 1;
@@ -208,33 +219,17 @@ void AiUpgrade(int p) {
 }
 
 int32_t AiCountTraining(int p, int32_t type) {
-  const int32_t producer = Producer(type);
-  if (!ValidPlayer(p) || producer < 0) return 0;
-  int32_t n = 0;
-  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
-    const UnitRecord& r = UnitAt(u);
-    if (r.owner == static_cast<uint32_t>(p) && r.type == static_cast<uint32_t>(producer) &&
-        StateGroupOf(r.state) == kGroupTraining && r.target == static_cast<uint32_t>(type))
-      ++n;
-  }
-  return n;
+  return CountProducersAt(p, type, kGroupTraining, [type](const UnitRecord& r) { return r.target == static_cast<uint32_t>(type); });
 }
 
 int32_t AiCountBuilding(int p, int32_t type) {
-  const int32_t builder = Producer(type);
-  if (!ValidPlayer(p) || builder < 0) return 0;
-  int32_t n = 0;
-  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
-    const UnitRecord& r = UnitAt(u);
-    if (r.owner == static_cast<uint32_t>(p) && r.type == static_cast<uint32_t>(builder) &&
-        StateGroupOf(r.state) == kGroupBuilding && r.orderTarget + FIRST_BUILDING_TYPE == static_cast<uint32_t>(type))
-      ++n;
-  }
-  return n;
+  return CountProducersAt(p, type, kGroupBuilding, [type](const UnitRecord& r) {
+    return r.orderTarget + FIRST_BUILDING_TYPE == static_cast<uint32_t>(type);
+  });
 }
 
 AiSearch AiFindProducer(int p, int32_t t, uint32_t resume) {
-  if (!ValidPlayer(p) || !ValidType(t)) return Code(AI_NONE_IDLE);
+  if (!AiValidPlayer(p) || !AiValidType(t)) return Code(AI_NONE_IDLE);
   if (AiIsMergeType(t)) {
     if (t == 43) {
       const UnitTypeRecord& merged = gUnitTypes[43];
@@ -258,7 +253,7 @@ AiSearch AiFindProducer(int p, int32_t t, uint32_t resume) {
 }
 
 void AiMerge(int p, int32_t type) {
-  if (!ValidPlayer(p)) return;
+  if (!AiValidPlayer(p)) return;
   if (type == 43) {
     const uint32_t u = FirstIdle(p, 40, 0, false);
     if (u == 0) return;
@@ -283,7 +278,7 @@ void AiMerge(int p, int32_t type) {
 int32_t AiPickupItem(int p, int32_t t) {
   const AiPickupRule rule = AiPickupRuleOf(t);
   if (rule.item == 0) return 2;
-  if (!ValidPlayer(p) || Owned(p, rule.baseType) == 0) return 1;
+  if (!AiValidPlayer(p) || Owned(p, rule.baseType) == 0) return 1;
   uint32_t holder = 0;
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0 && holder == 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
@@ -315,11 +310,11 @@ int32_t AiPickupItem(int p, int32_t t) {
 }
 
 AiSearch AiFindItemMaker(int p, uint32_t resume, int32_t item) {
-  if (!ValidPlayer(p) || item < 0 || item >= AI_ITEM_MAKERS) return Code(AI_NONE_IDLE);
+  if (!AiValidPlayer(p) || item < 0 || item >= AI_ITEM_MAKERS) return Code(AI_NONE_IDLE);
   const int32_t cost = item < ITEM_TABLE_CAPACITY ? gItemTable[item].berryCost : 0;
   if (AiAvailableA(p) < cost) return Code(AI_SHORT_A);
   const int32_t maker = gAiProducers.maker[item];
-  if (!ValidType(maker)) return Code(AI_NONE_IDLE);  // nothing makes it: passed over
+  if (!AiValidType(maker)) return Code(AI_NONE_IDLE);  // nothing makes it: passed over
   if (Owned(p, maker) == 0) return Code(AI_NONE_OWNED, maker);
   const uint32_t unit = FirstIdle(p, maker, resume, true);
   return unit != 0 ? AiSearch{unit, 0, 0} : Code(AI_NONE_IDLE);
@@ -351,7 +346,7 @@ void AiProduceItems(int p, int32_t (&requests)[AI_REQUESTED_ITEMS]) {
 
 AiSearch AiFindBuilder(int p, int32_t b, AiPoint site, uint32_t resume) {
   const int32_t builder = Producer(b);
-  if (!ValidPlayer(p) || builder < 0) return Code(AI_NONE_IDLE);
+  if (!AiValidPlayer(p) || builder < 0) return Code(AI_NONE_IDLE);
   if (AiAvailableA(p) < gUnitTypes[b].berryCost) return Code(AI_SHORT_A);
   if (Owned(p, builder) == 0) return Code(AI_NONE_OWNED, builder);
   const int32_t missing = MissingRequirement(p, b);
@@ -381,7 +376,7 @@ AiSearch AiFindBuilder(int p, int32_t b, AiPoint site, uint32_t resume) {
 }
 
 int32_t AiSpecialUnitNeed(int p) {
-  if (!ValidPlayer(p)) return 0;
+  if (!AiValidPlayer(p)) return 0;
   const int32_t enemy = gAiState.enemy[p];
   if (enemy < 0 || enemy >= AI_PLAYER_COUNT) return 0;
   int32_t n = 0;
@@ -391,7 +386,7 @@ int32_t AiSpecialUnitNeed(int p) {
 
 int32_t AiTransportsNeeded(int p, int32_t g) {
   const AiTribe* tribe = AiTribeOf(p);
-  if (!ValidPlayer(p) || !tribe || g < 0 || g >= AI_GROUPS) return 0;
+  if (!AiValidPlayer(p) || !tribe || g < 0 || g >= AI_GROUPS) return 0;
   const int32_t capacity = gUnitTypes[tribe->transport].transportSlots +
                            UpgradeBonusFor(9, static_cast<uint32_t>(p), static_cast<uint32_t>(tribe->transport));
   if (capacity == 0) return 0;
@@ -399,7 +394,7 @@ int32_t AiTransportsNeeded(int p, int32_t g) {
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
     if (r.owner != static_cast<uint32_t>(p) || AiGroupOfByte(r.orderFlags) != g || (r.life & LIFE_DEAD) != 0 ||
-        !ValidType(static_cast<int32_t>(r.type)))
+        !AiValidType(static_cast<int32_t>(r.type)))
       continue;
     const UnitTypeRecord& t = gUnitTypes[r.type];
     if ((t.targetFlags & kLoadable) == 0) continue;
@@ -410,7 +405,7 @@ int32_t AiTransportsNeeded(int p, int32_t g) {
 }
 
 int32_t AiTransportGroupMembers(int p, int32_t g) {
-  if (!ValidPlayer(p)) return 0;
+  if (!AiValidPlayer(p)) return 0;
   int32_t n = 0;
   for (int32_t j = 1; j < AI_GROUPS; ++j) {
     const AiGroup& group = gAiState.groups[p][j];
@@ -420,7 +415,7 @@ int32_t AiTransportGroupMembers(int p, int32_t g) {
 }
 
 int32_t AiTransportShortfall(int p) {
-  if (!ValidPlayer(p)) return 0;
+  if (!AiValidPlayer(p)) return 0;
   int32_t n = 0;
   for (int32_t g = 1; g < AI_GROUPS; ++g) {
     const int32_t kind = gAiState.groups[p][g].kind;
@@ -433,7 +428,7 @@ int32_t AiTransportShortfall(int p) {
 
 void AiProduce(int p) {
   const AiTribe* tribe = AiTribeOf(p);
-  if (!ValidPlayer(p) || !tribe) return;
+  if (!AiValidPlayer(p) || !tribe) return;
   AiState& s = gAiState;
   if (s.upgradeSaving[p] != 0) return;
   const int64_t used = static_cast<uint32_t>(gSupplyUsed[p]) * static_cast<uint32_t>(s.noSupplyByUnit[p]) / 100u;
@@ -455,7 +450,7 @@ void AiProduce(int p) {
       if (n <= 0) continue;
       const AiCounterPair* pairs = AiCounters(gPlayerSlots.tribes[p], t);
       for (int k = 0; k < AI_COUNTER_PAIRS; ++k)
-        if (ValidType(pairs[k].type)) s.extraTargets[p][pairs[k].type] += share(pairs[k].percent, n);
+        if (AiValidType(pairs[k].type)) s.extraTargets[p][pairs[k].type] += share(pairs[k].percent, n);
     }
   s.extraTargets[p][tribe->special] += AiSpecialUnitNeed(p);
   s.extraTargets[p][tribe->transport] += AiTransportShortfall(p) + Owned(p, tribe->transport);

@@ -4,6 +4,7 @@
 
 #include "scripting/ai/ai_analysis.h"
 #include "scripting/ai/ai_tribes.h"
+#include "scripting/ai/ai_unit_checks.h"
 #include "world/fog/fog_grids.h"
 #include "world/map/cell_passable.h"
 #include "world/map/cell_queries.h"
@@ -43,9 +44,6 @@ constexpr int8_t kPlacementClass[] = {
 };
 static_assert(sizeof(kPlacementClass) == UNIT_TYPE_COUNT - FIRST_BUILDING_TYPE);
 
-bool ValidPlayer(int p) { return p >= 0 && p < AI_PLAYER_COUNT; }
-bool ValidType(int32_t t) { return t >= 0 && t < UNIT_TYPE_COUNT; }
-
 AiPoint CellOf(const UnitRecord& u) { return AiPoint{u.x / kPx, u.y / kPx}; }
 
 int32_t PixelDistance(const UnitRecord& u, AiPoint pixels) { return ApproxDistance(u.x - pixels.x, u.y - pixels.y); }
@@ -67,7 +65,7 @@ bool ProducesWalkers(const UnitTypeRecord& t) {
   const uint32_t n = t.producibleCount < 16 ? t.producibleCount : 16;
   for (uint32_t i = 0; i < n; ++i) {
     const int32_t made = t.producibleTypes[i];
-    if (!ValidType(made)) continue;
+    if (!AiValidType(made)) continue;
     const int32_t move = gUnitTypes[made].moveType;
     if (move != MOVE_CLASS_BUILDING && move != MOVE_CLASS_SKY) return true;
   }
@@ -96,7 +94,7 @@ bool PathsKept(int p, uint32_t unit, int32_t type, AiPoint site) {
   if ((t.producibleCount > 0 || t.itemCount > 0) && !PathOpen(unit, ExitCell(site.x, site.y, t), rally)) return false;
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
-    if (r.owner != static_cast<uint32_t>(p) || !ValidType(static_cast<int32_t>(r.type)) || IsLaterBase(p, u)) continue;
+    if (r.owner != static_cast<uint32_t>(p) || !AiValidType(static_cast<int32_t>(r.type)) || IsLaterBase(p, u)) continue;
     const UnitTypeRecord& rt = gUnitTypes[r.type];
     if (rt.unitKind != UNIT_KIND_BUILDING || !ProducesWalkers(rt)) continue;
     const AiPoint exit = ExitCell(r.x, r.y, rt);
@@ -229,7 +227,7 @@ int32_t AiPlacementClass(int32_t type) {
 }
 
 bool AiPlacementKeepsPaths(int p, uint32_t unit, int32_t type, AiPoint site) {
-  if (!ValidPlayer(p) || !ValidType(type)) return false;
+  if (!AiValidPlayer(p) || !AiValidType(type)) return false;
   const UnitTypeRecord& t = gUnitTypes[type];
   struct Kept {
     int index;
@@ -252,7 +250,7 @@ bool AiPlacementKeepsPaths(int p, uint32_t unit, int32_t type, AiPoint site) {
 AiPoint AiPlaceBuilding(int p, int32_t type) {
   AiPoint site{-1, -1};
   const AiTribe* tribe = AiTribeOf(p);
-  if (!ValidPlayer(p) || !tribe || !ValidType(type)) return site;
+  if (!AiValidPlayer(p) || !tribe || !AiValidType(type)) return site;
   const UnitTypeRecord& t = gUnitTypes[type];
   if (static_cast<int64_t>(gPlayerSlots.resourceA[p]) < t.berryCost) return site;
   if (gMapHeaderBlock.typeCount[p][tribe->builder] <= 0) return site;
@@ -325,7 +323,7 @@ bool AiSiteFits(AiPoint corner, int32_t level, int32_t width, int32_t height) {
 }
 
 bool AiSiteSearch(int32_t type, AiPoint centre, int32_t level, int32_t legs, AiPoint* site) {
-  if (!ValidType(type)) return false;
+  if (!AiValidType(type)) return false;
   const UnitTypeRecord& t = gUnitTypes[type];
   bool found = false;
   int32_t best = 0;
@@ -351,7 +349,7 @@ bool AiSiteSearch(int32_t type, AiPoint centre, int32_t level, int32_t legs, AiP
 }
 
 bool AiFindBaseSite(int p, AiPoint* site) {
-  if (!ValidPlayer(p)) return false;
+  if (!AiValidPlayer(p)) return false;
   const AiTribe* tribe = AiTribeOf(p);
   ScanClusters(p);
   if (gAiClusters.used == 0 || !tribe) return false;

@@ -6,6 +6,7 @@
 #include "scripting/ai/ai_groups.h"
 #include "scripting/ai/ai_sites.h"
 #include "scripting/ai/ai_tribes.h"
+#include "scripting/ai/ai_unit_checks.h"
 #include "scripting/ai_state/ai_state.h"
 #include "world/map/map_layers.h"
 #include "world/orders/order_requests.h"
@@ -25,13 +26,10 @@ constexpr int32_t kExpansionEscort = 5;
 constexpr uint32_t kExpansionStarted = 1;
 constexpr uint32_t kFieldUsedUp = 2;
 constexpr int32_t kKeptAtFirstBase = 4;
-constexpr uint32_t kStateIdle = 1;
 constexpr uint32_t kGroupStanding = 1;
 constexpr uint32_t kGroupBuilding = 7;
 constexpr int32_t kBuilderTypes[] = {0, 16, 32, 48};
 constexpr int32_t kPx = MAP_CELL_PIXELS;
-
-bool ValidPlayer(int p) { return p >= 0 && p < AI_PLAYER_COUNT; }
 
 int32_t CostA(int32_t type) { return type >= 0 && type < UNIT_TYPE_COUNT ? gUnitTypes[type].berryCost : 0; }
 
@@ -45,8 +43,6 @@ int32_t BaseOf(const AiGroup& g) { return std::clamp(g.base, 0, AI_BASES - 1); }
 uint32_t Wanted(int p, const AiGroup& g, int32_t percent) {
   return static_cast<uint32_t>(gAiState.resourceCells[p][BaseOf(g)]) * static_cast<uint32_t>(percent) / 100u;
 }
-
-bool Idle(uint32_t unit) { return (UnitAt(unit).state & 0x00FFFFFF) == kStateIdle; }
 
 // Moves live members of group `from` to group `to`, each adding 1 to its
 // count: `n` of them (a value that never counts down to 1 moves all), and
@@ -116,7 +112,7 @@ void TrainWorkers(int p) {
     if (g.kind != kWorkerGroup || g.unit == 0) continue;
     if (static_cast<uint32_t>(g.count) >= Wanted(p, g, s.noBuilderBery[p])) continue;
     if (static_cast<int64_t>(gPlayerSlots.resourceA[p]) - s.reservedSpend[p] < cost) return;
-    if (UnitOffsetValid(g.unit) && Idle(g.unit)) {
+    if (UnitOffsetValid(g.unit) && AiIdle(UnitAt(g.unit))) {
       UnitOrderTrain(g.unit, static_cast<uint32_t>(tribe->builder), true);
       gPlayerSlots.resourceA[p] -= static_cast<uint32_t>(cost);
     }
@@ -126,7 +122,7 @@ void TrainWorkers(int p) {
 }  // namespace
 
 void AiRebalanceWorkers(int p, int32_t g, int32_t keep) {
-  if (!ValidPlayer(p) || g <= 0 || g >= AI_GROUPS) return;
+  if (!AiValidPlayer(p) || g <= 0 || g >= AI_GROUPS) return;
   AiState& s = gAiState;
   int32_t excess = s.groups[p][g].count - keep;
   if (excess <= 0) return;
@@ -154,7 +150,7 @@ void AiRebalanceWorkers(int p, int32_t g, int32_t keep) {
 }
 
 void AiExpand(int p) {
-  if (!ValidPlayer(p)) return;
+  if (!AiValidPlayer(p)) return;
   AiState& s = gAiState;
   const AiTribe* tribe = AiTribeOf(p);
   if (!tribe) return;
@@ -198,7 +194,7 @@ void AiExpand(int p) {
 }
 
 void AiManageWorkers(int p) {
-  if (!ValidPlayer(p)) return;
+  if (!AiValidPlayer(p)) return;
   AiState& s = gAiState;
   s.reservedSpend[p] = 0;
   for (int i = 0; i < Bases(p); ++i) {
@@ -225,14 +221,14 @@ void AiManageWorkers(int p) {
 }
 
 void AiWorkerUnitStep(int p, int32_t g, uint32_t unit) {
-  if (!ValidPlayer(p) || g <= 0 || g >= AI_GROUPS) return;
+  if (!AiValidPlayer(p) || g <= 0 || g >= AI_GROUPS) return;
   AiGroup& group = gAiState.groups[p][g];
-  if (Idle(unit) && group.unit != 0) UnitIssueOrder07(unit, group.x * kPx, group.y * kPx, false);
+  if (AiIdle(UnitAt(unit)) && group.unit != 0) UnitIssueOrder07(unit, group.x * kPx, group.y * kPx, false);
   ++group.arrived;
 }
 
 void AiExpansionUnitStep(int p, int32_t g, uint32_t unit) {
-  if (!ValidPlayer(p) || g <= 0 || g >= AI_GROUPS) return;
+  if (!AiValidPlayer(p) || g <= 0 || g >= AI_GROUPS) return;
   AiState& s = gAiState;
   AiGroup& group = s.groups[p][g];
   if (group.strength < FIRST_BUILDING_TYPE || group.strength >= UNIT_TYPE_COUNT) return;

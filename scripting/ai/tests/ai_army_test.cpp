@@ -16,10 +16,7 @@ class AiArmyTest : public AiFixture {
  protected:
   void SetUp() override {
     AiFixture::SetUp();
-    for (int p = 0; p < 8; ++p) gPlayerSlots.allianceMask[p] = 1u << p;
-    gPlayerSlots.types[0] = 1;
-    AiResetPlayer(0);
-    gAiState.enemy[0] = 1;
+    FirstComputer();
     gAiState.huntFound[0] = 0;
     gAiState.exceptTriggerTeam[0] = 0;
   }

@@ -13,11 +13,8 @@ class AiAttackTest : public AiFixture {
  protected:
   void SetUp() override {
     AiFixture::SetUp();
-    for (int p = 0; p < 8; ++p) gPlayerSlots.allianceMask[p] = 1u << p;
-    gPlayerSlots.types[0] = 1;
-    AiResetPlayer(0);
+    FirstComputer();
     AiState& s = gAiState;
-    s.enemy[0] = 1;
     s.attackState[0] = 1;
     s.attackInterval[0] = s.attackCounter[0] = s.attackWinable[0] = s.unitByEnemy[0] = s.attackBack[0] = 0;
     s.attackUnit[0] = -1;

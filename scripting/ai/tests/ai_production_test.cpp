@@ -22,9 +22,7 @@ class AiProductionTest : public AiFixture {
  protected:
   void SetUp() override {
     AiFixture::SetUp();
-    gPlayerSlots.types[0] = 1;
-    AiResetPlayer(0);
-    gAiState.enemy[0] = 1;
+    FirstComputer();
     gAiState.unitByEnemy[0] = 0;
     gAiState.noSupplyByUnit[0] = 0;
     for (int32_t t : {kSupply, kBarracks}) {

@@ -16,8 +16,7 @@ class AiSitesTest : public AiFixture {
  protected:
   void SetUp() override {
     AiFixture::SetUp();
-    gPlayerSlots.types[0] = 1;
-    AiResetPlayer(0);
+    FirstComputer();
     for (int32_t t : {kBarracks, kStore}) {
       UnitTypeRecord& r = gUnitTypes[t];
       r = gUnitTypes[kMain];

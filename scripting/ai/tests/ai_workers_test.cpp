@@ -16,8 +16,7 @@ class AiWorkersTest : public AiFixture {
  protected:
   void SetUp() override {
     AiFixture::SetUp();
-    gPlayerSlots.types[0] = 1;
-    AiResetPlayer(0);
+    FirstComputer();
     gAiState.noBuilderBery[0] = 0;
     gAiState.newBaseBery[0] = 0;
     gUnitTypes[kMain].berryCost = 400;
