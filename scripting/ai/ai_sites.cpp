@@ -309,16 +309,20 @@ bool AiClusterAdd(int p, AiPoint cell) {
 
 bool AiSiteFits(AiPoint corner, int32_t level, int32_t width, int32_t height) {
   constexpr uint32_t kBuildGround = TERRAIN_GROUND_PASSABLE | TERRAIN_BUILDABLE;
+  constexpr int32_t kResourceMargin = 4;  // no resource in the 9 x 9 square around a footprint cell
   for (int32_t y = corner.y; y < corner.y + height; ++y)
     for (int32_t x = corner.x; x < corner.x + width; ++x) {
       if (!MapInBounds(x, y)) return false;
       const int i = MapCellIndex(x, y);
       if (TerrainHeight(gMapTerrain[i]) != level || (gMapTerrain[i] & kBuildGround) != kBuildGround) return false;
       if (ObjectKind(gMapObjects[i]) != 0 || (gMapObjects[i] & kObjectBlocker) != 0) return false;
-      for (int32_t ny = y - 4; ny <= y + 4; ++ny)
-        for (int32_t nx = x - 4; nx <= x + 4; ++nx)
-          if (MapInBounds(nx, ny) && ObjectKind(gMapObjects[MapCellIndex(nx, ny)]) == OBJECT_KIND_RESOURCE) return false;
     }
+  // The squares around the footprint's cells together cover the footprint
+  // widened by the margin on every side (an empty footprint has none).
+  if (width <= 0 || height <= 0) return true;
+  for (int32_t y = corner.y - kResourceMargin; y < corner.y + height + kResourceMargin; ++y)
+    for (int32_t x = corner.x - kResourceMargin; x < corner.x + width + kResourceMargin; ++x)
+      if (MapInBounds(x, y) && ObjectKind(gMapObjects[MapCellIndex(x, y)]) == OBJECT_KIND_RESOURCE) return false;
   return true;
 }
 
