@@ -9,16 +9,24 @@
 // obstacles; the reference runs the bare path searches the analyses make
 // (from each enemy target to the base centre and from the base to the target)
 // with the same searching unit type.
+//
+// BM_AiFindBaseSite searches a base site on a 256 x 256 map whose resource
+// cells form 100 fields (more than the 52 clusters the search keeps) around
+// one base; the reference runs the bare path searches from the base to the
+// centre of every cluster no main building claims, which the search's first
+// try probes.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/common/bench_folder.h"
 #include "bench/common/best_times.h"
 #include "scripting/ai/ai_analysis.h"
 #include "scripting/ai/ai_bases.h"
+#include "scripting/ai/ai_sites.h"
 #include "scripting/ai/ai_targets.h"
 #include "scripting/ai_script/ai_script.h"
 #include "scripting/ai_state/ai_state.h"
@@ -167,5 +175,72 @@ void BM_AiAnalyseMap(benchmark::State& state) {
   state.counters["island"] = gAiState.island[0];
 }
 BENCHMARK(BM_AiAnalyseMap)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Open ground with a field of four resource cells every 24 cells, and player
+// 0's base near the top-left corner.
+void FieldsWorld() {
+  EmptyWorld(kSize, kSize);
+  gMapHeaderBlock.gameRandom.seed = 5;
+  for (int i = 0; i < MAP_LAYER_WORDS; ++i) gMapTerrain[i] = TERRAIN_GROUND_PASSABLE | TERRAIN_BUILDABLE | kHeight;
+  for (int fy = 0; fy < 10; ++fy)
+    for (int fx = 0; fx < 10; ++fx)
+      for (int k = 0; k < 4; ++k)
+        gMapObjects[MapCellIndex(12 + fx * 24 + k % 2, 12 + fy * 24 + k / 2)] = (1u << 8) | (200u << 12);
+  gSpawnHeight = kHeight;
+  gCurrentBuilder = 0;
+  PathInit(kSize, kSize);
+  for (int32_t t : {0, 7}) {
+    UnitTypeRecord& r = gUnitTypes[t];
+    r.version = 100;
+    r.hp = 40;
+    r.moveType = MOVE_CLASS_LAND;
+  }
+  UnitTypeRecord& main = gUnitTypes[kMain];
+  main.version = 100;
+  main.unitKind = UNIT_KIND_BUILDING;
+  main.moveType = MOVE_CLASS_BUILDING;
+  main.gridWidth = main.gridHeight = 4;
+  AiStateClear();
+  gPlayerSlots.types[0] = 1;
+  gPlayerSlots.allianceMask[0] = 1;
+  UnitCreate(kMain, 0, 6 * 32, 6 * 32);
+  UnitCreate(0, 0, 6 * 32, 12 * 32);
+  AiResetPlayer(0);
+  AiScanBases(0);
+}
+
+void BM_AiFindBaseSite(benchmark::State& state) {
+  FieldsWorld();
+  uint32_t searcher = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next)
+    if (UnitAt(u).type == 0) searcher = u;
+  AiPoint site{};
+  if (!AiFindBaseSite(0, &site)) {
+    state.SkipWithError("no base site");
+    return;
+  }
+  std::vector<PathCell> probed;
+  for (int i = 0; i < gAiClusters.used; ++i) {
+    const AiCluster& c = gAiClusters.clusters[i];
+    if ((c.flags & 1) == 0) probed.push_back(PathCell{c.x, c.y});  // not claimed (the first try found the site)
+  }
+  double ours = 0, ref = 0;
+  for (auto _ : state) {
+    const auto [o, r] = bench::BestTimes(
+        [&] {
+          if (!AiFindBaseSite(0, &site)) std::abort();
+        },
+        [&] {
+          for (const PathCell& c : probed) PathFind(searcher, PathCell{6, 6}, c);
+        },
+        5);
+    ours = o;
+    ref = r;
+  }
+  state.counters["vs_ref"] = ref / ours;
+  state.counters["clusters"] = gAiClusters.used;
+  state.counters["probed"] = static_cast<double>(probed.size());
+}
+BENCHMARK(BM_AiFindBaseSite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

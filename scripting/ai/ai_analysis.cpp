@@ -76,9 +76,9 @@ uint32_t FirstLandUnit() {
 
 bool Flooded() { return gPathSearch.reached && !gPathSearch.straight; }
 
-// Of the path cells P[s] .. P[s + 9] around `percent` of the flooded path,
-// the most open one; false when none is open.
-bool OpenPathCell(int32_t percent, AiPoint& out) {
+}  // namespace
+
+bool AiOpenPathCell(int32_t percent, AiPoint& out) {
   const int32_t k = gPathSearch.length * percent / 100;
   const int32_t s = k > 9 ? k - 10 : 0;
   int32_t best = 0;
@@ -93,8 +93,6 @@ bool OpenPathCell(int32_t percent, AiPoint& out) {
   }
   return best > 0;
 }
-
-}  // namespace
 
 int32_t AiOpenness(AiPoint cell, int32_t limit) {
   return AiSpiralWalk(
@@ -143,7 +141,7 @@ bool AiPathProbe(AiPoint start, AiPoint goal) {
 void AiDefencePoint(int p) {
   if (gAiState.enemyTarget[p] == 0 || !Flooded()) return;
   AiPoint cell{};
-  if (OpenPathCell(gAiState.defensePos[p], cell))
+  if (AiOpenPathCell(gAiState.defensePos[p], cell))
     gAiState.defensePoints[p].first = AiPoint{cell.x * MAP_CELL_PIXELS, cell.y * MAP_CELL_PIXELS};
 }
 

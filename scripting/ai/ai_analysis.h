@@ -55,6 +55,10 @@ AiSpot AiSpotSearch(AiPoint start, int32_t facing, uint32_t unit);
 // search's outputs cleared, when there is no Land unit at all.
 bool AiPathProbe(AiPoint startPixels, AiPoint goalPixels);
 
+// Of the cells P[s] .. P[s + 9] of the last path search around `percent` of
+// its length from the goal's end, the most open one; false when none is open.
+bool AiOpenPathCell(int32_t percent, AiPoint& out);
+
 // The analysis of the ground toward the enemy; false when there is no
 // target or no base.
 bool AiAnalyseMap(int player);

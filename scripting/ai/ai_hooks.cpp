@@ -5,15 +5,6 @@
 AiHooks gAiHooks;
 AiHookCalls gAiHookCalls;
 
-namespace {
-
-void Step(uint64_t& count, void (*step)(int), int player) {
-  ++count;
-  if (step) step(player);
-}
-
-}  // namespace
-
 bool AiUsesSkirmishScript() {
   ++gAiHookCalls.usesSkirmishScript;
   return gAiHooks.usesSkirmishScript ? gAiHooks.usesSkirmishScript() : true;
@@ -31,12 +22,6 @@ int32_t AiTriggerTeamOfUnit(uint32_t unit) {
   return gAiHooks.triggerTeamOfUnit ? gAiHooks.triggerTeamOfUnit(unit) : -1;
 }
 
-void AiManageWorkers(int p) { Step(gAiHookCalls.manageWorkers, gAiHooks.manageWorkers, p); }
-void AiUpgrade(int p) { Step(gAiHookCalls.upgrade, gAiHooks.upgrade, p); }
-void AiProduce(int p) { Step(gAiHookCalls.produce, gAiHooks.produce, p); }
-void AiAttack(int p) { Step(gAiHookCalls.attack, gAiHooks.attack, p); }
-void AiRunTaskSlots(int p) { Step(gAiHookCalls.runTaskSlots, gAiHooks.runTaskSlots, p); }
-void AiCommandArmy(int p) { Step(gAiHookCalls.commandArmy, gAiHooks.commandArmy, p); }
 
 void AiSetDisabled(int player, int32_t value) {
   ++gAiHookCalls.setDisabled;

@@ -1,8 +1,7 @@
 // What the computer players ask of their neighbours that this layer cannot
 // reach itself: the kind of game and the scenario numbers (the session
-// knows them), the trigger teams (the trigger module keeps them), and the
-// decision steps that act on a player's turn after its script has run.
-// Every entry is counted on each call, so that tests see which were asked
+// knows them) and the trigger teams (the trigger module keeps them). Every
+// entry is counted on each call, so that tests see which were asked
 // for, and does nothing (or answers the neutral value) until it is filled.
 #pragma once
 
@@ -17,32 +16,17 @@ struct AiHooks {
   void (*scenarioNumbers)(int32_t* first, int32_t* second) = nullptr;
   // The trigger team a unit belongs to, or -1 for none.
   int32_t (*triggerTeamOfUnit)(uint32_t unit) = nullptr;
-
-  // The decision steps of a player's turn, in the order they run.
-  void (*manageWorkers)(int player) = nullptr;
-  void (*upgrade)(int player) = nullptr;
-  void (*produce)(int player) = nullptr;
-  void (*attack)(int player) = nullptr;
-  void (*runTaskSlots)(int player) = nullptr;
-  void (*commandArmy)(int player) = nullptr;
 };
 extern AiHooks gAiHooks;
 
 struct AiHookCalls {
-  uint64_t usesSkirmishScript = 0, scenarioNumbers = 0, triggerTeamOfUnit = 0, manageWorkers = 0, upgrade = 0,
-           produce = 0, attack = 0, runTaskSlots = 0, commandArmy = 0, setDisabled = 0;
+  uint64_t usesSkirmishScript = 0, scenarioNumbers = 0, triggerTeamOfUnit = 0, setDisabled = 0;
 };
 extern AiHookCalls gAiHookCalls;
 
 bool AiUsesSkirmishScript();
 void AiScenarioNumbers(int32_t* first, int32_t* second);
 int32_t AiTriggerTeamOfUnit(uint32_t unit);
-void AiManageWorkers(int player);
-void AiUpgrade(int player);
-void AiProduce(int player);
-void AiAttack(int player);
-void AiRunTaskSlots(int player);
-void AiCommandArmy(int player);
 
 // The entry by which trigger actions switch a player's decision steps off
 // (1) and on (0); counted with the hooks.

@@ -3,9 +3,13 @@
 #include <cstdio>
 
 #include "scripting/ai/ai_analysis.h"
+#include "scripting/ai/ai_army.h"
+#include "scripting/ai/ai_attack.h"
 #include "scripting/ai/ai_bases.h"
 #include "scripting/ai/ai_hooks.h"
 #include "scripting/ai/ai_runner.h"
+#include "scripting/ai/ai_production.h"
+#include "scripting/ai/ai_workers.h"
 #include "scripting/ai_script/ai_script.h"
 #include "scripting/ai_state/ai_state.h"
 #include "w95_lib/members/content_members.h"

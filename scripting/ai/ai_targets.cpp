@@ -1,6 +1,7 @@
 #include "scripting/ai/ai_targets.h"
 
 #include "scripting/ai/ai_hooks.h"
+#include "scripting/ai/ai_unit_checks.h"
 #include "scripting/ai_state/ai_state.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
@@ -29,15 +30,13 @@ bool IsAttackUnit(uint32_t unit, bool exceptTeams) {
   return !exceptTeams || AiTriggerTeamOfUnit(unit) < 0;
 }
 
-bool ValidPlayer(int p) { return p >= 0 && p < AI_PLAYER_COUNT; }
-
 bool EnemyAllied(int p) { return PlayerCountsAllied(static_cast<uint32_t>(p), static_cast<uint32_t>(gAiState.enemy[p])); }
 
 }  // namespace
 
 AiForce AiCountAttackUnits(int p) {
   AiForce force;
-  if (!ValidPlayer(p)) return force;
+  if (!AiValidPlayer(p)) return force;
   const bool except = gAiState.exceptTriggerTeam[p] != 0;
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
@@ -49,7 +48,7 @@ AiForce AiCountAttackUnits(int p) {
 }
 
 bool AiFindEnemyTarget(int p) {
-  if (!ValidPlayer(p) || EnemyAllied(p)) return false;
+  if (!AiValidPlayer(p) || EnemyAllied(p)) return false;
   const uint32_t enemy = static_cast<uint32_t>(gAiState.enemy[p]);
   uint32_t building = 0;
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
@@ -68,7 +67,7 @@ bool AiFindEnemyTarget(int p) {
 }
 
 uint32_t AiFindEnemyUnit(int p) {
-  if (!ValidPlayer(p) || EnemyAllied(p)) return 0;
+  if (!AiValidPlayer(p) || EnemyAllied(p)) return 0;
   const uint32_t enemy = static_cast<uint32_t>(gAiState.enemy[p]);
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
@@ -79,7 +78,7 @@ uint32_t AiFindEnemyUnit(int p) {
 }
 
 void AiFindHunt(int p) {
-  if (!ValidPlayer(p)) return;
+  if (!AiValidPlayer(p)) return;
   const uint32_t base = gAiState.bases[p][0];
   if (gAiState.baseCount[p] < 1 || !UnitOffsetValid(base)) return;
   const UnitRecord& b = UnitAt(base);
@@ -99,7 +98,7 @@ void AiFindHunt(int p) {
 }
 
 void AiAddThreat(int p, uint32_t attacker) {
-  if (!ValidPlayer(p) || !UnitOffsetValid(attacker)) return;
+  if (!AiValidPlayer(p) || !UnitOffsetValid(attacker)) return;
   const UnitRecord& a = UnitAt(attacker);
   AiPoint(&slots)[AI_TASK_SLOTS] = gAiState.taskSlots[p];
   for (AiPoint& slot : slots)

@@ -14,6 +14,11 @@ struct AiTribe {
   int32_t thirdBuilding;
   int32_t builder;
   int32_t gatheringUpgrade;
+  int32_t special;           // trained against the enemy's cloaked and flying kinds
+  int32_t transport;
+  int32_t capacityUpgrade;   // raises the transport's capacity; -1 none
+  int32_t counterType;       // trained against the enemy's defence towers
+  int32_t counterPercent;
   std::span<const int32_t> baseUnits;
   std::span<const int32_t> middleUnits;
   std::span<const int32_t> highUnits;

@@ -65,7 +65,7 @@ constexpr StateField kHeaderFields[] = {
     FIELD(reservations, S),
     FIELD(expReduction, S),
     FIELD(upgradeBonus, S),
-    FIELD(localGame, S),
+    FIELD(localGame, L),  // a copy of the session flag that a save writes on one machine
     FIELD(mapSettings, S),
     FIELD(alliedVictoryMask, S),
     FIELD(statusDisplay, L),  // an observer's toggles and replay playback change it on one machine

@@ -85,18 +85,17 @@ TEST_F(ComputerPlayersLoopTest, TheirBlockIsSharedAndRunsAlikeAcrossASaveAndLoad
   EXPECT_GT(gAiState.runCount[0], 5);
   EXPECT_GT(gAiState.runCount[1], 5);
   const std::vector<uint64_t> first = gPlay.sums;
+  const ScenarioRandom scriptAtSave = gPlay.scriptAtSave;
   const AiState end = gAiState;
 
-  // Again from the start (saving halfway too, as a save marks the game as
-  // a local one in the header): the same checksums.
+  // Again from the start without saving: the same checksums (a save touches
+  // nothing the checksum takes in).
   SetUp();
   Build();
-  gPlay.save = true;
   PlayScenario();
   EXPECT_EQ(gPlay.sums, first);
 
   // Loaded halfway: the scripts are compiled again and the rest runs as before.
-  const ScenarioRandom scriptAtSave = gPlay.scriptAtSave;
   SetUp();
   PlayRestAfterLoad(scriptAtSave, first, [] {
     Install();

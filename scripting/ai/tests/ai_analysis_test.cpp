@@ -155,3 +155,26 @@ TEST_F(AiAnalysisTest, AHitNearAThreatMovesItInsteadOfTakingASlot) {
 }
 
 }  // namespace
+
+namespace {
+
+// Around a wall, the path from the base to the enemy's building ends beside
+// it; a path of 35 cells rallies at its goal, one of 36 at P[1].
+TEST_F(AiAnalysisTest, TheRallyPointLiesAlongPathsOverThirtyFiveCells) {
+  struct Case {
+    int32_t enemyX, length;
+  };
+  for (const Case& c : {Case{36, 35}, Case{37, 36}}) {
+    SetUp();
+    Wall(20, 0, 40);
+    Bases(AiPoint{8, 30}, AiPoint{c.enemyX, 30});
+    ASSERT_TRUE(AiAnalyseMap(0));
+    ASSERT_TRUE(gPathSearch.reached);  // the rally search is the last one
+    ASSERT_EQ(gPathSearch.length, c.length);
+    const PathCell want = c.length == 35 ? gPathSearch.goal : gPathSearch.path[1];
+    EXPECT_EQ(gAiState.rallyPoint[0].x, want.x) << c.length;
+    EXPECT_EQ(gAiState.rallyPoint[0].y, want.y) << c.length;
+  }
+}
+
+}  // namespace

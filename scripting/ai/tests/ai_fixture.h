@@ -62,11 +62,25 @@ class AiFixture : public ::testing::Test {
     gAiState.scriptMember[p] = 0;
   }
 
+  // Player 0 as a computer player of tribe 0 with its defaults, facing
+  // player 1; every player allied with itself only.
+  static void FirstComputer() {
+    for (int p = 0; p < 8; ++p) gPlayerSlots.allianceMask[p] = 1u << p;
+    gPlayerSlots.types[0] = 1;
+    AiResetPlayer(0);
+    gAiState.enemy[0] = 1;
+  }
+
   // A unit put down whole at a cell.
   static uint32_t Place(int32_t type, int32_t owner, int32_t cx, int32_t cy) {
     const uint32_t u = UnitCreate(type, owner, cx * MAP_CELL_PIXELS, cy * MAP_CELL_PIXELS);
     EXPECT_NE(u, 0u);
     return u;
+  }
+
+  // A resource object of `amount` on a cell.
+  static void Resource(int32_t cx, int32_t cy, uint32_t amount) {
+    gMapObjects[MapCellIndex(cx, cy)] = (1u << 8) | (amount << 12);
   }
 
   static void Wall(int32_t x, int32_t y0, int32_t y1) {

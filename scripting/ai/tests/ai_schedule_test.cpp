@@ -15,18 +15,21 @@
 
 namespace {
 
-std::vector<int> gTurns;  // players whose decision steps ran, in order
+std::vector<int> gTurns;  // players whose decision steps ran, by tick and player
 
 class AiScheduleTest : public AiFixture {
  protected:
   void SetUp() override {
     AiFixture::SetUp();
     gTurns.clear();
-    gAiHooks.manageWorkers = [](int p) { gTurns.push_back(p); };
   }
+  // The army step, the last decision step, marks the player's attack state.
   static void TickTo(uint32_t tick) {
     gMapHeaderBlock.tick = tick;
+    for (int p = 0; p < AI_PLAYER_COUNT; ++p) gAiState.attackState[p] = 0;
     AiTick();
+    for (int p = 0; p < AI_PLAYER_COUNT; ++p)
+      if (gAiState.attackState[p] == 1) gTurns.push_back(p);
   }
 };
 
@@ -35,8 +38,6 @@ TEST_F(AiScheduleTest, EachComputerPlayerActsEvery128Ticks) {
   gPlayerSlots.types[5] = 0;  // a human
   for (uint32_t t = 2; t <= 160; ++t) TickTo(t);
   EXPECT_EQ(gTurns, (std::vector<int>{1, 2, 0, 1, 2}));  // ticks 16, 32, 128, 144, 160
-  EXPECT_EQ(gAiHookCalls.commandArmy, 5u);
-  EXPECT_EQ(gAiHookCalls.upgrade, 5u);
 }
 
 TEST_F(AiScheduleTest, TickOneRunsEveryScriptAndStepsOnlyForTheEnabled) {

@@ -1,0 +1,374 @@
+#include "scripting/ai/ai_sites.h"
+
+#include <vector>
+
+#include "scripting/ai/ai_analysis.h"
+#include "scripting/ai/ai_tribes.h"
+#include "scripting/ai/ai_unit_checks.h"
+#include "world/fog/fog_grids.h"
+#include "world/map/cell_passable.h"
+#include "world/map/cell_queries.h"
+#include "world/map/map_layers.h"
+#include "world/map/resource_cells.h"
+#include "world/path/path_search.h"
+#include "world/state/map_header_block.h"
+#include "world/state/map_properties_block.h"
+#include "world/state/player_setup_block.h"
+#include "world/targeting/approx_distance.h"
+#include "world/types/unit_types.h"
+#include "world/units/unit_bits.h"
+#include "world/units/unit_pool.h"
+
+AiClusterTable gAiClusters;
+
+namespace {
+
+constexpr int32_t kPx = MAP_CELL_PIXELS;
+constexpr int32_t kPlaceTurns = 30;
+constexpr int32_t kPathBuilding = 106;  // never blocks a path
+constexpr int32_t kNearRally = 1024;
+constexpr int32_t kClusterReach = 18;
+constexpr int32_t kBaseSiteTries = 3;
+constexpr int32_t kBaseSiteLegs = 64;
+constexpr uint32_t kClusterTaken = 1;
+constexpr uint32_t kObjectBlocker = 1u << 30;
+constexpr int32_t kBuilderTypes[] = {0, 16, 32, 48};
+
+// Placement classes of the building types 96-169, in type order.
+constexpr int8_t kPlacementClass[] = {
+    0, 5, 1, 4, 2, 2, 2, 2, 3, 3, 4, 3, 3, 5, 5, 5,  // 96-111
+    0, 5, 1, 4, 2, 2, 2, 2, 3, 3, 3, 2, 3, 5, 5, 5,  // 112-127
+    0, 5, 1, 4, 2, 3, 3, 2, 3, 3, 3, 5, 5, 5, 5, 5,  // 128-143
+    0, 5, 1, 4, 2, 2, 2, 2, 3, 3, 3, 3, 5, 5, 5, 5,  // 144-159
+    5, 5, 5, 5, 5, 5, 5, 5, 5, 5,                    // 160-169
+};
+static_assert(sizeof(kPlacementClass) == UNIT_TYPE_COUNT - FIRST_BUILDING_TYPE);
+
+AiPoint CellOf(const UnitRecord& u) { return AiPoint{u.x / kPx, u.y / kPx}; }
+
+int32_t PixelDistance(const UnitRecord& u, AiPoint pixels) { return ApproxDistance(u.x - pixels.x, u.y - pixels.y); }
+
+// The exit cell of a building of type t standing at pixel point (x, y).
+AiPoint ExitCell(int32_t x, int32_t y, const UnitTypeRecord& t) { return AiPoint{(x + t.exitX) / kPx, (y + t.exitY) / kPx}; }
+
+// The paths from `from` to `to` (cells) for `unit` run through; false when a
+// point is off the map, the goal was replaced or not reached.
+bool PathOpen(uint32_t unit, AiPoint from, AiPoint to) {
+  if (!MapInBounds(from.x, from.y) || !MapInBounds(to.x, to.y)) return false;
+  PathFind(unit, PathCell{from.x, from.y}, PathCell{to.x, to.y});
+  return gPathSearch.reached && !gPathSearch.goalReplaced;
+}
+
+// Trains anything that walks, swims or flies low, or makes items.
+bool ProducesWalkers(const UnitTypeRecord& t) {
+  if (t.itemCount > 0) return true;
+  const uint32_t n = t.producibleCount < 16 ? t.producibleCount : 16;
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t made = t.producibleTypes[i];
+    if (!AiValidType(made)) continue;
+    const int32_t move = gUnitTypes[made].moveType;
+    if (move != MOVE_CLASS_BUILDING && move != MOVE_CLASS_SKY) return true;
+  }
+  return false;
+}
+
+bool IsLaterBase(int p, uint32_t u) {
+  for (int i = 1; i < gAiState.baseCount[p] && i < AI_BASES; ++i)
+    if (gAiState.bases[p][i] == u) return true;
+  return false;
+}
+
+bool PathsKept(int p, uint32_t unit, int32_t type, AiPoint site) {
+  AiState& s = gAiState;
+  if (type == kPathBuilding) return true;
+  AiPoint& rally = s.rallyPoint[p];
+  if (MapInBounds(rally.x, rally.y) && (gFogGrid1[MapCellIndex(rally.x, rally.y)] & FOG_FOOTPRINT) != 0) {
+    const int32_t bases = s.baseCount[p] < AI_BASES ? s.baseCount[p] : AI_BASES;
+    if (bases <= 0 || !UnitOffsetValid(s.bases[p][bases - 1])) return false;
+    const AiPoint from = CellOf(UnitAt(s.bases[p][bases - 1]));
+    if (!MapInBounds(from.x, from.y)) return false;
+    PathFind(unit, PathCell{from.x, from.y}, PathCell{rally.x, rally.y});
+    rally = AiPoint{gPathSearch.goal.x, gPathSearch.goal.y};
+  }
+  const UnitTypeRecord& t = gUnitTypes[type];
+  if ((t.producibleCount > 0 || t.itemCount > 0) && !PathOpen(unit, ExitCell(site.x, site.y, t), rally)) return false;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    if (r.owner != static_cast<uint32_t>(p) || !AiValidType(static_cast<int32_t>(r.type)) || IsLaterBase(p, u)) continue;
+    const UnitTypeRecord& rt = gUnitTypes[r.type];
+    if (rt.unitKind != UNIT_KIND_BUILDING || !ProducesWalkers(rt)) continue;
+    const AiPoint exit = ExitCell(r.x, r.y, rt);
+    if (ApproxDistance(exit.x - rally.x, exit.y - rally.y) < kNearRally && !PathOpen(unit, exit, rally)) return false;
+  }
+  return true;
+}
+
+AiPoint PlacementStart(int p, int32_t cls, int32_t n) {
+  const AiState& s = gAiState;
+  switch (cls) {
+    case 1: return s.placeClass1[p][n % 2];
+    case 2: return s.placeClass2[p][n % 3];
+    case 3: return s.placeClass3[p][n % 2];
+    case 4: return s.placeClass4[p][n % 3];
+    default: return s.placeClass5[p];
+  }
+}
+
+// The player's live unit of `type` nearest the pixel point; 0 for none.
+uint32_t NearestOfType(int p, int32_t type, AiPoint pixels) {
+  uint32_t best = 0;
+  int32_t bestDistance = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    if (r.owner != static_cast<uint32_t>(p) || r.type != static_cast<uint32_t>(type)) continue;
+    const int32_t d = PixelDistance(r, pixels);
+    if (best == 0 || d < bestDistance) {
+      best = u;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+AiPoint LastBaseCell(int p) {
+  const int32_t n = gAiState.baseCount[p] < AI_BASES ? gAiState.baseCount[p] : AI_BASES;
+  if (n <= 0 || !UnitOffsetValid(gAiState.bases[p][n - 1])) return AiPoint{-1, -1};
+  return CellOf(UnitAt(gAiState.bases[p][n - 1]));
+}
+
+void NewCluster(AiCluster& c, AiPoint cell, int32_t amount, int32_t level) {
+  c = AiCluster{};
+  c.amount = amount;
+  c.x = cell.x;
+  c.y = cell.y;
+  c.level = level;
+  c.count = 1;
+  c.points[0] = cell;
+}
+
+// The base-site search's start: base 0, else the player's first builder; false for none.
+bool BaseSiteStart(int p, AiPoint* start) {
+  const AiState& s = gAiState;
+  if (s.baseCount[p] > 0 && UnitOffsetValid(s.bases[p][0])) {
+    const UnitRecord& b = UnitAt(s.bases[p][0]);
+    *start = AiPoint{b.x, b.y};
+    return true;
+  }
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    if (r.owner != static_cast<uint32_t>(p)) continue;
+    for (int32_t t : kBuilderTypes)
+      if (r.type == static_cast<uint32_t>(t)) {
+        *start = AiPoint{r.x, r.y};
+        return true;
+      }
+  }
+  return false;
+}
+
+// Groups the map's resource cells, rows from the top, into the cluster table.
+void ScanClusters(int p) {
+  gAiClusters.used = 0;
+  for (int32_t y = 0; y < gMapProperties.height && y < MAP_MAX_CELLS; ++y)
+    for (int32_t x = 0; x < gMapProperties.width && x < MAP_MAX_CELLS; ++x) {
+      const uint32_t word = gMapObjects[MapCellIndex(x, y)];
+      if (ObjectKind(word) != OBJECT_KIND_RESOURCE || (word & OBJECT_RIGHT_CELL) != 0) continue;
+      if (!AiClusterAdd(p, AiPoint{x, y})) return;
+    }
+}
+
+void MarkClaimedClusters() {
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+    const UnitRecord& r = UnitAt(u);
+    if (!IsMainBuildingType(static_cast<int32_t>(r.type))) continue;
+    const AiPoint cell = CellOf(r);
+    if (!MapInBounds(cell.x, cell.y)) continue;
+    const int32_t level = TerrainHeight(gMapTerrain[MapCellIndex(cell.x, cell.y)]);
+    for (int i = 0; i < gAiClusters.used; ++i) {
+      AiCluster& c = gAiClusters.clusters[i];
+      if (c.level == level && ApproxDistance(c.x - cell.x, c.y - cell.y) <= kClusterReach) c.flags |= kClusterTaken;
+    }
+  }
+}
+
+// The untaken cluster to try next: the cheapest reached by a path probe,
+// else the nearest; -1 for none.
+int32_t NextCluster(AiPoint start) {
+  int32_t best = -1, bestCost = 0;
+  for (int i = 0; i < gAiClusters.used; ++i) {
+    const AiCluster& c = gAiClusters.clusters[i];
+    if (c.flags & kClusterTaken) continue;
+    const AiPoint centre{c.x * kPx, c.y * kPx};
+    if (!AiPathProbe(start, centre) || !gPathSearch.reached) continue;
+    const int32_t cost = ApproxDistance(start.x - centre.x, start.y - centre.y) / kPx + gPathSearch.length;
+    if (best < 0 || cost < bestCost) {
+      best = i;
+      bestCost = cost;
+    }
+  }
+  if (best >= 0) return best;
+  for (int i = 0; i < gAiClusters.used; ++i) {
+    const AiCluster& c = gAiClusters.clusters[i];
+    if (c.flags & kClusterTaken) continue;
+    const int32_t d = ApproxDistance(start.x - c.x * kPx, start.y - c.y * kPx);
+    if (best < 0 || d < bestCost) {
+      best = i;
+      bestCost = d;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+int32_t AiPlacementClass(int32_t type) {
+  if (type < FIRST_BUILDING_TYPE || type >= UNIT_TYPE_COUNT) return 0;
+  return kPlacementClass[type - FIRST_BUILDING_TYPE];
+}
+
+bool AiPlacementKeepsPaths(int p, uint32_t unit, int32_t type, AiPoint site) {
+  if (!AiValidPlayer(p) || !AiValidType(type)) return false;
+  const UnitTypeRecord& t = gUnitTypes[type];
+  struct Kept {
+    int index;
+    uint32_t word;
+  };
+  std::vector<Kept> kept;
+  const AiPoint corner{site.x / kPx, site.y / kPx};
+  for (int32_t y = corner.y; y < corner.y + t.gridHeight; ++y)
+    for (int32_t x = corner.x; x < corner.x + t.gridWidth; ++x) {
+      if (!MapInBounds(x, y)) continue;
+      const int i = MapCellIndex(x, y);
+      kept.push_back(Kept{i, gFogGrid1[i]});
+      gFogGrid1[i] |= FOG_FOOTPRINT;
+    }
+  const bool kept_open = PathsKept(p, unit, type, site);
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) gFogGrid1[it->index] = it->word;
+  return kept_open;
+}
+
+AiPoint AiPlaceBuilding(int p, int32_t type) {
+  AiPoint site{-1, -1};
+  const AiTribe* tribe = AiTribeOf(p);
+  if (!AiValidPlayer(p) || !tribe || !AiValidType(type)) return site;
+  const UnitTypeRecord& t = gUnitTypes[type];
+  if (static_cast<int64_t>(gPlayerSlots.resourceA[p]) < t.berryCost) return site;
+  if (gMapHeaderBlock.typeCount[p][tribe->builder] <= 0) return site;
+  const int32_t cls = AiPlacementClass(type);
+  if (cls == 0) return site;
+  const AiPoint anchor = gAiState.anchor[p];
+  const uint32_t test = NearestOfType(p, tribe->builder, AiPoint{anchor.x * kPx, anchor.y * kPx});
+  if (test == 0) return site;
+  const int32_t n = gMapHeaderBlock.typeCount[p][type];
+  AiSpiralWalk(
+      PlacementStart(p, cls, n < 0 ? 0 : n),
+      [&](AiPoint c) {
+        const AiPoint pixels{c.x * kPx, c.y * kPx};
+        if (BuildSiteBlocked(test, type, MapPoint{pixels.x, pixels.y}) != 0) return true;
+        site = pixels;
+        return !AiPlacementKeepsPaths(p, test, type, site);
+      },
+      [](int32_t legs) { return legs < 4 * kPlaceTurns; });
+  return site;
+}
+
+bool AiClusterAdd(int p, AiPoint cell) {
+  const uint32_t word = gMapObjects[MapCellIndex(cell.x, cell.y)];
+  const int32_t amount = ObjectAmount(word);
+  const int32_t level = TerrainHeight(gMapTerrain[MapCellIndex(cell.x, cell.y)]);
+  AiClusterTable& table = gAiClusters;
+  for (int i = table.used - 1; i >= 0; --i) {
+    AiCluster& c = table.clusters[i];
+    if (c.level != level || c.x - cell.x > kClusterReach || cell.x - c.x > kClusterReach ||
+        c.y - cell.y > kClusterReach || cell.y - c.y > kClusterReach || c.count >= AI_CLUSTER_POINTS)
+      continue;
+    c.amount += amount;
+    c.x += (cell.x - c.x) / 2;
+    c.y += (cell.y - c.y) / 2;
+    c.points[c.count++] = cell;
+    return true;
+  }
+  if (table.used < AI_CLUSTERS) {
+    NewCluster(table.clusters[table.used++], cell, amount, level);
+    return true;
+  }
+  const AiPoint base = LastBaseCell(p);
+  if (base.x < 0) return false;
+  int32_t far = 0, farDistance = -1;
+  for (int i = 0; i < AI_CLUSTERS; ++i) {
+    const AiCluster& c = table.clusters[i];
+    const int32_t d = ApproxDistance(c.x - base.x, c.y - base.y);
+    if (d > farDistance) {
+      far = i;
+      farDistance = d;
+    }
+  }
+  NewCluster(table.clusters[far], cell, amount, level);
+  return true;
+}
+
+bool AiSiteFits(AiPoint corner, int32_t level, int32_t width, int32_t height) {
+  constexpr uint32_t kBuildGround = TERRAIN_GROUND_PASSABLE | TERRAIN_BUILDABLE;
+  constexpr int32_t kResourceMargin = 4;  // no resource in the 9 x 9 square around a footprint cell
+  for (int32_t y = corner.y; y < corner.y + height; ++y)
+    for (int32_t x = corner.x; x < corner.x + width; ++x) {
+      if (!MapInBounds(x, y)) return false;
+      const int i = MapCellIndex(x, y);
+      if (TerrainHeight(gMapTerrain[i]) != level || (gMapTerrain[i] & kBuildGround) != kBuildGround) return false;
+      if (ObjectKind(gMapObjects[i]) != 0 || (gMapObjects[i] & kObjectBlocker) != 0) return false;
+    }
+  // The squares around the footprint's cells together cover the footprint
+  // widened by the margin on every side (an empty footprint has none).
+  if (width <= 0 || height <= 0) return true;
+  for (int32_t y = corner.y - kResourceMargin; y < corner.y + height + kResourceMargin; ++y)
+    for (int32_t x = corner.x - kResourceMargin; x < corner.x + width + kResourceMargin; ++x)
+      if (MapInBounds(x, y) && ObjectKind(gMapObjects[MapCellIndex(x, y)]) == OBJECT_KIND_RESOURCE) return false;
+  return true;
+}
+
+bool AiSiteSearch(int32_t type, AiPoint centre, int32_t level, int32_t legs, AiPoint* site) {
+  if (!AiValidType(type)) return false;
+  const UnitTypeRecord& t = gUnitTypes[type];
+  bool found = false;
+  int32_t best = 0;
+  int32_t walked = 0;
+  AiSpiralWalk(
+      centre,
+      [&](AiPoint c) {
+        if (AiSiteFits(c, level, t.gridWidth, t.gridHeight)) {
+          const int32_t d = ApproxDistance(centre.x - (c.x + t.gridWidth / 2), centre.y - (c.y + t.gridHeight / 2));
+          if (!found || d < best) {
+            found = true;
+            best = d;
+            *site = c;
+          }
+        }
+        return true;
+      },
+      [&](int32_t done) {
+        walked = done;
+        return walked < legs;
+      });
+  return found;
+}
+
+bool AiFindBaseSite(int p, AiPoint* site) {
+  if (!AiValidPlayer(p)) return false;
+  const AiTribe* tribe = AiTribeOf(p);
+  ScanClusters(p);
+  if (gAiClusters.used == 0 || !tribe) return false;
+  MarkClaimedClusters();
+  AiPoint start{};
+  if (!BaseSiteStart(p, &start)) return false;
+  for (int attempt = 0; attempt < kBaseSiteTries; ++attempt) {
+    const int32_t i = NextCluster(start);
+    if (i < 0) return false;
+    AiCluster& c = gAiClusters.clusters[i];
+    AiPoint sum{0, 0};
+    for (int k = 0; k < c.count; ++k) sum = AiPoint{sum.x + c.points[k].x, sum.y + c.points[k].y};
+    const AiPoint centre{sum.x / c.count, sum.y / c.count};
+    if (AiSiteSearch(tribe->mainBuilding, centre, c.level, kBaseSiteLegs, site)) return true;
+    c.flags |= kClusterTaken;
+  }
+  return false;
+}
