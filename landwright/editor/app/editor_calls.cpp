@@ -17,10 +17,10 @@ R CallOr(F* f, R empty, A... args) {
   return empty;
 }
 
-template <class F>
-void CallOrSkip(F* f) {
+template <class F, class... A>
+void CallOrSkip(F* f, A... args) {
   if (f) {
-    f();
+    f(args...);
   } else {
     ++gLandwrightCallsSkipped;
   }
@@ -34,3 +34,8 @@ void LandwrightCreateBars() { CallOrSkip(gLandwrightCalls.createBars); }
 void LandwrightAvatarBlockClear() { CallOrSkip(gLandwrightCalls.avatarBlockClear); }
 void LandwrightAvatarProductionSetup() { CallOrSkip(gLandwrightCalls.avatarProductionSetup); }
 bool LandwrightSideInterfaceLoad(int32_t side) { return CallOr(gLandwrightCalls.sideInterfaceLoad, true, side); }
+bool LandwrightNewMapDialog() { return CallOr(gLandwrightCalls.newMapDialog, false); }
+bool LandwrightNameDialog(std::string& name) { return CallOr(gLandwrightCalls.nameDialog, false, &name); }
+void LandwrightBerryDialog(int32_t cx, int32_t cy) { CallOrSkip(gLandwrightCalls.berryDialog, cx, cy); }
+void LandwrightCharacterDialog() { CallOrSkip(gLandwrightCalls.characterDialog); }
+void LandwrightItemDialog(uint32_t object) { CallOrSkip(gLandwrightCalls.itemDialog, object); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct LandwrightCalls {
   // Frame: rebuild the brush bar's piece buttons for the current work type.
@@ -15,6 +16,15 @@ struct LandwrightCalls {
   bool (*splashHandleMessage)() = nullptr;
   // Frame: create the bars (brush, minimap, tool bar) and the splash.
   void (*createBars)() = nullptr;
+  // The new-map dialog: true on OK, with the new map's size, terrain set,
+  // title and description stored in the properties block. Empty: false.
+  bool (*newMapDialog)() = nullptr;
+  // The placement dialogs: the name of a location or team (true on OK, with
+  // the name in `name`); a berry bush's, the selected units' and an item's dialogs.
+  bool (*nameDialog)(std::string* name) = nullptr;
+  void (*berryDialog)(int32_t cx, int32_t cy) = nullptr;
+  void (*characterDialog)() = nullptr;
+  void (*itemDialog)(uint32_t object) = nullptr;
   // The avatar block of a new map emptied; production set up after a load.
   void (*avatarBlockClear)() = nullptr;
   void (*avatarProductionSetup)() = nullptr;
@@ -34,3 +44,8 @@ void LandwrightCreateBars();
 void LandwrightAvatarBlockClear();
 void LandwrightAvatarProductionSetup();
 bool LandwrightSideInterfaceLoad(int32_t side);
+bool LandwrightNewMapDialog();
+bool LandwrightNameDialog(std::string& name);  // empty: false
+void LandwrightBerryDialog(int32_t cx, int32_t cy);
+void LandwrightCharacterDialog();
+void LandwrightItemDialog(uint32_t object);

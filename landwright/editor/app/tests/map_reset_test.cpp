@@ -25,7 +25,7 @@ TEST(MapResetTest, EveryBlockIsTheEmptyMapOfEachSize) {
   EditorData data(brush, hill);
   LandwrightCallsReset();
   OverridesAlloc(OverrideCounts{});
-  for (int32_t cells : {64, 96, 128, 160, 192, 256}) {
+  for (int32_t cells : {64, 96, 128, 176, 208, 256}) {
     SCOPED_TRACE(cells);
     EmptyWorld(cells, cells);
     // Leftovers of an earlier map that the reset must clear.
