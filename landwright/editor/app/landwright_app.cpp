@@ -6,8 +6,10 @@
 #include <strings.h>
 
 #include "landwright/editor/app/editor_calls.h"
+#include "landwright/editor/app/editor_hooks.h"
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/editor/app/main_frame.h"
+#include "landwright/editor/app/map_file.h"
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/recent_file_list.h"
 #include "w95_lib/archive/archive_reader.h"
@@ -19,8 +21,6 @@ namespace {
 
 CLandwrightApp* gApp = nullptr;
 
-constexpr uint32_t kEditorTexts9 = 9;
-constexpr uint32_t kEditorTexts10 = 10;
 constexpr int kRecentFiles = 4;
 
 void CaptionOnlyBox(const char* caption) {
@@ -46,6 +46,8 @@ CLandwrightApp* AfxGetLandwrightApp() { return gApp; }
 CLandwrightApp::CLandwrightApp() : m_editorData(m_brushMap, m_hillBrushMap) {
   m_brushMap.LinkHill(&m_hillBrushMap);
   m_hillBrushMap.LinkBrush(&m_brushMap);
+  LandwrightHooksInstall();
+  MapFileInstall();
   gApp = this;
 }
 
@@ -58,7 +60,8 @@ CLandwrightApp::~CLandwrightApp() {
 bool CLandwrightApp::InitInstance(const std::filesystem::path& folder, const std::string& mapPath) {
   SetGameFolder(folder);
   if (!LoadTextTables(content::kTextArchive, content::kMessageLinesMember)) CaptionOnlyBox(kGlobalTextsError);
-  if (!LoadEditorTexts(kEditorTexts9, m_text9) || !LoadEditorTexts(kEditorTexts10, m_text10)) return false;
+  if (!LoadEditorTexts(content::kEditorTextsMember, m_text9) ||
+      !LoadEditorTexts(content::kEditorCaptionsMember, m_text10)) return false;
 
   m_settings = std::make_unique<QSettings>(QStringLiteral("Local AppWizard-Generated Applications"),
                                            QString::fromUtf8(kLandwrightTitle));
@@ -69,6 +72,7 @@ bool CLandwrightApp::InitInstance(const std::filesystem::path& folder, const std
   if (!m_frameOwner->OnCreate()) return false;
   const bool opened = mapPath.empty() ? m_docOwner->OnNewDocument() : m_docOwner->OnOpenDocument(mapPath);
   if (!opened) return false;
+  m_frameOwner->resize(800, 600);  // the size it keeps where no window manager maximizes it
   m_frameOwner->showMaximized();
   m_frameOwner->setAcceptDrops(true);
   return true;

@@ -82,6 +82,7 @@ void CLandwrightView::resizeEvent(QResizeEvent* event) {
   const int32_t width = BackBufferWidth(std::max(1, viewport()->width()));
   const int32_t height = std::max(1, viewport()->height());
   buffer_ = QImage(width, height, QImage::Format_RGB555);
+  buffer_.fill(0);  // what the map does not cover stays black
   App().GetEditorData()->SetupEditorDisplay(reinterpret_cast<uint16_t*>(buffer_.bits()), width, height);
   UpdateScrollBars();
 }
@@ -142,6 +143,8 @@ void CLandwrightView::focusOutEvent(QFocusEvent* event) {
 void CLandwrightView::Compose() {
   if (!initialised_ || buffer_.isNull()) return;
   ClearMapLabels();
+  // Beyond the map's far edge nothing is drawn: black, never the last picture.
+  buffer_.fill(0);
   App().GetEditorData()->DrawEditorMap();
   const int32_t work = App().GetWorkType();
   if (work == 14) DrawLocationLayer(buffer_);

@@ -16,6 +16,7 @@
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/editor/app/landwright_view.h"
+#include "landwright/editor/app/piece_tables.h"
 #include "landwright/editor/mapdata/brush_variants.h"
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
@@ -93,6 +94,7 @@ bool CMainFrame::OnCreate() {
   App().EndSelection();
   App().SetBerryAmounts(kFullBerries, kFullBerries);
   App().GetBrushMap()->SetBaseTerrain(0);
+  BuildPieceTables();
   view_->OnInitialUpdate();
   connect(App().GetDocument(), &plat::appkit::Document::Changed, this, &CMainFrame::UpdateTitle);
   UpdateTitle();
