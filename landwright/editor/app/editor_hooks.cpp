@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "game/render/editor_render.h"
 #include "game/render/game_blitters.h"
 #include "game/session/map_container_hooks.h"
 #include "game/session/unit_names.h"
@@ -11,6 +12,7 @@
 #include "world/terrain_edit/anim_cells.h"
 
 void LandwrightHooksInstall() {
+  EditorRenderInstall();
   MapContainerHooks& container = gMapContainerHooks;
   container.avatarProductionSetup = LandwrightAvatarProductionSetup;
   container.animatedCellsClear = AnimCellsClear;
