@@ -102,6 +102,14 @@ TEST_F(MapPlacingTest, OverlapCountsOnlyUnitsOfTheSameLayer) {
   EXPECT_EQ(LiveUnitCount(), 3);
 }
 
+TEST_F(MapPlacingTest, APlacedUnitTakesTwoSynchronisedDraws) {
+  const uint32_t before = gMapHeaderBlock.gameRandom.draws;
+  ASSERT_NE(PressUnit(kWalker, 0, 300, 300), 0u);
+  EXPECT_EQ(gMapHeaderBlock.gameRandom.draws, before + 2);
+  EXPECT_EQ(PressUnit(kWalker, 0, 300, 300), 0u);  // refused: no draw
+  EXPECT_EQ(gMapHeaderBlock.gameRandom.draws, before + 2);
+}
+
 TEST_F(MapPlacingTest, ABuildingIsPlacedWholeAtFullHitPoints) {
   const uint32_t hut = PressUnit(kHut, 1, 5 * 32 + 3, 5 * 32 + 3);
   ASSERT_NE(hut, 0u);
