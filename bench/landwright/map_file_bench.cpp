@@ -70,13 +70,15 @@ void BM_LoadMapFile(benchmark::State& state) {
   MapMemberOwnersReset();
   if (!SaveGame("bench.sav", "Bench")) state.SkipWithError(MapContainerError().c_str());
   double ours = 1e30;
+  bool loaded = true;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    if (!LoadMapFile("bench.qvk", 0)) state.SkipWithError(MapFileError().c_str());
+    loaded = LoadMapFile("bench.qvk", 0) && loaded;
     ours = std::min(ours, Seconds(t0, Clock::now()));
   }
   MapMemberOwnersReset();
-  const double reference = World::Best([] { benchmark::DoNotOptimize(LoadSavedGame("bench.sav", 0)); });
+  const double reference = World::Best([&] { loaded = LoadSavedGame("bench.sav", 0) && loaded; });
+  if (!loaded) state.SkipWithError("a map file was refused");
   state.counters["vs_ref"] = reference / ours;
 }
 BENCHMARK(BM_LoadMapFile)->Unit(benchmark::kMillisecond)->Iterations(kRounds);
