@@ -58,12 +58,7 @@ bool CLandwrightDoc::OnNewDocument() {
 }
 
 bool CLandwrightDoc::OnOpenDocument(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_regular_file(path, error) && std::filesystem::file_size(path, error) == 0 && !error) {
-    SetFilePath(QString::fromStdString(path));
-    SetModified(false);
-    return true;
-  }
+  // An empty file is no map file either: it is refused like any other.
   if (!LoadMapFile(path)) {
     OnNewDocument();
     return false;

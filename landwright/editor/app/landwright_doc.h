@@ -15,9 +15,8 @@ class CLandwrightDoc : public plat::appkit::Document {
 
   // A new empty map of the size in the properties block.
   bool OnNewDocument();
-  // Opens the map file at `path` (UTF-8). A file of length zero is taken as
-  // an empty file: the map in memory stays and the document takes its name.
-  // When the file is refused the document becomes a new empty map.
+  // Opens the map file at `path` (UTF-8). When the file is refused (an
+  // empty file too) the document becomes a new empty map.
   bool OnOpenDocument(const std::string& path);
   // Saves to `path` (UTF-8); the map stays modified when the save fails.
   bool OnSaveDocument(const std::string& path);

@@ -165,12 +165,16 @@ TEST_F(LandwrightWindowTest, RefusedFilesShowTheirTexts) {
   EXPECT_FALSE(app_->GetDocument()->OnOpenDocument(junk));
   ASSERT_EQ(boxes_.boxes.size(), 1u);
   EXPECT_EQ(boxes_.boxes[0], "Landwright|Not a map: " + junk);
-  // An empty file leaves the map as it is and takes the file's name.
+  // An empty file is refused the same way, and a new empty map replaces the
+  // one in memory.
   dir_.Write("empty.qvk", "");
   gPlayerSlots.resourceA[3] = 4321;
-  EXPECT_TRUE(app_->GetDocument()->OnOpenDocument((dir_ / "empty.qvk").string()));
-  EXPECT_EQ(gPlayerSlots.resourceA[3], 4321u);
-  EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "empty.qvk - Landwright");
+  boxes_.boxes.clear();
+  const std::string empty = (dir_ / "empty.qvk").string();
+  EXPECT_FALSE(app_->GetDocument()->OnOpenDocument(empty));
+  EXPECT_EQ(boxes_.boxes, std::vector<std::string>{"Landwright|Not a map: " + empty});
+  EXPECT_EQ(gPlayerSlots.resourceA[3], 1000u);
+  EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
 }
 
 TEST_F(LandwrightWindowTest, ArrowKeysAndBarsScrollWithinTheMap) {
