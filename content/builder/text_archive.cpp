@@ -1,7 +1,8 @@
 // "VK7_17.QVC": the text tables. Member 0 the message lines, 1 the menu
 // texts of the network, lobby and replay windows (both line texts), 2-8 the
 // numbered lists of unit and building names, weapon names, magic names,
-// upgrade names and descriptions, item names and descriptions.
+// upgrade names and descriptions, item names and descriptions, 9 and 10 the
+// map editor's texts and captions.
 //
 // Sources are UTF-8 files in content/texts: one entry a line, its number,
 // blanks, then the text to the end of the line; lines starting with '#' and
@@ -111,6 +112,9 @@ void BuildTextArchive(const BuildPaths& paths) {
   stage.Add(kItemNamesMember, "items.txt", TextListMember(texts / "item_names.txt", kItemCount, "item names"));
   stage.Add(kItemDescriptionsMember, "itemdesc.txt",
             TextListMember(texts / "item_descriptions.txt", kItemCount, "item descriptions"));
+  stage.Add(kEditorTextsMember, "editor.txt", TextListMember(texts / "editor_texts.txt", 0, "map editor texts"));
+  stage.Add(kEditorCaptionsMember, "editcap.txt",
+            TextListMember(texts / "editor_captions.txt", 0, "map editor captions"));
   stage.Pack();
 }
 

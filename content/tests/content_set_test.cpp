@@ -541,6 +541,34 @@ TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
   TextTablesReset();
 }
 
+TEST_F(ContentSetTest, TheMapEditorsTextsHoldEveryItemItShows) {
+  // Item, and the conversions its text must carry (the editor formats some).
+  const struct {
+    uint32_t member, item;
+    const char* conversions;
+  } items[] = {{kEditorTextsMember, 40, "%s"}, {kEditorTextsMember, 41, ""},  {kEditorTextsMember, 42, ""},
+               {kEditorTextsMember, 43, ""},   {kEditorTextsMember, 44, ""},  {kEditorTextsMember, 45, ""},
+               {kEditorTextsMember, 46, ""},   {kEditorTextsMember, 68, ""},  {kEditorTextsMember, 69, ""},
+               {kEditorTextsMember, 70, ""},   {kEditorTextsMember, 71, ""},  {kEditorTextsMember, 72, ""},
+               {kEditorTextsMember, 73, ""},   {kEditorTextsMember, 74, ""},  {kEditorTextsMember, 75, ""},
+               {kEditorTextsMember, 600, ""},  {kEditorTextsMember, 601, ""}, {kEditorTextsMember, 702, ""},
+               {kEditorCaptionsMember, 0, ""}, {kEditorCaptionsMember, 1, ""}, {kEditorCaptionsMember, 2, ""}};
+  TextList lists[2];
+  for (uint32_t m : {kEditorTextsMember, kEditorCaptionsMember}) {
+    const std::unique_ptr<uint8_t[]> text = ArchiveLoadEntryAlloc(kTextArchive, m, 1);
+    ASSERT_NE(text, nullptr) << m;
+    ASSERT_TRUE(lists[m - kEditorTextsMember].LoadText(reinterpret_cast<const char*>(text.get()))) << m;
+  }
+  for (const auto& i : items) {
+    const std::string text = lists[i.member - kEditorTextsMember].GetItem(i.item);
+    EXPECT_NE(text, "") << i.member << " " << i.item;
+    EXPECT_TRUE(plat::cp949::NameToUtf8(text).has_value()) << i.item;
+    std::string conversions;
+    for (size_t at = text.find('%'); at != std::string::npos; at = text.find('%', at + 2)) conversions += text.substr(at, 2);
+    EXPECT_EQ(conversions, i.conversions) << i.member << " " << i.item;
+  }
+}
+
 TEST_F(ContentSetTest, MenuTextTableHoldsEveryLineTheWindowsName) {
   MenuTextTableFree();
   ASSERT_TRUE(MenuTextTableLoad(kTextArchive, kMenuTextMember));

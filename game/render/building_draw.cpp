@@ -7,7 +7,7 @@
 #include "game/render/unit_draw.h"
 #include "game/render/unit_frames.h"
 #include "game/render/unit_overlays.h"
-#include "game/shell/system_sprite_groups.h"
+#include "w95_lib/sprites/system_sprite_groups.h"
 #include "w95_lib/blit/blit_table.h"
 #include "world/fog/fog_grids.h"
 #include "world/orders/state_tables.h"

@@ -203,7 +203,10 @@ void CommitTileset() {
 }
 std::vector<MapMemberOwner*> OwnersInOrder() {
   const MapMemberOwners& o = gMapMemberOwners;
-  return {o.triggers, o.effects, o.mapObjects, o.avatars, o.ai, o.overrides, o.forces, o.media};
+  std::vector<MapMemberOwner*> owners{o.triggers, o.effects, o.mapObjects, o.avatars,
+                                      o.ai,       o.overrides, o.forces, o.media};
+  if (o.brushTables) owners.push_back(o.brushTables);
+  return owners;
 }
 
 template <class F>
@@ -328,7 +331,11 @@ bool WriteMember(std::string_view archive, uint32_t index) {
     case MAP_MEMBER_FOG3: return ArchiveAddEntry(archive, m.name, gFogGrid3, m.size, m.growth, m.method);
     case MAP_MEMBER_AI: return o.ai->Write(archive);
     case MAP_MEMBER_BRUSH_TABLE:
+      if (o.brushTables) return o.brushTables->Write(archive);  // 15 and 16
+      return ArchiveAddEntry(archive, m.name, kZeros, m.size, m.growth, m.method);
     case MAP_MEMBER_HILL_TABLE:
+      if (o.brushTables) return true;
+      return ArchiveAddEntry(archive, m.name, kZeros, m.size, m.growth, m.method);
     case MAP_MEMBER_RESERVED: return ArchiveAddEntry(archive, m.name, kZeros, m.size, m.growth, m.method);
     case 20: return o.overrides->Write(archive);  // 20-24
     case 26: return o.forces->Write(archive);
@@ -337,9 +344,9 @@ bool WriteMember(std::string_view archive, uint32_t index) {
   }
 }
 
-}  // namespace
-
-bool SaveGame(std::string_view path, std::string_view title) {
+// Writes the container; `runningGame` stores the running game's values
+// (the local-game mark and the allied victory mask) in the header.
+bool SaveContainer(std::string_view path, std::string_view title, bool runningGame) {
   gError.clear();
   const MapContainerHooks& hooks = gMapContainerHooks;
   if (hooks.mediaExtractToTemp && !hooks.mediaExtractToTemp(path)) {
@@ -350,8 +357,10 @@ bool SaveGame(std::string_view path, std::string_view title) {
     ~TargetClear() { gSaveTarget.clear(); }
   } targetClear;
   SetTitle(title);
-  gMapHeaderBlock.localGame = gLocalGame;
-  gMapHeaderBlock.alliedVictoryMask = gAlliedVictoryMask;
+  if (runningGame) {
+    gMapHeaderBlock.localGame = gLocalGame;
+    gMapHeaderBlock.alliedVictoryMask = gAlliedVictoryMask;
+  }
   const uint64_t now = hooks.fileTimeNow ? hooks.fileTimeNow() : SystemFileTime();
   for (int i = 0; i < 8; ++i) gMapHeaderBlock.mapTime[i] = static_cast<uint8_t>(now >> (8 * i));
 
@@ -389,6 +398,12 @@ bool SaveGame(std::string_view path, std::string_view title) {
   }
   return true;
 }
+
+}  // namespace
+
+bool SaveGame(std::string_view path, std::string_view title) { return SaveContainer(path, title, true); }
+
+bool SaveEditedMap(std::string_view path, std::string_view title) { return SaveContainer(path, title, false); }
 
 std::string SaveSlotPath(int32_t slot) {
   char name[32];

@@ -36,6 +36,11 @@ bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origi
 // written or the file cannot be put in place; MapContainerError() says which.
 bool SaveGame(std::string_view path, std::string_view title);
 
+// The map editor's save: the same container without the running game's
+// values in the header; members 15 and 16 come from
+// gMapMemberOwners.brushTables when it is set.
+bool SaveEditedMap(std::string_view path, std::string_view title);
+
 // During a save, the name its file is put in place as (the members are
 // written into a temporary file first); empty otherwise.
 std::string_view MapSaveTarget();

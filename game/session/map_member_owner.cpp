@@ -291,7 +291,8 @@ ForcesOwner gForcesOwner;
 MediaOwner gMediaOwner;
 
 const MapMemberOwners kDefaultOwners{&TriggerBlockMemberOwner(), &gEffectPoolOwner, &gMapObjectPoolOwner, &gKeptAvatars,
-                                     &gAiStateOwner,  &gOverridesOwner, &gForcesOwner,     &gMediaOwner};
+                                     &gAiStateOwner,  &gOverridesOwner, &gForcesOwner,     &gMediaOwner,
+                                     nullptr};
 
 }  // namespace
 

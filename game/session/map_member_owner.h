@@ -87,6 +87,10 @@ struct MapMemberOwners {
   MapMemberOwner* overrides;  // 20-24
   MapMemberOwner* forces;     // 26
   MapMemberOwner* media;      // 27-29 and the voice members after them
+  // Members 15 and 16 in the map editor's form of the container (its brush
+  // tables whole). Null in the game: four-byte placeholders are written and
+  // the members are never read.
+  MapMemberOwner* brushTables = nullptr;
 };
 extern MapMemberOwners gMapMemberOwners;
 

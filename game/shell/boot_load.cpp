@@ -12,7 +12,7 @@
 #include "game/shell/cursor_images.h"
 #include "game/shell/loading_picture.h"
 #include "game/shell/setup/setup_data.h"
-#include "game/shell/system_sprite_groups.h"
+#include "w95_lib/sprites/system_sprite_groups.h"
 #include "game/ui/interface_sprites.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/archive/archive_fatal.h"

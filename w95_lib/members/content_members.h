@@ -128,6 +128,10 @@ constexpr uint32_t kUpgradeNamesMember = 5;
 constexpr uint32_t kUpgradeDescriptionsMember = 6;
 constexpr uint32_t kItemNamesMember = 7;
 constexpr uint32_t kItemDescriptionsMember = 8;
+// The map editor's two numbered lists: its messages and captions, and the
+// texts its dialogs and tool windows put over their design-time captions.
+constexpr uint32_t kEditorTextsMember = 9;
+constexpr uint32_t kEditorCaptionsMember = 10;
 // How many lines and list items the game reads.
 constexpr uint32_t kMessageLineCount = 257;
 constexpr uint32_t kMenuTextLineCount = 281;

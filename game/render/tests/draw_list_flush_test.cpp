@@ -9,7 +9,7 @@
 #include "game/render/map_object_draw.h"
 #include "game/render/render_calls.h"
 #include "game/render/tests/render_fixture.h"
-#include "game/shell/system_sprite_groups.h"
+#include "w95_lib/sprites/system_sprite_groups.h"
 #include "world/fog/fog_grids.h"
 #include "world/fog/fog_of_war.h"
 #include "world/items/item_table.h"

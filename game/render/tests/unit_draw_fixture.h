@@ -13,7 +13,7 @@
 #include "game/render/game_blitters.h"
 #include "game/render/tests/render_fixture.h"
 #include "game/render/unit_overlays.h"
-#include "game/shell/system_sprite_groups.h"
+#include "w95_lib/sprites/system_sprite_groups.h"
 #include "game/ui/interface_sprites.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/fonts/text_state.h"

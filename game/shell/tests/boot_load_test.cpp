@@ -25,7 +25,7 @@
 #include "game/shell/save_folder.h"
 #include "game/render/screen_setup.h"
 #include "game/shell/setup/setup_data.h"
-#include "game/shell/system_sprite_groups.h"
+#include "w95_lib/sprites/system_sprite_groups.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "game/ui/interface_sprites.h"
 #include "platform/clock/manual_clock.h"

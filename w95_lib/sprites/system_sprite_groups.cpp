@@ -1,4 +1,4 @@
-#include "game/shell/system_sprite_groups.h"
+#include "w95_lib/sprites/system_sprite_groups.h"
 
 #include <iterator>
 

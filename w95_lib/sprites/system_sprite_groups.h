@@ -1,5 +1,5 @@
-// The sprite groups of the direction archive (members 2-924), loaded at boot
-// in the order of content::kSystemSpriteGroups. Each run's groups lie back to
+// The sprite groups of the direction archive (members 2-924), loaded at start-up
+// by the game and the map editor in the order of content::kSystemSpriteGroups. Each run's groups lie back to
 // back in the sprite store, so the drawing code reaches every group of a run
 // from the first sprite of its first group, kept here.
 #pragma once

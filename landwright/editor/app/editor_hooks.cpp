@@ -1,0 +1,28 @@
+#include "landwright/editor/app/editor_hooks.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "game/render/editor_render.h"
+#include "game/render/game_blitters.h"
+#include "game/session/map_container_hooks.h"
+#include "game/session/unit_names.h"
+#include "landwright/editor/app/editor_calls.h"
+#include "world/services/game_hooks.h"
+#include "world/terrain_edit/anim_cells.h"
+
+void LandwrightHooksInstall() {
+  EditorRenderInstall();
+  MapContainerHooks& container = gMapContainerHooks;
+  container.avatarProductionSetup = LandwrightAvatarProductionSetup;
+  container.animatedCellsClear = AnimCellsClear;
+  WorldGameHooks& world = gWorldGameHooks;
+  world.unitNameAdd = [](const char* name) {
+    return name ? UnitNameAdd(std::string_view(name, std::strlen(name))) : 0;
+  };
+  world.unitNameRelease = [](int32_t index) { UnitNameRelease(index); };
+  world.blitRleTeam = [](int32_t sprite, int32_t x, int32_t y, uint32_t owner) {
+    gGameBlit.teamSlot = static_cast<uint8_t>(owner);
+    BlitRleTeam(sprite, x, y);
+  };
+}

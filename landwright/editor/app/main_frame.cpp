@@ -1,0 +1,156 @@
+#include "landwright/editor/app/main_frame.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "game/shell/setup/setup_data.h"
+#include "landwright/editor/app/about_dlg.h"
+#include "landwright/editor/app/editor_calls.h"
+#include "landwright/editor/app/landwright_app.h"
+#include "landwright/editor/app/landwright_doc.h"
+#include "landwright/editor/app/landwright_view.h"
+#include "landwright/editor/app/piece_tables.h"
+#include "landwright/editor/mapdata/brush_variants.h"
+#include "platform/appkit/prompts.h"
+#include "platform/appkit/qt_text.h"
+#include "platform/appkit/recent_file_list.h"
+#include "w95_lib/services/game_folder.h"
+#include "world/state/map_properties_block.h"
+
+namespace {
+
+constexpr uint32_t kResourceErrorText = 601;
+constexpr int32_t kFullBerries = 1500;
+
+CLandwrightApp& App() { return *AfxGetLandwrightApp(); }
+
+}  // namespace
+
+CMainFrame::CMainFrame() { App().RegisterFrame(this); }
+
+CMainFrame::~CMainFrame() {
+  if (AfxGetLandwrightApp() && App().GetMainFrame() == this) App().RegisterFrame(nullptr);
+}
+
+bool CMainFrame::OnCreate() {
+  setObjectName(QStringLiteral("MainFrame"));
+  view_ = new CLandwrightView(this);
+  setCentralWidget(view_);
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("File(&F)"));
+  file->addAction(QStringLiteral("New(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N), this, &CMainFrame::OnFileNew);
+  file->addAction(QStringLiteral("Open(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, &CMainFrame::OnFileOpen);
+  file->addAction(QStringLiteral("Save(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &CMainFrame::OnFileSave);
+  file->addAction(QStringLiteral("Save As(&A)..."), this, &CMainFrame::OnFileSaveAs);
+  file->addSeparator();
+  QAction* exit = file->addAction(QStringLiteral("Exit(&X)"), this, &QWidget::close);
+  App().RecentFiles().AttachTo(file, exit);
+  connect(&App().RecentFiles(), &plat::appkit::RecentFileList::FileChosen, this, [this](const QString& path) {
+    if (!AskToSave()) return;
+    if (!App().GetDocument()->OnOpenDocument(path.toStdString())) App().RecentFiles().Remove(path);
+    view_->OnInitialUpdate();
+  });
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
+  help->addAction(QStringLiteral("About Landwright(&A)..."), this, [this] { CAboutDlg(this).exec(); });
+  QAction* erase = new QAction(this);
+  erase->setShortcut(QKeySequence::Delete);
+  connect(erase, &QAction::triggered, view_, &CLandwrightView::OnEditDelete);
+  addAction(erase);
+
+  for (int i = 0; i < 3; ++i) {
+    panes_[i] = new QLabel(this);
+    panes_[i]->setObjectName(QStringLiteral("StatusPane%1").arg(i));
+  }
+  panes_[0]->setText(QStringLiteral("Ready"));
+  panes_[1]->setText(QStringLiteral("Map Pos xxxx,yyyy"));
+  panes_[2]->setText(QStringLiteral("No Units = xxxx"));
+  statusBar()->addWidget(panes_[0], 1);
+  statusBar()->addPermanentWidget(panes_[1]);
+  statusBar()->addPermanentWidget(panes_[2]);
+  LandwrightCreateBars();
+
+  // The empty 128 x 128 map the first new-map step finds.
+  gMapProperties = MapPropertiesBlock{};
+  gMapProperties.width = gMapProperties.height = 128;
+  view_->resize(800, 600);
+  std::string error;
+  if (!App().GetEditorData()->LoadEditorResources(GameFolder(), error)) {
+    if (!error.empty()) {
+      plat::appkit::Prompts().Message(nullptr, QString::fromUtf8(error.c_str()), {QStringLiteral("Editor"), false});
+    }
+    plat::appkit::Prompts().Message(this, plat::appkit::FromCp949(App().TextTable9().GetItem(kResourceErrorText)));
+  }
+  gSetupData.fogOption = 1;  // the map is never shown revealed
+  BrushVariantSeed(static_cast<uint32_t>(std::time(nullptr)));
+  App().SetWorkType(0);
+  App().SetCurrentPiece(0);
+  App().EndSelection();
+  App().SetBerryAmounts(kFullBerries, kFullBerries);
+  App().GetBrushMap()->SetBaseTerrain(0);
+  BuildPieceTables();
+  view_->OnInitialUpdate();
+  connect(App().GetDocument(), &plat::appkit::Document::Changed, this, &CMainFrame::UpdateTitle);
+  UpdateTitle();
+  return true;
+}
+
+void CMainFrame::SetPaneText(int pane, const QString& text) {
+  if (pane >= 0 && pane < 3 && panes_[pane]) panes_[pane]->setText(text);
+}
+
+QString CMainFrame::PaneText(int pane) const {
+  return pane >= 0 && pane < 3 && panes_[pane] ? panes_[pane]->text() : QString();
+}
+
+void CMainFrame::UpdateTitle() {
+  setWindowTitle(App().GetDocument()->FrameTitle(QString::fromUtf8(kLandwrightTitle)));
+}
+
+bool CMainFrame::AskToSave() {
+  CLandwrightDoc* doc = App().GetDocument();
+  if (!doc->IsModified()) return true;
+  const auto answer = QMessageBox::question(this, QString::fromUtf8(kLandwrightTitle),
+                                            QStringLiteral("Save changes to %1?").arg(doc->Title()),
+                                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  if (answer == QMessageBox::Cancel) return false;
+  return answer == QMessageBox::No || OnFileSave();
+}
+
+void CMainFrame::OnFileNew() {
+  if (!LandwrightNewMapDialog()) return;
+  App().GetDocument()->OnNewDocument();
+}
+
+void CMainFrame::OnFileOpen() {
+  if (!AskToSave()) return;
+  const QString path = plat::appkit::Prompts().OpenFileName(this, QString::fromUtf8(kMapFileFilter), QStringLiteral("qvk"));
+  if (path.isEmpty()) return;
+  App().GetDocument()->OnOpenDocument(path.toStdString());
+  view_->OnInitialUpdate();
+}
+
+bool CMainFrame::OnFileSave() {
+  CLandwrightDoc* doc = App().GetDocument();
+  if (doc->FilePath().isEmpty()) return OnFileSaveAs();
+  return doc->OnSaveDocument(doc->FilePath().toStdString());
+}
+
+bool CMainFrame::OnFileSaveAs() {
+  const QString path = plat::appkit::Prompts().SaveFileName(this, QString::fromUtf8(kMapFileFilter), QStringLiteral("qvk"));
+  return !path.isEmpty() && App().GetDocument()->OnSaveDocument(path.toStdString());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (AskToSave()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}

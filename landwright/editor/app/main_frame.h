@@ -1,0 +1,41 @@
+// landwright's main window: the map view, the File and Help menus and the
+// status bar. The tool windows (brush and minimap bars, the splash) come
+// through the editor's calls until they are built.
+#pragma once
+
+#include <QMainWindow>
+
+class QLabel;
+class CLandwrightView;
+
+class CMainFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  CMainFrame();
+  ~CMainFrame() override;
+
+  // The frame's creation: view, menus, status panes, then the empty 128 x 128
+  // map's properties, the display, the editor resources, the editor state.
+  bool OnCreate();
+
+  // Pane 1 the position under the mouse, pane 2 the unit count.
+  void SetPaneText(int pane, const QString& text);
+  QString PaneText(int pane) const;
+
+  // The File menu's commands.
+  void OnFileNew();
+  void OnFileOpen();
+  bool OnFileSave();
+  bool OnFileSaveAs();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  bool AskToSave();
+  void UpdateTitle();
+
+  CLandwrightView* view_ = nullptr;
+  QLabel* panes_[3] = {};
+};

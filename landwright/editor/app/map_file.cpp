@@ -1,0 +1,106 @@
+#include "landwright/editor/app/map_file.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "game/session/map_container.h"
+#include "game/session/map_member_owner.h"
+#include "game/session/map_members.h"
+#include "game/session/scenario_block.h"
+#include "w95_lib/archive/archive_reader.h"
+#include "world/state/map_header_block.h"
+#include "world/state/player_setup_block.h"
+#include "world/terrain_edit/brush_tables.h"
+
+namespace {
+
+std::string gError;
+bool gBrushRead = false;
+bool gHillRead = false;
+
+// Members 15 and 16 as the editor keeps them: the brush tables whole. A
+// member of at most four bytes is the game's placeholder (the lattice is
+// then taken from the map's cells); any other size than the table's is
+// refused.
+class BrushTablesOwner : public MapMemberOwner {
+ public:
+  bool Stage(const MapStageView& view, std::string& reason) override {
+    return StageOne(view, MAP_MEMBER_BRUSH_TABLE, BRUSH_TABLE_BYTES, brush_, brushRead_, reason) &&
+           StageOne(view, MAP_MEMBER_HILL_TABLE, HILL_BRUSH_TABLE_BYTES, hill_, hillRead_, reason);
+  }
+  void Commit() override {
+    if (brushRead_) std::memcpy(gBrushTable, brush_.data(), BRUSH_TABLE_BYTES);
+    if (hillRead_) std::memcpy(gHillBrushTable, hill_.data(), HILL_BRUSH_TABLE_BYTES);
+    gBrushRead = brushRead_;
+    gHillRead = hillRead_;
+    Discard();
+  }
+  void Discard() override {
+    brush_ = {};
+    hill_ = {};
+  }
+  bool Write(std::string_view archivePath) override {
+    return WriteBrushTable(archivePath) && WriteHillBrushTable(archivePath);
+  }
+
+ private:
+  static bool StageOne(const MapStageView& view, uint32_t member, uint32_t size, std::vector<uint8_t>& out,
+                       bool& read, std::string& reason) {
+    std::string name;
+    if (!view.source.ReadWhole(view.source.Indexed(member), out, name, reason)) return false;
+    read = out.size() == size;
+    if (read || out.size() <= MAP_PLACEHOLDER_SIZE) return true;
+    reason = "member " + std::to_string(view.source.Indexed(member)) + " \"" + name + "\": " +
+             std::to_string(out.size()) + " bytes, " + std::to_string(size) + " expected";
+    return false;
+  }
+
+  std::vector<uint8_t> brush_, hill_;
+  bool brushRead_ = false, hillRead_ = false;
+};
+
+BrushTablesOwner gBrushTablesOwner;
+
+}  // namespace
+
+void MapFileInstall() { gMapMemberOwners.brushTables = &gBrushTablesOwner; }
+
+bool SaveMapFile(std::string_view path, std::string_view title) {
+  MapFileInstall();
+  const bool saved = SaveEditedMap(path, title);
+  gError = saved ? std::string() : MapContainerError();
+  return saved;
+}
+
+bool LoadMapFile(std::string_view path, uint32_t first) {
+  MapFileInstall();
+  const bool loaded = LoadSavedGame(path, first);
+  gError = loaded ? std::string() : MapContainerError();
+  return loaded;
+}
+
+bool MapFileBrushRead() { return gBrushRead; }
+bool MapFileHillRead() { return gHillRead; }
+const std::string& MapFileError() { return gError; }
+
+MapFileCheck CheckMapFile(std::string_view path) {
+  const int64_t size = ArchiveEntrySize(path, 0);
+  if (size < 0) return MapFileCheck::kNoMember;
+  // Only the magic and the version are looked at.
+  std::vector<uint8_t> bytes(static_cast<size_t>(size) < 8 ? 8 : static_cast<size_t>(size), 0);
+  const bool read = size == static_cast<int64_t>(sizeof(MapHeaderBlock)) && ArchiveReadEntry(path, 0, bytes.data());
+  if (std::memcmp(bytes.data(), "VORN", 4) != 0) return read ? MapFileCheck::kNotAMap : MapFileCheck::kUnreadable;
+  uint32_t version = 0;
+  std::memcpy(&version, bytes.data() + 4, 4);
+  return version == MAP_HEADER_VERSION ? MapFileCheck::kOk : MapFileCheck::kOtherVersion;
+}
+
+std::string MissingStartLocations() {
+  std::string list;
+  for (int32_t i = 0; i < gScenarioBlock.playerCount && i < PLAYER_COUNT; ++i) {
+    if (gPlayerSlots.startLocations[i].x != -1) continue;
+    list += (list.empty() ? "P" : ", P") + std::to_string(i);
+  }
+  return list;
+}

@@ -1,0 +1,250 @@
+// The editor's windows offscreen: start-up with its boxes, a named map
+// opened directly, and the view edited by synthetic input, its back buffer
+// compared with golden 5-5-5 pictures.
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/session/map_container_hooks.h"
+#include "landwright/editor/app/editor_calls.h"
+#include "landwright/editor/app/landwright_app.h"
+#include "landwright/editor/app/landwright_doc.h"
+#include "landwright/editor/app/landwright_view.h"
+#include "landwright/editor/app/main_frame.h"
+#include "landwright/editor/app/map_selection.h"
+#include "platform/appkit/prompts.h"
+#include "scripting/triggers/trigger_block.h"
+#include "testsupport/checkout_paths.h"
+#include "testsupport/golden.h"
+#include "testsupport/temp_game_dir.h"
+#include "w95_lib/archive/archive_format.h"
+#include "w95_lib/archive/tests/archive_bytes.h"
+#include "w95_lib/text/text_tables.h"
+#include "world/state/map_header_block.h"
+#include "world/state/player_setup_block.h"
+#include "world/types/unit_types.h"
+#include "world/units/unit_pool.h"
+
+namespace {
+
+using archive_test::Member;
+
+// Message boxes answered and recorded as "caption|text".
+class BoxRecorder : public plat::appkit::PromptHandler {
+ public:
+  void Message(QWidget*, const QString& text, const plat::appkit::MessageStyle& style) override {
+    boxes.push_back((style.caption + "|" + text).toStdString());
+  }
+  std::vector<std::string> boxes;
+};
+
+const char kTexts9[] =
+    "40 = \"Not a map: %s\"\r\n41 = \"Landwright\"\r\n42 = \"Unreadable\"\r\n43 = \"Other version\"\r\n"
+    "44 = \"Reader failed\"\r\n45 = \"No start location: \"\r\n46 = \"Writer failed\"\r\n"
+    "68 = \"Item pool full\"\r\n69 = \"Items\"\r\n70 = \"Locations full\"\r\n71 = \"Team full\"\r\n"
+    "74 = \"Pos\"\r\n75 = \"Location\"\r\n601 = \"Resources failed\"\r\n";
+const char kTexts10[] = "0 = \"&Properties...\"\r\n1 = \"OK\"\r\n2 = \"Cancel\"\r\n";
+
+std::string TextArchive(const std::string& texts9, const std::string& texts10) {
+  std::vector<Member> members;
+  members.push_back({"MSG", ARCHIVE_STORED, "line\r\n"});
+  members.push_back({"MENU", ARCHIVE_STORED, "menu\r\n"});
+  for (int i = 2; i <= 8; ++i) members.push_back({"LIST", ARCHIVE_STORED, "1 = \"a\"\r\n"});
+  members.push_back({"EDIT9", ARCHIVE_STORED, texts9});
+  members.push_back({"EDIT10", ARCHIVE_STORED, texts10});
+  return archive_test::BuildArchive(20, members);
+}
+
+class LandwrightWindowTest : public ::testing::Test {
+ protected:
+  LandwrightWindowTest() { LandwrightCallsReset(); }
+  ~LandwrightWindowTest() override {
+    app_.reset();
+    LandwrightCallsReset();
+    TextTablesReset();
+    MapContainerHooksReset();
+  }
+  bool Start(const std::string& map = {}) {
+    app_ = std::make_unique<CLandwrightApp>();
+    return app_->InitInstance(dir_.path(), map);
+  }
+  CLandwrightView& View() { return *app_->GetView(); }
+  QWidget* Surface() { return View().viewport(); }
+  std::vector<uint16_t> Pixels() {
+    View().Compose();
+    const QImage& b = View().BackBuffer();
+    const auto* p = reinterpret_cast<const uint16_t*>(b.constBits());
+    return std::vector<uint16_t>(p, p + b.width() * b.height());
+  }
+  ::testing::AssertionResult MatchesGolden(const char* name) {
+    const std::vector<uint16_t> pixels = Pixels();
+    const QImage& b = View().BackBuffer();
+    const auto image = testsupport::FromPixels16(pixels, b.width(), b.height(), testsupport::PixelLayout::Rgb555);
+    return testsupport::MatchesGoldenPng(
+        name, image, testsupport::SourcePath(std::string("landwright/editor/app/tests/golden/") + name + ".png"));
+  }
+  void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(Surface(), button, Qt::NoModifier, QPoint(x, y));
+  }
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), QPointF(Surface()->mapToGlobal(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Surface(), &move);
+    QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, to);
+  }
+
+  testsupport::TempGameDir dir_;
+  BoxRecorder boxes_;
+  plat::appkit::ScopedPrompts prompts_{boxes_};
+  std::unique_ptr<CLandwrightApp> app_;
+};
+
+TEST_F(LandwrightWindowTest, StartUpNeedsTheEditorsTexts) {
+  const std::string global = "Global flatform data error(qvc17)|", editor = "Landwright flatform data error(qvc17)|";
+  const struct {
+    const char* what;
+    bool archive;
+    std::string texts9;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"no archive 17", false, "", {global, editor}},
+      {"an empty member 9", true, "", {editor}},
+      {"member 9 reading NULL", true, "null", {editor}},
+  };
+  for (const auto& c : cases) {
+    boxes_.boxes.clear();
+    if (c.archive) dir_.Write("VK7_17.QVC", TextArchive(c.texts9, kTexts10));
+    EXPECT_FALSE(Start()) << c.what;
+    EXPECT_EQ(boxes_.boxes, c.expected) << c.what;
+    EXPECT_EQ(app_->GetMainFrame(), nullptr) << c.what;
+    app_.reset();
+  }
+}
+
+TEST_F(LandwrightWindowTest, ANewMapThenANamedMapOpenedWithoutAnEmptyOneFirst) {
+  static int clears = 0;
+  clears = 0;
+  gLandwrightCalls.avatarBlockClear = [] { ++clears; };
+  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(clears, 1);
+  EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
+  // Without the game's archives the resources fail: their box, then the frame's.
+  ASSERT_EQ(boxes_.boxes.size(), 2u);
+  EXPECT_EQ(boxes_.boxes[0], "Editor|Font load error !");
+  EXPECT_EQ(boxes_.boxes[1], "|Resources failed");
+  gPlayerSlots.startLocations[0] = {64, 96};
+  gPlayerSlots.startLocations[1] = {-1, -1};
+  ASSERT_TRUE(app_->GetDocument()->OnSaveDocument((dir_ / "m.qvk").string()));
+  EXPECT_EQ(boxes_.boxes.back(), "Landwright|No start location: P1");
+  app_.reset();
+
+  gPlayerSlots.startLocations[0] = {-1, -1};
+  // No tile-set archive here: the map's tile set is taken as loaded.
+  gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+  gMapContainerHooks.tilesetCommit = [] {};
+  ASSERT_TRUE(Start((dir_ / "m.qvk").string())) << ::testing::PrintToString(boxes_.boxes);
+  EXPECT_EQ(clears, 1);
+  EXPECT_EQ(gPlayerSlots.startLocations[0].x, 64);
+  EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "m.qvk - Landwright");
+  EXPECT_FALSE(app_->GetDocument()->IsModified());
+}
+
+TEST_F(LandwrightWindowTest, RefusedFilesShowTheirTexts) {
+  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+  ASSERT_TRUE(Start());
+  dir_.Write("junk.qvk", "not an archive at all");
+  boxes_.boxes.clear();
+  const std::string junk = (dir_ / "junk.qvk").string();
+  EXPECT_FALSE(app_->GetDocument()->OnOpenDocument(junk));
+  ASSERT_EQ(boxes_.boxes.size(), 1u);
+  EXPECT_EQ(boxes_.boxes[0], "Landwright|Not a map: " + junk);
+  // An empty file is refused the same way, and a new empty map replaces the
+  // one in memory.
+  dir_.Write("empty.qvk", "");
+  gPlayerSlots.resourceA[3] = 4321;
+  boxes_.boxes.clear();
+  const std::string empty = (dir_ / "empty.qvk").string();
+  EXPECT_FALSE(app_->GetDocument()->OnOpenDocument(empty));
+  EXPECT_EQ(boxes_.boxes, std::vector<std::string>{"Landwright|Not a map: " + empty});
+  EXPECT_EQ(gPlayerSlots.resourceA[3], 1000u);
+  EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
+}
+
+TEST_F(LandwrightWindowTest, ArrowKeysAndBarsScrollWithinTheMap) {
+  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+  ASSERT_TRUE(Start());
+  const int bufferWidth = View().BackBuffer().width();
+  EXPECT_EQ(bufferWidth % 4, 0);
+  EXPECT_GE(bufferWidth, Surface()->width());
+  QTest::keyClick(&View(), Qt::Key_Left);
+  EXPECT_EQ(gMapHeaderBlock.viewX, 0);
+  QTest::keyClick(&View(), Qt::Key_Right);
+  QTest::keyClick(&View(), Qt::Key_Down);
+  EXPECT_EQ(gMapHeaderBlock.viewX, 32);
+  EXPECT_EQ(gMapHeaderBlock.viewY, 32);
+  View().ScrollTo(100000, -50);
+  EXPECT_EQ(gMapHeaderBlock.viewX, 128 * 32 - bufferWidth);
+  EXPECT_EQ(gMapHeaderBlock.viewY, 0);
+  EXPECT_EQ(View().horizontalScrollBar()->value(), gMapHeaderBlock.viewX);
+  View().horizontalScrollBar()->setValue(64);
+  EXPECT_EQ(gMapHeaderBlock.viewX, 64);
+}
+
+TEST_F(LandwrightWindowTest, EditsMarkTheMapModifiedAndDeleteEmptiesTeamSlots) {
+  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+  ASSERT_TRUE(Start());
+  constexpr int32_t kType = 3;
+  gUnitTypes[kType].selectRect[0] = gUnitTypes[kType].selectRect[1] = -8;
+  gUnitTypes[kType].selectRect[2] = gUnitTypes[kType].selectRect[3] = 16;
+  const uint32_t unit = UnitAlloc();
+  UnitAt(unit).type = kType;
+  UnitAt(unit).x = 100;
+  UnitAt(unit).y = 100;
+  gTriggerBlock.teams[0].inUse = 1;
+  gTriggerBlock.teams[0].members[5] = static_cast<int32_t>(unit / UNIT_RECORD_SIZE);
+  gTriggerBlock.teams[0].memberCount = 1;
+  app_->SetWorkType(12);
+  Drag(QPoint(120, 120), QPoint(80, 80));
+  EXPECT_TRUE(app_->GetDocument()->IsModified());
+  EXPECT_EQ(SelectedUnitCount(), 1);
+  app_->GetDocument()->SetModified(false);
+  QTest::keyClick(&View(), Qt::Key_Delete);
+  EXPECT_EQ(gMapHeaderBlock.unitLive, 0u);
+  EXPECT_EQ(gTriggerBlock.teams[0].members[5], 0);
+  EXPECT_EQ(gTriggerBlock.teams[0].memberCount, 0);
+  EXPECT_TRUE(app_->GetDocument()->IsModified());
+  EXPECT_EQ(app_->GetMainFrame()->PaneText(2).toStdString(), "No Units = 0");
+}
+
+TEST_F(LandwrightWindowTest, GoldenRubberBandAndLocations) {
+  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+  ASSERT_TRUE(Start());
+  app_->GetMainFrame()->resize(500, 400);
+  QApplication::processEvents();
+  app_->SetWorkType(12);
+  QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 120));
+  app_->SetSelectionEnd(40, 30);  // the drag in progress, bottom-right to top-left
+  EXPECT_TRUE(MatchesGolden("rubber_band_555"));
+  QTest::mouseRelease(Surface(), Qt::LeftButton, Qt::NoModifier, QPoint(40, 30));
+
+  app_->SetWorkType(14);
+  View().SetLocationMode(2);
+  Drag(QPoint(40, 40), QPoint(140, 100));       // a new location of 4 x 3 cells
+  View().SetLocationMode(2);
+  Click(200, 200);                              // and one of a single cell, current
+  ASSERT_EQ(gTriggerBlock.locationCount, 2u);
+  EXPECT_EQ(GetLocationRect(0), (MapRect{32, 32, 160, 128}));
+  EXPECT_EQ(GetLocationRect(1), (MapRect{192, 192, 224, 224}));
+  RenameLocation(0, "");  // names are drawn with the system's font: kept out of the golden
+  RenameLocation(1, "");
+  EXPECT_TRUE(MatchesGolden("locations_555"));
+}
+
+}  // namespace

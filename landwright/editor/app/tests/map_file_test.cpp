@@ -1,0 +1,193 @@
+#include "landwright/editor/app/map_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/session/game_state_flags.h"
+#include "game/session/tests/map_fixture.h"
+#include "platform/fs/fault_injector.h"
+#include "testsupport/temp_game_dir.h"
+#include "w95_lib/archive/archive_format.h"
+#include "w95_lib/services/game_folder.h"
+#include "world/terrain_edit/brush_tables.h"
+
+namespace {
+
+using archive_test::Member;
+
+uint64_t EditorWorldHash() {
+  const uint64_t world = maptest::WorldHash();
+  return maptest::Hash()
+      .Add(&world, sizeof world)
+      .Add(gBrushTable, sizeof gBrushTable)
+      .Add(gHillBrushTable, sizeof gHillBrushTable)
+      .Value();
+}
+
+class MapFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MapContainerHooksReset();
+    maptest::MapTestWorld();
+    maptest::FakeTileset();
+    gMapContainerHooks.fileTimeNow = [] { return uint64_t{0x01DB000011112222ull}; };
+    for (size_t i = 0; i < sizeof gBrushTable; ++i) gBrushTable[i] = static_cast<uint8_t>(i * 7 / 5);
+    for (size_t i = 0; i < sizeof gHillBrushTable; ++i) gHillBrushTable[i] = static_cast<uint8_t>(i % 4);
+    MapFileInstall();
+  }
+  void TearDown() override {
+    MapContainerHooksReset();
+    MapMemberOwnersReset();
+  }
+  std::string File(std::string_view name) { return testsupport::ReadFileBytes(dir_ / name); }
+
+  testsupport::TempGameDir dir_;
+  ScopedGameFolder folder_{dir_.path()};
+};
+
+TEST_F(MapFileTest, SavedFileHoldsTheEditorsThirtyMembers) {
+  ASSERT_TRUE(SaveMapFile("Maps\\ford.qvk", "Ford")) << MapFileError();
+  const std::vector<Member> members = maptest::ReadMembers("Maps\\ford.qvk");
+  ASSERT_EQ(members.size(), 30u);
+  const std::vector<std::string> names = {
+      "VK7",   "P_MAP", "P_SCENA", "P_PLAYE",    "P_UB",    "TRIGGERS", "OBB",      "OBC",       "OBI",      "AVATAR",
+      "MAP1",  "MAP2",  "MAP3",    "BGI",        "FOGBGI",  "BRUSH",    "HILL_BRUSH", "FOGMAP3", "VSBGI",    "AI",
+      "US_FORCE", "US_UB", "US_UPG", "US_WEAPON", "US_MAGIC", "RES2",   "FORCES",  "BRIFBIK_SRT", "BRIFBIK_END",
+      "DLG_MP3_INFO"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(members[i].name, names[i]) << "member " << i;
+    const bool stored = i == 25 || i >= 27;
+    EXPECT_EQ(members[i].method, stored ? ARCHIVE_STORED : ARCHIVE_ZLIB) << "member " << i;
+  }
+  EXPECT_EQ(members[15].bytes, std::string(reinterpret_cast<const char*>(gBrushTable), sizeof gBrushTable));
+  EXPECT_EQ(members[16].bytes, std::string(reinterpret_cast<const char*>(gHillBrushTable), sizeof gHillBrushTable));
+  EXPECT_EQ(members[25].bytes, std::string(4, '\0'));
+  // The save's clock lands in the header.
+  uint64_t stamp = 0;
+  std::memcpy(&stamp, members[0].bytes.data() + 116164, 8);
+  EXPECT_EQ(stamp, 0x01DB000011112222ull);
+}
+
+TEST_F(MapFileTest, LoadSaveLoadKeepsEveryBlockAndTheBytes) {
+  ASSERT_TRUE(SaveMapFile("a.qvk", "Ford")) << MapFileError();
+  const uint64_t saved = EditorWorldHash();
+  const std::string first = File("a.qvk");
+  maptest::MapTestWorld(32, 32, 2);
+  std::memset(gBrushTable, 0, sizeof gBrushTable);
+  ASSERT_TRUE(LoadMapFile("a.qvk", 0)) << MapFileError();
+  EXPECT_TRUE(MapFileBrushRead());
+  EXPECT_TRUE(MapFileHillRead());
+  ASSERT_TRUE(SaveMapFile("b.qvk", "Ford")) << MapFileError();
+  EXPECT_EQ(File("b.qvk"), first);
+  ASSERT_TRUE(LoadMapFile("b.qvk", 0)) << MapFileError();
+  ASSERT_TRUE(SaveMapFile("b.qvk", "Ford")) << MapFileError();
+  EXPECT_EQ(File("b.qvk"), first);
+  gCurrentMap = {};  // the path differs by name only
+  maptest::MapTestWorld();
+  ASSERT_TRUE(LoadMapFile("a.qvk", 0));
+  gCurrentMap = {};
+  gSetupData.fogOption = 0;  // a load turns the game's fog on
+  EXPECT_EQ(EditorWorldHash(), saved);
+}
+
+TEST_F(MapFileTest, TheRunningGamesValuesAreNotStored) {
+  gLocalGame = 1;
+  gAlliedVictoryMask = 0x55;
+  ASSERT_TRUE(SaveMapFile("m.qvk", "Plain"));
+  const std::vector<Member> members = maptest::ReadMembers("m.qvk");
+  MapHeaderBlock header;
+  ASSERT_EQ(members[0].bytes.size(), sizeof header);
+  std::memcpy(&header, members[0].bytes.data(), sizeof header);
+  EXPECT_EQ(header.localGame, 0u);
+  EXPECT_EQ(header.alliedVictoryMask, 0u);
+  gLocalGame = 0;
+  gAlliedVictoryMask = 0;
+}
+
+TEST_F(MapFileTest, TitlesAreCutTo31Bytes) {
+  ASSERT_TRUE(SaveMapFile("m.qvk", std::string(40, 'T')));
+  MapPropertiesBlock p;
+  std::memcpy(&p, maptest::ReadMembers("m.qvk")[1].bytes.data(), sizeof p);
+  EXPECT_EQ(std::string(p.title), std::string(31, 'T'));
+}
+
+TEST_F(MapFileTest, AGamesSavedGameLoadsWithLatticesToDerive) {
+  MapMemberOwnersReset();  // the game's form: four-byte placeholders
+  ASSERT_TRUE(SaveGame("game.sav", "Game"));
+  std::memset(gBrushTable, 0xAB, sizeof gBrushTable);
+  ASSERT_TRUE(LoadMapFile("game.sav", 0)) << MapFileError();
+  EXPECT_FALSE(MapFileBrushRead());
+  EXPECT_FALSE(MapFileHillRead());
+  EXPECT_EQ(gBrushTable[1000], 0xAB);
+}
+
+TEST_F(MapFileTest, RefusedFilesChangeNothing) {
+  ASSERT_TRUE(SaveMapFile("good.qvk", "Good"));
+  std::vector<Member> members = maptest::ReadMembers("good.qvk");
+  struct Case {
+    const char* what;
+    void (*breakIt)(std::vector<Member>&);
+  } cases[] = {
+      {"a brush member above its table", [](std::vector<Member>& m) { m[15].bytes += "x"; }},
+      {"a hill member between placeholder and table", [](std::vector<Member>& m) { m[16].bytes.resize(100); }},
+      {"a properties member above its block", [](std::vector<Member>& m) { m[1].bytes += "xx"; }},
+      {"version 150", [](std::vector<Member>& m) { m[0].bytes[4] = static_cast<char>(150); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<Member> broken = members;
+    c.breakIt(broken);
+    dir_.Write("bad.qvk", maptest::BuildContainer(broken));
+    maptest::MapTestWorld(40, 40, 3);
+    const uint64_t before = EditorWorldHash();
+    EXPECT_FALSE(LoadMapFile("bad.qvk", 0)) << c.what;
+    EXPECT_NE(MapFileError().find("bad.qvk"), std::string::npos) << c.what;
+    EXPECT_EQ(EditorWorldHash(), before) << c.what;
+  }
+}
+
+TEST_F(MapFileTest, TheDocumentsCheckOfMemberZero) {
+  ASSERT_TRUE(SaveMapFile("good.qvk", "Good"));
+  std::vector<Member> members = maptest::ReadMembers("good.qvk");
+  std::vector<Member> old = members;
+  old[0].bytes[4] = static_cast<char>(150);
+  dir_.Write("old.qvk", maptest::BuildContainer(old));
+  std::vector<Member> alien = members;
+  alien[0].bytes[0] = 'X';
+  dir_.Write("alien.qvk", maptest::BuildContainer(alien));
+  dir_.Write("empty.qvk", "");
+  const struct {
+    const char* file;
+    MapFileCheck expected;
+  } cases[] = {{"good.qvk", MapFileCheck::kOk},        {"old.qvk", MapFileCheck::kOtherVersion},
+               {"alien.qvk", MapFileCheck::kNotAMap},  {"empty.qvk", MapFileCheck::kNoMember},
+               {"none.qvk", MapFileCheck::kNoMember}};
+  for (const auto& c : cases) EXPECT_EQ(CheckMapFile(c.file), c.expected) << c.file;
+}
+
+TEST_F(MapFileTest, AFailedSaveKeepsTheOldFile) {
+  ASSERT_TRUE(SaveMapFile("m.qvk", "Old"));
+  const std::string old = File("m.qvk");
+  plat::fs::ScopedFaults faults;
+  plat::fs::InjectRenameFailure();
+  EXPECT_FALSE(SaveMapFile("m.qvk", "New"));
+  EXPECT_NE(MapFileError().find("m.qvk"), std::string::npos);
+  EXPECT_EQ(File("m.qvk"), old);
+}
+
+TEST_F(MapFileTest, StartLocationWarningListsPlayablePlayersWithout) {
+  const struct {
+    int32_t players;
+    std::vector<int32_t> missing;
+    const char* expected;
+  } cases[] = {{2, {1}, "P1"}, {2, {0, 1}, "P0, P1"}, {2, {4}, ""}, {8, {}, ""}, {3, {0, 2}, "P0, P2"}};
+  for (const auto& c : cases) {
+    gScenarioBlock.playerCount = c.players;
+    for (StartLocation& at : gPlayerSlots.startLocations) at = {64, 64};
+    for (int32_t p : c.missing) gPlayerSlots.startLocations[p] = {-1, -1};
+    EXPECT_EQ(MissingStartLocations(), c.expected);
+  }
+}
+
+}  // namespace

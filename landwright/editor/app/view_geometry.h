@@ -1,0 +1,37 @@
+// The map view's arithmetic: its back buffer's width, where a scroll may go,
+// and the name labels gathered while the map is drawn.
+#pragma once
+
+#include <cstdint>
+
+// The back buffer is the client width rounded up to a multiple of 4.
+inline int32_t BackBufferWidth(int32_t clientWidth) { return (clientWidth + 3) & ~3; }
+
+// The scroll position on one axis: 0 .. map cells x 32 - buffer extent, and
+// never below 0 where the map is narrower than the buffer.
+int32_t ClampScroll(int32_t position, int32_t mapCells, int32_t bufferExtent);
+
+// The scroll after a scroll-bar request on one axis.
+enum class ScrollRequest { LineBack, LineForward, PageBack, PageForward, Thumb, Other };
+int32_t ScrollTarget(ScrollRequest request, int32_t current, int32_t thumb, int32_t page);
+
+struct MapLabel {
+  const char* text;  // valid until the paint ends
+  int32_t x, y;      // client pixels, x the centre
+};
+
+// Up to 100 labels a picture; later ones are dropped.
+class MapLabelList {
+ public:
+  static constexpr int32_t kCapacity = 100;
+  void Clear() { count_ = 0; }
+  void Add(const char* text, int32_t x, int32_t y) {
+    if (count_ < kCapacity) labels_[count_++] = {text, x, y};
+  }
+  int32_t Count() const { return count_; }
+  const MapLabel& operator[](int32_t i) const { return labels_[i]; }
+
+ private:
+  MapLabel labels_[kCapacity]{};
+  int32_t count_ = 0;
+};
