@@ -24,10 +24,11 @@ struct InputSelectionCalls {
   CountedCall<void(int32_t x, int32_t y)> panelRelease;
   CountedCall<bool(int32_t x, int32_t y)> panelRightPress;
   CountedCall<void(int32_t x, int32_t y)> panelRightRelease;
-  // Index of the panel button with the id (hidden ones too) or hotkey letter; -1 none.
-  CountedCall<int32_t(uint32_t id)> panelFindById;
-  CountedCall<int32_t(uint8_t letter)> panelFindByHotkey;
-  CountedCall<void(int32_t index)> panelButtonExecute;
+  // The panel's keys: Esc runs button 198 (hidden or not) unless it is
+  // disabled, a letter the enabled button with that hotkey unless its state
+  // refuses keys. True when a button ran (its sound played).
+  CountedCall<bool()> panelKeyEscape;
+  CountedCall<bool(uint8_t letter)> panelKeyLetter;
   CountedCall<void()> panelListReset;
   // Selection.
   CountedCall<void()> selectionClear;

@@ -150,30 +150,6 @@ bool ButtonAt(int32_t index, PanelButtonView& out) {
   return true;
 }
 
-// The list index of the first button with the id, hidden ones too; -1 none.
-int32_t IndexOfId(uint32_t id) {
-  const int32_t n = std::min(gPanelButtonCount, PANEL_BUTTON_CAPACITY);
-  for (int32_t i = 0; i < n; ++i)
-    if (gPanelButtons[i].id == id) return i;
-  return -1;
-}
-
-// The list index of the enabled button with the hotkey letter (a-z taken as
-// A-Z); its argument becomes the hover object of the key's click. -1 none.
-int32_t IndexOfHotkey(uint8_t letter) {
-  PanelButtonView b;
-  if (!PanelFindByHotkey(letter, &b)) return -1;
-  const int32_t n = std::min(gPanelButtonCount, PANEL_BUTTON_CAPACITY);
-  for (int32_t i = 0; i < n; ++i)
-    if (gPanelButtons[i].id == b.id && gPanelButtons[i].argument == b.argument) return i;
-  return -1;
-}
-
-void ExecuteIndex(int32_t index) {
-  PanelButtonView b;
-  if (ButtonAt(index, b)) PanelButtonExecute(b);
-}
-
 // ---- The pointer and the current event.
 
 int32_t PointerX() { return gInputState.mouseX.load(std::memory_order_relaxed); }
@@ -327,9 +303,8 @@ void InterfaceWiringInstall() {
   is.panelRelease = [](int32_t, int32_t) { PanelRelease(); };
   is.panelRightPress = [](int32_t, int32_t) { return PanelRightPress(); };
   is.panelRightRelease = [](int32_t, int32_t) { PanelRightRelease(); };
-  is.panelFindById = IndexOfId;
-  is.panelFindByHotkey = IndexOfHotkey;
-  is.panelButtonExecute = ExecuteIndex;
+  is.panelKeyEscape = PanelKeyEscape;
+  is.panelKeyLetter = PanelKeyLetter;
   is.panelListReset = PanelListReset;
   is.selectionClear = SelectionClear;
   is.unitUnderPoint = [](int32_t, int32_t) { return UnitAtEventPoint(); };
@@ -349,9 +324,6 @@ void InterfaceWiringInstall() {
   is.dragBoxClear = [] { gDragBox = {}; };
   InputPanelCalls& ip = gInputPanelCalls;
   ip.buildPanelButtons = BuildPanelButtons;
-  ip.buttonFlags = [](int32_t index) {
-    return index >= 0 && index < PANEL_BUTTON_CAPACITY ? gPanelButtons[index].flags : 0u;
-  };
   ip.panelModeReset = PanelModeReset;
   InputLayoutCalls& il = gInputLayoutCalls;
   il.minimapDragFollow = MinimapDragFollow;
