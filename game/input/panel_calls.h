@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
-#include "game/input/counted_call.h"
+#include "game/interface/narrow_table.h"
 
 struct InputPanelCalls {
-  CountedCall<void()> buildPanelButtons;
+  NarrowEntry<void()> buildPanelButtons;
   // Cancels the targeting mode. Also run under the input library's producer
   // lock (the input reset), so it must never wait.
-  CountedCall<void()> panelModeReset;
+  NarrowEntry<void()> panelModeReset;
 };
 extern InputPanelCalls gInputPanelCalls;
 
