@@ -26,8 +26,6 @@
 #include "game/ui/interface_sprites.h"
 #include "game/ui/layout/interface_layout.h"
 #include "game/ui/layout/issuer_calls.h"
-#include "game/ui/layout/panel_calls.h"
-#include "game/ui/layout/selection_calls.h"
 #include "game/ui/layout/minimap_draw.h"
 #include "game/ui/layout/minimap_mouse.h"
 #include "game/ui/panel/panel_buttons.h"
@@ -214,8 +212,6 @@ void InterfaceWiringInstall() {
 
   // The minimap's targeted clicks: the waiting mode, the order and the
   // panel's mode reset after it.
-  gLayoutSelectionCalls.targetingMode = [] { return gTargetingMode.load(); };
-  gLayoutPanelCalls.panelModeReset = PanelModeReset;
   gLayoutIssuerCalls.orderAtPoint = [](uint32_t kind, int32_t x, int32_t y) { IssueOrderAtPoint(kind, x, y); };
   gLayoutIssuerCalls.castAtPoint = [](uint32_t ability, int32_t x, int32_t y) { IssueAbilityAtPoint(ability, x, y); };
 
