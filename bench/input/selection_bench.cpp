@@ -98,7 +98,7 @@ void BM_MapMouseInput(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.counters["vs_ref"] = ref / ours;
-  state.counters["cursor"] = gCursorOrder;
+  state.counters["cursor"] = gCursorOrder.load();
 }
 BENCHMARK(BM_MapMouseInput)->Unit(benchmark::kMicrosecond);
 

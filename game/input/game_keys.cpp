@@ -22,21 +22,10 @@ constexpr uint8_t kScanEsc = 0x01, kScanTab = 0x0F, kScanGrave = 0x29, kScanSpac
 constexpr uint8_t kScanF1 = 0x3B, kScanF2 = 0x3C, kScanF3 = 0x3D, kScanF5 = 0x3F, kScanF9 = 0x43;
 constexpr uint8_t kScanF10 = 0x44, kScanF11 = 0x57;
 constexpr uint8_t kScanTableEnd = 0x5B;
-constexpr uint32_t kEscButton = 198;
 constexpr uint32_t kSlowestSpeed = 15;
 constexpr uint32_t kDisplayFlagPanelSide = 1;
 
 bool Multiplayer() { return gMultiplayer.load(std::memory_order_acquire) != 0; }
-
-// Presses panel button `index` when it has none of `refusedFlags`; false
-// when there is no such button.
-bool PressButton(int32_t index, uint32_t refusedFlags) {
-  if (index < 0) return false;
-  if ((gInputPanelCalls.buttonFlags(index) & refusedFlags) != 0) return false;
-  gInputSelectionCalls.panelButtonExecute(index);
-  gInputOutsideCalls.playButtonSound();
-  return true;
-}
 
 void Escape() {
   if (gInputSelectionCalls.targetingMode() != 0) {
@@ -44,7 +33,7 @@ void Escape() {
     gInputOutsideCalls.playButtonSound();
     return;
   }
-  if (!PressButton(gInputSelectionCalls.panelFindById(kEscButton), PANEL_BUTTON_DISABLED) && !Multiplayer())
+  if (!gInputSelectionCalls.panelKeyEscape() && !Multiplayer())
     gInputOutsideCalls.skipRequest();
 }
 
@@ -93,7 +82,7 @@ void KeyTable(uint8_t scan) {
   } else if (scan >= kScanF5 && scan <= kScanF9) {
     BookmarkKey(scan - kScanF1);
   } else if (const uint8_t letter = UsLayoutChar(scan); letter != 0) {
-    PressButton(gInputSelectionCalls.panelFindByHotkey(letter), PANEL_BUTTON_NO_HOTKEY);
+    gInputSelectionCalls.panelKeyLetter(letter);
   }
 }
 

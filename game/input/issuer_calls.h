@@ -6,15 +6,15 @@
 
 #include <cstdint>
 
-#include "game/input/counted_call.h"
+#include "game/interface/narrow_table.h"
 
 struct InputIssuerCalls {
   // False when the issuer refused the order (the targeting mode then stays).
-  CountedCall<bool(uint32_t kind, int32_t x, int32_t y)> orderAtPoint;
-  CountedCall<void(uint32_t slot, int32_t x, int32_t y)> useItemOnTarget;
-  CountedCall<void(uint32_t ability, int32_t x, int32_t y)> abilityCast;
+  NarrowEntry<bool(uint32_t kind, int32_t x, int32_t y)> orderAtPoint;
+  NarrowEntry<void(uint32_t slot, int32_t x, int32_t y)> useItemOnTarget;
+  NarrowEntry<void(uint32_t ability, int32_t x, int32_t y)> abilityCast;
   // The selected own units take the name (at most 15 bytes and a NUL).
-  CountedCall<void(const char* name)> renameSelected;
+  NarrowEntry<void(const char* name)> renameSelected;
 };
 extern InputIssuerCalls gInputIssuerCalls;
 

@@ -4,26 +4,26 @@
 
 #include <cstdint>
 
-#include "game/input/counted_call.h"
+#include "game/interface/narrow_table.h"
 
 struct InputLayoutCalls {
-  CountedCall<void()> minimapDragFollow;
-  CountedCall<void()> minimapDragEnd;
+  NarrowEntry<void()> minimapDragFollow;
+  NarrowEntry<void()> minimapDragEnd;
   // True when the minimap or the opaque interface picture took the click.
-  CountedCall<bool(int32_t x, int32_t y)> minimapPress;
-  CountedCall<bool(int32_t x, int32_t y)> minimapRightPress;
-  CountedCall<bool(int32_t x, int32_t y)> overInterfacePanel;
-  CountedCall<void(int32_t x, int32_t y)> viewCentreOn;
-  CountedCall<void(int32_t screenWidth)> interfaceLayout;
+  NarrowEntry<bool(int32_t x, int32_t y)> minimapPress;
+  NarrowEntry<bool(int32_t x, int32_t y)> minimapRightPress;
+  NarrowEntry<bool(int32_t x, int32_t y)> overInterfacePanel;
+  NarrowEntry<void(int32_t x, int32_t y)> viewCentreOn;
+  NarrowEntry<void(int32_t screenWidth)> interfaceLayout;
   // The largest view position on this map.
-  CountedCall<int32_t()> viewMaxX;
-  CountedCall<int32_t()> viewMaxY;
+  NarrowEntry<int32_t()> viewMaxX;
+  NarrowEntry<int32_t()> viewMaxY;
   // The input method: the native-language mode restored (chat opens), its
   // mode remembered and the non-native mode set (chat closes), the text
   // being composed.
-  CountedCall<void()> imeRestore;
-  CountedCall<void()> imeRemember;
-  CountedCall<const char*()> imeComposition;
+  NarrowEntry<void()> imeRestore;
+  NarrowEntry<void()> imeRemember;
+  NarrowEntry<const char*()> imeComposition;
 };
 extern InputLayoutCalls gInputLayoutCalls;
 

@@ -6,28 +6,28 @@
 
 #include <cstdint>
 
-#include "game/input/counted_call.h"
+#include "game/interface/narrow_table.h"
 
 struct InputOutsideCalls {
   // The in-game page step: true when an open page took this frame's input.
-  CountedCall<bool()> inGamePageStep;
+  NarrowEntry<bool()> inGamePageStep;
   // The pages of F2, F3 and F4 (by the key's scan code) and the in-game menu.
-  CountedCall<void(uint8_t scan)> openPage;
-  CountedCall<void()> openInGameMenu;
-  CountedCall<bool()> replayPlaying;
+  NarrowEntry<void(uint8_t scan)> openPage;
+  NarrowEntry<void()> openInGameMenu;
+  NarrowEntry<bool()> replayPlaying;
   // Asks the trigger texts and dialog voices to end the current one.
-  CountedCall<void()> skipRequest;
-  CountedCall<void()> playButtonSound;
-  CountedCall<void(uint32_t unit)> playUnitSelectSound;
+  NarrowEntry<void()> skipRequest;
+  NarrowEntry<void()> playButtonSound;
+  NarrowEntry<void(uint32_t unit)> playUnitSelectSound;
   // The players' room records: a slot's name (CP949, NUL-terminated) and
   // connection id (0 none).
-  CountedCall<const char*(int32_t slot)> playerName;
-  CountedCall<uint32_t(int32_t slot)> playerConnectionId;
+  NarrowEntry<const char*(int32_t slot)> playerName;
+  NarrowEntry<uint32_t(int32_t slot)> playerConnectionId;
   // The in-game sends: to one connection, to every other player, and a line
   // to the lobby server.
-  CountedCall<void(uint32_t connection, const uint8_t* data, uint32_t size)> netSendTo;
-  CountedCall<void(const uint8_t* data, uint32_t size)> netBroadcast;
-  CountedCall<void(const char* line)> lobbyChatSend;
+  NarrowEntry<void(uint32_t connection, const uint8_t* data, uint32_t size)> netSendTo;
+  NarrowEntry<void(const uint8_t* data, uint32_t size)> netBroadcast;
+  NarrowEntry<void(const char* line)> lobbyChatSend;
 };
 extern InputOutsideCalls gInputOutsideCalls;
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "game/input/counted_call.h"
+#include "game/interface/narrow_table.h"
 
 struct InputSelectionCalls {
   // The five live words a click context copies, in its order (targeting mode,
@@ -15,35 +15,36 @@ struct InputSelectionCalls {
   // an unset word reads as 0.
   const std::atomic<uint32_t>* clickWords[5] = {};
 
-  CountedCall<uint32_t()> targetingMode;
-  CountedCall<uint32_t()> primaryUnit;
-  CountedCall<uint32_t()> itemSlotTarget;  // the item slot a use-item mode remembered
-  CountedCall<void()> mapMouseInput;
+  NarrowEntry<uint32_t()> targetingMode;
+  NarrowEntry<uint32_t()> primaryUnit;
+  NarrowEntry<uint32_t()> itemSlotTarget;  // the item slot a use-item mode remembered
+  NarrowEntry<void()> mapMouseInput;
   // The panel's click table at a window point; true when it took the event.
-  CountedCall<bool(int32_t x, int32_t y)> panelPress;
-  CountedCall<void(int32_t x, int32_t y)> panelRelease;
-  CountedCall<bool(int32_t x, int32_t y)> panelRightPress;
-  CountedCall<void(int32_t x, int32_t y)> panelRightRelease;
-  // Index of the panel button with the id (hidden ones too) or hotkey letter; -1 none.
-  CountedCall<int32_t(uint32_t id)> panelFindById;
-  CountedCall<int32_t(uint8_t letter)> panelFindByHotkey;
-  CountedCall<void(int32_t index)> panelButtonExecute;
-  CountedCall<void()> panelListReset;
+  NarrowEntry<bool(int32_t x, int32_t y)> panelPress;
+  NarrowEntry<void(int32_t x, int32_t y)> panelRelease;
+  NarrowEntry<bool(int32_t x, int32_t y)> panelRightPress;
+  NarrowEntry<void(int32_t x, int32_t y)> panelRightRelease;
+  // The panel's keys: Esc runs button 198 (hidden or not) unless it is
+  // disabled, a letter the enabled button with that hotkey unless its state
+  // refuses keys. True when a button ran (its sound played).
+  NarrowEntry<bool()> panelKeyEscape;
+  NarrowEntry<bool(uint8_t letter)> panelKeyLetter;
+  NarrowEntry<void()> panelListReset;
   // Selection.
-  CountedCall<void()> selectionClear;
-  CountedCall<void(uint32_t unit)> selectionAdd;
-  CountedCall<void(uint32_t unit)> setPrimaryUnit;
-  CountedCall<int32_t(uint32_t unit)> primaryScore;
+  NarrowEntry<void()> selectionClear;
+  NarrowEntry<void(uint32_t unit)> selectionAdd;
+  NarrowEntry<void(uint32_t unit)> setPrimaryUnit;
+  NarrowEntry<int32_t(uint32_t unit)> primaryScore;
   // The primary unit, the targeting mode, the cursor order and the panel page to none.
-  CountedCall<void()> pickStateClear;
-  CountedCall<uint32_t(int32_t x, int32_t y)> unitUnderPoint;
-  CountedCall<void()> selectSameTypeOnScreen;
-  CountedCall<void()> boxSelect;
+  NarrowEntry<void()> pickStateClear;
+  NarrowEntry<uint32_t(int32_t x, int32_t y)> unitUnderPoint;
+  NarrowEntry<void()> selectSameTypeOnScreen;
+  NarrowEntry<void()> boxSelect;
   // The drag box: its corners as (view x, view y, window x, window y).
-  CountedCall<bool()> dragBoxActive;
-  CountedCall<void(int32_t viewX, int32_t viewY, int32_t x, int32_t y)> dragBoxStart;
-  CountedCall<void(int32_t viewX, int32_t viewY, int32_t x, int32_t y)> dragBoxEnd;
-  CountedCall<void()> dragBoxClear;
+  NarrowEntry<bool()> dragBoxActive;
+  NarrowEntry<void(int32_t viewX, int32_t viewY, int32_t x, int32_t y)> dragBoxStart;
+  NarrowEntry<void(int32_t viewX, int32_t viewY, int32_t x, int32_t y)> dragBoxEnd;
+  NarrowEntry<void()> dragBoxClear;
 };
 extern InputSelectionCalls gInputSelectionCalls;
 // Reads of the click words (window thread), counted apart.

@@ -26,8 +26,6 @@
 #include "game/ui/interface_sprites.h"
 #include "game/ui/layout/interface_layout.h"
 #include "game/ui/layout/issuer_calls.h"
-#include "game/ui/layout/panel_calls.h"
-#include "game/ui/layout/selection_calls.h"
 #include "game/ui/layout/minimap_draw.h"
 #include "game/ui/layout/minimap_mouse.h"
 #include "game/ui/panel/panel_buttons.h"
@@ -150,30 +148,6 @@ bool ButtonAt(int32_t index, PanelButtonView& out) {
   return true;
 }
 
-// The list index of the first button with the id, hidden ones too; -1 none.
-int32_t IndexOfId(uint32_t id) {
-  const int32_t n = std::min(gPanelButtonCount, PANEL_BUTTON_CAPACITY);
-  for (int32_t i = 0; i < n; ++i)
-    if (gPanelButtons[i].id == id) return i;
-  return -1;
-}
-
-// The list index of the enabled button with the hotkey letter (a-z taken as
-// A-Z); its argument becomes the hover object of the key's click. -1 none.
-int32_t IndexOfHotkey(uint8_t letter) {
-  PanelButtonView b;
-  if (!PanelFindByHotkey(letter, &b)) return -1;
-  const int32_t n = std::min(gPanelButtonCount, PANEL_BUTTON_CAPACITY);
-  for (int32_t i = 0; i < n; ++i)
-    if (gPanelButtons[i].id == b.id && gPanelButtons[i].argument == b.argument) return i;
-  return -1;
-}
-
-void ExecuteIndex(int32_t index) {
-  PanelButtonView b;
-  if (ButtonAt(index, b)) PanelButtonExecute(b);
-}
-
 // ---- The pointer and the current event.
 
 int32_t PointerX() { return gInputState.mouseX.load(std::memory_order_relaxed); }
@@ -238,8 +212,6 @@ void InterfaceWiringInstall() {
 
   // The minimap's targeted clicks: the waiting mode, the order and the
   // panel's mode reset after it.
-  gLayoutSelectionCalls.targetingMode = [] { return gTargetingMode.load(); };
-  gLayoutPanelCalls.panelModeReset = PanelModeReset;
   gLayoutIssuerCalls.orderAtPoint = [](uint32_t kind, int32_t x, int32_t y) { IssueOrderAtPoint(kind, x, y); };
   gLayoutIssuerCalls.castAtPoint = [](uint32_t ability, int32_t x, int32_t y) { IssueAbilityAtPoint(ability, x, y); };
 
@@ -327,9 +299,8 @@ void InterfaceWiringInstall() {
   is.panelRelease = [](int32_t, int32_t) { PanelRelease(); };
   is.panelRightPress = [](int32_t, int32_t) { return PanelRightPress(); };
   is.panelRightRelease = [](int32_t, int32_t) { PanelRightRelease(); };
-  is.panelFindById = IndexOfId;
-  is.panelFindByHotkey = IndexOfHotkey;
-  is.panelButtonExecute = ExecuteIndex;
+  is.panelKeyEscape = PanelKeyEscape;
+  is.panelKeyLetter = PanelKeyLetter;
   is.panelListReset = PanelListReset;
   is.selectionClear = SelectionClear;
   is.unitUnderPoint = [](int32_t, int32_t) { return UnitAtEventPoint(); };
@@ -349,9 +320,6 @@ void InterfaceWiringInstall() {
   is.dragBoxClear = [] { gDragBox = {}; };
   InputPanelCalls& ip = gInputPanelCalls;
   ip.buildPanelButtons = BuildPanelButtons;
-  ip.buttonFlags = [](int32_t index) {
-    return index >= 0 && index < PANEL_BUTTON_CAPACITY ? gPanelButtons[index].flags : 0u;
-  };
   ip.panelModeReset = PanelModeReset;
   InputLayoutCalls& il = gInputLayoutCalls;
   il.minimapDragFollow = MinimapDragFollow;

@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+#include "game/interface/narrow_table.h"
+
 struct SelectionInputCalls {
-  void (*pointer)(int32_t* x, int32_t* y) = nullptr;
-  void (*eventPoint)(int32_t* x, int32_t* y) = nullptr;
-  bool (*shiftDown)() = nullptr;
-  bool (*ctrlDown)() = nullptr;
-  bool (*inputLocked)() = nullptr;
+  NarrowEntry<void(int32_t* x, int32_t* y)> pointer;
+  NarrowEntry<void(int32_t* x, int32_t* y)> eventPoint;
+  NarrowEntry<bool()> shiftDown;
+  NarrowEntry<bool()> ctrlDown;
+  NarrowEntry<bool()> inputLocked;
   // The current click's hover object, as a handler reads it.
-  void (*setClickObject)(uint32_t object) = nullptr;
-  uint32_t calls = 0;
+  NarrowEntry<void(uint32_t object)> setClickObject;
 };
 extern SelectionInputCalls gSelectionInputCalls;
 void SelectionInputCallsReset();

@@ -5,21 +5,22 @@
 
 #include <cstdint>
 
+#include "game/interface/narrow_table.h"
+
 struct SelectionIssuerCalls {
-  void (*order)(uint32_t kind) = nullptr;             // an order kind given at once
-  void (*train)(uint32_t type) = nullptr;
-  void (*trainAvatar)(uint32_t avatar) = nullptr;
-  void (*cast)(uint32_t ability) = nullptr;          // an ability without a target
-  void (*research)(uint32_t upgrade) = nullptr;
-  void (*unload)(uint32_t passenger) = nullptr;
-  void (*holdToggle)(uint32_t unit) = nullptr;
+  NarrowEntry<void(uint32_t kind)> order;             // an order kind given at once
+  NarrowEntry<void(uint32_t type)> train;
+  NarrowEntry<void(uint32_t avatar)> trainAvatar;
+  NarrowEntry<void(uint32_t ability)> cast;          // an ability without a target
+  NarrowEntry<void(uint32_t upgrade)> research;
+  NarrowEntry<void(uint32_t passenger)> unload;
+  NarrowEntry<void(uint32_t unit)> holdToggle;
   // Takes one entry out of a queue: command (1, 5, 12 or 26), the entry's
   // value and its slot in the queue.
-  void (*dequeue)(uint32_t command, uint32_t value, uint32_t slot) = nullptr;
-  void (*itemSlot)(uint32_t unit, uint32_t slot) = nullptr;
-  void (*useItemKind)(uint32_t kind) = nullptr;
-  void (*makeItem)(uint32_t item) = nullptr;
-  uint32_t calls = 0;
+  NarrowEntry<void(uint32_t command, uint32_t value, uint32_t slot)> dequeue;
+  NarrowEntry<void(uint32_t unit, uint32_t slot)> itemSlot;
+  NarrowEntry<void(uint32_t kind)> useItemKind;
+  NarrowEntry<void(uint32_t item)> makeItem;
 };
 extern SelectionIssuerCalls gSelectionIssuerCalls;
 // Every entry unset (tests, and before the shell fills it).

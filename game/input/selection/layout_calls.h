@@ -3,14 +3,15 @@
 
 #include <cstdint>
 
+#include "game/interface/narrow_table.h"
+
 struct SelectionLayoutCalls {
   // The top of the interface panel: the map area's height (unset: 600 - 120).
-  int32_t (*panelTop)() = nullptr;
-  bool (*overInterfacePanel)(int32_t x, int32_t y) = nullptr;
-  bool (*inMinimap)(int32_t x, int32_t y) = nullptr;
-  void (*minimapOrigin)(int32_t* x, int32_t* y) = nullptr;
-  void (*viewCentreOn)(int32_t x, int32_t y) = nullptr;
-  uint32_t calls = 0;
+  NarrowEntry<int32_t()> panelTop;
+  NarrowEntry<bool(int32_t x, int32_t y)> overInterfacePanel;
+  NarrowEntry<bool(int32_t x, int32_t y)> inMinimap;
+  NarrowEntry<void(int32_t* x, int32_t* y)> minimapOrigin;
+  NarrowEntry<void(int32_t x, int32_t y)> viewCentreOn;
 };
 extern SelectionLayoutCalls gSelectionLayoutCalls;
 void SelectionLayoutCallsReset();

@@ -3,7 +3,6 @@
 #include "game/input/selection/cursor_states.h"
 #include "game/input/selection/input_calls.h"
 #include "game/input/selection/layout_calls.h"
-#include "game/input/selection/narrow_call.h"
 #include "game/input/selection/panel_calls.h"
 #include "game/input/selection/panel_clicks.h"
 #include "game/input/selection/selection.h"
@@ -25,10 +24,10 @@ namespace {
 
 constexpr int32_t kImageGather = 16, kImageResource = 36;
 
-void Pointer(int32_t& x, int32_t& y) { NarrowDo(gSelectionInputCalls, gSelectionInputCalls.pointer, &x, &y); }
+void Pointer(int32_t& x, int32_t& y) { gSelectionInputCalls.pointer(&x, &y); }
 bool Building(uint32_t unit) { return static_cast<int32_t>(UnitAt(unit).type) >= FIRST_BUILDING_TYPE; }
-void TooltipNow(uint32_t kind) { NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.tooltipNow, kind); }
-uint32_t Capabilities() { return NarrowCall(gSelectionPanelCalls, gSelectionPanelCalls.capabilities, 0u); }
+void TooltipNow(uint32_t kind) { gSelectionPanelCalls.tooltipNow(kind); }
+uint32_t Capabilities() { return gSelectionPanelCalls.capabilities(); }
 
 // The cursor order and the cursor it shows.
 void Show(uint32_t state, uint32_t now) {
@@ -43,7 +42,7 @@ uint32_t OwnHoverState(uint32_t primary, uint32_t hovered) {
   if ((Capabilities() & CAN_REPAIR) && (gUnitTypes[h.type].targetFlags & 1) && h.hp < h.maxHp) return 3;
   if (!Building(hovered) && (h.abilities & ABILITY_TRANSPORT)) {
     const int32_t capacity = UnitCargoCapacity(hovered);
-    const int32_t smallest = NarrowCall(gSelectionPanelCalls, gSelectionPanelCalls.smallestBoarding, 0);
+    const int32_t smallest = gSelectionPanelCalls.smallestBoarding();
     if (h.carry < capacity && smallest > 0 && capacity - h.carry >= smallest) return 10;
   }
   (void)primary;
@@ -82,7 +81,7 @@ void HoverCursor(uint32_t primary, uint32_t now) {
   const bool unitPrimary = !Building(primary);
   switch (gHoverKind) {
     case HOVER_MAP:
-      NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.tooltipClear);
+      gSelectionPanelCalls.tooltipClear();
       if (unitPrimary) Show(4, now);
       else Arrow(now);
       return;
@@ -151,12 +150,12 @@ void HoverUpdate() {
   }
   int32_t px = 0, py = 0;
   Pointer(px, py);
-  if (NarrowCall(gSelectionLayoutCalls, gSelectionLayoutCalls.inMinimap, false, px, py)) {
+  if (gSelectionLayoutCalls.inMinimap(px, py)) {
     gHoverKind = HOVER_MINIMAP;
-    NarrowDo(gSelectionLayoutCalls, gSelectionLayoutCalls.minimapOrigin, &gTooltipX, &gTooltipY);
+    gSelectionLayoutCalls.minimapOrigin(&gTooltipX, &gTooltipY);
     return;
   }
-  if (NarrowCall(gSelectionLayoutCalls, gSelectionLayoutCalls.overInterfacePanel, false, px, py)) {
+  if (gSelectionLayoutCalls.overInterfacePanel(px, py)) {
     gHoverKind = HOVER_PANEL;
     return;
   }
@@ -183,7 +182,7 @@ void HoverUpdate() {
 void MapMouseInput() {
   const uint32_t now = TimerNow();
   HoverUpdate();
-  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.tooltipOffer, gHoverKind, gTooltipX, gTooltipY);
+  gSelectionPanelCalls.tooltipOffer(gHoverKind, gTooltipX, gTooltipY);
   switch (gHoverKind) {
     case 2: case 5: case 13: case 14: case 15: case 18: case 19: case 20:
       TooltipNow(gHoverKind);

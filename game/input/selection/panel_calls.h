@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/interface/narrow_table.h"
+
 // One button of the panel's list as the click handling reads it.
 struct PanelButtonView {
   uint32_t id = 0;  // 0-735
@@ -21,25 +23,24 @@ inline constexpr uint32_t CAN_ATTACK = 0x20;
 inline constexpr uint32_t CAN_GATHER = 0x80;
 
 struct SelectionPanelCalls {
-  int32_t (*buttonCount)() = nullptr;
-  bool (*button)(int32_t index, PanelButtonView& out) = nullptr;
+  NarrowEntry<int32_t()> buttonCount;
+  NarrowEntry<bool(int32_t index, PanelButtonView& out)> button;
   // The button under a left press: id and argument (-1 none).
-  int32_t (*pressedId)() = nullptr;
-  void (*setPressed)(int32_t id, uint32_t argument) = nullptr;
+  NarrowEntry<int32_t()> pressedId;
+  NarrowEntry<void(int32_t id, uint32_t argument)> setPressed;
   // Cancels the targeting mode (mode, cursor order and panel page to 0).
-  void (*modeReset)() = nullptr;
-  void (*setPage)(uint32_t page) = nullptr;
-  void (*buildButtons)() = nullptr;
+  NarrowEntry<void()> modeReset;
+  NarrowEntry<void(uint32_t page)> setPage;
+  NarrowEntry<void()> buildButtons;
   // Empties the list and its two slot counters.
-  void (*listClear)() = nullptr;
+  NarrowEntry<void()> listClear;
   // Tooltips: offered with the normal delay, shown at once, or cleared.
-  void (*tooltipOffer)(uint32_t kind, int32_t x, int32_t y) = nullptr;
-  void (*tooltipNow)(uint32_t kind) = nullptr;
-  void (*tooltipClear)() = nullptr;
+  NarrowEntry<void(uint32_t kind, int32_t x, int32_t y)> tooltipOffer;
+  NarrowEntry<void(uint32_t kind)> tooltipNow;
+  NarrowEntry<void()> tooltipClear;
   // The selection's capability bits; the smallest boarding size (0 none can board).
-  uint32_t (*capabilities)() = nullptr;
-  int32_t (*smallestBoarding)() = nullptr;
-  uint32_t calls = 0;
+  NarrowEntry<uint32_t()> capabilities;
+  NarrowEntry<int32_t()> smallestBoarding;
 };
 extern SelectionPanelCalls gSelectionPanelCalls;
 void SelectionPanelCallsReset();

@@ -5,7 +5,6 @@
 #include "game/input/selection/input_calls.h"
 #include "game/input/selection/issuer_calls.h"
 #include "game/input/selection/layout_calls.h"
-#include "game/input/selection/narrow_call.h"
 #include "game/input/selection/selection.h"
 #include "game/input/selection/unbuilt_calls.h"
 #include "game/input/selection/unit_walk.h"
@@ -26,8 +25,8 @@ namespace {
 
 constexpr int32_t kPlayerObserver = 2;
 
-int32_t ButtonCount() { return NarrowCall(gSelectionPanelCalls, gSelectionPanelCalls.buttonCount, 0); }
-bool ButtonAt(int32_t i, PanelButtonView& b) { return NarrowCall(gSelectionPanelCalls, gSelectionPanelCalls.button, false, i, b); }
+int32_t ButtonCount() { return gSelectionPanelCalls.buttonCount(); }
+bool ButtonAt(int32_t i, PanelButtonView& b) { return gSelectionPanelCalls.button(i, b); }
 
 template <typename P>
 bool FindButton(P pred, PanelButtonView* out) {
@@ -44,17 +43,17 @@ bool FindButton(P pred, PanelButtonView* out) {
 // The button under the current event's point.
 bool ButtonAtEvent(PanelButtonView& b) {
   int32_t x = 0, y = 0;
-  NarrowDo(gSelectionInputCalls, gSelectionInputCalls.eventPoint, &x, &y);
+  gSelectionInputCalls.eventPoint(&x, &y);
   return PanelHitTest(x, y, &b);
 }
-void ModeReset() { NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.modeReset); }
-void ButtonSound() { NarrowDo(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.buttonSound); }
+void ModeReset() { gSelectionPanelCalls.modeReset(); }
+void ButtonSound() { gSelectionUnbuiltCalls.buttonSound(); }
 bool Disabled(const PanelButtonView& b) { return (b.flags & BUTTON_DISABLED) != 0; }
 bool AllowedAndEnabled(const PanelButtonView& b) { return PanelAllowed() && !Disabled(b); }
 void CentreOn(uint32_t unit) {
   if (!UnitOffsetValid(unit)) return;
   const int32_t x = UnitAt(unit).x, y = UnitAt(unit).y;
-  NarrowDo(gSelectionLayoutCalls, gSelectionLayoutCalls.viewCentreOn, x, y);
+  gSelectionLayoutCalls.viewCentreOn(x, y);
 }
 
 using Handler = void (*)(const PanelButtonView&);
@@ -63,8 +62,8 @@ void Nothing(const PanelButtonView&) {}
 
 void Train(const PanelButtonView& b) {
   if (!AllowedAndEnabled(b)) return;
-  if (b.argument == 0) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.train, b.id);
-  else NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.trainAvatar, b.argument & 0xFFFFu);
+  if (b.argument == 0) gSelectionIssuerCalls.train(b.id);
+  else gSelectionIssuerCalls.trainAvatar(b.argument & 0xFFFFu);
 }
 
 void Build(const PanelButtonView& b) {
@@ -84,13 +83,13 @@ void Order(const PanelButtonView& b) {
   switch (gOrderButtonKinds[k]) {
     case 0:
     case 1:
-      NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.order, k);
+      gSelectionIssuerCalls.order(k);
       ModeReset();
       break;
     case 2: gTargetingMode = k; break;
     case 4:
     case 5:
-    case 6: NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.setPage, static_cast<uint32_t>(gOrderButtonKinds[k] - 3)); break;
+    case 6: gSelectionPanelCalls.setPage(static_cast<uint32_t>(gOrderButtonKinds[k] - 3)); break;
     default: break;
   }
 }
@@ -103,26 +102,26 @@ void Ability(const PanelButtonView& b) {
     return;
   }
   gHoverObject = b.argument;
-  NarrowDo(gSelectionInputCalls, gSelectionInputCalls.setClickObject, b.argument);
-  NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.cast, k);
+  gSelectionInputCalls.setClickObject(b.argument);
+  gSelectionIssuerCalls.cast(k);
   ModeReset();
 }
 
 void Research(const PanelButtonView& b) {
-  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.research, b.id - 244);
+  if (PanelAllowed()) gSelectionIssuerCalls.research(b.id - 244);
 }
 void Unload(const PanelButtonView& b) {
-  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.unload, b.argument);
+  if (PanelAllowed()) gSelectionIssuerCalls.unload(b.argument);
 }
-void OpenPage(const PanelButtonView& b) { NarrowDo(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.openPage, b.id); }
-void ReplayPlay(const PanelButtonView&) { NarrowDo(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.replayPause, false); }
-void ReplayPause(const PanelButtonView&) { NarrowDo(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.replayPause, true); }
-void ReplaySlower(const PanelButtonView&) { NarrowDo(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.replaySpeedStep, -1); }
-void ReplayFaster(const PanelButtonView&) { NarrowDo(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.replaySpeedStep, 1); }
-void ReplaySound(const PanelButtonView&) { NarrowDo(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.replaySoundToggle); }
-void ReplayFollow(const PanelButtonView&) { NarrowDo(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.replayFollowToggle); }
+void OpenPage(const PanelButtonView& b) { gSelectionUnbuiltCalls.openPage(b.id); }
+void ReplayPlay(const PanelButtonView&) { gSelectionUnbuiltCalls.replayPause(false); }
+void ReplayPause(const PanelButtonView&) { gSelectionUnbuiltCalls.replayPause(true); }
+void ReplaySlower(const PanelButtonView&) { gSelectionUnbuiltCalls.replaySpeedStep(-1); }
+void ReplayFaster(const PanelButtonView&) { gSelectionUnbuiltCalls.replaySpeedStep(1); }
+void ReplaySound(const PanelButtonView&) { gSelectionUnbuiltCalls.replaySoundToggle(); }
+void ReplayFollow(const PanelButtonView&) { gSelectionUnbuiltCalls.replayFollowToggle(); }
 void Hold(const PanelButtonView& b) {
-  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.holdToggle, b.argument);
+  if (PanelAllowed()) gSelectionIssuerCalls.holdToggle(b.argument);
 }
 void Checked(const PanelButtonView&) { (void)PanelAllowed(); }
 void Centre(const PanelButtonView& b) { CentreOn(b.argument); }
@@ -132,18 +131,18 @@ bool HallType(uint32_t type) { return type == 111 || type == 127 || type == 143 
 void QueuedUnit(const PanelButtonView& b) {
   if (!PanelAllowed()) return;
   const bool hall = UnitOffsetValid(gPrimaryUnit) && HallType(UnitAt(gPrimaryUnit).type);
-  NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.dequeue, hall ? 5u : 1u, b.argument, b.flags);
+  gSelectionIssuerCalls.dequeue(hall ? 5u : 1u, b.argument, b.flags);
 }
 void QueuedUpgrade(const PanelButtonView& b) {
-  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.dequeue, 12u, b.argument, b.flags);
+  if (PanelAllowed()) gSelectionIssuerCalls.dequeue(12u, b.argument, b.flags);
 }
 void QueuedItem(const PanelButtonView& b) {
-  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.dequeue, 26u, b.argument, b.flags);
+  if (PanelAllowed()) gSelectionIssuerCalls.dequeue(26u, b.argument, b.flags);
 }
 
 void EquipmentSlot(const PanelButtonView& b) {
   if (!PanelAllowed()) return;
-  NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.itemSlot, b.argument, b.id - 429);
+  gSelectionIssuerCalls.itemSlot(b.argument, b.id - 429);
   ModeReset();
 }
 
@@ -155,7 +154,7 @@ void CarriedItem(const PanelButtonView& b) {
   if (!record || !ItemAllowsType(b.argument, item) || record->magic != 0) return;
   switch (ItemUseKind(record->useMethod)) {
     case ItemUse::AtOnce:
-      NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.itemSlot, b.argument, slot);
+      gSelectionIssuerCalls.itemSlot(b.argument, slot);
       ModeReset();
       break;
     case ItemUse::Targeted:
@@ -168,11 +167,11 @@ void CarriedItem(const PanelButtonView& b) {
 
 void UseItemKind(const PanelButtonView& b) {
   if (!PanelAllowed()) return;
-  NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.useItemKind, b.id - 436);
+  gSelectionIssuerCalls.useItemKind(b.id - 436);
   ModeReset();
 }
 void MakeItem(const PanelButtonView& b) {
-  if (PanelAllowed()) NarrowDo(gSelectionIssuerCalls, gSelectionIssuerCalls.makeItem, b.id - 586);
+  if (PanelAllowed()) gSelectionIssuerCalls.makeItem(b.id - 586);
 }
 
 void SlotTarget(const PanelButtonView& b, uint32_t first) {
@@ -232,14 +231,14 @@ bool PanelFindByHotkey(uint8_t letter, PanelButtonView* out) {
   PanelButtonView b;
   if (!FindButton([&](const PanelButtonView& v) { return v.hotkey == letter && !Disabled(v); }, &b)) return false;
   gHoverObject = b.argument;
-  NarrowDo(gSelectionInputCalls, gSelectionInputCalls.setClickObject, b.argument);
+  gSelectionInputCalls.setClickObject(b.argument);
   if (out) *out = b;
   return true;
 }
 
 bool PanelHover(PanelButtonView* out, uint32_t* hoverKind) {
   int32_t x = 0, y = 0;
-  NarrowDo(gSelectionInputCalls, gSelectionInputCalls.pointer, &x, &y);
+  gSelectionInputCalls.pointer(&x, &y);
   PanelButtonView b;
   if (!PanelHitTest(x, y, &b)) return false;
   if (out) *out = b;
@@ -250,27 +249,27 @@ bool PanelHover(PanelButtonView* out, uint32_t* hoverKind) {
 bool PanelPress() {
   PanelButtonView b;
   if (!ButtonAtEvent(b)) {
-    NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.setPressed, -1, 0u);
+    gSelectionPanelCalls.setPressed(-1, 0u);
     return false;
   }
-  if (NarrowCall(gSelectionInputCalls, gSelectionInputCalls.inputLocked, false) && b.id != 404) return true;
+  if (gSelectionInputCalls.inputLocked() && b.id != 404) return true;
   const bool alwaysPressable = b.id >= 426 && b.id <= 428;
   if (!alwaysPressable && ((b.flags & BUTTON_NOT_PRESSABLE) || b.id == 200)) {
-    NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.setPressed, -1, 0u);
+    gSelectionPanelCalls.setPressed(-1, 0u);
     return false;
   }
-  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.setPressed, static_cast<int32_t>(b.id), b.argument);
+  gSelectionPanelCalls.setPressed(static_cast<int32_t>(b.id), b.argument);
   return true;
 }
 
 bool PanelRelease() {
   PanelButtonView b;
   const bool hit = ButtonAtEvent(b);
-  if (hit && static_cast<int32_t>(b.id) == NarrowCall(gSelectionPanelCalls, gSelectionPanelCalls.pressedId, -1)) {
+  if (hit && static_cast<int32_t>(b.id) == gSelectionPanelCalls.pressedId.Or(-1)) {
     PanelButtonExecute(b);
     ButtonSound();
   }
-  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.setPressed, -1, 0u);
+  gSelectionPanelCalls.setPressed(-1, 0u);
   return hit;
 }
 
@@ -313,21 +312,21 @@ void PanelButtonExecuteRight(const PanelButtonView& button) {
   if (button.id < static_cast<uint32_t>(BUTTON_ID_COUNT)) kRight[button.id](button);
 }
 
-void PanelListReset() { NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.listClear); }
+void PanelListReset() { gSelectionPanelCalls.listClear(); }
 
 bool PanelAllowed() {
-  if (NarrowCall(gSelectionUnbuiltCalls, gSelectionUnbuiltCalls.replayPlaying, false)) return false;
+  if (gSelectionUnbuiltCalls.replayPlaying()) return false;
   const uint32_t local = LocalPlayer();
   return local >= static_cast<uint32_t>(PLAYER_SETUP_SLOTS) || gPlayerSlots.types[local] != kPlayerObserver;
 }
 
 void PortraitSelect(uint32_t unit) {
   if (!UnitOffsetValid(unit)) return;
-  if (NarrowCall(gSelectionInputCalls, gSelectionInputCalls.shiftDown, false)) {
+  if (gSelectionInputCalls.shiftDown()) {
     SelectionRemove(unit);
     return;
   }
-  if (NarrowCall(gSelectionInputCalls, gSelectionInputCalls.ctrlDown, false)) {
+  if (gSelectionInputCalls.ctrlDown()) {
     gPrimaryUnit = unit;
     gSelectedCount = 0;
     const uint32_t type = UnitAt(unit).type;

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "game/input/selection/input_calls.h"
-#include "game/input/selection/narrow_call.h"
 #include "game/input/selection/selection.h"
 #include "game/input/selection/unit_walk.h"
 #include "game/render/unit_overlays.h"
@@ -21,9 +20,9 @@ bool KnownType(const UnitRecord& u) { return u.type < static_cast<uint32_t>(UNIT
 
 PickRect PointRect(int32_t x, int32_t y) { return {x, y, x, y}; }
 
-PickRect ViewPointRect(void (*where)(int32_t*, int32_t*)) {
+PickRect ViewPointRect(NarrowEntry<void(int32_t*, int32_t*)>& where) {
   int32_t x = 0, y = 0;
-  NarrowDo(gSelectionInputCalls, where, &x, &y);
+  where(&x, &y);
   return PointRect(gViewX + x, gViewY + y);
 }
 

@@ -2,7 +2,6 @@
 
 #include "game/input/selection/input_calls.h"
 #include "game/input/selection/layout_calls.h"
-#include "game/input/selection/narrow_call.h"
 #include "game/interface/selection_state.h"
 #include "game/render/building_draw.h"
 #include "game/input/selection/selection.h"
@@ -27,8 +26,8 @@ void PlacementPreviewDraw() {
   if (gTargetingMode == TARGETING_PLACING_ABILITY) gPlaceBuilding = kPlacingAbilityBuilding;
   else if (gTargetingMode != TARGETING_PLACE_BUILDING) return;
   int32_t px = 0, py = 0;
-  NarrowDo(gSelectionInputCalls, gSelectionInputCalls.pointer, &px, &py);
-  if (NarrowCall(gSelectionLayoutCalls, gSelectionLayoutCalls.overInterfacePanel, false, px, py)) return;
+  gSelectionInputCalls.pointer(&px, &py);
+  if (gSelectionLayoutCalls.overInterfacePanel(px, py)) return;
   const int32_t type = FIRST_BUILDING_TYPE + static_cast<int32_t>(gPlaceBuilding);
   if (type >= UNIT_TYPE_COUNT) return;
   const int32_t cx = (px + gViewX) >> 5, cy = (py + gViewY) >> 5;

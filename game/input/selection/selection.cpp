@@ -4,7 +4,6 @@
 
 #include "game/input/selection/input_calls.h"
 #include "game/input/selection/layout_calls.h"
-#include "game/input/selection/narrow_call.h"
 #include "game/input/selection/panel_calls.h"
 #include "game/input/selection/panel_clicks.h"
 #include "game/input/selection/unit_walk.h"
@@ -25,8 +24,8 @@ void Deselect(uint32_t unit) { UnitAt(unit).selection &= ~SELECTION_SELECTED; }
 bool Building(uint32_t unit) { return static_cast<int32_t>(UnitAt(unit).type) >= FIRST_BUILDING_TYPE; }
 bool Own(uint32_t unit) { return UnitAt(unit).owner == LocalPlayer(); }
 bool OwnUnit(uint32_t unit) { return Own(unit) && !Building(unit); }
-bool Shift() { return NarrowCall(gSelectionInputCalls, gSelectionInputCalls.shiftDown, false); }
-bool Ctrl() { return NarrowCall(gSelectionInputCalls, gSelectionInputCalls.ctrlDown, false); }
+bool Shift() { return gSelectionInputCalls.shiftDown(); }
+bool Ctrl() { return gSelectionInputCalls.ctrlDown(); }
 
 // A primary unit that is a building or another player's: Shift and Ctrl
 // selections leave such a selection alone.
@@ -47,7 +46,7 @@ void SelectAlone(uint32_t keep) {
 
 void PlainSelect(const PickRect& r, bool click) {
   if (!AnyPickableInRect(r)) return;
-  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.setPage, 0u);
+  gSelectionPanelCalls.setPage(0u);
   bool ownUnits = false, otherUnits = false, ownBuildings = false;
   WalkLive([&](uint32_t unit) {
     if (UnitBoxOverlaps(unit, r) && UnitPickable(unit)) {
@@ -121,9 +120,9 @@ void SelectionRemove(uint32_t unit) {
   }
   if (unit != gPrimaryUnit) return;
   gPrimaryUnit = 0;
-  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.modeReset);
+  gSelectionPanelCalls.modeReset();
   gPrimaryUnit = WalkLive([](uint32_t u) { return Selected(u); });
-  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.buildButtons);
+  gSelectionPanelCalls.buildButtons();
 }
 
 void SelectionRecount() {
@@ -186,7 +185,7 @@ void CtrlClick(const PickRect& r) {
     PointCorners(r);
     if (!Shift()) SelectionClear();
     SelectSameTypeOnScreen(PickRectOf(r.x1, r.y1, r.x1, r.y1));
-    NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.modeReset);
+    gSelectionPanelCalls.modeReset();
   } else if (!UnitOffsetValid(gPrimaryUnit)) {
     SelectionClear();
     SelectAlone(unit);
@@ -207,7 +206,7 @@ void SelectSameTypeOnScreen(const PickRect& r) {
   if (gSelectedCount >= SELECTION_MAX) return;
   const uint32_t type = UnitAt(first).type;
   const uint32_t bits = UnitAt(first).life & 0x31;
-  const int32_t top = NarrowCall(gSelectionLayoutCalls, gSelectionLayoutCalls.panelTop, RenderScreenHeight());
+  const int32_t top = gSelectionLayoutCalls.panelTop.Or(RenderScreenHeight());
   const PickRect screen{gViewX, gViewY, gViewX + RenderScreenWidth(), gViewY + top};
   constexpr uint32_t kSeen = FOG_VISIBLE | FOG_EXPLORED;
   WalkLive([&](uint32_t unit) {

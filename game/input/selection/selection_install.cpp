@@ -1,7 +1,6 @@
 #include "game/input/selection/selection_install.h"
 
 #include "game/input/selection/issuer_calls.h"
-#include "game/input/selection/narrow_call.h"
 #include "game/input/selection/panel_calls.h"
 #include "game/input/selection/panel_clicks.h"
 #include "game/input/selection/placement_preview.h"
@@ -20,7 +19,7 @@ void InterfaceStateClear() {
   gHoverButtonFlags = 0;
   gDragBox = {};
   gRightPressedButton = -1;
-  NarrowDo(gSelectionPanelCalls, gSelectionPanelCalls.setPressed, -1, 0u);
+  gSelectionPanelCalls.setPressed(-1, 0u);
   OrderMarkerStop();
 }
 

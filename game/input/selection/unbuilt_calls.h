@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
+#include "game/interface/narrow_table.h"
+
 struct SelectionUnbuiltCalls {
-  void (*buttonSound)() = nullptr;
-  void (*openPage)(uint32_t button) = nullptr;  // 404 menu, 405 chat, 406 alliances
-  bool (*replayPlaying)() = nullptr;
-  void (*replayPause)(bool paused) = nullptr;    // also pauses or resumes the sound track
-  void (*replaySpeedStep)(int32_t step) = nullptr;  // -1 or +1, kept within 0-6
-  void (*replaySoundToggle)() = nullptr;
-  void (*replayFollowToggle)() = nullptr;
-  uint32_t calls = 0;
+  NarrowEntry<void()> buttonSound;
+  NarrowEntry<void(uint32_t button)> openPage;  // 404 menu, 405 chat, 406 alliances
+  NarrowEntry<bool()> replayPlaying;
+  NarrowEntry<void(bool paused)> replayPause;    // also pauses or resumes the sound track
+  NarrowEntry<void(int32_t step)> replaySpeedStep;  // -1 or +1, kept within 0-6
+  NarrowEntry<void()> replaySoundToggle;
+  NarrowEntry<void()> replayFollowToggle;
 };
 extern SelectionUnbuiltCalls gSelectionUnbuiltCalls;
 void SelectionUnbuiltCallsReset();

@@ -89,7 +89,7 @@ TEST_F(ChatLineTest, KeyPressesAreIgnoredWhileTheLineIsOpen) {
   Key(0x02);
   GameEventDrain();
   EXPECT_EQ(gChatLine.open, 1);
-  EXPECT_EQ(gInputIssuerCalls.orderAtPoint.count + gInputSelectionCalls.panelButtonExecute.count, 0u);
+  EXPECT_EQ(gInputIssuerCalls.orderAtPoint.count + gInputSelectionCalls.panelKeyLetter.count, 0u);
 }
 
 TEST_F(ChatLineTest, TargetsByModifier) {

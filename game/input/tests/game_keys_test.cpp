@@ -31,7 +31,7 @@ TEST_F(GameKeysTest, Escape) {
   EXPECT_EQ(Take(), (Log{"panelModeReset", "buttonSound"}));
   Press(0x01);
   EXPECT_EQ(Take(), (Log{"execute 198", "buttonSound"}));
-  fakes.buttons[0].flags = PANEL_BUTTON_DISABLED;
+  fakes.buttons[0].flags = kFakeDisabled;
   Press(0x01);
   EXPECT_EQ(Take(), Log{"skip"});
   gMultiplayer = 1;
@@ -76,7 +76,7 @@ TEST_F(GameKeysTest, LetterRowsPressTheirHotkeyButtons) {
     const char expected = layout[scan - 0x10];
     EXPECT_EQ(UsLayoutChar(static_cast<uint8_t>(scan)), expected == '_' ? 0 : expected) << std::hex << scan;
   }
-  fakes.buttons = {{170, 'M', 0}, {171, 'A', 0x10}, {172, 'S', PANEL_BUTTON_DISABLED}, {173, 'D', 1}};
+  fakes.buttons = {{170, 'M', 0}, {171, 'A', 0x10}, {172, 'S', kFakeDisabled}, {173, 'D', 1}};
   Press(0x32);  // M
   Press(0x1E);  // A: a cost state refuses the key
   Press(0x1F);  // S: disabled

@@ -69,6 +69,21 @@ inline std::string Xy(const char* name, int32_t x, int32_t y) {
   return std::string(name) + " " + std::to_string(x) + "," + std::to_string(y);
 }
 
+// Flags of a fake panel button: disabled; any of those that refuse keys.
+inline constexpr uint32_t kFakeDisabled = 2, kFakeNoHotkey = 0x36;
+
+template <class Match>
+bool FakeKeyPress(Match match, uint32_t refused) {
+  for (const Fakes::Button& b : gFakes->buttons) {
+    if (!match(b)) continue;
+    if (b.flags & refused) return false;
+    Log("execute " + std::to_string(b.id));
+    Log("buttonSound");
+    return true;
+  }
+  return false;
+}
+
 inline void InstallFakes() {
   InputSelectionCalls& s = gInputSelectionCalls;
   for (int i = 0; i < 5; ++i) s.clickWords[i] = &gFakes->words[i];
@@ -86,17 +101,12 @@ inline void InstallFakes() {
     return gFakes->rightPanelTakes;
   };
   s.panelRightRelease = [](int32_t x, int32_t y) { Log(Xy("panelRightRelease", x, y)); };
-  s.panelFindById = [](uint32_t id) {
-    for (size_t i = 0; i < gFakes->buttons.size(); ++i)
-      if (gFakes->buttons[i].id == id) return static_cast<int32_t>(i);
-    return -1;
+  // The panel's keys run the first button with the id or letter unless it
+  // has a refused flag, as the panel's click table does.
+  s.panelKeyEscape = [] { return FakeKeyPress([](const Fakes::Button& b) { return b.id == 198; }, kFakeDisabled); };
+  s.panelKeyLetter = [](uint8_t letter) {
+    return FakeKeyPress([letter](const Fakes::Button& b) { return b.hotkey == letter; }, kFakeNoHotkey);
   };
-  s.panelFindByHotkey = [](uint8_t letter) {
-    for (size_t i = 0; i < gFakes->buttons.size(); ++i)
-      if (gFakes->buttons[i].hotkey == letter) return static_cast<int32_t>(i);
-    return -1;
-  };
-  s.panelButtonExecute = [](int32_t i) { Log("execute " + std::to_string(gFakes->buttons[i].id)); };
   s.panelListReset = [] { Log("panelListReset"); };
   s.selectionClear = [] {
     Log("selectionClear");
@@ -119,7 +129,6 @@ inline void InstallFakes() {
   s.dragBoxClear = [] { gFakes->dragActive = false; };
 
   gInputPanelCalls.buildPanelButtons = [] { Log("buildPanelButtons"); };
-  gInputPanelCalls.buttonFlags = [](int32_t i) { return gFakes->buttons[i].flags; };
   gInputPanelCalls.panelModeReset = [] {
     Log("panelModeReset");
     gFakes->words[0] = 0;

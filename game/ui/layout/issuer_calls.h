@@ -1,23 +1,15 @@
-// What the minimap issues through the command issuers, through a table the
-// program fills: an order request of a kind at a map point, and an ability
-// cast at a map point. Each call is counted; an unset entry does nothing.
+// What a targeted press on the minimap gives: the order or ability at a map
+// point, through entries the program fills with the command issuers.
 #pragma once
 
 #include <cstdint>
 
+#include "game/interface/narrow_table.h"
+
 struct LayoutIssuerCalls {
-  void (*orderAtPoint)(uint32_t kind, int32_t x, int32_t y) = nullptr;
-  void (*castAtPoint)(uint32_t ability, int32_t x, int32_t y) = nullptr;
+  NarrowEntry<void(uint32_t kind, int32_t x, int32_t y)> orderAtPoint;
+  NarrowEntry<void(uint32_t ability, int32_t x, int32_t y)> castAtPoint;
 };
 extern LayoutIssuerCalls gLayoutIssuerCalls;
 
-struct LayoutIssuerCallCounts {
-  uint32_t orderAtPoint = 0;
-  uint32_t castAtPoint = 0;
-};
-extern LayoutIssuerCallCounts gLayoutIssuerCallCounts;
-
-void LayoutOrderAtPoint(uint32_t kind, int32_t x, int32_t y);
-void LayoutCastAtPoint(uint32_t ability, int32_t x, int32_t y);
-// Empty entries and zero counts (tests).
 void LayoutIssuerCallsReset();

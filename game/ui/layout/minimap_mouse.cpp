@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "game/interface/layout_state.h"
+#include "game/interface/selection_state.h"
 #include "game/session/session_calls.h"
 #include "game/ui/layout/interface_layout.h"
 #include "game/ui/layout/issuer_calls.h"
-#include "game/ui/layout/panel_calls.h"
-#include "game/ui/layout/selection_calls.h"
+#include "game/ui/panel/panel_buttons.h"
 #include "game/ui/side_interface.h"
 #include "platform/win/window.h"
 #include "w95_lib/input/input_state.h"
@@ -49,15 +49,15 @@ bool MinimapHover() {
 
 bool MinimapPress() {
   if (!EventOnMinimap()) return false;
-  const uint32_t mode = LayoutTargetingMode();
+  const uint32_t mode = gTargetingMode.load(std::memory_order_relaxed);
   if (mode == 0 || mode == kPlacementMode) {
     gMinimapDrag = 1;
     return true;
   }
   const MinimapMapPoint p = EventMapPoint();
-  if (mode <= kLastOrderMode) LayoutOrderAtPoint(mode, p.x, p.y);
-  else if (mode <= kLastAbilityMode) LayoutCastAtPoint(mode - kFirstAbilityMode, p.x, p.y);
-  LayoutPanelModeReset();
+  if (mode <= kLastOrderMode) gLayoutIssuerCalls.orderAtPoint(mode, p.x, p.y);
+  else if (mode <= kLastAbilityMode) gLayoutIssuerCalls.castAtPoint(mode - kFirstAbilityMode, p.x, p.y);
+  PanelModeReset();
   return true;
 }
 
@@ -65,7 +65,7 @@ bool MinimapRightPress() {
   if (!EventOnMinimap()) return false;
   if (!SessionReplayPlaying()) {
     const MinimapMapPoint p = EventMapPoint();
-    LayoutOrderAtPoint(kMoveOrder, p.x, p.y);
+    gLayoutIssuerCalls.orderAtPoint(kMoveOrder, p.x, p.y);
   }
   return true;
 }

@@ -11,10 +11,10 @@
 #include "game/render/render_calls.h"
 #include "game/session/session_calls.h"
 #include "game/ui/layout/interface_layout.h"
+#include "game/interface/selection_state.h"
 #include "game/ui/layout/issuer_calls.h"
+#include "game/ui/panel/panel_calls.h"
 #include "game/ui/layout/minimap_draw.h"
-#include "game/ui/layout/panel_calls.h"
-#include "game/ui/layout/selection_calls.h"
 #include "game/ui/side_interface.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/display/display_state.h"
@@ -31,9 +31,9 @@ class LayoutFixture : public ::testing::Test {
 
   static void Reset() {
     LayoutStateReset();
-    LayoutPanelCallsReset();
-    LayoutSelectionCallsReset();
     LayoutIssuerCallsReset();
+    PanelCallsReset();
+    SelectionStateReset();
     SideInterfaceReset();
     SpriteStoreClear();
     PaletteStoreReset();

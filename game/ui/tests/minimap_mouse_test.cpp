@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/interface/selection_state.h"
+#include "game/ui/panel/panel_calls.h"
 #include "game/ui/tests/layout_fixture.h"
 #include "game/ui/tests/raw_picture.h"
 #include "platform/win/window.h"
@@ -10,21 +12,20 @@
 namespace {
 
 std::vector<std::string> gIssued;
-uint32_t gMode = 0;
 
 class MinimapMouseTest : public LayoutFixture {
  protected:
   MinimapMouseTest() {
     gIssued.clear();
-    gMode = 0;
-    gLayoutSelectionCalls.targetingMode = [] { return gMode; };
+    gTargetingMode = 0;
     gLayoutIssuerCalls.orderAtPoint = [](uint32_t kind, int32_t x, int32_t y) {
       gIssued.push_back("order " + std::to_string(kind) + " " + std::to_string(x) + "," + std::to_string(y));
     };
     gLayoutIssuerCalls.castAtPoint = [](uint32_t ability, int32_t x, int32_t y) {
       gIssued.push_back("cast " + std::to_string(ability) + " " + std::to_string(x) + "," + std::to_string(y));
     };
-    gLayoutPanelCalls.panelModeReset = [] { gIssued.push_back("reset"); };
+    // The panel's mode reset clears the targeting through the panel's table.
+    gPanelSelectionCalls.clearTargeting = [] { gIssued.push_back("reset"); };
     Screen(800, 600);
   }
   static void Event(int32_t x, int32_t y) {
@@ -57,24 +58,23 @@ TEST_F(MinimapMouseTest, APressStartsADragOrGivesTheTargetedOrderThere) {
     SCOPED_TRACE(c.mode);
     gIssued.clear();
     gMinimapDrag = 0;
-    gMode = c.mode;
+    gTargetingMode = c.mode;
     Event(339, 490);
     EXPECT_TRUE(MinimapPress());
     EXPECT_EQ(gIssued, c.issued);
     EXPECT_EQ(gMinimapDrag, c.drags ? 1 : 0);
   }
-  EXPECT_EQ(gLayoutIssuerCallCounts.orderAtPoint, 2u);
-  EXPECT_EQ(gLayoutIssuerCallCounts.castAtPoint, 2u);
-  EXPECT_EQ(gLayoutPanelCallCounts.panelModeReset, 4u);
-  EXPECT_EQ(gLayoutSelectionCallCounts.targetingMode, 6u);
+  EXPECT_EQ(gLayoutIssuerCalls.orderAtPoint.count, 2u);
+  EXPECT_EQ(gLayoutIssuerCalls.castAtPoint.count, 2u);
 
-  // Off the minimap nothing is taken and the mode is not even asked.
+  // Off the minimap nothing is taken, whatever the mode.
   gIssued.clear();
+  gTargetingMode = 4;
   Event(329 + 115, 480);
   EXPECT_FALSE(MinimapPress());
   EXPECT_FALSE(MinimapRightPress());
   EXPECT_TRUE(gIssued.empty());
-  EXPECT_EQ(gLayoutSelectionCallCounts.targetingMode, 6u);
+  EXPECT_EQ(gTargetingMode, 4u);
 }
 
 TEST_F(MinimapMouseTest, BelowTheImageOfAWideMapIsOffTheMinimap) {

@@ -47,6 +47,10 @@ void DesktopView::closeEvent(QCloseEvent* event) {
   DeliverQtCloseRequest();
 }
 
+void DesktopView::enterEvent(QEnterEvent* event) {
+  DeliverTranslatedInput(input_.Enter(*event, CurrentLetterbox()));
+}
+
 void DesktopView::mouseMoveEvent(QMouseEvent* event) {
   DeliverTranslatedInput(input_.Mouse(*event, CurrentLetterbox()));
 }

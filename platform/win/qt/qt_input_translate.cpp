@@ -48,7 +48,7 @@ std::string LastCharacter(const QString& text) {
   return one.length == 0 ? std::string("?") : std::string(one.bytes, static_cast<size_t>(one.length));
 }
 
-WPARAM MouseKeys(const QMouseEvent& event) {
+WPARAM MouseKeys(const QSinglePointEvent& event) {
   WPARAM keys = 0;
   const Qt::MouseButtons buttons = event.buttons();
   if (buttons & Qt::LeftButton) keys |= MK_LBUTTON;
@@ -150,6 +150,18 @@ std::vector<TranslatedInput> QtInputTranslator::Mouse(const QMouseEvent& event, 
   }
   out.push_back(m);
   return out;
+}
+
+std::vector<TranslatedInput> QtInputTranslator::Enter(const QEnterEvent& event, const Letterbox& box) {
+  // Until the pointer moves, the game would otherwise take it for resting on
+  // the desktop's top-left corner, and scroll its view there.
+  TranslatedInput m;
+  m.mouse = true;
+  m.message = WM_MOUSEMOVE;
+  const QPointF at = event.position();
+  m.desktop = box.ToDesktop(Point{static_cast<int32_t>(at.x()), static_cast<int32_t>(at.y())});
+  m.wParam = MouseKeys(event);
+  return {m};
 }
 
 std::vector<TranslatedInput> QtInputTranslator::InputMethod(const QInputMethodEvent& event) {

@@ -6,6 +6,8 @@
 //    Screen gives only its release;
 //  - the characters a press types as one character message per CP949 byte (a
 //    Hangul syllable as lead byte, then trail byte);
+//  - the pointer coming over the view (it appeared under a resting pointer,
+//    or the pointer entered it) as a mouse move to where the pointer is;
 //  - mouse moves and buttons at desktop pixels, a second left or right press
 //    soon enough after the first and near it becoming a double click, so a
 //    double click reads down, up, double click, up;
@@ -15,6 +17,7 @@
 // Keyboard, character and composition messages go to the focus window.
 #pragma once
 
+#include <QEnterEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,6 +49,7 @@ class QtInputTranslator {
   std::vector<TranslatedInput> Key(const QKeyEvent& event);
   // `box` maps the view's pixels to the desktop's.
   std::vector<TranslatedInput> Mouse(const QMouseEvent& event, const Letterbox& box);
+  std::vector<TranslatedInput> Enter(const QEnterEvent& event, const Letterbox& box);
   std::vector<TranslatedInput> InputMethod(const QInputMethodEvent& event);
 
   // What a close request during a game becomes: Alt+F4 pressed and released.

@@ -217,6 +217,17 @@ TEST_F(QtInputMouse, PositionsAreDesktopPixelsAndButtonsTheirFlags) {
   EXPECT_TRUE(Send(QEvent::MouseButtonPress, Qt::BackButton, {1, 1}, 40).empty());
 }
 
+// A view that comes under a resting pointer learns where the pointer is.
+TEST_F(QtInputMouse, ThePointerComingOverTheViewIsAMoveToWhereItIs) {
+  QEnterEvent entered(QPointF(401, 301), QPointF(401, 301), QPointF(401, 301));
+  const std::vector<TranslatedInput> out = translator_.Enter(entered, box_);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_TRUE(out[0].mouse);
+  EXPECT_EQ(out[0].message, WM_MOUSEMOVE);
+  EXPECT_EQ(out[0].desktop.x, 200);
+  EXPECT_EQ(out[0].desktop.y, 150);
+}
+
 TEST_F(QtInputMouse, ASecondPressSoonAndNearIsADoubleClickWhicheverWayQtReportsIt) {
   const QPointF at{100, 100};
   const QPointF near{100.0 + distance_, 100.0};
