@@ -161,6 +161,9 @@ std::string ReplayFormatLine(const char* line, const std::vector<std::string>& v
 bool ReplayWindowCreate(ReplayWindowParts& parts, const ReplayWindowDesign& design, HWND owner, WNDPROC proc) {
   ReplayWindowDestroy(parts);
   parts.design = &design;
+  // The first window of the program that uses the standard controls may be
+  // this one (registering again does nothing).
+  RegisterStandardControls();
   WNDCLASS wc;
   wc.lpfnWndProc = proc;
   wc.lpszClassName = design.className;
@@ -168,15 +171,23 @@ bool ReplayWindowCreate(ReplayWindowParts& parts, const ReplayWindowDesign& desi
 
   LayoutTable layout;
   const int32_t controls = design.nameId != 0 ? 7 : 6;
-  if (!layout.LoadFromArchive(kUiArchive, design.layout) || layout.Count() < controls + 1) return false;
+  if (!layout.LoadFromArchive(kUiArchive, design.layout) || layout.Count() < controls + 1) {
+    std::fprintf(stderr, "fenhold: %s member %u: no layout of %d controls for the %s window\n", kUiArchive,
+                 design.layout, controls, design.caption);
+    return false;
+  }
   auto at = [&](int32_t i) { return *layout.GetRect(i); };
   Rect ownerRect;
   GetWindowRect(owner, &ownerRect);
   const LayoutRect frame = at(0);
   parts.browsed = ReplayRootOpen();
-  parts.window = CreateWindowEx(0, design.className, design.caption, WS_POPUP | WS_VISIBLE, ownerRect.left,
+  // Over the main window, which is a top-most window: so is what it owns.
+  parts.window = CreateWindowEx(WS_EX_TOPMOST, design.className, design.caption, WS_POPUP | WS_VISIBLE, ownerRect.left,
                                 ownerRect.top, frame.width, frame.height, owner, 0, gAppContext.instance, nullptr);
-  if (parts.window == 0) return false;
+  if (parts.window == 0) {
+    std::fprintf(stderr, "fenhold: the %s window cannot be made\n", design.caption);
+    return false;
+  }
 
   int32_t i = 1;
   parts.pathEdit = Child(parts.window, "edit", parts.browsed.c_str(), WS_DISABLED | ES_LEFT | ES_AUTOHSCROLL, at(i++),
@@ -197,6 +208,7 @@ bool ReplayWindowCreate(ReplayWindowParts& parts, const ReplayWindowDesign& desi
                                           cancelRect.height);
   if (parts.pathEdit == 0 || parts.list == 0 || bar == 0 || parts.panel == 0 || ok == 0 || cancel == 0 ||
       (design.nameId != 0 && parts.nameEdit == 0)) {
+    std::fprintf(stderr, "fenhold: a control of the %s window cannot be made\n", design.caption);
     ReplayWindowDestroy(parts);
     return false;
   }

@@ -15,6 +15,7 @@
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_window_parts.h"
 #include "game/replay/replay_windows.h"
+#include "game/replay/tests/replay_window_files.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
 #include "game/shell/main_window.h"
@@ -38,8 +39,7 @@ namespace {
 
 using namespace plat;
 
-constexpr uint32_t kVersion = 0x0301000Au;
-uint32_t gRecordingVersion = kVersion;
+using replaywindowtest::kVersion;
 std::vector<LPARAM> gResumes;
 int gIdles = 0;
 
@@ -72,23 +72,10 @@ class ReplayWindowsTest : public controltest::WindowSystemTest,
     gResumes.clear();
     gIdles = 0;
     gReplayWindowCalls.frontEndIdle = [] { ++gIdles; };
-    gReplayOutside.gameVersion = [] { return gRecordingVersion; };
     gReplayPlaying.store(false);
-    ReplayRecorderReset();
     ReplayPlaybackReset();
-    gReplayWallClock = [] {
-      std::tm t{};
-      t.tm_year = 2026 - 1900, t.tm_mon = 2, t.tm_mday = 7, t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 3;
-      return t;
-    };
-    ASSERT_TRUE(ArchiveAddEntry("map.qvk", "MAPDATA", "map bytes", 9, 20, ARCHIVE_STORED));
-    ASSERT_TRUE(fs::MakeDirectoryPath(GameFolder(), "Replays\\sub"));
-    Record("Replays\\good.ply", kVersion);
-    Record("Replays\\newer.ply", kVersion + 1);
-    dir_.Write("Replays/broken.ply", "not an archive");
-    ASSERT_TRUE(ArchiveAddEntry("Replays\\short.ply", "Replay", "abc", 3, 20, ARCHIVE_STORED));
-    Record("Replays\\sub\\inner.ply", kVersion);
-    Recording();
+    ASSERT_TRUE(replaywindowtest::WriteReplayFolder());
+    replaywindowtest::Recording();
   }
   void TearDown() override {
     SkinMessageBoxEnd(0);
@@ -102,33 +89,6 @@ class ReplayWindowsTest : public controltest::WindowSystemTest,
     gReplayOutside = {};
     gReplayWindowCalls = {};
     gAppContext.mainWindow = 0;
-  }
-
-  // A game recorded by a program of `version` and saved as `path`.
-  void Record(const char* path, uint32_t version) {
-    Recording(version);
-    ASSERT_TRUE(FinishReplay(path)) << path;
-  }
-  // A recording under way: four players of a team game on Ford.
-  void Recording(uint32_t version = kVersion) {
-    gRecordingVersion = version;
-    GameStateFlagsReset();
-    gLocalGame = 1;
-    PlayerSlotsReset();
-    gMapHeaderBlock.tick = 0;
-    gViewX = gViewY = 0;
-    gPlayerSlots.userPlayer = 0;
-    const char* names[] = {"Kestrel", "Heron", "Plover", "Lapwing"};
-    for (int p = 0; p < 4; ++p) std::strcpy(gPlayerSlots.names[p], names[p]);
-    std::memset(&gRoomSettings, 0, sizeof gRoomSettings);
-    gRoomSettings.gameType = 0;
-    std::strcpy(gRoomSettings.mapPath, "Maps\\Ford.qvk");
-    gCurrentMap = {"map.qvk", 0, fs::Origin::kLocal};
-    StartReplayRecording();
-    gMapHeaderBlock.tick = 5;
-    gViewX = 320;
-    RecordViewport();
-    gRecordingVersion = kVersion;
   }
 
   HWND Control(HWND window, int id) { return GetDlgItem(window, id); }
