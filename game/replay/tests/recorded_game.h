@@ -55,14 +55,19 @@ inline GameRun gRun;
 // Whether runs write their lines (a benchmark times the game alone).
 inline bool gWriteLines = true;
 
-// The scenario's world saved as `name` (run once per game folder).
-inline bool WriteScenarioMap(uint32_t units, const char* name = "game.qvk") {
+// The scenario's world with eight start locations, not saved yet.
+inline void BuildScenarioMap(uint32_t units) {
   ReplayHeadlessLoader();
   ScenarioRun run;
   run.options.units = units;
   ScenarioBuild(run);
   gScenarioBlock.playerCount = 8;
   for (int p = 0; p < 8; ++p) gPlayerSlots.startLocations[p] = {static_cast<int32_t>(300 + 150 * p), 400};
+}
+
+// The scenario's world saved as `name` (run once per game folder).
+inline bool WriteScenarioMap(uint32_t units, const char* name = "game.qvk") {
+  BuildScenarioMap(units);
   return SaveGame(name, "replay");
 }
 
@@ -80,12 +85,7 @@ inline bool WriteComputerScript() {
 // started on the skirmish script: loading it is a game of its own (neither
 // a network game nor one of the room).
 inline bool WriteLoadedGameMap(uint32_t units, const char* name) {
-  ReplayHeadlessLoader();
-  ScenarioRun run;
-  run.options.units = units;
-  ScenarioBuild(run);
-  gScenarioBlock.playerCount = 8;
-  for (int p = 0; p < 8; ++p) gPlayerSlots.startLocations[p] = {static_cast<int32_t>(300 + 150 * p), 400};
+  BuildScenarioMap(units);
   gPlayerSlots.types[1] = SLOT_COMPUTER;
   AiStateClear();
   ComputerPlayersInstall();
