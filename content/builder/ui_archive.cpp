@@ -2,8 +2,11 @@
 // skinned message box and notice popup (173 background, 174/175 OK, 176/177
 // Cancel) and the pieces the skinned controls are tried with: 102 a closed
 // combo box, 103-106 a scroll bar (arrows, thumb, track), 107/108 a push
-// button, 276/277 the spin list's arrows. Members not drawn yet hold the
-// text "NULL", which every reader takes for a missing member.
+// button, 276/277 the spin list's arrows; the replay windows' pictures
+// (111/112 folder and parent folder, 251-272) and layouts (371, 372).
+// Members not drawn yet hold the text "NULL", which every reader takes for
+// a missing member.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -13,6 +16,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "multiplayer/skin/layout_table.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/bmp/bmp_writer.h"
@@ -108,6 +112,79 @@ Canvas Thumb() {
   return c;
 }
 
+// The replay windows: a list and its bar, a details panel beside it, and
+// the buttons below; the save window has a name field under the list.
+constexpr int32_t kReplayWidth = 400, kReplayListHeight = 392, kReplaySaveHeight = 400;
+constexpr int32_t kReplayBarHeight = 240, kReplayArrow = 14;
+
+Canvas ReplayBackground(int32_t height) {
+  Canvas c(kReplayWidth, height, kPanelDark);
+  for (int32_t y = 0; y < height; y += 4) c.FillRect(0, y, kReplayWidth, 1, kPanel);
+  c.FrameRect(0, 0, kReplayWidth, height, kGoldDark);
+  c.FrameRect(1, 1, kReplayWidth - 2, height - 2, kGold);
+  return c;
+}
+
+// A 16-pixel icon: a folder (with an arrow up for the parent), a film strip
+// for a replay, a note for a sound track, an eye for a view track.
+Canvas Icon(char kind) {
+  Canvas c(16, 16, kBlack);
+  switch (kind) {
+    case 'f':
+    case 'p':
+      c.FillRect(1, 3, 6, 2, kGoldDark);
+      c.FillRect(1, 5, 14, 9, kGold);
+      if (kind == 'p') {
+        c.FillRect(7, 7, 2, 6, kBlack);
+        c.FillRect(5, 8, 6, 1, kBlack);
+      }
+      break;
+    case 'r':
+      c.FillRect(1, 2, 14, 12, kGrey);
+      for (int32_t x = 2; x < 15; x += 3) c.FillRect(x, 3, 1, 1, kWhite), c.FillRect(x, 12, 1, 1, kWhite);
+      c.FillRect(4, 5, 8, 6, kFaceLight);
+      break;
+    case 's':
+      c.FillRect(9, 2, 2, 10, kWhite);
+      c.FillRect(5, 10, 5, 4, kWhite);
+      c.FillRect(11, 2, 3, 2, kWhite);
+      break;
+    default:
+      c.FillCircle(8, 8, 6, kWhite);
+      c.FillCircle(8, 8, 3, kFace);
+      c.FillCircle(8, 8, 1, kBlack);
+      break;
+  }
+  return c;
+}
+
+Canvas ReplayTrack() {
+  const int32_t length = kReplayBarHeight - 2 * kReplayArrow;
+  Canvas c(kReplayArrow, length, kTrack);
+  c.FillRect(6, 0, 2, length, kGrey);
+  return c;
+}
+
+std::string LayoutText(std::initializer_list<LayoutRect> rects, const char* comment) {
+  LayoutTextWriter w;
+  w.Comment(comment);
+  for (const LayoutRect& r : rects) w.Record(r);
+  return w.Text();
+}
+
+std::map<uint32_t, std::string> ReplayLayouts() {
+  return {
+      {371, LayoutText({{0, 0, kReplayWidth, kReplayListHeight}, {16, 16, 368, 20}, {16, 44, 160, kReplayBarHeight},
+                        {176, 44, kReplayArrow, kReplayBarHeight}, {198, 44, 186, 272},
+                        {96, 336, 96, 40}, {208, 336, 96, 40}},
+                       "Replay: window, path, list, bar, details, OK, Cancel")},
+      {372, LayoutText({{0, 0, kReplayWidth, kReplaySaveHeight}, {16, 16, 368, 20}, {16, 44, 160, kReplayBarHeight},
+                        {176, 44, kReplayArrow, kReplayBarHeight}, {16, 296, 174, 20}, {198, 44, 186, 272},
+                        {96, 344, 96, 40}, {208, 344, 96, 40}},
+                       "ReplaySave: window, path, list, bar, name, details, Save, Cancel")},
+  };
+}
+
 }  // namespace
 
 void BuildUiArchive(const BuildPaths& paths) {
@@ -126,10 +203,40 @@ void BuildUiArchive(const BuildPaths& paths) {
       {177, [] { return Button(88, 48, "취소", true); }},
       {276, [] { return Arrow(16, 10, false); }},
       {277, [] { return Arrow(16, 10, true); }},
+      {111, [] { return Icon('f'); }},
+      {112, [] { return Icon('p'); }},
+      {251, [] { return ReplayBackground(kReplayListHeight); }},
+      {252, [] { return Button(96, 40, "보기", false); }},
+      {253, [] { return Button(96, 40, "보기", true); }},
+      {254, [] { return Button(96, 40, "취소", false); }},
+      {255, [] { return Button(96, 40, "취소", true); }},
+      {256, [] { return Icon('r'); }},
+      {257, [] { return Arrow(kReplayArrow, kReplayArrow, false); }},
+      {258, [] { return Arrow(kReplayArrow, kReplayArrow, true); }},
+      {259, Thumb},
+      {260, ReplayTrack},
+      {261, [] { return Icon('s'); }},
+      {262, [] { return Icon('v'); }},
+      {263, [] { return ReplayBackground(kReplaySaveHeight); }},
+      {264, [] { return Button(96, 40, "저장", false); }},
+      {265, [] { return Button(96, 40, "저장", true); }},
+      {266, [] { return Button(96, 40, "취소", false); }},
+      {267, [] { return Button(96, 40, "취소", true); }},
+      {268, [] { return Icon('r'); }},
+      {269, [] { return Arrow(kReplayArrow, kReplayArrow, false); }},
+      {270, [] { return Arrow(kReplayArrow, kReplayArrow, true); }},
+      {271, Thumb},
+      {272, ReplayTrack},
   };
+  const std::map<uint32_t, std::string> texts = ReplayLayouts();
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
-  const uint32_t last = pictures.rbegin()->first;
+  const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {
+    auto text = texts.find(member);
+    if (text != texts.end()) {
+      stage.Add(member, "ui" + std::to_string(member) + ".txt", text->second);
+      continue;
+    }
     const std::string name = "ui" + std::to_string(member) + ".bmp";
     auto it = pictures.find(member);
     stage.Add(member, name, it == pictures.end() ? std::string("NULL") : Bitmap(it->second()));

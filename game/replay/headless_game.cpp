@@ -5,6 +5,7 @@
 #include "game/commands/transport_calls.h"
 #include "game/replay/replay_install.h"
 #include "game/replay/replay_player.h"
+#include "game/session/computer_players_install.h"
 #include "game/session/game_types.h"
 #include "game/session/map_container_hooks.h"
 #include "game/session/session_calls.h"
@@ -26,5 +27,6 @@ void ReplayHeadlessCalls(bool replay) {
   TransportLaterReset();
   TransportInstall();
   GameTypesInstall();
+  ComputerPlayersInstall();
   if (replay) ReplayCoreInstall();
 }

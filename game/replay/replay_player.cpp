@@ -8,6 +8,7 @@
 #include "game/commands/execute_command.h"
 #include "game/commands/transport/transport_game.h"
 #include "game/replay/replay_sound.h"
+#include "game/session/computer_players_install.h"
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/game_type_calls.h"
@@ -157,6 +158,12 @@ void StartReplayPlayback() {
   } else if (h.mode == 2) {
     gLocalGame = 1;
     RecordedSetup(false);
+  } else {
+    // A game played alone went on from its map as loaded (a saved game or a
+    // stage), computer players and all: their scripts are compiled again, as
+    // after any load, or they would stand still where the game had them play.
+    // The other modes start them anew with the game's set-up.
+    ComputerPlayersResume();
   }
   gMapHeaderBlock.statusDisplay |= kDisplayBits;
 

@@ -140,7 +140,8 @@ void Names() {
     char* slot = gPlayerSlots.names[p];
     if (KindOf(p) == kComputer) {
       gAlliedVictoryMask |= 1u << p;
-      char name[sizeof gPlayerSlots.names[0]];
+      // Zeroed: the whole field is shared state, bytes after the name too.
+      char name[sizeof gPlayerSlots.names[0]] = {};
       std::snprintf(name, sizeof name, "%s %u", MenuText(COMPUTER_NAME_TEXT), p);
       std::memcpy(slot, name, sizeof name);
       ++gGameTypeCounts.playerRecordNameSet;

@@ -5,6 +5,9 @@
 #include "game/input/input_install.h"
 #include "game/commands/transport/transport_game.h"
 #include "game/replay/replay_install.h"
+#include "game/replay/replay_window_parts.h"
+#include "game/replay/replay_windows.h"
+#include "game/shell/front_end_handover.h"
 #include "game/session/computer_players_install.h"
 #include "game/session/game_types.h"
 #include "game/render/building_draw.h"
@@ -115,6 +118,9 @@ void InstallLibraryHooks() {
   gMainWindowHooks.LaunchNetGame = LaunchNetGame;
   // Every game's recording, replay playback and the replay panel's state.
   ReplayInstall([] { return gGameVersion.load(std::memory_order_acquire); });
+  gMainWindowHooks.ReplayListOpen = ReplayListOpen;
+  gMainWindowHooks.ReplaySaveOpen = ReplaySaveOpen;
+  gReplayWindowCalls.frontEndIdle = [] { gFrontEndBusy.store(0, std::memory_order_release); };
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

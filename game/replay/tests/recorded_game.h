@@ -21,17 +21,22 @@
 #include "game/replay/replay_player.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_tick_line.h"
+#include "game/session/computer_players_install.h"
 #include "game/session/game_loop.h"
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/game_types.h"
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
+#include "game/session/room_choices.h"
 #include "game/session/room_settings.h"
 #include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
 #include "game/shell/setup/setup_data.h"
+#include "scripting/ai_state/ai_state.h"
+#include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/input/input_state.h"
+#include "w95_lib/members/content_members.h"
 #include "world/runner/scenario.h"
 #include "world/services/map_view.h"
 #include "world/state/map_header_block.h"
@@ -50,15 +55,46 @@ inline GameRun gRun;
 // Whether runs write their lines (a benchmark times the game alone).
 inline bool gWriteLines = true;
 
-// The scenario's world saved as `name` (run once per game folder).
-inline bool WriteScenarioMap(uint32_t units, const char* name = "game.qvk") {
+// The scenario's world with eight start locations, not saved yet.
+inline void BuildScenarioMap(uint32_t units) {
   ReplayHeadlessLoader();
   ScenarioRun run;
   run.options.units = units;
   ScenarioBuild(run);
   gScenarioBlock.playerCount = 8;
   for (int p = 0; p < 8; ++p) gPlayerSlots.startLocations[p] = {static_cast<int32_t>(300 + 150 * p), 400};
+}
+
+// The scenario's world saved as `name` (run once per game folder).
+inline bool WriteScenarioMap(uint32_t units, const char* name = "game.qvk") {
+  BuildScenarioMap(units);
   return SaveGame(name, "replay");
+}
+
+// The computer players' script (member 0 of the skirmish archive): make
+// fighters, attack when strong enough, now and then make more.
+inline bool WriteComputerScript() {
+  static constexpr char kScript[] =
+      "GO_IF_OVER_RUNCNT GROW 1\r\nSET_ATTACK_WINABLE 130\r\nSET_UNIT_MAKE 3 4\r\n:GROW\r\n"
+      "ADD_ATTACK_WINABLE 10 200\r\nGO_RANDOM MORE 0 2\r\nEND\r\n:MORE\r\nADD_UNIT_MAKE 2 1 8\r\n"
+      "SET_ATTCNT 0\r\nGO_IF_UNDER_RELCNT SKIP 700\r\nSET_ATTCNT 1\r\n:SKIP\r\nEND\r\n";
+  return ArchiveAddEntry(content::kSkirmishScriptArchive, "s", kScript, sizeof kScript - 1, 8, 2);
+}
+
+// A game saved while played alone, with player 1 a computer player that has
+// started on the skirmish script: loading it is a game of its own (neither
+// a network game nor one of the room).
+inline bool WriteLoadedGameMap(uint32_t units, const char* name) {
+  BuildScenarioMap(units);
+  gPlayerSlots.types[1] = SLOT_COMPUTER;
+  AiStateClear();
+  ComputerPlayersInstall();
+  GameStateFlagsReset();
+  gLocalGame = 1;
+  SessionCall(gSessionCalls.computerPlayersStart);
+  gLocalGame = 0;
+  gSessionCalls = {};
+  return gAiState.scriptMember[1] == 0 && SaveGame(name, "replay");
 }
 
 inline void Line() {
@@ -97,15 +133,24 @@ inline void Script() {
   if (t % 1000 == 10) SendCommand(CommandWord(0, CMD_CATCH_UP_MODE), t / 1000 % 2, 0, 0, 0, 0);
 }
 
-// Plays "game.qvk" alone for `ticks`, recording (when `record`) and saving
+// How the live game starts: "game.qvk" set up in the room as a local game
+// (slots in `computers` taken by computer players), or a saved game loaded
+// and played on as it was.
+struct LiveGame {
+  const char* map = "game.qvk";
+  bool loaded = false;
+  uint32_t computers = 0;  // bit n: room slot n is a computer player
+};
+
+// Plays the game alone for `ticks`, recording (when `record`) and saving
 // the replay as `replay`; the lines are in gRun.
-inline bool PlayLive(uint32_t ticks, bool record, const std::string& replay) {
+inline bool PlayLive(uint32_t ticks, bool record, const std::string& replay, const LiveGame& game = {}) {
   gRun = {};
   gRun.ticks = ticks;
-  // Set up in the room as a local game, before the map loads.
+  // A game of the room is set up as a local one before the map loads.
   GameStateFlagsReset();
-  gLocalGame = 1;
-  if (!LoadSavedGame("game.qvk", 0)) return false;
+  gLocalGame = game.loaded ? 0 : 1;
+  if (!LoadSavedGame(game.map, 0)) return false;
   ReplayHeadlessCalls();
   if (!record) gTransportLater = {};
   gSessionCalls.gameInput = Script;
@@ -113,12 +158,16 @@ inline bool PlayLive(uint32_t ticks, bool record, const std::string& replay) {
     RecordViewport();
     Line();
   };
-  std::memset(&gRoomSettings, 0, sizeof gRoomSettings);
-  for (uint32_t p = 0; p < 8; ++p) {
-    gRoomSettings.slotKind[p] = p < 2 ? 0 : 20;
-    gRoomSettings.startPosition[p] = p;
+  if (game.loaded) {
+    ComputerPlayersResume();
+  } else {
+    std::memset(&gRoomSettings, 0, sizeof gRoomSettings);
+    for (uint32_t p = 0; p < 8; ++p) {
+      gRoomSettings.slotKind[p] = p >= 2 ? SLOT_NONE : (game.computers >> p & 1) != 0 ? SLOT_COMPUTER : SLOT_HUMAN;
+      gRoomSettings.startPosition[p] = p;
+    }
+    GamePlayerSetup(false);
   }
-  GamePlayerSetup(false);
   GameTransport().WindowsReset();
   InputStateReset();
   // The scenario map has no conditions of its own: the game runs its ticks

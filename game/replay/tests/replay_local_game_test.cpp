@@ -8,6 +8,7 @@
 
 #include "game/replay/replay_sound.h"
 #include "game/replay/tests/recorded_game.h"
+#include "scripting/ai_script/ai_script.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/fs/file_ops.h"
 #include "testsupport/temp_game_dir.h"
@@ -71,6 +72,38 @@ TEST_F(ReplayLocalGame, TheReplayPrintsTheGamesLines) {
   gReplaySound.playing = [] { return ShortTrack::Position() < 20000; };
   ASSERT_TRUE(replaytest::PlayBack("Replays\\alone.ply", 4));
   EXPECT_EQ(FirstDifference(replaytest::gRun.lines, live), "") << "with a sound track";
+}
+
+// A computer player plays in the replay as it played in the game: in a
+// local game of the room, whose start is set up again (a second replay in
+// the same run too: the computer player's name field holds no stale bytes),
+// and in a loaded game, whose computer player only runs when its script is
+// compiled again after the replay's map loads.
+TEST_F(ReplayLocalGame, ComputerPlayersPlayAsTheyPlayed) {
+  ASSERT_TRUE(replaytest::WriteComputerScript());
+  ASSERT_TRUE(replaytest::WriteLoadedGameMap(80, "loaded.qvk"));
+  const struct {
+    const char* name;
+    replaytest::LiveGame game;
+  } kCases[] = {
+      {"local game", {"game.qvk", false, 0x2}},
+      {"loaded game", {"loaded.qvk", true, 0}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(replaytest::PlayLive(1200, true, "Replays\\ai.ply", c.game));
+    const std::string live = replaytest::gRun.lines;
+    EXPECT_GT(gAiState.runCount[1], 5);
+    EXPECT_EQ(gAiState.scriptMember[1], 0);
+    for (uint32_t speed : {6u, 0u}) {
+      // As in a program started to watch it: nothing compiled or played yet.
+      gAiState = {};
+      AiScriptsReset();
+      ASSERT_TRUE(replaytest::PlayBack("Replays\\ai.ply", speed));
+      EXPECT_EQ(FirstDifference(replaytest::gRun.lines, live), "") << "speed " << speed;
+      EXPECT_GT(gAiState.runCount[1], 5) << "speed " << speed;
+    }
+  }
 }
 
 }  // namespace
