@@ -36,7 +36,6 @@ inline void TriggerWorld() {
   TriggerBlockReset();
   TriggerClearRuntime();
   TriggerServicesReset();
-  gTriggerActionsNotBuilt = 0;
 }
 
 // A living unit placed by hand (no creation rules).
