@@ -42,6 +42,7 @@ struct Arguments {
   bool counts = false;
   bool triggers = false;
   int64_t frames = 1;
+  int64_t local = -1;
   std::filesystem::path shots, content = ".";
   int64_t every = 1;
   ShotView view;
@@ -73,6 +74,8 @@ void PrintUsage(std::FILE* to) {
                "                       trigger for every condition and every action; a snapshot\n"
                "                       keeps the block in FILE.triggers (give --triggers to --restore)\n"
                "  --frames F           drawing passes of the triggers a tick (default 1)\n"
+               "  --local P            the local player, 0-7 (default: the scenario's); what only\n"
+               "                       that player's machine does leaves the lines unchanged\n"
                "  --help               prints this text\n"
                "Scenarios (the roaming units when none is given; one that is not marked + at a time):\n");
   for (const ScenarioKind& k : ScenarioKinds())
@@ -134,6 +137,9 @@ Arguments Parse(int argc, char** argv) {
       a.triggers = true;
     } else if (o == "--frames") {
       a.frames = Number(o, next), ++i;
+    } else if (o == "--local") {
+      a.local = Number(o, next), ++i;
+      if (a.local > 7) Usage("--local needs a player of 0-7");
     } else if (o == "--counts") {
       a.counts = true;
     } else if (o.starts_with("--") && ScenarioChoose(a.options, o.substr(2))) {
@@ -243,6 +249,7 @@ int main(int argc, char** argv) {
     if (a.triggers) TriggerSampleBlock();
   }
   if (a.triggers) TriggerScenarioPlugIn(static_cast<int>(a.frames));
+  if (a.local >= 0) gPlayerSlots.userPlayer = static_cast<uint32_t>(a.local);
   const int32_t resourcePlayers = ResourcePlayers(run.options);
   while (static_cast<int64_t>(gMapHeaderBlock.tick) < a.ticks) {
     ScenarioScriptTick(run);

@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // triggers7: a trigger block made from the roaming units, with every
 // condition and every action: the same stream with 0, 1 or 3 drawing passes
-// a tick, and from a snapshot taken after the texts have ended.
+// a tick, with each player as the local one (only that player's machine
+// glides), and from a snapshot taken after the texts have ended.
 TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
   const std::vector<std::string> arguments = {"--triggers", "--seed", "7", "--ticks", "400", "--units", "300"};
   testsupport::TempGameDir dir;
@@ -122,6 +123,11 @@ TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
     std::vector<std::string> drawn = arguments;
     drawn.insert(drawn.end(), {"--frames", frames});
     EXPECT_EQ(RunWorld(drawn, dir.path()).out, first.out) << frames << " drawing passes a tick";
+  }
+  for (const char* local : {"0", "1", "2", "3", "4", "5", "6", "7"}) {
+    std::vector<std::string> seat = arguments;
+    seat.insert(seat.end(), {"--local", local});
+    EXPECT_EQ(RunWorld(seat, dir.path()).out, first.out) << "player " << local << " as the local one";
   }
   std::vector<std::string> withSnapshot = arguments;
   withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "200", "half.snap"});
