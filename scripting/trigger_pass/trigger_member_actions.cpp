@@ -88,36 +88,49 @@ void SetMaxMp(UnitRecord& u, int32_t max) {
   u.mp = std::min(u.mp, u.maxMp);
 }
 
-// The stat family: what code 58-77 (and 120) does to one member with p1.
-void ChangeStat(int32_t code, uint32_t unit, int32_t v) {
-  UnitRecord& u = UnitAt(unit);
+// Calls f(record, unit) for every member; the switch below picks one loop
+// per code, so a pass over large teams stays a plain walk of the slots.
+template <class F>
+void EachMember(const TriggerTeam& t, F f) {
+  for (int32_t m : t.members)
+    if (const uint32_t u = MemberUnit(m)) f(UnitAt(u), u);
+}
+
+// The stat family: what code 58-77 (and 120) does to every member with p1.
+void ChangeStats(int32_t code, const TriggerTeam& t, int32_t v) {
+  using U = UnitRecord;
   switch (code) {
-    case 58: u.life |= LIFE_UNATTACKABLE; break;
-    case 59: u.magics |= 1u << v; break;
-    case 120: u.magics &= ~(1u << v); break;
-    case 60: u.progress += v; break;
-    case 62: SetMaxHp(u, u.maxHp + v); break;
-    case 63: SetMaxHp(u, v); break;
-    case 64: SetHp(u, u.hp + v); break;
-    case 65: SetHp(u, v); break;
-    case 66: SetMaxMp(u, u.maxMp + v); break;
-    case 67: SetMaxMp(u, v); break;
+    case 58: return EachMember(t, [](U& u, uint32_t) { u.life |= LIFE_UNATTACKABLE; });
+    case 59: return EachMember(t, [v](U& u, uint32_t) { u.magics |= 1u << v; });
+    case 120: return EachMember(t, [v](U& u, uint32_t) { u.magics &= ~(1u << v); });
+    case 60: return EachMember(t, [v](U& u, uint32_t) { u.progress += v; });
+    case 62: return EachMember(t, [v](U& u, uint32_t) { SetMaxHp(u, u.maxHp + v); });
+    case 63: return EachMember(t, [v](U& u, uint32_t) { SetMaxHp(u, v); });
+    case 64: return EachMember(t, [v](U& u, uint32_t) { SetHp(u, u.hp + v); });
+    case 65: return EachMember(t, [v](U& u, uint32_t) { SetHp(u, v); });
+    case 66: return EachMember(t, [v](U& u, uint32_t) { SetMaxMp(u, u.maxMp + v); });
+    case 67: return EachMember(t, [v](U& u, uint32_t) { SetMaxMp(u, v); });
     // The mana actions are bounded only by the maximum: a large negative
     // amount leaves the mana below 0.
-    case 68: u.mp = std::min(u.mp + v, u.maxMp); break;
-    case 69: u.mp = std::min(v, u.maxMp); break;
-    case 70: u.op += v; break;
-    case 71: u.op = v; break;
-    case 72: u.dp += v; break;
-    case 73: u.dp = v; break;
-    case 74: u.level = AtMostMaxLevel(u.level + v); break;
-    case 75: u.level = AtMostMaxLevel(v); break;
+    case 68: return EachMember(t, [v](U& u, uint32_t) { u.mp = std::min(u.mp + v, u.maxMp); });
+    case 69: return EachMember(t, [v](U& u, uint32_t) { u.mp = std::min(v, u.maxMp); });
+    case 70: return EachMember(t, [v](U& u, uint32_t) { u.op += v; });
+    case 71: return EachMember(t, [v](U& u, uint32_t) { u.op = v; });
+    case 72: return EachMember(t, [v](U& u, uint32_t) { u.dp += v; });
+    case 73: return EachMember(t, [v](U& u, uint32_t) { u.dp = v; });
+    case 74: return EachMember(t, [v](U& u, uint32_t) { u.level = AtMostMaxLevel(u.level + v); });
+    case 75: return EachMember(t, [v](U& u, uint32_t) { u.level = AtMostMaxLevel(v); });
     case 76:
+      return EachMember(t, [v](U& u, uint32_t unit) {
+        u.exp += v;
+        UnitGainExperience(unit);
+      });
     case 77:
-      u.exp = code == 76 ? u.exp + v : v;
-      UnitGainExperience(unit);
-      break;
-    default: break;
+      return EachMember(t, [v](U& u, uint32_t unit) {
+        u.exp = v;
+        UnitGainExperience(unit);
+      });
+    default: return;
   }
 }
 
@@ -143,9 +156,7 @@ bool TriggerRunMemberAction(TriggerAction& a) {
   const TriggerTeam* team = TeamAt(p(0));
   if (IsStatCode(a.code)) {
     const bool magic = a.code == 59 || a.code == 120;
-    if (team && (!magic || (p(1) >= 0 && p(1) < kMagicBits))) ForMembers(*team, [&](uint32_t u) {
-        ChangeStat(a.code, u, p(1));
-      });
+    if (team && (!magic || (p(1) >= 0 && p(1) < kMagicBits))) ChangeStats(a.code, *team, p(1));
     return true;
   }
   switch (a.code) {
