@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
 // triggers7: a trigger block made from the roaming units, with every
 // condition and every action: the same stream with 0, 1 or 3 drawing passes
 // a tick, with each player as the local one (only that player's machine
-// glides), and from a snapshot taken after the texts have ended.
+// glides), from a snapshot taken after the texts have ended, and from a
+// game saved and loaded as the game does it.
 TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
   const std::vector<std::string> arguments = {"--triggers", "--seed", "7", "--ticks", "400", "--units", "300"};
   testsupport::TempGameDir dir;
@@ -138,6 +139,13 @@ TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
   const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
   ASSERT_EQ(all.size(), 400u);
   EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 200, all.end()));
+
+  std::vector<std::string> withSave = arguments;
+  withSave.insert(withSave.end(), {"--save-at", "200", "half.sav"});
+  EXPECT_EQ(RunWorld(withSave, dir.path()).out, first.out);
+  const testsupport::ProgramRun loaded = RunWorld({"--load", "half.sav", "--triggers", "--ticks", "400"}, dir.path());
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  EXPECT_EQ(Lines(loaded.out), std::vector<std::string>(all.begin() + 200, all.end()));
 }
 
 // The rest of the line that `marker` starts in a run's --counts output.
