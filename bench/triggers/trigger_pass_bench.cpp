@@ -109,9 +109,8 @@ void BuildWorld() {
   ScenarioBuild(run);
 }
 
-void BM_TriggerPassStatActions(benchmark::State& state) {
-  BuildWorld();
-  BuildStatBlock();
+// Each tick: the tick pass timed against one world update.
+void TimePassAgainstWorldUpdate(benchmark::State& state) {
   bench::TickTimes(
       state,
       [] {
@@ -120,18 +119,18 @@ void BM_TriggerPassStatActions(benchmark::State& state) {
       },
       [] { TriggerPass(0); }, WorldUpdate);
 }
+
+void BM_TriggerPassStatActions(benchmark::State& state) {
+  BuildWorld();
+  BuildStatBlock();
+  TimePassAgainstWorldUpdate(state);
+}
 BENCHMARK(BM_TriggerPassStatActions)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 void BM_TriggerPass(benchmark::State& state) {
   BuildWorld();
   BuildBlock();
-  bench::TickTimes(
-      state,
-      [] {
-        gMapHeaderBlock.tick += 1;
-        UnitListsRebuild();
-      },
-      [] { TriggerPass(0); }, WorldUpdate);
+  TimePassAgainstWorldUpdate(state);
   int32_t counts = 0;
   for (int32_t c : gTriggerBlock.specialCounts) counts += c;
   state.counters["true"] = counts;

@@ -4,11 +4,11 @@
 // load midway through the map container.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <array>
 #include <filesystem>
 #include <vector>
 
+#include "content/tests/content_map_tables.h"
 #include "game/session/game_loop.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
@@ -18,33 +18,21 @@
 #include "platform/clock/manual_clock.h"
 #include "scripting/trigger_pass/trigger_pass.h"
 #include "scripting/triggers/trigger_block.h"
-#include "testsupport/checkout_paths.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
-#include "w95_lib/text/text_tables.h"
-#include "world/items/item_table.h"
-#include "world/overrides/overrides.h"
 #include "world/state/map_header_block.h"
 #include "world/state/shared_checksum.h"
 #include "world/types/type_loader_hooks.h"
-#include "world/types/unit_types.h"
-#include "world/types/weapon_tables.h"
 #include "world/units/unit_pool.h"
-#include "world/upgrades/upgrade_table.h"
 
 namespace {
 
 constexpr uint32_t kTicks = 700;
 constexpr uint32_t kSaveAt = 350;
 constexpr char kSave[] = "outpost.sav";
-
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
 
 struct Play {
   std::vector<uint64_t> sums;  // by tick
@@ -72,24 +60,13 @@ void PlayMap() {
 
 class ScenarioMapTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    SetGameFolder(ContentDir());
-    gTypeLoaderHooks.readSounds = false;
-    gTypeLoaderHooks.applySpriteSet = false;
-    ASSERT_TRUE(LoadTextTables(content::kTextArchive, content::kMessageLinesMember));
-    ASSERT_TRUE(LoadUnitTypes());
-    ASSERT_TRUE(LoadUpgradeTable());
-    ASSERT_TRUE(LoadWeaponTable());
-    ASSERT_TRUE(LoadMagicTable());
-    ASSERT_TRUE(LoadItemTable());
-    ASSERT_TRUE(OverridesAlloc(OverrideCounts{}));
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(LoadMapTables()); }
   static void TearDownTestSuite() {
     TypeLoaderHooksReset();
     SetGameFolder(std::filesystem::current_path());
   }
   void SetUp() override {
-    const std::filesystem::path map = ContentDir() / content::kScenarioMap;
+    const std::filesystem::path map = ContentSetDir() / content::kScenarioMap;
     ASSERT_TRUE(std::filesystem::is_regular_file(map)) << "no map " << map << ": build the target fen_content_set";
     std::filesystem::create_directories(dir_.path() / "Maps");
     std::filesystem::copy_file(map, dir_.path() / content::kScenarioMap,

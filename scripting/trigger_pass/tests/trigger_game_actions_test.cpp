@@ -169,29 +169,11 @@ TEST_F(TriggerGameActionsTest, ActionsWithoutEffectLeaveEverythingAsItWas) {
   EXPECT_EQ(std::memcmp(&header, &gMapHeaderBlock, sizeof header), 0);
 }
 
-// A renderer that counts the frames drawn and the frame passes they see.
-struct CountingRenderer {
-  static inline int frames = 0;
-  static inline int32_t viewX = 0, viewY = 0;
-  static void Install() {
-    frames = 0;
-    viewX = viewY = 0;
-    gTriggerServices.viewRect = [](int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
-      *x = viewX, *y = viewY, *w = 640, *h = 480;
-    };
-    gTriggerServices.viewCentreOn = [](int32_t x, int32_t y) { viewX = x - 320, viewY = y - 240; };
-    gTriggerServices.renderFrame = [] {
-      ++frames;
-      TriggerFrameDraw();
-    };
-  }
-};
-
 TEST_F(TriggerGameActionsTest, TheLocalPlayersGlideRunsInTheTickPassOnItsMachineOnly) {
   for (uint32_t local : {3u, 4u}) {
     TriggerWorld();
     Location(1, 3000, 2000, 3100, 2100);
-    CountingRenderer::Install();
+    FakeRenderer::Install(false);
     gPlayerSlots.userPlayer = local;
     TriggerRecord& r = Trigger(0, 0, {}, 110, {3, 1});
     TriggerPass(1);
@@ -200,11 +182,11 @@ TEST_F(TriggerGameActionsTest, TheLocalPlayersGlideRunsInTheTickPassOnItsMachine
     EXPECT_EQ(r.fired, 1);
     EXPECT_EQ(gTriggerPassCounts.framePasses, 1u) << "its frames run no frame pass";
     if (local == 3) {
-      EXPECT_GT(CountingRenderer::frames, 2);
-      EXPECT_EQ(gTriggerPassCounts.drawPasses, static_cast<uint64_t>(CountingRenderer::frames));
-      EXPECT_EQ(CountingRenderer::viewX + 320, 3050);
+      EXPECT_GT(FakeRenderer::frames, 2);
+      EXPECT_EQ(gTriggerPassCounts.drawPasses, static_cast<uint64_t>(FakeRenderer::frames));
+      EXPECT_EQ(FakeRenderer::viewX + 320, 3050);
     } else {
-      EXPECT_EQ(CountingRenderer::frames, 0) << "another player's machine";
+      EXPECT_EQ(FakeRenderer::frames, 0) << "another player's machine";
     }
   }
   // Without a renderer the glide moves the view and runs nothing else.
