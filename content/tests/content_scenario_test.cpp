@@ -17,6 +17,7 @@
 #include "game/shell/setup/setup_data.h"
 #include "platform/clock/manual_clock.h"
 #include "scripting/trigger_pass/trigger_pass.h"
+#include "scripting/trigger_pass/trigger_services.h"
 #include "scripting/triggers/trigger_block.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_reader.h"
@@ -79,6 +80,7 @@ class ScenarioMapTest : public ::testing::Test {
     gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
     gMapContainerHooks.triggerStateClear = TriggerClearRuntime;
     SharedChecksumBlocksClear();
+    TriggerServicesReset();  // no game around: glides run their frame passes undrawn
     gScenarioPlay = {};
     ArchiveClose();  // the reader keeps the last archive open by its name
   }
