@@ -5,9 +5,15 @@
 // a seeded scenario of 2,047 units over 128 x 128 cells. The reference is
 // one world update of the same world (every unit's tick). vs_ref = the
 // reference's time / ours.
+//
+// BM_TriggerPassStatActions: the same block, with its first 20 triggers
+// always holding and keeping themselves, running the stat actions 58-77
+// (and 120 in place of the clock's 61) each pass, each on its own team of
+// 64 members; the same reference.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "bench/common/tick_times.h"
 #include "scripting/trigger_pass/trigger_pass.h"
@@ -36,6 +42,22 @@ constexpr int32_t kConditions[][4] = {
     {17, kIndex, 0, 0},                // no member of team p0 alive
 };
 
+// Teams first..first + count - 1 of `members` consecutive live units each,
+// in list order from the unit `skip` places down the list.
+void FillTeams(int first, int count, int32_t members, int skip) {
+  uint32_t u = gMapHeaderBlock.unitLive;
+  for (int i = 0; i < skip && u != 0; ++i) u = UnitAt(u).next;
+  for (int t = first; t < first + count && u != 0; ++t) {
+    TriggerTeam& team = gTriggerBlock.teams[t];
+    team = {};
+    team.inUse = 1;
+    for (int m = 0; m < members && u != 0; ++m, u = UnitAt(u).next) {
+      team.members[m] = static_cast<int32_t>(u / UNIT_RECORD_SIZE);
+      ++team.memberCount;
+    }
+  }
+}
+
 void BuildBlock() {
   TriggerBlockReset();
   TriggerClearRuntime();
@@ -47,15 +69,7 @@ void BuildBlock() {
     loc.right = loc.left + 63;
     loc.bottom = loc.top + 63;
   }
-  uint32_t u = gMapHeaderBlock.unitLive;
-  for (int t = 0; t < TRIGGER_TEAMS; ++t) {
-    TriggerTeam& team = gTriggerBlock.teams[t];
-    team.inUse = 1;
-    for (int m = 0; m < 16 && u != 0; ++m, u = UnitAt(u).next) {
-      team.members[m] = static_cast<int32_t>(u / UNIT_RECORD_SIZE);
-      ++team.memberCount;
-    }
-  }
+  FillTeams(0, TRIGGER_TEAMS, 16, 0);
   for (int i = 0; i < TRIGGER_COUNT; ++i) {
     TriggerRecord& r = gTriggerBlock.triggers[i];
     const int32_t* c = kConditions[i % (sizeof kConditions / sizeof kConditions[0])];
@@ -67,13 +81,36 @@ void BuildBlock() {
   }
 }
 
-void BM_TriggerPass(benchmark::State& state) {
+// The stat actions and their p1: small changes that leave units alive.
+constexpr int32_t kStatActions[][2] = {{58, 0},  {59, 3},  {60, 1},  {62, 1},  {63, 500}, {64, 1},  {65, 400},
+                                       {66, 1},  {67, 100}, {68, 1}, {69, 1},  {70, 1},   {71, 20}, {72, 1},
+                                       {73, 20}, {74, 0},  {75, 30}, {76, 1},  {77, 0},   {120, 3}};
+constexpr int kStatTeamFirst = 100;
+
+void BuildStatBlock() {
+  BuildBlock();
+  const int count = static_cast<int>(sizeof kStatActions / sizeof kStatActions[0]);
+  for (int i = 0; i < count; ++i) {
+    FillTeams(kStatTeamFirst + i, 1, TRIGGER_TEAM_MEMBERS, i * 97);
+    TriggerRecord& r = gTriggerBlock.triggers[i];
+    const int32_t params[2] = {kStatTeamFirst + i, kStatActions[i][1]};
+    r.keep = 1;
+    r.condition = {};  // condition 0: always
+    r.action.code = kStatActions[i][0];
+    std::memcpy(r.action.params, params, sizeof params);
+  }
+}
+
+void BuildWorld() {
   ScenarioRun run;
   run.options.seed = 11;
   run.options.units = 2047;
   run.options.size = 128;
   ScenarioBuild(run);
-  BuildBlock();
+}
+
+// Each tick: the tick pass timed against one world update.
+void TimePassAgainstWorldUpdate(benchmark::State& state) {
   bench::TickTimes(
       state,
       [] {
@@ -81,6 +118,19 @@ void BM_TriggerPass(benchmark::State& state) {
         UnitListsRebuild();
       },
       [] { TriggerPass(0); }, WorldUpdate);
+}
+
+void BM_TriggerPassStatActions(benchmark::State& state) {
+  BuildWorld();
+  BuildStatBlock();
+  TimePassAgainstWorldUpdate(state);
+}
+BENCHMARK(BM_TriggerPassStatActions)->Unit(benchmark::kMillisecond)->Iterations(400);
+
+void BM_TriggerPass(benchmark::State& state) {
+  BuildWorld();
+  BuildBlock();
+  TimePassAgainstWorldUpdate(state);
   int32_t counts = 0;
   for (int32_t c : gTriggerBlock.specialCounts) counts += c;
   state.counters["true"] = counts;

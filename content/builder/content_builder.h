@@ -61,6 +61,7 @@ void BuildUiArchive(const BuildPaths& paths);
 // tables and tile set they are made with.
 void BuildTwoPlayerMap(const BuildPaths& paths);
 void BuildEightPlayerMap(const BuildPaths& paths);
+void BuildScenarioMap(const BuildPaths& paths);
 
 class ArchiveStage;
 // The boot pictures of the system archive: the cursor images and the progress

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
         {content::kPanelExtrasArchive, content::BuildPanelExtrasArchive},
         {content::kTilesetArchive, content::BuildTilesetArchive},
         {content::kTwoPlayerMap, content::BuildTwoPlayerMap},       {content::kEightPlayerMap, content::BuildEightPlayerMap},
+        {content::kScenarioMap, content::BuildScenarioMap},
     };
     uintmax_t total = 0;
     for (const Step& step : steps) {

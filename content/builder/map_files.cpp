@@ -45,6 +45,7 @@
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_pool.h"
+#include "world/update/unit_create.h"
 #include "world/upgrades/upgrade_table.h"
 
 namespace content {
@@ -74,8 +75,20 @@ struct MapSource {
     int32_t action;
     std::vector<int32_t> actionParams;
     std::string text;  // CP949, lines ended by CR LF
+    bool keep = false;
   };
   std::vector<Trigger> triggers;
+  // Units placed by the map (type, owner, map pixel), and teams of them by
+  // their order in the source.
+  struct Unit {
+    int32_t type, owner, x, y;
+  };
+  std::vector<Unit> units;
+  struct Team {
+    int32_t index;
+    std::vector<int32_t> units;
+  };
+  std::vector<Team> teams;
 };
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
@@ -120,15 +133,18 @@ int32_t ActionTextOffset(int32_t action) {
     case 32:
     case 33: return 4;
     case 34: return 20;
+    case 89: return 16;
     default: return 0;
   }
 }
 
 // Lines `key = value`; `#` starts a comment line. Keys: title, description,
 // time, players, force (`force = name : player player ...`, up to four),
-// location (`location = index : name : left top right bottom`) and trigger
+// location (`location = index : name : left top right bottom`), trigger
 // (`trigger = condition p0 p1 ... -> action p0 p1 ... [| text]`, the text's
-// lines parted by "\n").
+// lines parted by "\n"; `kept trigger` for one that keeps itself), unit
+// (`unit = type owner x y`, map pixels) and team (`team = index : units`,
+// the units by their order among the unit lines, from 0).
 MapSource ReadMapSource(const std::filesystem::path& path) {
   std::istringstream in(ReadSourceFile(path));
   MapSource source;
@@ -183,7 +199,23 @@ MapSource ReadMapSource(const std::filesystem::path& path) {
         fail("a location is `index : name : left top right bottom`, its index 0-63");
       source.locations.push_back(
           {index[0], cp949(Trim(value.substr(first + 1, last - first - 1)), 32), box[0], box[1], box[2], box[3]});
-    } else if (key == "trigger") {
+    } else if (key == "unit") {
+      std::vector<int32_t> u;
+      if (!Numbers(value, u) || u.size() != 4 || u[0] < 0 || u[0] >= UNIT_TYPE_COUNT || u[1] < 0 ||
+          u[1] >= OWNER_COUNT)
+        fail("a unit is `type owner x y`, its type 0-169 and owner 0-19");
+      source.units.push_back({u[0], u[1], u[2], u[3]});
+    } else if (key == "team") {
+      const size_t colon = value.find(':');
+      std::vector<int32_t> index, members;
+      if (colon == std::string::npos || !Numbers(value.substr(0, colon), index) || index.size() != 1 ||
+          index[0] < 0 || index[0] >= TRIGGER_TEAMS || !Numbers(value.substr(colon + 1), members) ||
+          members.size() > static_cast<size_t>(TRIGGER_TEAM_MEMBERS))
+        fail("a team is `index : units`, its index 0-127, at most 64 units");
+      for (int32_t m : members)
+        if (m < 0 || m >= static_cast<int32_t>(source.units.size())) fail("a team's unit is not among the units above");
+      source.teams.push_back({index[0], members});
+    } else if (key == "trigger" || key == "kept trigger") {
       const size_t arrow = value.find("->"), bar = value.find('|');
       if (arrow == std::string::npos) fail("a trigger is `condition ... -> action ... [| text]`");
       if (source.triggers.size() == static_cast<size_t>(TRIGGER_COUNT)) fail("more than 1,024 triggers");
@@ -193,6 +225,7 @@ MapSource ReadMapSource(const std::filesystem::path& path) {
           !Numbers(value.substr(arrow + 2, bar == std::string::npos ? std::string::npos : bar - arrow - 2), action) ||
           action.empty() || action.size() > 1 + 16)
         fail("a trigger's condition and action are a code and up to 8 and 16 numbers");
+      trigger.keep = key == "kept trigger";
       trigger.condition = condition[0];
       trigger.conditionParams.assign(condition.begin() + 1, condition.end());
       trigger.action = action[0];
@@ -217,6 +250,30 @@ MapSource ReadMapSource(const std::filesystem::path& path) {
   return source;
 }
 
+// The source's units, made as the editor places them (exactly on their
+// points), and its teams of them. A unit that finds no place stops the build.
+void PlaceUnits(const MapSource& source) {
+  std::vector<uint32_t> made;
+  gWorldEditorBuild = true;
+  for (const MapSource::Unit& u : source.units) {
+    made.push_back(UnitCreate(u.type, u.owner, u.x, u.y));
+    if (made.back() == 0) {
+      gWorldEditorBuild = false;
+      throw std::runtime_error("the unit of type " + std::to_string(u.type) + " at " + std::to_string(u.x) + "," +
+                               std::to_string(u.y) + " finds no place");
+    }
+  }
+  gWorldEditorBuild = false;
+  for (const MapSource::Team& t : source.teams) {
+    TriggerTeam& team = gTriggerBlock.teams[t.index];
+    team.inUse = 1;
+    for (size_t m = 0; m < t.units.size(); ++m)
+      team.members[m] = static_cast<int32_t>(made[static_cast<size_t>(t.units[m])] / UNIT_RECORD_SIZE);
+    team.memberCount = static_cast<int32_t>(t.units.size());
+    ++gTriggerBlock.teamCount;
+  }
+}
+
 // The map's trigger block: a new block (every slot empty but enabled) with
 // the source's locations and triggers, in the slots of their order.
 void FillTriggerBlock(const MapSource& source) {
@@ -235,6 +292,7 @@ void FillTriggerBlock(const MapSource& source) {
   for (const MapSource::Trigger& t : source.triggers) {
     TriggerRecord& r = gTriggerBlock.triggers[slot++];
     r.inUse = 1;
+    r.keep = t.keep ? 1 : 0;
     std::snprintf(r.name, sizeof r.name, "Trigger %d", slot);
     r.condition.code = t.condition;
     for (size_t i = 0; i < t.conditionParams.size(); ++i) r.condition.p[i] = t.conditionParams[i];
@@ -378,6 +436,7 @@ void BuildMap(const BuildPaths& paths, const char* sourceName, const char* file,
   SetPlayersAndForces(source, layout);
 
   FillTriggerBlock(source);
+  PlaceUnits(source);
   EmptyBlockOwner avatars(MAP_MEMBER_AVATARS, EmptyAvatarBlock());
   gMapMemberOwners.avatars = &avatars;
   gSourceFileTime = source.fileTime;
@@ -400,6 +459,14 @@ void BuildTwoPlayerMap(const BuildPaths& paths) {
   layout.ponds = true;
   layout.seed = 2;
   BuildMap(paths, "ford.txt", kTwoPlayerMap, layout);
+}
+
+void BuildScenarioMap(const BuildPaths& paths) {
+  MapLayout layout;
+  layout.starts = {{40, 200}, {200, 60}};
+  layout.lakeRadius = 10;
+  layout.seed = 5;
+  BuildMap(paths, "outpost.txt", kScenarioMap, layout);
 }
 
 void BuildEightPlayerMap(const BuildPaths& paths) {

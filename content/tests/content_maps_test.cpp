@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/tests/content_map_tables.h"
 #include "w95_lib/members/content_members.h"
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
@@ -53,10 +54,7 @@
 
 namespace {
 
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
+std::filesystem::path ContentDir() { return ContentSetDir(); }
 
 struct SampleMap;
 void PrintTo(const SampleMap& map, std::ostream* out);
@@ -95,18 +93,7 @@ bool IsLand(uint32_t cell) {
 // loads them at boot (without sounds).
 class MapsTest : public ::testing::TestWithParam<SampleMap> {
  protected:
-  static void SetUpTestSuite() {
-    SetGameFolder(ContentDir());
-    gTypeLoaderHooks.readSounds = false;
-    gTypeLoaderHooks.applySpriteSet = false;
-    ASSERT_TRUE(LoadTextTables(content::kTextArchive, content::kMessageLinesMember));
-    ASSERT_TRUE(LoadUnitTypes());
-    ASSERT_TRUE(LoadUpgradeTable());
-    ASSERT_TRUE(LoadWeaponTable());
-    ASSERT_TRUE(LoadMagicTable());
-    ASSERT_TRUE(LoadItemTable());
-    ASSERT_TRUE(OverridesAlloc(OverrideCounts{}));
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(LoadMapTables()); }
   static void TearDownTestSuite() {
     FreeTileset();
     TypeLoaderHooksReset();

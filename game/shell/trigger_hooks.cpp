@@ -2,6 +2,7 @@
 
 #include "game/input/game_input.h"
 #include "game/input/outside_calls.h"
+#include "game/input/selection/selection.h"
 #include "game/interface/input_state.h"
 #include "game/interface/layout_state.h"
 #include "game/media/map_media.h"
@@ -50,6 +51,7 @@ void TriggerHooksInstall() {
     gGameDecided = over ? 1 : 0;
     if (over) GameResult = result;
   };
+  s.selectionClear = SelectionClear;
   s.setInputLock = [](bool locked) { gInputLock = locked ? 1 : 0; };
   s.objectivesText = [](uint32_t* size) {
     *size = SCENARIO_OBJECTIVES_SIZE;

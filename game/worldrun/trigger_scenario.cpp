@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 
-#include "scripting/trigger_pass/trigger_actions.h"
 #include "scripting/trigger_pass/trigger_pass.h"
 #include "scripting/triggers/trigger_block.h"
 #include "world/runner/world_step.h"
@@ -46,8 +45,7 @@ void TriggerScenarioPrintCounts() {
   for (const TriggerRecord& r : gTriggerBlock.triggers) fired += r.fired != 0;
   std::printf("# triggers fired %d, special counts:", fired);
   for (int32_t c : gTriggerBlock.specialCounts) std::printf(" %d", c);
-  std::printf("\n# trigger passes: tick %" PRIu64 ", frame %" PRIu64 ", repeated %" PRIu64 ", drawn %" PRIu64
-              "; actions not built %" PRIu64 "\n",
+  std::printf("\n# trigger passes: tick %" PRIu64 ", frame %" PRIu64 ", repeated %" PRIu64 ", drawn %" PRIu64 "\n",
               gTriggerPassCounts.tickPasses, gTriggerPassCounts.framePasses, gTriggerPassCounts.repeatedFramePasses,
-              gTriggerPassCounts.drawPasses, gTriggerActionsNotBuilt);
+              gTriggerPassCounts.drawPasses);
 }

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "game/worldrun/saved_game_run.h"
 #include "game/worldrun/trigger_scenario.h"
 #include "game/worldrun/world_shots.h"
 #include "scripting/trigger_pass/testing/trigger_sample_block.h"
@@ -37,11 +38,12 @@ namespace {
 struct Arguments {
   ScenarioOptions options;
   int64_t ticks = 100;
-  int64_t snapshotAt = -1;
-  std::string snapshotFile, restoreFile;
+  int64_t snapshotAt = -1, saveAt = -1;
+  std::string snapshotFile, restoreFile, saveFile, loadFile;
   bool counts = false;
   bool triggers = false;
   int64_t frames = 1;
+  int64_t local = -1;
   std::filesystem::path shots, content = ".";
   int64_t every = 1;
   ShotView view;
@@ -51,6 +53,7 @@ void PrintUsage(std::FILE* to) {
   std::fprintf(to,
                "usage: fen_worldrun [--seed S] [--ticks N] [--units U] [--size CELLS] [SCENARIO...]\n"
                "                    [--snapshot-at K FILE] [--restore FILE] [--counts]\n"
+               "                    [--save-at K FILE] [--load FILE]\n"
                "                    [--shots DIR [--every K] [--view X,Y] [--player P] [--content DIR]]\n"
                "Runs a seeded scenario without a window and prints one line a tick: the tick and\n"
                "a checksum of the world. Two runs, builds or machines print the same lines.\n"
@@ -62,6 +65,10 @@ void PrintUsage(std::FILE* to) {
                "  --snapshot-at K FILE writes the world to FILE after tick K\n"
                "  --restore FILE       goes on from a snapshot (its scenario and seed) instead of\n"
                "                       building a new world\n"
+               "  --save-at K FILE     after tick K writes FILE as the game saves a game (the\n"
+               "                       trigger block with it), and the scenario's state in FILE.run\n"
+               "  --load FILE          goes on from such a saved game (give the same scenario\n"
+               "                       options, --triggers among them)\n"
                "  --counts             after the run: calls of states not built yet, effects,   \n"
                "                       items on the map, states, unit types, magic casts and deaths\n"
                "  --shots DIR          every K ticks (--every, default 1) writes the frame the game\n"
@@ -73,6 +80,8 @@ void PrintUsage(std::FILE* to) {
                "                       trigger for every condition and every action; a snapshot\n"
                "                       keeps the block in FILE.triggers (give --triggers to --restore)\n"
                "  --frames F           drawing passes of the triggers a tick (default 1)\n"
+               "  --local P            the local player, 0-7 (default: the scenario's); what only\n"
+               "                       that player's machine does leaves the lines unchanged\n"
                "  --help               prints this text\n"
                "Scenarios (the roaming units when none is given; one that is not marked + at a time):\n");
   for (const ScenarioKind& k : ScenarioKinds())
@@ -124,6 +133,14 @@ Arguments Parse(int argc, char** argv) {
       if (i + 2 >= argc) Usage("--snapshot-at needs a tick and a file");
       a.snapshotFile = argv[i + 2];
       i += 2;
+    } else if (o == "--save-at") {
+      a.saveAt = Number(o, next);
+      if (i + 2 >= argc) Usage("--save-at needs a tick and a file");
+      a.saveFile = argv[i + 2];
+      i += 2;
+    } else if (o == "--load") {
+      if (!next) Usage("--load needs a file");
+      a.loadFile = next, ++i;
     } else if (o == "--restore" || o == "--shots" || o == "--content") {
       if (!next) Usage(o + " needs a " + (o == "--restore" ? "file" : "folder"));
       if (o == "--restore") a.restoreFile = next;
@@ -134,6 +151,9 @@ Arguments Parse(int argc, char** argv) {
       a.triggers = true;
     } else if (o == "--frames") {
       a.frames = Number(o, next), ++i;
+    } else if (o == "--local") {
+      a.local = Number(o, next), ++i;
+      if (a.local > 7) Usage("--local needs a player of 0-7");
     } else if (o == "--counts") {
       a.counts = true;
     } else if (o.starts_with("--") && ScenarioChoose(a.options, o.substr(2))) {
@@ -235,7 +255,9 @@ int main(int argc, char** argv) {
   MagicEffectsPlugIn();
   ScenarioRun run;
   run.options = a.options;
-  if (!a.restoreFile.empty()) {
+  if (!a.loadFile.empty()) {
+    if (!RunLoadSavedGame(a.loadFile, run, error)) return Fail(error);
+  } else if (!a.restoreFile.empty()) {
     if (!WorldSnapshotRead(a.restoreFile, run, error)) return Fail(error);
     if (a.triggers && !TriggerScenarioRead(a.restoreFile + ".triggers", error)) return Fail(error);
   } else {
@@ -243,6 +265,7 @@ int main(int argc, char** argv) {
     if (a.triggers) TriggerSampleBlock();
   }
   if (a.triggers) TriggerScenarioPlugIn(static_cast<int>(a.frames));
+  if (a.local >= 0) gPlayerSlots.userPlayer = static_cast<uint32_t>(a.local);
   const int32_t resourcePlayers = ResourcePlayers(run.options);
   while (static_cast<int64_t>(gMapHeaderBlock.tick) < a.ticks) {
     ScenarioScriptTick(run);
@@ -257,6 +280,7 @@ int main(int argc, char** argv) {
       if (!WorldSnapshotWrite(a.snapshotFile, run, error)) return Fail(error);
       if (a.triggers && !TriggerScenarioWrite(a.snapshotFile + ".triggers", error)) return Fail(error);
     }
+    if (static_cast<int64_t>(tick) == a.saveAt && !RunSaveGame(a.saveFile, run, error)) return Fail(error);
     if (!a.shots.empty() && tick % a.every == 0) {
       char name[32];
       std::snprintf(name, sizeof name, "%06u.png", tick);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "scripting/trigger_pass/trigger_action_parts.h"
 #include "scripting/trigger_pass/trigger_display.h"
 #include "scripting/trigger_pass/trigger_pass.h"
 #include "scripting/trigger_pass/trigger_services.h"
@@ -13,13 +14,12 @@
 #include "world/map_objects/map_object_pool.h"
 #include "world/map_objects/map_objects.h"
 #include "world/orders/order_requests.h"
+#include "world/services/game_clock.h"
 #include "world/services/game_hooks.h"
 #include "world/targeting/unit_sight_range.h"
 #include "world/update/player_counts.h"
 #include "world/update/unit_create.h"
 #include "world/update/unit_placement.h"
-
-uint64_t gTriggerActionsNotBuilt = 0;
 
 namespace {
 
@@ -29,19 +29,9 @@ constexpr int32_t kMaxLevel = 999;
 constexpr uint32_t kClockShown = 0x40;
 constexpr int32_t kTextX = 100, kTextY = 300;
 constexpr int32_t kTopHeight = 7;
-constexpr int32_t kLastBuiltAction = 49;
-constexpr int32_t kLastAction = 121;
+constexpr GameClockPlace kClockPlace{400, 12, 1};
 
 TriggerRecord* Current() { return TriggerAt(gTriggerCurrent); }
-void ClearKeep() {
-  if (TriggerRecord* r = Current()) r->keep = 0;
-}
-
-// The action's text from parameter byte `offset`, ended inside the area.
-const char* TextAt(TriggerAction& a, int offset) {
-  a.params[TRIGGER_ACTION_BYTES - 1] = 0;
-  return reinterpret_cast<const char*>(a.params + offset);
-}
 
 bool ItemValid(int32_t item) { return item >= 0 && item < gItemCount; }
 
@@ -224,6 +214,17 @@ struct TeamLocation {
 
 }  // namespace
 
+void TriggerClearCurrentKeep() {
+  if (TriggerRecord* r = Current()) r->keep = 0;
+}
+
+const char* TriggerActionText(TriggerAction& a, int offset) {
+  a.params[TRIGGER_ACTION_BYTES - 1] = 0;
+  return reinterpret_cast<const char*>(a.params + offset);
+}
+
+void TriggerClockShowAtItsPlace() { gGameClockPlace = kClockPlace; }
+
 void ScoreSet(int32_t player, int32_t value) {
   if (!PlayerValid(player)) return;
   MapHeaderBlock& h = gMapHeaderBlock;
@@ -243,7 +244,7 @@ bool TriggerRunAction(TriggerAction& a) {
         TriggerViewGlide(GLIDE_LOCATION, x, y);
       }
       return true;
-    case 1: TriggerShowText({TextAt(a, 0), kTextX, kTextY, false, 0, false}); return true;
+    case 1: TriggerShowText({TriggerActionText(a, 0), kTextX, kTextY, false, 0, false}); return true;
     case 2:
       if (PlayerPresent(p(2)))
         if (const TriggerLocation* l = LocationAt(p(3))) CreateUnits(p(0), p(1), p(2), *l);
@@ -295,7 +296,7 @@ bool TriggerRunAction(TriggerAction& a) {
       uint32_t size = 0;
       char* to = gTriggerServices.objectivesText ? gTriggerServices.objectivesText(&size) : nullptr;
       if (!gTriggerServices.objectivesText) ++gTriggerServiceMisses.objectivesText;
-      if (to) CopyText(to, size, TextAt(a, 0));
+      if (to) CopyText(to, size, TriggerActionText(a, 0));
       return true;
     }
     case 14:
@@ -367,23 +368,24 @@ bool TriggerRunAction(TriggerAction& a) {
       h.clockCountdown = a.code == 30 ? 1 : 0;
       h.clockSeconds = p(0);
       h.statusDisplay |= kClockShown;
-      if (a.code == 41) ClearKeep();
+      TriggerClockShowAtItsPlace();
+      if (a.code == 41) TriggerClearCurrentKeep();
       return true;
     case 31:
       if (const TriggerTeam* t = TeamAt(p(0))) ForMembers(*t, [&](uint32_t u) { SetStat(u, p(1), p(2)); });
       return true;
     case 32:
-      if (UnitTypeValid(p(0))) CopyText(gUnitTypes[p(0)].name, sizeof gUnitTypes[0].name, TextAt(a, 4));
+      if (UnitTypeValid(p(0))) CopyText(gUnitTypes[p(0)].name, sizeof gUnitTypes[0].name, TriggerActionText(a, 4));
       return true;
     case 33:
       if (const TriggerTeam* t = TeamAt(p(0)); t && t->memberCount > 0) {
-        const int32_t index = gWorldGameHooks.unitNameAdd ? gWorldGameHooks.unitNameAdd(TextAt(a, 4)) : 0;
+        const int32_t index = gWorldGameHooks.unitNameAdd ? gWorldGameHooks.unitNameAdd(TriggerActionText(a, 4)) : 0;
         if (index > 0) ForMembers(*t, [&](uint32_t u) { UnitAt(u).nameIndex = index; });
       }
       return true;
     case 34: {
       const bool own = p(0) != 0;
-      TriggerShowText({TextAt(a, 20), own ? p(1) : kTextX, own ? p(2) : kTextY, p(3) != 0, p(4), true});
+      TriggerShowText({TriggerActionText(a, 20), own ? p(1) : kTextX, own ? p(2) : kTextY, p(3) != 0, p(4), true});
       return true;
     }
     case 36:
@@ -407,7 +409,7 @@ bool TriggerRunAction(TriggerAction& a) {
           ForMembers(*to, [&](uint32_t u) { SetOwner(u, owner); });
           RecountTypeCounts();
         }
-      ClearKeep();
+      TriggerClearCurrentKeep();
       return true;
     case 42: FogClearVisible(); return true;
     case 43:
@@ -416,11 +418,11 @@ bool TriggerRunAction(TriggerAction& a) {
         LocationCentre(*l, x, y);
         MapObjectDrop(p(1), x, y);
       }
-      ClearKeep();
+      TriggerClearCurrentKeep();
       return true;
     case 44:
       if (const TriggerLocation* l = LocationAt(p(0))) FreeObjectsIn(*l);
-      ClearKeep();
+      TriggerClearCurrentKeep();
       return true;
     case 45:
       if (const TriggerTeam* t = TeamAt(p(0)); t && p(1) >= 0 && p(1) < TRIGGER_UPGRADES)
@@ -432,16 +434,19 @@ bool TriggerRunAction(TriggerAction& a) {
         const int32_t x = aim ? UnitAt(aim).x : 0, y = aim ? UnitAt(aim).y : 0;
         ForMembers(*t, [&](uint32_t u) { TriggerIssueCommand(p(2), u, aim, x, y, true); });
       }
-      ClearKeep();
+      TriggerClearCurrentKeep();
       return true;
-    case 47: h.statusDisplay |= kClockShown; return true;
+    case 47:
+      h.statusDisplay |= kClockShown;
+      TriggerClockShowAtItsPlace();
+      return true;
     case 48: h.statusDisplay &= ~kClockShown; return true;
     case 49:
       if (const TriggerTeam* t = TeamAt(p(0)); t && ItemValid(p(1)))
         if (uint32_t first = FirstMember(*t)) UnitIssueOrder34(first, static_cast<uint32_t>(p(1)), true);
       return true;
     default:
-      if (a.code > kLastBuiltAction && a.code <= kLastAction) ++gTriggerActionsNotBuilt;
+      if (!TriggerRunMemberAction(a)) TriggerRunGameAction(a);
       return true;
   }
 }

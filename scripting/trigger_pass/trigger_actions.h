@@ -1,6 +1,5 @@
-// The actions of triggers: codes 0-49 here; codes 50-121 behind one counted
-// entry until they are built. Every action reports success: an action whose
-// parameters name nothing is done without effect.
+// The actions of triggers, codes 0-121. Every action reports success: an
+// action whose parameters name nothing is done without effect.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +14,3 @@ void TriggerIssueCommand(int32_t kind, uint32_t unit, uint32_t target, int32_t x
 
 // The player's trigger score = value, its four other score counters 0.
 void ScoreSet(int32_t player, int32_t value);
-
-// Actions of codes 50-121 run so far: they report success and do nothing yet.
-extern uint64_t gTriggerActionsNotBuilt;

@@ -42,6 +42,7 @@ void TriggerPass(int32_t phase) {
     gFramePassRan = true;
     gFramePassTick = tick;
     ++gTriggerPassCounts.framePasses;
+    TriggerCountersGatherAnew();
   } else {
     ++gTriggerPassCounts.tickPasses;
   }

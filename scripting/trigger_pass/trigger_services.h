@@ -34,6 +34,9 @@ struct TriggerServices {
   uint32_t (*gameResult)() = nullptr;
   // The player's input reaches the map only while the lock is clear.
   void (*setInputLock)(bool locked) = nullptr;
+  // Empties the local player's selection: every selected bit, the primary
+  // selected unit and the count.
+  void (*selectionClear)() = nullptr;
   // The scenario's objectives text: its buffer and size (unset: none).
   char* (*objectivesText)(uint32_t* size) = nullptr;
 };
@@ -42,7 +45,8 @@ extern TriggerServices gTriggerServices;
 // Calls made while their entry was unset, by entry.
 struct TriggerServiceMisses {
   uint64_t viewRect = 0, viewCentreOn = 0, renderFrame = 0, gameInput = 0, playerScoreTotal = 0,
-           dialogVoice = 0, soundAvailable = 0, gameOver = 0, inputLock = 0, objectivesText = 0;
+           dialogVoice = 0, soundAvailable = 0, gameOver = 0, inputLock = 0, objectivesText = 0,
+           selectionClear = 0, selectionAdd = 0;
 };
 extern TriggerServiceMisses gTriggerServiceMisses;
 

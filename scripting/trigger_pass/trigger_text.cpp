@@ -1,4 +1,6 @@
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "scripting/trigger_pass/trigger_display.h"
 #include "scripting/trigger_pass/trigger_pass.h"
@@ -27,6 +29,29 @@ struct ShownText {
 };
 ShownText gShown;
 int32_t gLineHeight = 0;
+
+struct ShownCounter {
+  char text[TRIGGER_COUNTER_TEXT_MAX + 1];
+  int32_t x, y;
+};
+std::vector<ShownCounter> gCounters;
+
+// Draws the text's CR LF lines from (x, y) with the text fonts and a shadow.
+void DrawLines(const char* text, int32_t x, int32_t y) {
+  FontSelectWide(kWideFontSlot);
+  FontSelectNarrow(kNarrowFontSlot);
+  gLineHeight = gTextState.wideFont.height;
+  const int32_t savedShadow = gTextState.shadowOn;
+  gTextState.shadowOn = 1;
+  gTextState.textX = x;
+  gTextState.textY = y;
+  for (const char* line = text; *line != '\0';) {
+    line = FontDrawLine(line);
+    gTextState.textX = x;
+    gTextState.textY += gLineHeight;
+  }
+  gTextState.shadowOn = savedShadow;
+}
 
 bool SoundAvailable() {
   if (gTriggerServices.soundAvailable) return gTriggerServices.soundAvailable();
@@ -81,7 +106,9 @@ void TriggerShowText(const TriggerTextRequest& request) {
   }
 }
 
-void TriggerDrawShownText() {
+namespace {
+
+void DrawShownText() {
   if (gShown.owner < 0 || gShown.hidden) return;
   if (gShown.skipWaits) {
     gShown.skipWaits = false;
@@ -96,23 +123,27 @@ void TriggerDrawShownText() {
     gShown.hidden = true;
     return;
   }
-  FontSelectWide(kWideFontSlot);
-  FontSelectNarrow(kNarrowFontSlot);
-  gLineHeight = gTextState.wideFont.height;
-  const int32_t savedShadow = gTextState.shadowOn;
-  gTextState.shadowOn = 1;
-  gTextState.textX = gShown.x;
-  gTextState.textY = gShown.y;
-  for (const char* line = gShown.text; *line != '\0';) {
-    line = FontDrawLine(line);
-    gTextState.textX = gShown.x;
-    gTextState.textY += gLineHeight;
-  }
-  gTextState.shadowOn = savedShadow;
+  DrawLines(gShown.text, gShown.x, gShown.y);
 }
+
+}  // namespace
+
+void TriggerDrawShownText() {
+  for (const ShownCounter& c : gCounters) DrawLines(c.text, c.x, c.y);
+  DrawShownText();
+}
+
+void TriggerShowCounter(const char* label, int32_t value, int32_t x, int32_t y) {
+  ShownCounter c{{}, x, y};
+  std::snprintf(c.text, sizeof c.text, "%s%d", label, value);
+  gCounters.push_back(c);
+}
+
+void TriggerCountersGatherAnew() { gCounters.clear(); }
 
 void TriggerDisplayClear() {
   gShown = {};
+  gCounters.clear();
   TriggerGlideGuardsClear();
 }
 

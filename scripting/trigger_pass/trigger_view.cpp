@@ -19,11 +19,12 @@ void ViewCentre(int32_t& x, int32_t& y) {
 }
 
 // One frame of a glide: drawn when there is a renderer (its frame pass runs
-// inside), otherwise the frame pass alone.
-void GlideFrame() {
+// inside), otherwise the frame pass alone. The local player's glide runs on
+// one machine only: without a renderer it has nothing to do.
+void GlideFrame(TriggerGlide glide) {
   if (gTriggerServices.renderFrame) return gTriggerServices.renderFrame();
   ++gTriggerServiceMisses.renderFrame;
-  TriggerPass(1);
+  if (glide != GLIDE_LOCAL) TriggerPass(1);
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ void TriggerViewCentreOn(int32_t x, int32_t y) {
 
 void TriggerViewGlide(TriggerGlide glide, int32_t x, int32_t y) {
   if (gGlideGuard[glide]) {
-    if (glide != GLIDE_TEAM)
+    if (glide == GLIDE_LOCATION)
       if (TriggerRecord* r = TriggerAt(gTriggerCurrent)) r->keep = 0;
     return;
   }
@@ -47,10 +48,10 @@ void TriggerViewGlide(TriggerGlide glide, int32_t x, int32_t y) {
     // Close enough on both axes: the last step below lands on the point.
     if (std::abs(dx) < 2 && std::abs(dy) < 2) break;
     TriggerViewCentreOn(mx + dx, my + dy);
-    GlideFrame();
+    GlideFrame(glide);
   }
   TriggerViewCentreOn(x, y);
-  GlideFrame();
+  GlideFrame(glide);
   gGlideGuard[glide] = false;
 }
 

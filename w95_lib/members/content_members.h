@@ -159,5 +159,7 @@ inline constexpr char kSpriteSetArchive[] = "VK7_20.QVC";
 // The sample maps in the game's "Maps" folder, 256 x 256 cells on tile set 0.
 inline constexpr char kTwoPlayerMap[] = "Maps/Ford.qvk";
 inline constexpr char kEightPlayerMap[] = "Maps/Octagon.qvk";
+// A small scenario: two camps, placed units, and triggers that play it.
+inline constexpr char kScenarioMap[] = "Maps/Outpost.qvk";
 
 }  // namespace content

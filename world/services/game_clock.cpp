@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "w95_lib/fonts/text_state.h"
 #include "w95_lib/gdi/gdi_text.h"
 #include "world/state/map_header_block.h"
+
+GameClockPlace gGameClockPlace;
 
 void GameClockTick() {
   if (gMapHeaderBlock.tick % 22 != 0) return;
@@ -20,6 +23,9 @@ std::string GameClockFormat(int32_t seconds) {
 
 plat::HRESULT GameClockText() {
   const std::string text = GameClockFormat(gMapHeaderBlock.clockSeconds);
+  gTextState.textX = gGameClockPlace.x;
+  gTextState.textY = gGameClockPlace.y;
+  gTextState.textColour = gGameClockPlace.colour;
   gGdiTextState.gdiString = text.c_str();
   const plat::HRESULT result = GdiDrawShadowedText();
   gGdiTextState.gdiString = nullptr;

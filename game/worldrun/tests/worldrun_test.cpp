@@ -109,7 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // triggers7: a trigger block made from the roaming units, with every
 // condition and every action: the same stream with 0, 1 or 3 drawing passes
-// a tick, and from a snapshot taken after the texts have ended.
+// a tick, with each player as the local one (only that player's machine
+// glides), from a snapshot taken after the texts have ended, and from a
+// game saved and loaded as the game does it.
 TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
   const std::vector<std::string> arguments = {"--triggers", "--seed", "7", "--ticks", "400", "--units", "300"};
   testsupport::TempGameDir dir;
@@ -123,6 +125,11 @@ TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
     drawn.insert(drawn.end(), {"--frames", frames});
     EXPECT_EQ(RunWorld(drawn, dir.path()).out, first.out) << frames << " drawing passes a tick";
   }
+  for (const char* local : {"0", "1", "2", "3", "4", "5", "6", "7"}) {
+    std::vector<std::string> seat = arguments;
+    seat.insert(seat.end(), {"--local", local});
+    EXPECT_EQ(RunWorld(seat, dir.path()).out, first.out) << "player " << local << " as the local one";
+  }
   std::vector<std::string> withSnapshot = arguments;
   withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "200", "half.snap"});
   EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
@@ -132,6 +139,13 @@ TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
   const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
   ASSERT_EQ(all.size(), 400u);
   EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 200, all.end()));
+
+  std::vector<std::string> withSave = arguments;
+  withSave.insert(withSave.end(), {"--save-at", "200", "half.sav"});
+  EXPECT_EQ(RunWorld(withSave, dir.path()).out, first.out);
+  const testsupport::ProgramRun loaded = RunWorld({"--load", "half.sav", "--triggers", "--ticks", "400"}, dir.path());
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  EXPECT_EQ(Lines(loaded.out), std::vector<std::string>(all.begin() + 200, all.end()));
 }
 
 // The rest of the line that `marker` starts in a run's --counts output.

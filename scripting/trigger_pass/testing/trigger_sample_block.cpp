@@ -15,7 +15,11 @@ constexpr int kTeams = 8;
 constexpr int kLocations = 8;
 constexpr int kMembers = 6;
 constexpr int kConditions = 49;
-constexpr int kActions = 50;
+constexpr int kActions = 122;
+
+// p1 of the stat actions 60-77: amounts and values that keep units alive
+// and moving.
+constexpr int32_t kStatAmounts[18] = {5, 0, 5, 80, -10, 30, 4, 20, -3, 7, 1, 9, 1, 4, 1, 3, 50, 200};
 
 void SetParams(TriggerAction& a, const std::array<int32_t, 16>& p) { std::memcpy(a.params, p.data(), sizeof p); }
 void SetText(TriggerAction& a, int offset, const char* text) { std::strcpy(reinterpret_cast<char*>(a.params + offset), text); }
@@ -68,7 +72,53 @@ void ActionFor(TriggerAction& a, int32_t code, int32_t k, int32_t type) {
     case 45: SetParams(a, {team, 0}); break;
     case 46: SetParams(a, {team, (team + 1) % kTeams, k % 16}); break;
     case 49: SetParams(a, {team, 1}); break;
-    default: SetParams(a, {code == 0 || code == 7 || code == 35 ? loc : team}); break;
+    case 51:
+    case 57: SetParams(a, {team, (team + 1) % kTeams}); break;
+    case 52:
+    case 78: SetParams(a, {team, loc}); break;
+    case 53:
+    case 54:
+    case 103:
+    case 104:
+    case 111:
+    case 112: SetParams(a, {player}); break;
+    case 56:
+      for (int i = 0; i < TRIGGER_ACTION_BYTES; ++i) a.params[i] = (i + k) % 3 != 0 ? 1 : 0;
+      break;
+    case 59:
+    case 120: SetParams(a, {team, k % 32}); break;
+    case 61: SetParams(a, {30}); break;
+    case 79: SetParams(a, {team, 1, loc}); break;
+    case 86: SetParams(a, {1, 3}); break;
+    case 88: SetParams(a, {team, player}); break;
+    case 89:
+      SetParams(a, {1, 10, 20, k % TRIGGER_SPECIAL_COUNTS});
+      SetText(a, 16, "\xB0\xA1 ");
+      break;
+    case 90:
+    case 93: SetParams(a, {team, 1 + k % 8}); break;
+    case 91:
+    case 92: SetParams(a, {kActions + k % kConditions}); break;
+    case 94:
+    case 95: SetParams(a, {team, 1}); break;
+    case 98:
+    case 99: SetParams(a, {loc, player, type}); break;
+    case 100: SetParams(a, {player, 150}); break;
+    case 101:
+    case 102:
+    case 109: SetParams(a, {k % TRIGGER_SPECIAL_COUNTS, 3}); break;
+    case 105:
+    case 106: SetParams(a, {k % 7}); break;
+    case 110: SetParams(a, {player, loc}); break;
+    case 115:
+    case 119: SetParams(a, {player, type}); break;
+    case 116:
+    case 117: SetParams(a, {player, 10}); break;
+    case 118: SetParams(a, {100, 50}); break;
+    default:
+      if (code >= 60 && code <= 77) SetParams(a, {team, kStatAmounts[code - 60]});
+      else SetParams(a, {code == 0 || code == 7 || code == 35 || code == 97 ? loc : team});
+      break;
   }
 }
 
@@ -132,7 +182,7 @@ void TriggerSampleBlock() {
   // The victory latch lives outside the block: the trigger it holds back
   // runs once, so that a run restored later goes on alike.
   gTriggerBlock.triggers[kActions + 19].keep = 0;
-  // A victory held back by a trigger of condition 19, and one action beyond 49.
+  // A victory held back by a trigger of condition 19, and one more action.
   TriggerRecord& later = gTriggerBlock.triggers[kActions + kConditions];
   later.inUse = 1;
   later.condition = {1, {300}};

@@ -181,13 +181,12 @@ TEST_F(TriggerActionsTest, TriggersFireAndRearm) {
   EXPECT_EQ(gTriggerBlock.triggers[7].fired, 0);
 }
 
-TEST_F(TriggerActionsTest, ActionsNotBuiltYetAreCountedAndDone) {
+TEST_F(TriggerActionsTest, EveryCodeIsDoneAndCodesOutsideTheTableDoNothing) {
   TriggerAction act{};
-  for (int32_t code : {50, 99, 121, 122, -1}) {
+  for (int32_t code : {50, 121, 122, -1}) {
     act.code = code;
     EXPECT_TRUE(TriggerRunAction(act));
   }
-  EXPECT_EQ(gTriggerActionsNotBuilt, 3u);
 }
 
 TEST_F(TriggerActionsTest, IssuedCommandsAgainstTheRequestsLeft) {

@@ -36,7 +36,6 @@ inline void TriggerWorld() {
   TriggerBlockReset();
   TriggerClearRuntime();
   TriggerServicesReset();
-  gTriggerActionsNotBuilt = 0;
 }
 
 // A living unit placed by hand (no creation rules).
@@ -113,5 +112,27 @@ inline void RunAction(int32_t code, std::initializer_list<int32_t> p) {
 }
 
 inline void NextTick() { ++gMapHeaderBlock.tick; }
+
+// A renderer that counts its frames and moves a 640 x 480 view; each frame
+// draws the triggers' texts, after the frame pass when `framePass` is set.
+struct FakeRenderer {
+  static inline int frames = 0;
+  static inline bool framePass = false;
+  static inline int32_t viewX = 0, viewY = 0;
+  static void Install(bool withFramePass) {
+    frames = 0;
+    framePass = withFramePass;
+    viewX = viewY = 0;
+    gTriggerServices.viewRect = [](int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
+      *x = viewX, *y = viewY, *w = 640, *h = 480;
+    };
+    gTriggerServices.viewCentreOn = [](int32_t x, int32_t y) { viewX = x - 320, viewY = y - 240; };
+    gTriggerServices.renderFrame = [] {
+      ++frames;
+      if (framePass) TriggerPass(1);
+      TriggerFrameDraw();
+    };
+  }
+};
 
 }  // namespace trigger_test

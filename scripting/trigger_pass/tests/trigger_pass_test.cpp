@@ -131,27 +131,8 @@ TEST_F(TriggerPassTest, SkipAndVoiceChangeOnlyWhatIsShown) {
   EXPECT_EQ(r.inUse, 0);
 }
 
-// A renderer that counts its frames and runs the frame passes a drawn frame runs.
-struct FakeRenderer {
-  static inline int frames = 0;
-  static inline int32_t viewX = 0, viewY = 0;
-  static void Install() {
-    frames = 0;
-    viewX = viewY = 0;
-    gTriggerServices.viewRect = [](int32_t* x, int32_t* y, int32_t* w, int32_t* h) {
-      *x = viewX, *y = viewY, *w = 640, *h = 480;
-    };
-    gTriggerServices.viewCentreOn = [](int32_t x, int32_t y) { viewX = x - 320, viewY = y - 240; };
-    gTriggerServices.renderFrame = [] {
-      ++frames;
-      TriggerPass(1);
-      TriggerFrameDraw();
-    };
-  }
-};
-
 TEST_F(TriggerPassTest, AGlideDrawsItsStepsAndTheOuterTriggerIsMarkedAfterIt) {
-  FakeRenderer::Install();
+  FakeRenderer::Install(true);
   Location(0, 3000, 2000, 3100, 2100);
   TriggerRecord& glide = Trigger(0, 0, {}, 0, {0});
   TriggerRecord& later = Trigger(1, 0, {}, 0, {0});

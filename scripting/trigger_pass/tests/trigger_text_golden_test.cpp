@@ -1,6 +1,7 @@
 // Golden pictures of the trigger texts: action 1 at its fixed place and
 // action 34 at its own, each two lines (Hangul, then ASCII) with the shadow,
-// in fonts made by code, in both pixel layouts of the display.
+// and the counter label of action 89 at its own place and at (0, 0), in
+// fonts made by code, in both pixel layouts of the display.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +74,27 @@ TEST_P(TriggerTextGolden, TextOfActionThirtyFourAtItsOwnPlace) {
   SetText(r.action, 20, "Ok \xB3\xAA\r\n\xB0\xA1!");
   EXPECT_TRUE(textgolden::MatchesGolden(Golden("action34"), Drawn(28, 38), kCropWidth, kCropHeight,
                                         Legend::Get(), GetParam()));
+}
+
+TEST_P(TriggerTextGolden, CounterLabelAtItsOwnPlaceAndAtTheCorner) {
+  gTriggerBlock.specialCounts[4] = -37;
+  TriggerRecord& own = Trigger(0, 0, {}, 89, {1, 30, 40, 4});
+  SetText(own.action, 16, "\xB0\xA1 ");
+  own.keep = 1;
+  EXPECT_TRUE(textgolden::MatchesGolden(Golden("action89"), Drawn(28, 38), kCropWidth, kCropHeight,
+                                        Legend::Get(), GetParam()));
+  own.inUse = 0;
+  TriggerRecord& corner = Trigger(1, 0, {}, 89, {0, 30, 40, 4});
+  SetText(corner.action, 16, "n=");
+  ++gMapHeaderBlock.tick;
+  TriggerPass(1);
+  surface_.assign(surface_.size(), fonttest::kBackground);
+  TriggerFrameDraw();
+  std::vector<uint16_t> crop;
+  for (int row = 0; row < kCropHeight; ++row)
+    for (int col = 0; col < kCropWidth; ++col) crop.push_back(surface_[row * kSurfaceWidth + col]);
+  EXPECT_TRUE(textgolden::MatchesGolden(Golden("action89_corner"), crop, kCropWidth, kCropHeight, Legend::Get(),
+                                        GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TriggerTextGolden,
