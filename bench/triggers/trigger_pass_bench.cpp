@@ -9,7 +9,8 @@
 // BM_TriggerPassStatActions: the same block, with its first 20 triggers
 // always holding and keeping themselves, running the stat actions 58-77
 // (and 120 in place of the clock's 61) each pass, each on its own team of
-// 64 members; the same reference.
+// 64 members; the same reference. Counter `unattackable` shows the first
+// action reached its whole team.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include "world/runner/scenario.h"
 #include "world/state/map_header_block.h"
 #include "world/units/sorted_unit_list.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 #include "world/update/world_update.h"
 
@@ -81,16 +83,19 @@ void BuildBlock() {
   }
 }
 
-// The stat actions and their p1: small changes that leave units alive.
+// The stat actions and their p1: small changes that leave units alive. Their
+// teams lie past the eight the conditions ask about and inside the block's
+// 64, so each action finds its team and works on all its members.
 constexpr int32_t kStatActions[][2] = {{58, 0},  {59, 3},  {60, 1},  {62, 1},  {63, 500}, {64, 1},  {65, 400},
                                        {66, 1},  {67, 100}, {68, 1}, {69, 1},  {70, 1},   {71, 20}, {72, 1},
                                        {73, 20}, {74, 0},  {75, 30}, {76, 1},  {77, 0},   {120, 3}};
-constexpr int kStatTeamFirst = 100;
+constexpr int kStatActionCount = static_cast<int>(sizeof kStatActions / sizeof kStatActions[0]);
+constexpr int kStatTeamFirst = 40;
+static_assert(kStatTeamFirst >= 8 && kStatTeamFirst + kStatActionCount <= TRIGGER_TEAMS);
 
 void BuildStatBlock() {
   BuildBlock();
-  const int count = static_cast<int>(sizeof kStatActions / sizeof kStatActions[0]);
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < kStatActionCount; ++i) {
     FillTeams(kStatTeamFirst + i, 1, TRIGGER_TEAM_MEMBERS, i * 97);
     TriggerRecord& r = gTriggerBlock.triggers[i];
     const int32_t params[2] = {kStatTeamFirst + i, kStatActions[i][1]};
@@ -124,6 +129,12 @@ void BM_TriggerPassStatActions(benchmark::State& state) {
   BuildWorld();
   BuildStatBlock();
   TimePassAgainstWorldUpdate(state);
+  // The first stat action makes its team unattackable: 64 here shows the
+  // actions found their teams and reached every member.
+  int32_t unattackable = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next)
+    unattackable += (UnitAt(u).life & LIFE_UNATTACKABLE) != 0;
+  state.counters["unattackable"] = unattackable;
 }
 BENCHMARK(BM_TriggerPassStatActions)->Unit(benchmark::kMillisecond)->Iterations(400);
 
