@@ -8,9 +8,12 @@
 #include "game/session/map_member_owner.h"
 #include "game/session/map_members.h"
 #include "game/session/scenario_block.h"
+#include "landwright/editor/app/map_placing.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/map/map_layers.h"
+#include "world/map/tileset.h"
 #include "world/terrain_edit/brush_tables.h"
 
 namespace {
@@ -26,7 +29,7 @@ bool gHillRead = false;
 class BrushTablesOwner : public MapMemberOwner {
  public:
   bool Stage(const MapStageView& view, std::string& reason) override {
-    return StageOne(view, MAP_MEMBER_BRUSH_TABLE, BRUSH_TABLE_BYTES, brush_, brushRead_, reason) &&
+    return DoodadsInTileset(view, reason) && StageOne(view, MAP_MEMBER_BRUSH_TABLE, BRUSH_TABLE_BYTES, brush_, brushRead_, reason) &&
            StageOne(view, MAP_MEMBER_HILL_TABLE, HILL_BRUSH_TABLE_BYTES, hill_, hillRead_, reason);
   }
   void Commit() override {
@@ -54,6 +57,26 @@ class BrushTablesOwner : public MapMemberOwner {
     reason = "member " + std::to_string(view.source.Indexed(member)) + " \"" + name + "\": " +
              std::to_string(out.size()) + " bytes, " + std::to_string(size) + " expected";
     return false;
+  }
+
+  // The object layer's decorations must be doodads of the tile set: the
+  // editor looks each one's record up to draw, erase and fit it, and could not
+  // restore the ground under one numbered past the set.
+  static bool DoodadsInTileset(const MapStageView& view, std::string& reason) {
+    std::vector<uint8_t> bytes;
+    std::string name;
+    const uint32_t member = view.source.Indexed(MAP_MEMBER_OBJECTS);
+    if (!view.source.ReadWhole(member, bytes, name, reason)) return false;
+    for (size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+      uint32_t cell = 0;
+      std::memcpy(&cell, bytes.data() + i, 4);
+      const uint32_t doodad = (cell & OBJECT_PICTURE_MASK) / 4;
+      if (ObjectKind(cell) != OBJECT_KIND_DECORATION || doodad < static_cast<uint32_t>(TILESET_DOODADS)) continue;
+      reason = "member " + std::to_string(member) + " \"" + name + "\": cell " + std::to_string(i / 4) +
+               " holds doodad " + std::to_string(doodad) + ", the tile set has " + std::to_string(TILESET_DOODADS);
+      return false;
+    }
+    return true;
   }
 
   std::vector<uint8_t> brush_, hill_;

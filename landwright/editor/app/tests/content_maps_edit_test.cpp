@@ -10,9 +10,12 @@
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
 #include "game/session/map_member_owner.h"
+#include "game/session/tests/map_fixture.h"
 #include "landwright/editor/app/editor_data.h"
 #include "landwright/editor/app/editor_hooks.h"
 #include "landwright/editor/app/map_file.h"
+#include "landwright/editor/app/map_placing.h"
+#include "landwright/editor/app/piece_tables.h"
 #include "landwright/editor/mapdata/brush_map.h"
 #include "landwright/editor/mapdata/brush_variants.h"
 #include "landwright/editor/mapdata/hill_brush_map.h"
@@ -102,6 +105,43 @@ TEST_F(ContentMapsEditTest, SampleMapsDrawWholeAndPaintedCopiesLoadInTheGame) {
     ASSERT_TRUE(Load("Maps/Edited.qvk")) << MapFileError();
     EXPECT_TRUE(MapFileBrushRead());
     EXPECT_TRUE(MapFileHillRead());
+  }
+}
+
+// The same script of edits run twice over the same sample map, each time
+// opened over a new map, the local variant generator seeded alike and the
+// synchronised generator as the file holds it, saves the same bytes: nothing
+// the editor writes may come from uninitialised memory or the clock.
+TEST_F(ContentMapsEditTest, AScriptedEditTwiceSavesTheSameBytes) {
+  ASSERT_TRUE(resources_);
+  gMapContainerHooks.fileTimeNow = [] { return uint64_t{0x01DB000033334444ull}; };
+  const int32_t unit = GetCurrentPieceId(2, 0, 0, 0);
+  const auto edit = [&](const char* saveAs) {
+    data_.ResetMapData();
+    if (!Load(content::kTwoPlayerMap)) return std::string("load: ") + MapFileError();
+    BrushVariantSeed(11);
+    for (int x = 6; x < 24; ++x) brush_.PaintBrush(x, 30, x % 2 ? 6 : 2, 5);
+    hill_.PaintHillLevel(12, 12, 1, 5, false);
+    PressDoodad(20, 8, 0, 1);
+    PressBerry(24, 24, 1, 900);
+    PressStartLocation(1, 40, 40, 500);
+    for (int i = 0; i < 6; ++i) PressUnit(unit, i % 2, 400 + 48 * i, 500);
+    PressDoodad(20, 8, DOODAD_ERASER, 0);
+    if (!SaveMapFile(saveAs, "Scripted")) return std::string("save: ") + MapFileError();
+    return testsupport::ReadFileBytes(dir_ / saveAs);
+  };
+  const std::string first = edit("Maps/First.qvk"), second = edit("Maps/Second.qvk");
+  ASSERT_GT(first.size(), 1000u) << first;
+  EXPECT_NE(first, testsupport::ReadFileBytes(dir_ / content::kTwoPlayerMap));
+  EXPECT_TRUE(first == second) << "the two saves differ";
+  // Which members differ, and where.
+  const auto a = maptest::ReadMembers("Maps/First.qvk"), b = maptest::ReadMembers("Maps/Second.qvk");
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i].bytes == b[i].bytes) continue;
+    size_t k = 0;
+    while (k < a[i].bytes.size() && k < b[i].bytes.size() && a[i].bytes[k] == b[i].bytes[k]) ++k;
+    ADD_FAILURE() << "member " << i << " \"" << a[i].name << "\" differs first at byte " << k;
   }
 }
 

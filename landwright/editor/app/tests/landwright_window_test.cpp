@@ -16,7 +16,9 @@
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/editor/app/landwright_view.h"
 #include "landwright/editor/app/main_frame.h"
+#include "landwright/editor/app/map_placing.h"
 #include "landwright/editor/app/map_selection.h"
+#include "landwright/editor/app/piece_tables.h"
 #include "platform/appkit/prompts.h"
 #include "scripting/triggers/trigger_block.h"
 #include "testsupport/checkout_paths.h"
@@ -25,6 +27,8 @@
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/tests/archive_bytes.h"
 #include "w95_lib/text/text_tables.h"
+#include "world/map/map_layers.h"
+#include "world/map/tileset.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
 #include "world/types/unit_types.h"
@@ -90,6 +94,12 @@ class LandwrightWindowTest : public ::testing::Test {
   }
   void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mouseClick(Surface(), button, Qt::NoModifier, QPoint(x, y));
+  }
+  // The pointer moved to (x, y) with no button down.
+  void Hover(int x, int y) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), QPointF(Surface()->mapToGlobal(QPoint(x, y))), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Surface(), &move);
   }
   void Drag(QPoint from, QPoint to) {
     QTest::mousePress(Surface(), Qt::LeftButton, Qt::NoModifier, from);
@@ -245,6 +255,66 @@ TEST_F(LandwrightWindowTest, GoldenRubberBandAndLocations) {
   RenameLocation(0, "");  // names are drawn with the system's font: kept out of the golden
   RenameLocation(1, "");
   EXPECT_TRUE(MatchesGolden("locations_555"));
+}
+
+TEST_F(LandwrightWindowTest, GoldenOverlayOfEachWorkType) {
+  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+  ASSERT_TRUE(Start());
+  app_->GetMainFrame()->resize(500, 400);
+  QApplication::processEvents();
+  // Doodad 0 covers its cell, the one right of it and the one below, on
+  // walkable ground that is neither water nor buildable; one stands at cell
+  // (8, 2). Cells (2, 2) and (3, 2) are such ground, (2, 3) is not.
+  DoodadRecord& doodad = gTileset.doodads[0];
+  doodad = DoodadRecord{};
+  doodad.beforeLand = 1;
+  doodad.cellCount = 3;
+  doodad.cellX[1] = 1;
+  doodad.cellY[2] = 1;
+  gMapTerrain[MapCellIndex(2, 2)] = TERRAIN_GROUND_PASSABLE;
+  gMapTerrain[MapCellIndex(3, 2)] = TERRAIN_GROUND_PASSABLE;
+  gMapTerrain[MapCellIndex(2, 3)] = 0;
+  gMapObjects[MapCellIndex(8, 2)] = static_cast<uint32_t>(OBJECT_KIND_DECORATION) << 8;
+  // The first unit piece: a 20 x 12 collision box; the first building piece
+  // of the second choice 1: a 3 x 2 footprint.
+  const int32_t unit = GetCurrentPieceId(2, 0, 0, 0), building = GetCurrentPieceId(2, 0, 1, 0);
+  ASSERT_GE(unit, 0);
+  ASSERT_LT(unit, UNIT_TYPE_COUNT);
+  ASSERT_GE(building, 0);
+  ASSERT_LT(building, UNIT_TYPE_COUNT);
+  ASSERT_NE(unit, building);
+  gUnitTypes[unit].collisionRect[0] = -10;
+  gUnitTypes[unit].collisionRect[1] = -6;
+  gUnitTypes[unit].collisionRect[2] = 20;
+  gUnitTypes[unit].collisionRect[3] = 12;
+  gUnitTypes[building].unitKind = 2;
+  gUnitTypes[building].gridWidth = 3;
+  gUnitTypes[building].gridHeight = 2;
+  const struct {
+    const char* golden;
+    int32_t work, first, second, piece;
+    QPoint at;
+  } cases[] = {
+      {"overlay_terrain_brush_555", 0, 1, 0, 2, {150, 110}},
+      {"overlay_hill_brush_555", 0, 2, 0, 7, {150, 110}},
+      {"overlay_doodad_fit_555", 1, 0, 0, 0, {70, 70}},
+      {"overlay_doodad_eraser_on_doodad_555", 1, 0, 0, DOODAD_ERASER, {270, 70}},
+      {"overlay_doodad_eraser_on_ground_555", 1, 0, 0, DOODAD_ERASER, {130, 130}},
+      {"overlay_berry_eraser_555", 10, 3, 0, BERRY_ERASER, {100, 100}},
+      {"overlay_berry_bush_555", 10, 3, 0, 0, {100, 100}},
+      {"overlay_unit_555", 2, 0, 0, 0, {120, 90}},
+      {"overlay_building_555", 2, 0, 1, 0, {120, 90}},
+  };
+  for (const auto& c : cases) {
+    app_->SetWorkType(c.work);
+    app_->SetFirstChoice(c.first);
+    app_->SetSecondChoice(c.second);
+    app_->SetCurrentPiece(c.piece);
+    Hover(c.at.x(), c.at.y());
+    EXPECT_TRUE(MatchesGolden(c.golden)) << c.golden;
+  }
+  doodad = DoodadRecord{};
+  UnitTypesReset();
 }
 
 }  // namespace

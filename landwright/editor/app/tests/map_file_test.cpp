@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ uint64_t EditorWorldHash() {
       .Add(gBrushTable, sizeof gBrushTable)
       .Add(gHillBrushTable, sizeof gHillBrushTable)
       .Value();
+}
+
+// Object word `word` in cell `cell` of the object layer member.
+void PutObject(std::vector<Member>& m, size_t cell, uint32_t word) {
+  std::memcpy(m[12].bytes.data() + cell * 4, &word, 4);
 }
 
 class MapFileTest : public ::testing::Test {
@@ -134,6 +140,7 @@ TEST_F(MapFileTest, RefusedFilesChangeNothing) {
       {"a hill member between placeholder and table", [](std::vector<Member>& m) { m[16].bytes.resize(100); }},
       {"a properties member above its block", [](std::vector<Member>& m) { m[1].bytes += "xx"; }},
       {"version 150", [](std::vector<Member>& m) { m[0].bytes[4] = static_cast<char>(150); }},
+      {"a doodad numbered past the tile set", [](std::vector<Member>& m) { PutObject(m, 5, (14 * 4) | 3u << 8); }},
   };
   for (const Case& c : cases) {
     std::vector<Member> broken = members;
@@ -145,6 +152,15 @@ TEST_F(MapFileTest, RefusedFilesChangeNothing) {
     EXPECT_NE(MapFileError().find("bad.qvk"), std::string::npos) << c.what;
     EXPECT_EQ(EditorWorldHash(), before) << c.what;
   }
+}
+
+TEST_F(MapFileTest, TheTileSetsLastDoodadAndOtherKindsPastItLoad) {
+  ASSERT_TRUE(SaveMapFile("good.qvk", "Good"));
+  std::vector<Member> members = maptest::ReadMembers("good.qvk");
+  PutObject(members, 5, (13 * 4 + 3) | 3u << 8);
+  PutObject(members, 6, 200 | 1u << 8);
+  dir_.Write("edge.qvk", maptest::BuildContainer(members));
+  EXPECT_TRUE(LoadMapFile("edge.qvk", 0)) << MapFileError();
 }
 
 TEST_F(MapFileTest, TheDocumentsCheckOfMemberZero) {

@@ -1,0 +1,148 @@
+// BM_EditorPaint: the editor's picture of an 800 x 600 view in 5-5-5, as the
+// map view composes it: the back buffer cleared, the map drawn in editor mode
+// (terrain whose every cell is a transition of six textures, then 300 units
+// of 32 x 32 sprites spread over the view, sorted and drawn by the draw list)
+// and a size-7 brush outline. The reference draws the terrain of the same
+// view alone (DrawVisibleTiles), measured in the same run. vs_ref = the
+// reference's time / ours. The counter unit_pixels counts the pixels the
+// units change, to show they are drawn.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bench/common/best_times.h"
+#include "bench/common/terrain_scene.h"
+#include "game/render/editor_render.h"
+#include "game/render/render_calls.h"
+#include "landwright/editor/mapdata/brush_map.h"
+#include "w95_lib/display/display_state.h"
+#include "w95_lib/sprite_format/sprite_rle.h"
+#include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprites/sprite_store.h"
+#include "world/map/terrain_draw.h"
+#include "world/state/map_header_block.h"
+#include "world/testing/empty_world.h"
+#include "world/types/unit_types.h"
+#include "world/units/unit_pool.h"
+
+namespace {
+
+constexpr int kWidth = 800, kHeight = 600, kUnits = 300, kSprites = 8;
+constexpr int32_t kViewX = 37, kViewY = 21;
+
+// Eight round 32 x 32 sprites, the first one's index returned.
+int32_t LoadSprites() {
+  SpriteStoreClear();
+  PaletteStoreReset();
+  for (int p = 0; p < 2; ++p) {
+    for (int i = 0; i < 256; ++i)
+      gPaletteStore.palettes[p].entries[i] = {static_cast<uint8_t>(i * 13 + p), static_cast<uint8_t>(i * 29),
+                                              static_cast<uint8_t>(i * 7), 0};
+    PaletteAlloc();
+    PaletteBuildColourTable(p);
+  }
+  int32_t first = -1;
+  for (int s = 0; s < kSprites; ++s) {
+    std::vector<uint8_t> picture(32 * 32, 0);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const int dx = 2 * x - 31, dy = 2 * y - 31;
+        if (dx * dx + dy * dy <= 31 * 31) picture[y * 32 + x] = static_cast<uint8_t>(2 + (x * 7 + y * 3 + s * 11) % 253);
+      }
+    SpriteHeader h{};
+    h.width = 32;
+    h.height = 32;
+    h.rx = -16;
+    h.ry = -28;
+    h.colourTable = 1;
+    const std::string file = *SpriteFileEncode(h, picture);
+    const int32_t index = SpriteLoadFromMemory({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
+    if (s == 0) first = index;
+  }
+  return first;
+}
+
+// Unit type 0 with one frame an action in each of eight direction columns,
+// and 300 live units of it spread over the view, their owners in turn.
+void PlaceUnits(int32_t firstSprite) {
+  UnitTypeRecord& t = gUnitTypes[0];
+  for (int a = 0; a < UNIT_ACTION_COUNT; ++a) {
+    t.aniLength[a] = 1;
+    t.frameCount[a] = kSprites;
+    for (int s = 0; s < 64; ++s) t.aniSequence[a][s] = 0;
+    for (int c = 0; c < 8; ++c) t.directionStart[a][c] = c;
+    gUnitFirstSprite[0][a] = firstSprite;
+  }
+  uint32_t s = 777;
+  for (int i = 0; i < kUnits; ++i) {
+    s = s * 1103515245u + 12345u;
+    UnitRecord& u = UnitAt(UnitAlloc());
+    u.type = 0;
+    u.owner = static_cast<uint32_t>(i % 8);
+    u.x = kViewX + static_cast<int32_t>((s >> 8) % kWidth);
+    u.y = kViewY + static_cast<int32_t>((s >> 4) % kHeight);
+    u.cellX = u.x & ~31;
+    u.cellY = u.y & ~31;
+    u.direction = 1;
+    u.life = 1;
+    u.state = 1;  // standing
+  }
+}
+
+void BM_EditorPaint(benchmark::State& state) {
+  std::vector<uint16_t> frame(kWidth * kHeight);
+  EmptyWorld(64, 64);
+  DisplayStateReset();
+  DisplayUseMemory(frame.data(), kWidth, kHeight, kWidth, true);
+  DisplaySetShadowMask();
+  EditorScreenSetup();
+  EditorRenderInstall();
+  if (!TilesetSetTiles(bench::GrainTiles(), true)) {
+    state.SkipWithError("the tile set was refused");
+    return;
+  }
+  bench::AllTransitionMap();
+  gMapHeaderBlock.viewX = kViewX;
+  gMapHeaderBlock.viewY = kViewY;
+  BrushMap brush;
+  const BrushPointPos grid = BrushMap::GridSizeFor(64, 64);
+  brush.ResetBrushMap(grid.x, grid.y);
+  const BrushPointPos centre = BrushMap::PixelToBrushPoint(kViewX + kWidth / 2, kViewY + kHeight / 2);
+
+  const auto paint = [&] {
+    std::fill(frame.begin(), frame.end(), uint16_t{0});
+    RenderEditorWorld();
+    brush.DrawBrushOutline(centre.x, centre.y, 7);
+  };
+  paint();
+  const std::vector<uint16_t> bare = frame;
+  PlaceUnits(LoadSprites());
+  paint();
+  int64_t unitPixels = 0;
+  for (size_t i = 0; i < frame.size(); ++i) unitPixels += frame[i] != bare[i];
+
+  const auto [ours, ref] = bench::BestTimes(paint, [] { DrawVisibleTiles(kViewX, kViewY); });
+  for (auto _ : state) {
+    paint();
+    benchmark::DoNotOptimize(frame.data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["vs_ref"] = ref / ours;
+  state.counters["ms_per_paint"] = ours * 1e3;
+  state.counters["unit_pixels"] = static_cast<double>(unitPixels);
+
+  RenderFrameCallsReset();
+  UnitTypesReset();
+  FreeTileset();
+  MapLayersClear();
+  UnitPoolFresh();
+  SpriteStoreClear();
+  PaletteStoreReset();
+  DisplayStateReset();
+}
+BENCHMARK(BM_EditorPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
