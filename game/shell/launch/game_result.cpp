@@ -25,13 +25,7 @@ constexpr const char* kTribes[] = {"Primitive", "Elf", "Tyrano", "Demon", "Rando
 
 const char* TribeName(uint32_t tribe) { return tribe < 6 ? kTribes[tribe] : ""; }
 
-template <typename R, typename... A>
-R RoomCall(R (*fn)(A...), R fallback, A... args) {
-  ++gLaunchRoomCalls.calls;
-  return fn ? fn(args...) : fallback;
-}
-
-bool Connected(uint32_t slot) { return RoomCall(gLaunchRoomCalls.connected, false, slot); }
+bool Connected(uint32_t slot) { return gLaunchRoomCalls.connected(slot); }
 
 // A player block name: up to its terminator or its 20 bytes.
 std::string SlotName(uint32_t slot) {
@@ -59,7 +53,7 @@ std::string GameResultText(uint32_t result, uint32_t reason) {
         gScenarioBlock.playerCount > 0 ? static_cast<uint32_t>(gScenarioBlock.playerCount < 8 ? gScenarioBlock.playerCount : 8) : 0;
     Append(out, "ID = %s\n", SlotName(local).c_str());
     Append(out, "Tribe = %s", TribeName(static_cast<uint32_t>(gPlayerSlots.tribes[local])));
-    const uint32_t choice = RoomCall(gLaunchRoomCalls.slotChoice, 0u, local);
+    const uint32_t choice = gLaunchRoomCalls.slotChoice(local);
     if (choice > 3)
       Append(out, ", %s\n", TribeName(choice));
     else
@@ -76,12 +70,12 @@ std::string GameResultText(uint32_t result, uint32_t reason) {
              Connected(i) && i != local ? "Playing" : "EndGame");
     }
   } else {
-    const std::string own = RoomCall(gLaunchRoomCalls.localNetworkName, std::string(gLaunchFields.id));
+    const std::string own = gLaunchRoomCalls.localNetworkName.Or(std::string(gLaunchFields.id));
     Append(out, "ID = %s\n\n", own.c_str());
-    const uint32_t count = RoomCall(gLaunchRoomCalls.playerCount, 0u);
+    const uint32_t count = gLaunchRoomCalls.playerCount();
     for (uint32_t i = 0; i < count && i < 8; ++i)
       if (Connected(i))
-        Append(out, "Player %d = %s\n", static_cast<int>(i), RoomCall(gLaunchRoomCalls.recordName, std::string(), i).c_str());
+        Append(out, "Player %d = %s\n", static_cast<int>(i), gLaunchRoomCalls.recordName(i).c_str());
   }
   out += "\nEND DATA\n";
   return out;

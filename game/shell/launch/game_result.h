@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/interface/narrow_table.h"
+
 // Why a launch ended: 0 a game was played, 1 none was (the launch was
 // refused or abandoned), 2 the host cancelled, 3 the map file failed, 4 the
 // connection to the host failed or was cancelled, 5 a network error.
@@ -20,20 +22,19 @@ enum : uint32_t {
 };
 
 // What the result file reads of the game room, which fills these when it
-// exists; each call is counted, and an unset entry answers as a room with no
-// records.
+// exists; each entry counts its calls, and an unset entry answers as a room
+// with no records.
 struct LaunchRoomCalls {
-  uint32_t calls = 0;
   // The tribe choice the room recorded for a slot: 0-3, 4 random, 5 observer.
-  uint32_t (*slotChoice)(uint32_t slot) = nullptr;
+  NarrowEntry<uint32_t(uint32_t slot)> slotChoice;
   // The slot's record still has a connection.
-  bool (*connected)(uint32_t slot) = nullptr;
+  NarrowEntry<bool(uint32_t slot)> connected;
   // The name in the slot's record.
-  std::string (*recordName)(uint32_t slot) = nullptr;
+  NarrowEntry<std::string(uint32_t slot)> recordName;
   // The room's player count.
-  uint32_t (*playerCount)() = nullptr;
+  NarrowEntry<uint32_t()> playerCount;
   // The local player's network name (the launch's ID until the room sets it).
-  std::string (*localNetworkName)() = nullptr;
+  NarrowEntry<std::string()> localNetworkName;
 };
 extern LaunchRoomCalls gLaunchRoomCalls;
 

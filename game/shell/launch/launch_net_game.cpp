@@ -23,7 +23,6 @@ constexpr uint32_t kMenuConnecting = 97;
 constexpr int kMapCheckMembers = 4;
 
 void Box(const std::string& text) {
-  ++gLaunchNetCalls.calls;
   if (gLaunchNetCalls.box)
     gLaunchNetCalls.box(text);
   else
@@ -52,15 +51,16 @@ void Host() {
     const std::string text = MenuText(kMenuNoAddress);
     return Fail(LAUNCH_NETWORK_ERROR, &text);
   }
-  ++gLaunchNetCalls.calls;
-  if (!gLaunchNetCalls.hostGame ||
-      !gLaunchNetCalls.hostGame(gameName, gLaunchFields.password, gLaunchFields.mapFile, "Maps"))
+  // An unset room answers false: the launch ends with a network error.
+  if (!gLaunchNetCalls.hostGame(gameName, gLaunchFields.password, gLaunchFields.mapFile, "Maps"))
     return Fail(LAUNCH_NETWORK_ERROR, nullptr);
 }
 
 void Join() {
-  ++gLaunchNetCalls.calls;
-  if (!gLaunchNetCalls.joinGame) return Fail(LAUNCH_NETWORK_ERROR, nullptr);
+  if (!gLaunchNetCalls.joinGame) {
+    ++gLaunchNetCalls.joinGame.count;  // asked for, though nothing answers
+    return Fail(LAUNCH_NETWORK_ERROR, nullptr);
+  }
   // The direct-connection window stays open over the box; its cancel or
   // failure ends the launch with the connection's reason.
   if (gLaunchNetCalls.joinGame(gLaunchFields.address, MenuText(kMenuConnecting)) < 0) Box(MenuText(kMenuConnectFailed));
@@ -80,8 +80,7 @@ bool LaunchMapReadable(const char* mapFile) {
 }
 
 void LaunchNetGame() {
-  ++gLaunchNetCalls.calls;
-  if (gLaunchNetCalls.roomReset) gLaunchNetCalls.roomReset(gLaunchFields.id);
+  gLaunchNetCalls.roomReset(gLaunchFields.id);
   if (gLaunchFields.host != 0)
     Host();
   else

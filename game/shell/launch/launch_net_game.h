@@ -6,25 +6,28 @@
 #include <cstdint>
 #include <string>
 
+#include "game/interface/narrow_table.h"
+
 // What the launch asks of the network windows, which fill these when they
-// exist; each call is counted. Until the room and the direct connection can
-// be opened, a launch ends with a network error.
+// exist; each entry counts its calls. Until the room and the direct
+// connection can be opened, a launch ends with a network error.
 struct LaunchNetCalls {
-  uint32_t calls = 0;
   // The room's player table and session header cleared, the local network
   // name set to `id`, peer-to-peer network mode.
-  void (*roomReset)(const char* id) = nullptr;
+  NarrowEntry<void(const char* id)> roomReset;
   // The local host's address is known (unset: the socket service's).
-  bool (*localAddress)() = nullptr;
+  NarrowEntry<bool()> localAddress;
   // Opens the game room hosting `mapFile` of `mapsFolder` as `gameName`.
   // False when the room cannot open.
-  bool (*hostGame)(const std::string& gameName, const char* password, const char* mapFile,
-                   const std::string& mapsFolder) = nullptr;
+  NarrowEntry<bool(const std::string& gameName, const char* password, const char* mapFile,
+                   const std::string& mapsFolder)>
+      hostGame;
   // Opens the direct-connection window connecting to `address` with `shown`
   // as its name; negative when the connection cannot start.
-  int32_t (*joinGame)(const char* address, const char* shown) = nullptr;
-  // A skinned OK box over the main window (tests answer it at once).
-  void (*box)(const std::string& text) = nullptr;
+  NarrowEntry<int32_t(const char* address, const char* shown)> joinGame;
+  // A skinned OK box over the main window (unset: the skin's own box; tests
+  // answer it at once).
+  NarrowEntry<void(const std::string& text)> box;
 };
 extern LaunchNetCalls gLaunchNetCalls;
 

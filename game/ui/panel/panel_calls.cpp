@@ -20,36 +20,31 @@ R Through(uint64_t& count, Fn fn, R unset, A&&... args) {
   ++count;
   return fn ? fn(static_cast<A&&>(args)...) : unset;
 }
-template <typename Fn, typename... A>
-void Run(uint64_t& count, Fn fn, A&&... args) {
-  ++count;
-  if (fn) fn(static_cast<A&&>(args)...);
-}
 
 }  // namespace
 
 const PanelLayoutView& PanelLayout() {
   static const PanelLayoutView kNone;
-  const PanelLayoutView* v = Through(gPanelCallCounts.layout, gPanelLayoutCalls.layout, static_cast<const PanelLayoutView*>(nullptr));
+  const PanelLayoutView* v = gPanelLayoutCalls.layout();
   return v ? *v : kNone;
 }
-IconBankView PanelIconBank(int32_t bank) { return Through(gPanelCallCounts.layout, gPanelLayoutCalls.iconBank, IconBankView{}, bank); }
-void PanelMinimapDraw() { Run(gPanelCallCounts.layout, gPanelLayoutCalls.minimapDraw); }
-void PanelResourceCountersDraw() { Run(gPanelCallCounts.layout, gPanelLayoutCalls.resourceCountersDraw); }
+IconBankView PanelIconBank(int32_t bank) { return gPanelLayoutCalls.iconBank(bank); }
+void PanelMinimapDraw() { gPanelLayoutCalls.minimapDraw(); }
+void PanelResourceCountersDraw() { gPanelLayoutCalls.resourceCountersDraw(); }
 
-uint32_t PanelPrimaryUnit() { return Through(gPanelCallCounts.selection, gPanelSelectionCalls.primaryUnit, 0u); }
-int32_t PanelSelectedCount() { return Through(gPanelCallCounts.selection, gPanelSelectionCalls.selectedCount, 0); }
-void PanelSetSelectedCount(int32_t count) { Run(gPanelCallCounts.selection, gPanelSelectionCalls.setSelectedCount, count); }
-void PanelDropPrimary() { Run(gPanelCallCounts.selection, gPanelSelectionCalls.dropPrimary); }
-int32_t PanelTargetingMode() { return Through(gPanelCallCounts.selection, gPanelSelectionCalls.targetingMode, 0); }
-void PanelClearTargeting() { Run(gPanelCallCounts.selection, gPanelSelectionCalls.clearTargeting); }
-uint32_t PanelHoverObject() { return Through(gPanelCallCounts.selection, gPanelSelectionCalls.hoverObject, 0u); }
-uint32_t PanelHoverButtonId() { return Through(gPanelCallCounts.selection, gPanelSelectionCalls.hoverButtonId, 0u); }
-uint32_t PanelHoverButtonFlags() { return Through(gPanelCallCounts.selection, gPanelSelectionCalls.hoverButtonFlags, 0u); }
+uint32_t PanelPrimaryUnit() { return gPanelSelectionCalls.primaryUnit(); }
+int32_t PanelSelectedCount() { return gPanelSelectionCalls.selectedCount(); }
+void PanelSetSelectedCount(int32_t count) { gPanelSelectionCalls.setSelectedCount(count); }
+void PanelDropPrimary() { gPanelSelectionCalls.dropPrimary(); }
+int32_t PanelTargetingMode() { return gPanelSelectionCalls.targetingMode(); }
+void PanelClearTargeting() { gPanelSelectionCalls.clearTargeting(); }
+uint32_t PanelHoverObject() { return gPanelSelectionCalls.hoverObject(); }
+uint32_t PanelHoverButtonId() { return gPanelSelectionCalls.hoverButtonId(); }
+uint32_t PanelHoverButtonFlags() { return gPanelSelectionCalls.hoverButtonFlags(); }
 bool PanelDragBox(int32_t& mapX, int32_t& mapY, int32_t& pointerX, int32_t& pointerY) {
-  return Through(gPanelCallCounts.selection, gPanelSelectionCalls.dragBox, false, mapX, mapY, pointerX, pointerY);
+  return gPanelSelectionCalls.dragBox(mapX, mapY, pointerX, pointerY);
 }
-void PanelPlacementPreviewDraw() { Run(gPanelCallCounts.selection, gPanelSelectionCalls.placementPreviewDraw); }
+void PanelPlacementPreviewDraw() { gPanelSelectionCalls.placementPreviewDraw(); }
 
 bool ReplayPlaying() { return Through(gPanelCallCounts.replay, gPanelReplayCalls.playing, false); }
 bool ReplayPaused() { return Through(gPanelCallCounts.replay, gPanelReplayCalls.paused, false); }

@@ -2,11 +2,13 @@
 // the layout, icon banks and drawers of the interface layout; the selection
 // and pointer state of the mouse handling; the replay player and the avatar
 // captions of the online windows. The program fills them at start-up; every
-// call through a table is counted, and an unset entry answers as its comment
-// says.
+// call through a table is counted (the layout's and the selection's entries
+// each keep their own count), and an unset entry answers as its comment says.
 #pragma once
 
 #include <cstdint>
+
+#include "game/interface/narrow_table.h"
 
 struct PanelPoint {
   int32_t x = 0, y = 0;
@@ -71,36 +73,36 @@ struct IconBankView {
 
 struct PanelLayoutCalls {
   // The layout of the current mode (unset: an 800 x 600 layout of zeros).
-  const PanelLayoutView* (*layout)() = nullptr;
+  NarrowEntry<const PanelLayoutView*()> layout;
   // A bank of the local player's side (unset: empty).
-  IconBankView (*iconBank)(int32_t bank) = nullptr;
+  NarrowEntry<IconBankView(int32_t bank)> iconBank;
   // The panel picture and the minimap; the resource display.
-  void (*minimapDraw)() = nullptr;
-  void (*resourceCountersDraw)() = nullptr;
+  NarrowEntry<void()> minimapDraw;
+  NarrowEntry<void()> resourceCountersDraw;
 };
 
 struct PanelSelectionCalls {
   // The primary unit (unset: 0) and the count of selected units (unset: 0).
-  uint32_t (*primaryUnit)() = nullptr;
-  int32_t (*selectedCount)() = nullptr;
+  NarrowEntry<uint32_t()> primaryUnit;
+  NarrowEntry<int32_t()> selectedCount;
   // Takes the count the unit page found of the selected live units.
-  void (*setSelectedCount)(int32_t count) = nullptr;
+  NarrowEntry<void(int32_t count)> setSelectedCount;
   // Drops the primary unit: clears its selected bit and the primary word.
-  void (*dropPrimary)() = nullptr;
+  NarrowEntry<void()> dropPrimary;
   // The order kind or ability waiting for a map point (unset: 0); clears it
   // with the cursor order.
-  int32_t (*targetingMode)() = nullptr;
-  void (*clearTargeting)() = nullptr;
+  NarrowEntry<int32_t()> targetingMode;
+  NarrowEntry<void()> clearTargeting;
   // What the pointer rests on: the hover object, the hovered button's id
   // and flags (unset: 0).
-  uint32_t (*hoverObject)() = nullptr;
-  uint32_t (*hoverButtonId)() = nullptr;
-  uint32_t (*hoverButtonFlags)() = nullptr;
+  NarrowEntry<uint32_t()> hoverObject;
+  NarrowEntry<uint32_t()> hoverButtonId;
+  NarrowEntry<uint32_t()> hoverButtonFlags;
   // The drag box while active: its first corner's map point and the pointer
   // (unset: none).
-  bool (*dragBox)(int32_t& mapX, int32_t& mapY, int32_t& pointerX, int32_t& pointerY) = nullptr;
+  NarrowEntry<bool(int32_t& mapX, int32_t& mapY, int32_t& pointerX, int32_t& pointerY)> dragBox;
   // The building placement preview.
-  void (*placementPreviewDraw)() = nullptr;
+  NarrowEntry<void()> placementPreviewDraw;
 };
 
 struct PanelReplayCalls {
@@ -124,9 +126,9 @@ extern PanelLayoutCalls gPanelLayoutCalls;
 extern PanelSelectionCalls gPanelSelectionCalls;
 extern PanelReplayCalls gPanelReplayCalls;
 
-// Calls made through the tables, by table.
+// Calls made through the replay table.
 struct PanelCallCounts {
-  uint64_t layout = 0, selection = 0, replay = 0;
+  uint64_t replay = 0;
 };
 extern PanelCallCounts gPanelCallCounts;
 

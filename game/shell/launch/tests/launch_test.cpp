@@ -187,9 +187,11 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
   std::strcpy(gLaunchFields.mapFile, "Two Rivers.qvk");
   gLaunchNetCalls.localAddress = [] { return true; };
   gLaunchNetCalls.hostGame = nullptr;
+  gLaunchNetCalls.hostGame.count = 0;
   Boxes().clear();
   LaunchNetGame();
   EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(gLaunchNetCalls.hostGame.count, 1u);  // asked, though nothing answers
   EXPECT_NE(dir_.Read("Result.txt").find("GameEnd = 5"), std::string::npos);
 }
 
@@ -206,6 +208,7 @@ TEST_F(LaunchFixture, AJoinOpensTheConnectionOrSaysItCannotStart) {
   EXPECT_EQ(Boxes()[0], MenuText(34));
   gLaunchNetCalls.joinGame = nullptr;
   LaunchNetGame();
+  EXPECT_EQ(gLaunchNetCalls.joinGame.count, 2u);
   EXPECT_EQ(gFrontEndBusy.load(), 0u);
   EXPECT_NE(dir_.Read("Result.txt").find("GameEnd = 5 (network error)"), std::string::npos);
 }

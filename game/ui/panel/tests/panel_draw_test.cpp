@@ -133,7 +133,7 @@ TEST_F(PanelDrawTest, InterfacePassDrawsInItsOrder) {
   gFake.drawn.clear();
   DrawInterfacePass();
   EXPECT_EQ(gFake.drawn, (std::vector<std::string>{"placement", "minimap", "resources"}));
-  EXPECT_GT(gPanelCallCounts.layout, 0u);
+  EXPECT_GT(gPanelLayoutCalls.minimapDraw.count, 0u);
   gFake.dragging = true;
   gMapHeaderBlock.viewX = 100;
   gFake.drag[0] = 150, gFake.drag[1] = 40, gFake.drag[2] = 10, gFake.drag[3] = 20;
