@@ -71,7 +71,7 @@ endfunction()
 # then share a scope per batch: names in anonymous namespaces and file-level
 # statics must not repeat across its files. A target that cannot hold to that
 # passes NO_UNITY. Test programs are batched too. Off by default (a changed
-# source recompiles its whole batch); the Makefile's builds turn it on.
+# source recompiles its whole batch).
 option(FEN_UNITY "Compile each library's and program's sources in batches" OFF)
 set(FEN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # Targets whose sources still repeat a file-level name, left out until their
