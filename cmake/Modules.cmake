@@ -70,18 +70,24 @@ endfunction()
 # the headers they share are read once per batch. The sources of one target
 # then share a scope per batch: names in anonymous namespaces and file-level
 # statics must not repeat across its files. A target that cannot hold to that
-# passes NO_UNITY. Off by default: not every target has been cleared yet.
+# passes NO_UNITY. Test programs are batched too. Off by default (a changed
+# source recompiles its whole batch).
 option(FEN_UNITY "Compile each library's and program's sources in batches" OFF)
 set(FEN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
+# Targets whose sources still repeat a file-level name, left out until their
+# files are cleared (then each leaves this list).
+set(FEN_UNITY_PENDING fen_game_commands fen_game_input fen_game_selection fen_game_session
+    fen_landwright_mapdata fen_landwright_mapdata_tests fen_lobbyd_core)
 function(_fen_unity name no_unity)
-  if(FEN_UNITY AND NOT no_unity)
+  if(FEN_UNITY AND NOT no_unity AND NOT name IN_LIST FEN_UNITY_PENDING)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${FEN_UNITY_BATCH})
   endif()
 endfunction()
 
-function(_fen_test_program name)
+function(_fen_test_program name no_unity)
   target_compile_options(${name} PRIVATE -O0)
   target_precompile_headers(${name} REUSE_FROM fen_test_pch)
+  _fen_unity(${name} "${no_unity}")
 endfunction()
 
 # fen_module(NAME SOURCES a.cpp ... DEPS x y [INTERFACE] [NO_UNITY])
@@ -125,14 +131,14 @@ function(fen_program name)
   _fen_unity(${name} ${M_NO_UNITY})
 endfunction()
 
-# fen_tests(NAME SOURCES ... DEPS ... [LABELS unit gui net slow thread] [TIMEOUT s])
+# fen_tests(NAME SOURCES ... DEPS ... [LABELS unit gui net slow thread] [TIMEOUT s] [NO_UNITY])
 # One GoogleTest binary; its cases are discovered when ctest runs, never at build
 # time. The label "thread" marks tests that `make tsan` runs.
 function(fen_tests name)
   if(NOT FEN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(M "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(M "NO_UNITY" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT M_LABELS)
     set(M_LABELS unit)
   endif()
@@ -152,7 +158,7 @@ function(fen_tests name)
   add_executable(${name} ${M_SOURCES})
   target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PRIVATE ${M_DEPS} fen_testsupport GTest::gmock GTest::gtest_main)
-  _fen_test_program(${name})
+  _fen_test_program(${name} ${M_NO_UNITY})
   if(FEN_TSAN)
     add_dependencies(fen_thread_tests ${name})
   endif()

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int32_t kFadingType = 1;
-constexpr int32_t kCloakAlpha = 15;
+constexpr int32_t kBuildingCloakAlpha = 15;
 constexpr int32_t kOpaque = 31;
 constexpr int32_t kConstructionMagic = 39;
 // Building actions.
@@ -87,7 +87,7 @@ void DrawCompleted(const UnitRecord& u, int32_t x, int32_t y) {
     DrawTinted(u, sprite, x, y);
   } else if (u.status & STATUS_CLOAK) {
     WriteNote(u, clear, n, 0);
-    gGameBlit.alpha = kCloakAlpha;
+    gGameBlit.alpha = kBuildingCloakAlpha;
     BlitRleTeamBlend(sprite, x, y);
   } else if (t.fireDrawMode == kFadingType) {
     const int32_t alpha = BuildingFadeAlpha(u.hp, u.maxHp);

@@ -37,7 +37,7 @@ void ClosesAtOnce() {
 }
 void ClosesAtOnceFor(HWND, uintptr_t) { ClosesAtOnce(); }
 
-constexpr MainWindowHooks kDefaults{
+constexpr MainWindowHooks kMainWindowDefaults{
     .ImeComposition = NoComposition,
     .NetMenuOpen = ClosesAtOnce,
     .CreateGameWindowCreate = ClosesAtOnceFor,
@@ -97,9 +97,9 @@ void Navigate(HWND hwnd, uint32_t message, LPARAM choice) {
 
 }  // namespace
 
-MainWindowHooks gMainWindowHooks = kDefaults;
+MainWindowHooks gMainWindowHooks = kMainWindowDefaults;
 
-void MainWindowHooksReset() { gMainWindowHooks = kDefaults; }
+void MainWindowHooksReset() { gMainWindowHooks = kMainWindowDefaults; }
 
 void MainWindowStateReset() {
   gLobbyTargetWindow = 0;

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kOrdersEvery = 16;
+constexpr uint32_t kCasterOrdersEvery = 16;
 constexpr uint32_t kComputer = 1;
 constexpr uint32_t kMoraleRaises = 1u << 10;  // a type's target flag
 constexpr int32_t kSkeletons[] = {59, 60};
@@ -29,7 +29,7 @@ constexpr int32_t kOnCorpses[] = {MAGIC_RESURRECT, MAGIC_BONE_FIGHTER};
 
 uint32_t State(const UnitRecord& u) { return u.state & STATE_CODE_MASK; }
 
-bool Idle(const UnitRecord& u) { return State(u) == STATE_IDLE && u.pending.code == 0; }
+bool CasterIdle(const UnitRecord& u) { return State(u) == STATE_IDLE && u.pending.code == 0; }
 
 // A corpse whose death still plays, the first in the dying list.
 uint32_t FreshCorpse() {
@@ -135,7 +135,7 @@ void CastersPlaceArmies(ScenarioRun& run) {
 }
 
 void CastersScriptTick(ScenarioRun& run) {
-  if (gMapHeaderBlock.tick % kOrdersEvery != 0) return;
+  if (gMapHeaderBlock.tick % kCasterOrdersEvery != 0) return;
   ScenarioRandom& r = run.random;
   uint32_t lastFighter[2] = {0, 0}, lonelyHalf[2] = {0, 0}, lastMage[2] = {0, 0};
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) {
@@ -143,7 +143,7 @@ void CastersScriptTick(ScenarioRun& run) {
     if (u.owner > 1 || (u.life & LIFE_OUT_OF_WORLD)) continue;
     const uint32_t side = u.owner, enemy = lastFighter[1 - side];
     if (u.type != CASTERS_HEALER && u.type != CASTERS_SUPPORTER && u.type != CASTERS_MORALE) lastFighter[side] = unit;
-    if (!Idle(u)) continue;
+    if (!CasterIdle(u)) continue;
     switch (u.type) {
       case CASTERS_MAGE:
         if (side == kComputer) {

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr uint32_t kOrdersEvery = 8;
+constexpr uint32_t kEconomyOrdersEvery = 8;
 constexpr int32_t kFieldCells = 12;
 constexpr uint32_t kFieldAmount = 300;
 constexpr uint32_t kMayBeCarried = 4;  // the type's target flag
@@ -190,7 +190,7 @@ void EconomyPlaceBases(ScenarioRun& run) {
 
 void EconomyScriptTick(ScenarioRun& run) {
   const uint32_t tick = gMapHeaderBlock.tick;
-  if (tick % kOrdersEvery != 0) return;
+  if (tick % kEconomyOrdersEvery != 0) return;
   ScenarioRandom& r = run.random;
   for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) {
     UnitRecord& u = UnitAt(unit);

@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr uint32_t kRate = 44100;
+constexpr uint32_t kMusicRate = 44100;
 constexpr uint32_t kTrackMs = 600;
 
 class MusicControlTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    gTrack = new std::string(media_test::ToneMp3(kRate, kTrackMs, 330, 128000));
+    gTrack = new std::string(media_test::ToneMp3(kMusicRate, kTrackMs, 330, 128000));
   }
   static void TearDownTestSuite() {
     delete gTrack;
@@ -39,7 +39,7 @@ class MusicControlTest : public ::testing::Test {
       ASSERT_TRUE(ArchiveAddEntry(MUSIC_ARCHIVE, "TRACK", gTrack->data(), static_cast<uint32_t>(gTrack->size()), 20,
                                   ARCHIVE_STORED));
     }
-    media_test::StartManualSound(kRate);
+    media_test::StartManualSound(kMusicRate);
     gSetupData.musicLevel = kSetupDefaultMusicLevel;
     gPlayerSlots.userPlayer = 0;
     gPlayerSlots.tribes[0] = 0;
@@ -59,8 +59,8 @@ class MusicControlTest : public ::testing::Test {
   void Run(uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 50) {
       clock_->Advance(50);
-      std::vector<int16_t> out(kRate / 20 * 2);
-      SoundMixer()->Mix(out.data(), kRate / 20);
+      std::vector<int16_t> out(kMusicRate / 20 * 2);
+      SoundMixer()->Mix(out.data(), kMusicRate / 20);
       MusicTick();
     }
   }

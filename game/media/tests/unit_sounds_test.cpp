@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kUnit = 3 * UNIT_RECORD_SIZE;
+constexpr uint32_t kSoundUnit = 3 * UNIT_RECORD_SIZE;
 constexpr int32_t kUnitType = 7;
 constexpr int32_t kBuildingType = 100;
 
@@ -61,7 +61,7 @@ class UnitSoundsTest : public ::testing::Test {
     UnitTypesReset();
     Unit() = UnitRecord{};
   }
-  static UnitRecord& Unit() { return UnitAt(kUnit); }
+  static UnitRecord& Unit() { return UnitAt(kSoundUnit); }
   static std::vector<int32_t> Queued() {
     std::vector<int32_t> out;
     for (int32_t n = 0; n < SOUND_REQUEST_SLOTS; ++n) {
@@ -83,27 +83,27 @@ TEST_F(UnitSoundsTest, BuildingsAnswerASelectionByTheirState) {
   for (const Case& c : cases) {
     u.bag[0] = c.bag0;
     u.hp = c.hp;
-    EXPECT_EQ(UnitSelectSound(kUnit), c.sound) << "hp " << c.hp;
+    EXPECT_EQ(UnitSelectSound(kSoundUnit), c.sound) << "hp " << c.hp;
   }
   gUnitTypes[kBuildingType].soundStep[0] = -1;
-  PlayUnitSelectSound(kUnit);
-  PlayUnitSoundSlot4(kUnit);
+  PlayUnitSelectSound(kSoundUnit);
+  PlayUnitSoundSlot4(kSoundUnit);
   EXPECT_TRUE(Queued().empty()) << "-1 plays nothing";
 }
 
 TEST_F(UnitSoundsTest, SelectionAndAcknowledgementAreLimitedToOneASecond) {
   TimerNow();
-  PlayUnitSelectSound(kUnit);
-  PlayUnitAckSound(kUnit);
+  PlayUnitSelectSound(kSoundUnit);
+  PlayUnitAckSound(kSoundUnit);
   EXPECT_EQ(Queued(), (std::vector<int32_t>{40, 44}));
   clock_->Advance(999);
   TimerNow();
-  PlayUnitSelectSound(kUnit);
-  PlayUnitAckSound(kUnit);
+  PlayUnitSelectSound(kSoundUnit);
+  PlayUnitAckSound(kSoundUnit);
   EXPECT_TRUE(Queued().empty());
   clock_->Advance(1);
   TimerNow();
-  PlayUnitSelectSound(kUnit);
+  PlayUnitSelectSound(kSoundUnit);
   EXPECT_EQ(Queued(), (std::vector<int32_t>{40}));
 }
 
@@ -119,7 +119,7 @@ TEST_F(UnitSoundsTest, TheAttackSoundOnItsStepsOnly) {
     t.attackSoundChance = chance;
     for (uint32_t step = 0; step < 8; ++step) {
       u.stateTimer = step;
-      PlayUnitSoundSlot2(kUnit);
+      PlayUnitSoundSlot2(kSoundUnit);
       EXPECT_EQ(Queued().size(), step == 3 || step == 6 ? 1u : 0u) << "chance " << chance << " step " << step;
     }
   }
@@ -129,7 +129,7 @@ TEST_F(UnitSoundsTest, VariantsAndPairs) {
   gUnitTypes[kUnitType].soundCount[7] = 3;
   std::set<int32_t> heard;
   for (int i = 0; i < 60; ++i) {
-    PlayUnitSoundSlot7(kUnit);
+    PlayUnitSoundSlot7(kSoundUnit);
     for (int32_t n : Queued()) heard.insert(n);
   }
   EXPECT_EQ(heard, (std::set<int32_t>{68, 69, 70}));
@@ -140,7 +140,7 @@ TEST_F(UnitSoundsTest, VariantsAndPairs) {
   }
   EXPECT_EQ(heard, (std::set<int32_t>{13, 14}));
   gUnitTypes[kUnitType].soundCount[8] = 0;
-  PlayUnitSoundSlot8(kUnit);
+  PlayUnitSoundSlot8(kSoundUnit);
   EXPECT_TRUE(Queued().empty()) << "a slot without variants plays nothing";
 }
 

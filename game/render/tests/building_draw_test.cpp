@@ -10,7 +10,7 @@ namespace {
 
 using render_test::UnitDrawTest;
 
-constexpr uint32_t kHall = 100;
+constexpr uint32_t kBuildingHall = 100;
 constexpr int32_t kX = 64, kY = 48;  // screen position of the building
 constexpr int kStages = 0, kLooping = 1, kFireTypes = 3, kFireX = 4, kFireY = 5, kExplosionTypes = 7,
               kExplosionX = 8, kExplosionY = 9, kRubble = 10;
@@ -22,7 +22,7 @@ class BuildingDrawTest : public UnitDrawTest {
  protected:
   void SetUp() override {
     UnitDrawTest::SetUp();
-    UnitTypeRecord& t = gUnitTypes[kHall];
+    UnitTypeRecord& t = gUnitTypes[kBuildingHall];
     t.unitKind = UNIT_KIND_BUILDING;
     t.selectRect[0] = -16;
     t.selectRect[1] = -12;
@@ -46,7 +46,7 @@ class BuildingDrawTest : public UnitDrawTest {
     gSystemSpriteBases.fires = Group(9 * 63);
     gSystemSpriteBases.explosions = Group(5 * 19);
     gSystemSpriteBases.rubble = Group(22 * 3);
-    unit_ = AddUnit(kHall, 2, 1000, 700);
+    unit_ = AddUnit(kBuildingHall, 2, 1000, 700);
     U().maxHp = U().hp = 100;
     U().bag[3] = 5;  // fire animation frame
     U().state = 1;
@@ -59,12 +59,12 @@ class BuildingDrawTest : public UnitDrawTest {
     return first;
   }
   void Action(int action, int frames) {
-    gUnitTypes[kHall].frameCount[action] = frames;
-    gUnitFirstSprite[kHall][action] = Group(frames);
+    gUnitTypes[kBuildingHall].frameCount[action] = frames;
+    gUnitFirstSprite[kBuildingHall][action] = Group(frames);
   }
-  int32_t Sprite(int action, int frame) const { return gUnitFirstSprite[kHall][action] + frame; }
+  int32_t Sprite(int action, int frame) const { return gUnitFirstSprite[kBuildingHall][action] + frame; }
   UnitRecord& U() { return UnitAt(unit_); }
-  UnitTypeRecord& T() { return gUnitTypes[kHall]; }
+  UnitTypeRecord& T() { return gUnitTypes[kBuildingHall]; }
   void Draw() {
     DrawRecord r{};
     r.kind = 5;
@@ -131,7 +131,7 @@ TEST_P(BuildingDrawTest, CompletedFrameAndItsNote) {
   }), "completed"));
   // Frames past 15 keep to their four bits.
   T().frameCount[kStages] = 18;
-  gUnitFirstSprite[kHall][kStages] = Group(18);
+  gUnitFirstSprite[kBuildingHall][kStages] = Group(18);
   gFogGrid2[cell_] = 0x78000000;
   Draw();
   EXPECT_EQ(gFogGrid2[cell_], 0x78000000u | (17u & 15) << 18);
@@ -288,7 +288,7 @@ TEST_P(BuildingDrawTest, RememberedBuildingsRedrawFromTheirNote) {
   r.y = kY;
   // Under construction, fading, alpha 31: opaque, then magic 39's frame
   // 2 + 10 x size class 1 + 31 mod 8 = 7 over the box centre.
-  r.flags = kHall | 3u << 8 | 31u << 22 | 1u << 31;
+  r.flags = kBuildingHall | 3u << 8 | 31u << 22 | 1u << 31;
   ClearScreen();
   DrawRememberedBuilding(r);
   EXPECT_TRUE(ScreenIs(Drawn([&] {
@@ -298,7 +298,7 @@ TEST_P(BuildingDrawTest, RememberedBuildingsRedrawFromTheirNote) {
     BlitSprite(0, gMagicFirstSprite[kMagic] + 2 + 10 + 7, kX - 16 + 16, kY - 12 + 12);
   }), "remembered construction"));
   // Completed with fires at base 26.
-  r.flags = kHall | 3u << 8 | 12u << 22 | 27u << 12;
+  r.flags = kBuildingHall | 3u << 8 | 12u << 22 | 27u << 12;
   ClearScreen();
   DrawRememberedBuilding(r);
   EXPECT_TRUE(ScreenIs(Drawn([&] {
@@ -322,7 +322,7 @@ TEST_P(BuildingDrawTest, RememberedBuildingsRedrawFromTheirNote) {
 
 TEST_P(BuildingDrawTest, PreviewInTheLocalPlayersColours) {
   gPlayerSlots.userPlayer = 4;
-  DrawBuildingPreview(kHall, kX, kY);
+  DrawBuildingPreview(kBuildingHall, kX, kY);
   gGameBlit.teamSlot = 4;
   EXPECT_TRUE(ScreenIs(Drawn([&] {
     ClearScreen();
@@ -330,7 +330,7 @@ TEST_P(BuildingDrawTest, PreviewInTheLocalPlayersColours) {
   }), "preview"));
   T().frameCount[kStages] = 0;
   ClearScreen();
-  DrawBuildingPreview(kHall, kX, kY);
+  DrawBuildingPreview(kBuildingHall, kX, kY);
   EXPECT_TRUE(ScreenIs(Drawn([&] {
     ClearScreen();
     BlitRleTeam(Sprite(kLooping, 0), kX, kY);

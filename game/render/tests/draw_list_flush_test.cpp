@@ -22,10 +22,10 @@ namespace {
 
 using blit_test::TestSprite;
 
-std::vector<std::string>* gLog = nullptr;
+std::vector<std::string>* gFlushLog = nullptr;
 std::map<uint32_t, MapObjectView>* gPool = nullptr;
 
-void Note(const char* what, const DrawRecord& r) { gLog->push_back(what + std::to_string(r.object)); }
+void Note(const char* what, const DrawRecord& r) { gFlushLog->push_back(what + std::to_string(r.object)); }
 
 class DrawListFlushTest : public ::testing::Test {
  protected:
@@ -39,13 +39,13 @@ class DrawListFlushTest : public ::testing::Test {
     ItemTableReset();
     SystemSpriteBasesReset();
     SetFogOption(0);
-    gLog = &log_;
+    gFlushLog = &log_;
     gPool = &pool_;
     gRenderFrameCalls.drawEffect = [](const DrawRecord& r) { Note("effect", r); };
     gRenderFrameCalls.drawUnitRecord = [](const DrawRecord& r) { Note("unit", r); };
     gRenderFrameCalls.drawRememberedBuilding = [](const DrawRecord& r) { Note("remembered", r); };
     gRenderFrameCalls.mapObject = [](uint32_t object, MapObjectView& out) {
-      gLog->push_back("object" + std::to_string(object));
+      gFlushLog->push_back("object" + std::to_string(object));
       const auto it = gPool->find(object);
       if (it == gPool->end()) return false;
       out = it->second;
@@ -62,7 +62,7 @@ class DrawListFlushTest : public ::testing::Test {
     ItemTableReset();
     SystemSpriteBasesReset();
     SetFogOption(0);
-    gLog = nullptr;
+    gFlushLog = nullptr;
     gPool = nullptr;
   }
 

@@ -19,12 +19,12 @@
 
 namespace {
 
-std::vector<std::string>* gLog = nullptr;
+std::vector<std::string>* gFrameLog = nullptr;
 bool gPausedNow = false;
 
 void Log(std::string what) {
   // The fog pass calls once per cell; one entry stands for the whole pass.
-  if (gLog->empty() || gLog->back() != what || what != "fog") gLog->push_back(std::move(what));
+  if (gFrameLog->empty() || gFrameLog->back() != what || what != "fog") gFrameLog->push_back(std::move(what));
 }
 
 class FrameRenderTest : public ::testing::Test {
@@ -38,7 +38,7 @@ class FrameRenderTest : public ::testing::Test {
     MapHeaderBlockReset();
     gMapProperties.width = 4;
     gMapProperties.height = 4;
-    gLog = &log_;
+    gFrameLog = &log_;
     gPausedNow = false;
     savedHooks_ = gWorldGameHooks;
     gWorldGameHooks.drawFogTileShade = [](int, int, int) { Log("fog"); };
@@ -88,7 +88,7 @@ class FrameRenderTest : public ::testing::Test {
     DrawListReset();
     plat::SetActiveClock(previous_);
     display_.Close();
-    gLog = nullptr;
+    gFrameLog = nullptr;
   }
 
   render_test::RenderDisplay display_;

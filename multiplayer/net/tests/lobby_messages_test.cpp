@@ -6,7 +6,7 @@
 
 namespace {
 
-std::span<const uint8_t> Span(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> AsBytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 uint32_t U32(const std::string& s, size_t at) { return plat::ReadLE<uint32_t>(s.data() + at); }
 
 // Every request the game builds: its type, total, and the offsets of the
@@ -43,7 +43,7 @@ TEST(LobbyRequests, TotalsKindsAndChecksums) {
     EXPECT_EQ(U32(c.bytes, 0), 3u);
     EXPECT_EQ(U32(c.bytes, 4), c.type);
     EXPECT_EQ(U32(c.bytes, 8), c.total);
-    EXPECT_EQ(LobbyCutRequest(Span(c.bytes)).status, LobbyCut::kPacket);
+    EXPECT_EQ(LobbyCutRequest(AsBytes(c.bytes)).status, LobbyCut::kPacket);
   }
 }
 
@@ -77,53 +77,53 @@ TEST(LobbyRequests, FieldsAtTheirOffsetsAndZeroBehindTexts) {
 TEST(LobbyRecords, LoadRefusesTotalsShorterThanTheRecord) {
   std::string p = LobbyBuildValue(kLobbyUserNext, 5);
   LobbyValuePacket v;
-  ASSERT_TRUE(LobbyPacketLoad(Span(p), v));
+  ASSERT_TRUE(LobbyPacketLoad(AsBytes(p), v));
   EXPECT_EQ(v.value, 5u);
   std::string shortTotal = p;
   plat::WriteLE<uint32_t>(shortTotal.data() + 8, 16);
-  EXPECT_FALSE(LobbyPacketLoad(Span(shortTotal), v));
-  EXPECT_FALSE(LobbyPacketLoad(Span(p).subspan(0, 16), v));
+  EXPECT_FALSE(LobbyPacketLoad(AsBytes(shortTotal), v));
+  EXPECT_FALSE(LobbyPacketLoad(AsBytes(p).subspan(0, 16), v));
 }
 
 TEST(LobbyReplies, TextsAreCutAndTerminated) {
   std::string notice = LobbyBuildTextReply(kLobbyNotice, std::string(3000, 'n'), kLobbyNoticeMax);
   EXPECT_EQ(notice.size(), 13u + 2048);
-  EXPECT_EQ(LobbyReadText(Span(notice), 13).size(), 2047u);
+  EXPECT_EQ(LobbyReadText(AsBytes(notice), 13).size(), 2047u);
   std::string update = LobbyBuildFlagTextReply(kLobbyUpdateCheck, 1, "127.0.0.1");
   EXPECT_EQ(update.size(), 14u + 10);
   EXPECT_EQ(update[13], 1);
-  EXPECT_EQ(LobbyReadText(Span(update), 14), "127.0.0.1");
+  EXPECT_EQ(LobbyReadText(AsBytes(update), 14), "127.0.0.1");
   // A text ends at the packet's total, whatever bytes follow it.
   std::string cut = update;
   plat::WriteLE<uint32_t>(cut.data() + 8, static_cast<uint32_t>(cut.size() - 2));
-  EXPECT_EQ(LobbyReadText(Span(cut), 14), "127.0.0.");
+  EXPECT_EQ(LobbyReadText(AsBytes(cut), 14), "127.0.0.");
 }
 
 TEST(LobbyReplies, GuildMarksWithinTheirLimits) {
   std::vector<uint32_t> stamps(200, 7);
   std::string list = LobbyBuildGuildMarkList(stamps);
   EXPECT_EQ(list.size(), 17u + 4 * 150);
-  auto read = LobbyReadGuildMarkList(Span(list));
+  auto read = LobbyReadGuildMarkList(AsBytes(list));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->size(), 150u);
   std::string tooMany = list;
   plat::WriteLE<uint32_t>(tooMany.data() + 13, 151);
-  EXPECT_FALSE(LobbyReadGuildMarkList(Span(tooMany)));
+  EXPECT_FALSE(LobbyReadGuildMarkList(AsBytes(tooMany)));
   std::string pastTotal = LobbyBuildGuildMarkList(std::vector<uint32_t>(3, 1));
   plat::WriteLE<uint32_t>(pastTotal.data() + 13, 4);
-  EXPECT_FALSE(LobbyReadGuildMarkList(Span(pastTotal)));
+  EXPECT_FALSE(LobbyReadGuildMarkList(AsBytes(pastTotal)));
 
   EXPECT_FALSE(LobbyBuildGuildMark(150, "BM"));
   EXPECT_FALSE(LobbyBuildGuildMark(0, std::string(kLobbyPacketMax - 20, 'x')));
   auto mark = LobbyBuildGuildMark(149, std::string(kLobbyPacketMax - 21, 'x'));
   ASSERT_TRUE(mark);
   EXPECT_EQ(mark->size(), kLobbyPacketMax);
-  auto back = LobbyReadGuildMark(Span(*mark));
+  auto back = LobbyReadGuildMark(AsBytes(*mark));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->guild, 149);
   std::string lying = *mark;
   plat::WriteLE<uint32_t>(lying.data() + 17, kLobbyPacketMax);
-  EXPECT_FALSE(LobbyReadGuildMark(Span(lying)));
+  EXPECT_FALSE(LobbyReadGuildMark(AsBytes(lying)));
 }
 
 TEST(LobbyReplies, ListsStayWithinOnePacket) {
@@ -145,41 +145,41 @@ TEST(LobbyReplies, ListsStayWithinOnePacket) {
 
 TEST(LobbyUpdate, PacketsAndTheirCutting) {
   EXPECT_EQ(LobbyUpdateRequest().size(), 280u);
-  EXPECT_TRUE(LobbyIsUpdateRequest(Span(LobbyUpdateRequest())));
+  EXPECT_TRUE(LobbyIsUpdateRequest(AsBytes(LobbyUpdateRequest())));
   std::string chunk = LobbyUpdateChunkPacket(std::string(20000, 'd'));
   EXPECT_EQ(chunk.size(), kLobbyPacketMax);
   LobbyUpdatePacket p;
-  ASSERT_EQ(LobbyCutUpdate(Span(chunk), &p).status, LobbyCut::kPacket);
+  ASSERT_EQ(LobbyCutUpdate(AsBytes(chunk), &p).status, LobbyCut::kPacket);
   EXPECT_EQ(p.data.size(), kLobbyUpdateChunkMax);
-  EXPECT_EQ(LobbyCutUpdate(Span(chunk).subspan(0, 100), &p).status, LobbyCut::kWait);
+  EXPECT_EQ(LobbyCutUpdate(AsBytes(chunk).subspan(0, 100), &p).status, LobbyCut::kWait);
   std::string end = LobbyUpdateEndPacket();
-  ASSERT_EQ(LobbyCutUpdate(Span(end), &p).status, LobbyCut::kPacket);
+  ASSERT_EQ(LobbyCutUpdate(AsBytes(end), &p).status, LobbyCut::kPacket);
   EXPECT_EQ(p.value, -1);
 
   std::string small = LobbyUpdateBeginPacket(5);
   plat::WriteLE<uint32_t>(small.data(), 11);
-  EXPECT_EQ(LobbyCutUpdate(Span(small), &p).status, LobbyCut::kBad);
+  EXPECT_EQ(LobbyCutUpdate(AsBytes(small), &p).status, LobbyCut::kBad);
   std::string lying = LobbyUpdateChunkPacket("abc");
   plat::WriteLE<int32_t>(lying.data() + 8, 4);
-  EXPECT_EQ(LobbyCutUpdate(Span(lying), &p).status, LobbyCut::kBad);
+  EXPECT_EQ(LobbyCutUpdate(AsBytes(lying), &p).status, LobbyCut::kBad);
 
-  EXPECT_EQ(LobbyReadUpdateAck(Span(LobbyUpdateAckPacket(99))), 99u);
-  EXPECT_FALSE(LobbyReadUpdateAck(Span(LobbyUpdateBeginPacket(99))));
+  EXPECT_EQ(LobbyReadUpdateAck(AsBytes(LobbyUpdateAckPacket(99))), 99u);
+  EXPECT_FALSE(LobbyReadUpdateAck(AsBytes(LobbyUpdateBeginPacket(99))));
 }
 
 TEST(LobbyAddress, QueriesAreExactAnswersAtLeast28Bytes) {
   std::string q = LobbyAddressDatagram(LobbyAddressMake(0x0A000001, 6113));
   ASSERT_EQ(q.size(), 28u);
-  auto a = LobbyReadAddressDatagram(Span(q), true);
+  auto a = LobbyReadAddressDatagram(AsBytes(q), true);
   ASSERT_TRUE(a);
   EXPECT_EQ(LobbyAddressPort(*a), 6113);
   EXPECT_EQ(a->address[0], 10);
   std::string longer = q + "x";
-  EXPECT_FALSE(LobbyReadAddressDatagram(Span(longer), true));
-  EXPECT_TRUE(LobbyReadAddressDatagram(Span(longer), false));
+  EXPECT_FALSE(LobbyReadAddressDatagram(AsBytes(longer), true));
+  EXPECT_TRUE(LobbyReadAddressDatagram(AsBytes(longer), false));
   std::string wrong = q;
   wrong[4] = 36;
-  EXPECT_FALSE(LobbyReadAddressDatagram(Span(wrong), false));
+  EXPECT_FALSE(LobbyReadAddressDatagram(AsBytes(wrong), false));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 constexpr size_t kMaxPath = 260;
 
-std::optional<std::string> ReadFile(const std::string& name) {
+std::optional<std::string> ReadGameFile(const std::string& name) {
   return plat::fs::ReadWholeFile(GameFolder(), name);
 }
 
@@ -26,7 +26,7 @@ std::optional<std::string> ReadFile(const std::string& name) {
 bool ReadList(WeaponEditorView& view, const std::string& folder, const std::vector<std::string>& names,
               const char* readError, std::vector<std::string>& out) {
   for (const std::string& name : names) {
-    std::optional<std::string> bytes = ReadFile(folder + "\\" + name);
+    std::optional<std::string> bytes = ReadGameFile(folder + "\\" + name);
     if (!bytes) {
       view.Inform(Printf(readError, RosterName(name).c_str()));
       return false;
@@ -55,7 +55,7 @@ void WeaponBundleSave(WeaponEditorView& view) {
   const std::vector<std::string> sounds = view.SoundList();
   const std::string palette = view.PaletteFile();
   if (WeaponBundleHasPalette(kind, static_cast<int32_t>(sprites.size())) && !palette.empty()) {
-    std::optional<std::string> bytes = ReadFile(palette);
+    std::optional<std::string> bytes = ReadGameFile(palette);
     if (!bytes) return view.Inform(Printf(rt::kPaletteReadError, RosterName(palette).c_str()));
     parts.palette = std::move(*bytes);
   }
@@ -94,7 +94,7 @@ void WeaponBundleLoad(WeaponEditorView& view) {
       view.AskBundlePath(magic ? "Magic editor Files (*.maz)|*.maz|All Files(*.*)|*.*||"
                                : "Weapon editor Files (*.wpn)|*.wpn|All Files(*.*)|*.*||");
   if (!path) return;
-  const std::optional<std::string> bytes = ReadFile(*path);
+  const std::optional<std::string> bytes = ReadGameFile(*path);
   if (!bytes) return view.Inform(Printf(rt::kOpenFailed, RosterName(*path).c_str()));
   if (bytes->size() < sizeof(WeaponRecord)) {
     return view.Inform(Printf(rt::kSizeMismatch, static_cast<long long>(bytes->size()),

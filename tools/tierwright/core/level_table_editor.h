@@ -32,8 +32,9 @@ class LevelTableEditor {
   const LevelTable& Table() const { return table_; }
   LevelTable& Table() { return table_; }
   int CurrentRow() const { return currentRow_; }
-  // The fields as the controls show them.
-  LevelTableTexts FieldTexts() const;
+  // The fields as the controls show them (decimal, no blanks); the texts
+  // change with the fields.
+  const LevelTableTexts& FieldTexts() const { return texts_; }
 
   // Row n into the fields.
   void LevelTableShow(int n);
@@ -57,4 +58,11 @@ class LevelTableEditor {
   LevelTable table_{};
   int currentRow_ = 0;
   std::array<int32_t, LEVEL_TABLE_SHOWN_VALUES> fields_{};
+  LevelTableTexts texts_ = ZeroTexts();
+
+  static LevelTableTexts ZeroTexts() {
+    LevelTableTexts texts;
+    texts.fill("0");
+    return texts;
+  }
 };

@@ -14,7 +14,7 @@ namespace {
 
 using testsupport::Pixels16Equal;
 
-constexpr uint16_t kBg = 0x0842;
+constexpr uint16_t kBlitBg = 0x0842;
 
 // The display pointed at a small buffer of the test's own, the stores
 // holding a few sprites, palette 0 converted for the layout.
@@ -26,7 +26,7 @@ class BlitTableTest : public ::testing::TestWithParam<bool> {
     PaletteStoreReset();
     DisplayStateReset();
     BlitClipWindowReset();
-    screen_.assign(kW * kH, kBg);
+    screen_.assign(kW * kH, kBlitBg);
     DisplayUseMemory(screen_.data(), kW, kH, kW, is555_);
     DisplaySetShadowMask();
     for (int i = 0; i < 256; ++i)
@@ -45,7 +45,7 @@ class BlitTableTest : public ::testing::TestWithParam<bool> {
     BlitClipWindowReset();
   }
   testsupport::PixelLayout Layout() const { return blit_test::LayoutOf(is555_); }
-  bool Untouched() const { return screen_ == std::vector<uint16_t>(kW * kH, kBg); }
+  bool Untouched() const { return screen_ == std::vector<uint16_t>(kW * kH, kBlitBg); }
 
   static constexpr int kW = 6, kH = 5;
   bool is555_ = false;
@@ -65,11 +65,11 @@ TEST_P(BlitTableTest, NothingIsDrawnBeforeTheClipWindowIsSet) {
 
 TEST_P(BlitTableTest, EveryRoutineOfTheTableDrawsAsTheSurfaceFormDoes) {
   BlitClipToScreen();
-  blit_test::Canvas expected(kW, kH, kBg);
+  blit_test::Canvas expected(kW, kH, kBlitBg);
   const BlitFormat format = CurrentBlitFormat();
   for (int routine = 0; routine < BLIT_ROUTINES; ++routine) {
-    screen_.assign(kW * kH, kBg);
-    for (auto& p : expected.pixels) p = kBg;
+    screen_.assign(kW * kH, kBlitBg);
+    for (auto& p : expected.pixels) p = kBlitBg;
     BlitSprite(routine, 0, 2, 1);
     BlitSprite(expected.Surface(), format, routine, sprite_.Rle(colours_), 2, 1);
     EXPECT_TRUE(Pixels16Equal("routine" + std::to_string(routine), screen_, expected.pixels, kW, kH, Layout()));
@@ -80,13 +80,13 @@ TEST_P(BlitTableTest, EveryRoutineOfTheTableDrawsAsTheSurfaceFormDoes) {
 TEST_P(BlitTableTest, BlendRoutinesUseTheDisplaysTablesAndFollowTheFormulas) {
   BlitClipToScreen();
   for (int mode = 1; mode <= 7; ++mode) {
-    screen_.assign(kW * kH, kBg);
+    screen_.assign(kW * kH, kBlitBg);
     BlitSprite(mode, 0, 0, 0);
-    std::vector<uint16_t> expected(kW * kH, kBg);
+    std::vector<uint16_t> expected(kW * kH, kBlitBg);
     for (int r = 0; r < 2; ++r)
       for (int i = 0; i < 3; ++i) {
         const uint8_t c = sprite_.picture[r * 3 + i];
-        if (c != 0) expected[(1 + r) * kW + 1 + i] = blit_test::ReferenceBlend(mode, colours_[c], kBg, is555_);
+        if (c != 0) expected[(1 + r) * kW + 1 + i] = blit_test::ReferenceBlend(mode, colours_[c], kBlitBg, is555_);
       }
     EXPECT_TRUE(Pixels16Equal("blend" + std::to_string(mode), screen_, expected, kW, kH, Layout()));
   }
@@ -148,7 +148,7 @@ TEST_P(BlitTableTest, EveryEntryPointRefusesSpritesItCannotDraw) {
   BlitSpritePlain(1, 4, 4);  // the unpacked sprite is clipped at the right edge
   EXPECT_EQ(screen_[4 * kW + 4], colours_[5]);
   EXPECT_EQ(screen_[4 * kW + 5], colours_[6]);
-  screen_.assign(kW * kH, kBg);
+  screen_.assign(kW * kH, kBlitBg);
   BlitSpritePlain(1, 5, 4);
   EXPECT_EQ(screen_[4 * kW + 5], colours_[5]);
 }
@@ -156,7 +156,7 @@ TEST_P(BlitTableTest, EveryEntryPointRefusesSpritesItCannotDraw) {
 TEST_P(BlitTableTest, MirroredDrawGoesThroughTheStore) {
   BlitClipToScreen();
   BlitSpriteRleMirrored(0, 2, 2);  // vx -1: columns 2 .. 4
-  blit_test::Canvas expected(kW, kH, kBg);
+  blit_test::Canvas expected(kW, kH, kBlitBg);
   BlitSpriteRleMirrored(expected.Surface(), sprite_.Rle(colours_), 2, 2);
   EXPECT_TRUE(Pixels16Equal("mirrored", screen_, expected.pixels, kW, kH, Layout()));
   EXPECT_EQ(screen_[2 * kW + 4], colours_[1]);
@@ -166,31 +166,31 @@ TEST_P(BlitTableTest, TheClipWindowCutsAndIsCutByTheBackSurface) {
   // A 2 x 2 window at (3, 2): the sprite at window (0, 0) lands at screen (4, 3).
   gBlitClipWindow = {reinterpret_cast<uint8_t*>(&screen_[2 * kW + 3]), 2, 2};
   BlitSpriteRle(0, 0, 0);
-  std::vector<uint16_t> expected(kW * kH, kBg);
+  std::vector<uint16_t> expected(kW * kH, kBlitBg);
   expected[3 * kW + 4] = colours_[1];
   EXPECT_TRUE(Pixels16Equal("window", screen_, expected, kW, kH, Layout()));
 
   // A window reaching past the back surface is cut at its edges.
-  screen_.assign(kW * kH, kBg);
+  screen_.assign(kW * kH, kBlitBg);
   gBlitClipWindow = {reinterpret_cast<uint8_t*>(&screen_[3 * kW + 3]), 800, 600};
   BlitSpriteRle(0, 0, 0);
-  expected.assign(kW * kH, kBg);
+  expected.assign(kW * kH, kBlitBg);
   expected[4 * kW + 4] = colours_[1];
   EXPECT_TRUE(Pixels16Equal("window_cut", screen_, expected, kW, kH, Layout()));
 
   // A window that starts outside the back surface draws nothing.
-  screen_.assign(kW * kH, kBg);
-  std::vector<uint16_t> elsewhere(64, kBg);
+  screen_.assign(kW * kH, kBlitBg);
+  std::vector<uint16_t> elsewhere(64, kBlitBg);
   gBlitClipWindow = {reinterpret_cast<uint8_t*>(elsewhere.data()), 8, 8};
   BlitSpriteRle(0, 0, 0);
   EXPECT_TRUE(Untouched());
-  EXPECT_EQ(elsewhere, std::vector<uint16_t>(64, kBg));
+  EXPECT_EQ(elsewhere, std::vector<uint16_t>(64, kBlitBg));
 }
 
 TEST_P(BlitTableTest, PrimitivesDrawIntoTheWholeBackSurface) {
   gBlitClipWindow = {reinterpret_cast<uint8_t*>(&screen_[2 * kW + 3]), 1, 1};  // not used by primitives
   DrawLine(0, 0, 4, 2, 0xFFFF);
-  std::vector<uint16_t> expected(kW * kH, kBg);
+  std::vector<uint16_t> expected(kW * kH, kBlitBg);
   expected[0] = expected[1 * kW + 1] = expected[1 * kW + 2] = expected[2 * kW + 3] = 0xFFFF;
   EXPECT_TRUE(Pixels16Equal("line", screen_, expected, kW, kH, Layout()));
 

@@ -11,29 +11,29 @@ namespace {
 using blit_test::Canvas;
 using testsupport::Pixels16Equal;
 
-constexpr uint16_t B = 0x0000;
+constexpr uint16_t K = 0x0000;  // black
 constexpr uint16_t C = 0xFFFF;
 
 TEST(DrawLine, FromOriginToFourTwoLeavesTheEndPointUnwritten) {
-  Canvas canvas(5, 3, B);
+  Canvas canvas(5, 3, K);
   DrawLine(canvas.Surface(), 0, 0, 4, 2, C);
-  const std::vector<uint16_t> expected = {C, B, B, B, B,  //
-                                          B, C, C, B, B,  //
-                                          B, B, B, C, B};
+  const std::vector<uint16_t> expected = {C, K, K, K, K,  //
+                                          K, C, C, K, K,  //
+                                          K, K, K, C, K};
   EXPECT_TRUE(Pixels16Equal("line", canvas.pixels, expected, 5, 3));
 }
 
 TEST(DrawLine, SteepAndBackwardLinesAndClipping) {
-  Canvas canvas(3, 4, B);
+  Canvas canvas(3, 4, K);
   DrawLine(canvas.Surface(), 2, 3, 1, -2, C);  // steep, upwards, leaving the surface
-  const std::vector<uint16_t> expected = {B, B, C,  //
-                                          B, B, C,  //
-                                          B, B, C,  //
-                                          B, B, C};
+  const std::vector<uint16_t> expected = {K, K, C,  //
+                                          K, K, C,  //
+                                          K, K, C,  //
+                                          K, K, C};
   EXPECT_TRUE(Pixels16Equal("steep", canvas.pixels, expected, 3, 4));
-  Canvas same(3, 4, B);
+  Canvas same(3, 4, K);
   DrawLine(same.Surface(), 1, 1, 1, 1, C);
-  EXPECT_EQ(same.pixels, std::vector<uint16_t>(12, B));
+  EXPECT_EQ(same.pixels, std::vector<uint16_t>(12, K));
 }
 
 // Lines of every slope and direction, inside, crossing the edges and wholly
@@ -96,42 +96,42 @@ TEST(DrawLineBand, EqualsItsCopiesDrawnInTurn) {
 }
 
 TEST(FillRectStippled, OverEightColumnsWritesAllButTheFourthAndEighth) {
-  Canvas canvas(10, 2, B);
+  Canvas canvas(10, 2, K);
   FillRectStippled(canvas.Surface(), 1, 0, 8, 1, C);
-  const std::vector<uint16_t> expected = {B, C, C, C, B, C, C, C, B, B,  //
-                                          B, C, C, C, B, C, C, C, B, B};
+  const std::vector<uint16_t> expected = {K, C, C, C, K, C, C, C, K, K,  //
+                                          K, C, C, C, K, C, C, C, K, K};
   EXPECT_TRUE(Pixels16Equal("stipple", canvas.pixels, expected, 10, 2));
-  Canvas clipped(4, 1, B);
+  Canvas clipped(4, 1, K);
   FillRectStippled(clipped.Surface(), -2, 0, 9, 0, C);  // the count starts at x1 = -2 even off the surface
-  const std::vector<uint16_t> expected2 = {C, B, C, C};
+  const std::vector<uint16_t> expected2 = {C, K, C, C};
   EXPECT_TRUE(Pixels16Equal("stipple_clipped", clipped.pixels, expected2, 4, 1));
 }
 
 TEST(FillRect, FillsInclusiveCornersClippedToTheSurface) {
-  Canvas canvas(4, 3, B);
+  Canvas canvas(4, 3, K);
   FillRect(canvas.Surface(), -5, 1, 1, 9, C);
   FillRect(canvas.Surface(), 3, 0, 3, 0, 0x1234);
-  const std::vector<uint16_t> expected = {B, B, B, 0x1234,  //
-                                          C, C, B, B,       //
-                                          C, C, B, B};
+  const std::vector<uint16_t> expected = {K, K, K, 0x1234,  //
+                                          C, C, K, K,       //
+                                          C, C, K, K};
   EXPECT_TRUE(Pixels16Equal("fill", canvas.pixels, expected, 4, 3));
 }
 
 TEST(DrawRect, OutlinesAndClips) {
-  Canvas canvas(5, 4, B);
+  Canvas canvas(5, 4, K);
   DrawRect(canvas.Surface(), 1, 1, 3, 2, C);
   DrawRect(canvas.Surface(), -1, -1, 2, 2, 0x1111);
-  const std::vector<uint16_t> expected = {0x1111, B, B, B, B,  //
-                                          B, C, C, C, B,        //
-                                          B, C, C, C, B,        //
-                                          B, B, B, B, B};
+  const std::vector<uint16_t> expected = {0x1111, K, K, K, K,  //
+                                          K, C, C, C, K,        //
+                                          K, C, C, C, K,        //
+                                          K, K, K, K, K};
   EXPECT_TRUE(Pixels16Equal("rect", canvas.pixels, expected, 5, 4));
 }
 
 TEST(PutPixel, WritesOnlyInsideTheSurface) {
-  Canvas canvas(2, 2, B);
+  Canvas canvas(2, 2, K);
   for (auto [x, y] : {std::pair{-1, 0}, {2, 0}, {0, -1}, {0, 2}, {INT32_MIN, 0}}) PutPixel(canvas.Surface(), C, x, y);
-  EXPECT_EQ(canvas.pixels, std::vector<uint16_t>(4, B));
+  EXPECT_EQ(canvas.pixels, std::vector<uint16_t>(4, K));
   PutPixel(canvas.Surface(), C, 1, 1);
   EXPECT_EQ(canvas.at(1, 1), C);
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<int32_t> gLines;
+std::vector<int32_t> gTickLines;
 
 class BuildingTickTest : public WalkWorld {
  protected:
@@ -20,9 +20,9 @@ class BuildingTickTest : public WalkWorld {
 
   void SetUp() override {
     WalkWorld::SetUp();
-    gLines.clear();
+    gTickLines.clear();
     gAvatarHooks = {};
-    gWorldGameHooks.announceMessageLine = [](int32_t line) { gLines.push_back(line); };
+    gWorldGameHooks.announceMessageLine = [](int32_t line) { gTickLines.push_back(line); };
     SetWalker(kSoldier, MOVE_CLASS_LAND, 3);
     for (uint32_t t : {kWalker, kSoldier}) {
       gUnitTypes[t].foodUsed = 2;
@@ -93,11 +93,11 @@ TEST_F(BuildingTickTest, ASupplyShortageIsAnnouncedOnceUntilAUnitIsMade) {
   UnitOrderTrain(b, kWalker, false);
   for (int i = 0; i < 3; ++i) WorldUpdate();
   EXPECT_EQ(UnitAt(b).state, STATE_TRAIN_START);
-  EXPECT_EQ(gLines, (std::vector<int32_t>{SUPPLY_CAP_LINE}));
+  EXPECT_EQ(gTickLines, (std::vector<int32_t>{SUPPLY_CAP_LINE}));
   gMapHeaderBlock.supplyCap[0] = 100;  // now short of supply provided: one flag for both
   for (int i = 0; i < 3; ++i) WorldUpdate();
   EXPECT_EQ(UnitAt(b).state, STATE_TRAIN_START);
-  EXPECT_EQ(gLines, (std::vector<int32_t>{SUPPLY_CAP_LINE}));
+  EXPECT_EQ(gTickLines, (std::vector<int32_t>{SUPPLY_CAP_LINE}));
   gUnitTypes[kHut].foodUsed = 20;  // room for one more
   for (int i = 0; i < 3; ++i) WorldUpdate();
   EXPECT_EQ(Trained(), 6u);
@@ -105,7 +105,7 @@ TEST_F(BuildingTickTest, ASupplyShortageIsAnnouncedOnceUntilAUnitIsMade) {
   gUnitTypes[kHut].foodUsed = 10;
   UnitOrderTrain(b, kWalker, false);
   for (int i = 0; i < 3; ++i) WorldUpdate();
-  EXPECT_EQ(gLines, (std::vector<int32_t>{SUPPLY_CAP_LINE, NO_SUPPLY_LINE + 2}));
+  EXPECT_EQ(gTickLines, (std::vector<int32_t>{SUPPLY_CAP_LINE, NO_SUPPLY_LINE + 2}));
 }
 
 TEST_F(BuildingTickTest, ACompletionTakesTheNextRequestInTheSameUpdate) {
@@ -160,7 +160,7 @@ TEST_F(BuildingTickTest, ATrainedUnitWithoutRoomRefundsBothCostsAndTheQueueGoesO
   EXPECT_EQ(Trained(), 0u);
   EXPECT_EQ(gPlayerSlots.resourceA[0], 50u);
   EXPECT_EQ(gPlayerSlots.resourceB[0], 20u);
-  EXPECT_EQ(gLines, (std::vector<int32_t>{NO_ROOM_LINE}));
+  EXPECT_EQ(gTickLines, (std::vector<int32_t>{NO_ROOM_LINE}));
   EXPECT_EQ(UnitAt(b).state, STATE_TRAINING);
   EXPECT_EQ(UnitAt(b).target, kSoldier);
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<int32_t> gLines;
+std::vector<int32_t> gWorkLines;
 
 class WorkTargetTest : public WalkWorld {
  protected:
@@ -15,8 +15,8 @@ class WorkTargetTest : public WalkWorld {
 
   void SetUp() override {
     WalkWorld::SetUp();
-    gLines.clear();
-    gWorldGameHooks.announceMessageLine = [](int32_t line) { gLines.push_back(line); };
+    gWorkLines.clear();
+    gWorldGameHooks.announceMessageLine = [](int32_t line) { gWorkLines.push_back(line); };
     for (uint32_t t : {kPaid, kFree, kRemote}) SetWalker(t, MOVE_CLASS_LAND, 3);
     gUnitTypes[kPaid].berryCost = 10;
     gUnitTypes[kPaid].waterCost = 5;
@@ -111,7 +111,7 @@ TEST_F(WorkTargetTest, AWorkStepPaysOneOfEachCostAndHealsTwo) {
       {kPaid, 5, 5, 48, false, 4, 4, 50, {}},
   };
   for (const Case& c : cases) {
-    gLines.clear();
+    gWorkLines.clear();
     Pair(c.type, 120, 100, c.hp, 50);
     UnitAt(worker).status = STATUS_BERRIES | STATUS_SECOND_RESOURCE | STATUS_LOADED | STATUS_CHASING;
     gPlayerSlots.resourceA[0] = c.a;
@@ -120,7 +120,7 @@ TEST_F(WorkTargetTest, AWorkStepPaysOneOfEachCostAndHealsTwo) {
     EXPECT_EQ(gPlayerSlots.resourceA[0], c.aAfter);
     EXPECT_EQ(gPlayerSlots.resourceB[0], c.bAfter);
     EXPECT_EQ(UnitAt(target).hp, c.hpAfter);
-    EXPECT_EQ(gLines, c.lines);
+    EXPECT_EQ(gWorkLines, c.lines);
     EXPECT_EQ(UnitAt(worker).status, STATUS_CHASING);
   }
 }
@@ -136,7 +136,7 @@ TEST_F(WorkTargetTest, AConstructionStepAddsProgressAndTheWholeBaseHitPoints) {
   EXPECT_EQ(UnitAt(target).bag[1], 207);
   EXPECT_EQ(UnitAt(target).hp, 150);
   EXPECT_FALSE(WorkStep(worker));  // resource A is spent
-  EXPECT_EQ(gLines, (std::vector<int32_t>{WORK_SHORT_A_LINE}));
+  EXPECT_EQ(gWorkLines, (std::vector<int32_t>{WORK_SHORT_A_LINE}));
 }
 
 TEST_F(WorkTargetTest, AnOwnerPastThePlayersOwnsNothingToPayWith) {
@@ -147,7 +147,7 @@ TEST_F(WorkTargetTest, AnOwnerPastThePlayersOwnsNothingToPayWith) {
   EXPECT_FALSE(WorkStep(worker));
   EXPECT_EQ(gPlayerSlots.resourceA[12], 100u);
   EXPECT_EQ(UnitAt(target).hp, 10);
-  EXPECT_TRUE(gLines.empty());  // not the local player
+  EXPECT_TRUE(gWorkLines.empty());  // not the local player
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace {
 
 // Every byte of the value set, so that a lost or moved byte shows.
 template <class T>
-T Patterned(uint8_t seed) {
+T BytePattern(uint8_t seed) {
   T value;
   auto* bytes = reinterpret_cast<uint8_t*>(&value);
   for (size_t i = 0; i < sizeof value; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 31 + (i >> 8));
@@ -33,7 +33,7 @@ TEST(LevelTableFile, ShownValueKSitsAtByte4KOfItsRowAndFileOffsetsFollowRows) {
 }
 
 TEST(LevelTableFile, AWholeFileComesBackByteForByte) {
-  const LevelTable original = Patterned<LevelTable>(7);
+  const LevelTable original = BytePattern<LevelTable>(7);
   LevelTable read{};
   const std::string file = WriteLevelTableFile(original);
   EXPECT_EQ(ReadLevelTableFile(file, read).status, FixedTableStatus::Ok);
@@ -41,7 +41,7 @@ TEST(LevelTableFile, AWholeFileComesBackByteForByte) {
 }
 
 TEST(ItemSlotFile, AWholeFileComesBackByteForByte) {
-  const ItemSlotTable original = Patterned<ItemSlotTable>(3);
+  const ItemSlotTable original = BytePattern<ItemSlotTable>(3);
   ItemSlotTable read{};
   const std::string file = WriteItemSlotFile(original);
   ASSERT_EQ(file.size(), 11904u);
@@ -66,7 +66,7 @@ TEST(FixedTableFile, SizesDecideAndARefusedFileChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
-    LevelTable table = Patterned<LevelTable>(1);
+    LevelTable table = BytePattern<LevelTable>(1);
     const std::string before = WriteLevelTableFile(table);
     const std::string file(c.size, '\x5a');
     const FixedTableRead read = ReadLevelTableFile(file, table);
@@ -87,7 +87,7 @@ TEST(FixedTableFile, SizesDecideAndARefusedFileChangesNothing) {
 }
 
 TEST(FixedTableText, TheWrittenTextReadsBackToTheSameRecord) {
-  ItemSlotRecord slot = Patterned<ItemSlotRecord>(9);
+  ItemSlotRecord slot = BytePattern<ItemSlotRecord>(9);
   std::memset(slot.name, 0, sizeof slot.name);
   std::memcpy(slot.name, "Food Small", 10);
   const std::string text = RecordToText(ItemSlotRecordFields(), slot);
@@ -97,7 +97,7 @@ TEST(FixedTableText, TheWrittenTextReadsBackToTheSameRecord) {
   ASSERT_TRUE(RecordFromText(ItemSlotRecordFields(), again, text, error)) << error;
   EXPECT_EQ(std::memcmp(&again, &slot, sizeof slot), 0);
 
-  const LevelTableRow row = Patterned<LevelTableRow>(4);
+  const LevelTableRow row = BytePattern<LevelTableRow>(4);
   LevelTableRow rowAgain{};
   ASSERT_TRUE(RecordFromText(LevelTableRowFields(), rowAgain, RecordToText(LevelTableRowFields(), row), error))
       << error;

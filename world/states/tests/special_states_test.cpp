@@ -16,7 +16,7 @@
 namespace {
 
 std::vector<uint32_t> gRemoved, gAdded;
-std::vector<int32_t> gAnnounced;
+std::vector<int32_t> gSpecialAnnounced;
 int32_t gSelected = 0;
 
 // Walkers (type 1) merge in pairs into type 8, which takes 3 ticks to form;
@@ -37,7 +37,7 @@ class SpecialStatesTest : public WalkWorld {
     SetWalker(kMerged, MOVE_CLASS_LAND, 3);
     gRemoved.clear();
     gAdded.clear();
-    gAnnounced.clear();
+    gSpecialAnnounced.clear();
     gSelected = 0;
     EffectPoolFresh();
     WeaponTablesReset();
@@ -45,7 +45,7 @@ class SpecialStatesTest : public WalkWorld {
     gWorldGameHooks.selectionRemove = [](uint32_t unit) { gRemoved.push_back(unit); };
     gWorldGameHooks.selectionCount = [] { return gSelected; };
     gWorldGameHooks.selectionAdd = [](uint32_t unit) { gAdded.push_back(unit); };
-    gWorldGameHooks.announceMessageLine = [](int32_t line) { gAnnounced.push_back(line); };
+    gWorldGameHooks.announceMessageLine = [](int32_t line) { gSpecialAnnounced.push_back(line); };
   }
 
   static int Casts() {
@@ -197,18 +197,18 @@ TEST_F(SpecialStatesTest, AMergeNeedsFreeSupplyForWhatTheMergedTypeAddsToItsPart
   };
   for (const Case& c : cases) {
     UnitPoolFresh();
-    gAnnounced.clear();
+    gSpecialAnnounced.clear();
     gSupplyUsed[0] = c.used;
     gSupplyProvided[0] = c.provided;
     gMapHeaderBlock.supplyCap[0] = c.cap;
     const auto pair = Pair(0);
     EXPECT_EQ(MergeCheck(pair.first), c.readiness) << c.provided;
-    EXPECT_EQ(gAnnounced, c.announced);
+    EXPECT_EQ(gSpecialAnnounced, c.announced);
   }
   gPlayerSlots.userPlayer = 1;  // another player's merge fails silently
-  gAnnounced.clear();
+  gSpecialAnnounced.clear();
   EXPECT_EQ(MergeCheck(Pair(0).first), MergeReadiness::Failed);
-  EXPECT_TRUE(gAnnounced.empty());
+  EXPECT_TRUE(gSpecialAnnounced.empty());
 }
 
 TEST_F(SpecialStatesTest, APartnerThatLeftItsMergeFailsIt) {

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int32_t kWalker = 2, kFlier = 3, kHut = 100, kMain = 112, kWall = 106, kSite = 120;
+constexpr int32_t kWalker = 2, kFlier = 3, kHutType = 100, kMain = 112, kWall = 106, kSite = 120;
 constexpr uint32_t kHeight2 = 2u << 26;
 
 std::vector<int32_t> gReleasedNames;
@@ -44,7 +44,7 @@ class UnitCreateTest : public ::testing::Test {
     walker.commandFlags = 0x31, walker.magicFlags = 0x8;
     gUnitTypes[kFlier].moveType = MOVE_CLASS_SKY;
     gUnitTypes[kFlier].abilityFlags = 2;  // cloaked by nature
-    for (int32_t b : {kHut, kMain, kWall, kSite}) {
+    for (int32_t b : {kHutType, kMain, kWall, kSite}) {
       UnitTypeRecord& t = gUnitTypes[b];
       t.unitKind = UNIT_KIND_BUILDING;
       t.moveType = MOVE_CLASS_BUILDING;
@@ -137,7 +137,7 @@ TEST_F(UnitCreateTest, TheSearchTakesTheSmallestSquareRowByRowAtTheSpawnHeight) 
 }
 
 TEST_F(UnitCreateTest, ABuildingStartsUnderConstructionAndMarksItsFootprint) {
-  const uint32_t hut = UnitCreate(kHut, 5, 10 * 32 + 7, 4 * 32 + 30);
+  const uint32_t hut = UnitCreate(kHutType, 5, 10 * 32 + 7, 4 * 32 + 30);
   ASSERT_NE(hut, 0u);
   const UnitRecord& h = UnitAt(hut);
   EXPECT_EQ(h.x, 320);
@@ -149,19 +149,19 @@ TEST_F(UnitCreateTest, ABuildingStartsUnderConstructionAndMarksItsFootprint) {
   EXPECT_EQ(h.bag[1], 12 * 500);
   EXPECT_EQ(h.stateTimer, 0u);
   // Marked before the construction flag is set: no construction bit yet.
-  EXPECT_EQ(gFogGrid1[MapCellIndex(10, 4)], FOG_FOOTPRINT | (5u << 8) | kHut);
+  EXPECT_EQ(gFogGrid1[MapCellIndex(10, 4)], FOG_FOOTPRINT | (5u << 8) | kHutType);
   for (int32_t j = 0; j < 3; ++j)
     for (int32_t i = 0; i < 2; ++i) EXPECT_TRUE(gFogGrid1[MapCellIndex(10 + i, 4 + j)] & FOG_FOOTPRINT);
   EXPECT_FALSE(gFogGrid1[MapCellIndex(12, 4)] & FOG_FOOTPRINT);
   EXPECT_EQ(gMapHeaderBlock.buildingTally[5], 1);
   EXPECT_EQ(gMapHeaderBlock.buildingScore[5], 100);
-  EXPECT_EQ(gMapHeaderBlock.typeCount[5][kHut], 0);
+  EXPECT_EQ(gMapHeaderBlock.typeCount[5][kHutType], 0);
 
   UnitEnterWorld(hut);
   EXPECT_EQ(h.bag[0], 0);
   EXPECT_EQ(h.rallyUnit, hut);
-  EXPECT_EQ(gMapHeaderBlock.typeCount[5][kHut], 1);
-  EXPECT_EQ(gFogGrid1[MapCellIndex(10, 4)], FOG_FOOTPRINT | (5u << 8) | kHut);
+  EXPECT_EQ(gMapHeaderBlock.typeCount[5][kHutType], 1);
+  EXPECT_EQ(gFogGrid1[MapCellIndex(10, 4)], FOG_FOOTPRINT | (5u << 8) | kHutType);
 
   // The wall type blocks layer 3 instead; removal clears either mark.
   const uint32_t wall = UnitCreate(kWall, 5, 20 * 32, 20 * 32);
@@ -172,7 +172,7 @@ TEST_F(UnitCreateTest, ABuildingStartsUnderConstructionAndMarksItsFootprint) {
   UnitRemove(hut);
   EXPECT_EQ(gFogGrid1[MapCellIndex(10, 4)], 0u);
   EXPECT_EQ(gFogGrid1[MapCellIndex(11, 6)], 0u);
-  EXPECT_EQ(gMapHeaderBlock.typeCount[5][kHut], 0);
+  EXPECT_EQ(gMapHeaderBlock.typeCount[5][kHutType], 0);
   EXPECT_EQ(gMapHeaderBlock.buildingTally[5], 0);
 }
 
@@ -182,7 +182,7 @@ TEST_F(UnitCreateTest, ABuildingSiteRefusesEveryObstacleButFliers) {
     if (b != 0) UnitRemove(b);
     return b != 0;
   };
-  EXPECT_TRUE(siteFree(kHut, 5, 5));
+  EXPECT_TRUE(siteFree(kHutType, 5, 5));
   struct Obstacle {
     const char* what;
     void (*make)();
@@ -199,14 +199,14 @@ TEST_F(UnitCreateTest, ABuildingSiteRefusesEveryObstacleButFliers) {
   for (const Obstacle& o : obstacles) {
     SetUp();
     o.make();
-    EXPECT_FALSE(siteFree(kHut, 5, 5)) << o.what;
+    EXPECT_FALSE(siteFree(kHutType, 5, 5)) << o.what;
   }
   // A flier, a unit out of the world and the current builder do not block.
   SetUp();
   UnitCreate(kFlier, 1, 6 * 32, 7 * 32);
   UnitAt(UnitCreate(kWalker, 1, 5 * 32, 5 * 32)).life |= LIFE_OUT_OF_WORLD;
   gCurrentBuilder = UnitCreate(kWalker, 1, 6 * 32, 6 * 32);
-  EXPECT_TRUE(siteFree(kHut, 5, 5));
+  EXPECT_TRUE(siteFree(kHutType, 5, 5));
   // An empty footprint never fits.
   gUnitTypes[kSite].gridWidth = 0;
   EXPECT_FALSE(siteFree(kSite, 5, 5));
@@ -218,7 +218,7 @@ TEST_F(UnitCreateTest, MainBuildingsKeepFourCellsFromResources) {
   EXPECT_EQ(UnitCreate(kMain, 0, 9 * 32, 10 * 32), 0u);
   EXPECT_NE(UnitCreate(kMain, 0, 8 * 32, 20 * 32), 0u);
   EXPECT_NE(UnitCreate(kMain, 0, 8 * 32, 10 * 32), 0u);  // 5 away: free
-  EXPECT_NE(UnitCreate(kHut, 0, 12 * 32, 10 * 32), 0u);  // no rule for others
+  EXPECT_NE(UnitCreate(kHutType, 0, 12 * 32, 10 * 32), 0u);  // no rule for others
   EXPECT_TRUE(NearMainBuilding(18, 14));
   EXPECT_FALSE(NearMainBuilding(19, 14));
   MapHeightProbe(-1, 0);
@@ -230,10 +230,10 @@ TEST_F(UnitCreateTest, MainBuildingsKeepFourCellsFromResources) {
 TEST_F(UnitCreateTest, RemovalReleasesTheNameAndKeepsCountsOfUnfinishedBuildings) {
   const uint32_t unit = UnitCreate(kWalker, 2, 64, 64);
   UnitAt(unit).nameIndex = 17;
-  const uint32_t site = UnitCreate(kHut, 2, 320, 320);
-  gMapHeaderBlock.typeCount[2][kHut] = 4;
+  const uint32_t site = UnitCreate(kHutType, 2, 320, 320);
+  gMapHeaderBlock.typeCount[2][kHutType] = 4;
   UnitRemove(site);
-  EXPECT_EQ(gMapHeaderBlock.typeCount[2][kHut], 4);
+  EXPECT_EQ(gMapHeaderBlock.typeCount[2][kHutType], 4);
   UnitRemove(unit);
   EXPECT_EQ(gReleasedNames, std::vector<int32_t>{17});
   EXPECT_EQ(gMapHeaderBlock.unitTally[2], 0);
@@ -247,7 +247,7 @@ TEST_F(UnitCreateTest, TheEditorPlacesUnitsExactly) {
   const uint32_t unit = UnitCreate(kWalker, 0, 3 * 32 + 5, 3 * 32 + 9);
   EXPECT_EQ(UnitAt(unit).x, 101);
   EXPECT_EQ(UnitAt(unit).y, 105);
-  EXPECT_EQ(UnitAt(UnitCreate(kHut, 0, 3 * 32 + 5, 10 * 32 + 9)).x, 96);
+  EXPECT_EQ(UnitAt(UnitCreate(kHutType, 0, 3 * 32 + 5, 10 * 32 + 9)).x, 96);
 }
 
 }  // namespace

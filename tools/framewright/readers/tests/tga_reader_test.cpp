@@ -11,7 +11,7 @@
 
 namespace {
 
-std::span<const uint8_t> Span(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> AsBytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 struct Layout {
   bool runLength = false, topOrigin = false, footer = false, crossRows = false;
@@ -30,7 +30,7 @@ fwfix::TgaOptions Options(const Layout& l) {
 }
 
 // Rows with runs and single pixels, so that both packet kinds occur.
-std::vector<uint8_t> Picture(int32_t w, int32_t h) {
+std::vector<uint8_t> TgaPicture(int32_t w, int32_t h) {
   std::vector<uint8_t> p(static_cast<size_t>(w * h));
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) p[static_cast<size_t>(y * w + x)] = static_cast<uint8_t>(x < w / 2 ? y + 1 : x * 11 + y);
@@ -41,7 +41,7 @@ std::vector<uint8_t> Picture(int32_t w, int32_t h) {
 TEST(TgaReader, EveryLayoutGivesTheSamePicture) {
   testsupport::TempGameDir dir;
   ScopedGameFolder folder(dir.path());
-  const std::vector<uint8_t> pixels = Picture(9, 4);
+  const std::vector<uint8_t> pixels = TgaPicture(9, 4);
   const fwfix::Colours colours = fwfix::TestColours();
   struct Case {
     const char* name;
@@ -78,7 +78,7 @@ TEST(TgaReader, FiveBitColourEntriesAreExpanded) {
   for (int size : {15, 16}) {
     SCOPED_TRACE(size);
     TgaReader reader;
-    ASSERT_TRUE(reader.OpenBytes(Span(fwfix::TgaFile(2, 2, std::vector<uint8_t>(4, 1), colours, Options(Layout{false, false, false, false, size})))));
+    ASSERT_TRUE(reader.OpenBytes(AsBytes(fwfix::TgaFile(2, 2, std::vector<uint8_t>(4, 1), colours, Options(Layout{false, false, false, false, size})))));
     const auto& c = reader.Colours();
     EXPECT_EQ((std::vector<int>{c[0], c[1], c[2]}), (std::vector<int>{255, 0, 0}));
     EXPECT_EQ((std::vector<int>{c[3], c[4], c[5]}), (std::vector<int>{0, 255, 0}));
@@ -93,13 +93,13 @@ TEST(TgaReader, RunLengthPastThePictureIsClipped) {
   file.resize(pixelsAt);
   file += std::string{static_cast<char>(0xFF), 4};  // 128 pixels of 4
   TgaReader reader;
-  ASSERT_TRUE(reader.OpenBytes(Span(file)));
+  ASSERT_TRUE(reader.OpenBytes(AsBytes(file)));
   EXPECT_EQ(reader.Pixels(), std::vector<uint8_t>(6, 4));
 }
 
 TEST(TgaReader, RefusesFilesItCannotRead) {
-  const std::string good = fwfix::TgaFile(4, 2, Picture(4, 2), fwfix::TestColours());
-  const std::string rle = fwfix::TgaFile(4, 2, Picture(4, 2), fwfix::TestColours(), Options(Layout{true}));
+  const std::string good = fwfix::TgaFile(4, 2, TgaPicture(4, 2), fwfix::TestColours());
+  const std::string rle = fwfix::TgaFile(4, 2, TgaPicture(4, 2), fwfix::TestColours(), Options(Layout{true}));
   auto with = [&](size_t at, std::initializer_list<int> bytes) { return fwfix::Patched(good, at, bytes); };
   struct Case {
     const char* name;
@@ -118,8 +118,8 @@ TEST(TgaReader, RefusesFilesItCannotRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TgaReader reader;
-    ASSERT_TRUE(reader.OpenBytes(Span(fwfix::TgaFile(2, 1, std::vector<uint8_t>{4, 5}, fwfix::TestColours()))));
-    EXPECT_FALSE(reader.OpenBytes(Span(c.file)));
+    ASSERT_TRUE(reader.OpenBytes(AsBytes(fwfix::TgaFile(2, 1, std::vector<uint8_t>{4, 5}, fwfix::TestColours()))));
+    EXPECT_FALSE(reader.OpenBytes(AsBytes(c.file)));
     EXPECT_EQ(reader.Pixels(), (std::vector<uint8_t>{4, 5}));
   }
 }

@@ -18,7 +18,7 @@ using qvztest::StoredBytesOf;
 
 class ArchivePackTest : public qvztest::QvzFolderTest {};
 
-std::span<const uint8_t> Bytes(const std::string& s) {
+std::span<const uint8_t> AsBytes(const std::string& s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
@@ -43,7 +43,7 @@ TEST_F(ArchivePackTest, WritesHeaderSlotsAndMembersAsLaidDown) {
   EXPECT_EQ(header.dataStart, 160u);
   EXPECT_EQ(archive.substr(16, 16), std::string(16, '\0'));
 
-  const std::string dbc = DbcEncode(Bytes(text));
+  const std::string dbc = DbcEncode(AsBytes(text));
   uLongf zipSize = compressBound(noise.size());
   std::string zip(zipSize, '\0');
   ASSERT_EQ(compress(reinterpret_cast<Bytef*>(zip.data()), &zipSize, reinterpret_cast<const Bytef*>(noise.data()),

@@ -70,6 +70,33 @@ TEST(LevelTableEditor, ASelectionStoresTheShownRowBeforeShowingTheNext) {
   EXPECT_EQ(At(file, 5 * 320 + 40), 20);
 }
 
+// Each control text stored into a field and shown again, and then the text
+// shown before the edit typed back: the field follows every edit.
+TEST(LevelTableEditor, StoredTextsShowAsDecimalsAndEveryEditIsRead) {
+  struct Case {
+    const char* typed;
+    int32_t value;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"2147483647", INT32_MAX, "2147483647"}, {"-2147483648", INT32_MIN, "-2147483648"},
+      {" +12 ", 12, "12"},                     {"-0", 0, "0"},
+      {"007", 7, "7"},                         {"\t-5\r\n", -5, "-5"},
+  };
+  for (const Case& c : cases) {
+    LevelTableEditor editor;
+    const LevelTableTexts before = editor.FieldTexts();
+    LevelTableTexts controls = before;
+    controls[7] = c.typed;
+    ASSERT_FALSE(editor.LevelTableStore(2, controls)) << c.typed;
+    EXPECT_EQ(LevelTableShownValue(editor.Table().rows[2], 7), c.value) << c.typed;
+    EXPECT_EQ(editor.FieldTexts()[7], c.shown) << c.typed;
+    ASSERT_FALSE(editor.LevelTableStore(2, before)) << c.typed;
+    EXPECT_EQ(LevelTableShownValue(editor.Table().rows[2], 7), 0) << c.typed;
+    EXPECT_EQ(editor.FieldTexts(), before) << c.typed;
+  }
+}
+
 TEST(LevelTableEditor, ARefusedFieldStoresNothingAndKeepsTheShownRow) {
   LevelTableEditor editor;
   ASSERT_FALSE(editor.SelectRow(3, editor.FieldTexts()));
