@@ -1,4 +1,5 @@
 #include "game/replay/replay_window_parts.h"
+#include "game/replay/replay_windows.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -9,6 +9,10 @@
 #include "game/replay/replay_file.h"
 #include "platform/win/win_types.h"
 
+// The main window's message that opens these windows and resumes the game
+// thread after them: lParam 0 ReplaySave, 1/3 resume, 2 the list.
+constexpr uint32_t WM_USER_REPLAY_WINDOWS = plat::WM_USER + 9;
+
 // Control ids.
 enum : int {
   REPLAY_LIST_PANEL = 1801,

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "game/replay/replay_windows.h"  // WM_USER_REPLAY_WINDOWS (+9)
 #include "platform/win/win_types.h"
 #include "w95_lib/services/window_requests.h"
 
@@ -14,7 +15,6 @@
 // (WM_USER+1 fatal file error, +3 fatal message, +4 suspend, +5 resume).
 constexpr uint32_t WM_USER_RUN_UPDATE = plat::WM_USER + 6;      // lParam: the program's parameters
 constexpr uint32_t WM_USER_NET_NAVIGATION = plat::WM_USER + 8;  // lParam 0 Create Game, 1/3 resume, 2 launch
-constexpr uint32_t WM_USER_REPLAY_WINDOWS = plat::WM_USER + 9;  // lParam 0 ReplaySave, 1/3 resume, 2 list
 constexpr uint32_t WM_USER_LOBBY_SOCKET = plat::WM_USER + 101;  // the lobby connection's notifications
 
 plat::LRESULT MainWindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam);

@@ -18,7 +18,6 @@
 #include "game/replay/tests/replay_window_files.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
-#include "game/shell/main_window.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "platform/fs/file_ops.h"
