@@ -1,0 +1,5 @@
+#include "game/frontend/campaign/campaign_stage.h"
+
+StageCalls gStageCalls;
+
+void StageCallsReset() { gStageCalls = StageCalls{}; }
