@@ -17,6 +17,9 @@
 #include "game/ui/panel/interface_draw.h"
 #include "game/render/screen_setup.h"
 #include "game/shell/boot_load.h"
+#include "game/frontend/ingame/in_game_calls.h"
+#include "game/frontend/ingame/in_game_install.h"
+#include "game/shell/game_thread.h"
 #include "game/shell/boot_services.h"
 #include "scripting/ai/ai_producers.h"
 #include "game/shell/launch/launch_net_game.h"
@@ -113,6 +116,9 @@ void InstallLibraryHooks() {
   gMainWindowHooks.LaunchNetGame = LaunchNetGame;
   // Every game's recording, replay playback and the replay panel's state.
   ReplayInstall([] { return gGameVersion.load(std::memory_order_acquire); });
+  // The in-game pages, result screen, statistics overlay and campaign stages.
+  InGamePagesInstall();
+  gInGameCalls.abortProgram = [] { GameThreadAbort(); };
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

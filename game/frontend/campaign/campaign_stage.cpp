@@ -105,7 +105,7 @@ bool StageStart() {
 int32_t StageEnd() {
   gGameDecided = 0;
   const uint32_t result = GameResult;
-  gStageCalls.outcomePage(result);
+  SessionCall(gSessionCalls.outcomePage, result);
   if (result == RESULT_WIN) {
     MapMediaPlayEndVideo();
     gScenarioBlock.stageNumber += 1;

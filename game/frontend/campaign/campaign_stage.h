@@ -9,15 +9,6 @@
 #include <cstdint>
 #include <string>
 
-#include "game/input/counted_call.h"
-
-// The front end's outcome page, shown at a stage's end.
-struct StageCalls {
-  CountedCall<void(uint32_t result)> outcomePage;
-};
-extern StageCalls gStageCalls;
-void StageCallsReset();
-
 // Members of the stage map and of its briefing page.
 inline uint32_t StageMember(uint32_t stage, uint32_t campaign) { return campaign * 12 + stage; }
 inline uint32_t StageBriefingMember(uint32_t stage, uint32_t campaign) { return 20 * campaign + 80 * stage; }

@@ -9,6 +9,7 @@
 #include "game/interface/layout_state.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/scenario_block.h"
+#include "game/session/session_calls.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/services/game_folder.h"
 #include "world/state/map_header_block.h"
@@ -20,16 +21,16 @@ std::vector<uint32_t> gOutcomes;
 class CampaignStageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StageCallsReset();
     ResultCallsReset();
     gOutcomes.clear();
-    gStageCalls.outcomePage = [](uint32_t r) { gOutcomes.push_back(r); };
+    gSessionCalls = SessionCalls{};
+    gSessionCalls.outcomePage = [](uint32_t r) { gOutcomes.push_back(r); };
     GameStateFlagsReset();
     std::memset(&gScenarioBlock, 0, sizeof gScenarioBlock);
     gScenarioBlock.playerCount = 2;
   }
   void TearDown() override {
-    StageCallsReset();
+    gSessionCalls = SessionCalls{};
     ResultCallsReset();
   }
   testsupport::TempGameDir dir_;

@@ -1,5 +1,0 @@
-#include "game/frontend/campaign/campaign_stage.h"
-
-StageCalls gStageCalls;
-
-void StageCallsReset() { gStageCalls = StageCalls{}; }
