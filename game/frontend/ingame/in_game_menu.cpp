@@ -51,7 +51,8 @@ void SlotTexts(UiPage& page, const InGameSaveSlots& slots) {
     const int32_t control = kSaveFirstSlot + n;
     if (control >= static_cast<int32_t>(page.controls.size())) break;
     UiControl& c = page.controls[control];
-    const std::string_view title = plat::cp949::CutToBytes(slots[n].status == 1 ? slots[n].title : "", sizeof c.text - 2);
+    const std::string_view title =
+        slots[n].status == 1 ? plat::cp949::CutToBytes(slots[n].title, sizeof c.text - 2) : std::string_view("");
     std::memcpy(c.text, title.data(), title.size());
     c.text[title.size()] = '\0';
   }
@@ -68,11 +69,13 @@ void FrameSelected(UiPage& page, int32_t selected) {
   }
 }
 
-// The title typed into the selected slot: its text without the caret, at
-// most 31 bytes, cut on a character boundary.
-std::string TypedTitle(const UiControl& c) {
+// The title typed into the selected slot: its text without the caret (still
+// there while the slot is being typed into), at most 31 bytes, cut on a
+// character boundary.
+std::string TypedTitle(const UiPage& page, int32_t control) {
+  const UiControl& c = page.controls[control];
   std::string text(c.text, strnlen(c.text, sizeof c.text));
-  if (!text.empty() && text.back() == '_') text.pop_back();
+  if (page.textEntry && page.textControl == control && !text.empty() && text.back() == '_') text.pop_back();
   return std::string(plat::cp949::CutToBytes(text, kSaveTitleBytes));
 }
 }  // namespace
@@ -138,7 +141,7 @@ int32_t SaveGamePage() {
     }
     if (control == kSaveDo) {
       if (selected < 0 || slots[selected].file.empty()) continue;
-      const std::string title = TypedTitle(page.controls[kSaveFirstSlot + selected]);
+      const std::string title = TypedTitle(page, kSaveFirstSlot + selected);
       CursorSetImage(kBusyCursor);
       const bool saved = SaveGame(slots[selected].file, title);
       CursorSetImage(0);
