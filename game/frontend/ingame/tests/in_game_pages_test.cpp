@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/commands/command_state.h"
 #include "game/frontend/ingame/in_game_calls.h"
 #include "game/frontend/ingame/in_game_page_run.h"
 #include "game/interface/input_state.h"
@@ -124,6 +125,70 @@ TEST_F(InGamePagesTest, NetworkOptionsAppliedCloseBothCancelledKeepTheMenu) {
     EXPECT_FALSE(InGamePageStep());
     EXPECT_FALSE(InGamePageDraw());
   }
+}
+
+TEST_F(InGamePagesTest, ThePauseControlByGame) {
+  struct Case {
+    const char* what;
+    bool replay;
+    uint32_t paused;
+    uint8_t pausesLeft;
+    int32_t state, normal, hover;
+    char hot;
+  };
+  const Case cases[] = {
+      {"paused: resume", false, 1, 0, UI_STATE_NORMAL, 22, 23, 'R'},
+      {"pauses left: pause", false, 0, 2, UI_STATE_NORMAL, 19, 20, 'P'},
+      {"none left", false, 0, 0, UI_STATE_DISABLED, 21, 21, kHot[7]},
+      {"a replay", true, 1, 4, UI_STATE_DISABLED, 21, 21, kHot[7]},
+  };
+  gMultiplayer.store(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool replay = c.replay;
+    static bool gReplay;
+    gReplay = replay;
+    gSessionCalls.replayPlaying = [] { return gReplay; };
+    gPaused = c.paused;
+    gPausesLeft[0] = c.pausesLeft;
+    InGameMenuPage();
+    const UiControl& pause = ControlOf(kInGameMenu, 7);
+    EXPECT_EQ(pause.state, c.state);
+    EXPECT_EQ(pause.spriteNormal, c.normal);
+    EXPECT_EQ(pause.spriteHover, c.hover);
+    EXPECT_EQ(pause.hotChar, c.hot);
+    // Save and load only without other machines.
+    EXPECT_EQ(ControlOf(kInGameMenu, 1).state, UI_STATE_DISABLED);
+    EXPECT_EQ(ControlOf(kInGameMenu, 2).state, UI_STATE_DISABLED);
+    InGamePagesCloseAll();
+  }
+  gPausesLeft[0] = 0;
+}
+
+TEST_F(InGamePagesTest, OptionsControlsByGameAndTheirSliders) {
+  gSetupData.gameSpeed = 3;
+  gSetupData.scrollSpeed = 10;
+  gSetupData.musicLevel = 0x9999;
+  gSetupData.effectsAttenuation = -4000;
+  gSetupData.optionToggle = 1;
+  for (const uint32_t network : {0u, 1u}) {
+    SCOPED_TRACE(network);
+    gMultiplayer.store(network);
+    if (network == 0) Hot(3);  // modal: the page is cancelled at once
+    EXPECT_EQ(OptionsPage(), 0);
+    if (network == 0) continue;
+    const int enabled[] = {5, 8, 10, 13}, disabled[] = {4, 9};
+    for (const int c : enabled) EXPECT_EQ(ControlOf(kInGameOptions, c).state, UI_STATE_NORMAL) << c;
+    for (const int c : disabled) EXPECT_EQ(ControlOf(kInGameOptions, c).state, UI_STATE_DISABLED) << c;
+    EXPECT_EQ(ControlOf(kInGameOptions, 6).state, UI_STATE_DISABLED);  // no sound
+    EXPECT_EQ(ControlOf(kInGameOptions, 4).sliderValue, 12);
+    EXPECT_EQ(ControlOf(kInGameOptions, 5).sliderValue, 5);
+    EXPECT_EQ(ControlOf(kInGameOptions, 6).sliderValue, 9);
+    EXPECT_EQ(ControlOf(kInGameOptions, 7).sliderValue, 9);
+    EXPECT_EQ(ControlOf(kInGameOptions, 8).sliderValue, 1);
+    EXPECT_EQ(ControlOf(kInGameOptions, 1).hotChar, 'F');
+  }
+  EXPECT_FALSE(Open(kInGameMenu));
 }
 
 TEST_F(InGamePagesTest, OnlyTheHigherPageTakesInput) {
