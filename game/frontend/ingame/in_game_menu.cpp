@@ -126,6 +126,7 @@ int32_t SaveGamePage() {
   gInGameCalls.saveSlotScan(slots);
   UiPage page;
   if (!InGamePageLoad(page, kInGameSaveMember)) return 0;
+  page.bitmapText = 1;
   SlotTexts(page, slots);
   int32_t selected = -1;
   for (;;) {

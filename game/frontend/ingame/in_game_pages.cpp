@@ -101,6 +101,7 @@ void InGameHide(UiPage& page, int32_t control) {
 void InGameText(UiPage& page, int32_t control, const char* text, int32_t narrow, int32_t wide) {
   if (control < 0 || control >= static_cast<int32_t>(page.controls.size())) return;
   UiControl& c = page.controls[control];
+  page.bitmapText = 1;  // the fonts named are bitmap font slots
   c.flags |= UI_CONTROL_TEXT;
   c.narrowFontSlot = narrow;
   c.wideFontSlot = wide;

@@ -51,7 +51,7 @@ void Refresh(UiPage& page) {
 void WaitingPageOpen() {
   if (!InGameSlotOpen(kInGameWaiting)) return;
   UiPage& page = gInGamePages[kInGameWaiting].page;
-  page.bitmapText = 1;
+  page.bitmapText = 1;  // switch on texts
   InGameGamePalette(page, 4, 8);
   InGameEnable(page, kDrop, false);
   Refresh(page);
