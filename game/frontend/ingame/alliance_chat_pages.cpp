@@ -26,11 +26,12 @@ struct ChatWork {
 
 std::string Name(uint32_t p) { return std::string(gPlayerSlots.names[p], strnlen(gPlayerSlots.names[p], 20)); }
 
+// A toggle's sprites, also while disabled (the local player's own row).
 void Toggle(UiPage& page, int32_t control, bool set) {
   if (set)
-    InGameSprites(page, control, 6, 5, 6, -1);
+    InGameSprites(page, control, 6, 5, 6, 6);
   else
-    InGameSprites(page, control, 5, 6, 5, -1);
+    InGameSprites(page, control, 5, 6, 5, 5);
 }
 
 void AllianceFill(UiPage& page) {
@@ -50,10 +51,7 @@ void AllianceFill(UiPage& page) {
                   7 + static_cast<int32_t>(p));
     for (const int32_t c : row) InGameEnable(page, c, p != local);
   }
-  if (gAlliance.victory)
-    InGameSprites(page, 35, 6, 5, 6, 6);
-  else
-    InGameSprites(page, 35, 5, 6, 5, 5);
+  Toggle(page, 35, gAlliance.victory != 0);
   InGameEnable(page, 35, local < 8 && gPlayerSlots.types[local] != kObserver);
 }
 

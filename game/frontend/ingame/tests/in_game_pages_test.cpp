@@ -66,6 +66,7 @@ class InGamePagesTest : public UiPageTest {
     PlayerSlotsReset();
     for (int p = 0; p < 8; ++p) gPlayerSlots.types[p] = 20;
     gPlayerSlots.types[0] = gPlayerSlots.types[1] = gPlayerSlots.types[2] = 0;
+    for (int p = 0; p < 8; ++p) gPlayerSlots.allianceMask[p] = gPlayerSlots.visionMask[p] = 1u << p;
     std::strcpy(gPlayerSlots.names[1], "Bo");
     std::strcpy(gPlayerSlots.names[2], "Cy");
     std::memset(&gRoomSettings, 0, sizeof gRoomSettings);
@@ -189,6 +190,35 @@ TEST_F(InGamePagesTest, OptionsControlsByGameAndTheirSliders) {
     EXPECT_EQ(ControlOf(kInGameOptions, 1).hotChar, 'F');
   }
   EXPECT_FALSE(Open(kInGameMenu));
+}
+
+TEST_F(InGamePagesTest, AllianceRowsTogglesAndTheCommand) {
+  gMultiplayer.store(1);
+  gPlayerSlots.userPlayer = 0;
+  gPlayerSlots.types[3] = 2;  // an observer: no row
+  EXPECT_EQ(AlliancePage(), 0);
+  ASSERT_TRUE(Open(kInGameAlliance));
+  EXPECT_EQ(ControlOf(kInGameAlliance, 3).state, UI_STATE_DISABLED);  // the local player's own row
+  EXPECT_STREQ(ControlOf(kInGameAlliance, 20).text, "Bo");
+  EXPECT_EQ(ControlOf(kInGameAlliance, 6).spriteNormal, -1);  // the observer's row hidden
+  Hot(4);  // alliance with player 1
+  EXPECT_EQ(AlliancePage(), 0);
+  EXPECT_EQ(ControlOf(kInGameAlliance, 4).spriteNormal, 6);
+  Hot(21);  // player 2's name: both bits
+  AlliancePage();
+  Hot(35);  // allied victory
+  AlliancePage();
+  Hot(1);
+  EXPECT_EQ(AlliancePage(), 1);
+  EXPECT_FALSE(Open(kInGameAlliance));
+  EXPECT_EQ(gOutgoingCommand.code, 20);
+  EXPECT_EQ(gOutgoingCommand.args[0], 1u);
+  EXPECT_EQ(gOutgoingCommand.args[3], 0b111u);
+  EXPECT_EQ(gOutgoingCommand.args[4], 0b101u);
+  // Nothing in a game of type 2 or 4.
+  gRoomSettings.gameType = 4;
+  EXPECT_EQ(AlliancePage(), 0);
+  EXPECT_FALSE(Open(kInGameAlliance));
 }
 
 TEST_F(InGamePagesTest, OnlyTheHigherPageTakesInput) {
