@@ -20,6 +20,9 @@
 #include "game/ui/panel/interface_draw.h"
 #include "game/render/screen_setup.h"
 #include "game/shell/boot_load.h"
+#include "game/frontend/ingame/in_game_calls.h"
+#include "game/frontend/ingame/in_game_install.h"
+#include "game/shell/game_thread.h"
 #include "game/shell/boot_services.h"
 #include "scripting/ai/ai_producers.h"
 #include "game/shell/launch/launch_net_game.h"
@@ -121,6 +124,9 @@ void InstallLibraryHooks() {
   gMainWindowHooks.ReplayListOpen = ReplayListOpen;
   gMainWindowHooks.ReplaySaveOpen = ReplaySaveOpen;
   gReplayWindowCalls.frontEndIdle = [] { gFrontEndBusy.store(0, std::memory_order_release); };
+  // The in-game pages, result screen, statistics overlay and campaign stages.
+  InGamePagesInstall();
+  gInGameCalls.abortProgram = [] { GameThreadAbort(); };
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

@@ -1,0 +1,5 @@
+#include "game/frontend/ingame/in_game_calls.h"
+
+InGameCalls gInGameCalls;
+
+void InGameCallsReset() { gInGameCalls = InGameCalls{}; }

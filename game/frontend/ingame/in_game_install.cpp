@@ -1,0 +1,69 @@
+#include "game/frontend/ingame/in_game_install.h"
+
+#include "game/commands/transport/transport_game.h"
+#include "game/frontend/campaign/campaign_stage.h"
+#include "game/frontend/ingame/in_game_calls.h"
+#include "game/frontend/ingame/in_game_pages.h"
+#include "game/frontend/results/result_screen.h"
+#include "game/frontend/results/score_totals.h"
+#include "game/input/outside_calls.h"
+#include "game/input/selection/unbuilt_calls.h"
+#include "game/interface/layout_state.h"
+#include "game/render/render_calls.h"
+#include "game/render/status_overlay.h"
+#include "game/session/game_state_flags.h"
+#include "game/session/game_type_calls.h"
+#include "game/session/session_calls.h"
+#include "game/ui/panel/tooltips.h"
+#include "game/ui/side_interface.h"
+#include "multiplayer/skin/menu_text_table.h"
+#include "scripting/trigger_pass/trigger_services.h"
+
+namespace {
+constexpr uint8_t kScanF2 = 0x3C, kScanF3 = 0x3D, kScanF4 = 0x3E;
+constexpr uint32_t kMenuButton = 404, kChatButton = 405, kAllianceButton = 406;
+
+void OpenKeyPage(uint8_t scan) {
+  switch (scan) {
+    case kScanF2: SaveGamePage(); break;
+    case kScanF3: gInGameCalls.loadGamePage(); break;
+    case kScanF4: ChatRecipientsPage(); break;
+    default: break;
+  }
+}
+
+void OpenButtonPage(uint32_t button) {
+  switch (button) {
+    case kMenuButton: InGameMenuPage(); break;
+    case kChatButton: ChatRecipientsPage(); break;
+    case kAllianceButton: AlliancePage(); break;
+    default: break;
+  }
+}
+}  // namespace
+
+void InGamePagesInstall() {
+  gSessionCalls.stageStart = StageStart;
+  gSessionCalls.stageEnd = StageEnd;
+  gSessionCalls.resultScreen = ResultScreenOfGame;
+
+  gRenderFrameCalls.drawPlayerStats = StatusOverlayDraw;
+  gRenderFrameCalls.drawInGamePage = [] { InGamePageDraw(); };
+  gStatusOverlayCalls.scoreTotal = PlayerScoreTotal;
+  gTriggerServices.playerScoreTotal = [](int32_t p) { return PlayerScoreTotal(static_cast<uint32_t>(p)); };
+  gGameTypeCalls.playerStatsClear = PlayerStatsClear;
+
+  gTransportLater.waitingPageOpen = WaitingPageOpen;
+  gTransportLater.waitingPageClose = WaitingPageClose;
+
+  gInputOutsideCalls.inGamePageStep = InGamePageStep;
+  gInputOutsideCalls.openInGameMenu = [] { InGameMenuPage(); };
+  gInputOutsideCalls.openPage = OpenKeyPage;
+  gSelectionUnbuiltCalls.openPage = OpenButtonPage;
+
+  gInGameCalls.tooltipClear = TooltipReset;
+  gInGameCalls.gameViewHeight = [] { return gPanelTop; };
+  gInGameCalls.menuText = MenuText;
+  gInGameCalls.gamePalette = [] { return gSideInterfaceCalls.mainPalette ? gSideInterfaceCalls.mainPalette() : 0; };
+  gResultCalls.networkGame = [] { return gMultiplayer.load() != 0; };
+}
