@@ -321,8 +321,8 @@ constexpr int32_t kButtonWidth = 220, kButtonHeight = 40, kSmallWidth = 120, kSm
 std::string MainMenu() {
   PageMaker p(kFrontEnd, 800, 600);
   p.Background(Panel(800, 600, "Fenhold", {{{24, 580}, "네 부족의 땅"}}));
-  const char* labels[5] = {"혼자 하기", "네트워크 게임", "오프닝 보기 1", "오프닝 보기 2", "나가기"};
-  const char hot[5] = {'S', 'N', '1', '2', 'Q'};
+  const char* labels[5] = {"혼자 하기", "네트워크 게임", "오프닝 보기", "엔딩 보기", "나가기"};
+  const char hot[5] = {'S', 'N', 'O', 'E', 'Q'};
   for (int i = 0; i < 5; ++i) p.Button(1 + i, 290, 200 + i * 64, kButtonWidth, 48, labels[i], hot[i]);
   p.Text(6, 560, 566, 224, 20, 1, 3);
   return p.Bytes();
@@ -553,6 +553,16 @@ std::string WaitingPage(int tribe) {
 }
 
 }  // namespace
+
+std::string ReplayOfferPage() {
+  // After the result screen: control 1 saves the game's replay, control 2
+  // goes on without.
+  PageMaker p(kFrontEnd, 420, 220);
+  p.Background(Panel(420, 220, "리플레이 저장", {{{40, 90}, "이 게임을 리플레이로 저장할까요?"}}));
+  p.Button(1, 80, 170, kSmallWidth, kSmallHeight, "저장", 'S');
+  p.Button(2, 220, 170, kSmallWidth, kSmallHeight, "계속", 'C');
+  return p.Bytes();
+}
 
 void AddMenuPages(ArchiveStage& stage) {
   const std::string placeholder(4, '\0');

@@ -1,6 +1,12 @@
 #include "game/shell/library_hooks.h"
 
 #include "game/commands/commands_install.h"
+#include "game/frontend/menu/front_end_calls.h"
+#include "game/session/front_end_create_game_stand_in.h"
+#include "game/shell/front_end_handover.h"
+#include "game/shell/game_thread.h"
+#include "game/shell/launch/game_result.h"
+#include "platform/win/window_send.h"
 #include "game/input/selection/selection_install.h"
 #include "game/input/input_install.h"
 #include "game/commands/transport/transport_game.h"
@@ -113,6 +119,18 @@ void InstallLibraryHooks() {
   gMainWindowHooks.LaunchNetGame = LaunchNetGame;
   // Every game's recording, replay playback and the replay panel's state.
   ReplayInstall([] { return gGameVersion.load(std::memory_order_acquire); });
+  // The front end's hand-overs to the windows and its way out; a local game
+  // is set up by a stand-in until the Create Game window exists.
+  gFrontEndCalls.handOver = [](uint32_t message, intptr_t lParam) { FrontEndHandOver(message, lParam); };
+  gFrontEndCalls.resumeGame = [](uint32_t message) {
+    gFrontEndBusy.store(0, std::memory_order_release);
+    plat::SendMessageA(gAppContext.mainWindow, message, 0, 1);
+  };
+  gFrontEndCalls.leaveProgram = GameThreadAbort;
+  gFrontEndCalls.gameVersion = [] { return gGameVersion.load(std::memory_order_acquire); };
+  gFrontEndCalls.writeGameResult = [](uint32_t result, uint32_t reason) { WriteGameResult(result, reason); };
+  gFrontEndCalls.imeNonNative = ImeAlphanumeric;
+  gMainWindowHooks.CreateGameWindowCreate = [](plat::HWND, uintptr_t) { FrontEndCreateGameStandIn(); };
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }
