@@ -2,6 +2,8 @@
 
 #include "game/commands/commands_install.h"
 #include "game/frontend/menu/front_end_calls.h"
+#include "game/frontend/menu/menu_pages.h"
+#include "game/session/session_calls.h"
 #include "game/session/front_end_create_game_stand_in.h"
 #include "game/shell/front_end_handover.h"
 #include "game/shell/game_thread.h"
@@ -131,6 +133,8 @@ void InstallLibraryHooks() {
   gFrontEndCalls.writeGameResult = [](uint32_t result, uint32_t reason) { WriteGameResult(result, reason); };
   gFrontEndCalls.imeNonNative = ImeAlphanumeric;
   gMainWindowHooks.CreateGameWindowCreate = [](plat::HWND, uintptr_t) { FrontEndCreateGameStandIn(); };
+  gSessionCalls.outcomePage = [](uint32_t result) { OutcomePage(result); };
+  gSessionCalls.replayEndPage = [] { ReplayEndPage(); };
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }
