@@ -125,10 +125,11 @@ std::string Mark(int player) {
 }
 
 // A picture with a title and lines of text (the campaign descriptions, the
-// outcome titles).
+// outcome titles) on a dark ground.
 std::string Picture(int32_t width, int32_t height, const std::string& title, const std::vector<std::string>& lines,
                     uint8_t ink) {
-  Canvas c(width, height);
+  // Opaque, so that a picture the page swaps in covers the one before.
+  Canvas c(width, height, kAccent + 1);
   c.FrameRect(0, 0, width, height, kGold + 8);
   c.FrameRect(2, 2, width - 4, height - 4, kAccent + 8);
   CentredText(c, 44, 28, title, ink);
@@ -555,12 +556,12 @@ std::string WaitingPage(int tribe) {
 }  // namespace
 
 std::string ReplayOfferPage() {
-  // After the result screen: control 1 saves the game's replay, control 2
-  // goes on without.
-  PageMaker p(kFrontEnd, 420, 220);
-  p.Background(Panel(420, 220, "리플레이 저장", {{{40, 90}, "이 게임을 리플레이로 저장할까요?"}}));
-  p.Button(1, 80, 170, kSmallWidth, kSmallHeight, "저장", 'S');
-  p.Button(2, 220, 170, kSmallWidth, kSmallHeight, "계속", 'C');
+  // After the result screen, shown where it lies (not centred): control 1
+  // saves the game's replay, control 2 goes on without.
+  PageMaker p(kFrontEnd, 800, 600);
+  p.Background(Panel(800, 600, "리플레이 저장", {{{250, 300}, "이 게임을 리플레이로 저장할까요?"}}));
+  p.Button(1, 260, 400, kSmallWidth, kSmallHeight, "저장", 'S');
+  p.Button(2, 420, 400, kSmallWidth, kSmallHeight, "계속", 'C');
   return p.Bytes();
 }
 

@@ -12,6 +12,7 @@
 #include "w95_lib/input/input_state.h"
 
 std::atomic<uint32_t> gFrontEndPage{0};
+std::atomic<uint32_t> gFrontEndPagesOpened{0};
 
 bool FrontEndPageLoad(UiPage& page, std::string_view archive, uint32_t member) {
   UiPageInit(page);
@@ -22,6 +23,7 @@ bool FrontEndPageLoad(UiPage& page, std::string_view archive, uint32_t member) {
     return false;
   }
   page.bitmapText = 1;
+  gFrontEndPagesOpened.fetch_add(1, std::memory_order_acq_rel);
   gFrontEndPage.store(member, std::memory_order_release);
   return true;
 }

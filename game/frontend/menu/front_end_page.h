@@ -14,6 +14,8 @@
 // The member of the page on screen, 0 when none (the replay offer page shows
 // its own member of its archive). Read by tests from other threads.
 extern std::atomic<uint32_t> gFrontEndPage;
+// Pages loaded so far: tells a page shown again from the one before it.
+extern std::atomic<uint32_t> gFrontEndPagesOpened;
 
 // Loads `member` of `archive` into a fresh page with the text switch on;
 // a failed load goes to PageLoadFailed and returns false.
