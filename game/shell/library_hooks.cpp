@@ -17,6 +17,7 @@
 #include "game/session/game_types.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
+#include "game/render/frame_render.h"
 #include "game/render/render_calls.h"
 #include "game/render/render_screen.h"
 #include "game/render/unit_draw.h"
@@ -135,6 +136,8 @@ void InstallLibraryHooks() {
   gMainWindowHooks.CreateGameWindowCreate = [](plat::HWND, uintptr_t) { FrontEndCreateGameStandIn(); };
   gSessionCalls.outcomePage = [](uint32_t result) { OutcomePage(result); };
   gSessionCalls.replayEndPage = [] { ReplayEndPage(); };
+  // The game loop's drawn frames.
+  gSessionCalls.renderFrame = RenderFrame;
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +15,9 @@
 #include "game/frontend/menu/front_end_page.h"
 #include "game/frontend/menu/menu_pages.h"
 #include "game/session/front_end_create_game_stand_in.h"
+#include "game/media/music_control.h"
 #include "game/session/game_state_flags.h"
+#include "game/session/map_container.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/setup/setup_data.h"
@@ -194,5 +197,102 @@ TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, FrontEndGoldenTest,
                          ::testing::Values(plat::PixelLayout::Rgb565, plat::PixelLayout::Rgb555));
+
+// --- a walk through the menus ------------------------------------------------------
+
+std::mutex gWalkMutex;
+std::vector<std::string> gWalk;  // what the walk saw, in order
+std::vector<int32_t> gMusicTypes;
+
+void Saw(std::string what) {
+  std::lock_guard lock(gWalkMutex);
+  gWalk.push_back(std::move(what));
+}
+
+bool WaitForGame() { return WaitFor([] { return gGameRunning.load() != 0; }); }
+bool WaitForNoGame() { return WaitFor([] { return gGameRunning.load() == 0; }); }
+
+// The load page's slot controls and buttons (the page fills the screen).
+constexpr int32_t kSlotX = 400, kFirstSlotY = 144, kSlotStep = 34;
+void ClickSlot(int32_t slot) { Click(kSlotX, kFirstSlotY + slot * kSlotStep); }
+void ClickLoad() { Click(330, 429); }
+void ClickBack() { Click(470, 429); }
+
+TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
+  WriteSlots(dir.path());
+  // The maps as links of their own, so that the second local game finds
+  // the eight-player map first.
+  std::filesystem::remove(dir.path() / "Maps");
+  std::filesystem::create_directories(dir.path() / "Maps");
+  for (const char* map : {"Ford.qvk", "Octagon.qvk"})
+    std::filesystem::create_symlink(ContentDir() / "Maps" / map, dir.path() / "Maps" / map);
+  gWalk.clear();
+  gMusicTypes.clear();
+  SetGameThreadProgram(nullptr);  // the game's own
+  std::thread user([this] {
+    uint32_t opened = 0;
+    const auto page = [&opened](uint32_t member) {
+      const bool shown = WaitForPage(member, opened);
+      Saw(shown ? "page " + std::to_string(member) : "no page " + std::to_string(member));
+      return shown;
+    };
+    const auto game = [this](const char* leaving) {
+      if (!WaitForGame()) return Saw("no game");
+      Saw("game on " + gCurrentMap.path);
+      // Frames drawn by the game loop: it has begun to read its input.
+      const uint64_t painted = backend.framesPainted() + 5;
+      if (!WaitFor([&] { return backend.framesPainted() >= painted; })) Saw("no frames");
+      AltF4();
+      Saw(WaitForNoGame() ? leaving : "still playing");
+    };
+    if (!page(94)) return;
+    Char('S');
+    if (!page(95)) return;
+    Char('L');
+    if (!page(96)) return;
+    // An unusable slot, then an empty one: the load control does nothing.
+    for (int32_t slot : {1, 2}) {
+      ClickSlot(slot);
+      ClickLoad();
+    }
+    const uint64_t painted = backend.framesPainted() + 20;
+    WaitFor([&] { return backend.framesPainted() >= painted; });
+    Saw(gFrontEndPagesOpened.load() == opened && gGameRunning.load() == 0 ? "load refused" : "load went on");
+    ClickBack();
+    if (!page(95)) return;
+    Char('G');
+    game("left by Alt+F4");
+    // The Create Game window opens again and is left: the menu again.
+    if (!page(95)) return;
+    std::filesystem::remove(dir.path() / "Maps" / "Ford.qvk");
+    Char('G');
+    game("left by Alt+F4");
+    if (!page(95)) return;
+    Char('L');
+    if (!page(96)) return;
+    ClickSlot(0);
+    ClickLoad();
+    game("left by Alt+F4");
+    if (!page(95)) return;
+    Char('B');
+    if (!page(94)) return;
+    Char('Q');
+  });
+  gMusicController.setType = [](int32_t type) { gMusicTypes.push_back(type); };
+  EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  user.join();
+  EXPECT_TRUE(backend.boxes().empty());
+  const std::vector<std::string> expected = {
+      "page 94", "page 95", "page 96", "load refused", "page 95",
+      "game on Maps\\Ford.qvk", "left by Alt+F4", "page 95",
+      "game on Maps\\Octagon.qvk", "left by Alt+F4", "page 95",
+      "page 96", "game on Save\\_Vk7_00.sav", "left by Alt+F4", "page 95",
+      "page 94"};
+  EXPECT_EQ(gWalk, expected);
+  // The stand-in of the Create Game window: a game, back, a game, back.
+  EXPECT_EQ(gFrontEndCreateGameStandInCalls, 4u);
+  EXPECT_FALSE(gMusicTypes.empty());
+  MusicControllerCallsReset();
+}
 
 }  // namespace
