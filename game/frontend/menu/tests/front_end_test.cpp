@@ -12,12 +12,15 @@
 #include <thread>
 #include <vector>
 
+#include "game/frontend/menu/front_end_calls.h"
 #include "game/frontend/menu/front_end_page.h"
 #include "game/frontend/menu/menu_pages.h"
 #include "game/session/front_end_create_game_stand_in.h"
 #include "game/media/music_control.h"
+#include "game/interface/layout_state.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
+#include "game/session/map_container_hooks.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/setup/setup_data.h"
@@ -293,6 +296,81 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
   EXPECT_EQ(gFrontEndCreateGameStandInCalls, 4u);
   EXPECT_FALSE(gMusicTypes.empty());
   MusicControllerCallsReset();
+}
+
+// --- the load page in a running game --------------------------------------------
+
+std::atomic<bool> gFailInterface{false};
+std::vector<std::string> gLoadLog;
+
+// Boots, then shows the load page as a running game would, with the message
+// page recorded.
+void LoadPageInAGame() {
+  if (!BootLoad()) return;
+  gFrontEndCalls.messagePage = [](uint32_t line) { gLoadLog.push_back("message " + std::to_string(line)); };
+  const auto interfaceLoad = gMapContainerHooks.interfaceLoad;
+  static bool (*realInterfaceLoad)(int32_t) = nullptr;
+  realInterfaceLoad = interfaceLoad;
+  gMapContainerHooks.interfaceLoad = [](int32_t tribe) {
+    return !gFailInterface.load() && (realInterfaceLoad == nullptr || realInterfaceLoad(tribe));
+  };
+  gGameRunning.store(1);
+  CursorHide();
+  gLoadLog.push_back(LoadGamePage({103, true}) ? "loaded" : "back");
+  gFailInterface = false;
+  gLoadLog.push_back(LoadGamePage({103, true}) ? "loaded" : "back");
+  gGameRunning.store(0);
+  gMapContainerHooks.interfaceLoad = interfaceLoad;
+  MainWindowClose();
+}
+
+TEST_F(FrontEndTest, InAGameBackIsRefusedOnlyAfterALoadThatFailedPastItsCommit) {
+  WriteSlots(dir.path());
+  // Slot 2: the map with a byte of a later member changed: its header and
+  // title read, its load is refused (the member's checksum) before anything
+  // changes.
+  std::string changed = testsupport::ReadFileBytes(ContentDir() / "Maps" / "Ford.qvk");
+  changed[changed.size() * 3 / 4] ^= 0x5A;
+  testsupport::WriteFileBytes(dir.path() / "Save" / "_Vk7_02.sav", changed);
+  gLoadLog.clear();
+  gFailInterface = false;
+  SetGameThreadProgram(LoadPageInAGame);
+  std::thread user([] {
+    uint32_t opened = 0;
+    // The in-game page (460 x 400) centred above the interface panel.
+    int32_t left = 0, top = 0;
+    const auto page = [&] {
+      const bool shown = WaitForPage(103, opened);
+      left = (800 - 460) / 2;
+      top = (gPanelTop - 400) / 2;
+      return shown;
+    };
+    const auto ClickSlot = [&](int32_t slot) { Click(left + 230, top + 64 + slot * kSlotStep); };
+    const auto ClickLoad = [&] { Click(left + 160, top + 349); };
+    const auto ClickBack = [&] { Click(left + 300, top + 349); };
+    // A refused load: the message, a fresh page, and back leaves at once.
+    if (!page()) return;
+    ClickSlot(2);
+    ClickLoad();
+    if (!page()) return;
+    ClickBack();
+    // A load that fails after the world began to change: back is refused
+    // (the page stays) until a load succeeds.
+    if (!page()) return;
+    gFailInterface = true;
+    ClickSlot(0);
+    ClickLoad();
+    if (!page()) return;
+    gFailInterface = false;
+    ClickBack();
+    ClickSlot(0);
+    ClickLoad();
+  });
+  EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  user.join();
+  const std::vector<std::string> expected = {"message 235", "back", "message 235", "message 237", "loaded"};
+  EXPECT_EQ(gLoadLog, expected);
+  EXPECT_EQ(gCurrentMap.path, "Save\\_Vk7_00.sav");
 }
 
 }  // namespace
