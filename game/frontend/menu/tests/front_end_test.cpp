@@ -107,7 +107,11 @@ class FrontEndTest : public ShellFixture {
     ASSERT_TRUE(SetupDataWrite());
     SetupDataReset();
     FrontEndCreateGameStandInReset();
+    FrontEndCallsReset();
     gSaveSlotSelected = 0;
+    gPanelTop = 0;  // no game has laid out its screen yet
+    gFrontEndPage = 0;
+    gFrontEndPagesOpened = 0;
   }
   void TearDown() override {
     plat::DisplaySelectPixelLayout(plat::PixelLayout::Rgb565);
