@@ -180,10 +180,12 @@ TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
     uint32_t opened = 0;
     for (const Shot& shot : gShots) {
       if (!WaitForPage(shot.member, opened)) return;
+      // The pointer away from every control, then the shot's own input; the
+      // page as it stays some frames later.
+      Post(plat::WM_MOUSEMOVE, 0, At(2, 2));
       if (shot.before) shot.before();
-      // Two frames painted after the change: the page as it stays.
       const uint64_t painted = backend.framesPainted();
-      backend.WaitForFramesPainted(painted + 3);
+      backend.WaitForFramesPainted(painted + 30);
       gGrabbed.push_back(backend.LastFrameCopy());
       shot.leave();
     }
