@@ -72,6 +72,8 @@ void AddBootSystemMembers(ArchiveStage& stage);
 std::string CursorImagesMember();
 // The menu pages of the interface archive (members 94-141).
 void AddMenuPages(ArchiveStage& stage);
+// The replay offer page after a game (member 27 of the panel extras).
+std::string ReplayOfferPage();
 // The system sprite groups of the direction archive (members 2-924).
 void AddSystemSpriteGroups(ArchiveStage& stage);
 // The tribes' icon banks (members 0-51) and panel groups (307-338) of the

@@ -125,10 +125,11 @@ std::string Mark(int player) {
 }
 
 // A picture with a title and lines of text (the campaign descriptions, the
-// outcome titles).
+// outcome titles) on a dark ground.
 std::string Picture(int32_t width, int32_t height, const std::string& title, const std::vector<std::string>& lines,
                     uint8_t ink) {
-  Canvas c(width, height);
+  // Opaque, so that a picture the page swaps in covers the one before.
+  Canvas c(width, height, kAccent + 1);
   c.FrameRect(0, 0, width, height, kGold + 8);
   c.FrameRect(2, 2, width - 4, height - 4, kAccent + 8);
   CentredText(c, 44, 28, title, ink);
@@ -321,8 +322,8 @@ constexpr int32_t kButtonWidth = 220, kButtonHeight = 40, kSmallWidth = 120, kSm
 std::string MainMenu() {
   PageMaker p(kFrontEnd, 800, 600);
   p.Background(Panel(800, 600, "Fenhold", {{{24, 580}, "네 부족의 땅"}}));
-  const char* labels[5] = {"혼자 하기", "네트워크 게임", "오프닝 보기 1", "오프닝 보기 2", "나가기"};
-  const char hot[5] = {'S', 'N', '1', '2', 'Q'};
+  const char* labels[5] = {"혼자 하기", "네트워크 게임", "오프닝 보기", "엔딩 보기", "나가기"};
+  const char hot[5] = {'S', 'N', 'O', 'E', 'Q'};
   for (int i = 0; i < 5; ++i) p.Button(1 + i, 290, 200 + i * 64, kButtonWidth, 48, labels[i], hot[i]);
   p.Text(6, 560, 566, 224, 20, 1, 3);
   return p.Bytes();
@@ -553,6 +554,16 @@ std::string WaitingPage(int tribe) {
 }
 
 }  // namespace
+
+std::string ReplayOfferPage() {
+  // After the result screen, shown where it lies (not centred): control 1
+  // saves the game's replay, control 2 goes on without.
+  PageMaker p(kFrontEnd, 800, 600);
+  p.Background(Panel(800, 600, "리플레이 저장", {{{250, 300}, "이 게임을 리플레이로 저장할까요?"}}));
+  p.Button(1, 260, 400, kSmallWidth, kSmallHeight, "저장", 'S');
+  p.Button(2, 420, 400, kSmallWidth, kSmallHeight, "계속", 'C');
+  return p.Bytes();
+}
 
 void AddMenuPages(ArchiveStage& stage) {
   const std::string placeholder(4, '\0');

@@ -168,6 +168,7 @@ void BuildPanelExtrasArchive(const BuildPaths& paths) {
     const uint32_t m = kReplayControlsPalette + 1 + i;
     stage.Add(m, "r" + std::to_string(m) + ".spr", NumberedTile(32, 24, static_cast<int>(i), TribeShade(10), kWhite));
   }
+  stage.Add(kReplayOfferPage, "p027.pag", ReplayOfferPage());
   stage.Pack();
 }
 

@@ -220,8 +220,15 @@ const std::string& MapContainerError() { return gError; }
 
 std::string_view MapSaveTarget() { return gSaveTarget; }
 
+namespace {
+bool gLoadPastCommit = false;
+}  // namespace
+
+bool MapLoadPastCommit() { return gLoadPastCommit; }
+
 bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origin) {
   gError.clear();
+  gLoadPastCommit = false;
   std::string reason;
   MapContainerSource source(path, first, origin);
   if (!source.Open(reason)) return Fail(path, reason);
@@ -257,6 +264,7 @@ bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origi
   // before are forgotten first; the media owner reads this map's.
   const MapContainerHooks& hooks = gMapContainerHooks;
   Run(hooks.mediaReset);
+  gLoadPastCommit = true;
   for (const Block& b : Blocks(s)) std::memcpy(b.live, b.staged, b.size);
   UnitPoolReplaced();
   for (MapMemberOwner* o : owners) o->Commit();

@@ -31,6 +31,11 @@ extern CurrentMap gCurrentMap;
 // refusal MapContainerError() names the file and the reason.
 bool LoadSavedGame(std::string_view path, uint32_t first, plat::fs::Origin origin = plat::fs::Origin::kLocal);
 
+// Whether the last load went past the point where the world in force is
+// replaced: a load that then fails has left a partly loaded world behind,
+// while one refused before it left the game as it was.
+bool MapLoadPastCommit();
+
 // Writes the running game to `path` with `title` (cut to 31 bytes) as the
 // map's title. False when the media cannot be set aside, a member cannot be
 // written or the file cannot be put in place; MapContainerError() says which.

@@ -8,7 +8,7 @@
 
 #include "game/media/music_control.h"
 #include "game/shell/boot_load.h"
-#include "game/shell/loading_picture.h"
+#include "game/session/front_end_flow.h"
 #include "platform/clock/wait_gate.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/input/software_cursor.h"
@@ -49,7 +49,7 @@ void BootAndFrontEnd() {
   if (!BootLoad()) return;
   CursorSetImage(0);
   CursorShow();
-  LoadingPictureWaitForQuit();
+  FrontEndMenuLoop();
 }
 
 bool StartGameThread() {

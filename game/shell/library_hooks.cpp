@@ -1,6 +1,14 @@
 #include "game/shell/library_hooks.h"
 
 #include "game/commands/commands_install.h"
+#include "game/frontend/menu/front_end_calls.h"
+#include "game/frontend/menu/menu_pages.h"
+#include "game/session/session_calls.h"
+#include "game/session/front_end_create_game_stand_in.h"
+#include "game/shell/front_end_handover.h"
+#include "game/shell/game_thread.h"
+#include "game/shell/launch/game_result.h"
+#include "platform/win/window_send.h"
 #include "game/input/selection/selection_install.h"
 #include "game/input/input_install.h"
 #include "game/commands/transport/transport_game.h"
@@ -12,6 +20,7 @@
 #include "game/session/game_types.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
+#include "game/render/frame_render.h"
 #include "game/render/render_calls.h"
 #include "game/render/render_screen.h"
 #include "game/render/unit_draw.h"
@@ -127,6 +136,22 @@ void InstallLibraryHooks() {
   // The in-game pages, result screen, statistics overlay and campaign stages.
   InGamePagesInstall();
   gInGameCalls.abortProgram = [] { GameThreadAbort(); };
+  // The front end's hand-overs to the windows and its way out; a local game
+  // is set up by a stand-in until the Create Game window exists.
+  gFrontEndCalls.handOver = [](uint32_t message, intptr_t lParam) { FrontEndHandOver(message, lParam); };
+  gFrontEndCalls.resumeGame = [](uint32_t message) {
+    gFrontEndBusy.store(0, std::memory_order_release);
+    plat::SendMessageA(gAppContext.mainWindow, message, 0, 1);
+  };
+  gFrontEndCalls.leaveProgram = GameThreadAbort;
+  gFrontEndCalls.gameVersion = [] { return gGameVersion.load(std::memory_order_acquire); };
+  gFrontEndCalls.writeGameResult = [](uint32_t result, uint32_t reason) { WriteGameResult(result, reason); };
+  gFrontEndCalls.imeNonNative = ImeAlphanumeric;
+  gMainWindowHooks.CreateGameWindowCreate = [](plat::HWND, uintptr_t) { FrontEndCreateGameStandIn(); };
+  gSessionCalls.outcomePage = [](uint32_t result) { OutcomePage(result); };
+  gSessionCalls.replayEndPage = [] { ReplayEndPage(); };
+  // The game loop's drawn frames.
+  gSessionCalls.renderFrame = RenderFrame;
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

@@ -143,11 +143,12 @@ constexpr uint32_t kItemCount = 150;
 
 // "VK7_18.QVC": eight interface sprites drawn with the main palette
 // (members 0-7), then the replay controls: a palette (8) and eighteen
-// sprites (9-26).
+// sprites (9-26), then the page offering to save the replay (27).
 inline constexpr char kPanelExtrasArchive[] = "VK7_18.QVC";
 constexpr uint32_t kPanelExtraSprites = 8;
 constexpr uint32_t kReplayControlsPalette = 8;
 constexpr uint32_t kReplayControlSprites = 18;
+constexpr uint32_t kReplayOfferPage = 27;
 
 // "VK7_19.QVC": the layouts, texts and pictures of the network and lobby
 // windows (the windows open it as "Vk7_19.qvc").

@@ -1,6 +1,7 @@
 // Boot loading on the null display with the sample content set: every step in
 // order with music served after each, the progress bar, the groups' bases,
 // each fatal step's box, and the first boot's opening movies.
+#include "game/frontend/menu/front_end_page.h"
 #include "game/shell/boot_load.h"
 
 #include <gtest/gtest.h>
@@ -368,7 +369,7 @@ TEST_F(BootLoadTest, TheFirstBootPlaysTheOpeningMoviesAndTheNextNone) {
 
 class BootToFrontEnd : public shelltest::ShellFixture {};
 
-TEST_F(BootToFrontEnd, BootReachesTheFrontEndWithTheArrowShownAndAltF4Leaves) {
+TEST_F(BootToFrontEnd, BootReachesTheMainMenuWithTheArrowShownAndAltF4Leaves) {
   LinkContentInto(dir.path());
   SetupDataReset();
   gSetupData.runCount = 3;
@@ -378,8 +379,8 @@ TEST_F(BootToFrontEnd, BootReachesTheFrontEndWithTheArrowShownAndAltF4Leaves) {
   static std::atomic<bool> arrowShown{false};
   arrowShown = false;
   std::thread user([] {
-    // Only the front end waits for input: boot is done when it does.
-    while (!InputGameThreadWaiting()) std::this_thread::yield();
+    // Boot is done when the main menu is on screen.
+    while (gFrontEndPage.load() != content::kMainMenuPage) std::this_thread::yield();
     arrowShown = gSoftwareCursor.shown.load() == 1 && gSoftwareCursor.imageIndex.load() == 0;
     constexpr plat::LPARAM kAlt = plat::LPARAM{0x38} << 16, kF4 = plat::LPARAM{0x3E} << 16;
     plat::PostMessage(gAppContext.mainWindow, plat::WM_SYSKEYDOWN, 0, kAlt | (plat::LPARAM{1} << 29));

@@ -1,0 +1,382 @@
+// The front end on the null backend with the content set: the pages against
+// their golden pictures in both pixel layouts, and a walk through the menus
+// by posted input from boot to the end of the program.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/frontend/menu/front_end_calls.h"
+#include "game/frontend/menu/front_end_page.h"
+#include "game/frontend/menu/menu_pages.h"
+#include "game/session/front_end_create_game_stand_in.h"
+#include "game/media/music_control.h"
+#include "game/interface/layout_state.h"
+#include "game/session/game_state_flags.h"
+#include "game/session/map_container.h"
+#include "game/session/map_container_hooks.h"
+#include "game/shell/boot_load.h"
+#include "game/shell/game_thread.h"
+#include "game/shell/setup/setup_data.h"
+#include "game/shell/tests/shell_fixture.h"
+#include "game/shell/win_main.h"
+#include "platform/clock/manual_clock.h"
+#include "platform/display/display_device.h"
+#include "platform/win/window_send.h"
+#include "testsupport/checkout_paths.h"
+#include "testsupport/golden.h"
+#include "w95_lib/archive/archive_format.h"
+#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/display/display.h"
+#include "w95_lib/input/software_cursor.h"
+#include "w95_lib/members/content_members.h"
+#include "world/state/map_header_block.h"
+
+namespace {
+
+using namespace shelltest;
+using plat::LPARAM;
+
+void Post(uint32_t message, plat::WPARAM wParam, LPARAM lParam) {
+  plat::PostMessage(gAppContext.mainWindow, message, wParam, lParam);
+}
+void Char(char c) { Post(plat::WM_CHAR, static_cast<uint8_t>(c), 0); }
+LPARAM At(int32_t x, int32_t y) { return static_cast<LPARAM>(x) | static_cast<LPARAM>(y) << 16; }
+void Click(int32_t x, int32_t y) {
+  Post(plat::WM_MOUSEMOVE, 0, At(x, y));
+  Post(plat::WM_LBUTTONDOWN, plat::MK_LBUTTON, At(x, y));
+  Post(plat::WM_LBUTTONUP, 0, At(x, y));
+}
+void AltF4() {
+  constexpr LPARAM kAlt = LPARAM{0x38} << 16, kF4 = LPARAM{0x3E} << 16, kAltDown = LPARAM{1} << 29;
+  Post(plat::WM_SYSKEYDOWN, 0, kAlt | kAltDown);
+  Post(plat::WM_SYSKEYDOWN, 0, kF4 | kAltDown);
+  Post(plat::WM_SYSKEYUP, 0, kF4 | kAltDown);
+  Post(plat::WM_SYSKEYUP, 0, kAlt);
+}
+
+bool WaitFor(const std::function<bool()>& ready) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+// Waits for a page loaded after the `opened`th to show `member`; notes the
+// pages opened so far.
+bool WaitForPage(uint32_t member, uint32_t& opened) {
+  const bool shown = WaitFor([member, opened] { return gFrontEndPagesOpened.load() > opened && gFrontEndPage.load() == member; });
+  opened = gFrontEndPagesOpened.load();
+  return shown;
+}
+
+// The save slots the load page shows: slot 0 a map saved in this version's
+// form (the two-player map), slot 1 a file whose header is not a saved
+// game's, the rest empty.
+void WriteSlots(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder / "Save");
+  std::filesystem::copy_file(ContentDir() / "Maps" / "Ford.qvk", folder / "Save" / "_Vk7_00.sav");
+  const std::vector<uint8_t> header(sizeof(MapHeaderBlock), 0);
+  ASSERT_TRUE(ArchiveAddEntry("Save\\_Vk7_01.sav", "header", header.data(), static_cast<uint32_t>(header.size()), 16,
+                              ARCHIVE_STORED));
+}
+
+// A campaign archive whose member 0 can be read, so that the campaigns are
+// offered.
+void WriteCampaignArchive() {
+  const uint8_t stage = 0;
+  ASSERT_TRUE(ArchiveAddEntry("VK7_06.QVC", "stage", &stage, 1, 16, ARCHIVE_STORED));
+}
+
+class FrontEndTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / "VK7_01.QVC")) << "no content set in " << ContentDir();
+    ShellFixture::SetUp();
+    LinkContentInto(dir.path());
+    // Not the first start: no opening movies.
+    SetupDataReset();
+    gSetupData.runCount = 3;
+    ASSERT_TRUE(SetupDataWrite());
+    SetupDataReset();
+    FrontEndCreateGameStandInReset();
+    FrontEndCallsReset();
+    gSaveSlotSelected = 0;
+    gPanelTop = 0;  // no game has laid out its screen yet
+    gFrontEndPage = 0;
+    gFrontEndPagesOpened = 0;
+  }
+  void TearDown() override {
+    plat::DisplaySelectPixelLayout(plat::PixelLayout::Rgb565);
+    SetupDataReset();
+    ShellFixture::TearDown();
+  }
+  plat::ScopedManualClock clock{0, 1};
+};
+
+// --- goldens -------------------------------------------------------------------
+
+struct Shot {
+  const char* name;
+  uint32_t member;
+  std::function<void()> before;  // input that changes the page before the grab
+  std::function<void()> leave;   // input that leaves the page
+};
+
+std::vector<Shot> gShots;
+std::vector<plat::DesktopFrame> gGrabbed;
+
+// Every page the front end shows by itself, each on a cleared screen with
+// the cursor hidden.
+void ShowEveryPage() {
+  if (!BootLoad()) return;
+  auto page = [](auto show) {
+    CursorHide();
+    DisplayClear();
+    show();
+  };
+  page([] { MainMenuPage(); });
+  page([] { SinglePlayerPage(); });
+  page([] { SinglePlayerPage(); });
+  page([] { LoadGamePage(); });
+  page([] { ReplayEndPage(); });
+  page([] { ContinuePage(); });
+  for (uint32_t r = 0; r < 4; ++r) page([r] { OutcomePage(r); });
+  page([] { ReplaySavePage(); });
+  MainWindowClose();
+}
+
+class FrontEndGoldenTest : public FrontEndTest, public ::testing::WithParamInterface<plat::PixelLayout> {};
+
+TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
+  WriteSlots(dir.path());
+  WriteCampaignArchive();
+  plat::DisplaySelectPixelLayout(GetParam());
+  const auto closeSmall = [] { Click(400, 375); };    // the one button of a small page
+  const auto closeOutcome = [] { Click(400, 395); };
+  gShots = {
+      {"main_menu", 94, nullptr, [] { Char('Q'); }},
+      {"single_player", 95, nullptr, [] { Char('B'); }},
+      {"single_player_campaign", 95, [] { Post(plat::WM_MOUSEMOVE, 0, At(200, 400)); }, [] { Char('B'); }},
+      {"load", 96, nullptr, [] { Click(470, 429); }},
+      {"replay_end", 97, nullptr, closeSmall},
+      {"continue", 99, nullptr, closeSmall},
+      {"outcome_0", 101, nullptr, closeOutcome},
+      {"outcome_1", 101, nullptr, closeOutcome},
+      {"outcome_2", 101, nullptr, closeOutcome},
+      {"outcome_3", 101, nullptr, closeOutcome},
+      {"replay_offer", content::kReplayOfferPage, nullptr, [] { Char('C'); }},
+  };
+  gGrabbed.clear();
+  SetGameThreadProgram(ShowEveryPage);
+  std::thread user([this] {
+    uint32_t opened = 0;
+    for (const Shot& shot : gShots) {
+      if (!WaitForPage(shot.member, opened)) return;
+      // The pointer away from every control, then the shot's own input; the
+      // page as it stays some frames later.
+      Post(plat::WM_MOUSEMOVE, 0, At(2, 2));
+      if (shot.before) shot.before();
+      const uint64_t painted = backend.framesPainted();
+      backend.WaitForFramesPainted(painted + 30);
+      gGrabbed.push_back(backend.LastFrameCopy());
+      shot.leave();
+    }
+  });
+  EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  user.join();
+  ASSERT_EQ(gGrabbed.size(), gShots.size());
+  const bool is555 = GetParam() == plat::PixelLayout::Rgb555;
+  const auto layout = is555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
+  for (size_t i = 0; i < gShots.size(); ++i) {
+    const plat::DesktopFrame& f = gGrabbed[i];
+    const std::string name = std::string(gShots[i].name) + (is555 ? "_555" : "_565");
+    EXPECT_TRUE(testsupport::MatchesGoldenPng(name, testsupport::FromPixels16(f.pixels, f.width, f.height, layout),
+                                              testsupport::SourcePath("game/frontend/menu/tests/golden") /
+                                                  (name + ".png")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FrontEndGoldenTest,
+                         ::testing::Values(plat::PixelLayout::Rgb565, plat::PixelLayout::Rgb555));
+
+// --- a walk through the menus ------------------------------------------------------
+
+std::mutex gWalkMutex;
+std::vector<std::string> gWalk;  // what the walk saw, in order
+std::vector<int32_t> gMusicTypes;
+
+void Saw(std::string what) {
+  std::lock_guard lock(gWalkMutex);
+  gWalk.push_back(std::move(what));
+}
+
+bool WaitForGame() { return WaitFor([] { return gGameRunning.load() != 0; }); }
+bool WaitForNoGame() { return WaitFor([] { return gGameRunning.load() == 0; }); }
+
+// The load page's slot controls and buttons (the page fills the screen).
+constexpr int32_t kSlotX = 400, kFirstSlotY = 144, kSlotStep = 34;
+void ClickSlot(int32_t slot) { Click(kSlotX, kFirstSlotY + slot * kSlotStep); }
+void ClickLoad() { Click(330, 429); }
+void ClickBack() { Click(470, 429); }
+
+TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
+  WriteSlots(dir.path());
+  // The maps as links of their own, so that the second local game finds
+  // the eight-player map first.
+  std::filesystem::remove(dir.path() / "Maps");
+  std::filesystem::create_directories(dir.path() / "Maps");
+  for (const char* map : {"Ford.qvk", "Octagon.qvk"})
+    std::filesystem::create_symlink(ContentDir() / "Maps" / map, dir.path() / "Maps" / map);
+  gWalk.clear();
+  gMusicTypes.clear();
+  SetGameThreadProgram(nullptr);  // the game's own
+  std::thread user([this] {
+    uint32_t opened = 0;
+    const auto page = [&opened](uint32_t member) {
+      const bool shown = WaitForPage(member, opened);
+      Saw(shown ? "page " + std::to_string(member) : "no page " + std::to_string(member));
+      return shown;
+    };
+    const auto game = [this](const char* leaving) {
+      if (!WaitForGame()) return Saw("no game");
+      Saw("game on " + gCurrentMap.path);
+      // Frames drawn by the game loop: it has begun to read its input.
+      const uint64_t painted = backend.framesPainted() + 5;
+      if (!WaitFor([&] { return backend.framesPainted() >= painted; })) Saw("no frames");
+      AltF4();
+      Saw(WaitForNoGame() ? leaving : "still playing");
+    };
+    if (!page(94)) return;
+    Char('S');
+    if (!page(95)) return;
+    Char('L');
+    if (!page(96)) return;
+    // An unusable slot, then an empty one: the load control does nothing.
+    for (int32_t slot : {1, 2}) {
+      ClickSlot(slot);
+      ClickLoad();
+    }
+    const uint64_t painted = backend.framesPainted() + 20;
+    WaitFor([&] { return backend.framesPainted() >= painted; });
+    Saw(gFrontEndPagesOpened.load() == opened && gGameRunning.load() == 0 ? "load refused" : "load went on");
+    ClickBack();
+    if (!page(95)) return;
+    Char('G');
+    game("left by Alt+F4");
+    // The Create Game window opens again and is left: the menu again.
+    if (!page(95)) return;
+    std::filesystem::remove(dir.path() / "Maps" / "Ford.qvk");
+    Char('G');
+    game("left by Alt+F4");
+    if (!page(95)) return;
+    Char('L');
+    if (!page(96)) return;
+    ClickSlot(0);
+    ClickLoad();
+    game("left by Alt+F4");
+    if (!page(95)) return;
+    Char('B');
+    if (!page(94)) return;
+    Char('Q');
+  });
+  gMusicController.setType = [](int32_t type) { gMusicTypes.push_back(type); };
+  EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  user.join();
+  EXPECT_TRUE(backend.boxes().empty());
+  const std::vector<std::string> expected = {
+      "page 94", "page 95", "page 96", "load refused", "page 95",
+      "game on Maps\\Ford.qvk", "left by Alt+F4", "page 95",
+      "game on Maps\\Octagon.qvk", "left by Alt+F4", "page 95",
+      "page 96", "game on Save\\_Vk7_00.sav", "left by Alt+F4", "page 95",
+      "page 94"};
+  EXPECT_EQ(gWalk, expected);
+  // The stand-in of the Create Game window: a game, back, a game, back.
+  EXPECT_EQ(gFrontEndCreateGameStandInCalls, 4u);
+  EXPECT_FALSE(gMusicTypes.empty());
+  MusicControllerCallsReset();
+}
+
+// --- the load page in a running game --------------------------------------------
+
+std::atomic<bool> gFailInterface{false};
+std::vector<std::string> gLoadLog;
+
+// Boots, then shows the load page as a running game would, with the message
+// page recorded.
+void LoadPageInAGame() {
+  if (!BootLoad()) return;
+  gFrontEndCalls.messagePage = [](uint32_t line) { gLoadLog.push_back("message " + std::to_string(line)); };
+  const auto interfaceLoad = gMapContainerHooks.interfaceLoad;
+  static bool (*realInterfaceLoad)(int32_t) = nullptr;
+  realInterfaceLoad = interfaceLoad;
+  gMapContainerHooks.interfaceLoad = [](int32_t tribe) {
+    return !gFailInterface.load() && (realInterfaceLoad == nullptr || realInterfaceLoad(tribe));
+  };
+  gGameRunning.store(1);
+  CursorHide();
+  gLoadLog.push_back(LoadGamePage({103, true}) ? "loaded" : "back");
+  gFailInterface = false;
+  gLoadLog.push_back(LoadGamePage({103, true}) ? "loaded" : "back");
+  gGameRunning.store(0);
+  gMapContainerHooks.interfaceLoad = interfaceLoad;
+  MainWindowClose();
+}
+
+TEST_F(FrontEndTest, InAGameBackIsRefusedOnlyAfterALoadThatFailedPastItsCommit) {
+  WriteSlots(dir.path());
+  // Slot 2: the map with a byte of a later member changed: its header and
+  // title read, its load is refused (the member's checksum) before anything
+  // changes.
+  std::string changed = testsupport::ReadFileBytes(ContentDir() / "Maps" / "Ford.qvk");
+  changed[changed.size() * 3 / 4] ^= 0x5A;
+  testsupport::WriteFileBytes(dir.path() / "Save" / "_Vk7_02.sav", changed);
+  gLoadLog.clear();
+  gFailInterface = false;
+  SetGameThreadProgram(LoadPageInAGame);
+  std::thread user([] {
+    uint32_t opened = 0;
+    // The in-game page (460 x 400) centred above the interface panel.
+    int32_t left = 0, top = 0;
+    const auto page = [&] {
+      const bool shown = WaitForPage(103, opened);
+      left = (800 - 460) / 2;
+      top = (gPanelTop - 400) / 2;
+      return shown;
+    };
+    const auto ClickSlot = [&](int32_t slot) { Click(left + 230, top + 64 + slot * kSlotStep); };
+    const auto ClickLoad = [&] { Click(left + 160, top + 349); };
+    const auto ClickBack = [&] { Click(left + 300, top + 349); };
+    // A refused load: the message, a fresh page, and back leaves at once.
+    if (!page()) return;
+    ClickSlot(2);
+    ClickLoad();
+    if (!page()) return;
+    ClickBack();
+    // A load that fails after the world began to change: back is refused
+    // (the page stays) until a load succeeds.
+    if (!page()) return;
+    gFailInterface = true;
+    ClickSlot(0);
+    ClickLoad();
+    if (!page()) return;
+    gFailInterface = false;
+    ClickBack();
+    ClickSlot(0);
+    ClickLoad();
+  });
+  EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  user.join();
+  const std::vector<std::string> expected = {"message 235", "back", "message 235", "message 237", "loaded"};
+  EXPECT_EQ(gLoadLog, expected);
+  EXPECT_EQ(gCurrentMap.path, "Save\\_Vk7_00.sav");
+}
+
+}  // namespace
