@@ -137,7 +137,7 @@ bool ReplayListWindowCreate(HWND owner) {
   return ReplayWindowCreate(gList.parts, kDesign, owner, ListProc);
 }
 
-void ReplayListOpen() {
+void ReplayListWindowOpen() {
   const HWND owner = gAppContext.mainWindow;
   if (!ReplayListWindowCreate(owner)) ReplayWindowClose(gList.parts, owner, REPLAY_RESUME_AFTER_LIST);
 }

@@ -124,7 +124,7 @@ bool ReplaySaveWindowCreate(HWND owner) {
   return true;
 }
 
-void ReplaySaveOpen() {
+void ReplaySaveWindowOpen() {
   const HWND owner = gAppContext.mainWindow;
   if (!ReplaySaveWindowCreate(owner)) ReplayWindowClose(gSave.parts, owner, REPLAY_RESUME_AFTER_SAVE);
 }

@@ -36,8 +36,8 @@ enum : int {
 
 // The main window's hooks: each opens its window over the main window, or,
 // when it cannot be made, lets the game thread go on at once.
-void ReplayListOpen();
-void ReplaySaveOpen();
+void ReplayListWindowOpen();
+void ReplaySaveWindowOpen();
 
 // Each makes its window owned by `owner`; false when the layout or a control
 // cannot be made.

@@ -25,12 +25,19 @@
 #include "game/render/render_screen.h"
 #include "game/render/unit_draw.h"
 #include "game/session/game_state_flags.h"
+#include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
 #include "game/ui/panel/interface_draw.h"
 #include "game/render/screen_setup.h"
 #include "game/shell/boot_load.h"
 #include "game/frontend/ingame/in_game_calls.h"
 #include "game/frontend/ingame/in_game_install.h"
+#include "game/frontend/ingame/in_game_pages.h"
+#include "game/frontend/campaign/campaign_stage.h"
+#include "game/frontend/results/result_screen.h"
+#include "game/interface/layout_state.h"
+#include "game/session/save_slot_scan.h"
+#include "w95_lib/text/text_tables.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/boot_services.h"
 #include "scripting/ai/ai_producers.h"
@@ -130,8 +137,8 @@ void InstallLibraryHooks() {
   gMainWindowHooks.LaunchNetGame = LaunchNetGame;
   // Every game's recording, replay playback and the replay panel's state.
   ReplayInstall([] { return gGameVersion.load(std::memory_order_acquire); });
-  gMainWindowHooks.ReplayListOpen = ReplayListOpen;
-  gMainWindowHooks.ReplaySaveOpen = ReplaySaveOpen;
+  gMainWindowHooks.ReplayListOpen = ReplayListWindowOpen;
+  gMainWindowHooks.ReplaySaveOpen = ReplaySaveWindowOpen;
   gReplayWindowCalls.frontEndIdle = [] { gFrontEndBusy.store(0, std::memory_order_release); };
   // The in-game pages, result screen, statistics overlay and campaign stages.
   InGamePagesInstall();
@@ -152,6 +159,22 @@ void InstallLibraryHooks() {
   gSessionCalls.replayEndPage = [] { ReplayEndPage(); };
   // The game loop's drawn frames.
   gSessionCalls.renderFrame = RenderFrame;
+  // The front end's pages and the in-game pages call on one another.
+  gFrontEndCalls.messagePage = [](uint32_t line) { MessagePage(gMessageLines.Line(line)); };
+  gFrontEndCalls.stageStart = StageStart;
+  gFrontEndCalls.inGamePagesReset = InGamePagesCloseAll;
+  gInGameCalls.loadGamePage = [] { return LoadGamePage({kInGameLoadMember + 10 * gLocalTribe, true}) ? 1 : 0; };
+  gInGameCalls.pageLoadFailed = [](uint32_t) { PageLoadFailed(); };
+  gInGameCalls.saveSlotScan = [](InGameSaveSlots& slots) {
+    const SaveSlotList found = SaveSlotScan();
+    for (int32_t s = 0; s < kInGameSaveSlots && s < SAVE_SLOT_COUNT; ++s) {
+      slots[s].file = SaveSlotPath(s);
+      slots[s].title = found[s].title;
+      slots[s].status = found[s].state;
+    }
+  };
+  gResultCalls.replaySavePage = [] { ReplaySavePage(); };
+  gResultCalls.continuePage = [] { ContinuePage(); };
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

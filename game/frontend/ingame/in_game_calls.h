@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/input/counted_call.h"
+#include "game/interface/narrow_table.h"
 
 // One save slot as the slot scan finds it: the file, the stored title and
 // the status (0 empty, 1 a saved game, 2 unreadable).
@@ -24,25 +24,25 @@ using InGameSaveSlots = std::array<InGameSaveSlot, kInGameSaveSlots>;
 
 struct InGameCalls {
   // The front end's load page: 1 when a game was loaded.
-  CountedCall<int32_t()> loadGamePage;
+  NarrowEntry<int32_t()> loadGamePage;
   // A page member that cannot be loaded ends the game (a fatal report).
-  CountedCall<void(uint32_t member)> pageLoadFailed;
-  CountedCall<void(InGameSaveSlots& slots)> saveSlotScan;
-  CountedCall<void()> tooltipClear;
+  NarrowEntry<void(uint32_t member)> pageLoadFailed;
+  NarrowEntry<void(InGameSaveSlots& slots)> saveSlotScan;
+  NarrowEntry<void()> tooltipClear;
   // The height of the map area above the panel (0: the screen height).
-  CountedCall<int32_t()> gameViewHeight;
+  NarrowEntry<int32_t()> gameViewHeight;
   // A line of the room's menu text table.
-  CountedCall<const char*(uint32_t line)> menuText;
+  NarrowEntry<const char*(uint32_t line)> menuText;
   // The game palette's colour table, for the pages' player marks.
-  CountedCall<int32_t()> gamePalette;
+  NarrowEntry<int32_t()> gamePalette;
   // The transport: whether player p's commands are behind the tick the game
   // needs, the milliseconds of its wait budget left, and the drop of the
   // players in `mask` (stored, sent at once and executed here).
-  CountedCall<bool(uint32_t p)> waitingBehind;
-  CountedCall<uint32_t(uint32_t p)> waitBudgetMs;
-  CountedCall<void(uint32_t mask)> dropSend;
+  NarrowEntry<bool(uint32_t p)> waitingBehind;
+  NarrowEntry<uint32_t(uint32_t p)> waitBudgetMs;
+  NarrowEntry<void(uint32_t mask)> dropSend;
   // Ends the program at once (a local game's quit to the desktop).
-  CountedCall<void()> abortProgram;
+  NarrowEntry<void()> abortProgram;
 };
 extern InGameCalls gInGameCalls;
 void InGameCallsReset();

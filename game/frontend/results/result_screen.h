@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/input/counted_call.h"
+#include "game/interface/narrow_table.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
 
@@ -13,12 +13,12 @@
 // whether the game just played can be saved as a replay. Each entry counts
 // its calls; unset, it does nothing (and answers false).
 struct ResultCalls {
-  CountedCall<void()> replaySavePage;
-  CountedCall<void()> continuePage;
-  CountedCall<bool()> replayCanSave;
+  NarrowEntry<void()> replaySavePage;
+  NarrowEntry<void()> continuePage;
+  NarrowEntry<bool()> replayCanSave;
   // True when the game is played with other machines (the elapsed time is
   // shown then).
-  CountedCall<bool()> networkGame;
+  NarrowEntry<bool()> networkGame;
 };
 extern ResultCalls gResultCalls;
 void ResultCallsReset();

@@ -204,7 +204,7 @@ TEST_P(ReplayWindowsTest, OnlyAValidReplayPlays) {
 
 TEST_P(ReplayWindowsTest, CancelClosesWithoutPlaying) {
   gReplayPlaying.store(true);
-  ReplayListOpen();
+  ReplayListWindowOpen();
   HWND window = ReplayListWindow();
   ASSERT_NE(window, 0u);
   EXPECT_EQ(gAppContext.acceleratorWindow, window);
@@ -215,8 +215,8 @@ TEST_P(ReplayWindowsTest, CancelClosesWithoutPlaying) {
   EXPECT_EQ(gResumes, std::vector<LPARAM>{REPLAY_RESUME_AFTER_LIST});
   // Without its layout neither window opens, and the game goes on at once.
   std::filesystem::remove(dir_.path() / "VK7_19.QVC");
-  ReplayListOpen();
-  ReplaySaveOpen();
+  ReplayListWindowOpen();
+  ReplaySaveWindowOpen();
   EXPECT_EQ(ReplayListWindow(), 0u);
   EXPECT_EQ(ReplaySaveWindow(), 0u);
   EXPECT_EQ(gResumes, (std::vector<LPARAM>{REPLAY_RESUME_AFTER_LIST, REPLAY_RESUME_AFTER_LIST,
@@ -224,7 +224,7 @@ TEST_P(ReplayWindowsTest, CancelClosesWithoutPlaying) {
 }
 
 TEST_P(ReplayWindowsTest, SavingAddsTheExtensionAndTheViewTrack) {
-  ReplaySaveOpen();
+  ReplaySaveWindowOpen();
   HWND window = ReplaySaveWindow(), name = Control(window, REPLAY_SAVE_NAME);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(GetFocus(), name);
@@ -244,7 +244,7 @@ TEST_P(ReplayWindowsTest, SavingAddsTheExtensionAndTheViewTrack) {
 }
 
 TEST_P(ReplayWindowsTest, AFailedSaveSaysSoAndStillCloses) {
-  ReplaySaveOpen();
+  ReplaySaveWindowOpen();
   HWND window = ReplaySaveWindow();
   // An empty name saves nothing and keeps the window.
   Command(window, REPLAY_SAVE_OK);
