@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/common/best_times.h"
+#include "bench/common/round_sprites.h"
 #include "bench/common/terrain_scene.h"
 #include "game/render/editor_render.h"
 #include "game/render/render_calls.h"
@@ -34,36 +35,7 @@ constexpr int kWidth = 800, kHeight = 600, kUnits = 300, kSprites = 8;
 constexpr int32_t kViewX = 37, kViewY = 21;
 
 // Eight round 32 x 32 sprites, the first one's index returned.
-int32_t LoadSprites() {
-  SpriteStoreClear();
-  PaletteStoreReset();
-  for (int p = 0; p < 2; ++p) {
-    for (int i = 0; i < 256; ++i)
-      gPaletteStore.palettes[p].entries[i] = {static_cast<uint8_t>(i * 13 + p), static_cast<uint8_t>(i * 29),
-                                              static_cast<uint8_t>(i * 7), 0};
-    PaletteAlloc();
-    PaletteBuildColourTable(p);
-  }
-  int32_t first = -1;
-  for (int s = 0; s < kSprites; ++s) {
-    std::vector<uint8_t> picture(32 * 32, 0);
-    for (int y = 0; y < 32; ++y)
-      for (int x = 0; x < 32; ++x) {
-        const int dx = 2 * x - 31, dy = 2 * y - 31;
-        if (dx * dx + dy * dy <= 31 * 31) picture[y * 32 + x] = static_cast<uint8_t>(2 + (x * 7 + y * 3 + s * 11) % 253);
-      }
-    SpriteHeader h{};
-    h.width = 32;
-    h.height = 32;
-    h.rx = -16;
-    h.ry = -28;
-    h.colourTable = 1;
-    const std::string file = *SpriteFileEncode(h, picture);
-    const int32_t index = SpriteLoadFromMemory({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
-    if (s == 0) first = index;
-  }
-  return first;
-}
+int32_t LoadSprites() { return bench::LoadRoundSprites(kSprites, false); }
 
 // Unit type 0 with one frame an action in each of eight direction columns,
 // and 300 live units of it spread over the view, their owners in turn.
