@@ -92,6 +92,21 @@ constexpr int32_t kSize = 256;
 constexpr int32_t kMain = 96;
 constexpr uint32_t kHeight = 2u << 26;
 
+// Types 0 and 7 walk; the main building is 4 x 4.
+void UnitTypesForBases() {
+  for (int32_t t : {0, 7}) {
+    UnitTypeRecord& r = gUnitTypes[t];
+    r.version = 100;
+    r.hp = 40;
+    r.moveType = MOVE_CLASS_LAND;
+  }
+  UnitTypeRecord& main = gUnitTypes[kMain];
+  main.version = 100;
+  main.unitKind = UNIT_KIND_BUILDING;
+  main.moveType = MOVE_CLASS_BUILDING;
+  main.gridWidth = main.gridHeight = 4;
+}
+
 // Eight starts on an octagon around a lake; outside the start areas one
 // cell in thirteen holds a rock.
 void OctagonWorld() {
@@ -114,18 +129,8 @@ void OctagonWorld() {
   gWorldGameHooks.buildingPlacementCheckAny = [](uint32_t builder, int type, int x, int y, int* reason) {
     return BuildingPlacementCheckAny(builder, type, x, y, reason);
   };
-  for (int32_t t : {0, 7}) {
-    UnitTypeRecord& r = gUnitTypes[t];
-    r.version = 100;
-    r.hp = 40;
-    r.moveType = MOVE_CLASS_LAND;
-  }
-  UnitTypeRecord& main = gUnitTypes[kMain];
-  main.version = 100;
-  main.unitKind = UNIT_KIND_BUILDING;
-  main.moveType = MOVE_CLASS_BUILDING;
-  main.gridWidth = main.gridHeight = 4;
-  main.hp = 1000;
+  UnitTypesForBases();
+  gUnitTypes[kMain].hp = 1000;
   AiStateClear();
   for (int p = 0; p < 8; ++p) {
     gPlayerSlots.types[p] = 1;
@@ -189,17 +194,7 @@ void FieldsWorld() {
   gSpawnHeight = kHeight;
   gCurrentBuilder = 0;
   PathInit(kSize, kSize);
-  for (int32_t t : {0, 7}) {
-    UnitTypeRecord& r = gUnitTypes[t];
-    r.version = 100;
-    r.hp = 40;
-    r.moveType = MOVE_CLASS_LAND;
-  }
-  UnitTypeRecord& main = gUnitTypes[kMain];
-  main.version = 100;
-  main.unitKind = UNIT_KIND_BUILDING;
-  main.moveType = MOVE_CLASS_BUILDING;
-  main.gridWidth = main.gridHeight = 4;
+  UnitTypesForBases();
   AiStateClear();
   gPlayerSlots.types[0] = 1;
   gPlayerSlots.allianceMask[0] = 1;
