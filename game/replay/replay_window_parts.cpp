@@ -6,7 +6,6 @@
 #include <map>
 #include <span>
 
-#include "game/shell/main_window.h"
 #include "multiplayer/skin/layout_table.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_picture_control.h"
