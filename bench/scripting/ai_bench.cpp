@@ -246,6 +246,9 @@ void BM_AiFindBaseSite(benchmark::State& state) {
   state.counters["ref_us"] = ref * 1e6;
   state.counters["clusters"] = gAiClusters.used;
   state.counters["probed"] = static_cast<double>(probed.size());
+  const uint64_t before = gAiAnalysisCounts.pathSearches;
+  AiFindBaseSite(0, &site);
+  state.counters["searches"] = static_cast<double>(gAiAnalysisCounts.pathSearches - before);
 }
 BENCHMARK(BM_AiFindBaseSite)->Unit(benchmark::kMillisecond)->Iterations(1);
 
