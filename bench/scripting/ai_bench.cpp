@@ -84,6 +84,8 @@ void BM_AiCompileScript(benchmark::State& state) {
     ref = r;
   }
   state.counters["vs_ref"] = ref / ours;
+  state.counters["ours_us"] = ours * 1e6;
+  state.counters["ref_us"] = ref * 1e6;
   state.counters["records"] = gAiScripts[0].count;
 }
 BENCHMARK(BM_AiCompileScript)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -177,6 +179,8 @@ void BM_AiAnalyseMap(benchmark::State& state) {
     ref = r;
   }
   state.counters["vs_ref"] = ref / ours;
+  state.counters["ours_us"] = ours * 1e6;
+  state.counters["ref_us"] = ref * 1e6;
   state.counters["island"] = gAiState.island[0];
 }
 BENCHMARK(BM_AiAnalyseMap)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -233,8 +237,13 @@ void BM_AiFindBaseSite(benchmark::State& state) {
     ref = r;
   }
   state.counters["vs_ref"] = ref / ours;
+  state.counters["ours_us"] = ours * 1e6;
+  state.counters["ref_us"] = ref * 1e6;
   state.counters["clusters"] = gAiClusters.used;
   state.counters["probed"] = static_cast<double>(probed.size());
+  const uint64_t before = gAiAnalysisCounts.pathSearches;
+  AiFindBaseSite(0, &site);
+  state.counters["searches"] = static_cast<double>(gAiAnalysisCounts.pathSearches - before);
 }
 BENCHMARK(BM_AiFindBaseSite)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,5 +1,8 @@
 #include "scripting/ai/ai_analysis.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "scripting/ai/ai_targets.h"
 #include "world/map/cell_passable.h"
 #include "world/map/cell_queries.h"
@@ -101,24 +104,66 @@ int32_t AiOpenness(AiPoint cell, int32_t limit) {
       [limit](int32_t legs) { return legs < limit; });
 }
 
-int32_t AiBuildOpenness(AiPoint cell, uint32_t unit, int32_t type) {
-  // A cell off the map ends the walk too, so the walk always ends.
-  return AiSpiralWalk(
-      cell,
-      [unit, type](AiPoint c) {
-        return MapInBounds(c.x, c.y) &&
-               BuildSiteBlocked(unit, type, MapPoint{c.x * MAP_CELL_PIXELS, c.y * MAP_CELL_PIXELS}) == 0;
-      },
-      [](int32_t) { return true; });
+namespace {
+
+// The placement answers of one spot search. Its spirals start a cell apart
+// and cover mostly the same cells, and the map does not change meanwhile, so
+// each cell is checked once; a stamp per cell tells this search's answers
+// from older ones.
+struct BuildCellMemo {
+  uint32_t stamp[MAP_LAYER_WORDS] = {};
+  bool open[MAP_LAYER_WORDS] = {};
+  uint32_t current = 0;
+  // The last cell the walks asked about and whether its check was skipped:
+  // the check leaves the builder and the height level probed behind.
+  AiPoint last{};
+  bool lastSkipped = false;
+};
+
+BuildCellMemo gBuildCellMemo;
+
+bool BuildCellOpen(AiPoint c, uint32_t unit, int32_t type, BuildCellMemo* memo) {
+  const auto check = [&] {
+    return BuildSiteBlocked(unit, type, MapPoint{c.x * MAP_CELL_PIXELS, c.y * MAP_CELL_PIXELS}) == 0;
+  };
+  if (!MapInBounds(c.x, c.y)) return false;
+  if (memo == nullptr) return check();
+  const int i = MapCellIndex(c.x, c.y);
+  memo->last = c;
+  memo->lastSkipped = memo->stamp[i] == memo->current;
+  if (!memo->lastSkipped) {
+    memo->stamp[i] = memo->current;
+    memo->open[i] = check();
+  }
+  return memo->open[i];
 }
 
+int32_t BuildOpenness(AiPoint cell, uint32_t unit, int32_t type, BuildCellMemo* memo) {
+  // A cell off the map ends the walk too, so the walk always ends.
+  return AiSpiralWalk(
+      cell, [unit, type, memo](AiPoint c) { return BuildCellOpen(c, unit, type, memo); }, [](int32_t) { return true; });
+}
+
+}  // namespace
+
+int32_t AiBuildOpenness(AiPoint cell, uint32_t unit, int32_t type) { return BuildOpenness(cell, unit, type, nullptr); }
+
 AiSpot AiSpotSearch(AiPoint start, int32_t facing, uint32_t unit) {
+  BuildCellMemo& memo = gBuildCellMemo;
+  if (++memo.current == 0) {
+    std::fill(std::begin(memo.stamp), std::end(memo.stamp), 0u);
+    memo.current = 1;
+  }
+  memo.lastSkipped = false;
   AiSpot spot;
   for (int32_t k = 1; k <= kSpotSteps; ++k) {
     const AiPoint cell = Along(start, facing, k);
-    const int32_t open = AiBuildOpenness(cell, unit, kFirstMainBuilding);
+    const int32_t open = BuildOpenness(cell, unit, kFirstMainBuilding, &memo);
     if (open > spot.openness) spot = AiSpot{cell, open};
   }
+  // Leave behind what the last check would have.
+  if (memo.lastSkipped)
+    BuildSiteBlocked(unit, kFirstMainBuilding, MapPoint{memo.last.x * MAP_CELL_PIXELS, memo.last.y * MAP_CELL_PIXELS});
   return spot;
 }
 

@@ -13,6 +13,16 @@ AiCompiledScript gAiScripts[AI_PLAYERS];
 
 namespace {
 
+// A command line as pass 0 read it: its number, the command and numbers, and
+// where its label token lies in the text (length 0: no label).
+struct ParsedLine {
+  int32_t number = 0;
+  int32_t command = 0;
+  int32_t args[8] = {};
+  uint32_t labelAt = 0;
+  uint32_t labelLength = 0;
+};
+
 // The compiler's working state: the player being compiled, the pass, the
 // label table of the script and the reason the last line failed.
 struct Compiler {
@@ -24,6 +34,11 @@ struct Compiler {
   std::unordered_map<std::string_view, int32_t> labelIndex;
   std::string reason;
   std::vector<AiScriptFault> faults;
+  // Pass 0's text and its compiled command lines: when pass 1 reads the same
+  // text (it reads the member again) it only resolves the labels and emits.
+  std::string pass0Text;
+  std::vector<ParsedLine> pass0Lines;
+  std::vector<std::string> pass0Reasons;  // of the lines that fail in both passes, in order
 };
 Compiler gCompiler;
 
@@ -136,7 +151,13 @@ int32_t AiFindLabel(std::string_view token) {
   return found == gCompiler.labelIndex.end() ? -1 : found->second;
 }
 
-bool ParseAiScriptLine(std::string_view line) {
+namespace {
+
+// Reads a line as far as its label lookup: the command, its numbers and its
+// label token. Blank and note lines leave `out.command` at -1, label lines
+// at -2.
+bool ReadLine(std::string_view line, ParsedLine& out, std::string_view& label) {
+  out.command = -1;
   if (line.size() > static_cast<size_t>(AI_LINE_CAPACITY))
     return Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
   const LineTokens t = Tokens(line);
@@ -144,6 +165,7 @@ bool ParseAiScriptLine(std::string_view line) {
   if (t.count == 0 || tokens[0][0] == ';') return true;
 
   if (tokens[0][0] == ':') {
+    out.command = -2;
     if (!AiAddLabel(tokens[0].substr(1), Current().count))
       return Fail("more than " + std::to_string(AI_LABEL_CAPACITY) + " labels");
     return true;
@@ -155,7 +177,7 @@ bool ParseAiScriptLine(std::string_view line) {
 
   // The argument forms: how many numbers, and whether a label comes first.
   const AiArgKind kind = gAiScriptCommands[command].kind;
-  const bool label = kind == AI_ARGS_LABEL || kind == AI_ARGS_LABEL_NUMBER || kind == AI_ARGS_LABEL_TWO_NUMBERS;
+  const bool hasLabel = kind == AI_ARGS_LABEL || kind == AI_ARGS_LABEL_NUMBER || kind == AI_ARGS_LABEL_TWO_NUMBERS;
   size_t numbers = 0;
   switch (kind) {
     case AI_ARGS_NONE: case AI_ARGS_LABEL: numbers = 0; break;
@@ -164,25 +186,37 @@ bool ParseAiScriptLine(std::string_view line) {
     case AI_ARGS_THREE_NUMBERS: numbers = 3; break;
     case AI_ARGS_EIGHT_NUMBERS: numbers = 8; break;
   }
-  const size_t wanted = numbers + (label ? 1 : 0);
+  const size_t wanted = numbers + (hasLabel ? 1 : 0);
   if (t.count < 1 + wanted)
     return Fail(std::string(gAiScriptCommands[command].keyword) + " needs " + std::to_string(wanted) + " argument" +
                 (wanted == 1 ? "" : "s"));
 
-  int32_t args[8] = {};
-  size_t at = 0;
-  if (label) {
-    args[at] = AiFindLabel(tokens[1]);
-    if (args[at] < 0) return Fail("label \"" + std::string(tokens[1]) + "\" is not defined");
-    ++at;
-  }
-  for (size_t i = 0; i < numbers; ++i, ++at) args[at] = ReadNumber(tokens[1 + at]);
-
-  if (kind == AI_ARGS_EIGHT_NUMBERS)
-    AiEmitRecord8(command, args);
-  else
-    AiEmitRecord(command, args[0], args[1], args[2]);
+  out.command = command;
+  label = hasLabel ? tokens[1] : std::string_view{};
+  for (size_t i = 0, at = hasLabel ? 1 : 0; i < numbers; ++i, ++at) out.args[at] = ReadNumber(tokens[1 + at]);
   return true;
+}
+
+// Looks the line's label up and emits its record.
+bool FinishLine(ParsedLine& line, std::string_view label) {
+  if (!label.empty()) {
+    line.args[0] = AiFindLabel(label);
+    if (line.args[0] < 0) return Fail("label \"" + std::string(label) + "\" is not defined");
+  }
+  if (gAiScriptCommands[line.command].kind == AI_ARGS_EIGHT_NUMBERS)
+    AiEmitRecord8(line.command, line.args);
+  else
+    AiEmitRecord(line.command, line.args[0], line.args[1], line.args[2]);
+  return true;
+}
+
+}  // namespace
+
+bool ParseAiScriptLine(std::string_view line) {
+  ParsedLine parsed;
+  std::string_view label;
+  if (!ReadLine(line, parsed, label)) return false;
+  return parsed.command < 0 || FinishLine(parsed, label);
 }
 
 bool AiCompilePass(std::string_view text, int pass) {
@@ -201,6 +235,27 @@ bool AiCompilePass(std::string_view text, int pass) {
   }
   script.count = 0;
 
+  // Pass 1 over pass 0's text replays pass 0's command lines: the lines that
+  // failed fail again (but for a label over the capacity, which pass 1 does
+  // not add), and the rest only need their labels and records.
+  if (pass == 1 && text == gCompiler.pass0Text) {
+    bool ok = true;
+    size_t reason = 0;
+    for (ParsedLine& line : gCompiler.pass0Lines) {
+      const std::string_view label = text.substr(line.labelAt, line.labelLength);
+      if (line.command >= 0 ? FinishLine(line, label) : (gCompiler.reason = gCompiler.pass0Reasons[reason++], false))
+        continue;
+      ok = false;
+      NoteFault(line.number);
+    }
+    return ok;
+  }
+  if (pass == 0) {
+    gCompiler.pass0Text.assign(text);
+    gCompiler.pass0Lines.clear();
+    gCompiler.pass0Reasons.clear();
+  }
+
   // Lines end at CR, LF or CR LF; line numbers count every line, blank ones too.
   bool ok = true;
   int32_t number = 1;
@@ -211,9 +266,22 @@ bool AiCompilePass(std::string_view text, int pass) {
     std::string_view line = text.substr(i, end - i);
     const size_t nul = line.find('\0');
     if (nul != std::string_view::npos) line = line.substr(0, nul);
-    if (!ParseAiScriptLine(line)) {
+    ParsedLine parsed;
+    parsed.number = number;
+    std::string_view label;
+    const bool read = ReadLine(line, parsed, label);
+    if (!read || (parsed.command >= 0 && !FinishLine(parsed, label))) {
       ok = false;
       NoteFault(number);
+    }
+    if (pass == 0 && (read ? parsed.command >= 0 : parsed.command != -2)) {
+      parsed.labelAt = static_cast<uint32_t>(label.empty() ? 0 : label.data() - text.data());
+      parsed.labelLength = static_cast<uint32_t>(label.size());
+      if (!read) {
+        parsed.command = -1;
+        gCompiler.pass0Reasons.push_back(gCompiler.reason);
+      }
+      gCompiler.pass0Lines.push_back(parsed);
     }
     if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
     i = end + 1;

@@ -2,10 +2,21 @@
 // small world, with new waves between some of them.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string_view>
 
 #include "scripting/ai/ai_runner.h"
 #include "scripting/ai/fuzz/ai_fuzz_world.h"
+#include "w95_lib/services/game_folder.h"
+
+// LOAD_SCENARIO looks its archive up in the game folder, up to a turn's
+// record limit each turn: an empty folder keeps each look-up to a few calls.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "fen_fuzz_ai_script";
+  std::filesystem::create_directories(folder);
+  SetGameFolder(folder);
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AiFuzzWorld();

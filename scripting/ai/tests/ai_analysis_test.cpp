@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "scripting/ai/ai_analysis.h"
 #include "scripting/ai/ai_bases.h"
 #include "scripting/ai/ai_targets.h"
 #include "scripting/ai/tests/ai_fixture.h"
+#include "world/abilities/building_placement_check.h"
 #include "world/map/resource_cells.h"
 #include "world/services/direction_tables.h"
+#include "world/services/game_hooks.h"
 #include "world/state/map_header_block.h"
 
 namespace {
@@ -55,6 +59,47 @@ TEST_F(AiAnalysisTest, SpiralCountsLegsAndNeverTestsTheStart) {
   gMapTerrain[MapCellIndex(21, 21)] = 0;  // the second leg's only cell
   EXPECT_EQ(AiOpenness(AiPoint{20, 20}, 80), 1);
   EXPECT_EQ(AiOpenness(AiPoint{0, 0}, 80), 2);  // the third leg leaves the map
+}
+
+// A spot search checks each cell once for all its spirals; it finds what
+// the spirals checked one by one find, and leaves the builder and the height
+// level of the last check behind as they do.
+TEST_F(AiAnalysisTest, SpotSearchMatchesItsSpiralsOneByOne) {
+  const WorldGameHooks saved = gWorldGameHooks;
+  gWorldGameHooks.buildingPlacementCheckAny = [](uint32_t builder, int type, int x, int y, int* reason) {
+    return BuildingPlacementCheckAny(builder, type, x, y, reason);
+  };
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      uint32_t& t = gMapTerrain[MapCellIndex(x, y)];
+      if ((x * 7 + y * 11) % 29 == 0) t = 0;                                    // rocks
+      if (x > 40 && y > 40) t = TERRAIN_GROUND_PASSABLE | TERRAIN_BUILDABLE | (1u << 26);  // a lower corner
+    }
+  gMapObjects[MapCellIndex(30, 12)] = (1u << 8) | (200u << 12);  // a resource cell keeps main buildings off
+  const uint32_t unit = Place(kFighter, 0, 20, 20);
+  std::vector<AiPoint> starts = {AiPoint{20, 20}, AiPoint{3, 60}};
+  for (int32_t y = 30; y <= 46; y += 4)
+    for (int32_t x = 30; x <= 46; x += 4) starts.push_back(AiPoint{x, y});  // around the lower corner's edges
+  for (const AiPoint start : starts)
+    for (int32_t facing = 0; facing <= 8; ++facing) {
+      SCOPED_TRACE(testing::Message() << start.x << "," << start.y << " facing " << facing);
+      AiSpot expected;
+      for (int32_t k = 1; k <= 15; ++k) {
+        const AiPoint cell{start.x + k * gAiFacingStep[facing].x, start.y + k * gAiFacingStep[facing].y};
+        const int32_t open = AiBuildOpenness(cell, unit, kMain);
+        if (open > expected.openness) expected = AiSpot{cell, open};
+      }
+      const uint32_t height = gSpawnHeight, builder = gCurrentBuilder;
+      gSpawnHeight = 7u << 26;
+      gCurrentBuilder = 0;
+      const AiSpot spot = AiSpotSearch(start, facing, unit);
+      EXPECT_EQ(spot.openness, expected.openness);
+      EXPECT_EQ(spot.cell.x, expected.cell.x);
+      EXPECT_EQ(spot.cell.y, expected.cell.y);
+      EXPECT_EQ(gSpawnHeight, height);
+      EXPECT_EQ(gCurrentBuilder, builder);
+    }
+  gWorldGameHooks = saved;
 }
 
 TEST_F(AiAnalysisTest, AnEnemyAcrossWaterMakesAnIsland) {

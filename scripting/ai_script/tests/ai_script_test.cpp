@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "scripting/ai_script/ai_script.h"
@@ -150,6 +152,40 @@ TEST_F(AiScriptTest, EveryLineEndSplitsLines) {
     ASSERT_EQ(Script().count, 3);
     EXPECT_EQ(Record(0).args[0], 4);
     EXPECT_EQ(Record(1).args[0], 5);
+  }
+}
+
+// The second pass over the first pass's text reuses its reading; a second
+// pass over a different text (here one blank line longer, which changes
+// nothing) reads every line again. Both give the same records and faults.
+TEST_F(AiScriptTest, TheSecondPassGivesTheSameWhetherItRereadsOrNot) {
+  std::string manyLabels;
+  for (int i = 0; i < 101; ++i) manyLabels += ":L" + std::to_string(i) + "\n";
+  const std::string texts[] = {
+      ":top\r\ngo LATER\r\nSET_HUNT 1\r\n:Later\r\nGO_RANDOM top 0 2\r\nGo :LATER\r\nEND\r\n",
+      manyLabels + "GO L100\nGO L99\nSET_UNIT_MAKE 5\r\nNOPE 1\r" + std::string(256, 'x') + "\nEND\n",
+      "SET_COUNTER_UNIT 1 2 3 4 5 6 7 8\r\nGO_IF_OVER_MY_UNIT x 3 10\r\n:x\r\nADD_UNIT_MAKE 5 -2 +40\r\n",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    AiScriptsReset();
+    const bool reused = AiCompileText(text, 0);
+    const AiCompiledScript first = Script();
+    const std::vector<AiScriptFault> firstFaults = AiCompileFaults();
+    AiScriptsReset();
+    const bool pass0 = AiCompilePass(text, 0);
+    const bool pass1 = AiCompilePass(text + "\n", 1);
+    EXPECT_EQ(reused, pass0 && pass1);
+    ASSERT_EQ(Script().count, first.count);
+    for (int i = 0; i < first.count; ++i)
+      EXPECT_EQ(std::memcmp(&Record(i), &first.records[static_cast<size_t>(i)], sizeof(AiScriptRecord)), 0) << i;
+    std::vector<AiScriptFault> faults = AiCompileFaults();  // the passes alone leave them unsorted
+    std::sort(faults.begin(), faults.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
+    ASSERT_EQ(faults.size(), firstFaults.size());
+    for (size_t i = 0; i < faults.size(); ++i) {
+      EXPECT_EQ(faults[i].line, firstFaults[i].line);
+      EXPECT_EQ(faults[i].reason, firstFaults[i].reason);
+    }
   }
 }
 
