@@ -45,6 +45,13 @@
 
 namespace {
 
+// vs_ref, and both best times in microseconds.
+void ReportTimes(benchmark::State& state, double ours, double ref) {
+  state.counters["vs_ref"] = ref / ours;
+  state.counters["ours_us"] = ours * 1e6;
+  state.counters["ref_us"] = ref * 1e6;
+}
+
 std::string LongScript() {
   std::string s = "; a long script\r\n";
   for (int i = 0; i < 2000; ++i) {
@@ -83,9 +90,7 @@ void BM_AiCompileScript(benchmark::State& state) {
     ours = o;
     ref = r;
   }
-  state.counters["vs_ref"] = ref / ours;
-  state.counters["ours_us"] = ours * 1e6;
-  state.counters["ref_us"] = ref * 1e6;
+  ReportTimes(state, ours, ref);
   state.counters["records"] = gAiScripts[0].count;
 }
 BENCHMARK(BM_AiCompileScript)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -178,9 +183,7 @@ void BM_AiAnalyseMap(benchmark::State& state) {
     ours = o;
     ref = r;
   }
-  state.counters["vs_ref"] = ref / ours;
-  state.counters["ours_us"] = ours * 1e6;
-  state.counters["ref_us"] = ref * 1e6;
+  ReportTimes(state, ours, ref);
   state.counters["island"] = gAiState.island[0];
 }
 BENCHMARK(BM_AiAnalyseMap)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -236,9 +239,7 @@ void BM_AiFindBaseSite(benchmark::State& state) {
     ours = o;
     ref = r;
   }
-  state.counters["vs_ref"] = ref / ours;
-  state.counters["ours_us"] = ours * 1e6;
-  state.counters["ref_us"] = ref * 1e6;
+  ReportTimes(state, ours, ref);
   state.counters["clusters"] = gAiClusters.used;
   state.counters["probed"] = static_cast<double>(probed.size());
   const uint64_t before = gAiAnalysisCounts.pathSearches;
