@@ -1,13 +1,50 @@
 #include "servers/lobbyd/lobby_catalogue.h"
 
+#include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+
+#include "world/records/table_files.h"
 
 const LobbyUnitOffer* LobbyCatalogue::Unit(int32_t unitType) const {
   for (const LobbyUnitOffer& u : units)
     if (u.unitType == unitType) return &u;
   return nullptr;
 }
+
+const LobbyUnitGrowth* LobbyCatalogue::Growth(int32_t unitType) const {
+  for (const LobbyUnitGrowth& g : growth)
+    if (g.unitType == unitType) return &g;
+  return nullptr;
+}
+
+const ItemRecord* LobbyCatalogue::Item(int32_t item) const {
+  return item >= 1 && static_cast<size_t>(item) < items.size() ? &items[item] : nullptr;
+}
+
+int32_t LobbyCatalogue::SellPrice(int32_t item) const {
+  if (item < 1 || static_cast<size_t>(item) >= itemPrice.size()) return 0;
+  return static_cast<int32_t>(static_cast<int64_t>(itemPrice[item]) * 70 / 100);
+}
+
+namespace {
+
+bool LoadItemTableFile(const std::filesystem::path& path, std::vector<ItemRecord>& items) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<ItemRecord> table(ITEM_TABLE_CAPACITY);
+  TableFileRead r = ReadItemTableFile(bytes, ITEM_TABLE_VERSION, table, true);
+  if (r.status != TableFileStatus::Ok) return false;
+  table.resize(r.count);
+  items = std::move(table);
+  return true;
+}
+
+}  // namespace
 
 std::optional<LobbyCatalogue> LobbyCatalogueLoad(const std::string& path, std::string* error) {
   LobbyCatalogue c;
@@ -39,6 +76,22 @@ std::optional<LobbyCatalogue> LobbyCatalogueLoad(const std::string& path, std::s
         c.itemOnSale[index] = onSale;
         c.itemPrice[index] = price;
       }
+    } else if (what == "growth") {
+      LobbyUnitGrowth g;
+      ok = static_cast<bool>(words >> g.unitType >> g.experienceBase >> g.experienceStep >> g.maxHitPoints >> g.maxMana >>
+                             g.attack >> g.defence) &&
+           g.unitType >= 0 && g.maxHitPoints >= 0 && g.maxMana >= 0 && g.attack >= 0 && g.defence >= 0;
+      if (ok) c.growth.push_back(g);
+    } else if (what == "items") {
+      std::string file;
+      ok = static_cast<bool>(words >> file);
+      if (ok) {
+        std::filesystem::path where = std::filesystem::path(path).parent_path() / file;
+        if (!LoadItemTableFile(where, c.items)) {
+          *error = path + ":" + std::to_string(number) + ": " + where.string() + " is no item table";
+          return std::nullopt;
+        }
+      }
     } else if (what == "gold") {
       ok = static_cast<bool>(words >> c.startingGold) && c.startingGold >= 0;
     } else if (what == "version") {
@@ -64,5 +117,23 @@ std::string LobbyStartingAvatar(const LobbyUnitOffer& unit, const LobbyCatalogue
   first.attack = unit.attack;
   first.defence = unit.defence;
   info.gold = catalogue.startingGold;
-  return std::string(plat::RecordBytes(info));
+  return LobbyAvatarBytes(info);
+}
+
+LobbyAvatarInfo LobbyAvatarOf(std::string_view avatar) {
+  LobbyAvatarInfo info{};
+  for (LobbyAvatarItem& a : info.avatars) a.unitType = -1;
+  if (avatar.size() == sizeof(LobbyAvatarInfo))
+    info = plat::LoadRecordAt<LobbyAvatarInfo>(reinterpret_cast<const uint8_t*>(avatar.data()));
+  return info;
+}
+
+std::string LobbyAvatarBytes(const LobbyAvatarInfo& info) { return std::string(plat::RecordBytes(info)); }
+
+int32_t LobbyBestLevel(std::string_view avatar) {
+  LobbyAvatarInfo info = LobbyAvatarOf(avatar);
+  int32_t best = 0;
+  for (const LobbyAvatarItem& a : info.avatars)
+    if (a.unitType >= 0 && a.level >= 0 && a.level < INT32_MAX) best = std::max(best, a.level + 1);
+  return best;
 }

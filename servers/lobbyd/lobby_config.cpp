@@ -62,6 +62,7 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
       {"update_address", text(c.updateAddress)},
       {"update_file", text(c.updateFile)},
       {"catalogue", text(c.catalogue)},
+      {"rank_site", text(c.rankSite)},
       {"connections_per_address", u32(c.connectionsPerAddress, 1)},
       {"hash_ops", u64(c.hashOps)},
       {"hash_memory", u64(c.hashMemory)},

@@ -18,6 +18,7 @@ struct LobbyConfig {
   std::string updateAddress;                    // where clients of another version fetch it
   std::string updateFile;                       // the signed file the update role serves
   std::string catalogue;                        // unit and item offers
+  std::string rankSite;                         // the rankings' web page (an http or https address)
   uint32_t connectionsPerAddress = 8;
   uint64_t hashOps = 0;                         // argon2id costs; 0 takes libsodium's interactive ones
   uint64_t hashMemory = 0;

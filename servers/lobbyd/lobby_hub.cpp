@@ -126,6 +126,7 @@ void LobbyHub::Closed(uint64_t id) {
   Session& s = *it->second;
   s.closing = true;
   if (s.place == Place::kLobby) LeaveLobby(s);
+  if (s.barter) EndBarter(s, 3);   // the partner is gone
   for (auto& [gid, g] : games_)
     if (g->host == id && !g->started) {
       CloseGame(gid);
@@ -202,6 +203,17 @@ void LobbyHub::Dispatch(Session& s, std::span<const uint8_t> p) {
     case kLobbyMemoRead: return OnMemoRead(s, p);
     case kLobbyMemoDelete: return OnMemoDelete(s, p);
     case kLobbyCatalogueAsk: return OnCatalogue(s, p);
+    case kLobbyBuyItem: case kLobbySellItem: case kLobbyEquip: case kLobbyUnequip: case kLobbyBuyAvatar:
+    case kLobbyDeleteAvatar: case kLobbyGrowthSpent: case kLobbyAvatarItems:
+      return OnShop(s, type, p);
+    case kLobbyBarterPropose: return OnBarterPropose(s, p);
+    case kLobbyBarterAnswer: return OnBarterAnswer(s, p);
+    case kLobbyBarterOffer: return OnBarterOffer(s, p);
+    case kLobbyBarterReady: return OnBarterReady(s);
+    case kLobbyRankPage: return OnRankPage(s, p);
+    case kLobbyRankSite: return Send(s, LobbyBuildTextReply(kLobbyRankSiteReply, config_.rankSite));
+    case kLobbyRankSearch: return OnRankSearch(s, p);
+    case kLobbyUserSearch: return OnUserSearch(s, p);
     case kLobbyGuildMembers: return Send(s, LobbyBuildPeople(kLobbyGuildMembersReply, -1, {}));   // no guilds kept
     case kLobbyGuildSite: return Send(s, LobbyBuildTextReply(kLobbyGuildSiteReply, ""));
     default:
@@ -258,8 +270,6 @@ void LobbyHub::LoggedIn(Session& s, const LobbyAccount& account, uint32_t result
   s.valueB = account.losses;
   s.lobbyKey = 1;
   if (!s.country.empty()) store_.SetCountry(account.id, s.country);
-  LobbyAvatarRecordReply avatar{};
-  std::memcpy(avatar.avatarInfo, account.avatar.data(), std::min<size_t>(account.avatar.size(), kLobbyAvatarInfoBytes));
-  Send(s, LobbyPacketBytes(avatar, kLobbyAvatarRecord));
+  SendAvatar(s, LobbyAvatarOf(account.avatar));
   Send(s, LobbyBuildValue(resultType, kLobbyLoginOk));
 }

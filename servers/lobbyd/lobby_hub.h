@@ -123,6 +123,28 @@ class LobbyHub {
   void OnCatalogue(Session& s, std::span<const uint8_t> p);
   bool SendMemo(Session& s, const std::string& to, const std::string& text);
 
+  // the avatar window's shop and the avatars' items after a game
+  void OnShop(Session& s, uint32_t type, std::span<const uint8_t> p);
+  // Applies `action` to the account's stored avatar record; answers 94, and a
+  // refused action also 89 with the record as it stands.
+  void Shop(Session& s, uint32_t type, const std::function<bool(LobbyAvatarInfo&)>& action);
+  void SendAvatar(Session& s, const LobbyAvatarInfo& info);
+
+  // barter between two players in the lobby
+  void OnBarterPropose(Session& s, std::span<const uint8_t> p);
+  void OnBarterAnswer(Session& s, std::span<const uint8_t> p);
+  void OnBarterOffer(Session& s, std::span<const uint8_t> p);
+  void OnBarterReady(Session& s);
+  // Ends the barter of `s`; its partner is told `code` (106) unless 0.
+  void EndBarter(Session& s, int32_t code);
+  Session* BarterPartner(Session& s);
+
+  // rankings and the user search
+  void OnRankPage(Session& s, std::span<const uint8_t> p);
+  void OnRankSearch(Session& s, std::span<const uint8_t> p);
+  void SendRankPage(Session& s, uint32_t ranking, uint32_t first);
+  void OnUserSearch(Session& s, std::span<const uint8_t> p);
+
   const LobbyConfig& config_;
   LobbyStore& store_;
   LobbyWork& work_;

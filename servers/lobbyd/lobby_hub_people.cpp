@@ -40,9 +40,7 @@ void LobbyHub::OnProfileAsk(Session& s, std::span<const uint8_t> p) {
   out.countsA1[2] = static_cast<int32_t>(a->draws);
   out.rank1 = -1;
   out.rank2 = -1;
-  LobbyAvatarInfo info{};
-  for (auto& avatar : info.avatars) avatar.unitType = -1;
-  plat::LoadRecord(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(a->avatar.data()), a->avatar.size()), info);
+  LobbyAvatarInfo info = LobbyAvatarOf(a->avatar);
   for (int i = 0; i < 8; ++i) {
     LobbyAvatarItem item = plat::LoadRecordAt<LobbyAvatarItem>(reinterpret_cast<const uint8_t*>(&info) + i * sizeof(LobbyAvatarItem));
     int32_t unitType = item.unitType, level = item.level;

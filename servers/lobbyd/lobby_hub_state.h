@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "servers/lobbyd/lobby_hub.h"
+#include "servers/lobbyd/lobby_shop.h"
 
 // Requests a second per connection, refilled continuously.
 class LobbyTokenBucket {
@@ -44,6 +45,11 @@ struct LobbyHub::Session {
   uint32_t lobbyKey = 0;      // the lobby it belongs to while logged in
   uint32_t nextLobby = 0;     // the lobby its next lobby window enters (after 5 or 8)
   uint32_t gameId = 0;        // the listed game it hosts or joined
+  uint64_t barter = 0;        // the other side of its barter or proposal
+  bool barterProposer = false;
+  bool barterOpen = false;    // the invitation was accepted
+  bool barterReady = false;   // "ok" on the offers as they stand
+  LobbyBarterOffer offer;
   std::array<LobbyTokenBucket, 137> buckets;   // by request type; higher types share the first
   LobbyTokenBucket chatBucket;
 };

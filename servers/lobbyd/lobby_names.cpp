@@ -17,6 +17,21 @@ bool LobbySameId(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string LobbyIdKey(std::string_view id) {
+  std::string out(id);
+  for (char& c : out) c = Lower(c);
+  return out;
+}
+
+std::string LobbyLikePrefix(std::string_view prefix) {
+  std::string out;
+  for (char c : prefix) {
+    if (c == '\\' || c == '%' || c == '_') out += '\\';
+    out += Lower(c);
+  }
+  return out + '%';
+}
+
 bool LobbyValidId(std::string_view id) {
   if (id.size() < 4 || id.size() > 31) return false;
   for (size_t i = 0; i < id.size(); ++i) {

@@ -21,6 +21,24 @@ struct LobbyAccount {
   uint32_t wins = 0, losses = 0, draws = 0;
 };
 
+// One account's avatar record changed from `before` to `after`.
+struct LobbyAvatarChange {
+  std::string id, before, after;
+};
+
+// A ranking line: the account and its game counts.
+struct LobbyRankEntry {
+  std::string id;
+  uint32_t wins = 0, losses = 0, draws = 0;
+  int32_t bestLevel = 0;   // the highest avatar level, counted from 1; 0 without avatars
+};
+
+// A user search hit: what reply 132 lists.
+struct LobbySearchHit {
+  std::string id;
+  int32_t sex = 0, birthYear = 0, location = 0;
+};
+
 struct LobbyStoredMemo {
   uint32_t id = 0;
   std::string sender;
@@ -40,8 +58,23 @@ class LobbyStore {
   virtual bool SaveProfile(std::string_view id, int32_t birthYear, int32_t sex, int32_t location,
                            std::string_view introduction) = 0;
   virtual bool SaveAvatar(std::string_view id, std::string_view avatar) = 0;
+  // Every change at once, and only while each stored record is still its
+  // `before`: a record changed meanwhile (another request, another process)
+  // leaves all of them as they were.
+  virtual bool ChangeAvatars(const std::vector<LobbyAvatarChange>& changes) = 0;
   // outcome 0 win, 1 loss, 2 draw.
   virtual bool AddResult(std::string_view id, uint32_t outcome) = 0;
+
+  // Rankings: 0 by wins (then fewer losses, then ID), 1 by the highest avatar
+  // level (then ID). `count` lines from line `first`.
+  virtual std::vector<LobbyRankEntry> Ranking(uint32_t ranking, uint32_t first, uint32_t count) = 0;
+  // The line of the first account, in ranking order, whose ID begins with
+  // `prefix` (ASCII case ignored; wildcards in it are plain characters).
+  virtual std::optional<uint32_t> RankLineOf(uint32_t ranking, std::string_view prefix) = 0;
+  // Accounts by sex and location (-1: any) and year of birth within
+  // [yearLow, yearHigh], ordered by ID.
+  virtual std::vector<LobbySearchHit> Search(int32_t sex, int32_t location, int32_t yearLow, int32_t yearHigh,
+                                             uint32_t first, uint32_t count) = 0;
 
   // Friends by the names their accounts carry.
   virtual bool AddFriend(std::string_view owner, std::string_view other) = 0;

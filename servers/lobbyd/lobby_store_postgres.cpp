@@ -5,18 +5,14 @@
 #include <libpq-fe.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
+#include "servers/lobbyd/lobby_catalogue.h"
+#include "servers/lobbyd/lobby_names.h"
 #include "servers/lobbyd/lobby_store.h"
 
 namespace {
-
-std::string AsciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
 
 const char* const kMigrations[] = {
     "CREATE TABLE accounts (key BYTEA PRIMARY KEY, id BYTEA NOT NULL, hash TEXT NOT NULL, fourth BYTEA,"
@@ -27,7 +23,13 @@ const char* const kMigrations[] = {
     "CREATE TABLE memos (id BIGSERIAL PRIMARY KEY, recipient BYTEA NOT NULL REFERENCES accounts (key),"
     " sender BYTEA NOT NULL, date BYTEA NOT NULL, body BYTEA NOT NULL, read BOOLEAN DEFAULT FALSE);"
     "CREATE INDEX memos_recipient ON memos (recipient);",
+    "ALTER TABLE accounts ADD COLUMN best_level INTEGER DEFAULT 0;"
+    "CREATE INDEX accounts_by_wins ON accounts (wins DESC, losses, key);"
+    "CREATE INDEX accounts_by_level ON accounts (best_level DESC, key);",
 };
+
+// The two rankings' orders; the index is the ranking the game asks for.
+const char* const kRankOrder[] = {"wins DESC, losses, key", "best_level DESC, key"};
 
 // One parameter: text, or bytes sent as binary.
 struct Param {
@@ -93,10 +95,10 @@ class PostgresStore final : public LobbyStore {
   }
 
   Created CreateAccount(const LobbyAccount& a) override {
-    Result r(Exec("INSERT INTO accounts (key, id, hash, fourth, location, birth_year, sex, start_unit, avatar)"
-                  " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-                  {B(AsciiLower(a.id)), B(a.id), T(a.passwordHash), B(a.fourthText), I(a.location), I(a.birthYear),
-                   I(a.sex), I(a.startUnit), B(a.avatar)}));
+    Result r(Exec("INSERT INTO accounts (key, id, hash, fourth, location, birth_year, sex, start_unit, avatar, best_level)"
+                  " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+                  {B(LobbyIdKey(a.id)), B(a.id), T(a.passwordHash), B(a.fourthText), I(a.location), I(a.birthYear),
+                   I(a.sex), I(a.startUnit), B(a.avatar), I(LobbyBestLevel(a.avatar))}));
     if (r.ok()) return Created::kOk;
     return r.sqlState() == "23505" ? Created::kTaken : Created::kFailed;
   }
@@ -104,7 +106,7 @@ class PostgresStore final : public LobbyStore {
   std::optional<LobbyAccount> FindAccount(std::string_view id) override {
     Result r(Exec("SELECT id, hash, fourth, location, birth_year, sex, start_unit, country, introduction, avatar,"
                   " wins, losses, draws FROM accounts WHERE key = $1",
-                  {B(AsciiLower(id))}));
+                  {B(LobbyIdKey(id))}));
     if (r.rows() != 1) return std::nullopt;
     LobbyAccount a;
     a.id = r.Bytes(0, 0);
@@ -124,35 +126,79 @@ class PostgresStore final : public LobbyStore {
   }
 
   bool SetPasswordHash(std::string_view id, std::string_view hash) override {
-    return Changed("UPDATE accounts SET hash = $1 WHERE key = $2", {T(hash), B(AsciiLower(id))});
+    return Changed("UPDATE accounts SET hash = $1 WHERE key = $2", {T(hash), B(LobbyIdKey(id))});
   }
   bool SetCountry(std::string_view id, std::string_view country) override {
-    return Changed("UPDATE accounts SET country = $1 WHERE key = $2", {B(country), B(AsciiLower(id))});
+    return Changed("UPDATE accounts SET country = $1 WHERE key = $2", {B(country), B(LobbyIdKey(id))});
   }
   bool SaveProfile(std::string_view id, int32_t year, int32_t sex, int32_t location, std::string_view intro) override {
     return Changed("UPDATE accounts SET birth_year = $1, sex = $2, location = $3, introduction = $4 WHERE key = $5",
-                   {I(year), I(sex), I(location), B(intro), B(AsciiLower(id))});
+                   {I(year), I(sex), I(location), B(intro), B(LobbyIdKey(id))});
   }
   bool SaveAvatar(std::string_view id, std::string_view avatar) override {
-    return Changed("UPDATE accounts SET avatar = $1 WHERE key = $2", {B(avatar), B(AsciiLower(id))});
+    return Changed("UPDATE accounts SET avatar = $1, best_level = $2 WHERE key = $3",
+                   {B(avatar), I(LobbyBestLevel(avatar)), B(LobbyIdKey(id))});
+  }
+  bool ChangeAvatars(const std::vector<LobbyAvatarChange>& changes) override {
+    if (!Result(PQexec(c_, "BEGIN")).ok()) return false;
+    bool ok = true;
+    for (const LobbyAvatarChange& c : changes) {
+      if (!ok) break;
+      ok = Changed("UPDATE accounts SET avatar = $1, best_level = $2 WHERE key = $3 AND avatar = $4",
+                   {B(c.after), I(LobbyBestLevel(c.after)), B(LobbyIdKey(c.id)), B(c.before)});
+    }
+    Result end(PQexec(c_, ok ? "COMMIT" : "ROLLBACK"));
+    return ok && end.ok();
+  }
+
+  std::vector<LobbyRankEntry> Ranking(uint32_t ranking, uint32_t first, uint32_t count) override {
+    std::vector<LobbyRankEntry> out;
+    if (ranking >= std::size(kRankOrder)) return out;
+    std::string sql = std::string("SELECT id, wins, losses, draws, best_level FROM accounts ORDER BY ") + kRankOrder[ranking] +
+                      " LIMIT $1 OFFSET $2";
+    Result r(Exec(sql.c_str(), {I(count), I(first)}));
+    for (int i = 0; i < r.rows(); ++i)
+      out.push_back({r.Bytes(i, 0), static_cast<uint32_t>(r.Int(i, 1)), static_cast<uint32_t>(r.Int(i, 2)),
+                     static_cast<uint32_t>(r.Int(i, 3)), static_cast<int32_t>(r.Int(i, 4))});
+    return out;
+  }
+  std::optional<uint32_t> RankLineOf(uint32_t ranking, std::string_view prefix) override {
+    if (ranking >= std::size(kRankOrder)) return std::nullopt;
+    // LIKE's own escape character is the backslash that LobbyLikePrefix uses.
+    std::string sql = std::string("SELECT line FROM (SELECT key, ROW_NUMBER() OVER (ORDER BY ") + kRankOrder[ranking] +
+                      ") - 1 AS line FROM accounts) AS ranked WHERE key LIKE $1 ORDER BY line LIMIT 1";
+    Result r(Exec(sql.c_str(), {B(LobbyLikePrefix(prefix))}));
+    if (r.rows() != 1) return std::nullopt;
+    return static_cast<uint32_t>(r.Int(0, 0));
+  }
+  std::vector<LobbySearchHit> Search(int32_t sex, int32_t location, int32_t yearLow, int32_t yearHigh, uint32_t first,
+                                     uint32_t count) override {
+    Result r(Exec("SELECT id, sex, birth_year, location FROM accounts WHERE ($1::integer < 0 OR sex = $1)"
+                  " AND ($2::integer < 0 OR location = $2) AND birth_year BETWEEN $3 AND $4 ORDER BY key LIMIT $5 OFFSET $6",
+                  {I(sex), I(location), I(yearLow), I(yearHigh), I(count), I(first)}));
+    std::vector<LobbySearchHit> out;
+    for (int i = 0; i < r.rows(); ++i)
+      out.push_back({r.Bytes(i, 0), static_cast<int32_t>(r.Int(i, 1)), static_cast<int32_t>(r.Int(i, 2)),
+                     static_cast<int32_t>(r.Int(i, 3))});
+    return out;
   }
   bool AddResult(std::string_view id, uint32_t outcome) override {
     static const char* const kSql[] = {"UPDATE accounts SET wins = wins + 1 WHERE key = $1",
                                        "UPDATE accounts SET losses = losses + 1 WHERE key = $1",
                                        "UPDATE accounts SET draws = draws + 1 WHERE key = $1"};
-    return outcome <= 2 && Changed(kSql[outcome], {B(AsciiLower(id))});
+    return outcome <= 2 && Changed(kSql[outcome], {B(LobbyIdKey(id))});
   }
 
   bool AddFriend(std::string_view owner, std::string_view other) override {
     return Changed("INSERT INTO friends (owner, other) SELECT $1, key FROM accounts WHERE key = $2 ON CONFLICT DO NOTHING",
-                   {B(AsciiLower(owner)), B(AsciiLower(other))});
+                   {B(LobbyIdKey(owner)), B(LobbyIdKey(other))});
   }
   bool RemoveFriend(std::string_view owner, std::string_view other) override {
-    return Changed("DELETE FROM friends WHERE owner = $1 AND other = $2", {B(AsciiLower(owner)), B(AsciiLower(other))});
+    return Changed("DELETE FROM friends WHERE owner = $1 AND other = $2", {B(LobbyIdKey(owner)), B(LobbyIdKey(other))});
   }
   std::vector<std::string> Friends(std::string_view owner) override {
     Result r(Exec("SELECT a.id FROM friends f JOIN accounts a ON a.key = f.other WHERE f.owner = $1 ORDER BY f.other",
-                  {B(AsciiLower(owner))}));
+                  {B(LobbyIdKey(owner))}));
     std::vector<std::string> out;
     for (int i = 0; i < r.rows(); ++i) out.push_back(r.Bytes(i, 0));
     return out;
@@ -162,26 +208,26 @@ class PostgresStore final : public LobbyStore {
                                   std::string_view text) override {
     Result r(Exec("INSERT INTO memos (recipient, sender, date, body) SELECT key, $2, $3, $4 FROM accounts WHERE key = $1"
                   " RETURNING id",
-                  {B(AsciiLower(recipient)), B(sender), B(date), B(text)}));
+                  {B(LobbyIdKey(recipient)), B(sender), B(date), B(text)}));
     if (r.rows() != 1) return std::nullopt;
     int64_t id = r.Int(0, 0);
     if (id <= 0 || id >= 0xFFFFFFFF) return std::nullopt;   // ids stay clear of the "none" value
     return static_cast<uint32_t>(id);
   }
   std::vector<LobbyStoredMemo> Memos(std::string_view recipient) override {
-    Result r(Exec("SELECT id, sender, date, read FROM memos WHERE recipient = $1 ORDER BY id", {B(AsciiLower(recipient))}));
+    Result r(Exec("SELECT id, sender, date, read FROM memos WHERE recipient = $1 ORDER BY id", {B(LobbyIdKey(recipient))}));
     std::vector<LobbyStoredMemo> out;
     for (int i = 0; i < r.rows(); ++i)
       out.push_back({static_cast<uint32_t>(r.Int(i, 0)), r.Bytes(i, 1), r.Bytes(i, 2), r.Text(i, 3) == "t"});
     return out;
   }
   std::optional<std::string> ReadMemo(std::string_view recipient, uint32_t id) override {
-    Result r(Exec("UPDATE memos SET read = TRUE WHERE id = $1 AND recipient = $2 RETURNING body", {I(id), B(AsciiLower(recipient))}));
+    Result r(Exec("UPDATE memos SET read = TRUE WHERE id = $1 AND recipient = $2 RETURNING body", {I(id), B(LobbyIdKey(recipient))}));
     if (r.rows() != 1) return std::nullopt;
     return r.Bytes(0, 0);
   }
   bool DeleteMemo(std::string_view recipient, uint32_t id) override {
-    return Changed("DELETE FROM memos WHERE id = $1 AND recipient = $2", {I(id), B(AsciiLower(recipient))});
+    return Changed("DELETE FROM memos WHERE id = $1 AND recipient = $2", {I(id), B(LobbyIdKey(recipient))});
   }
 
  private:

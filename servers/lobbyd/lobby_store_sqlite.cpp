@@ -5,6 +5,10 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <iterator>
+
+#include "servers/lobbyd/lobby_catalogue.h"
+#include "servers/lobbyd/lobby_names.h"
 #include "servers/lobbyd/lobby_store.h"
 
 namespace {
@@ -20,7 +24,13 @@ const char* const kMigrations[] = {
     "CREATE TABLE memos (id INTEGER PRIMARY KEY AUTOINCREMENT, recipient TEXT NOT NULL COLLATE NOCASE,"
     " sender TEXT NOT NULL, date TEXT NOT NULL, body BLOB NOT NULL, read INTEGER DEFAULT 0);"
     "CREATE INDEX memos_recipient ON memos (recipient);",
+    "ALTER TABLE accounts ADD COLUMN best_level INTEGER DEFAULT 0;"
+    "CREATE INDEX accounts_by_wins ON accounts (wins DESC, losses, id);"
+    "CREATE INDEX accounts_by_level ON accounts (best_level DESC, id);",
 };
+
+// The two rankings' orders; the index is the ranking the game asks for.
+const char* const kRankOrder[] = {"wins DESC, losses, id", "best_level DESC, id"};
 
 class Statement {
  public:
@@ -81,9 +91,10 @@ class SqliteStore final : public LobbyStore {
 
   Created CreateAccount(const LobbyAccount& a) override {
     Statement s(db_,
-                "INSERT INTO accounts (id, hash, fourth, location, birth_year, sex, start_unit, avatar)"
-                " VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    s.Text(a.id).Text(a.passwordHash).Bind(a.fourthText).Int(a.location).Int(a.birthYear).Int(a.sex).Int(a.startUnit).Bind(a.avatar);
+                "INSERT INTO accounts (id, hash, fourth, location, birth_year, sex, start_unit, avatar, best_level)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    s.Text(a.id).Text(a.passwordHash).Bind(a.fourthText).Int(a.location).Int(a.birthYear).Int(a.sex).Int(a.startUnit).Bind(a.avatar)
+        .Int(LobbyBestLevel(a.avatar));
     int rc = s.Step();
     if (rc == SQLITE_DONE) return Created::kOk;
     return sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_PRIMARYKEY ? Created::kTaken : Created::kFailed;
@@ -123,7 +134,54 @@ class SqliteStore final : public LobbyStore {
                   [&](Statement& s) { s.Int(year).Int(sex).Int(location).Bind(intro).Text(id); });
   }
   bool SaveAvatar(std::string_view id, std::string_view avatar) override {
-    return Change("UPDATE accounts SET avatar = ? WHERE id = ?", [&](Statement& s) { s.Bind(avatar).Text(id); });
+    return Change("UPDATE accounts SET avatar = ?, best_level = ? WHERE id = ?",
+                  [&](Statement& s) { s.Bind(avatar).Int(LobbyBestLevel(avatar)).Text(id); });
+  }
+  bool ChangeAvatars(const std::vector<LobbyAvatarChange>& changes) override {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    bool ok = true;
+    for (const LobbyAvatarChange& c : changes) {
+      if (!ok) break;
+      ok = Change("UPDATE accounts SET avatar = ?, best_level = ? WHERE id = ? AND avatar = ?", [&](Statement& s) {
+        s.Bind(c.after).Int(LobbyBestLevel(c.after)).Text(c.id).Bind(c.before);
+      });
+    }
+    sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+    return ok;
+  }
+
+  std::vector<LobbyRankEntry> Ranking(uint32_t ranking, uint32_t first, uint32_t count) override {
+    std::vector<LobbyRankEntry> out;
+    if (ranking >= std::size(kRankOrder)) return out;
+    std::string sql = std::string("SELECT id, wins, losses, draws, best_level FROM accounts ORDER BY ") + kRankOrder[ranking] +
+                      " LIMIT ? OFFSET ?";
+    Statement s(db_, sql.c_str());
+    s.Int(count).Int(first);
+    while (s.Step() == SQLITE_ROW)
+      out.push_back({s.Bytes(0), static_cast<uint32_t>(s.Column(1)), static_cast<uint32_t>(s.Column(2)),
+                     static_cast<uint32_t>(s.Column(3)), static_cast<int32_t>(s.Column(4))});
+    return out;
+  }
+  std::optional<uint32_t> RankLineOf(uint32_t ranking, std::string_view prefix) override {
+    if (ranking >= std::size(kRankOrder)) return std::nullopt;
+    std::string sql = std::string("SELECT line FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY ") + kRankOrder[ranking] +
+                      ") - 1 AS line FROM accounts) WHERE lower(id) LIKE ? ESCAPE '\\' ORDER BY line LIMIT 1";
+    Statement s(db_, sql.c_str());
+    s.Text(LobbyLikePrefix(prefix));
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return static_cast<uint32_t>(s.Column(0));
+  }
+  std::vector<LobbySearchHit> Search(int32_t sex, int32_t location, int32_t yearLow, int32_t yearHigh, uint32_t first,
+                                     uint32_t count) override {
+    Statement s(db_,
+                "SELECT id, sex, birth_year, location FROM accounts WHERE (? < 0 OR sex = ?) AND (? < 0 OR location = ?)"
+                " AND birth_year BETWEEN ? AND ? ORDER BY id LIMIT ? OFFSET ?");
+    s.Int(sex).Int(sex).Int(location).Int(location).Int(yearLow).Int(yearHigh).Int(count).Int(first);
+    std::vector<LobbySearchHit> out;
+    while (s.Step() == SQLITE_ROW)
+      out.push_back({s.Bytes(0), static_cast<int32_t>(s.Column(1)), static_cast<int32_t>(s.Column(2)),
+                     static_cast<int32_t>(s.Column(3))});
+    return out;
   }
   bool AddResult(std::string_view id, uint32_t outcome) override {
     static const char* const kSql[] = {"UPDATE accounts SET wins = wins + 1 WHERE id = ?",

@@ -21,7 +21,7 @@ const char kUsage[] =
     "                 update_port, store (sqlite:PATH or postgresql:CONNINFO), notice,\n"
     "                 account_text,"
     "                 password_notice, game_version, update_address, update_file,\n"
-    "                 catalogue, connections_per_address, hash_ops, hash_memory,\n"
+    "                 catalogue, rank_site, connections_per_address, hash_ops, hash_memory,\n"
     "                 hash_threads, requests_per_second, chat_per_second\n"
     "  --help         this text\n"
     "SIGTERM or SIGINT: stop accepting, tell logged-in players, close, exit 0.\n";
