@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "servers/lobbyd/lobby_catalogue.h"
+#include "world/records/table_files.h"
 #include "testsupport/temp_game_dir.h"
 
 namespace {
@@ -54,6 +55,27 @@ TEST(LobbyCatalogue, OffersAndTheStartingRecord) {
   EXPECT_EQ(info.gold, 500);
   EXPECT_FALSE(LobbyCatalogueLoad(Write(dir, "bad.txt", "unit 3 100\n"), &error));
   EXPECT_NE(error.find("bad.txt:1:"), std::string::npos);
+}
+
+TEST(LobbyCatalogue, ItemTableAndGrowthFromTheirLines) {
+  testsupport::TempGameDir dir;
+  std::vector<ItemRecord> records(3);
+  records[2].purpose = ITEM_ARMOUR;
+  std::string table = WriteItemTableFile(ITEM_TABLE_VERSION, records);
+  std::ofstream(dir.path() / "items.itm", std::ios::binary) << table;
+  std::string error;
+  auto c = LobbyCatalogueLoad(Write(dir, "c.txt", "items items.itm\ngrowth 3 2 3 20 10 2 2\n"), &error);
+  ASSERT_TRUE(c) << error;
+  ASSERT_TRUE(c->Item(2));
+  EXPECT_EQ(c->Item(2)->purpose, ITEM_ARMOUR);
+  EXPECT_FALSE(c->Item(0));   // the "none" record
+  EXPECT_FALSE(c->Item(3));
+  ASSERT_TRUE(c->Growth(3));
+  EXPECT_EQ(c->Growth(3)->experienceStep, 3);
+  // A file that is no item table is named with the catalogue's line.
+  std::ofstream(dir.path() / "short.itm", std::ios::binary) << table.substr(0, table.size() - 1);
+  EXPECT_FALSE(LobbyCatalogueLoad(Write(dir, "bad.txt", "gold 1\nitems short.itm\n"), &error));
+  EXPECT_NE(error.find("bad.txt:2: "), std::string::npos) << error;
 }
 
 }  // namespace

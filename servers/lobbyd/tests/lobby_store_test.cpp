@@ -97,6 +97,58 @@ TEST_P(LobbyStoreTest, TextsAreDataNeverStatements) {
   EXPECT_FALSE(store_->FindAccount("%"));
 }
 
+TEST_P(LobbyStoreTest, AvatarChangesAllOrNothingOnUnchangedRecords) {
+  ASSERT_EQ(store_->CreateAccount(Account("alpha")), LobbyStore::Created::kOk);
+  ASSERT_EQ(store_->CreateAccount(Account("bravo")), LobbyStore::Created::kOk);
+  std::string before(1012, '\x01'), a2(1012, '\x02'), b2(1012, '\x03');
+  // A stale `before` on the second record leaves the first unchanged too.
+  EXPECT_FALSE(store_->ChangeAvatars({{"alpha", before, a2}, {"bravo", a2, b2}}));
+  EXPECT_EQ(store_->FindAccount("alpha")->avatar, before);
+  EXPECT_TRUE(store_->ChangeAvatars({{"ALPHA", before, a2}, {"bravo", before, b2}}));
+  EXPECT_EQ(store_->FindAccount("alpha")->avatar, a2);
+  EXPECT_EQ(store_->FindAccount("bravo")->avatar, b2);
+}
+
+TEST_P(LobbyStoreTest, RankingsSearchAndPrefixesWithWildcardsAsPlainText) {
+  for (const char* id : {"ab_c", "abxc", "Zed%", "mike"}) ASSERT_EQ(store_->CreateAccount(Account(id)), LobbyStore::Created::kOk);
+  for (int i = 0; i < 3; ++i) store_->AddResult("mike", 0);
+  store_->AddResult("abxc", 0);
+  store_->AddResult("abxc", 1);
+  store_->AddResult("ab_c", 0);
+  std::vector<LobbyRankEntry> page = store_->Ranking(0, 0, 16);
+  std::vector<std::string> order;
+  for (const LobbyRankEntry& e : page) order.push_back(e.id);
+  EXPECT_EQ(order, (std::vector<std::string>{"mike", "ab_c", "abxc", "Zed%"}));
+  EXPECT_EQ(page[2].losses, 1u);
+  EXPECT_EQ(store_->Ranking(0, 3, 16).size(), 1u);
+  EXPECT_EQ(store_->RankLineOf(0, "AB_"), 1u);   // '_' is no wildcard: abxc does not match
+  EXPECT_EQ(store_->RankLineOf(0, "abx"), 2u);
+  EXPECT_EQ(store_->RankLineOf(0, "zed%"), 3u);
+  EXPECT_FALSE(store_->RankLineOf(0, "%"));
+  EXPECT_FALSE(store_->RankLineOf(7, "mike"));
+
+  LobbyAccount young = Account("youth");
+  young.birthYear = 2005;
+  young.sex = 1;
+  young.location = 4;
+  ASSERT_EQ(store_->CreateAccount(young), LobbyStore::Created::kOk);
+  struct Case {
+    int32_t sex, location, low, high;
+    std::vector<std::string> ids;
+  } cases[] = {
+      {-1, -1, 2000, 2010, {"youth"}},
+      {1, 4, 1980, 2010, {"youth"}},
+      {0, -1, 1980, 2010, {"ab_c", "abxc", "mike", "Zed%"}},
+      {-1, 3, 1980, 2010, {}},
+  };
+  for (const Case& k : cases) {
+    std::vector<std::string> ids;
+    for (const LobbySearchHit& h : store_->Search(k.sex, k.location, k.low, k.high, 0, 20)) ids.push_back(h.id);
+    EXPECT_EQ(ids, k.ids) << k.sex << " " << k.location;
+  }
+  EXPECT_EQ(store_->Search(-1, -1, 1980, 2010, 4, 20).size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, LobbyStoreTest, ::testing::Values("sqlite", "postgres"));
 
 }  // namespace

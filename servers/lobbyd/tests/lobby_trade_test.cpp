@@ -1,0 +1,219 @@
+// The avatar shop, barter, rankings and user search walked by scripted
+// clients on each store, with what a modified client could try.
+#include "servers/lobbyd/tests/lobby_hub_fixture.h"
+
+#include "servers/lobbyd/lobby_shop.h"
+
+namespace {
+
+constexpr int32_t kSword = 2, kPotion = 4;
+
+std::vector<uint32_t> Types(const std::vector<std::string>& packets) {
+  std::vector<uint32_t> out;
+  for (const std::string& p : packets) out.push_back(plat::ReadLE<uint32_t>(p.data()) == 0 ? 0 : LobbyTypeOf(p));
+  return out;
+}
+
+std::string Offer(std::array<int32_t, 4> slots, int32_t gold) {
+  LobbyBarterOfferRequest r{};
+  std::memcpy(r.slots, slots.data(), sizeof r.slots);
+  r.gold = gold;
+  return LobbyPacketBytes(r, kLobbyBarterOffer);
+}
+
+std::vector<int32_t> OfferShown(const std::string& p) {
+  std::vector<int32_t> out;
+  for (int i = 0; i < 5; ++i) out.push_back(static_cast<int32_t>(LobbyWordAt(p, 13 + 4 * i)));
+  return out;
+}
+
+class LobbyTradeTest : public LobbyHubTest {
+ protected:
+  void SetUp() override {
+    LobbyHubTest::SetUp();
+    if (IsSkipped()) return;
+    catalogue_.itemOnSale = {0, 0, 1, 0, 1};
+    catalogue_.itemPrice = {0, 0, 40, 0, 11};
+    catalogue_.items.resize(5);
+    catalogue_.items[kSword].purpose = ITEM_WEAPON;
+    config_.rankSite = "https://ranks.example/";
+  }
+  LobbyAvatarInfo Stored(const std::string& id) { return LobbyAvatarOf(store_->FindAccount(id)->avatar); }
+  // The growth points and gold of a 94, and whether a whole record followed it.
+  void ExpectCorrected(const std::vector<std::string>& got, bool refused, int32_t gold, const char* what) {
+    std::vector<uint32_t> expected{kLobbyGrowthGold};
+    if (refused) expected.push_back(kLobbyAvatarRecord);
+    ASSERT_EQ(Types(got), expected) << what;
+    EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(got[0], 17)), gold) << what;
+  }
+};
+
+TEST_P(LobbyTradeTest, ShopRequestsChangeTheStoredRecordOrAreCorrected) {
+  Client& a = InLobby("alpha");
+  ExpectCorrected(Ask(a, LobbyBuildValue(kLobbyBuyItem, kSword)), false, 460, "buy");
+  EXPECT_EQ(Stored("alpha").inventory[0], kSword);
+
+  auto equip = [](uint32_t row, int32_t slot, uint32_t inventorySlot) {
+    LobbyEquipRequest r{};
+    r.row = row;
+    r.itemSlot = slot;
+    r.inventorySlot = inventorySlot;
+    return LobbyPacketBytes(r, kLobbyEquip);
+  };
+  // A sword as armour: refused, and the whole record says where the sword is.
+  auto got = Ask(a, equip(0, 1, 0));
+  ExpectCorrected(got, true, 460, "sword as armour");
+  EXPECT_EQ(plat::LoadRecordAt<LobbyAvatarInfo>(got[1].data() + 13).inventory[0], kSword);
+  ExpectCorrected(Ask(a, equip(0, 0, 0)), false, 460, "sword as weapon");
+  EXPECT_EQ(Stored("alpha").avatars[0].items[0], kSword);
+
+  LobbyBuyAvatarRequest buy{};
+  buy.unitType = 3;
+  buy.attack = 9999;   // the game's claim; the catalogue's stats count
+  plat::SetFieldText(buy.name, "Rex");
+  ExpectCorrected(Ask(a, LobbyPacketBytes(buy, kLobbyBuyAvatar)), false, 360, "buy avatar");
+  EXPECT_EQ(Stored("alpha").avatars[1].attack, 7);
+  buy.unitType = 9;
+  ExpectCorrected(Ask(a, LobbyPacketBytes(buy, kLobbyBuyAvatar)), true, 360, "avatar not on offer");
+
+  // After a game: the sword moved to a carried slot is taken, a second one made up is not.
+  LobbyAvatarItemsRequest items{};
+  items.items[2] = kSword;
+  ExpectCorrected(Ask(a, LobbyPacketBytes(items, kLobbyAvatarItems)), false, 360, "moved");
+  items.items[3] = kSword;
+  ExpectCorrected(Ask(a, LobbyPacketBytes(items, kLobbyAvatarItems)), true, 360, "made up");
+  LobbyAvatarInfo now = Stored("alpha");
+  EXPECT_EQ(now.avatars[0].items[2], kSword);
+  EXPECT_EQ(now.avatars[0].items[3], 0);
+
+  // Growth points: none were given, so the claim is refused.
+  LobbyGrowthRequest growth{};
+  growth.experience = 1;
+  growth.maxHitPoints = 50;
+  growth.maxMana = 10;
+  growth.attack = 7;
+  growth.defence = 4;
+  ExpectCorrected(Ask(a, LobbyPacketBytes(growth, kLobbyGrowthSpent)), true, 360, "no growth points");
+}
+
+TEST_P(LobbyTradeTest, BarterSwapsOnlyReadyUnchangedOffers) {
+  Client& a = InLobby("alpha");
+  Client& b = InLobby("bravo");
+  Ask(a, LobbyBuildValue(kLobbyBuyItem, kSword));   // gold 460
+  Ask(b, LobbyBuildValue(kLobbyBuyItem, kPotion));  // gold 489
+  auto codeOf = [](const std::vector<std::string>& got) {
+    EXPECT_EQ(Types(got), std::vector<uint32_t>{kLobbyBarterEnded});
+    return got.empty() ? -1 : static_cast<int32_t>(LobbyWordAt(got[0], 13));
+  };
+
+  EXPECT_TRUE(Ask(a, LobbyBuildName(kLobbyBarterPropose, "BRAVO")).empty());
+  auto got = b.link->Take();
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyBarterInvitation});
+  EXPECT_EQ(LobbyPacketView(LobbyBytesOf(got[0])).Field(13, 32), "alpha");
+  // Offers before the invitation is accepted go nowhere.
+  EXPECT_TRUE(Ask(a, Offer({0, -1, -1, -1}, 30)).empty());
+  EXPECT_TRUE(b.link->Take().empty());
+  EXPECT_TRUE(Ask(b, LobbyBuildValue(kLobbyBarterAnswer, 0)).empty());
+
+  Say(a, Offer({0, -1, -1, -1}, 30));
+  got = b.link->Take();
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyBarterPartnerOffer});
+  EXPECT_EQ(OfferShown(got[0]), (std::vector<int32_t>{kSword, -1, -1, -1, 30}));   // items, not slots
+  // An offer of an empty slot is refused to both sides.
+  EXPECT_EQ(codeOf(Ask(b, Offer({5, -1, -1, -1}, 0))), 4);
+  got = a.link->Take();
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyBarterEnded, kLobbyBarterPartnerOffer}));
+  EXPECT_EQ(LobbyWordAt(got[0], 13), 5u);
+  Say(b, Offer({0, -1, -1, -1}, 0));
+  a.link->Take();
+
+  EXPECT_TRUE(Ask(a, LobbyBuildValue(kLobbyBarterReady, 1)).empty());
+  EXPECT_EQ(Types(b.link->Take()), std::vector<uint32_t>{kLobbyBarterReady});
+  got = Ask(b, LobbyBuildValue(kLobbyBarterReady, 1));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyBarterDone});
+  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(got[0], 13)), kSword);
+  EXPECT_EQ(LobbyWordAt(got[0], 49), 489u + 30u);
+  got = a.link->Take();
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyBarterReady, kLobbyBarterDone}));
+  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(got[1], 13)), kPotion);
+  EXPECT_EQ(Stored("alpha").inventory[0], kPotion);
+  EXPECT_EQ(Stored("alpha").gold, 430);
+  EXPECT_EQ(Stored("bravo").inventory[0], kSword);
+
+  // An offer sold off after it was made no longer holds when both are ready.
+  Say(a, Offer({0, -1, -1, -1}, 0));
+  b.link->Take();
+  Ask(a, LobbyBuildValue(kLobbySellItem, 0));
+  Say(a, LobbyBuildValue(kLobbyBarterReady, 1));
+  a.link->Take();
+  b.link->Take();
+  got = Ask(b, LobbyBuildValue(kLobbyBarterReady, 1));
+  EXPECT_EQ(codeOf(got), 5);
+  got = a.link->Take();
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyBarterReady, kLobbyBarterEnded}));
+  EXPECT_EQ(LobbyWordAt(got[1], 13), 4u);
+  EXPECT_EQ(Stored("bravo").inventory[0], kSword);
+
+  // The end of a barter, by closing, declining and leaving.
+  EXPECT_TRUE(Ask(b, LobbyBuildValue(kLobbyBarterAnswer, 2)).empty());
+  EXPECT_EQ(codeOf(a.link->Take()), 2);
+  EXPECT_EQ(codeOf(Ask(a, LobbyBuildName(kLobbyBarterPropose, "nobody"))), 3);
+  EXPECT_EQ(codeOf(Ask(a, LobbyBuildName(kLobbyBarterPropose, "alpha"))), 3);
+  Say(a, LobbyBuildName(kLobbyBarterPropose, "bravo"));
+  b.link->Take();
+  Say(b, LobbyBuildValue(kLobbyBarterAnswer, 1));
+  EXPECT_EQ(codeOf(a.link->Take()), 1);
+  Say(a, LobbyBuildName(kLobbyBarterPropose, "bravo"));
+  b.link->Take();
+  // Another player cannot act in a barter it is not part of.
+  Client& c = InLobby("carol");
+  for (const std::string& forged : {LobbyBuildValue(kLobbyBarterAnswer, 0), Offer({-1, -1, -1, -1}, 0),
+                                    LobbyBuildValue(kLobbyBarterReady, 1)})
+    EXPECT_TRUE(Ask(c, forged).empty());
+  EXPECT_TRUE(a.link->Take().empty());
+  EXPECT_TRUE(b.link->Take().empty());
+  hub_->Closed(b.id);
+  got = a.link->Take();
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyUserLeft, kLobbyBarterEnded}));
+  EXPECT_EQ(LobbyWordAt(got[1], 13), 3u);
+}
+
+TEST_P(LobbyTradeTest, RankingsPagesSearchAndUserSearch) {
+  Client& a = InLobby("alpha");
+  InLobby("bravo");
+  store_->AddResult("bravo", 0);
+  LobbyRankPageRequest page{};
+  auto got = Ask(a, LobbyPacketBytes(page, kLobbyRankPage));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyRankPageReply});
+  LobbyRankPageReply reply = plat::LoadRecordAt<LobbyRankPageReply>(got[0].data());
+  EXPECT_EQ(std::string(plat::FieldText(reply.rows[0].name)), "bravo");
+  EXPECT_EQ(reply.rows[0].percentage, 100);
+  EXPECT_EQ(std::string(plat::FieldText(reply.rows[1].name)), "alpha");
+  EXPECT_EQ(std::string(plat::FieldText(reply.rows[2].name)), "");
+
+  got = Ask(a, LobbyBuildEmpty(kLobbyRankSite));
+  EXPECT_EQ(LobbyReadText(LobbyBytesOf(got[0]), 13), "https://ranks.example/");
+
+  LobbyRankSearchRequest search{};
+  plat::SetFieldText(search.name, "ALP");
+  got = Ask(a, LobbyPacketBytes(search, kLobbyRankSearch));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyRankPageReply});
+  EXPECT_EQ(LobbyWordAt(got[0], 13), 0u);
+  plat::SetFieldText(search.name, "%");
+  EXPECT_EQ(Types(Ask(a, LobbyPacketBytes(search, kLobbyRankSearch))), std::vector<uint32_t>{0u});
+
+  LobbyUserSearchRequest users{};
+  users.birthYearFrom = 3000;   // the years may come either way round
+  users.birthYearTo = -1;
+  got = Ask(a, LobbyPacketBytes(users, kLobbyUserSearch));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyUserSearchReply});
+  EXPECT_EQ(LobbyWordAt(got[0], 13), 2u);
+  users.page = 1;
+  EXPECT_EQ(LobbyWordAt(Ask(a, LobbyPacketBytes(users, kLobbyUserSearch))[0], 13), 0u);
+  users.page = -1;
+  EXPECT_EQ(LobbyWordAt(Ask(a, LobbyPacketBytes(users, kLobbyUserSearch))[0], 13), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, LobbyTradeTest, ::testing::Values("sqlite", "postgres"));
+
+}  // namespace
