@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
+#include <algorithm>
 #include <asio.hpp>
 #include <chrono>
 #include <cstdlib>
@@ -25,40 +26,47 @@ using Clock = std::chrono::steady_clock;
 using asio::ip::tcp;
 constexpr int kPerKind = 50;   // requests of each kind a batch
 
-// Echoes every framed request back as it arrives.
+// Echoes every framed request back as it arrives, on each connection.
 class EchoServer {
  public:
   explicit EchoServer(asio::io_context& io) : acceptor_(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
-    acceptor_.async_accept([this](const asio::error_code& ec, tcp::socket s) {
-      if (!ec) {
-        socket_ = std::make_unique<tcp::socket>(std::move(s));
-        socket_->set_option(tcp::no_delay(true));
-        Read();
-      }
-    });
+    Accept();
   }
   uint16_t port() const { return acceptor_.local_endpoint().port(); }
 
  private:
-  void Read() {
-    socket_->async_read_some(asio::buffer(buffer_), [this](const asio::error_code& ec, size_t n) {
+  struct Peer {
+    explicit Peer(tcp::socket s) : socket(std::move(s)) {}
+    tcp::socket socket;
+    std::array<uint8_t, 16384> buffer{};
+    std::string waiting;
+  };
+  void Accept() {
+    acceptor_.async_accept([this](const asio::error_code& ec, tcp::socket s) {
       if (ec) return;
-      waiting_.append(reinterpret_cast<const char*>(buffer_.data()), n);
+      s.set_option(tcp::no_delay(true));
+      peers_.push_back(std::make_unique<Peer>(std::move(s)));
+      Read(*peers_.back());
+      Accept();
+    });
+  }
+  void Read(Peer& p) {
+    p.socket.async_read_some(asio::buffer(p.buffer), [this, &p](const asio::error_code& ec, size_t n) {
+      if (ec) return;
+      p.waiting.append(reinterpret_cast<const char*>(p.buffer.data()), n);
       std::string out;
       for (;;) {
-        LobbyCut c = LobbyCutRequest({reinterpret_cast<const uint8_t*>(waiting_.data()), waiting_.size()});
+        LobbyCut c = LobbyCutRequest({reinterpret_cast<const uint8_t*>(p.waiting.data()), p.waiting.size()});
         if (c.status != LobbyCut::kPacket) break;
-        out += waiting_.substr(0, c.size);
-        waiting_.erase(0, c.size);
+        out += p.waiting.substr(0, c.size);
+        p.waiting.erase(0, c.size);
       }
-      if (!out.empty()) asio::write(*socket_, asio::buffer(out));
-      Read();
+      if (!out.empty()) asio::write(p.socket, asio::buffer(out));
+      Read(p);
     });
   }
   tcp::acceptor acceptor_;
-  std::unique_ptr<tcp::socket> socket_;
-  std::array<uint8_t, 16384> buffer_{};
-  std::string waiting_;
+  std::vector<std::unique_ptr<Peer>> peers_;
 };
 
 // Reads until `count` packets have come, cut as the game cuts replies (or,
@@ -138,5 +146,76 @@ void BM_LobbyPackets(benchmark::State& state) {
   server.Join();
 }
 BENCHMARK(BM_LobbyPackets)->Unit(benchmark::kMillisecond);
+
+double P99(std::vector<double>& samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+}
+
+// The latency of requests that hash nothing while every member is busy: each
+// round, every client sends a user-list request (18 -> 19) and one member a
+// chat line, and the times from each write to its reply, and from the chat
+// line to each relayed copy, make the samples. vs_ref = the p99 of the same
+// rounds through the echo server (every request back to its sender) / ours.
+void BM_LobbyRequestP99(benchmark::State& state) {
+  if (!LobbyPasswordsInit()) return state.SkipWithError("libsodium cannot start");
+  const int clients = static_cast<int>(state.range(0));
+  LobbyConfig config = LobbyQuickConfig();
+  config.connectionsPerAddress = clients + 1;
+  LobbyCatalogue catalogue = LobbyTestCatalogue();
+  std::string error;
+  auto store = LobbyOpenSqliteStore(":memory:", &error);
+  asio::io_context serverIo;
+  LobbyServer server(serverIo, config, *store, catalogue, [](const std::string&) {});
+  if (!server.Start(&error)) return state.SkipWithError(error.c_str());
+  EchoServer echo(serverIo);
+  std::thread serverThread([&] { serverIo.run(); });
+
+  asio::io_context io;
+  std::vector<tcp::socket> lobby, echoed;
+  std::vector<std::string> waiting(clients), waitingEcho(clients);
+  for (int i = 0; i < clients; ++i) {
+    lobby.push_back(Connect(io, server.LobbyPort()));
+    asio::write(lobby[i], asio::buffer(LobbyLoginStream("user" + std::to_string(1000 + i))));
+    ReadPackets(lobby[i], 6, waiting[i]);   // 32, 63, 44, 89, 4, 17
+    for (int j = 0; j < i; ++j) ReadPackets(lobby[j], 1, waiting[j]);   // 7: the newcomer
+    echoed.push_back(Connect(io, echo.port()));
+  }
+  const std::string ask = LobbyBuildValue(kLobbyUserNext, 0);
+  const std::string chat = LobbyBuildChatRequest({{}, "user1000> ", {}, "hello there"});
+
+  // One round: requests written in turn; replies read in the same order.
+  auto round = [&](std::vector<tcp::socket>& sockets, std::vector<std::string>& buffers, bool isEcho,
+                   std::vector<double>& samples) {
+    std::vector<Clock::time_point> sent(clients);
+    auto chatAt = Clock::now();
+    asio::write(sockets[0], asio::buffer(chat));
+    for (int i = 0; i < clients; ++i) {
+      sent[i] = Clock::now();
+      asio::write(sockets[i], asio::buffer(ask));
+    }
+    for (int i = 0; i < clients; ++i) {
+      // The echo sends the chat line back to its sender; lobbyd to every other member.
+      bool chatHere = isEcho ? i == 0 : i != 0;
+      if (chatHere) {
+        ReadPackets(sockets[i], 1, buffers[i], isEcho);
+        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - chatAt).count());
+      }
+      ReadPackets(sockets[i], 1, buffers[i], isEcho);
+      samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent[i]).count());
+    }
+  };
+  std::vector<double> ours, reference;
+  for (auto _ : state) round(lobby, waiting, false, ours);
+  for (int64_t k = 0; k < state.iterations(); ++k) round(echoed, waitingEcho, true, reference);
+  double p99 = P99(ours), p99Reference = P99(reference);
+  state.counters["p99_ms"] = p99;
+  state.counters["vs_ref"] = p99Reference / p99;
+
+  asio::post(serverIo, [&] { server.Stop("bye"); serverIo.stop(); });
+  serverThread.join();
+  server.Join();
+}
+BENCHMARK(BM_LobbyRequestP99)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

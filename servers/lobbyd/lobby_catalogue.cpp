@@ -1,5 +1,7 @@
 #include "servers/lobbyd/lobby_catalogue.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <climits>
 #include <filesystem>
@@ -7,6 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "multiplayer/net/lobby_messages.h"
+#include "servers/lobbyd/lobby_names.h"
 #include "world/records/table_files.h"
 
 const LobbyUnitOffer* LobbyCatalogue::Unit(int32_t unitType) const {
@@ -30,12 +34,31 @@ int32_t LobbyCatalogue::SellPrice(int32_t item) const {
   return static_cast<int32_t>(static_cast<int64_t>(itemPrice[item]) * 70 / 100);
 }
 
+std::optional<int32_t> LobbyCatalogue::GuildOf(std::string_view id) const {
+  for (size_t g = 0; g < guilds.size(); ++g)
+    if (guilds[g])
+      for (const std::string& m : guilds[g]->members)
+        if (LobbySameId(m, id)) return static_cast<int32_t>(g);
+  return std::nullopt;
+}
+
+const LobbyGuild& LobbyPlainGuild() {
+  static const LobbyGuild plain{"", "", LobbyPlainMark(), 946684800};   // 2000-01-01, a valid file time
+  return plain;
+}
+
 namespace {
 
-bool LoadItemTableFile(const std::filesystem::path& path, std::vector<ItemRecord>& items) {
+bool ReadFile(const std::filesystem::path& path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool LoadItemTableFile(const std::filesystem::path& path, std::vector<ItemRecord>& items) {
+  std::string bytes;
+  if (!ReadFile(path, bytes)) return false;
   std::vector<ItemRecord> table(ITEM_TABLE_CAPACITY);
   TableFileRead r = ReadItemTableFile(bytes, ITEM_TABLE_VERSION, table, true);
   if (r.status != TableFileStatus::Ok) return false;
@@ -92,6 +115,36 @@ std::optional<LobbyCatalogue> LobbyCatalogueLoad(const std::string& path, std::s
           return std::nullopt;
         }
       }
+    } else if (what == "guild") {
+      int32_t index = -1;
+      std::string name, mark, site;
+      ok = static_cast<bool>(words >> index >> name >> mark >> site) && index >= 0 &&
+           index < static_cast<int32_t>(kLobbyGuildCount) && name.size() <= 31;
+      if (ok) {
+        LobbyGuild g;
+        g.name = name;
+        g.site = site == "-" ? "" : site;
+        g.mark = LobbyPlainGuild().mark;
+        g.stamp = LobbyPlainGuild().stamp;
+        if (mark != "-") {
+          std::filesystem::path where = std::filesystem::path(path).parent_path() / mark;
+          struct stat info {};
+          if (stat(where.c_str(), &info) != 0 || !ReadFile(where, g.mark) || !LobbyBuildGuildMark(index, g.mark)) {
+            *error = path + ":" + std::to_string(number) + ": " + where.string() + " is no mark that fits a packet";
+            return std::nullopt;
+          }
+          if (info.st_mtime > 0 && info.st_mtime <= UINT32_MAX) g.stamp = static_cast<uint32_t>(info.st_mtime);
+        }
+        if (c.guilds.size() <= static_cast<size_t>(index)) c.guilds.resize(index + 1);
+        if (c.guilds[index]) g.members = std::move(c.guilds[index]->members);
+        c.guilds[index] = std::move(g);
+      }
+    } else if (what == "member") {
+      int32_t index = -1;
+      std::string id;
+      ok = static_cast<bool>(words >> index >> id) && index >= 0 && static_cast<size_t>(index) < c.guilds.size() &&
+           c.guilds[index] && LobbyValidId(id) && !c.GuildOf(id);
+      if (ok) c.guilds[index]->members.push_back(id);
     } else if (what == "gold") {
       ok = static_cast<bool>(words >> c.startingGold) && c.startingGold >= 0;
     } else if (what == "version") {

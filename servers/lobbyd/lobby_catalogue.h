@@ -46,6 +46,17 @@ struct LobbyUnitGrowth {
   int32_t maxHitPoints = 0, maxMana = 0, attack = 0, defence = 0;
 };
 
+// A guild: its name (shown beside its mark), web page, mark picture (a BMP
+// file's bytes) with the file time the game stamps it with, and members by ID.
+struct LobbyGuild {
+  std::string name, site, mark;
+  uint32_t stamp = 0;
+  std::vector<std::string> members;
+};
+
+// What an index without a guild of its own shows: a plain mark, a fixed stamp.
+const LobbyGuild& LobbyPlainGuild();
+
 struct LobbyCatalogue {
   uint32_t unitVersion = 1, itemVersion = 1;
   std::vector<LobbyUnitOffer> units;
@@ -53,6 +64,10 @@ struct LobbyCatalogue {
   int32_t startingGold = 0;
   std::vector<LobbyUnitGrowth> growth;
   std::vector<ItemRecord> items;   // the game's item table, by item number; empty when none was named
+  std::vector<std::optional<LobbyGuild>> guilds;   // by guild index 0 .. 149
+
+  // The guild `id` belongs to (its index), if any.
+  std::optional<int32_t> GuildOf(std::string_view id) const;
 
   const LobbyUnitOffer* Unit(int32_t unitType) const;
   const LobbyUnitGrowth* Growth(int32_t unitType) const;
@@ -62,9 +77,11 @@ struct LobbyCatalogue {
 
 // Lines "unit TYPE PRICE HP MANA ATTACK DEFENCE", "item INDEX ONSALE PRICE",
 // "gold N", "version UNITS ITEMS", "growth TYPE BASE STEP HP MANA ATTACK
-// DEFENCE" and "items FILE" (the game's item table file, as the unit editor
-// writes it; a relative path is taken from the catalogue's folder); '#'
-// starts a comment. An empty path gives
+// DEFENCE", "items FILE" (the game's item table file, as the unit editor
+// writes it), "guild INDEX NAME MARK SITE" (MARK a BMP file or "-" for a plain
+// one, SITE "-" for none; the mark's stamp is its file's modification time)
+// and "member INDEX ID" (after its guild's line; one guild an ID). Relative paths are taken from the catalogue's folder;
+// '#' starts a comment. An empty path gives
 // an empty catalogue. A bad line: "FILE:LINE: reason".
 std::optional<LobbyCatalogue> LobbyCatalogueLoad(const std::string& path, std::string* error);
 

@@ -214,8 +214,8 @@ void LobbyHub::Dispatch(Session& s, std::span<const uint8_t> p) {
     case kLobbyRankSite: return Send(s, LobbyBuildTextReply(kLobbyRankSiteReply, config_.rankSite));
     case kLobbyRankSearch: return OnRankSearch(s, p);
     case kLobbyUserSearch: return OnUserSearch(s, p);
-    case kLobbyGuildMembers: return Send(s, LobbyBuildPeople(kLobbyGuildMembersReply, -1, {}));   // no guilds kept
-    case kLobbyGuildSite: return Send(s, LobbyBuildTextReply(kLobbyGuildSiteReply, ""));
+    case kLobbyGuildMembers: return OnGuildMembers(s);
+    case kLobbyGuildSite: return Send(s, LobbyBuildTextReply(kLobbyGuildSiteReply, Guild(s) ? Guild(s)->site : ""));
     default:
       // Types this server does not take part in are answered by nothing.
       log_(s.link->Peer() + ": offset " + std::to_string(at) + ": request " + std::to_string(type) + " not served");
@@ -229,8 +229,10 @@ void LobbyHub::OnCountry(Session& s, std::span<const uint8_t> p) {
   s.greeted = true;
   Send(s, LobbyBuildTextReply(kLobbyNotice, config_.notice, kLobbyNoticeMax));
   // The guild marks are listed right after the notice so that every download
-  // ends before the player can log in. No guilds are kept: the list is empty.
-  Send(s, LobbyBuildGuildMarkList({}));
+  // ends before the player can log in. Every index below the count has a mark.
+  std::vector<uint32_t> stamps;
+  for (const std::optional<LobbyGuild>& g : catalogue_.guilds) stamps.push_back(g ? g->stamp : LobbyPlainGuild().stamp);
+  Send(s, LobbyBuildGuildMarkList(stamps));
 }
 
 void LobbyHub::OnVersion(Session& s, std::span<const uint8_t> p, bool second) {
@@ -252,7 +254,9 @@ void LobbyHub::OnGuildMark(Session& s, std::span<const uint8_t> p) {
   int32_t guild = static_cast<int32_t>(v.value);
   if (guild < 0) return;
   if (guild >= static_cast<int32_t>(kLobbyGuildCount)) return Fail(s, s.offset - p.size(), "guild index out of range");
-  Send(s, *LobbyBuildGuildMark(guild, LobbyPlainMark()));
+  const auto& guilds = catalogue_.guilds;
+  bool own = static_cast<size_t>(guild) < guilds.size() && guilds[guild];
+  Send(s, *LobbyBuildGuildMark(guild, own ? guilds[guild]->mark : LobbyPlainGuild().mark));
 }
 
 void LobbyHub::Throttled(Session& s, const std::string& accountKey, std::function<void()> then) {

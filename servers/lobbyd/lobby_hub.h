@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "multiplayer/net/lobby_chat.h"
+#include "multiplayer/net/lobby_messages.h"
 #include "multiplayer/net/lobby_records.h"
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_config.h"
@@ -115,6 +116,10 @@ class LobbyHub {
   void OnProfileAsk(Session& s, std::span<const uint8_t> p);
   void OnSaveProfile(Session& s, std::span<const uint8_t> p);
   void OnFriends(Session& s);
+  // Names with their state: 0 offline, 1 in a lobby (and which), 2 in a room or game.
+  std::vector<LobbyPersonEntry> People(const std::vector<std::string>& names);
+  const LobbyGuild* Guild(const Session& s) const;   // the account's guild
+  void OnGuildMembers(Session& s);
   void OnFriendChange(Session& s, std::span<const uint8_t> p, bool add);
   void OnMemoBox(Session& s);
   void OnMemoSend(Session& s, std::span<const uint8_t> p);

@@ -221,8 +221,9 @@ void LobbyHub::OnCommand(Session& s, const std::string& text) {
 void LobbyHub::OnGroupMessage(Session& s, std::span<const uint8_t> p, bool guild) {
   uint32_t type = guild ? kLobbyGuildMessage : kLobbyFriendsMessage;
   LOBBY_LOAD(LobbyGroupTextPacket, r);
-  if (guild) return Line(s, "You belong to no guild.");
+  const LobbyGuild* own = guild ? Guild(s) : nullptr;
+  if (guild && !own) return Line(s, "You belong to no guild.");
   std::string line = LobbyBuildChatLine({kWhisperName, s.account + "> ", kWhisperText, std::string(plat::FieldText(r.text))});
-  for (const std::string& f : store_.Friends(s.account))
-    if (Session* t = FindOnline(f)) Send(*t, line);
+  for (const std::string& f : guild ? own->members : store_.Friends(s.account))
+    if (Session* t = FindOnline(f); t && t != &s) Send(*t, line);
 }

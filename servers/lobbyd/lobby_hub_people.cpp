@@ -12,6 +12,7 @@ namespace {
 
 constexpr size_t kIntroductionMax = 249;
 constexpr size_t kMemoMax = 254;
+constexpr int32_t kLobbyGuildMarkSlot = 30;   // the game's icon slot of guild 0's mark
 
 std::string Today() {
   std::time_t now = std::time(nullptr);
@@ -31,6 +32,10 @@ void LobbyHub::OnProfileAsk(Session& s, std::span<const uint8_t> p) {
   if (!a) return Line(s, std::string(plat::FieldText(r.name)) + ": no such user.");
   LobbyProfileReply out{};
   plat::SetFieldText(out.name, a->id);
+  if (std::optional<int32_t> g = catalogue_.GuildOf(a->id)) {
+    out.markSlot = *g + kLobbyGuildMarkSlot;
+    plat::SetFieldText(out.markText, catalogue_.guilds[*g]->name);
+  }
   out.birthYear = a->birthYear;
   out.sex = a->sex;
   out.location = a->location;
@@ -58,9 +63,9 @@ void LobbyHub::OnSaveProfile(Session& s, std::span<const uint8_t> p) {
   store_.SaveProfile(s.account, r.birthYear, r.sex, r.location, intro.substr(0, kIntroductionMax));
 }
 
-void LobbyHub::OnFriends(Session& s) {
+std::vector<LobbyPersonEntry> LobbyHub::People(const std::vector<std::string>& names) {
   std::vector<LobbyPersonEntry> people;
-  for (const std::string& f : store_.Friends(s.account)) {
+  for (const std::string& f : names) {
     LobbyPersonEntry e{f, 0, ""};
     if (Session* t = FindOnline(f)) {
       auto lobby = lobbies_.find(t->lobbyKey);
@@ -71,7 +76,24 @@ void LobbyHub::OnFriends(Session& s) {
     }
     people.push_back(e);
   }
+  return people;
+}
+
+void LobbyHub::OnFriends(Session& s) {
+  std::vector<LobbyPersonEntry> people = People(store_.Friends(s.account));
   Send(s, LobbyBuildPeople(kLobbyFriendsReply, static_cast<int32_t>(people.size()), people));
+}
+
+const LobbyGuild* LobbyHub::Guild(const Session& s) const {
+  std::optional<int32_t> g = catalogue_.GuildOf(s.account);
+  return g ? &*catalogue_.guilds[*g] : nullptr;
+}
+
+void LobbyHub::OnGuildMembers(Session& s) {
+  const LobbyGuild* guild = Guild(s);
+  if (!guild) return Send(s, LobbyBuildPeople(kLobbyGuildMembersReply, -1, {}));   // shown as "no guild"
+  std::vector<LobbyPersonEntry> people = People(guild->members);
+  Send(s, LobbyBuildPeople(kLobbyGuildMembersReply, static_cast<int32_t>(people.size()), people));
 }
 
 void LobbyHub::OnFriendChange(Session& s, std::span<const uint8_t> p, bool add) {
@@ -86,7 +108,8 @@ void LobbyHub::OnMemoBox(Session& s) {
   std::vector<LobbyMemoEntry> memos;
   for (const LobbyStoredMemo& m : store_.Memos(s.account)) memos.push_back({m.id, m.sender, m.date, m.read ? 1u : 0u});
   std::vector<std::string> friends = store_.Friends(s.account);
-  Send(s, LobbyBuildMemoBox(memos, friends, {}));
+  const LobbyGuild* guild = Guild(s);
+  Send(s, LobbyBuildMemoBox(memos, friends, guild ? guild->members : std::vector<std::string>{}));
 }
 
 bool LobbyHub::SendMemo(Session& s, const std::string& to, const std::string& text) {

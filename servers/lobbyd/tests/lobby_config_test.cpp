@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "servers/lobbyd/lobby_catalogue.h"
+#include "servers/lobbyd/lobby_names.h"
 #include "world/records/table_files.h"
 #include "testsupport/temp_game_dir.h"
 
@@ -64,7 +65,8 @@ TEST(LobbyCatalogue, ItemTableAndGrowthFromTheirLines) {
   std::string table = WriteItemTableFile(ITEM_TABLE_VERSION, records);
   std::ofstream(dir.path() / "items.itm", std::ios::binary) << table;
   std::string error;
-  auto c = LobbyCatalogueLoad(Write(dir, "c.txt", "items items.itm\ngrowth 3 2 3 20 10 2 2\n"), &error);
+  auto c = LobbyCatalogueLoad(
+      Write(dir, "c.txt", "items items.itm\ngrowth 3 2 3 20 10 2 2\nguild 4 Fen - https://fen.example/\nmember 4 alpha\n"), &error);
   ASSERT_TRUE(c) << error;
   ASSERT_TRUE(c->Item(2));
   EXPECT_EQ(c->Item(2)->purpose, ITEM_ARMOUR);
@@ -72,6 +74,12 @@ TEST(LobbyCatalogue, ItemTableAndGrowthFromTheirLines) {
   EXPECT_FALSE(c->Item(3));
   ASSERT_TRUE(c->Growth(3));
   EXPECT_EQ(c->Growth(3)->experienceStep, 3);
+  EXPECT_EQ(c->GuildOf("ALPHA"), 4);
+  EXPECT_FALSE(c->GuildOf("bravo"));
+  EXPECT_EQ(c->guilds[4]->mark, LobbyPlainMark());
+  for (const char* bad : {"member 5 alpha\n", "guild 150 X - -\n", "guild 1 X missing.bmp -\n",
+                          "guild 1 X - -\nmember 1 alpha\nmember 1 ALPHA\n"})
+    EXPECT_FALSE(LobbyCatalogueLoad(Write(dir, "g.txt", bad), &error)) << bad;
   // A file that is no item table is named with the catalogue's line.
   std::ofstream(dir.path() / "short.itm", std::ios::binary) << table.substr(0, table.size() - 1);
   EXPECT_FALSE(LobbyCatalogueLoad(Write(dir, "bad.txt", "gold 1\nitems short.itm\n"), &error));

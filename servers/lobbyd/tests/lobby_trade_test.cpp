@@ -2,6 +2,7 @@
 // clients on each store, with what a modified client could try.
 #include "servers/lobbyd/tests/lobby_hub_fixture.h"
 
+#include "servers/lobbyd/lobby_names.h"
 #include "servers/lobbyd/lobby_shop.h"
 
 namespace {
@@ -212,6 +213,50 @@ TEST_P(LobbyTradeTest, RankingsPagesSearchAndUserSearch) {
   EXPECT_EQ(LobbyWordAt(Ask(a, LobbyPacketBytes(users, kLobbyUserSearch))[0], 13), 0u);
   users.page = -1;
   EXPECT_EQ(LobbyWordAt(Ask(a, LobbyPacketBytes(users, kLobbyUserSearch))[0], 13), 0u);
+}
+
+TEST_P(LobbyTradeTest, GuildMarksMembersSiteAndMessages) {
+  catalogue_.guilds.resize(3);
+  catalogue_.guilds[2] = LobbyGuild{"Fen", "https://fen.example/", LobbyPlainMark(), 1234, {"alpha", "bravo"}};
+  Client& fresh = Connect();
+  auto got = Ask(fresh, LobbyBuildCountry("Korea"));
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyNotice, kLobbyGuildMarkList}));
+  std::vector<uint32_t> stamps = *LobbyReadGuildMarkList(LobbyBytesOf(got[1]));
+  ASSERT_EQ(stamps.size(), 3u);   // every guild below the count has a mark
+  EXPECT_EQ(stamps[2], 1234u);
+  EXPECT_EQ(stamps[0], LobbyPlainGuild().stamp);
+  for (int32_t g : {0, 2}) {
+    got = Ask(fresh, LobbyBuildValue(kLobbyGuildMarkAsk, static_cast<uint32_t>(g)));
+    ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyGuildMark});
+    EXPECT_EQ(LobbyReadGuildMark(LobbyBytesOf(got[0]))->guild, g);
+  }
+
+  Client& a = InLobby("alpha");
+  Client& b = InLobby("bravo");
+  Client& c = InLobby("carol");
+  got = Ask(a, LobbyBuildEmpty(kLobbyGuildMembers));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyGuildMembersReply});
+  EXPECT_EQ(LobbyWordAt(got[0], 13), 2u);
+  EXPECT_EQ(LobbyWordAt(got[0], 17 + 68 + 32), 1u);   // bravo is in a lobby
+  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(Ask(c, LobbyBuildEmpty(kLobbyGuildMembers))[0], 13)), -1);
+  EXPECT_EQ(LobbyReadText(LobbyBytesOf(Ask(a, LobbyBuildEmpty(kLobbyGuildSite))[0]), 13), "https://fen.example/");
+  EXPECT_EQ(LobbyReadText(LobbyBytesOf(Ask(c, LobbyBuildEmpty(kLobbyGuildSite))[0]), 13), "");
+
+  LobbyGroupTextPacket text{};
+  plat::SetFieldText(text.text, "to the guild");
+  EXPECT_TRUE(Ask(a, LobbyPacketBytes(text, kLobbyGuildMessage)).empty());
+  got = b.link->Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(LobbyReadChatLine(LobbyBytesOf(got[0]))->text, "to the guild");
+  EXPECT_TRUE(c.link->Take().empty());
+  EXPECT_EQ(Types(Ask(c, LobbyPacketBytes(text, kLobbyGuildMessage))), std::vector<uint32_t>{0u});   // a notice line
+  EXPECT_TRUE(a.link->Take().empty());
+
+  got = Ask(c, LobbyBuildName(kLobbyProfileAsk, "BRAVO"));
+  LobbyProfileReply profile = plat::LoadRecordAt<LobbyProfileReply>(got[0].data());
+  EXPECT_EQ(profile.markSlot, 32);
+  EXPECT_EQ(std::string(plat::FieldText(profile.markText)), "Fen");
+  EXPECT_EQ(LobbyWordAt(Ask(a, LobbyBuildEmpty(kLobbyMemoBox))[0], 21), 2u);   // the guild's names
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LobbyTradeTest, ::testing::Values("sqlite", "postgres"));
