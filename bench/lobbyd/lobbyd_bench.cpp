@@ -6,10 +6,14 @@
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
+#include <atomic>
 #include <asio.hpp>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "multiplayer/net/lobby_chat.h"
@@ -147,6 +151,8 @@ void BM_LobbyPackets(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyPackets)->Unit(benchmark::kMillisecond);
 
+uint32_t LobbyTypeOfBytes(std::span<const uint8_t> p) { return plat::ReadLE<uint32_t>(p.data() + 4); }
+
 double P99(std::vector<double>& samples) {
   std::sort(samples.begin(), samples.end());
   return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
@@ -184,26 +190,53 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   const std::string ask = LobbyBuildValue(kLobbyUserNext, 0);
   const std::string chat = LobbyBuildChatRequest({{}, "user1000> ", {}, "hello there"});
 
-  // One round: requests written in turn; replies read in the same order.
+  // One round: the chat line and every request written in turn from this
+  // thread, while a reading thread takes every reply as it arrives, so that a
+  // sample is the time to its arrival, not to its turn after the writes.
+  // Writes go through the plain descriptors: the reading thread owns the
+  // sockets' asio state.
   auto round = [&](std::vector<tcp::socket>& sockets, std::vector<std::string>& buffers, bool isEcho,
                    std::vector<double>& samples) {
-    std::vector<Clock::time_point> sent(clients);
-    auto chatAt = Clock::now();
-    asio::write(sockets[0], asio::buffer(chat));
+    std::vector<std::atomic<int64_t>> sent(clients);
+    std::atomic<int64_t> chatAt{0};
+    std::vector<int> expected(clients);
+    std::vector<std::array<char, 16384>> chunks(clients);
+    // The echo sends the chat line back to its sender; lobbyd to every other member.
+    for (int i = 0; i < clients; ++i) expected[i] = 1 + ((isEcho ? i == 0 : i != 0) ? 1 : 0);
+    auto ticks = [] { return Clock::now().time_since_epoch().count(); };
+    std::function<void(int)> read = [&](int i) {
+      sockets[i].async_read_some(asio::buffer(chunks[i]), [&, i](const asio::error_code& ec, size_t n) {
+        if (ec) std::abort();
+        int64_t now = ticks();
+        buffers[i].append(chunks[i].data(), n);
+        for (;;) {
+          std::span<const uint8_t> w(reinterpret_cast<const uint8_t*>(buffers[i].data()), buffers[i].size());
+          LobbyCut c = isEcho ? LobbyCutRequest(w) : LobbyCutReceived(w);
+          if (c.status == LobbyCut::kBad) std::abort();
+          if (c.status != LobbyCut::kPacket) break;
+          bool chatLine = isEcho ? LobbyTypeOfBytes(w) == kLobbyChatRequestType : plat::ReadLE<uint32_t>(w.data()) == 0;
+          int64_t from = chatLine ? chatAt.load() : sent[i].load();
+          samples.push_back(std::chrono::duration<double, std::milli>(Clock::duration(now - from)).count());
+          buffers[i].erase(0, c.size);
+          --expected[i];
+        }
+        if (expected[i] > 0) read(i);
+      });
+    };
+    for (int i = 0; i < clients; ++i) read(i);
+    std::thread reader([&] { io.run(); });
+    auto put = [](tcp::socket& socket, const std::string& bytes) {
+      if (::send(socket.native_handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
+        std::abort();
+    };
+    chatAt = ticks();
+    put(sockets[0], chat);
     for (int i = 0; i < clients; ++i) {
-      sent[i] = Clock::now();
-      asio::write(sockets[i], asio::buffer(ask));
+      sent[i] = ticks();
+      put(sockets[i], ask);
     }
-    for (int i = 0; i < clients; ++i) {
-      // The echo sends the chat line back to its sender; lobbyd to every other member.
-      bool chatHere = isEcho ? i == 0 : i != 0;
-      if (chatHere) {
-        ReadPackets(sockets[i], 1, buffers[i], isEcho);
-        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - chatAt).count());
-      }
-      ReadPackets(sockets[i], 1, buffers[i], isEcho);
-      samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent[i]).count());
-    }
+    reader.join();
+    io.restart();
   };
   std::vector<double> ours, reference;
   for (auto _ : state) round(lobby, waiting, false, ours);
