@@ -98,17 +98,38 @@ tcp::socket Connect(asio::io_context& io, uint16_t port) {
   return s;
 }
 
-void BM_LobbyPackets(benchmark::State& state) {
-  if (!LobbyPasswordsInit()) return state.SkipWithError("libsodium cannot start");
+// lobbyd on an in-memory store and the echo server, both served by one
+// thread until the end of the benchmark.
+struct BenchServers {
+  explicit BenchServers(uint32_t connectionsPerAddress) {
+    config.connectionsPerAddress = connectionsPerAddress;
+    store = LobbyOpenSqliteStore(":memory:", &error);
+    server = std::make_unique<LobbyServer>(serverIo, config, *store, catalogue, [](const std::string&) {});
+    started = server->Start(&error);
+    thread = std::thread([this] { serverIo.run(); });
+  }
+  ~BenchServers() {
+    asio::post(serverIo, [this] { server->Stop("bye"); serverIo.stop(); });
+    thread.join();
+    server->Join();
+  }
   LobbyConfig config = LobbyQuickConfig();
   LobbyCatalogue catalogue = LobbyTestCatalogue();
   std::string error;
-  auto store = LobbyOpenSqliteStore(":memory:", &error);
+  std::unique_ptr<LobbyStore> store;
   asio::io_context serverIo;
-  LobbyServer server(serverIo, config, *store, catalogue, [](const std::string&) {});
-  if (!server.Start(&error)) return state.SkipWithError(error.c_str());
-  EchoServer echo(serverIo);
-  std::thread serverThread([&] { serverIo.run(); });
+  std::unique_ptr<LobbyServer> server;
+  EchoServer echo{serverIo};
+  bool started = false;
+  std::thread thread;
+};
+
+void BM_LobbyPackets(benchmark::State& state) {
+  if (!LobbyPasswordsInit()) return state.SkipWithError("libsodium cannot start");
+  BenchServers servers(LobbyQuickConfig().connectionsPerAddress);
+  if (!servers.started) return state.SkipWithError(servers.error.c_str());
+  LobbyServer& server = *servers.server;
+  EchoServer& echo = servers.echo;
 
   asio::io_context io;
   tcp::socket a = Connect(io, server.LobbyPort()), b = Connect(io, server.LobbyPort());
@@ -144,10 +165,6 @@ void BM_LobbyPackets(benchmark::State& state) {
   state.counters["vs_ref"] = std::chrono::duration<double>(reference).count() / std::chrono::duration<double>(ours).count();
   state.counters["packets_per_s"] =
       benchmark::Counter(2.0 * kPerKind * state.iterations() / std::chrono::duration<double>(ours).count());
-
-  asio::post(serverIo, [&] { server.Stop("bye"); serverIo.stop(); });
-  serverThread.join();
-  server.Join();
 }
 BENCHMARK(BM_LobbyPackets)->Unit(benchmark::kMillisecond);
 
@@ -166,16 +183,10 @@ double P99(std::vector<double>& samples) {
 void BM_LobbyRequestP99(benchmark::State& state) {
   if (!LobbyPasswordsInit()) return state.SkipWithError("libsodium cannot start");
   const int clients = static_cast<int>(state.range(0));
-  LobbyConfig config = LobbyQuickConfig();
-  config.connectionsPerAddress = clients + 1;
-  LobbyCatalogue catalogue = LobbyTestCatalogue();
-  std::string error;
-  auto store = LobbyOpenSqliteStore(":memory:", &error);
-  asio::io_context serverIo;
-  LobbyServer server(serverIo, config, *store, catalogue, [](const std::string&) {});
-  if (!server.Start(&error)) return state.SkipWithError(error.c_str());
-  EchoServer echo(serverIo);
-  std::thread serverThread([&] { serverIo.run(); });
+  BenchServers servers(clients + 1);
+  if (!servers.started) return state.SkipWithError(servers.error.c_str());
+  LobbyServer& server = *servers.server;
+  EchoServer& echo = servers.echo;
 
   asio::io_context io;
   std::vector<tcp::socket> lobby, echoed;
@@ -244,10 +255,6 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   double p99 = P99(ours), p99Reference = P99(reference);
   state.counters["p99_ms"] = p99;
   state.counters["vs_ref"] = p99Reference / p99;
-
-  asio::post(serverIo, [&] { server.Stop("bye"); serverIo.stop(); });
-  serverThread.join();
-  server.Join();
 }
 BENCHMARK(BM_LobbyRequestP99)->Arg(200)->Unit(benchmark::kMillisecond);
 
