@@ -33,7 +33,7 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
   LobbyConfig c;
   using Setter = std::function<bool(const std::string&)>;
   auto text = [](std::string& field) { return Setter([&field](const std::string& v) { field = v; return true; }); };
-  auto port = [](uint16_t& field) { return Setter([&field](const std::string& v) { return Number<uint16_t>(v, field, 1, 65535); }); };
+  auto port = [](uint16_t& field) { return Setter([&field](const std::string& v) { return Number<uint16_t>(v, field, 0, 65535); }); };
   auto u32 = [](uint32_t& field, uint32_t min) {
     return Setter([&field, min](const std::string& v) { return Number<uint32_t>(v, field, min, UINT32_MAX); });
   };

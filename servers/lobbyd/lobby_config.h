@@ -7,7 +7,7 @@
 
 struct LobbyConfig {
   std::string bind = "0.0.0.0";
-  uint16_t lobbyPort = 6110;     // lobby connections (TCP)
+  uint16_t lobbyPort = 6110;     // lobby connections (TCP); 0 for any free port, named in the log
   uint16_t addressPort = 6111;   // address service (UDP)
   uint16_t updatePort = 6112;    // update downloads (TCP)
   std::string store = "sqlite:lobbyd.sqlite";   // sqlite:PATH or postgresql:CONNECTION-STRING
