@@ -43,7 +43,7 @@ std::optional<int32_t> LobbyCatalogue::GuildOf(std::string_view id) const {
 }
 
 const LobbyGuild& LobbyPlainGuild() {
-  static const LobbyGuild plain{"", "", LobbyPlainMark(), 946684800};   // 2000-01-01, a valid file time
+  static const LobbyGuild plain{"", "", LobbyPlainMark(), 946684800, {}};   // 2000-01-01, a valid file time
   return plain;
 }
 

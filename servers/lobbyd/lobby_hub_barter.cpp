@@ -98,8 +98,13 @@ void LobbyHub::OnBarterReady(Session& s) {
   if (!a || !b) return EndBarter(s, kPartnerGone);
   LobbyAvatarInfo na = LobbyAvatarOf(a->avatar), nb = LobbyAvatarOf(b->avatar);
   s.barterReady = partner->barterReady = false;
-  bool ok = LobbyBarterSwap(na, s.offer, nb, partner->offer) &&
-            store_.ChangeAvatars({{s.account, a->avatar, LobbyAvatarBytes(na)}, {partner->account, b->avatar, LobbyAvatarBytes(nb)}});
+  bool ok = LobbyBarterSwap(na, s.offer, nb, partner->offer);
+  if (ok) {
+    std::vector<LobbyAvatarChange> changes(2);
+    changes[0] = {s.account, a->avatar, LobbyAvatarBytes(na)};
+    changes[1] = {partner->account, b->avatar, LobbyAvatarBytes(nb)};
+    ok = store_.ChangeAvatars(changes);
+  }
   if (!ok) {
     // An offer no longer holds (the shop changed a record meanwhile) or the items do not fit.
     bool mine = !LobbyBarterOfferValid(LobbyAvatarOf(a->avatar), s.offer);
