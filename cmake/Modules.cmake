@@ -70,9 +70,10 @@ endfunction()
 # the headers they share are read once per batch. The sources of one target
 # then share a scope per batch: names in anonymous namespaces and file-level
 # statics must not repeat across its files. A target that cannot hold to that
-# passes NO_UNITY. Test programs are batched too. Off by default (a changed
-# source recompiles its whole batch).
-option(FEN_UNITY "Compile each library's and program's sources in batches" OFF)
+# passes NO_UNITY. Test programs are batched too. On by default: a whole
+# build does about half the compiler work (a changed source recompiles its
+# whole batch; -DFEN_UNITY=OFF compiles file by file).
+option(FEN_UNITY "Compile each library's and program's sources in batches" ON)
 set(FEN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # Targets whose sources still repeat a file-level name, left out until their
 # files are cleared (then each leaves this list).
