@@ -74,6 +74,7 @@ void RoomModel::OpenAsHost(uint32_t m, uint32_t own, uint32_t v, const PlayerRec
   static_cast<RoomState&>(*this) = RoomState{};
   mode = m;
   ownId = hostId = own;
+  host = true;
   version = v;
   self = me;
   self.connectionId = own;

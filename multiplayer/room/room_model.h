@@ -72,7 +72,10 @@ std::string RoomFormat(std::string_view pattern, std::initializer_list<std::stri
 // What a room holds; a room that opens starts from a fresh one.
 struct RoomState {
   uint32_t mode = ROOM_MODE_LOCAL;
-  uint32_t ownId = 0, hostId = 0;  // connection ids: this machine's and the host's
+  // Connection ids: this machine's and the host's. A TCP joiner's own id is
+  // its connection to the host, so the two are equal there: `host` tells.
+  uint32_t ownId = 0, hostId = 0;
+  bool host = false;
   uint32_t version = 0;
   uint32_t ownSlot = 0, expectedSlot = 0;
   bool seated = false;
@@ -127,7 +130,7 @@ class RoomModel : public RoomState {
   int32_t FirstOpen() const;
 
   PlayerRecord& Player(uint32_t slot) { return players[slot].record; }
-  bool Host() const { return ownId == hostId; }
+  bool Host() const { return host; }
   RoomView& View() { return view_; }
 
  private:
