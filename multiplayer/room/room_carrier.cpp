@@ -16,6 +16,7 @@ plat::HRESULT RoomDirectPlaySendOnce(NetPlayState* state, uint32_t to, uint32_t 
 
 int32_t RoomSessionCarrier::Send(uint32_t to, uint32_t flags, const uint8_t* data, uint32_t size) {
   std::lock_guard guard(gRoomLock.mutex);
+  const uint32_t mode = room_.mode;
   if (RoomModeTcp(mode)) {
     const bool sent = to == 0 ? TcpServerBroadcast(tcp_, size, data) : TcpServerSend(tcp_, size, data, to);
     return sent ? 0 : plat::DPERR_INVALIDPLAYER;
@@ -31,5 +32,5 @@ int32_t RoomSessionCarrier::Send(uint32_t to, uint32_t flags, const uint8_t* dat
 }
 
 void RoomSessionCarrier::CloseConnections() {
-  if (RoomModeTcp(mode)) TcpServerShutdown(tcp_);
+  if (RoomModeTcp(room_.mode)) TcpServerShutdown(tcp_);
 }

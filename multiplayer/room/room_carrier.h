@@ -21,7 +21,9 @@ plat::HRESULT RoomDirectPlaySendOnce(NetPlayState* state, uint32_t to, uint32_t 
 
 class RoomSessionCarrier final : public RoomCarrier {
  public:
-  RoomSessionCarrier(TcpServer& tcp, NetPlayState* netPlay) : tcp_(tcp), netPlay_(netPlay) {}
+  // `room` gives the mode; it may be bound before it is built.
+  RoomSessionCarrier(TcpServer& tcp, NetPlayState* netPlay, const RoomState& room)
+      : tcp_(tcp), netPlay_(netPlay), room_(room) {}
 
   // To connection 0: every connection of the room (on the internet modes a
   // joiner's only connection is the host's). 0 on success; a TCP failure is
@@ -30,12 +32,10 @@ class RoomSessionCarrier final : public RoomCarrier {
   // The internet modes: every connection of the room closes.
   void CloseConnections() override;
 
-  uint32_t mode = ROOM_MODE_LOCAL;
   RoomDirectPlaySend directPlaySend = RoomDirectPlaySendOnce;
-  TcpServer& Tcp() { return tcp_; }
-  NetPlayState* NetPlay() { return netPlay_; }
 
  private:
   TcpServer& tcp_;
   NetPlayState* netPlay_;
+  const RoomState& room_;
 };

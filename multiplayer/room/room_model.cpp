@@ -490,7 +490,7 @@ void RoomModel::OnJoinRequest(uint32_t sender, const RoomJoinRequest& r) {
   room.messageType = ROOM_MSG_ROOM_INFO;
   room.receiverSlot = open;
   std::memset(room.password, 0, sizeof room.password);  // never sent on
-  SendMessage(sender, kGuaranteed, &room, sizeof room);
+  if (SendMessage(sender, kGuaranteed, &room, sizeof room) >= 0) admitted.push_back(sender);
 }
 
 void RoomModel::Seat(uint32_t sender, uint32_t slot, const PlayerRecord& r) {
@@ -506,6 +506,9 @@ void RoomModel::OnSeatRequest(uint32_t sender, uint32_t slot, const PlayerRecord
     SendPair(ROOM_MSG_JOIN_RESULT, 0, ROOM_JOIN_NOT_NOW, sender);
     return;
   }
+  // A TCP connection is seated only after the join checks (the password
+  // among them); the local network's session checked its players itself.
+  if (RoomModeTcp(mode) && std::find(admitted.begin(), admitted.end(), sender) == admitted.end()) return;
   const int32_t held = SlotOf(sender);
   if (held >= 0) return;  // one slot a connection; a repeated request changes nothing
   if (SlotOk(slot) && info.slotState[slot] == ROOM_SLOT_OPEN) {

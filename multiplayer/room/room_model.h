@@ -88,6 +88,9 @@ struct RoomState {
   RoomSettings settings{};
   std::array<RoomPlayerSlot, ROOM_SLOT_COUNT> players{};
   std::array<uint32_t, ROOM_SLOT_COUNT> progress{};
+  // Host, internet modes: the connections that passed the join checks; only
+  // they may ask for a seat.
+  std::vector<uint32_t> admitted;
   // The own addresses the joiner reports after its seat: local and as seen.
   char localAddress[16]{}, seenAddress[16]{};
   uint32_t localPort = 0, seenPort = 0;

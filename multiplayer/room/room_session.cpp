@@ -103,7 +103,6 @@ void RoomEndpointUdp::SetPeer(uint32_t slot, const std::string& address, uint32_
 
 bool RoomSession::Setup(const RoomNetSettings& settings, PlayerRecord& header) {
   RoomModel& room = p_.room;
-  p_.carrier.mode = room.mode;
   if (RoomModeTcp(room.mode)) {
     const std::string own = settings.ownAddress.empty() ? "0.0.0.0" : settings.ownAddress;
     if (UdpOpen(p_.endpoint, own.c_str(), static_cast<uint16_t>(settings.udpPort)) == plat::INVALID_SOCKET) {
@@ -132,7 +131,7 @@ bool RoomSession::Setup(const RoomNetSettings& settings, PlayerRecord& header) {
     PutText(room.seenAddress, sizeof room.seenAddress, Dotted(seen));
     room.seenPort = PortOf(seen);
 
-    TcpServer& tcp = p_.carrier.Tcp();
+    TcpServer& tcp = p_.tcp;
     if (room.Host()) {
       if (!TcpServerListen(tcp, static_cast<uint16_t>(settings.roomPort), p_.window, ROOM_WM_LISTEN)) {
         room.View().Box(kBoxColour, MenuText(ROOM_TEXT_UDP_PORT));
@@ -155,7 +154,7 @@ bool RoomSession::Setup(const RoomNetSettings& settings, PlayerRecord& header) {
     }
   } else if (RoomModeDirectPlay(room.mode)) {
     plat::DPSESSIONDESC2 desc;
-    NetPlayState* state = p_.carrier.NetPlay();
+    NetPlayState* state = p_.netPlay;
     if (state != nullptr && NetPlaySessionDesc(*state, &desc)) room.hostId = desc.dwUser4;
     room.ownId = state != nullptr ? state->localPlayer.load() : 0;
     if (room.Host()) room.hostId = room.ownId;
@@ -169,7 +168,7 @@ bool RoomSession::Setup(const RoomNetSettings& settings, PlayerRecord& header) {
 
 void RoomSession::Close() {
   RoomModel& room = p_.room;
-  TcpServer& tcp = p_.carrier.Tcp();
+  TcpServer& tcp = p_.tcp;
   if (RoomModeLobby(room.mode)) {
     TcpServerShutdown(tcp);
     LobbySendBytes(LobbyBuildLeaveRoom(gNetOuterCalls.CountryName()));
@@ -230,7 +229,7 @@ int32_t RoomSession::SetJoinable(bool open) {
     }
     return r;
   };
-  const std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(p_.carrier.NetPlay());
+  const std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(p_.netPlay);
   if (!dp) return fail(plat::DPERR_INVALIDOBJECT, readFailed, "", 0);
   uint32_t size = 0;
   plat::HRESULT r = dp->GetSessionDesc(nullptr, &size);

@@ -11,11 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "multiplayer/room/room_carrier.h"
+#include "multiplayer/room/room_model.h"
 #include "multiplayer/room/room_reachability.h"
 #include "multiplayer/room/room_receive.h"
 #include "platform/net/winsock.h"
 
+struct NetPlayState;
+struct TcpServer;
 struct UdpEndpoint;
 
 // The network settings the room reads (lines 41 and 44 to 46), the mode
@@ -56,7 +58,8 @@ class RoomEndpointUdp final : public RoomUdp {
 // several.
 struct RoomSessionParts {
   RoomModel& room;
-  RoomSessionCarrier& carrier;
+  TcpServer& tcp;
+  NetPlayState* netPlay;
   UdpEndpoint& endpoint;
   RoomUdp& udp;
   RoomInbox& inbox;

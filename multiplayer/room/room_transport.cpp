@@ -42,11 +42,11 @@ void RoomSession::Deliver() {
 }
 
 void RoomSession::ListenNotify(plat::SOCKET, uint32_t event) {
-  if (event == plat::FD_ACCEPT) TcpServerAccept(p_.carrier.Tcp(), p_.window, ROOM_WM_TCP);
+  if (event == plat::FD_ACCEPT) TcpServerAccept(p_.tcp, p_.window, ROOM_WM_TCP);
 }
 
 void RoomSession::TcpNotify(plat::SOCKET socket, uint32_t event, uint32_t error) {
-  TcpServer& tcp = p_.carrier.Tcp();
+  TcpServer& tcp = p_.tcp;
   switch (event) {
     case plat::FD_READ:
       ReadConnection(socket);
@@ -74,7 +74,7 @@ void RoomSession::TcpNotify(plat::SOCKET socket, uint32_t event, uint32_t error)
 }
 
 void RoomSession::ReadConnection(plat::SOCKET socket) {
-  TcpServer& tcp = p_.carrier.Tcp();
+  TcpServer& tcp = p_.tcp;
   const bool known = HasSlot(tcp, socket);
   TcpServerSlot* slot = TcpServerReceive(tcp, socket);
   if (slot == nullptr) {
@@ -96,7 +96,7 @@ void RoomSession::ReadConnection(plat::SOCKET socket) {
 }
 
 void RoomSession::ConnectionClosed(plat::SOCKET socket) {
-  TcpServerCloseClient(p_.carrier.Tcp(), socket);
+  TcpServerCloseClient(p_.tcp, socket);
   RoomModel& room = p_.room;
   if (room.countdown || room.left) return;
   if (!room.Host()) {
