@@ -190,7 +190,7 @@ int32_t RoomModel::SendSettings(const RoomSettings& s) {
   copy.messageType = ROOM_MSG_SETTINGS;
   const int32_t sent = SendMessage(0, kGuaranteed, &copy, sizeof copy);
   if (sent >= 0) {
-    settings = s;
+    settings = copy;  // as every joiner receives it
     countdown = true;
     view_.CountdownStart();
   }
