@@ -341,9 +341,11 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
       const auto m = Read<RoomPlayerMessage>(data);
       if (Host()) {
         OnSeatRequest(sender, m.slot, m.record);
-      } else if (SlotOk(m.slot) && m.slot != ownSlot) {
+      } else if (SlotOk(m.slot) && !(seated && m.slot == ownSlot)) {
         // From the host, or a local-network joiner's own record once seated:
-        // only for an open slot, one slot a connection.
+        // only for an open slot, one slot a connection. Before its own seat a
+        // joiner takes records for the slot it expected too: another may
+        // have been seated there first.
         if (sender != hostId && (info.slotState[m.slot] != ROOM_SLOT_OPEN || SlotOf(sender) >= 0)) break;
         players[m.slot].record = m.record;
         players[m.slot].record.connectionId = sender;

@@ -233,6 +233,26 @@ TEST_F(RoomTest, SeatRequestsForATakenSlotGetTheNextOneOrNone) {
   EXPECT_EQ(h.room.players[2].record.connectionId, 102u);
 }
 
+TEST_F(RoomTest, OnTheLocalNetworkAJoinerWaitingForItsSeatSeesWhoTookTheSlotItExpected) {
+  Net net(3);
+  Host(net, 3);
+  Machine& a = net.Add(101);
+  Machine& b = net.Add(102);
+  for (Machine* m : {&a, &b}) {
+    m->room.OpenAsJoiner(3, m->carrier.id, kHost, kVersion, Player(m == &a ? "A" : "B", 3));
+    m->room.SendJoinRequest(kHost, "", "");
+    net.Pump();
+  }
+  a.room.SendSeatRequest();
+  net.Pump();  // A is seated in slot 1 and tells everyone, B among them
+  b.room.SendSeatRequest();
+  net.Pump();
+  EXPECT_EQ(b.room.ownSlot, 2u);
+  EXPECT_STREQ(b.room.players[1].record.name, "A");
+  EXPECT_EQ(b.room.players[1].record.connectionId, 101u);
+  EXPECT_STREQ(a.room.players[2].record.name, "B");
+}
+
 TEST_F(RoomTest, GroupMovesSearchAfterTheSlotThenFromTheFirst) {
   struct Case {
     uint32_t slot, group;
