@@ -24,11 +24,8 @@
 #include <thread>
 
 #include "multiplayer/room/netpeer/room_peer_machine.h"
-#include "multiplayer/skin/menu_text_table.h"
-#include "platform/net/winsock.h"
-#include "platform/win/desktop.h"
+#include "multiplayer/room/netpeer/room_peer_world.h"
 #include "platform/win/message_pump.h"
-#include "platform/win/null_backend.h"
 
 namespace {
 
@@ -36,7 +33,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWaitMs = 20000;
 
 struct Peer {
-  plat::NullBackend backend;
+  RoomPeerWorld world;
   std::unique_ptr<RoomPeerMachine> machine;
   RoomNetSettings settings;
   uint32_t mode = 1;
@@ -48,7 +45,7 @@ struct Peer {
   void Turn() {
     plat::PumpWaiting();
     if (machine) machine->Poll(Now());
-    backend.WaitForEvents(5);
+    world.backend.WaitForEvents(5);
   }
   bool RunUntil(const std::function<bool()>& done, int ms) {
     const uint32_t end = Now() + static_cast<uint32_t>(ms);
@@ -116,12 +113,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   Peer peer;
-  plat::WindowSystemInit(peer.backend);
-  plat::WSADATA data;
-  plat::WSAStartup(0x0002, &data);
-  std::string menu;
-  for (int i = 0; i < 100; ++i) menu += "t" + std::to_string(i) + "\n";
-  gMenuTextTable.LoadText(menu);
+  if (!peer.world.started) {
+    std::cerr << "fen_netpeer: sockets cannot start" << std::endl;
+    return 1;
+  }
   peer.settings.ownAddress = "127.0.0.1";
   peer.settings.lobbyAddress = "127.0.0.1";
 
@@ -217,8 +212,5 @@ int main(int argc, char** argv) {
   }
   PrintEnd(peer);
   peer.machine.reset();
-  gMenuTextTable.Free();
-  plat::WSACleanup();
-  plat::WindowSystemShutdown();
   return status;
 }

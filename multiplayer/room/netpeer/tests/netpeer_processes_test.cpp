@@ -4,15 +4,15 @@
 // start block. And a service that reports a private address keeps a host out.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "multiplayer/room/netpeer/room_peer_machine.h"
-#include "multiplayer/skin/menu_text_table.h"
-#include "platform/win/desktop.h"
-#include "platform/win/null_backend.h"
+#include "multiplayer/room/netpeer/room_peer_world.h"
 #include "testsupport/address_service_script.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/run_program.h"
@@ -70,26 +70,16 @@ TEST(NetpeerProcesses, AHostAndTwoJoinersJoinChooseMoveReachEachOtherAndStartAli
 
 TEST(NetpeerProcesses, AHostThatTheServiceSeesAtAPrivateAddressLeaves) {
   testsupport::AddressServiceScript service("192.168.7.9");
-  plat::NullBackend backend;
-  plat::WindowSystemInit(backend);
-  plat::WSADATA data;
-  ASSERT_EQ(plat::WSAStartup(0x0002, &data), 0);
-  std::string text;
-  for (int i = 0; i < 100; ++i) text += "t" + std::to_string(i) + "\n";
-  ASSERT_TRUE(gMenuTextTable.LoadText(text));
-  {
-    RoomNetSettings settings;
-    settings.mode = 1;
-    settings.ownAddress = settings.lobbyAddress = "127.0.0.1";
-    settings.addressPort = service.port();
-    RoomPeerMachine host(1, "Host");
-    EXPECT_FALSE(host.Host(settings, 2));
-    EXPECT_EQ(host.view.boxes, std::vector<std::string>{"t98"});
-    EXPECT_TRUE(host.room.left);
-  }
-  gMenuTextTable.Free();
-  plat::WSACleanup();
-  plat::WindowSystemShutdown();
+  RoomPeerWorld world;
+  ASSERT_TRUE(world.started);
+  RoomNetSettings settings;
+  settings.mode = 1;
+  settings.ownAddress = settings.lobbyAddress = "127.0.0.1";
+  settings.addressPort = service.port();
+  RoomPeerMachine host(1, "Host");
+  EXPECT_FALSE(host.Host(settings, 2));
+  EXPECT_EQ(host.view.boxes, std::vector<std::string>{"t98"});
+  EXPECT_TRUE(host.room.left);
 }
 
 }  // namespace

@@ -8,11 +8,8 @@
 #include <memory>
 
 #include "multiplayer/room/netpeer/room_peer_machine.h"
-#include "multiplayer/skin/menu_text_table.h"
-#include "platform/net/winsock.h"
-#include "platform/win/desktop.h"
+#include "multiplayer/room/netpeer/room_peer_world.h"
 #include "platform/win/message_pump.h"
-#include "platform/win/null_backend.h"
 
 namespace {
 
@@ -21,19 +18,13 @@ using Clock = std::chrono::steady_clock;
 class RoomLoopback : public testing::Test {
  protected:
   void SetUp() override {
-    plat::WindowSystemInit(backend_);
-    plat::WSADATA data;
-    ASSERT_EQ(plat::WSAStartup(0x0002, &data), 0);
-    std::string text;
-    for (int i = 0; i < 100; ++i) text += "t" + std::to_string(i) + "\n";
-    ASSERT_TRUE(gMenuTextTable.LoadText(text));
+    world_ = std::make_unique<RoomPeerWorld>();
+    ASSERT_TRUE(world_->started);
     settings_.ownAddress = "127.0.0.1";
   }
   void TearDown() override {
     machines_.clear();
-    gMenuTextTable.Free();
-    plat::WSACleanup();
-    plat::WindowSystemShutdown();
+    world_.reset();
   }
   RoomPeerMachine& Add(uint32_t mode, const std::string& name) {
     machines_.push_back(std::make_unique<RoomPeerMachine>(mode, name));
@@ -52,7 +43,7 @@ class RoomLoopback : public testing::Test {
       for (auto& m : machines_) m->Poll(now);
       if (done()) return true;
       if (now > static_cast<uint32_t>(ms)) return false;
-      backend_.WaitForEvents(5);
+      world_->backend.WaitForEvents(5);
     }
   }
   bool AllSeated() {
@@ -84,7 +75,7 @@ class RoomLoopback : public testing::Test {
     }
   }
 
-  plat::NullBackend backend_;
+  std::unique_ptr<RoomPeerWorld> world_;
   RoomNetSettings settings_;
   std::vector<std::unique_ptr<RoomPeerMachine>> machines_;
 };
