@@ -19,7 +19,7 @@ RoomNetSettings gRoomNetSettings;
 
 namespace {
 
-constexpr uint32_t kGuaranteed = 1;
+constexpr uint32_t kSendGuaranteed = 1;
 constexpr uint32_t kBoxColour = 0x00FAFAFA;
 constexpr uint32_t kOwnNameColour = 0x0014C814, kOwnTextColour = 0x00C8C8C8;  // (20, 200, 20), (200, 200, 200)
 constexpr uint32_t kStatsNameColour = 0x00C8C800, kStatsTextColour = 0x00C8C8C8;
@@ -260,7 +260,7 @@ void RoomSession::ChatSend(std::string_view text, uint32_t to, std::string_view 
   if (text.front() == '/' && room.mode != ROOM_MODE_LOCAL) {
     LobbySendBytes(LobbyChatRequest(*line));
   } else {
-    room.SendRaw(to, kGuaranteed, line->data(), static_cast<uint32_t>(line->size()));
+    room.SendRaw(to, kSendGuaranteed, line->data(), static_cast<uint32_t>(line->size()));
   }
   if (const auto own = ChatLineBuild(kOwnNameColour, shownName, kOwnTextColour, text)) Post(ROOM_POST_CHAT, 0, *own);
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kHostLeftColour = 0x001414FA;
+constexpr uint32_t kHostGoneColour = 0x001414FA;
 constexpr uint32_t kLobbyLostColour = 0x00FAFAFA;
 constexpr uint32_t kLobbyRoomLeft = 34;  // the lobby's answer to the room's leave request
 
@@ -102,7 +102,7 @@ void RoomSession::ConnectionClosed(plat::SOCKET socket) {
   if (!room.Host()) {
     if (!room.seated) return;
     room.View().HandshakeStop();
-    room.View().Box(kHostLeftColour, MenuText(ROOM_TEXT_HOST_LEFT));
+    room.View().Box(kHostGoneColour, MenuText(ROOM_TEXT_HOST_LEFT));
     Leave();
     return;
   }
