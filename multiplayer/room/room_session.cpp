@@ -229,7 +229,7 @@ int32_t RoomSession::SetJoinable(bool open) {
     }
     return r;
   };
-  const std::shared_ptr<plat::DirectPlay> dp = NetPlayObject(p_.netPlay);
+  const std::shared_ptr<plat::DirectPlay> dp = p_.netPlay ? NetPlayObject(p_.netPlay) : nullptr;
   if (!dp) return fail(plat::DPERR_INVALIDOBJECT, readFailed, "", 0);
   uint32_t size = 0;
   plat::HRESULT r = dp->GetSessionDesc(nullptr, &size);

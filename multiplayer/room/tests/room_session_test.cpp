@@ -277,6 +277,26 @@ TEST_F(RoomSessionTest, ATakenUdpPortShowsItsTextAndLeaves) {
   UdpShutdown(*holder);
 }
 
+TEST_F(RoomSessionTest, OpeningAndClosingToJoinersSetTheFlagAndNameWhatFailed) {
+  Machine& tcp = Open(1, true);
+  EXPECT_EQ(session_->CloseToJoiners(), 0);
+  EXPECT_FALSE(tcp.room.joinable);
+  EXPECT_EQ(session_->OpenToJoiners(), 0);
+  EXPECT_TRUE(tcp.room.joinable);
+  EXPECT_TRUE(tcp.view.boxes.empty());
+
+  // On the local network without a session object: the read fails.
+  net_.machines.clear();
+  Machine& lan = Open(3, true);
+  EXPECT_EQ(session_->CloseToJoiners(), plat::DPERR_INVALIDOBJECT);
+  EXPECT_FALSE(lan.room.joinable);
+  EXPECT_EQ(session_->OpenToJoiners(), plat::DPERR_INVALIDOBJECT);
+  EXPECT_TRUE(lan.room.joinable);
+  EXPECT_EQ(lan.view.boxes, (std::vector<std::string>{"Game start error(1)", "DPERR_INVALIDOBJECT",
+                                                        "Game start cancel error(1) - Now other player not joinable.",
+                                                        "DPERR_INVALIDOBJECT"}));
+}
+
 // --- the TCP stream --------------------------------------------------------
 
 TEST_F(RoomSessionTest, TheStreamPostsWholeMessagesInOrderAndKeepsAPieceForTheNextRead) {
