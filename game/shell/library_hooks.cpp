@@ -48,6 +48,7 @@
 #include "game/shell/launch/launch_net_game.h"
 #include "game/shell/game_version.h"
 #include "game/shell/interface_wiring.h"
+#include "game/shell/lobby_socket_notify.h"
 #include "game/shell/main_window.h"
 #include "game/shell/media_hooks.h"
 #include "game/ui/ime_mode.h"
@@ -85,6 +86,8 @@ void InstallLibraryHooks() {
   gNetOuterCalls.WriteGameResult = WriteGameResult;
   gNetOuterCalls.FrontEndResult = [](int32_t result) { gFrontEndResult = result; };
   gNetOuterCalls.LobbyTargetClear = [] { gLobbyTargetWindow = 0; };
+  gNetOuterCalls.LobbyHead = [] { return gLobbySocketHooks.Peek(); };
+  gNetOuterCalls.LobbyClose = [] { gLobbySocketHooks.Close(); };
   // The unit loaders read and flip the setup's sprite-set word and save the
   // setup after a flip.
   gTypeLoaderHooks.spriteSetWord = SetupSpriteSetWord();
