@@ -8,6 +8,10 @@
 #include "game/shell/front_end_handover.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/launch/game_result.h"
+#include "game/shell/launch/launch_line.h"
+#include "game/shell/launch/launch_net_game.h"
+#include "game/session/front_end_flow.h"
+#include "multiplayer/room/net_outer_calls.h"
 #include "platform/win/window_send.h"
 #include "game/input/selection/selection_install.h"
 #include "game/input/input_install.h"
@@ -44,6 +48,7 @@
 #include "game/shell/launch/launch_net_game.h"
 #include "game/shell/game_version.h"
 #include "game/shell/interface_wiring.h"
+#include "game/shell/lobby_socket_notify.h"
 #include "game/shell/main_window.h"
 #include "game/shell/media_hooks.h"
 #include "game/ui/ime_mode.h"
@@ -75,6 +80,14 @@ void InstallLibraryHooks() {
   gLibHooks.ScreenSetupForMode = ScreenSetupForMode;
   gLibHooks.FatalArchiveReport = FenholdFatalArchiveReport;
   gLibHooks.RoomReceive = RoomReceive;
+  // The room session's calls into the launch, the result file and the front end.
+  gNetOuterCalls.LaunchedFromCommandLine = [] { return gLaunchFields.launch != 0; };
+  gNetOuterCalls.ResumeGameFromLaunch = ResumeGameFromLaunch;
+  gNetOuterCalls.WriteGameResult = WriteGameResult;
+  gNetOuterCalls.FrontEndResult = [](int32_t result) { gFrontEndResult = result; };
+  gNetOuterCalls.LobbyTargetClear = [] { gLobbyTargetWindow = 0; };
+  gNetOuterCalls.LobbyHead = [] { return gLobbySocketHooks.Peek(); };
+  gNetOuterCalls.LobbyClose = [] { gLobbySocketHooks.Close(); };
   // The unit loaders read and flip the setup's sprite-set word and save the
   // setup after a flip.
   gTypeLoaderHooks.spriteSetWord = SetupSpriteSetWord();

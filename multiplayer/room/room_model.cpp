@@ -74,6 +74,7 @@ void RoomModel::OpenAsHost(uint32_t m, uint32_t own, uint32_t v, const PlayerRec
   static_cast<RoomState&>(*this) = RoomState{};
   mode = m;
   ownId = hostId = own;
+  host = true;
   version = v;
   self = me;
   self.connectionId = own;
@@ -189,7 +190,7 @@ int32_t RoomModel::SendSettings(const RoomSettings& s) {
   copy.messageType = ROOM_MSG_SETTINGS;
   const int32_t sent = SendMessage(0, kGuaranteed, &copy, sizeof copy);
   if (sent >= 0) {
-    settings = s;
+    settings = copy;  // as every joiner receives it
     countdown = true;
     view_.CountdownStart();
   }
@@ -340,9 +341,11 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
       const auto m = Read<RoomPlayerMessage>(data);
       if (Host()) {
         OnSeatRequest(sender, m.slot, m.record);
-      } else if (SlotOk(m.slot) && m.slot != ownSlot) {
+      } else if (SlotOk(m.slot) && !(seated && m.slot == ownSlot)) {
         // From the host, or a local-network joiner's own record once seated:
-        // only for an open slot, one slot a connection.
+        // only for an open slot, one slot a connection. Before its own seat a
+        // joiner takes records for the slot it expected too: another may
+        // have been seated there first.
         if (sender != hostId && (info.slotState[m.slot] != ROOM_SLOT_OPEN || SlotOf(sender) >= 0)) break;
         players[m.slot].record = m.record;
         players[m.slot].record.connectionId = sender;
@@ -489,7 +492,7 @@ void RoomModel::OnJoinRequest(uint32_t sender, const RoomJoinRequest& r) {
   room.messageType = ROOM_MSG_ROOM_INFO;
   room.receiverSlot = open;
   std::memset(room.password, 0, sizeof room.password);  // never sent on
-  SendMessage(sender, kGuaranteed, &room, sizeof room);
+  if (SendMessage(sender, kGuaranteed, &room, sizeof room) >= 0) admitted.push_back(sender);
 }
 
 void RoomModel::Seat(uint32_t sender, uint32_t slot, const PlayerRecord& r) {
@@ -505,6 +508,9 @@ void RoomModel::OnSeatRequest(uint32_t sender, uint32_t slot, const PlayerRecord
     SendPair(ROOM_MSG_JOIN_RESULT, 0, ROOM_JOIN_NOT_NOW, sender);
     return;
   }
+  // A TCP connection is seated only after the join checks (the password
+  // among them); the local network's session checked its players itself.
+  if (RoomModeTcp(mode) && std::find(admitted.begin(), admitted.end(), sender) == admitted.end()) return;
   const int32_t held = SlotOf(sender);
   if (held >= 0) return;  // one slot a connection; a repeated request changes nothing
   if (SlotOk(slot) && info.slotState[slot] == ROOM_SLOT_OPEN) {

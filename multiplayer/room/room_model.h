@@ -72,7 +72,10 @@ std::string RoomFormat(std::string_view pattern, std::initializer_list<std::stri
 // What a room holds; a room that opens starts from a fresh one.
 struct RoomState {
   uint32_t mode = ROOM_MODE_LOCAL;
-  uint32_t ownId = 0, hostId = 0;  // connection ids: this machine's and the host's
+  // Connection ids: this machine's and the host's. A TCP joiner's own id is
+  // its connection to the host, so the two are equal there: `host` tells.
+  uint32_t ownId = 0, hostId = 0;
+  bool host = false;
   uint32_t version = 0;
   uint32_t ownSlot = 0, expectedSlot = 0;
   bool seated = false;
@@ -85,6 +88,9 @@ struct RoomState {
   RoomSettings settings{};
   std::array<RoomPlayerSlot, ROOM_SLOT_COUNT> players{};
   std::array<uint32_t, ROOM_SLOT_COUNT> progress{};
+  // Host, internet modes: the connections that passed the join checks; only
+  // they may ask for a seat.
+  std::vector<uint32_t> admitted;
   // The own addresses the joiner reports after its seat: local and as seen.
   char localAddress[16]{}, seenAddress[16]{};
   uint32_t localPort = 0, seenPort = 0;
@@ -127,7 +133,7 @@ class RoomModel : public RoomState {
   int32_t FirstOpen() const;
 
   PlayerRecord& Player(uint32_t slot) { return players[slot].record; }
-  bool Host() const { return ownId == hostId; }
+  bool Host() const { return host; }
   RoomView& View() { return view_; }
 
  private:

@@ -29,6 +29,11 @@ void RoomInbox::Clear() {
 }
 
 void RoomReceive(NetPlayState* state, const uint8_t* message, uint32_t size, uint32_t from, uint32_t) {
+  RoomReceiveTo(gRoomInbox, gRoomSeated, state, message, size, from);
+}
+
+void RoomReceiveTo(RoomInbox& inbox, const std::atomic<bool>& seated, NetPlayState* state, const uint8_t* message,
+                   uint32_t size, uint32_t from) {
   if (message == nullptr || size < 4) return;
   std::lock_guard guard(gRoomLock.mutex);
   uint32_t first;
@@ -38,8 +43,8 @@ void RoomReceive(NetPlayState* state, const uint8_t* message, uint32_t size, uin
     return;
   }
   if (first == ROOM_KIND_CHAT) {
-    if (gRoomSeated) gRoomInbox.Post({ROOM_POST_CHAT, from, std::vector<uint8_t>(message, message + size)});
+    if (seated) inbox.Post({ROOM_POST_CHAT, from, std::vector<uint8_t>(message, message + size)});
   } else if (first == ROOM_KIND_MESSAGE) {
-    gRoomInbox.Post({ROOM_POST_MESSAGE, from, std::vector<uint8_t>(message, message + size)});
+    inbox.Post({ROOM_POST_MESSAGE, from, std::vector<uint8_t>(message, message + size)});
   }
 }

@@ -51,3 +51,7 @@ extern std::atomic<bool> gRoomSeated;
 // 0) is posted only while seated, a room message (2) always; anything else
 // is dropped.
 void RoomReceive(NetPlayState* state, const uint8_t* message, uint32_t size, uint32_t from, uint32_t to);
+// The same for one machine's inbox and seated flag (the game's are the
+// globals above; a test plays several machines in one process).
+void RoomReceiveTo(RoomInbox& inbox, const std::atomic<bool>& seated, NetPlayState* state, const uint8_t* message,
+                   uint32_t size, uint32_t from);

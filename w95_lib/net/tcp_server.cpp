@@ -11,79 +11,79 @@ namespace {
 
 constexpr uint32_t kClientEvents = plat::FD_READ | plat::FD_WRITE | plat::FD_CONNECT | plat::FD_CLOSE;
 
-TcpServerSlot* FindSlot(plat::SOCKET s) {
-  for (TcpServerSlot& slot : gTcpServer.slots) {
+TcpServerSlot* FindSlot(TcpServer& t, plat::SOCKET s) {
+  for (TcpServerSlot& slot : t.slots) {
     if (slot.used && slot.socket == s) return &slot;
   }
   return nullptr;
 }
 
-size_t SlotIndex(const TcpServerSlot& slot) { return static_cast<size_t>(&slot - gTcpServer.slots); }
+size_t SlotIndex(const TcpServer& t, const TcpServerSlot& slot) { return static_cast<size_t>(&slot - t.slots); }
 
-TcpServerSlot* TakeFreeSlot(plat::SOCKET s, bool accepted) {
-  for (TcpServerSlot& slot : gTcpServer.slots) {
+TcpServerSlot* TakeFreeSlot(TcpServer& t, plat::SOCKET s, bool accepted) {
+  for (TcpServerSlot& slot : t.slots) {
     if (slot.used) continue;
     slot.used = 1;
     slot.socket = s;
     slot.peer = plat::sockaddr_in();
     slot.received = 0;
     slot.toSend = 0;
-    gTcpServer.accepted[SlotIndex(slot)] = accepted;
-    gTcpServer.lastHeard[SlotIndex(slot)] = plat::ActiveClock().Now();
-    ++gTcpServer.clientCount;
+    t.accepted[SlotIndex(t, slot)] = accepted;
+    t.lastHeard[SlotIndex(t, slot)] = plat::ActiveClock().Now();
+    ++t.clientCount;
     return &slot;
   }
   return nullptr;
 }
 
-uint32_t AcceptedFrom(uint32_t address) {
+uint32_t AcceptedFrom(TcpServer& t, uint32_t address) {
   uint32_t n = 0;
-  for (const TcpServerSlot& slot : gTcpServer.slots) {
-    n += slot.used && gTcpServer.accepted[SlotIndex(slot)] && slot.peer.sin_addr == address;
+  for (const TcpServerSlot& slot : t.slots) {
+    n += slot.used && t.accepted[SlotIndex(t, slot)] && slot.peer.sin_addr == address;
   }
   return n;
 }
 
-void FreeSlot(TcpServerSlot& slot) {
+void FreeSlot(TcpServer& t, TcpServerSlot& slot) {
   slot.used = 0;
   slot.received = 0;
   slot.toSend = 0;
-  if (gTcpServer.clientCount > 0) --gTcpServer.clientCount;
+  if (t.clientCount > 0) --t.clientCount;
 }
 
-void EmptySlots() {
-  for (TcpServerSlot& slot : gTcpServer.slots) {
+void EmptySlots(TcpServer& t) {
+  for (TcpServerSlot& slot : t.slots) {
     slot.used = 0;
     slot.received = 0;
     slot.toSend = 0;
   }
-  gTcpServer.clientCount = 0;
+  t.clientCount = 0;
 }
 
 }  // namespace
 
-bool TcpServerInit() {
-  if (gTcpServer.initialised) return true;
+bool TcpServerInit(TcpServer& t) {
+  if (t.initialised) return true;
   if (!SockStartup(2, 0)) return false;
-  EmptySlots();
-  gTcpServer.initialised = true;
+  EmptySlots(t);
+  t.initialised = true;
   return true;
 }
 
-void TcpServerShutdown() {
-  for (TcpServerSlot& slot : gTcpServer.slots) {
-    if (slot.used) TcpServerCloseClient(slot.socket);
+void TcpServerShutdown(TcpServer& t) {
+  for (TcpServerSlot& slot : t.slots) {
+    if (slot.used) TcpServerCloseClient(t, slot.socket);
   }
-  if (gTcpServer.listening) {
-    SockCloseGracefully(gTcpServer.listenSocket);
-    gTcpServer.listenSocket = plat::INVALID_SOCKET;
-    gTcpServer.listening = false;
+  if (t.listening) {
+    SockCloseGracefully(t.listenSocket);
+    t.listenSocket = plat::INVALID_SOCKET;
+    t.listening = false;
   }
 }
 
-bool TcpServerListen(uint16_t port, plat::HWND window, uint32_t message) {
-  if (!TcpServerInit()) return false;
-  EmptySlots();
+bool TcpServerListen(TcpServer& t, uint16_t port, plat::HWND window, uint32_t message) {
+  if (!TcpServerInit(t)) return false;
+  EmptySlots(t);
   plat::SOCKET s = plat::socket(plat::AF_INET, plat::SOCK_STREAM, plat::IPPROTO_TCP);
   if (s == plat::INVALID_SOCKET) return false;
   plat::sockaddr_in any;
@@ -92,50 +92,50 @@ bool TcpServerListen(uint16_t port, plat::HWND window, uint32_t message) {
   any.sin_addr = plat::INADDR_ANY;
   if (plat::bind(s, &any) != 0 || plat::listen(s, 5) != 0 ||
       plat::WSAAsyncSelect(s, window, message, plat::FD_ACCEPT) != 0 ||
-      plat::getsockname(s, &gTcpServer.listenAddress) != 0) {
+      plat::getsockname(s, &t.listenAddress) != 0) {
     plat::closesocket(s);
     return false;
   }
-  gTcpServer.listenSocket = s;
-  gTcpServer.listening = true;
+  t.listenSocket = s;
+  t.listening = true;
   return true;
 }
 
-void TcpServerSetLimits(uint32_t perAddress, uint32_t idleMs) {
-  gTcpServer.perAddressLimit = perAddress;
-  gTcpServer.idleMs = idleMs;
+void TcpServerSetLimits(TcpServer& t, uint32_t perAddress, uint32_t idleMs) {
+  t.perAddressLimit = perAddress;
+  t.idleMs = idleMs;
 }
 
-void TcpServerCloseIdle() {
-  if (gTcpServer.idleMs == 0) return;
+void TcpServerCloseIdle(TcpServer& t) {
+  if (t.idleMs == 0) return;
   uint32_t now = plat::ActiveClock().Now();
-  for (TcpServerSlot& slot : gTcpServer.slots) {
-    size_t i = SlotIndex(slot);
-    if (slot.used && gTcpServer.accepted[i] && now - gTcpServer.lastHeard[i] > gTcpServer.idleMs) {
-      TcpServerCloseClient(slot.socket);
+  for (TcpServerSlot& slot : t.slots) {
+    size_t i = SlotIndex(t, slot);
+    if (slot.used && t.accepted[i] && now - t.lastHeard[i] > t.idleMs) {
+      TcpServerCloseClient(t, slot.socket);
     }
   }
 }
 
-bool TcpServerAccept(plat::HWND window, uint32_t message) {
+bool TcpServerAccept(TcpServer& t, plat::HWND window, uint32_t message) {
   plat::sockaddr_in peer;
-  plat::SOCKET s = plat::accept(gTcpServer.listenSocket, &peer);
+  plat::SOCKET s = plat::accept(t.listenSocket, &peer);
   if (s == plat::INVALID_SOCKET) return false;
-  TcpServerCloseIdle();
-  bool withinShare = gTcpServer.perAddressLimit == 0 || AcceptedFrom(peer.sin_addr) < gTcpServer.perAddressLimit;
-  if (gTcpServer.clientCount < kTcpSlotCount && withinShare) {
-    if (TcpServerSlot* slot = TakeFreeSlot(s, true)) {
+  TcpServerCloseIdle(t);
+  bool withinShare = t.perAddressLimit == 0 || AcceptedFrom(t, peer.sin_addr) < t.perAddressLimit;
+  if (t.clientCount < kTcpSlotCount && withinShare) {
+    if (TcpServerSlot* slot = TakeFreeSlot(t, s, true)) {
       slot->peer = peer;
       if (plat::WSAAsyncSelect(s, window, message, kClientEvents) == 0) return true;
-      FreeSlot(*slot);
+      FreeSlot(t, *slot);
     }
   }
   SockCloseGracefully(s);
   return false;
 }
 
-bool TcpConnect(plat::SOCKET* out, const char* addressText, uint16_t port, plat::HWND window, uint32_t message) {
-  gTcpServer.listening = false;
+bool TcpConnect(TcpServer& t, plat::SOCKET* out, const char* addressText, uint16_t port, plat::HWND window, uint32_t message) {
+  t.listening = false;
   if (!SockStartup(2, 0)) return false;
   plat::sockaddr_in to;
   TcpMakeAddress(&to, addressText, port);
@@ -155,21 +155,21 @@ bool TcpConnect(plat::SOCKET* out, const char* addressText, uint16_t port, plat:
   return true;
 }
 
-bool TcpServerAddClient(plat::SOCKET s) {
-  if (TakeFreeSlot(s, false)) return true;
+bool TcpServerAddClient(TcpServer& t, plat::SOCKET s) {
+  if (TakeFreeSlot(t, s, false)) return true;
   SockCloseGracefully(s);
   return false;
 }
 
-void TcpServerCloseClient(plat::SOCKET s) {
-  for (TcpServerSlot& slot : gTcpServer.slots) {
-    if (slot.used && slot.socket == s) FreeSlot(slot);
+void TcpServerCloseClient(TcpServer& t, plat::SOCKET s) {
+  for (TcpServerSlot& slot : t.slots) {
+    if (slot.used && slot.socket == s) FreeSlot(t, slot);
   }
   SockCloseGracefully(s);
 }
 
-TcpServerSlot* TcpServerReceive(plat::SOCKET s) {
-  TcpServerSlot* slot = FindSlot(s);
+TcpServerSlot* TcpServerReceive(TcpServer& t, plat::SOCKET s) {
+  TcpServerSlot* slot = FindSlot(t, s);
   if (!slot) {
     SockCloseGracefully(s);
     return nullptr;
@@ -177,11 +177,11 @@ TcpServerSlot* TcpServerReceive(plat::SOCKET s) {
   int n = plat::recv(s, slot->receiveBuffer + slot->received, static_cast<int>(kTcpBufferSize - slot->received), 0);
   if (n == plat::SOCKET_ERROR) {
     if (plat::WSAGetLastError() == plat::WSAEWOULDBLOCK) return slot;
-    TcpServerCloseClient(s);
+    TcpServerCloseClient(t, s);
     return nullptr;
   }
   slot->received += static_cast<uint32_t>(n);
-  if (n > 0) gTcpServer.lastHeard[SlotIndex(*slot)] = plat::ActiveClock().Now();
+  if (n > 0) t.lastHeard[SlotIndex(t, *slot)] = plat::ActiveClock().Now();
   return slot;
 }
 
@@ -191,8 +191,8 @@ void TcpServerConsume(TcpServerSlot* slot, uint32_t n) {
   slot->received -= n;
 }
 
-bool TcpServerSend(uint32_t length, const void* data, plat::SOCKET s) {
-  TcpServerSlot* slot = FindSlot(s);
+bool TcpServerSend(TcpServer& t, uint32_t length, const void* data, plat::SOCKET s) {
+  TcpServerSlot* slot = FindSlot(t, s);
   if (!slot) {
     SockCloseGracefully(s);
     return false;
@@ -200,7 +200,7 @@ bool TcpServerSend(uint32_t length, const void* data, plat::SOCKET s) {
   if (length > 0) {
     // The queue never fills completely.
     if (length >= kTcpBufferSize - slot->toSend) {
-      TcpServerCloseClient(s);
+      TcpServerCloseClient(t, s);
       return false;
     }
     std::memcpy(slot->sendBuffer + slot->toSend, data, length);
@@ -211,7 +211,7 @@ bool TcpServerSend(uint32_t length, const void* data, plat::SOCKET s) {
   int n = plat::send(s, slot->sendBuffer, static_cast<int>(slot->toSend), 0);
   if (n == plat::SOCKET_ERROR) {
     if (plat::WSAGetLastError() == plat::WSAEWOULDBLOCK) return true;
-    TcpServerCloseClient(s);
+    TcpServerCloseClient(t, s);
     return false;
   }
   std::memmove(slot->sendBuffer, slot->sendBuffer + n, slot->toSend - static_cast<uint32_t>(n));
@@ -219,10 +219,28 @@ bool TcpServerSend(uint32_t length, const void* data, plat::SOCKET s) {
   return true;
 }
 
-bool TcpServerBroadcast(uint32_t length, const void* data) {
+bool TcpServerBroadcast(TcpServer& t, uint32_t length, const void* data) {
   bool all = true;
-  for (TcpServerSlot& slot : gTcpServer.slots) {
-    if (slot.used) all = TcpServerSend(length, data, slot.socket) && all;
+  for (TcpServerSlot& slot : t.slots) {
+    if (slot.used) all = TcpServerSend(t, length, data, slot.socket) && all;
   }
   return all;
 }
+
+// The process's own server, as the game uses it.
+bool TcpServerInit() { return TcpServerInit(gTcpServer); }
+void TcpServerShutdown() { TcpServerShutdown(gTcpServer); }
+bool TcpServerListen(uint16_t port, plat::HWND window, uint32_t message) {
+  return TcpServerListen(gTcpServer, port, window, message);
+}
+bool TcpServerAccept(plat::HWND window, uint32_t message) { return TcpServerAccept(gTcpServer, window, message); }
+void TcpServerSetLimits(uint32_t perAddress, uint32_t idleMs) { TcpServerSetLimits(gTcpServer, perAddress, idleMs); }
+void TcpServerCloseIdle() { TcpServerCloseIdle(gTcpServer); }
+bool TcpConnect(plat::SOCKET* out, const char* addressText, uint16_t port, plat::HWND window, uint32_t message) {
+  return TcpConnect(gTcpServer, out, addressText, port, window, message);
+}
+bool TcpServerAddClient(plat::SOCKET s) { return TcpServerAddClient(gTcpServer, s); }
+void TcpServerCloseClient(plat::SOCKET s) { TcpServerCloseClient(gTcpServer, s); }
+TcpServerSlot* TcpServerReceive(plat::SOCKET s) { return TcpServerReceive(gTcpServer, s); }
+bool TcpServerSend(uint32_t length, const void* data, plat::SOCKET s) { return TcpServerSend(gTcpServer, length, data, s); }
+bool TcpServerBroadcast(uint32_t length, const void* data) { return TcpServerBroadcast(gTcpServer, length, data); }

@@ -49,6 +49,8 @@ struct TcpServer {
   uint32_t idleMs = kTcpDefaultIdleMs;
 };
 
+// The process's server; every call below without a server works on it. A
+// process that plays several machines (tests) gives each its own server.
 extern TcpServer gTcpServer;
 
 // Prepares the slots once (starting Windows Sockets); false when it cannot start.
@@ -86,3 +88,18 @@ void TcpServerConsume(TcpServerSlot* slot, uint32_t n);
 bool TcpServerSend(uint32_t length, const void* data, plat::SOCKET s);
 // TcpServerSend to every used slot; true when every send succeeded.
 bool TcpServerBroadcast(uint32_t length, const void* data);
+
+// The same on a given server.
+bool TcpServerInit(TcpServer& server);
+void TcpServerShutdown(TcpServer& server);
+bool TcpServerListen(TcpServer& server, uint16_t port, plat::HWND window, uint32_t message);
+bool TcpServerAccept(TcpServer& server, plat::HWND window, uint32_t message);
+void TcpServerSetLimits(TcpServer& server, uint32_t perAddress, uint32_t idleMs);
+void TcpServerCloseIdle(TcpServer& server);
+bool TcpConnect(TcpServer& server, plat::SOCKET* out, const char* addressText, uint16_t port, plat::HWND window,
+                uint32_t message);
+bool TcpServerAddClient(TcpServer& server, plat::SOCKET s);
+void TcpServerCloseClient(TcpServer& server, plat::SOCKET s);
+TcpServerSlot* TcpServerReceive(TcpServer& server, plat::SOCKET s);
+bool TcpServerSend(TcpServer& server, uint32_t length, const void* data, plat::SOCKET s);
+bool TcpServerBroadcast(TcpServer& server, uint32_t length, const void* data);

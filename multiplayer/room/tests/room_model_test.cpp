@@ -199,31 +199,58 @@ TEST_F(RoomTest, JoinersAreSeatedAndEveryMachineSeesTheSameRoom) {
 TEST_F(RoomTest, SeatRequestsForATakenSlotGetTheNextOneOrNone) {
   Net net(1);
   Machine& h = Host(net, 3);
-  // Two joiners let in for slot 1 before either asked for its seat.
+  // Three joiners let in for slot 1 before any asked for its seat.
   Machine& a = net.Add(101);
   Machine& b = net.Add(102);
-  for (Machine* m : {&a, &b}) {
+  Machine& c = net.Add(103);
+  for (Machine* m : {&a, &b, &c}) {
     m->room.OpenAsJoiner(1, m->carrier.id, kHost, kVersion, Player("P", 1));
     m->room.SendJoinRequest(kHost, "P", "");
     net.Pump();
     EXPECT_EQ(m->room.ownSlot, 1u);
   }
+  // A connection that never passed the join checks is not seated.
+  Machine& d = net.Add(104);
+  d.room.OpenAsJoiner(1, 104, kHost, kVersion, Player("D", 1));
+  d.room.ownSlot = 1;
+  d.room.SendSeatRequest();
+  net.Pump();
+  EXPECT_TRUE(ResultCodes(net, 104).empty());
+  EXPECT_EQ(h.room.info.slotState[1], ROOM_SLOT_OPEN);
+
   a.room.SendSeatRequest();
   b.room.SendSeatRequest();
   net.Pump();
   EXPECT_EQ(a.room.ownSlot, 1u);
   EXPECT_EQ(b.room.ownSlot, 2u);
   EXPECT_EQ(b.view.lostExpected, 1);  // its expected slot's boxes turn disabled
-  // A third gets code 3; the second's repeated request changes nothing.
-  Machine& c = net.Add(103);
-  c.room.OpenAsJoiner(1, 103, kHost, kVersion, Player("C", 1));
-  c.room.ownSlot = 1;
+  // The third gets code 3; the second's repeated request changes nothing.
   c.room.SendSeatRequest();
   b.room.SendSeatRequest();
   net.Pump();
   EXPECT_EQ(ResultCodes(net, 103), std::vector<uint32_t>{ROOM_JOIN_NO_SLOT});
   EXPECT_EQ(ResultCodes(net, 102).size(), 1u);
   EXPECT_EQ(h.room.players[2].record.connectionId, 102u);
+}
+
+TEST_F(RoomTest, OnTheLocalNetworkAJoinerWaitingForItsSeatSeesWhoTookTheSlotItExpected) {
+  Net net(3);
+  Host(net, 3);
+  Machine& a = net.Add(101);
+  Machine& b = net.Add(102);
+  for (Machine* m : {&a, &b}) {
+    m->room.OpenAsJoiner(3, m->carrier.id, kHost, kVersion, Player(m == &a ? "A" : "B", 3));
+    m->room.SendJoinRequest(kHost, "", "");
+    net.Pump();
+  }
+  a.room.SendSeatRequest();
+  net.Pump();  // A is seated in slot 1 and tells everyone, B among them
+  b.room.SendSeatRequest();
+  net.Pump();
+  EXPECT_EQ(b.room.ownSlot, 2u);
+  EXPECT_STREQ(b.room.players[1].record.name, "A");
+  EXPECT_EQ(b.room.players[1].record.connectionId, 101u);
+  EXPECT_STREQ(a.room.players[2].record.name, "B");
 }
 
 TEST_F(RoomTest, GroupMovesSearchAfterTheSlotThenFromTheFirst) {

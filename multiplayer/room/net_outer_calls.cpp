@@ -1,0 +1,3 @@
+#include "multiplayer/room/net_outer_calls.h"
+
+NetOuterCalls gNetOuterCalls;

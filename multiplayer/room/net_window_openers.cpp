@@ -1,0 +1,3 @@
+#include "multiplayer/room/net_window_openers.h"
+
+NetWindowOpeners gNetWindowOpeners;

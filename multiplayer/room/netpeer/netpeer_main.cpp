@@ -1,0 +1,216 @@
+// fen_netpeer SCRIPT: one machine of a game room on loopback, host or joiner,
+// over TCP or the local-network session, doing what its script says. Each
+// thing the room shows is printed as it happens; at the end the machine's
+// state. Script lines (a '#' line is a comment):
+//   mode N                      the network mode (1 TCP, 3 local network)
+//   service PORT                the address service on 127.0.0.1
+//   host SLOTS FILE             opens a room; writes its port to FILE
+//   join FILE                   joins the room whose port FILE holds
+//   tribe T | move GROUP | chat TEXT | start
+//   wait seated N | wait log LINE | wait countdown
+//   sleep MS
+// Exit status 0 when the script ran to its end, 1 for a script that cannot
+// run, 2 when a wait timed out.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "multiplayer/room/netpeer/room_peer_machine.h"
+#include "multiplayer/room/netpeer/room_peer_world.h"
+#include "platform/win/message_pump.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWaitMs = 20000;
+
+struct Peer {
+  RoomPeerWorld world;
+  std::unique_ptr<RoomPeerMachine> machine;
+  RoomNetSettings settings;
+  uint32_t mode = 1;
+  Clock::time_point start = Clock::now();
+
+  uint32_t Now() const {
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  }
+  void Turn() {
+    plat::PumpWaiting();
+    if (machine) machine->Poll(Now());
+    world.backend.WaitForEvents(5);
+  }
+  bool RunUntil(const std::function<bool()>& done, int ms) {
+    const uint32_t end = Now() + static_cast<uint32_t>(ms);
+    while (!done()) {
+      if (Now() > end) return false;
+      Turn();
+    }
+    return true;
+  }
+  RoomPeerMachine& Machine(const std::string& name) {
+    if (!machine) {
+      machine = std::make_unique<RoomPeerMachine>(mode, name);
+      machine->onLog = [](const std::string& line) { std::cout << line << std::endl; };
+    }
+    return *machine;
+  }
+  uint32_t SeatedCount() const {
+    uint32_t n = 0;
+    for (uint32_t s = 0; s < machine->room.info.slotCount && s < ROOM_SLOT_COUNT; ++s)
+      n += machine->room.players[s].record.connectionId != 0;
+    return n;
+  }
+};
+
+uint32_t SettingsDigest(const RoomSettings& s) {
+  // The shared part: everything before each machine's own map path.
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&s);
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < offsetof(RoomSettings, mapPath); ++i) h = (h ^ bytes[i]) * 16777619u;
+  return h;
+}
+
+void PrintEnd(const Peer& peer) {
+  if (!peer.machine) return;
+  const RoomModel& room = peer.machine->room;
+  std::cout << "end seated=" << room.seated << " left=" << room.left << " slot=" << room.ownSlot;
+  for (uint32_t s = 0; s < room.info.slotCount && s < ROOM_SLOT_COUNT; ++s)
+    std::cout << " [" << s << ":" << room.info.slotState[s] << ":" << room.players[s].record.name << "]";
+  std::cout << " countdown=" << room.countdown << " settings=" << std::hex << SettingsDigest(room.settings) << std::dec
+            << std::endl;
+}
+
+std::string ReadPortFile(const std::string& path, Peer& peer) {
+  std::string text;
+  peer.RunUntil(
+      [&] {
+        std::ifstream in(path);
+        return static_cast<bool>(std::getline(in, text)) && !text.empty();
+      },
+      kWaitMs);
+  return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: fen_netpeer SCRIPT" << std::endl;
+    return 1;
+  }
+  const std::string scriptPath = argv[1];
+  std::ifstream script(scriptPath);
+  if (!script) {
+    std::cerr << "fen_netpeer: " << scriptPath << ": cannot be read" << std::endl;
+    return 1;
+  }
+  Peer peer;
+  if (!peer.world.started) {
+    std::cerr << "fen_netpeer: sockets cannot start" << std::endl;
+    return 1;
+  }
+  peer.settings.ownAddress = "127.0.0.1";
+  peer.settings.lobbyAddress = "127.0.0.1";
+
+  int status = 0;
+  std::string line;
+  for (int number = 1; status == 0 && std::getline(script, line); ++number) {
+    std::istringstream words(line);
+    std::string verb;
+    if (!(words >> verb) || verb[0] == '#') continue;
+    const std::string where = "fen_netpeer: " + scriptPath + ":" + std::to_string(number) + ": ";
+    const auto fail = [&](int code, const std::string& reason) {
+      std::cerr << where << reason << std::endl;
+      status = code;
+    };
+    const auto wait = [&](const std::function<bool()>& done, const std::string& what) {
+      if (!peer.RunUntil(done, kWaitMs)) fail(2, "timed out waiting for " + what);
+    };
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    std::istringstream args(rest);
+    if (verb == "mode") {
+      args >> peer.mode;
+      peer.settings.mode = peer.mode;
+    } else if (verb == "service") {
+      args >> peer.settings.addressPort;
+    } else if (verb == "host") {
+      uint32_t slots = 0;
+      std::string file;
+      args >> slots >> file;
+      RoomPeerMachine& m = peer.Machine("Host");
+      const bool lan = RoomModeDirectPlay(peer.mode);
+      if (!(lan ? m.HostSession(slots) : m.Host(peer.settings, slots))) {
+        fail(1, "the room cannot open");
+        break;
+      }
+      const uint32_t port = lan ? m.DiscoveryPort() : plat::ntohs(m.tcp->listenAddress.sin_port);
+      std::ofstream(file + ".part") << port << "\n";
+      std::filesystem::rename(file + ".part", file);
+    } else if (verb == "join") {
+      std::string file, name;
+      args >> file >> name;
+      const std::string port = ReadPortFile(file, peer);
+      if (port.empty()) {
+        fail(2, "timed out waiting for " + file);
+        break;
+      }
+      RoomPeerMachine& m = peer.Machine(name.empty() ? "Joiner" : name);
+      const uint32_t p = static_cast<uint32_t>(std::stoul(port));
+      const bool lan = RoomModeDirectPlay(peer.mode);
+      if (!(lan ? m.JoinSession(static_cast<uint16_t>(p)) : m.Join(peer.settings, "127.0.0.1", p)))
+        fail(1, "cannot join the room at port " + port);
+    } else if (!peer.machine) {
+      fail(1, "'" + verb + "' before host or join");
+    } else if (verb == "tribe") {
+      uint32_t tribe = 0;
+      args >> tribe;
+      RoomModel& room = peer.machine->room;
+      room.SendPair(ROOM_MSG_TRIBE, room.ownSlot, tribe, room.hostId);
+    } else if (verb == "move") {
+      uint32_t group = 0;
+      args >> group;
+      RoomModel& room = peer.machine->room;
+      room.SendPair(ROOM_MSG_GROUP_MOVE, room.ownSlot, group, room.hostId);
+    } else if (verb == "chat") {
+      peer.machine->Chat(rest);
+    } else if (verb == "start") {
+      peer.machine->room.settings.screenSize = 1;
+      peer.machine->room.settings.screenSizeFixed = 1;
+      peer.machine->Start();
+    } else if (verb == "wait") {
+      std::string what;
+      args >> what;
+      std::string value;
+      std::getline(args >> std::ws, value);
+      RoomPeerMachine& m = *peer.machine;
+      if (what == "seated") {
+        const uint32_t n = static_cast<uint32_t>(std::stoul(value));
+        wait([&] { return m.room.seated && peer.SeatedCount() >= n; }, "seated " + value);
+      } else if (what == "log") {
+        wait([&] { return std::find(m.log.begin(), m.log.end(), value) != m.log.end(); }, "'" + value + "'");
+      } else if (what == "countdown") {
+        wait([&] { return m.room.countdown; }, "the countdown");
+      } else {
+        fail(1, "unknown wait '" + what + "'");
+      }
+    } else if (verb == "sleep") {
+      uint32_t ms = 0;
+      args >> ms;
+      peer.RunUntil([] { return false; }, static_cast<int>(ms));
+    } else {
+      fail(1, "unknown command '" + verb + "'");
+    }
+  }
+  PrintEnd(peer);
+  peer.machine.reset();
+  return status;
+}

@@ -1,0 +1,85 @@
+// Three fen_netpeer processes play one room over TCP on loopback, each asking
+// a scripted address service how it is seen: they join, choose a tribe, move
+// a player to the other group, reach each other by UDP and receive the same
+// start block. And a service that reports a private address keeps a host out.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "multiplayer/room/netpeer/room_peer_machine.h"
+#include "multiplayer/room/netpeer/room_peer_world.h"
+#include "testsupport/address_service_script.h"
+#include "testsupport/checkout_paths.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
+
+namespace {
+
+std::string Script(const std::filesystem::path& folder, const std::string& name, const std::string& text) {
+  const auto path = folder / name;
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+std::string Field(const std::string& out, const std::string& key) {
+  const std::regex pattern("end .*" + key + "=([0-9a-f]+)");
+  std::smatch m;
+  return std::regex_search(out, m, pattern) ? m[1].str() : std::string();
+}
+
+TEST(NetpeerProcesses, AHostAndTwoJoinersJoinChooseMoveReachEachOtherAndStartAlike) {
+  testsupport::AddressServiceScript service;
+  const std::filesystem::path folder = testing::TempDir() + "/netpeer_" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  const std::string head = "mode 1\nservice " + std::to_string(service.port()) + "\n";
+  const std::string port = (folder / "port").string();
+  const std::string host = Script(folder, "host.txt", head + "host 4 " + port + "\nwait seated 3\n" +
+                                                          "wait log chat Ann> |ready\nstart\nwait countdown\nsleep 300\n");
+  const std::string ann = Script(folder, "ann.txt", head + "join " + port + " Ann\nwait seated 3\ntribe 2\nmove 1\n" +
+                                                        "chat ready\nwait countdown\nsleep 300\n");
+  const std::string bo = Script(folder, "bo.txt", head + "join " + port + " Bo\nwait seated 3\nwait countdown\nsleep 300\n");
+
+  const auto program = testsupport::BuildPath(FEN_NETPEER);
+  testsupport::BackgroundProgram hostRun(program, {host}, folder);
+  testsupport::BackgroundProgram annRun(program, {ann}, folder);
+  testsupport::BackgroundProgram boRun(program, {bo}, folder);
+  const auto finish = [](testsupport::BackgroundProgram& p) {
+    for (int i = 0; i < 600 && p.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return p.Stop();
+  };
+  const auto h = finish(hostRun), a = finish(annRun), b = finish(boRun);
+  for (const auto* run : {&h, &a, &b}) {
+    EXPECT_EQ(run->status, 0) << run->out << run->err;
+    EXPECT_NE(run->out.find("\nhandshake\n"), std::string::npos) << run->out;
+    EXPECT_NE(run->out.find("\ncountdown\n"), std::string::npos) << run->out;
+    EXPECT_TRUE(std::regex_search(run->out, std::regex("\ntribe [0-9] 2\n"))) << run->out;
+    EXPECT_EQ(Field(run->out, "countdown"), "1");
+  }
+  // Ann moved to the other group's open slot; the start blocks agree.
+  EXPECT_EQ(Field(a.out, "slot"), "3");
+  EXPECT_FALSE(Field(h.out, "settings").empty());
+  EXPECT_EQ(Field(a.out, "settings"), Field(h.out, "settings"));
+  EXPECT_EQ(Field(b.out, "settings"), Field(h.out, "settings"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(NetpeerProcesses, AHostThatTheServiceSeesAtAPrivateAddressLeaves) {
+  testsupport::AddressServiceScript service("192.168.7.9");
+  RoomPeerWorld world;
+  ASSERT_TRUE(world.started);
+  RoomNetSettings settings;
+  settings.mode = 1;
+  settings.ownAddress = settings.lobbyAddress = "127.0.0.1";
+  settings.addressPort = service.port();
+  RoomPeerMachine host(1, "Host");
+  EXPECT_FALSE(host.Host(settings, 2));
+  EXPECT_EQ(host.view.boxes, std::vector<std::string>{"t98"});
+  EXPECT_TRUE(host.room.left);
+}
+
+}  // namespace
