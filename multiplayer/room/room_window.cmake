@@ -1,0 +1,21 @@
+# The room window's rules, its slot rows, the map download and the Create
+# Game window (included by this folder's CMakeLists.txt).
+fen_module(fen_room_window
+  SOURCES map_info_reader.cpp create_game_rules.cpp room_window_setup.cpp room_slot_rules.cpp map_download.cpp
+  DEPS fen_room fen_lobby_packets fen_skin fen_game_container fen_world_overrides fen_archive)
+
+fen_tests(room_window_tests
+  SOURCES tests/map_info_reader_test.cpp tests/create_game_rules_test.cpp tests/room_window_setup_test.cpp
+          tests/room_slot_rules_test.cpp tests/map_download_test.cpp
+  DEPS fen_room_window
+  LABELS unit)
+
+fen_fuzzer(fuzz_read_map_info
+  SOURCES fuzz/fuzz_read_map_info.cpp
+  DEPS fen_room_window
+  SEEDS fuzz/map_info_seeds.cpp)
+
+fen_fuzzer(fuzz_map_download
+  SOURCES fuzz/fuzz_map_download.cpp
+  DEPS fen_room_window
+  SEEDS fuzz/map_download_seeds.cpp)
