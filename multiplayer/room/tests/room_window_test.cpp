@@ -1,0 +1,251 @@
+#include "multiplayer/room/room_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "multiplayer/room/create_game_rules.h"
+#include "multiplayer/room/tests/map_info_reader_fixture.h"
+#include "multiplayer/skin/menu_text_table.h"
+#include "testsupport/temp_game_dir.h"
+#include "w95_lib/services/game_folder.h"
+
+namespace {
+
+// What the room asked of the parts around it, in order.
+struct Asked {
+  std::vector<std::string> said;  // "box:TEXT", "cancelBox:TEXT", "enable:0", "prime", ...
+  uint32_t now = 0;
+};
+Asked* gAsked = nullptr;
+void Say(std::string s) { gAsked->said.push_back(std::move(s)); }
+
+struct Wire : RoomCarrier {
+  int32_t Send(uint32_t to, uint32_t, const uint8_t* data, uint32_t size) override {
+    uint32_t words[5] = {};
+    std::memcpy(words, data, std::min<size_t>(size, sizeof words));
+    sent.push_back({to, words[1], words[3], words[4]});
+    return static_cast<int32_t>(size);
+  }
+  struct Message {
+    uint32_t to, type, a, b;
+  };
+  std::vector<Message> sent;
+  bool Sent(uint32_t type) const {
+    for (const Message& m : sent)
+      if (m.type == type) return true;
+    return false;
+  }
+};
+
+class RoomWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string lines;
+    for (int n = 0; n < 300; ++n) lines += "M" + std::to_string(n) + (n == 22 || n == 23 || n == 79 ? " %s\n" : "\n");
+    ASSERT_TRUE(gMenuTextTable.LoadText(lines));
+    gAsked = &asked_;
+    gRoomWindowCalls = {};
+    gRoomWindowCalls.box = [](uint32_t, const std::string& t) { Say("box:" + t); };
+    gRoomWindowCalls.cancelBox = [](uint32_t, const std::string& t) { Say("cancelBox:" + t); };
+    gRoomWindowCalls.cancelBoxEnable = [](bool on) { Say(on ? "enable:1" : "enable:0"); };
+    gRoomWindowCalls.cancelBoxEnd = [] { Say("boxEnd"); };
+    gRoomWindowCalls.netWindowsPrime = [] { Say("prime"); };
+    gRoomWindowCalls.netMenuClose = [] { Say("menuClose"); };
+    gRoomWindowCalls.resumeGameFromRoom = [] { Say("resume"); };
+    gRoomWindowCalls.leave = [](uint32_t reason) { Say("leave:" + std::to_string(reason)); };
+    gRoomWindowCalls.okCancelBox = [](uint32_t, const std::string& t) { Say("ask:" + t); };
+    gRoomWindowCalls.lobbySend = [](const std::string& p) {
+      Say("lobby:" + std::to_string(static_cast<uint8_t>(p[4])));
+      return true;
+    };
+    gRoomWindowCalls.chatListAddLine = [](std::span<const uint8_t>) { Say("chat"); };
+    gRoomWindowCalls.timeMs = [] { return gAsked->now; };
+    gRoomWindowCalls.timeSeconds = [] { return 1765000000u; };
+    dir_.Write("Maps/octagon.qvk", roomtest::MapFileBytes({}));
+    MapFileInfo file;
+    MapFileInfoInit(file);
+    ASSERT_TRUE(ReadMapInfo(file, "Maps\\octagon.qvk", &setup_));
+    file_ = file;
+  }
+  void TearDown() override {
+    gRoomWindowCalls = {};
+    gMenuTextTable.Free();
+  }
+
+  RoomWindowOpening Host(uint32_t mode, uint32_t type) {
+    RoomWindowOpening o;
+    o.mode = mode;
+    o.map = MapInfoBuild(file_, "Maps", {type, 0, "Host", "9:00 PM"});
+    o.info = RoomInfoBuild(o.map, "Room", "", mode, 10, setup_);
+    std::snprintf(o.self.name, sizeof o.self.name, "Host");
+    o.ownId = o.hostId = 100;
+    return o;
+  }
+  bool Said(const std::string& s) const {
+    return std::find(asked_.said.begin(), asked_.said.end(), s) != asked_.said.end();
+  }
+
+  testsupport::TempGameDir dir_;
+  ScopedGameFolder folder_{dir_.path()};
+  MapFileInfo file_{};
+  MapInfoSetup setup_;
+  Asked asked_;
+  Wire wire_;
+};
+
+TEST_F(RoomWindowTest, CountdownFromSixASecondApartThenTheGameStarts) {
+  RoomWindow room(wire_);
+  RoomWindowOpening o = Host(3, 1);
+  o.info.slotState[1] = ROOM_SLOT_COMPUTER;
+  ASSERT_TRUE(room.Open(o));
+  room.StartPressed();
+  EXPECT_TRUE(wire_.Sent(ROOM_MSG_SETTINGS));
+  ASSERT_TRUE(room.Countdown().Running());
+  EXPECT_EQ(asked_.said.back(), "cancelBox:M22 6");
+  for (int second = 5; second >= 1; --second) {
+    asked_.now += 1000;
+    room.OnTimer();
+    EXPECT_TRUE(Said("cancelBox:M22 " + std::to_string(second))) << second;
+    EXPECT_EQ(Said("enable:0"), second <= 2) << second;
+    EXPECT_EQ(Said("prime"), second <= 2) << second;
+    EXPECT_FALSE(room.Started());
+  }
+  room.CountdownCancelPressed();  // Cancel is disabled from 2 on
+  EXPECT_FALSE(wire_.Sent(ROOM_MSG_CANCEL));
+  room.OnTimer();
+  EXPECT_TRUE(room.Started());
+  EXPECT_EQ(asked_.said.back(), "menuClose");
+  EXPECT_FALSE(room.Open());
+  EXPECT_FALSE(Said("lobby:40"));  // only the lobby modes tell the lobby
+}
+
+TEST_F(RoomWindowTest, LocalGameStartsAtOnceWithoutABox) {
+  RoomWindow room(wire_);
+  ASSERT_TRUE(room.Open(Host(ROOM_MODE_LOCAL, 1)));
+  room.StartPressed();
+  EXPECT_TRUE(room.Started());
+  EXPECT_TRUE(Said("resume"));
+  for (const std::string& s : asked_.said) EXPECT_NE(s.rfind("cancelBox:", 0), 0u) << s;
+  EXPECT_TRUE(wire_.sent.empty());
+  // The start block: the local player human, the computers of the map.
+  const RoomSettings& s = room.Model().settings;
+  EXPECT_EQ(s.slotKind[0], ROOM_KIND_HUMAN);
+  EXPECT_EQ(s.slotKind[1], ROOM_KIND_COMPUTER);
+  EXPECT_EQ(s.slotKind[4], ROOM_KIND_NONE);
+  EXPECT_STREQ(s.mapPath, "Maps\\octagon.qvk");
+}
+
+TEST_F(RoomWindowTest, StartRefusedWhileDownloadsRunOrTheRuleFails) {
+  RoomWindow room(wire_);
+  ASSERT_TRUE(room.Open(Host(3, 1)));
+  room.StartPressed();
+  EXPECT_TRUE(Said("box:M28"));  // one player only
+  RoomModel& m = room.Model();
+  m.players[2].record.connectionId = 7;
+  std::snprintf(m.players[2].record.name, 32, "Jo");
+  m.info.slotState[2] = ROOM_SLOT_PLAYER;
+  m.progress[2] = 40;
+  room.StartPressed();
+  EXPECT_TRUE(Said("box:M24JoM27"));
+  EXPECT_FALSE(wire_.Sent(ROOM_MSG_SETTINGS));
+}
+
+TEST_F(RoomWindowTest, SlotBoxesOfALocalGame) {
+  RoomWindow room(wire_);
+  RoomWindowOpening o = Host(ROOM_MODE_LOCAL, 1);
+  o.info.allowedTribes[1] = 1u << 2;
+  o.info.tribe[1] = 2;
+  ASSERT_TRUE(room.Open(o));
+  const RoomSlotRow& own = room.Row(0);
+  EXPECT_FALSE(own.slotEnabled);  // the host's own box, whatever it offers
+  EXPECT_TRUE(own.tribeEnabled);
+  const RoomSlotRow& computer = room.Row(1);
+  ASSERT_EQ(computer.slotEntries.size(), 2u);
+  EXPECT_TRUE(computer.slotEnabled);
+  ASSERT_EQ(computer.tribeEntries.size(), 1u);
+  EXPECT_EQ(computer.tribeEntries[0].text, "M148");
+  EXPECT_FALSE(computer.tribeEnabled);
+  room.BuildSetup();
+  EXPECT_EQ(room.Model().settings.tribe[1], 2);
+  room.SlotBoxChosen(1, 0);
+  EXPECT_EQ(room.Model().info.slotState[1], uint32_t{ROOM_SLOT_CLOSED});
+  EXPECT_FALSE(room.Row(1).tribeShown);
+  EXPECT_EQ(room.Row(0).y, 94 + 3 + 38);
+  EXPECT_EQ(room.Row(1).y, 94 + 3 + 38 + 27);
+}
+
+TEST_F(RoomWindowTest, RemovingASeatedPlayerAsksFirst) {
+  RoomWindow room(wire_);
+  ASSERT_TRUE(room.Open(Host(1, 1)));
+  RoomModel& m = room.Model();
+  m.players[1].record.connectionId = 7;
+  std::snprintf(m.players[1].record.name, 32, "Jo");
+  m.info.slotState[1] = ROOM_SLOT_PLAYER;
+  room.RowRefresh(1);
+  room.SlotBoxChosen(1, 2);  // closed
+  EXPECT_TRUE(Said("ask:M79 Jo"));
+  room.SlotRemoveAnswered(false);
+  EXPECT_EQ(m.players[1].record.connectionId, 7u);
+  room.SlotBoxChosen(1, 2);
+  room.SlotRemoveAnswered(true);
+  EXPECT_EQ(m.players[1].record.connectionId, 0u);
+  EXPECT_EQ(m.info.slotState[1], uint32_t{ROOM_SLOT_CLOSED});
+  ASSERT_GE(wire_.sent.size(), 2u);
+  EXPECT_EQ(wire_.sent[wire_.sent.size() - 2].type, uint32_t{ROOM_MSG_REMOVE});
+  EXPECT_EQ(wire_.sent.back().type, uint32_t{ROOM_SLOT_CLOSED});
+}
+
+TEST_F(RoomWindowTest, AJoinersGroupMoveWaitsASecond) {
+  RoomWindow room(wire_);
+  RoomWindowOpening o = Host(1, 0);
+  o.host = false;
+  o.ownId = 101;
+  o.ownSlot = 1;
+  asked_.now = 5000;
+  ASSERT_TRUE(room.Open(o));
+  wire_.sent.clear();
+  asked_.now = 5900;
+  room.HeadingClicked(1);
+  EXPECT_TRUE(wire_.sent.empty());
+  asked_.now = 6001;
+  room.HeadingClicked(1);
+  ASSERT_EQ(wire_.sent.size(), 1u);
+  EXPECT_EQ(wire_.sent[0].type, uint32_t{ROOM_MSG_GROUP_MOVE});
+  EXPECT_EQ(wire_.sent[0].to, 100u);
+  room.HeadingClicked(3);  // no such group
+  EXPECT_EQ(wire_.sent.size(), 1u);
+}
+
+TEST_F(RoomWindowTest, TheHostsRemovalEndsALocalNetworkJoinersRoom) {
+  RoomWindow room(wire_);
+  RoomWindowOpening o = Host(3, 1);
+  o.host = false;
+  o.ownId = 101;
+  o.ownSlot = 1;
+  ASSERT_TRUE(room.Open(o));
+  room.Model().seated = true;
+  room.Model().players[0].record.connectionId = 100;
+  const uint32_t remove[4] = {ROOM_KIND_MESSAGE, ROOM_MSG_REMOVE, 16, 0};
+  room.Receive(100, std::span(reinterpret_cast<const uint8_t*>(remove), sizeof remove));
+  EXPECT_TRUE(Said("leave:2"));
+  EXPECT_FALSE(room.Open());
+}
+
+TEST_F(RoomWindowTest, CancelLeavesAndAnotherPlayersCancelStopsTheCountdown) {
+  RoomWindow room(wire_);
+  RoomWindowOpening o = Host(3, 1);
+  o.info.slotState[1] = ROOM_SLOT_COMPUTER;
+  ASSERT_TRUE(room.Open(o));
+  room.StartPressed();
+  ASSERT_TRUE(room.Countdown().Running());
+  room.CancelCountdown(1);
+  EXPECT_FALSE(room.Countdown().Running());
+  EXPECT_TRUE(Said("boxEnd"));
+  EXPECT_TRUE(Said("chat"));
+  room.CancelPressed();
+  EXPECT_EQ(room.LeaveReason(), 1u);
+  EXPECT_TRUE(Said("leave:1"));
+}
+
+}  // namespace
