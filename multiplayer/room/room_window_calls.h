@@ -59,6 +59,11 @@ struct RoomWindowCalls {
   // The lobby window opens again (Cancel in the lobby modes), the
   // peer-to-peer window (mode 1), the LAN list (mode 3).
   NarrowEntry<void(uint32_t mode)> backToList;
+  // This machine's address on the lobby connection and the room's TCP port.
+  NarrowEntry<uint32_t()> lobbyLocalAddress;
+  NarrowEntry<uint16_t()> roomPort;
+  // The setup's game speed, 0-15.
+  NarrowEntry<uint32_t()> gameSpeed;
   // Milliseconds of the system clock, seconds of the calendar.
   NarrowEntry<uint32_t()> timeMs;
   NarrowEntry<uint32_t()> timeSeconds;
