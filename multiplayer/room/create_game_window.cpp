@@ -90,7 +90,7 @@ void CreateGameWindow::Create() {
   gRoomWindowCalls.buttonSound();
   CreateGameChoice choice{gameType_, screenSize_, std::string(gSessionHeader.name, strnlen(gSessionHeader.name, 32)),
                           LocalTimeText(gRoomWindowCalls.timeSeconds())};
-  if (MapValid()) map_ = MapInfoBuild(file_, CREATE_GAME_MAPS_ROOT, choice);
+  if (MapValid()) map_ = MapInfoBuild(file_, root_, choice);
   const std::string name = name_.substr(0, 20), password = password_.substr(0, 10);
   CreateGameRequest q;
   q.mapValid = MapValid();
@@ -115,6 +115,19 @@ void CreateGameWindow::Create() {
       StartHost();
       return;
   }
+}
+
+bool CreateGameWindow::HostMap(const std::string& path, const std::string& root, const std::string& name,
+                               const std::string& password) {
+  mode_ = 1;
+  root_ = root;
+  name_ = name.substr(0, CREATE_GAME_NAME_MAX);
+  password_ = password.substr(0, CREATE_GAME_PASSWORD_MAX);
+  MapFileInfoInit(file_);
+  if (!ReadMapInfo(file_, path, &setup_, plat::fs::Origin::kOutside)) return false;
+  map_ = MapInfoBuild(file_, root_, {gameType_, screenSize_, std::string(gSessionHeader.name, strnlen(gSessionHeader.name, 32)),
+                                     LocalTimeText(gRoomWindowCalls.timeSeconds())});
+  return StartHost();
 }
 
 bool CreateGameWindow::StartHost() {
@@ -191,6 +204,14 @@ std::unique_ptr<CreateGameWindow> gCreateGameWindow;
 void CreateGameWindowOpen(uint32_t mode, const std::string& playerName) {
   gCreateGameWindow = std::make_unique<CreateGameWindow>();
   gCreateGameWindow->Open(mode, playerName);
+}
+
+bool CreateGameHostLaunch(const std::string& gameName, const char* password, const char* mapFile,
+                          const std::string& mapsFolder) {
+  const std::string name(mapFile ? mapFile : "");
+  if (name.empty() || plat::fs::LastComponent(name) != name) return false;
+  CreateGameWindow w;
+  return w.HostMap(mapsFolder + "\\" + name, mapsFolder, gameName, password ? password : "");
 }
 
 CreateGameWindow* CreateGameWindowCurrent() {

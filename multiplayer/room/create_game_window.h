@@ -34,6 +34,9 @@ class CreateGameWindow {
   // The Create button.
   void Create();
   void Cancel();
+  // Hosts the map `path` (below `root`) at once, as a command-line launch
+  // does; false when the map does not read or the room cannot open.
+  bool HostMap(const std::string& path, const std::string& root, const std::string& name, const std::string& password);
   // A lobby reply while the window is open (modes 0 and 2); other replies
   // are not the window's (false).
   bool OnLobbyReply(std::span<const uint8_t> packet);
@@ -49,6 +52,7 @@ class CreateGameWindow {
  private:
   void Fill();
   bool StartHost();
+  std::string root_ = CREATE_GAME_MAPS_ROOT;
 
   uint32_t mode_ = 0;
   bool open_ = false, spinsShown_ = false;
@@ -65,3 +69,7 @@ class CreateGameWindow {
 // lists' opener.
 void CreateGameWindowOpen(uint32_t mode, const std::string& playerName);
 CreateGameWindow* CreateGameWindowCurrent();
+// The command-line launch's host: the room of `mapFile` in `mapsFolder`,
+// peer-to-peer.
+bool CreateGameHostLaunch(const std::string& gameName, const char* password, const char* mapFile,
+                          const std::string& mapsFolder);

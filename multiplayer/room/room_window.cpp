@@ -253,6 +253,7 @@ void RoomWindow::StartPressed() {
 void RoomWindow::StartCountdown() {
   if (model_.mode == ROOM_MODE_LOCAL) {
     started_ = true;
+    gRoomSettings = model_.settings;
     gRoomWindowCalls.netWindowsReset();
     Close();
     gRoomWindowCalls.resumeGameFromRoom();
@@ -277,6 +278,7 @@ void RoomWindow::OnTimer() {
   }
   if (step != RoomCountdown::Step::kStart) return;
   started_ = true;
+  gRoomSettings = model_.settings;
   if (model_.Host() && RoomModeLobby(model_.mode))
     gRoomWindowCalls.lobbySend(RoomGameStartedRequest(model_.settings, model_.info.slotCount));
   if (RoomModeTcp(model_.mode)) gRoomWindowCalls.closeConnections();
@@ -389,5 +391,12 @@ bool RoomWindowOpen(const RoomWindowOpening& opening) {
 }
 
 RoomWindow* RoomWindowCurrent() { return gRoomWindow && gRoomWindow->Open() ? gRoomWindow.get() : nullptr; }
+
+int32_t RoomWindowLocalSlot() { return gRoomWindow ? static_cast<int32_t>(gRoomWindow->Model().ownSlot) : 0; }
+
+const char* RoomWindowPlayerName(int32_t slot) {
+  if (!gRoomWindow || slot < 0 || slot >= static_cast<int32_t>(ROOM_SLOT_COUNT)) return "";
+  return gRoomWindow->Model().players[static_cast<size_t>(slot)].record.name;
+}
 
 void RoomWindowClose() { gRoomWindow.reset(); }

@@ -139,3 +139,7 @@ class RoomWindow : public RoomView {
 bool RoomWindowOpen(const RoomWindowOpening& opening);
 RoomWindow* RoomWindowCurrent();
 void RoomWindowClose();
+// The game start's questions about the last room: the local player's slot
+// (0 without a room) and a slot's player name (empty without one).
+int32_t RoomWindowLocalSlot();
+const char* RoomWindowPlayerName(int32_t slot);

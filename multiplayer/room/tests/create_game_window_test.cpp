@@ -119,6 +119,25 @@ TEST_F(CreateGameWindowTest, ALocalGameOpensTheRoomAsHost) {
   EXPECT_EQ(room->Model().info.slotCount, 4u);
   EXPECT_STREQ(room->Model().map.path, "\\ford.qvk");
   EXPECT_FALSE(w.IsOpen());
+  // Its start hands the room's settings and players to the game start.
+  room->StartPressed();
+  EXPECT_EQ(said_.back(), "resume");
+  EXPECT_EQ(gRoomSettings.slotKind[0], ROOM_KIND_HUMAN);
+  EXPECT_EQ(gRoomSettings.slotKind[1], ROOM_KIND_COMPUTER);
+  EXPECT_STREQ(gRoomSettings.mapPath, "Maps\\ford.qvk");
+  EXPECT_EQ(RoomWindowLocalSlot(), 0);
+  EXPECT_STREQ(RoomWindowPlayerName(0), "Brannoch");
+  EXPECT_STREQ(RoomWindowPlayerName(9), "");
+}
+
+TEST_F(CreateGameWindowTest, TheLaunchHostsANamedMapOfTheFolderOnly) {
+  EXPECT_TRUE(CreateGameHostLaunch("Launched", "pw", "ford.qvk", "Maps"));
+  ASSERT_NE(RoomWindowCurrent(), nullptr);
+  EXPECT_STREQ(RoomWindowCurrent()->Model().info.name, "Launched");
+  EXPECT_EQ(RoomWindowCurrent()->Model().mode, 1u);
+  EXPECT_FALSE(CreateGameHostLaunch("Launched", "", "Duel\\octagon.qvk", "Maps"));
+  EXPECT_FALSE(CreateGameHostLaunch("Launched", "", "..", "Maps"));
+  EXPECT_FALSE(CreateGameHostLaunch("Launched", "", "old.qvk", "Maps"));
 }
 
 }  // namespace
