@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "multiplayer/room/room_messages.h"
+#include "multiplayer/skin/layout_table.h"
 #include "multiplayer/skin/menu_text_table.h"
+#include "multiplayer/skin/skin_picture_control.h"
 
 RoomWindowCalls gRoomWindowCalls;
 
@@ -20,6 +22,20 @@ constexpr uint32_t kRouteInGame = 1, kRouteRoom = 6, kRouteNone = 0;
 std::string Name(const PlayerRecord& r) { return std::string(r.name, strnlen(r.name, sizeof r.name)); }
 
 }  // namespace
+
+bool RoomWindowReadLayout() {
+  LayoutTable layout;
+  if (!layout.LoadFromArchive(kUiArchive, ROOM_WINDOW_LAYOUT) || layout.Count() <= ROOM_WINDOW_LAYOUT_TRIBE) return false;
+  const auto rect = [&layout](int32_t i) {
+    const LayoutRect* r = layout.GetRect(i);
+    return RoomRect{r->x, r->y, r->width, r->height};
+  };
+  gRoomWindowGeometry.heading = rect(ROOM_WINDOW_LAYOUT_HEADING);
+  gRoomWindowGeometry.slotRow = rect(ROOM_WINDOW_LAYOUT_HEADING + 1);
+  gRoomWindowGeometry.rowHeight = gRoomWindowGeometry.slotRow.height + 4;
+  gRoomWindowGeometry.tribeBox = rect(ROOM_WINDOW_LAYOUT_TRIBE);
+  return true;
+}
 
 bool RoomWindow::Open(const RoomWindowOpening& o) {
   countdown_.Stop();
@@ -37,6 +53,9 @@ bool RoomWindow::Open(const RoomWindowOpening& o) {
     model_.ownSlot = model_.expectedSlot = std::min<uint32_t>(o.ownSlot, ROOM_SLOT_COUNT - 1);
     model_.info.slotState[model_.ownSlot] = ROOM_SLOT_PLAYER;
   }
+  // The layout's rectangles, kept for the rooms that follow; without the
+  // layout the last ones (or the usual ones) serve.
+  RoomWindowReadLayout();
   moveLimit_.Open(Now());
   open_ = true;
   gRoomWindowCalls.sessionSetup();

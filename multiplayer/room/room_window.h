@@ -49,6 +49,12 @@ struct RoomWindowOpening {
 };
 
 inline constexpr uint32_t ROOM_AVATAR_SLOTS = 8;
+inline constexpr uint32_t ROOM_WINDOW_LAYOUT = 367;  // of the UI archive
+inline constexpr int32_t ROOM_WINDOW_LAYOUT_HEADING = 11, ROOM_WINDOW_LAYOUT_TRIBE = 13;
+
+// Reads the room layout's heading, slot row and tribe box rectangles into
+// gRoomWindowGeometry; false (nothing changed) without a whole layout.
+bool RoomWindowReadLayout();
 
 class RoomWindow : public RoomView {
  public:
