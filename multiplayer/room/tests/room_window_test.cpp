@@ -82,6 +82,14 @@ class RoomWindowTest : public ::testing::Test {
     o.ownId = o.hostId = 100;
     return o;
   }
+  // A local-network host with a computer beside it that pressed Start.
+  bool OpenWithComputerAndStart(RoomWindow& room) {
+    RoomWindowOpening o = Host(3, 1);
+    o.info.slotState[1] = ROOM_SLOT_COMPUTER;
+    if (!room.Open(o)) return false;
+    room.StartPressed();
+    return true;
+  }
   bool Said(const std::string& s) const {
     return std::find(asked_.said.begin(), asked_.said.end(), s) != asked_.said.end();
   }
@@ -96,10 +104,7 @@ class RoomWindowTest : public ::testing::Test {
 
 TEST_F(RoomWindowTest, CountdownFromSixASecondApartThenTheGameStarts) {
   RoomWindow room(wire_);
-  RoomWindowOpening o = Host(3, 1);
-  o.info.slotState[1] = ROOM_SLOT_COMPUTER;
-  ASSERT_TRUE(room.Open(o));
-  room.StartPressed();
+  ASSERT_TRUE(OpenWithComputerAndStart(room));
   EXPECT_TRUE(wire_.Sent(ROOM_MSG_SETTINGS));
   ASSERT_TRUE(room.Countdown().Running());
   EXPECT_EQ(asked_.said.back(), "cancelBox:M22 6");
@@ -234,10 +239,7 @@ TEST_F(RoomWindowTest, TheHostsRemovalEndsALocalNetworkJoinersRoom) {
 
 TEST_F(RoomWindowTest, CancelLeavesAndAnotherPlayersCancelStopsTheCountdown) {
   RoomWindow room(wire_);
-  RoomWindowOpening o = Host(3, 1);
-  o.info.slotState[1] = ROOM_SLOT_COMPUTER;
-  ASSERT_TRUE(room.Open(o));
-  room.StartPressed();
+  ASSERT_TRUE(OpenWithComputerAndStart(room));
   ASSERT_TRUE(room.Countdown().Running());
   room.CancelCountdown(1);
   EXPECT_FALSE(room.Countdown().Running());
