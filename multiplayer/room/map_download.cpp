@@ -82,6 +82,7 @@ bool MapDownload::Begin(uint32_t nowMs) {
   if (MapFileMatches(target, map.fileSize, map.mapTime)) return present(target);
 
   const std::filesystem::path& base = GameFolder();
+  target_.Close();
   if (!plat::fs::Remove(base, target, plat::fs::Origin::kOutside)) plat::fs::MakeDirectoryPath(base, kDownloadFolder);
   path_ = target;
   std::snprintf(room_.settings.mapPath, sizeof room_.settings.mapPath, "%s", path_.c_str());
@@ -98,8 +99,9 @@ bool MapDownload::OnChunk(uint32_t offset, std::span<const uint8_t> bytes, uint3
   const uint32_t own = room_.ownSlot;
   const uint64_t size = room_.map.fileSize;
   const std::filesystem::path& base = GameFolder();
-  plat::fs::File file = plat::fs::OpenReadWrite(base, path_, plat::fs::Origin::kOutside);
-  if (!file) file = plat::fs::CreateFile(base, path_, plat::fs::Origin::kOutside);
+  if (!target_) target_ = plat::fs::OpenReadWrite(base, path_, plat::fs::Origin::kOutside);
+  if (!target_) target_ = plat::fs::CreateFile(base, path_, plat::fs::Origin::kOutside);
+  plat::fs::File& file = target_;
   if (!file) {
     room_.SendValue(ROOM_MSG_REMOVE, own);
     room_.View().Box(MAP_DOWNLOAD_COLOUR_ERROR, MenuText(MAP_DOWNLOAD_TEXT_WRITE_FAILED));
@@ -116,7 +118,6 @@ bool MapDownload::OnChunk(uint32_t offset, std::span<const uint8_t> bytes, uint3
   } else if (length >= 0) {
     received_ = length;  // the next request asks again for what is there
   }
-  file.Close();
   // A chunk start past the end must not read as complete.
   const uint32_t percent = std::min<uint32_t>(Percent(offset, size), 99);
   room_.progress[own] = percent;
@@ -132,6 +133,7 @@ bool MapDownload::OnChunk(uint32_t offset, std::span<const uint8_t> bytes, uint3
 
 void MapDownload::Complete() {
   const uint32_t own = room_.ownSlot;
+  target_.Close();
   state_ = MapDownloadState::kPresent;
   received_ = -1;
   room_.progress[own] = 100;
@@ -155,7 +157,8 @@ void MapDownload::OnNext(uint32_t slot, uint32_t offset, uint32_t chunkCaps) {
     return;
   }
   const uint32_t chunk = ChunkSize(offset, chunkCaps);
-  plat::fs::File file = plat::fs::OpenRead(GameFolder(), room_.settings.mapPath);
+  if (!source_) source_ = plat::fs::OpenRead(GameFolder(), room_.settings.mapPath);
+  plat::fs::File& file = source_;
   if (!file || chunk == 0) return;
   std::vector<uint8_t> message(sizeof(RoomMapChunkHead) + chunk);
   const long long got = file.ReadAt(offset, message.data() + sizeof(RoomMapChunkHead), chunk);
@@ -176,6 +179,8 @@ bool MapDownload::Stalled(uint32_t nowMs) {
 }
 
 void MapDownload::Leave() {
+  target_.Close();
+  source_.Close();
   if (state_ == MapDownloadState::kDownloading && !path_.empty())
     plat::fs::Remove(GameFolder(), path_, plat::fs::Origin::kOutside);
   state_ = MapDownloadState::kUnchecked;

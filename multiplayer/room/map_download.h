@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "multiplayer/room/room_model.h"
+#include "platform/fs/file.h"
 #include "platform/fs/names.h"
 
 inline constexpr uint32_t MAP_DOWNLOAD_TCP_CHUNK = 1024;
@@ -75,4 +76,7 @@ class MapDownload {
   int64_t received_ = 0;
   std::string path_;
   uint32_t lastChunkMs_ = 0;
+  // Kept open between chunks: the file being written, and on the host its
+  // own map.
+  plat::fs::File target_, source_;
 };
