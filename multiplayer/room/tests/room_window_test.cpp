@@ -6,6 +6,7 @@
 
 #include "multiplayer/room/create_game_rules.h"
 #include "multiplayer/room/tests/map_info_reader_fixture.h"
+#include "multiplayer/skin/layout_table.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/services/game_folder.h"
@@ -248,6 +249,29 @@ TEST_F(RoomWindowTest, CancelLeavesAndAnotherPlayersCancelStopsTheCountdown) {
   room.CancelPressed();
   EXPECT_EQ(room.LeaveReason(), 1u);
   EXPECT_TRUE(Said("leave:1"));
+}
+
+TEST(RoomWindowLayout, TheLayoutsRectanglesAreKeptForLaterRooms) {
+  testsupport::TempGameDir dir;
+  ScopedGameFolder folder(dir.path());
+  const auto archive = [&dir](int32_t records) {
+    LayoutTextWriter w;
+    for (int32_t i = 0; i < records; ++i) w.Record({i, 100 + i, 200 + i, 20 + i});
+    std::vector<archive_test::Member> members(ROOM_WINDOW_LAYOUT + 1, {"NULL", ARCHIVE_STORED, "NULL"});
+    members[ROOM_WINDOW_LAYOUT] = {"ui367.txt", ARCHIVE_STORED, w.Text()};
+    dir.Write("Vk7_19.qvc", archive_test::BuildArchive(ROOM_WINDOW_LAYOUT + 1, members));
+  };
+  const RoomWindowGeometry kept = gRoomWindowGeometry;
+  archive(13);  // no tribe box record
+  EXPECT_FALSE(RoomWindowReadLayout());
+  EXPECT_EQ(gRoomWindowGeometry.rowHeight, 27);
+  archive(23);
+  ASSERT_TRUE(RoomWindowReadLayout());
+  EXPECT_EQ(gRoomWindowGeometry.heading.y, 111);
+  EXPECT_EQ(gRoomWindowGeometry.slotRow.width, 212);
+  EXPECT_EQ(gRoomWindowGeometry.rowHeight, 32 + 4);
+  EXPECT_EQ(gRoomWindowGeometry.tribeBox.x, 13);
+  gRoomWindowGeometry = kept;
 }
 
 }  // namespace
