@@ -16,6 +16,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/builder/room_window_layouts.h"
 #include "multiplayer/skin/layout_table.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
@@ -228,7 +229,8 @@ void BuildUiArchive(const BuildPaths& paths) {
       {271, Thumb},
       {272, ReplayTrack},
   };
-  const std::map<uint32_t, std::string> texts = ReplayLayouts();
+  std::map<uint32_t, std::string> texts = ReplayLayouts();
+  texts.merge(RoomWindowLayouts());
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {

@@ -16,6 +16,7 @@
 
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/members/version_block.h"
+#include "multiplayer/skin/layout_table.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/cp949/cp949.h"
 #include "platform/fs/file.h"
@@ -578,6 +579,15 @@ TEST_F(ContentSetTest, MenuTextTableHoldsEveryLineTheWindowsName) {
 
 
 // --- archive 19: pictures of the network, lobby and replay windows ----------
+
+TEST_F(ContentSetTest, CreateGameAndRoomLayoutsPlaceEveryControl) {
+  for (const auto& [member, records] : {std::pair{356u, 15}, std::pair{367u, 23}}) {
+    LayoutTable layout;
+    ASSERT_TRUE(layout.LoadFromArchive(kUi, member)) << "member " << member;
+    EXPECT_EQ(layout.Count(), records) << "member " << member;
+    EXPECT_EQ(layout.GetRect(0)->width, 800) << "member " << member;
+  }
+}
 
 TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
   struct Case {
