@@ -83,6 +83,14 @@ class RoomWindowTest : public ::testing::Test {
     o.ownId = o.hostId = 100;
     return o;
   }
+  // The same room as seen by a joiner given slot 1.
+  RoomWindowOpening Joiner(uint32_t mode, uint32_t type) {
+    RoomWindowOpening o = Host(mode, type);
+    o.host = false;
+    o.ownId = 101;
+    o.ownSlot = 1;
+    return o;
+  }
   // A local-network host with a computer beside it that pressed Start.
   bool OpenWithComputerAndStart(RoomWindow& room) {
     RoomWindowOpening o = Host(3, 1);
@@ -204,12 +212,8 @@ TEST_F(RoomWindowTest, RemovingASeatedPlayerAsksFirst) {
 
 TEST_F(RoomWindowTest, AJoinersGroupMoveWaitsASecond) {
   RoomWindow room(wire_);
-  RoomWindowOpening o = Host(1, 0);
-  o.host = false;
-  o.ownId = 101;
-  o.ownSlot = 1;
   asked_.now = 5000;
-  ASSERT_TRUE(room.Open(o));
+  ASSERT_TRUE(room.Open(Joiner(1, 0)));
   wire_.sent.clear();
   asked_.now = 5900;
   room.HeadingClicked(1);
@@ -225,11 +229,7 @@ TEST_F(RoomWindowTest, AJoinersGroupMoveWaitsASecond) {
 
 TEST_F(RoomWindowTest, TheHostsRemovalEndsALocalNetworkJoinersRoom) {
   RoomWindow room(wire_);
-  RoomWindowOpening o = Host(3, 1);
-  o.host = false;
-  o.ownId = 101;
-  o.ownSlot = 1;
-  ASSERT_TRUE(room.Open(o));
+  ASSERT_TRUE(room.Open(Joiner(3, 1)));
   room.Model().seated = true;
   room.Model().players[0].record.connectionId = 100;
   const uint32_t remove[4] = {ROOM_KIND_MESSAGE, ROOM_MSG_REMOVE, 16, 0};
