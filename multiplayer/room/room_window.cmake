@@ -2,8 +2,9 @@
 # Game window (included by this folder's CMakeLists.txt).
 fen_module(fen_room_window
   SOURCES map_info_reader.cpp create_game_rules.cpp room_window_setup.cpp room_slot_rules.cpp map_download.cpp
-          room_window.cpp create_game_window.cpp room_window_text.cpp
-  DEPS fen_room fen_lobby_packets fen_skin fen_game_container fen_world_overrides fen_archive fen_game_interface)
+          room_window.cpp create_game_window.cpp room_window_text.cpp room_window_avatars.cpp
+  DEPS fen_room fen_lobby_packets fen_skin fen_game_container fen_world_overrides fen_archive fen_game_interface
+       fen_world_items)
 
 fen_tests(room_window_tests
   SOURCES tests/map_info_reader_test.cpp tests/create_game_rules_test.cpp tests/room_window_setup_test.cpp

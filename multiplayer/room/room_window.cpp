@@ -7,6 +7,7 @@
 #include "multiplayer/skin/layout_table.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_picture_control.h"
+#include "world/items/item_table.h"
 
 RoomWindowCalls gRoomWindowCalls;
 
@@ -44,6 +45,8 @@ bool RoomWindow::Open(const RoomWindowOpening& o) {
   pendingRemoval_ = -1;
   rows_ = {};
   std::fill(avatars_.begin(), avatars_.end(), uint8_t{0});
+  avatarSelected_ = {};
+  hoveredAvatar_ = RoomAvatarGame(o.map.gameType) ? 0 : -1;
   if (o.host) {
     model_.OpenAsHost(o.mode, o.ownId, o.version, o.self, o.info, o.map);
   } else {
@@ -209,8 +212,16 @@ void RoomWindow::BoxValue(uint32_t type, uint32_t value) {
   (void)value;  // the model has stored it; the box or bar is redrawn from the description
 }
 
+bool RoomWindow::StatsAsked(const std::string& text) {
+  if (!RoomModeLobby(model_.mode) || text.size() != 2 || text[0] != '/' || text[1] < '1' || text[1] > '8') return false;
+  const uint32_t slot = static_cast<uint32_t>(text[1] - '1');
+  if (model_.info.slotState[slot] != ROOM_SLOT_PLAYER) return false;
+  gRoomWindowCalls.statsRequest(slot);
+  return true;
+}
+
 void RoomWindow::ChatSend(const std::string& text) {
-  if (!model_.seated) return;
+  if (!model_.seated || StatsAsked(text)) return;
   const auto line = ChatLineBuild(kChatName, Name(model_.self), kChatText, text);
   if (!line) return;
   if (model_.Host())
@@ -223,6 +234,65 @@ void RoomWindow::ChatSend(const std::string& text) {
 void RoomWindow::Box(uint32_t colour, const std::string& text) { gRoomWindowCalls.box(colour, text); }
 
 void RoomWindow::ChatLine(std::span<const uint8_t> line) { gRoomWindowCalls.chatListAddLine(line); }
+
+// --- avatar slots ----------------------------------------------------------------
+
+namespace {
+
+std::span<const uint8_t> OwnAvatars() {
+  const uint8_t* record = gRoomWindowCalls.ownAvatarRecord();
+  return record ? std::span<const uint8_t>(record, ROOM_AVATAR_BLOCK_SIZE) : std::span<const uint8_t>();
+}
+
+// Hit points, magic points, attack and defence an item adds.
+int32_t ItemValue(int32_t id, uint32_t value) {
+  const ItemRecord* r = ItemFind(id);
+  if (r == nullptr) return 0;
+  const int32_t values[4] = {r->maxHp, r->maxMp, r->op, r->dp};
+  return value < 4 ? values[value] : 0;
+}
+
+}  // namespace
+
+void RoomWindow::AvatarSlotClicked(uint32_t index) {
+  if (hoveredAvatar_ < 0 || index >= ROOM_AVATAR_ITEM_COUNT) return;
+  gRoomWindowCalls.buttonSound();
+  uint32_t refusal = 0;
+  switch (RoomAvatarToggle(avatarSelected_, OwnAvatars(), index, model_.info)) {
+    case RoomAvatarClick::kNoItem:
+      return;
+    case RoomAvatarClick::kTooMany:
+      refusal = ROOM_TEXT_AVATAR_TOO_MANY;
+      break;
+    case RoomAvatarClick::kTooHigh:
+      refusal = ROOM_TEXT_AVATAR_TOO_HIGH;
+      break;
+    default:
+      SendAvatarItems();
+      return;
+  }
+  if (const auto line = ChatLineBuild(kColourRed, "", kColourRed, MenuText(refusal))) ChatLine(*line);
+}
+
+void RoomWindow::AvatarHovered(uint32_t index) {
+  if (hoveredAvatar_ < 0 || index >= ROOM_AVATAR_ITEM_COUNT) return;
+  if (RoomAvatarItemRead(OwnAvatars(), index).Exists()) hoveredAvatar_ = static_cast<int32_t>(index);
+}
+
+void RoomWindow::SendAvatarItems() {
+  const auto entries = RoomAvatarEntries(OwnAvatars(), avatarSelected_);
+  if (model_.Host())
+    std::memcpy(AvatarBlock(model_.ownSlot), entries.data(), entries.size());
+  else
+    model_.SendAvatar(entries);
+}
+
+std::vector<std::string> RoomWindow::AvatarInfoLines() const {
+  if (hoveredAvatar_ < 0) return {};
+  const RoomAvatarItem item = RoomAvatarItemRead(OwnAvatars(), static_cast<uint32_t>(hoveredAvatar_));
+  if (!item.Exists()) return {};
+  return RoomAvatarInfoLines(item, gRoomWindowCalls.avatarGrowthNeeded(static_cast<uint32_t>(hoveredAvatar_)), ItemValue);
+}
 
 // --- start and countdown -------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "multiplayer/room/map_download.h"
 #include "multiplayer/room/room_model.h"
 #include "multiplayer/room/room_slot_rules.h"
+#include "multiplayer/room/room_window_avatars.h"
 #include "multiplayer/room/room_window_calls.h"
 #include "multiplayer/room/room_window_geometry.h"
 #include "multiplayer/room/room_window_setup.h"
@@ -75,7 +76,12 @@ class RoomWindow : public RoomView {
   void StartResourceChosen(uint32_t entry);
   void SpeedMoved(uint32_t position);
   void RelayValueChosen(uint32_t entry);
+  // The chat edit's text (Enter): in the lobby modes "/N" asks for the
+  // statistics of the player in slot N-1, any other text is a chat line.
   void ChatSend(const std::string& text);
+  // Avatar slot `index` clicked, or the mouse over it (avatar games only).
+  void AvatarSlotClicked(uint32_t index);
+  void AvatarHovered(uint32_t index);
   // Timer 1, every 1000 ms while the countdown runs; the download's watch.
   void OnTimer();
   void OnDownloadWatch();
@@ -92,10 +98,17 @@ class RoomWindow : public RoomView {
   uint32_t LeaveReason() const { return leaveReason_; }
   // The avatar blocks of the eight slots (1012 bytes each).
   uint8_t* AvatarBlock(uint32_t slot) { return avatars_.data() + slot * ROOM_AVATAR_BLOCK_SIZE; }
+  bool AvatarSelected(uint32_t index) const { return index < avatarSelected_.size() && avatarSelected_[index]; }
+  int32_t HoveredAvatar() const { return hoveredAvatar_; }  // -1 outside avatar games
+  // The avatar info panel's lines: none without an existing hovered item.
+  std::vector<std::string> AvatarInfoLines() const;
 
   // The group move (message 17) of the own slot: nothing in a local game or
   // within a second of the last one.
   void SendSlotMove(uint32_t group, uint32_t slot);
+  // The selected avatar items: a joiner sends them to all, the host keeps
+  // them in its own avatar block.
+  void SendAvatarItems();
   // The start block from what the room shows.
   void BuildSetup();
   void StartCountdown();
@@ -127,6 +140,7 @@ class RoomWindow : public RoomView {
   void SlotSetState(uint32_t slot, uint32_t state);
   void Close();
   uint32_t Now() { return gRoomWindowCalls.timeMs(); }
+  bool StatsAsked(const std::string& text);
 
   RoomModel model_;
   MapDownload download_;
@@ -137,6 +151,8 @@ class RoomWindow : public RoomView {
   bool open_ = false, started_ = false, handshake_ = false;
   uint32_t leaveReason_ = 2;
   int32_t pendingRemoval_ = -1;
+  std::array<bool, ROOM_AVATAR_ITEM_COUNT> avatarSelected_{};
+  int32_t hoveredAvatar_ = -1;
   uint32_t pendingState_ = 0;
 };
 

@@ -52,6 +52,14 @@ struct RoomWindowCalls {
   // A lobby request; false when it could not be sent.
   NarrowEntry<bool(const std::string& packet)> lobbySend;
   NarrowEntry<void(std::span<const uint8_t> line)> chatListAddLine;
+  // The lobby is asked for the statistics of the player in a slot (the
+  // chat edit's "/N"); false when it could not be asked.
+  NarrowEntry<bool(uint32_t slot)> statsRequest;
+  // The local player's own avatar record (1012 bytes, as the lobby last sent
+  // it; nullptr without one) and the growth its item `index` needs for its
+  // next level.
+  NarrowEntry<const uint8_t*()> ownAvatarRecord;
+  NarrowEntry<int32_t(uint32_t index)> avatarGrowthNeeded;
   // The Create Game window's hosting: the TCP layer's client slots, or the
   // local-network session with its description and password.
   NarrowEntry<bool()> tcpServerInit;

@@ -8,6 +8,7 @@
 #include "multiplayer/room/tests/map_info_reader_fixture.h"
 #include "multiplayer/skin/layout_table.h"
 #include "multiplayer/skin/menu_text_table.h"
+#include "world/items/item_table.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/services/game_folder.h"
 
@@ -16,6 +17,8 @@ namespace {
 // What the room asked of the parts around it, in order.
 struct Asked {
   std::vector<std::string> said;  // "box:TEXT", "cancelBox:TEXT", "enable:0", "prime", ...
+  std::vector<std::string> chatLines;  // the bytes of each chat line
+  std::vector<uint32_t> statsAsked;
   uint32_t now = 0;
 };
 Asked* gAsked = nullptr;
@@ -43,7 +46,7 @@ class RoomWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string lines;
-    for (int n = 0; n < 300; ++n) lines += "M" + std::to_string(n) + (n == 22 || n == 23 || n == 79 ? " %s\n" : "\n");
+    for (int n = 0; n < 300; ++n) lines += "M" + std::to_string(n) + (n == 22 || n == 23 || n == 79 ? " %s\n" : n == 242 ? " %d\n" : n >= 243 && n <= 247 ? " %d %d\n" : "\n");
     ASSERT_TRUE(gMenuTextTable.LoadText(lines));
     gAsked = &asked_;
     gRoomWindowCalls = {};
@@ -60,7 +63,14 @@ class RoomWindowTest : public ::testing::Test {
       Say("lobby:" + std::to_string(static_cast<uint8_t>(p[4])));
       return true;
     };
-    gRoomWindowCalls.chatListAddLine = [](std::span<const uint8_t>) { Say("chat"); };
+    gRoomWindowCalls.chatListAddLine = [](std::span<const uint8_t> line) {
+      Say("chat");
+      gAsked->chatLines.emplace_back(line.begin(), line.end());
+    };
+    gRoomWindowCalls.statsRequest = [](uint32_t slot) {
+      gAsked->statsAsked.push_back(slot);
+      return true;
+    };
     gRoomWindowCalls.timeMs = [] { return gAsked->now; };
     gRoomWindowCalls.timeSeconds = [] { return 1765000000u; };
     dir_.Write("Maps/octagon.qvk", roomtest::MapFileBytes({}));
@@ -249,6 +259,126 @@ TEST_F(RoomWindowTest, CancelLeavesAndAnotherPlayersCancelStopsTheCountdown) {
   room.CancelPressed();
   EXPECT_EQ(room.LeaveReason(), 1u);
   EXPECT_TRUE(Said("leave:1"));
+}
+
+// An own avatar record: item i of type `types[i]` (negative: none) and level
+// `levels[i]`.
+std::vector<uint8_t> OwnAvatars(std::array<int32_t, 8> types, std::array<int32_t, 8> levels) {
+  std::vector<uint8_t> record(ROOM_AVATAR_BLOCK_SIZE);
+  for (size_t i = 0; i < 8; ++i) {
+    std::memcpy(&record[i * ROOM_AVATAR_ITEM_SIZE + 20], &types[i], 4);
+    std::memcpy(&record[i * ROOM_AVATAR_ITEM_SIZE + 40], &levels[i], 4);
+  }
+  return record;
+}
+std::vector<uint8_t> gOwnAvatars;
+
+int32_t ItemType(const uint8_t* block, size_t item) {
+  int32_t type;
+  std::memcpy(&type, block + item * ROOM_AVATAR_ITEM_SIZE + 20, 4);
+  return type;
+}
+
+TEST_F(RoomWindowTest, AvatarSlotsSelectWithinTheRoomsLimits) {
+  gOwnAvatars = OwnAvatars({2, 3, 4, -1, 5, 6, 7, 8}, {5, 11, 10, 0, 0, 0, 0, 0});
+  gRoomWindowCalls.ownAvatarRecord = [] { return static_cast<const uint8_t*>(gOwnAvatars.data()); };
+  RoomWindow room(wire_);
+  RoomWindowOpening o = Host(1, 3);
+  o.info.avatarCount = 2;
+  o.info.avatarMaxLevel = 10;
+  ASSERT_TRUE(room.Open(o));
+  const auto lastChatSays = [&](const char* text) {
+    return !asked_.chatLines.empty() && asked_.chatLines.back().find(text) != std::string::npos;
+  };
+  room.AvatarSlotClicked(3);  // no item there
+  EXPECT_FALSE(room.AvatarSelected(3));
+  room.AvatarSlotClicked(1);  // above the room's highest level
+  EXPECT_FALSE(room.AvatarSelected(1));
+  EXPECT_TRUE(lastChatSays("M225"));
+  room.AvatarSlotClicked(0);
+  room.AvatarSlotClicked(2);  // level 10 is within
+  EXPECT_TRUE(room.AvatarSelected(0) && room.AvatarSelected(2));
+  room.AvatarSlotClicked(4);  // a third is one too many
+  EXPECT_FALSE(room.AvatarSelected(4));
+  EXPECT_TRUE(lastChatSays("M224"));
+  // The host keeps the selection in its own block: chosen items whole,
+  // others empty.
+  EXPECT_EQ(ItemType(room.AvatarBlock(0), 0), 2);
+  EXPECT_EQ(ItemType(room.AvatarBlock(0), 1), -1);
+  EXPECT_EQ(ItemType(room.AvatarBlock(0), 2), 4);
+  room.AvatarSlotClicked(0);  // deselecting always works
+  room.AvatarSlotClicked(4);
+  EXPECT_FALSE(room.AvatarSelected(0));
+  EXPECT_TRUE(room.AvatarSelected(4));
+  EXPECT_EQ(ItemType(room.AvatarBlock(0), 0), -1);
+  EXPECT_TRUE(wire_.sent.empty() || !wire_.Sent(ROOM_MSG_AVATAR));
+
+  // A joiner sends its choice to all; a game without avatars has none.
+  RoomWindow joiner(wire_);
+  RoomWindowOpening j = Joiner(1, 4);
+  j.info.avatarCount = 1;
+  j.info.avatarMaxLevel = 10;
+  ASSERT_TRUE(joiner.Open(j));
+  joiner.AvatarSlotClicked(0);
+  ASSERT_TRUE(wire_.Sent(ROOM_MSG_AVATAR));
+  EXPECT_EQ(wire_.sent.back().to, 0u);
+  EXPECT_EQ(wire_.sent.back().a, 1u);  // the joiner's slot
+  RoomWindow plain(wire_);
+  ASSERT_TRUE(plain.Open(Host(1, 1)));
+  EXPECT_EQ(plain.HoveredAvatar(), -1);
+  plain.AvatarSlotClicked(0);
+  EXPECT_FALSE(plain.AvatarSelected(0));
+}
+
+TEST_F(RoomWindowTest, AvatarInfoPanelAddsTheCarriedItems) {
+  ItemTableReset();
+  gItemCount = 3;
+  gItemTable[1].maxHp = 5;
+  gItemTable[1].dp = 1;
+  gItemTable[2].maxHp = 7;
+  gOwnAvatars = OwnAvatars({-1, 9, -1, -1, -1, -1, -1, -1}, {0, 4, 0, 0, 0, 0, 0, 0});
+  const int32_t values[4] = {300, 40, 12, 8}, growth = 77, ids[6] = {1, 2, 0, -1, 1, 149};
+  std::memcpy(&gOwnAvatars[ROOM_AVATAR_ITEM_SIZE + 24], values, sizeof values);
+  std::memcpy(&gOwnAvatars[ROOM_AVATAR_ITEM_SIZE + 44], &growth, 4);
+  std::memcpy(&gOwnAvatars[ROOM_AVATAR_ITEM_SIZE + 52], ids, sizeof ids);
+  gRoomWindowCalls.ownAvatarRecord = [] { return static_cast<const uint8_t*>(gOwnAvatars.data()); };
+  gRoomWindowCalls.avatarGrowthNeeded = [](uint32_t index) { return static_cast<int32_t>(100 + index); };
+  RoomWindow room(wire_);
+  ASSERT_TRUE(room.Open(Host(1, 7)));
+  EXPECT_EQ(room.HoveredAvatar(), 0);
+  EXPECT_TRUE(room.AvatarInfoLines().empty());  // item 0 does not exist
+  room.AvatarHovered(2);  // nor does item 2: the hovered one stays
+  EXPECT_EQ(room.HoveredAvatar(), 0);
+  room.AvatarHovered(1);
+  EXPECT_EQ(room.AvatarInfoLines(),
+            (std::vector<std::string>{"M242 5", "M243 77 101", "M244 300 17", "M245 40 0", "M246 12 0", "M247 8 2"}));
+  ItemTableReset();
+}
+
+TEST_F(RoomWindowTest, SlashNumberAsksForAPlayersStatisticsInTheLobbyModes) {
+  struct Case {
+    uint32_t mode;
+    const char* text;
+    int32_t asked;  // the slot asked about, -1: a chat line
+  };
+  for (const Case& c : {Case{0, "/1", 0}, Case{2, "/3", 2}, Case{0, "/2", -1}, Case{0, "/9", -1},
+                        Case{0, "/0", -1}, Case{0, "/1 hi", -1}, Case{1, "/1", -1}, Case{3, "/1", -1}}) {
+    asked_ = {};
+    RoomWindow room(wire_);
+    RoomWindowOpening o = Host(c.mode, 0);
+    o.info.slotState[1] = ROOM_SLOT_OPEN;
+    o.info.slotState[2] = ROOM_SLOT_PLAYER;
+    ASSERT_TRUE(room.Open(o)) << c.text;
+    room.Model().seated = true;
+    room.ChatSend(c.text);
+    if (c.asked < 0) {
+      EXPECT_TRUE(asked_.statsAsked.empty()) << c.mode << c.text;
+      EXPECT_TRUE(Said("chat")) << c.mode << c.text;
+    } else {
+      EXPECT_EQ(asked_.statsAsked, std::vector<uint32_t>{static_cast<uint32_t>(c.asked)}) << c.mode << c.text;
+      EXPECT_FALSE(Said("chat")) << c.mode << c.text;
+    }
+  }
 }
 
 TEST(RoomWindowLayout, TheLayoutsRectanglesAreKeptForLaterRooms) {
