@@ -3,6 +3,7 @@
 fen_module(fen_room_window
   SOURCES map_info_reader.cpp create_game_rules.cpp room_window_setup.cpp room_slot_rules.cpp map_download.cpp
           room_window.cpp create_game_window.cpp room_window_text.cpp room_window_avatars.cpp
+          room_window_face.cpp
   DEPS fen_room fen_lobby_packets fen_skin fen_game_container fen_world_overrides fen_archive fen_game_interface
        fen_world_items)
 
@@ -12,6 +13,17 @@ fen_tests(room_window_tests
           tests/create_game_window_test.cpp tests/room_window_text_test.cpp
   DEPS fen_room_window
   LABELS unit)
+
+# The room window's face drawn with the sample content set's pictures.
+fen_tests(room_window_face_tests
+  SOURCES tests/room_window_face_test.cpp
+  DEPS fen_room_window fen_display fen_services
+  LABELS unit)
+if(TARGET room_window_face_tests)
+  add_dependencies(room_window_face_tests fen_content_set)
+  target_compile_definitions(room_window_face_tests PRIVATE FEN_CONTENT_DIR="content"
+                             FEN_ROOM_GOLDEN_DIR="multiplayer/room/tests/golden")
+endif()
 
 fen_fuzzer(fuzz_read_map_info
   SOURCES fuzz/fuzz_read_map_info.cpp
