@@ -47,6 +47,8 @@ class CreateGameWindow {
   bool MapValid() const { return file_.busy == 0; }
   const MapFileInfo& MapFile() const { return file_; }
   bool LevelSpinsShown() const { return spinsShown_; }
+  int32_t Selected() const { return selected_; }
+  uint32_t GameType() const { return gameType_; }
   bool IsOpen() const { return open_; }
 
  private:

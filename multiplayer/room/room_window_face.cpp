@@ -33,15 +33,19 @@ void BoxDraw(HDC dc, const DibPicture& picture, int32_t x, int32_t y, int32_t he
 
 }  // namespace
 
-bool RoomWindowFaceLoad(RoomWindowFace& face) {
+bool RoomFaceLayoutLoad(uint32_t member, int32_t items, const char* what, std::vector<LayoutRect>& out) {
   LayoutTable layout;
-  if (!layout.LoadFromArchive(kUiArchive, ROOM_WINDOW_LAYOUT) || layout.Count() < kLayoutItems) {
-    std::fprintf(stderr, "fenhold: %s member %u: no room layout of %d items\n", kUiArchive, ROOM_WINDOW_LAYOUT,
-                 kLayoutItems);
+  if (!layout.LoadFromArchive(kUiArchive, member) || layout.Count() < items) {
+    std::fprintf(stderr, "fenhold: %s member %u: no %s layout of %d items\n", kUiArchive, member, what, items);
     return false;
   }
-  face.layout.clear();
-  for (int32_t i = 0; i < layout.Count(); ++i) face.layout.push_back(*layout.GetRect(i));
+  out.clear();
+  for (int32_t i = 0; i < layout.Count(); ++i) out.push_back(*layout.GetRect(i));
+  return true;
+}
+
+bool RoomWindowFaceLoad(RoomWindowFace& face) {
+  if (!RoomFaceLayoutLoad(ROOM_WINDOW_LAYOUT, kLayoutItems, "room", face.layout)) return false;
   const std::pair<DibPicture*, uint16_t> pictures[] = {
       {&face.background, 129}, {&face.heading, 130}, {&face.slotOn, 131},  {&face.slotOff, 132},
       {&face.tribeOn, 133},    {&face.tribeOff, 134}, {&face.start, 135},  {&face.startJoiner, 137},

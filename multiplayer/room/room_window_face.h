@@ -17,6 +17,10 @@ struct RoomWindowFace {
   std::vector<LayoutRect> layout;
 };
 
+// Reads layout `member` of the UI archive into `out`; false, with a message
+// naming the member and `what`, when it holds fewer than `items` records.
+bool RoomFaceLayoutLoad(uint32_t member, int32_t items, const char* what, std::vector<LayoutRect>& out);
+
 // Reads the pictures and the room layout; false (and a message naming the
 // member) without a whole layout.
 bool RoomWindowFaceLoad(RoomWindowFace& face);

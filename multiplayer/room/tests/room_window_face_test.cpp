@@ -1,7 +1,10 @@
-// Pictures of the room window's face on the null backend, with the sample
-// content set's pictures and layout, in both pixel layouts: an empty room as
-// its host sees it, and a room with three joiners seated.
+// Pictures of the room and Create Game windows' faces on the null backend,
+// with the sample content set's pictures and layouts, in both pixel
+// layouts: an empty room as its host sees it, a room with three joiners
+// seated, and Create Game with a map chosen and with none.
 #include "multiplayer/room/room_window_face.h"
+
+#include "multiplayer/room/create_game_face.h"
 
 #include <cstring>
 
@@ -21,12 +24,17 @@ struct Quiet : RoomCarrier {
 
 RoomWindow* gPainted = nullptr;
 RoomWindowFace* gFace = nullptr;
+const CreateGameWindow* gCreatePainted = nullptr;
+CreateGameFace* gCreateFace = nullptr;
 
 LRESULT FaceProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
-  if (m == WM_PAINT && gPainted != nullptr) {
+  if (m == WM_PAINT && (gPainted != nullptr || gCreatePainted != nullptr)) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
-    RoomWindowPaint(dc, *gPainted, *gFace);
+    if (gPainted != nullptr)
+      RoomWindowPaint(dc, *gPainted, *gFace);
+    else
+      CreateGamePaint(dc, *gCreatePainted, *gCreateFace);
     EndPaint(h, &ps);
     return 0;
   }
@@ -43,12 +51,16 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     ASSERT_TRUE(gMenuTextTable.LoadText(lines));
     gRoomWindowCalls = {};
     ASSERT_TRUE(RoomWindowFaceLoad(face_));
+    ASSERT_TRUE(CreateGameFaceLoad(createFace_));
     gFace = &face_;
+    gCreateFace = &createFace_;
     ASSERT_TRUE(Register("Room", FaceProc));
   }
   void TearDown() override {
     gPainted = nullptr;
+    gCreatePainted = nullptr;
     RoomWindowFaceFree(face_);
+    CreateGameFaceFree(createFace_);
     gRoomWindowCalls = {};
     gMenuTextTable.Free();
     SkinTest::TearDown();
@@ -69,6 +81,13 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
   }
   ::testing::AssertionResult Painted(const char* name, RoomWindow& room) {
     gPainted = &room;
+    return Matches(name);
+  }
+  ::testing::AssertionResult Painted(const char* name, const CreateGameWindow& create) {
+    gCreatePainted = &create;
+    return Matches(name);
+  }
+  ::testing::AssertionResult Matches(const char* name) {
     HWND window = Popup("Room", 0, 0, 800, 600, main);
     UpdateWindow(window);
     Pump();
@@ -77,6 +96,7 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
   }
 
   RoomWindowFace face_;
+  CreateGameFace createFace_;
   Quiet quiet_;
 };
 
@@ -98,6 +118,23 @@ TEST_P(RoomWindowFaceTest, ARoomWithThreeJoinersSeated) {
     room.RowRefresh(s);
   }
   EXPECT_TRUE(Painted("room_three_joiners", room));
+}
+
+TEST_P(RoomWindowFaceTest, CreateGameWithAMapChosenAndWithNone) {
+  CreateGameWindow create;
+  create.Open(3, "Host");
+  ASSERT_GE(create.Items().size(), 2u);
+  create.Select(-1);
+  create.GameTypeChosen(0);  // the game type is kept from the last window
+  EXPECT_TRUE(Painted("create_game_no_map", create));
+  int32_t octagon = -1;
+  for (size_t i = 0; i < create.Items().size(); ++i)
+    if (create.Items()[i].name == "Octagon.qvk") octagon = static_cast<int32_t>(i);
+  ASSERT_GE(octagon, 0);
+  create.Select(octagon);
+  create.GameTypeChosen(3);
+  ASSERT_TRUE(create.MapValid());
+  EXPECT_TRUE(Painted("create_game_map", create));
 }
 
 }  // namespace
