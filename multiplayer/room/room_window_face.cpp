@@ -8,6 +8,8 @@
 #include "multiplayer/room/room_window_text.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/dc_draw.h"
+#include "platform/win/gdi/gdi_objects.h"
 #include "platform/win/gdi/dc_text.h"
 
 using namespace plat;
@@ -15,7 +17,7 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kInfos = 4, kStart = 5, kCancel = 6, kAvatarFirst = 14, kLayoutItems = 23;
-constexpr int32_t kCaptionInset = 14, kBoxInset = 4, kTextHeight = 12;
+constexpr int32_t kCaptionInset = 14, kBoxInset = 4, kTextHeight = 12, kIndicatorOffset = 30, kIndicatorWidth = 20;
 constexpr COLORREF kInfoColour = 0xFAFAFA, kBoxText = 0xFAFAFA;
 
 void Text(HDC dc, int32_t x, int32_t y, COLORREF colour, const std::string& text) {
@@ -29,6 +31,15 @@ void BoxDraw(HDC dc, const DibPicture& picture, int32_t x, int32_t y, int32_t he
   DibPictureDraw(picture, dc, x, y);
   if (selected >= 0 && static_cast<size_t>(selected) < entries.size())
     Text(dc, x + kBoxInset, y + (height - kTextHeight) / 2, kBoxText, entries[static_cast<size_t>(selected)].text);
+}
+
+// A download indicator: the percent right-aligned and centred on black.
+void DownloadDraw(HDC dc, const std::string& figure, int32_t x, int32_t y, int32_t height) {
+  const Rect r{x, y, x + kIndicatorWidth, y + height};
+  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, figure.c_str(), static_cast<int32_t>(figure.size()), &size);
+  Text(dc, r.right - size.cx, y + (height - size.cy) / 2, kInfoColour, figure);
 }
 
 }  // namespace
@@ -80,6 +91,9 @@ void RoomWindowPaint(HDC dc, RoomWindow& room, const RoomWindowFace& face) {
     if (!row.exists) continue;
     BoxDraw(dc, row.slotEnabled ? face.slotOn : face.slotOff, g.slotRow.x, row.y, g.slotRow.height, row.slotEntries,
             row.slotSelected);
+    // A finished download hides its indicator whatever the row last showed.
+    if (row.downloadShown && m.progress[s] != 100) DownloadDraw(dc, RoomDownloadFigure(m.progress[s]), g.slotRow.x - kIndicatorOffset, row.y,
+                                        g.slotRow.height);
     if (row.tribeShown)
       BoxDraw(dc, row.tribeEnabled ? face.tribeOn : face.tribeOff, g.tribeBox.x, row.y, g.tribeBox.height,
               row.tribeEntries, row.tribeSelected);

@@ -1,7 +1,7 @@
 // Pictures of the room and Create Game windows' faces on the null backend,
 // with the sample content set's pictures and layouts, in both pixel
 // layouts: an empty room as its host sees it, a room with three joiners
-// seated, and Create Game with a map chosen and with none.
+// seated (one still downloading the map), and Create Game with a map chosen and with none.
 #include "multiplayer/room/room_window_face.h"
 
 #include "multiplayer/room/create_game_face.h"
@@ -115,6 +115,7 @@ TEST_P(RoomWindowFaceTest, ARoomWithThreeJoinersSeated) {
     m.players[s].record.connectionId = 100 + s;
     std::snprintf(m.players[s].record.name, sizeof m.players[s].record.name, "%s", names[s - 1]);
     m.info.slotState[s] = ROOM_SLOT_PLAYER;
+    m.progress[s] = s == 2 ? 42 : 100;  // Bo is still downloading the map
     room.RowRefresh(s);
   }
   EXPECT_TRUE(Painted("room_three_joiners", room));
