@@ -3,7 +3,8 @@
 // Cancel) and the pieces the skinned controls are tried with: 102 a closed
 // combo box, 103-106 a scroll bar (arrows, thumb, track), 107/108 a push
 // button, 276/277 the spin list's arrows; the replay windows' pictures
-// (111/112 folder and parent folder, 251-272) and layouts (371, 372).
+// (111/112 folder and parent folder, 251-272) and layouts (371, 372); the
+// Create Game and room windows' pictures and layouts (room_window_layouts).
 // Members not drawn yet hold the text "NULL", which every reader takes for
 // a missing member.
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/builder/room_window_layouts.h"
 #include "multiplayer/skin/layout_table.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
@@ -228,7 +230,10 @@ void BuildUiArchive(const BuildPaths& paths) {
       {271, Thumb},
       {272, ReplayTrack},
   };
-  const std::map<uint32_t, std::string> texts = ReplayLayouts();
+  pictures.merge(RoomWindowPictures(
+      {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
+  std::map<uint32_t, std::string> texts = ReplayLayouts();
+  texts.merge(RoomWindowLayouts());
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {

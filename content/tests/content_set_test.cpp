@@ -16,6 +16,7 @@
 
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/members/version_block.h"
+#include "multiplayer/skin/layout_table.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/cp949/cp949.h"
 #include "platform/fs/file.h"
@@ -579,6 +580,15 @@ TEST_F(ContentSetTest, MenuTextTableHoldsEveryLineTheWindowsName) {
 
 // --- archive 19: pictures of the network, lobby and replay windows ----------
 
+TEST_F(ContentSetTest, CreateGameAndRoomLayoutsPlaceEveryControl) {
+  for (const auto& [member, records] : {std::pair{356u, 15}, std::pair{367u, 23}}) {
+    LayoutTable layout;
+    ASSERT_TRUE(layout.LoadFromArchive(kUi, member)) << "member " << member;
+    EXPECT_EQ(layout.Count(), records) << "member " << member;
+    EXPECT_EQ(layout.GetRect(0)->width, 800) << "member " << member;
+  }
+}
+
 TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
   struct Case {
     uint32_t member;
@@ -588,6 +598,14 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
       {102, 160, 20}, {103, 14, 14}, {104, 14, 14}, {105, 14, 14},  {106, 14, 122},
       {107, 96, 32},  {108, 96, 32}, {173, 280, 152}, {174, 72, 48}, {175, 72, 48},
       {176, 88, 48},  {177, 88, 48}, {276, 16, 10},   {277, 16, 10},
+      // Create Game and the room: backdrops, slot and tribe boxes, the
+      // buttons, the bars' pieces, the avatar slots.
+      {100, 800, 600}, {101, 356, 24}, {109, 96, 32}, {110, 96, 32}, {113, 16, 16}, {114, 16, 16},
+      {115, 198, 70},  {129, 800, 600}, {130, 332, 38}, {131, 162, 23}, {132, 162, 23}, {133, 102, 23},
+      {134, 102, 23},  {135, 80, 40},  {136, 80, 40},  {137, 80, 40},  {138, 80, 40},  {139, 80, 40},
+      {141, 16, 16},   {142, 16, 16},  {143, 16, 16},  {144, 16, 96},  {145, 16, 16},  {146, 16, 16},
+      {147, 16, 16},   {148, 138, 16}, {149, 170, 22}, {150, 170, 22}, {151, 180, 20}, {152, 170, 22},
+      {153, 170, 22},  {274, 40, 40},  {275, 40, 40},
   };
   for (const Case& c : cases) {
     DibPicture picture;
@@ -596,7 +614,7 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
     EXPECT_EQ(DibPictureHeight(picture), c.height) << "member " << c.member;
   }
   // The members between hold the text that reads as missing.
-  for (uint32_t member : {0u, 101u, 109u, 172u, 178u, 275u}) {
+  for (uint32_t member : {0u, 116u, 140u, 172u, 178u, 273u}) {
     DibPicture picture;
     EXPECT_FALSE(DibPictureLoadArchiveEntry(picture, kUi, member)) << "member " << member;
     ArchiveReader reader;

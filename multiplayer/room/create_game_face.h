@@ -1,0 +1,24 @@
+// The Create Game window's face, painted from the window's state: the
+// backdrop, the map list with its icons, the current folder, the game type,
+// the "Map infos" panel, the Create and Cancel buttons and, in avatar games,
+// the level spin lists' panel. The pictures and the layout are read once
+// when the window opens.
+#pragma once
+
+#include <vector>
+
+#include "multiplayer/room/create_game_window.h"
+#include "multiplayer/skin/layout_table.h"
+#include "platform/win/gdi/gdi_types.h"
+#include "w95_lib/gdi/dib_picture.h"
+
+struct CreateGameFace {
+  DibPicture background, folderBox, typeBox, folder, parent, map, folderIcon, spinPanel, create, cancel;
+  std::vector<LayoutRect> layout;
+};
+
+// Reads the pictures and the layout; false (and a message naming the
+// member) without a whole layout.
+bool CreateGameFaceLoad(CreateGameFace& face);
+void CreateGameFaceFree(CreateGameFace& face);
+void CreateGamePaint(plat::HDC dc, const CreateGameWindow& window, const CreateGameFace& face);

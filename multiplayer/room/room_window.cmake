@@ -1,0 +1,36 @@
+# The room window's rules, its slot rows, the map download and the Create
+# Game window (included by this folder's CMakeLists.txt).
+fen_module(fen_room_window
+  SOURCES map_info_reader.cpp create_game_rules.cpp room_window_setup.cpp room_slot_rules.cpp map_download.cpp
+          room_window.cpp create_game_window.cpp room_window_text.cpp room_window_avatars.cpp
+          room_window_face.cpp create_game_face.cpp
+  DEPS fen_room fen_lobby_packets fen_skin fen_game_container fen_world_overrides fen_archive fen_game_interface
+       fen_world_items)
+
+fen_tests(room_window_tests
+  SOURCES tests/map_info_reader_test.cpp tests/create_game_rules_test.cpp tests/room_window_setup_test.cpp
+          tests/room_slot_rules_test.cpp tests/map_download_test.cpp tests/room_window_test.cpp
+          tests/create_game_window_test.cpp tests/room_window_text_test.cpp
+  DEPS fen_room_window
+  LABELS unit)
+
+# The room window's face drawn with the sample content set's pictures.
+fen_tests(room_window_face_tests
+  SOURCES tests/room_window_face_test.cpp
+  DEPS fen_room_window fen_display fen_services
+  LABELS unit)
+if(TARGET room_window_face_tests)
+  add_dependencies(room_window_face_tests fen_content_set)
+  target_compile_definitions(room_window_face_tests PRIVATE FEN_CONTENT_DIR="content"
+                             FEN_ROOM_GOLDEN_DIR="multiplayer/room/tests/golden")
+endif()
+
+fen_fuzzer(fuzz_read_map_info
+  SOURCES fuzz/fuzz_read_map_info.cpp
+  DEPS fen_room_window
+  SEEDS fuzz/map_info_seeds.cpp)
+
+fen_fuzzer(fuzz_map_download
+  SOURCES fuzz/fuzz_map_download.cpp
+  DEPS fen_room_window
+  SEEDS fuzz/map_download_seeds.cpp)

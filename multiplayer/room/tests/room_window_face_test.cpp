@@ -1,0 +1,144 @@
+// Pictures of the room and Create Game windows' faces on the null backend,
+// with the sample content set's pictures and layouts, in both pixel
+// layouts: an empty room as its host sees it, a room with three joiners
+// seated (one still downloading the map), and Create Game with a map chosen and with none.
+#include "multiplayer/room/room_window_face.h"
+
+#include "multiplayer/room/create_game_face.h"
+
+#include <cstring>
+
+#include "multiplayer/room/create_game_rules.h"
+#include "multiplayer/skin/menu_text_table.h"
+#include "multiplayer/skin/tests/skin_fixture.h"
+#include "platform/win/controls/tests/control_golden.h"
+#include "platform/win/gdi/paint.h"
+
+namespace {
+
+using namespace skintest;
+
+struct Quiet : RoomCarrier {
+  int32_t Send(uint32_t, uint32_t, const uint8_t*, uint32_t size) override { return static_cast<int32_t>(size); }
+};
+
+RoomWindow* gPainted = nullptr;
+RoomWindowFace* gFace = nullptr;
+const CreateGameWindow* gCreatePainted = nullptr;
+CreateGameFace* gCreateFace = nullptr;
+
+LRESULT FaceProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_PAINT && (gPainted != nullptr || gCreatePainted != nullptr)) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(h, &ps);
+    if (gPainted != nullptr)
+      RoomWindowPaint(dc, *gPainted, *gFace);
+    else
+      CreateGamePaint(dc, *gCreatePainted, *gCreateFace);
+    EndPaint(h, &ps);
+    return 0;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface<PixelLayout> {
+ protected:
+  void SetUp() override {
+    SkinTest::SetUp();
+    DisplaySelectPixelLayout(GetParam());
+    std::string lines;
+    for (int n = 0; n < 300; ++n) lines += "Text" + std::to_string(n) + "\n";
+    ASSERT_TRUE(gMenuTextTable.LoadText(lines));
+    gRoomWindowCalls = {};
+    ASSERT_TRUE(RoomWindowFaceLoad(face_));
+    ASSERT_TRUE(CreateGameFaceLoad(createFace_));
+    gFace = &face_;
+    gCreateFace = &createFace_;
+    ASSERT_TRUE(Register("Room", FaceProc));
+  }
+  void TearDown() override {
+    gPainted = nullptr;
+    gCreatePainted = nullptr;
+    RoomWindowFaceFree(face_);
+    CreateGameFaceFree(createFace_);
+    gRoomWindowCalls = {};
+    gMenuTextTable.Free();
+    SkinTest::TearDown();
+  }
+  // A local-network room of the sample Octagon map as its host opens it.
+  RoomWindowOpening Opening() {
+    MapFileInfo file;
+    MapFileInfoInit(file);
+    MapInfoSetup setup;
+    EXPECT_TRUE(ReadMapInfo(file, "Maps\\Octagon.qvk", &setup));
+    RoomWindowOpening o;
+    o.mode = 3;
+    o.map = MapInfoBuild(file, "Maps", {0, 0, "Host", "9:00 PM"});
+    o.info = RoomInfoBuild(o.map, "Room", "", o.mode, 10, setup);
+    std::snprintf(o.self.name, sizeof o.self.name, "Host");
+    o.ownId = o.hostId = 100;
+    return o;
+  }
+  ::testing::AssertionResult Painted(const char* name, RoomWindow& room) {
+    gPainted = &room;
+    return Matches(name);
+  }
+  ::testing::AssertionResult Painted(const char* name, const CreateGameWindow& create) {
+    gCreatePainted = &create;
+    return Matches(name);
+  }
+  ::testing::AssertionResult Matches(const char* name) {
+    HWND window = Popup("Room", 0, 0, 800, 600, main);
+    UpdateWindow(window);
+    Pump();
+    return controlgolden::Matches(testsupport::SourcePath(FEN_ROOM_GOLDEN_DIR) / (std::string(name) + ".txt"),
+                                  Capture(window), 800, 600, GetParam() == PixelLayout::Rgb555);
+  }
+
+  RoomWindowFace face_;
+  CreateGameFace createFace_;
+  Quiet quiet_;
+};
+
+TEST_P(RoomWindowFaceTest, AnEmptyRoomAsItsHostSeesIt) {
+  RoomWindow room(quiet_);
+  ASSERT_TRUE(room.Open(Opening()));
+  EXPECT_TRUE(Painted("room_host_empty", room));
+}
+
+TEST_P(RoomWindowFaceTest, ARoomWithThreeJoinersSeated) {
+  RoomWindow room(quiet_);
+  ASSERT_TRUE(room.Open(Opening()));
+  RoomModel& m = room.Model();
+  const char* names[] = {"Ari", "Bo", "Cyd"};
+  for (uint32_t s = 1; s <= 3; ++s) {
+    m.players[s].record.connectionId = 100 + s;
+    std::snprintf(m.players[s].record.name, sizeof m.players[s].record.name, "%s", names[s - 1]);
+    m.info.slotState[s] = ROOM_SLOT_PLAYER;
+    m.progress[s] = s == 2 ? 42 : 100;  // Bo is still downloading the map
+    room.RowRefresh(s);
+  }
+  EXPECT_TRUE(Painted("room_three_joiners", room));
+}
+
+TEST_P(RoomWindowFaceTest, CreateGameWithAMapChosenAndWithNone) {
+  CreateGameWindow create;
+  create.Open(3, "Host");
+  ASSERT_GE(create.Items().size(), 2u);
+  create.Select(-1);
+  create.GameTypeChosen(0);  // the game type is kept from the last window
+  EXPECT_TRUE(Painted("create_game_no_map", create));
+  int32_t octagon = -1;
+  for (size_t i = 0; i < create.Items().size(); ++i)
+    if (create.Items()[i].name == "Octagon.qvk") octagon = static_cast<int32_t>(i);
+  ASSERT_GE(octagon, 0);
+  create.Select(octagon);
+  create.GameTypeChosen(3);
+  ASSERT_TRUE(create.MapValid());
+  EXPECT_TRUE(Painted("create_game_map", create));
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RoomWindowFaceTest, ::testing::Values(PixelLayout::Rgb565, PixelLayout::Rgb555),
+                         [](const auto& info) { return info.param == PixelLayout::Rgb565 ? "Rgb565" : "Rgb555"; });
