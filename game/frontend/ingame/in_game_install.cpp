@@ -20,17 +20,7 @@
 #include "scripting/trigger_pass/trigger_services.h"
 
 namespace {
-constexpr uint8_t kScanF2 = 0x3C, kScanF3 = 0x3D, kScanF4 = 0x3E;
 constexpr uint32_t kMenuButton = 404, kChatButton = 405, kAllianceButton = 406;
-
-void OpenKeyPage(uint8_t scan) {
-  switch (scan) {
-    case kScanF2: SaveGamePage(); break;
-    case kScanF3: gInGameCalls.loadGamePage(); break;
-    case kScanF4: ChatRecipientsPage(); break;
-    default: break;
-  }
-}
 
 void OpenButtonPage(uint32_t button) {
   switch (button) {
@@ -58,9 +48,12 @@ void InGamePagesInstall() {
 
   gInputOutsideCalls.inGamePageStep = InGamePageStep;
   gInputOutsideCalls.openInGameMenu = [] { InGameMenuPage(); };
-  gInputOutsideCalls.openPage = OpenKeyPage;
+  gInputOutsideCalls.openPage = InGameKeyPage;
   gSelectionUnbuiltCalls.openPage = OpenButtonPage;
 
+  gInGameCalls.waitingBehind = TransportWaitingFor;
+  gInGameCalls.waitBudgetMs = TransportWaitBudgetMs;
+  gInGameCalls.dropSend = TransportDropVote;
   gInGameCalls.tooltipClear = TooltipReset;
   gInGameCalls.gameViewHeight = [] { return gPanelTop; };
   gInGameCalls.menuText = MenuText;
