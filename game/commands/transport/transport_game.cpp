@@ -123,6 +123,11 @@ void TransportDropVote(uint32_t mask) {
   gGameMachine.Execute(NetRecord(0, local, CMD_DROP_NOTICE, DROP_VOTE, 0, 0, mask));
 }
 
+void TransportDropOut() {
+  const uint32_t local = ::LocalPlayer();
+  if (local < 8) IssueDropNotice(DROP_NOTICE, 0, 0, local);
+}
+
 void TransportInstall() {
   gCommandTransport.windowStore = [](const CommandRecord& r) { GameTransport().WindowStore(r); };
   gCommandTransport.nextExpectedSequence = [](uint32_t p) {

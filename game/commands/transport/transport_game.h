@@ -43,6 +43,9 @@ void TransportLaterReset();
 bool TransportWaitingFor(uint32_t p);
 uint32_t TransportWaitBudgetMs(uint32_t p);
 void TransportDropVote(uint32_t mask);
+// This machine cannot go on (a page it needs is missing): it tells the
+// others at once that it drops out, and they drop it as a lost player.
+void TransportDropOut();
 
 // The transport's entries of the commands' and the session's call tables and
 // of the engine's route hook.
