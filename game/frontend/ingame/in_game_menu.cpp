@@ -125,7 +125,7 @@ void InGameKeyPage(uint8_t scan) {
   switch (scan) {
     case kScanF2: SaveGamePage(); break;
     case kScanF3: gInGameCalls.loadGamePage(); break;
-    case kScanF4: OptionsPage(); break;
+    case kScanF4: ChatRecipientsPage(); break;
     default: break;
   }
 }

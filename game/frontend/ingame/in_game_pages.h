@@ -57,7 +57,8 @@ int32_t ChatRecipientsPage();
 std::string MissionText();
 // The page of a function key: F2 the save page and F3 the load page (the
 // keyboard asks for these two only in a game without other machines), F4 the
-// options page.
+// chat-recipient page. Alt+F4 queues F4 as well, and the chat-recipient page
+// does nothing in a local game, so quitting never opens a page first.
 void InGameKeyPage(uint8_t scan);
 // Always modal.
 int32_t SaveGamePage();
