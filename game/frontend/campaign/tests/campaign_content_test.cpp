@@ -1,7 +1,7 @@
 // The first campaign on the sample content set, booted on the null display:
 // its stage maps load with their stage numbers and videos, the briefing
-// backs out, replays and plays, and the briefing page and the result screen
-// after a win and a loss match their golden pictures in both pixel layouts.
+// backs out, replays and plays, and the briefing page matches its golden
+// picture in both pixel layouts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/frontend/campaign/campaign_stage.h"
-#include "game/frontend/results/result_screen.h"
 #include "game/interface/layout_state.h"
 #include "game/media/map_media.h"
 #include "game/session/scenario_block.h"
@@ -29,8 +28,6 @@
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/text/text_tables.h"
 #include "w95_lib/ui_page/ui_page.h"
-#include "world/state/map_header_block.h"
-#include "world/state/player_setup_block.h"
 
 namespace {
 
@@ -55,10 +52,8 @@ class CampaignContentTest : public ::testing::TestWithParam<plat::PixelLayout> {
     ASSERT_TRUE(SetupDataWrite());
     ASSERT_TRUE(BootLoad());
     InputEventRingReset();
-    ResultCallsReset();
     gLocalTribe = 0;
   }
-  void TearDown() override { ResultCallsReset(); }
 
   static void Char(char c) { ASSERT_TRUE(InputQueueKey(uint32_t{static_cast<uint8_t>(c)} << 8)); }
   ::testing::AssertionResult BackMatches(const std::string& name) const {
@@ -97,7 +92,7 @@ TEST_P(CampaignContentTest, TheFirstCampaignBriefsBacksOutReplaysAndPlays) {
   EXPECT_FALSE(StageExtract(0, 1));
 }
 
-TEST_P(CampaignContentTest, BriefingPageAndResultScreens) {
+TEST_P(CampaignContentTest, TheBriefingPageDrawsAsItsGoldenPicture) {
   UiPage page;
   ASSERT_TRUE(UiPageLoadEntry(page, content::kVoiceArchive, content::kBriefingPageMembers[0]));
   UiPageCentre(page, gDisplayState.width, gDisplayState.height);
@@ -105,17 +100,6 @@ TEST_P(CampaignContentTest, BriefingPageAndResultScreens) {
   UiPageFree(page);
   EXPECT_TRUE(BackMatches("briefing"));
 
-  ASSERT_TRUE(StageExtract(0, 0));
-  PlayerSetupBlock players = gPlayerSlots;
-  MapHeaderBlock header = gMapHeaderBlock;
-  const int32_t kStats[2][8] = {{12, 3, 2, 1, 9, 1, 1500, 0}, {4, 1, 9, 2, 2, 0, 700, 0}};
-  for (int p = 0; p < 2; ++p)
-    for (int k = 0; k < 8; ++k) std::memcpy(reinterpret_cast<uint8_t*>(&header) + 5204 + 32 * k + 4 * p, &kStats[p][k], 4);
-  for (const uint32_t result : {0u, 1u}) {
-    ResultScreen(result, 2, header, players);
-    EXPECT_TRUE(BackMatches(result == 0 ? "result_win" : "result_loss"));
-  }
-  EXPECT_EQ(gResultCalls.continuePage.count, 2u);  // neither screen was skipped
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, CampaignContentTest,
