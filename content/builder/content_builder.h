@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace content {
 
@@ -52,6 +53,22 @@ void BuildSpriteSetArchive(const BuildPaths& paths);
 void BuildScriptArchives(const BuildPaths& paths);
 // "VK7_15.QVC": the music tracks.
 void BuildMusicArchive(const BuildPaths& paths);
+// "VK7_06.QVC": the first campaign's stage maps (campaign_archive.cpp), made
+// after the archives their tables, tile set and videos come from.
+void BuildCampaignArchive(const BuildPaths& paths);
+// The first campaign's briefing page of `stage` (the voice archive holds it).
+std::string CampaignBriefingPage(const BuildPaths& paths, int stage);
+// A briefing page: the title and lines of the orders over the page, an
+// animation of the route, replay, back and start buttons (briefing_pages.cpp).
+// The movie is made in `workFolder`.
+std::string BriefingPage(const std::filesystem::path& workFolder, int stage, const std::string& title,
+                         const std::vector<std::string>& lines);
+// A sample map made from its source in content/maps as the others are, saved
+// as `file` (a name of the output folder); `beforeSave` sets what the map
+// adds to the sample maps (its stage number and media).
+struct MapLayout;
+void BuildMapFile(const BuildPaths& paths, const char* sourceName, const char* file, const MapLayout& layout,
+                  void (*beforeSave)(int32_t), int32_t value);
 // "VK7_17.QVC": the text tables.
 void BuildTextArchive(const BuildPaths& paths);
 // "VK7_19.QVC": the pictures of the network, lobby and replay windows.

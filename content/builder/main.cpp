@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         {content::kPanelExtrasArchive, content::BuildPanelExtrasArchive},
         {content::kTilesetArchive, content::BuildTilesetArchive},
         {content::kTwoPlayerMap, content::BuildTwoPlayerMap},       {content::kEightPlayerMap, content::BuildEightPlayerMap},
-        {content::kScenarioMap, content::BuildScenarioMap},
+        {content::kScenarioMap, content::BuildScenarioMap},         {content::kCampaignArchive, content::BuildCampaignArchive},
     };
     uintmax_t total = 0;
     for (const Step& step : steps) {

@@ -421,7 +421,8 @@ void SetPlayersAndForces(const MapSource& source, const MapLayout& layout) {
 
 uint64_t gSourceFileTime = 0;
 
-void BuildMap(const BuildPaths& paths, const char* sourceName, const char* file, const MapLayout& layout) {
+void BuildMap(const BuildPaths& paths, const char* sourceName, const char* file, const MapLayout& layout,
+              void (*beforeSave)(int32_t) = nullptr, int32_t value = 0) {
   const MapSource source = ReadMapSource(paths.source / "maps" / sourceName);
   if (static_cast<size_t>(source.players) != layout.starts.size()) {
     throw std::runtime_error(std::string(sourceName) + ": " + std::to_string(source.players) + " players, the layout has " +
@@ -441,6 +442,7 @@ void BuildMap(const BuildPaths& paths, const char* sourceName, const char* file,
   gMapMemberOwners.avatars = &avatars;
   gSourceFileTime = source.fileTime;
   gMapContainerHooks.fileTimeNow = [] { return gSourceFileTime; };
+  if (beforeSave) beforeSave(value);
   const std::string title(source.title);
   const bool saved = SaveGame(file, title);
   MapContainerHooksReset();
@@ -450,6 +452,11 @@ void BuildMap(const BuildPaths& paths, const char* sourceName, const char* file,
 }
 
 }  // namespace
+
+void BuildMapFile(const BuildPaths& paths, const char* sourceName, const char* file, const MapLayout& layout,
+                  void (*beforeSave)(int32_t), int32_t value) {
+  BuildMap(paths, sourceName, file, layout, beforeSave, value);
+}
 
 void BuildTwoPlayerMap(const BuildPaths& paths) {
   MapLayout layout;

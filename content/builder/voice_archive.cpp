@@ -1,5 +1,6 @@
-// "VK7_04.QVC": a placeholder where the first campaign's first briefing page
-// belongs (4 zero bytes), then the stock dialog voices, stored so that they
+// "VK7_04.QVC": the first campaign's briefing pages (members 0 and 80, 4-byte
+// placeholders between them after the voices), and the stock dialog voices
+// (1-4), stored so that they
 // stream in place: short spoken-sounding phrases made of gliding vowel-like
 // tones over a breath of noise, each with its own pitch and rhythm, encoded
 // as constant-bit-rate MP3 at 22050 Hz.
@@ -46,7 +47,7 @@ std::vector<int16_t> Phrase(int v) {
 
 void BuildVoiceArchive(const BuildPaths& paths) {
   ArchiveStage stage(paths.out, kVoiceArchive, ARCHIVE_STORED);
-  stage.Add(kBriefingPagePlaceholderMember, "brief0.pag", std::string(4, '\0'));
+  stage.Add(kBriefingPageMembers[0], "brief0.pag", CampaignBriefingPage(paths, 0));
   int v = 0;
   for (uint32_t member : kStockVoiceMembers) {
     if (stage.MemberCount() != member) throw std::runtime_error("stock voices must follow one another");
@@ -55,6 +56,9 @@ void BuildVoiceArchive(const BuildPaths& paths) {
     std::snprintf(name, sizeof name, "voice%02u.mp3", member);
     stage.AddMp3(name, samples, kRate, kBitRate);
   }
+  for (uint32_t m = static_cast<uint32_t>(stage.MemberCount()); m < kBriefingPageMembers[1]; ++m)
+    stage.Add(m, "v" + std::to_string(m) + ".nul", std::string(4, '\0'));
+  stage.Add(kBriefingPageMembers[1], "brief80.pag", CampaignBriefingPage(paths, 1));
   stage.Pack();
 }
 

@@ -54,6 +54,7 @@ void StatusText(const char* text, int32_t x, int32_t y) {
 
 std::vector<StatusPiece> StatusOverlayPieces() {
   std::vector<StatusPiece> pieces;
+  pieces.reserve(static_cast<size_t>(PLAYER_COUNT) * 8);  // at most eight pieces a row
   const MapHeaderBlock& h = gMapHeaderBlock;
   const uint32_t bits = h.statusDisplay;
   int32_t y = h.scoreDisplayY;

@@ -176,6 +176,7 @@ void InstallLibraryHooks() {
   gFrontEndCalls.messagePage = [](uint32_t line) { MessagePage(gMessageLines.Line(line)); };
   gFrontEndCalls.stageStart = StageStart;
   gFrontEndCalls.inGamePagesReset = InGamePagesCloseAll;
+  gFrontEndCalls.dropOut = TransportDropOut;
   gInGameCalls.loadGamePage = [] { return LoadGamePage({kInGameLoadMember + 10 * gLocalTribe, true}) ? 1 : 0; };
   gInGameCalls.pageLoadFailed = [](uint32_t) { PageLoadFailed(); };
   gInGameCalls.saveSlotScan = [](InGameSaveSlots& slots) {

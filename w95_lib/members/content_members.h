@@ -68,11 +68,16 @@ constexpr uint32_t kTilesetDoodads = 14;
 
 // "VK7_04.QVC": the campaigns' briefing pages at 20 x campaign + 80 x stage,
 // and the stock dialog voices a map's voice table names by member number at
-// the numbers between them. Until the campaigns' pages exist, member 0 holds
-// a placeholder.
+// the numbers between them; the set has campaign 0's two stages, and the
+// numbers up to its second page that hold nothing hold a 4-byte placeholder.
 inline constexpr char kVoiceArchive[] = "VK7_04.QVC";
-constexpr uint32_t kBriefingPagePlaceholderMember = 0;
+constexpr uint32_t kBriefingPageMembers[] = {0, 80};
 constexpr uint32_t kStockVoiceMembers[] = {1, 2, 3, 4};
+
+// "VK7_06.QVC": the campaigns' stage maps at 12 x campaign + stage; the set
+// has campaign 0's stages 0 and 1.
+inline constexpr char kCampaignArchive[] = "VK7_06.QVC";
+constexpr uint32_t kCampaignStageMembers[] = {0, 1};
 
 // "VK7_05.QVC": the fixed sounds; member n is sound number n.
 inline constexpr char kSoundArchive[] = "VK7_05.QVC";

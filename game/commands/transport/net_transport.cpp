@@ -486,6 +486,12 @@ void NetTransport::HandleRecord(const CommandRecord& r, uint32_t from) {
   switch (r.code) {
     case CMD_DROP_NOTICE:
       if (r.args[0] == DROP_DECIDED) break;  // a decider's record, in its sequence
+      if (r.args[0] == DROP_NOTICE && r.args[3] == from) {
+        // The sender drops out by itself: every machine drops it as a
+        // player the carrier lost, at one cut its decider makes.
+        Queue({Arrival::kLost, from, {}});
+        return;
+      }
       if (r.args[0] == DROP_NOTICE) {
         // The mismatch it reports is seen here on the same records, in the
         // same tick as on every other machine; acting on the notice would

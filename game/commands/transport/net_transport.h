@@ -46,9 +46,10 @@ inline constexpr int32_t NET_CREDIT_START = 25000;
 inline constexpr int32_t NET_CREDIT_CAP = 40000;
 inline constexpr int32_t NET_CREDIT_PER_SYNC = 10;
 inline constexpr uint32_t NET_ALL_SEQUENCES = 0xFFFFFFFF;
-// Argument 1 of a drop record: 0 a checksum notice, 1 a vote, 2 a drop that
-// one machine decided for all (argument 2 the victim, argument 3 the
-// victim's last record that is executed).
+// Argument 1 of a drop record: 0 a checksum notice (argument 4 the player
+// it is sent to; naming the sender itself, the sender drops out), 1 a vote,
+// 2 a drop that one machine decided for all (argument 2 the victim,
+// argument 3 the victim's last record that is executed).
 inline constexpr uint32_t DROP_NOTICE = 0, DROP_VOTE = 1, DROP_DECIDED = 2;
 
 inline constexpr int32_t PLAYER_HUMAN = 0, PLAYER_COMPUTER = 1, PLAYER_OBSERVER = 2, PLAYER_GONE = 20;

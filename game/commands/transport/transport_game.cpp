@@ -4,6 +4,7 @@
 
 #include "game/commands/command_state.h"
 #include "game/commands/execute_command.h"
+#include "game/commands/issue_orders.h"
 #include "game/commands/sync_checksum.h"
 #include "game/commands/transport_calls.h"
 #include "game/session/game_state_flags.h"
@@ -105,6 +106,26 @@ void GameTransportUseMode(int32_t netMode) {
   } else {
     GameTransport().SetCarrier(&GameLanCarrier());
   }
+}
+
+bool TransportWaitingFor(uint32_t p) { return p < 8 && GameTransport().Waited(p); }
+
+uint32_t TransportWaitBudgetMs(uint32_t p) {
+  if (p >= 8) return 0;
+  const int32_t credit = GameTransport().Credit(p);
+  return credit > 0 ? static_cast<uint32_t>(credit) : 0u;
+}
+
+void TransportDropVote(uint32_t mask) {
+  const uint32_t local = ::LocalPlayer();
+  if (local >= 8) return;
+  IssueDropNotice(DROP_VOTE, 0, 0, mask);
+  gGameMachine.Execute(NetRecord(0, local, CMD_DROP_NOTICE, DROP_VOTE, 0, 0, mask));
+}
+
+void TransportDropOut() {
+  const uint32_t local = ::LocalPlayer();
+  if (local < 8) IssueDropNotice(DROP_NOTICE, 0, 0, local);
 }
 
 void TransportInstall() {

@@ -36,6 +36,17 @@ struct TransportLaterCounts {
 extern TransportLaterCounts gTransportLaterCounts;
 void TransportLaterReset();
 
+// The waiting page's figures and its drop: whether this machine waits for
+// player p's records, p's wait credit left in milliseconds (0 when used up),
+// and the local player's vote to drop the players of `mask`, sent at once
+// and executed here (so the local vote counts in this frame).
+bool TransportWaitingFor(uint32_t p);
+uint32_t TransportWaitBudgetMs(uint32_t p);
+void TransportDropVote(uint32_t mask);
+// This machine cannot go on (a page it needs is missing): it tells the
+// others at once that it drops out, and they drop it as a lost player.
+void TransportDropOut();
+
 // The transport's entries of the commands' and the session's call tables and
 // of the engine's route hook.
 void TransportInstall();

@@ -10,6 +10,8 @@
 #include "game/input/selection/unbuilt_calls.h"
 #include "game/interface/layout_state.h"
 #include "game/render/render_calls.h"
+#include "game/replay/replay_recorder.h"
+#include "game/session/map_container.h"
 #include "game/render/status_overlay.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/game_type_calls.h"
@@ -18,18 +20,17 @@
 #include "game/ui/side_interface.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "scripting/trigger_pass/trigger_services.h"
+#include "w95_lib/archive/archive_reader.h"
 
 namespace {
-constexpr uint8_t kScanF2 = 0x3C, kScanF3 = 0x3D, kScanF4 = 0x3E;
 constexpr uint32_t kMenuButton = 404, kChatButton = 405, kAllianceButton = 406;
 
-void OpenKeyPage(uint8_t scan) {
-  switch (scan) {
-    case kScanF2: SaveGamePage(); break;
-    case kScanF3: gInGameCalls.loadGamePage(); break;
-    case kScanF4: ChatRecipientsPage(); break;
-    default: break;
-  }
+// The game just played can become a replay: its map opens as member 0, the
+// recording holds a command, and it was not itself a replay.
+bool GameCanBeReplay() {
+  if (SessionReplayPlaying() || !ReplayRecording() || ReplayRecordedCount() == 0) return false;
+  uint32_t stored = 0, unpacked = 0;
+  return !gCurrentMap.path.empty() && ArchiveEntrySizes(gCurrentMap.path, 0, &stored, &unpacked);
 }
 
 void OpenButtonPage(uint32_t button) {
@@ -58,12 +59,16 @@ void InGamePagesInstall() {
 
   gInputOutsideCalls.inGamePageStep = InGamePageStep;
   gInputOutsideCalls.openInGameMenu = [] { InGameMenuPage(); };
-  gInputOutsideCalls.openPage = OpenKeyPage;
+  gInputOutsideCalls.openPage = InGameKeyPage;
   gSelectionUnbuiltCalls.openPage = OpenButtonPage;
 
+  gInGameCalls.waitingBehind = TransportWaitingFor;
+  gInGameCalls.waitBudgetMs = TransportWaitBudgetMs;
+  gInGameCalls.dropSend = TransportDropVote;
   gInGameCalls.tooltipClear = TooltipReset;
   gInGameCalls.gameViewHeight = [] { return gPanelTop; };
   gInGameCalls.menuText = MenuText;
   gInGameCalls.gamePalette = [] { return gSideInterfaceCalls.mainPalette ? gSideInterfaceCalls.mainPalette() : 0; };
+  gResultCalls.replayCanSave = GameCanBeReplay;
   gResultCalls.networkGame = [] { return gMultiplayer.load() != 0; };
 }

@@ -120,6 +120,16 @@ int32_t InGameMenuPage() {
   return 0;
 }
 
+void InGameKeyPage(uint8_t scan) {
+  constexpr uint8_t kScanF2 = 0x3C, kScanF3 = 0x3D, kScanF4 = 0x3E;
+  switch (scan) {
+    case kScanF2: SaveGamePage(); break;
+    case kScanF3: gInGameCalls.loadGamePage(); break;
+    case kScanF4: ChatRecipientsPage(); break;
+    default: break;
+  }
+}
+
 int32_t SaveGamePage() {
   InGamePageCursor();
   InGameSaveSlots slots;

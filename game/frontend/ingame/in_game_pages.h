@@ -55,6 +55,11 @@ int32_t ChatRecipientsPage();
 // The mission page's text: the scenario's own in a campaign and in a local
 // game on the map's rules, else the room's line 182.
 std::string MissionText();
+// The page of a function key: F2 the save page and F3 the load page (the
+// keyboard asks for these two only in a game without other machines), F4 the
+// chat-recipient page. Alt+F4 queues F4 as well, and the chat-recipient page
+// does nothing in a local game, so quitting never opens a page first.
+void InGameKeyPage(uint8_t scan);
 // Always modal.
 int32_t SaveGamePage();
 int32_t MessagePage(const char* text);

@@ -327,6 +327,33 @@ TEST(NetTransport, PlayersLostTogetherAreEachDroppedByTheFirstOneLeft) {
   EXPECT_EQ(s2.drops[0].tick, s2.drops[1].tick);
 }
 
+TEST(NetTransport, APlayerThatDropsOutIsDroppedEverywhereInTheSameTick) {
+  Game g(4);
+  for (auto& s : g.seats) s->commandEvery = 3;
+  ASSERT_TRUE(g.RunTo(30));
+  // Seat 2 says it drops out, then falls silent: the others go on without
+  // it, dropping it in one tick, with no wait for its credit.
+  const CommandRecord out = NetRecord(0, 2, CMD_DROP_NOTICE, DROP_NOTICE, 0, 0, 2);
+  g.seats[2]->transport.SendAll(&out, sizeof out);
+  g.hub.Silence(2);
+  ASSERT_TRUE(g.RunTo(90, 20000, 2));
+  std::vector<uint32_t> at;
+  for (uint32_t i : {0u, 1u, 3u}) {
+    ASSERT_EQ(g.seats[i]->drops.size(), 1u) << i;
+    EXPECT_EQ(g.seats[i]->drops[0].victim, 2u);
+    at.push_back(g.seats[i]->drops[0].tick);
+  }
+  EXPECT_EQ(at[0], at[1]);
+  EXPECT_EQ(at[0], at[2]);
+  EXPECT_EQ(LogOf(*g.seats[1]), LogOf(*g.seats[0]));
+  EXPECT_EQ(LogOf(*g.seats[3]), LogOf(*g.seats[0]));
+  // A mismatch notice (naming another player) still changes nothing here.
+  const uint64_t ignored = g.seats[0]->transport.counts().noticesIgnored;
+  const CommandRecord mismatch = NetRecord(0, 1, CMD_DROP_NOTICE, DROP_NOTICE, 5, 6, 0);
+  g.seats[0]->transport.Dispatch(reinterpret_cast<const uint8_t*>(&mismatch), sizeof mismatch, 1);
+  EXPECT_EQ(g.seats[0]->transport.counts().noticesIgnored, ignored + 1);
+}
+
 TEST(NetTransport, CreditGrowsTenASyncUpToItsCap) {
   OneSeat one(0, 2);
   Seat& seat = one.seat;

@@ -58,6 +58,18 @@ TEST_F(TransportGameTest, CommandsAreNumberedStoredAndSentThroughTheTransport) {
   EXPECT_EQ(hub_.BytesSent(), 72u);
 }
 
+TEST_F(TransportGameTest, TheWaitingPageReadsTheCreditAndItsDropVoteGoesOutAtOnceAndCountsHere) {
+  EXPECT_EQ(TransportWaitBudgetMs(1), 25000u);
+  EXPECT_EQ(TransportWaitBudgetMs(8), 0u);
+  EXPECT_FALSE(TransportWaitingFor(3));  // no player
+  EXPECT_FALSE(TransportWaitingFor(8));
+  const uint64_t sent = hub_.MessagesSent();
+  TransportDropVote(0b110);
+  EXPECT_EQ(hub_.MessagesSent(), sent + 2);                // to players 1 and 2, not queued for a tick
+  EXPECT_EQ(GameTransport().Window(0).nextExpected, 6u);   // not numbered into the own window
+  EXPECT_EQ(gDropVotes[0], 0b110);                         // executed here
+}
+
 TEST_F(TransportGameTest, ADecidedDropRunsThroughTheCommandTableAndALostPlayerGoesToTheDecider) {
   CommandRecord drop{};
   drop.kind = 1;

@@ -320,6 +320,26 @@ TEST_F(InGamePagesTest, MissionTextIsCopiedNeverFormatted) {
   EXPECT_EQ(page.controls[2].wideFontSlot, 3);
 }
 
+TEST_F(InGamePagesTest, FunctionKeysOpenSaveLoadAndChatRecipients) {
+  gMultiplayer.store(1);
+  gPlayerSlots.userPlayer = 0;
+  InGameKeyPage(0x3E);  // F4: the chat-recipient page, stepped in a network game
+  EXPECT_TRUE(Open(kInGameChat));
+  InGamePagesCloseAll();
+  gMultiplayer.store(0);
+  InGameKeyPage(0x3E);  // a local game: nothing opens (Alt+F4 queues F4 too)
+  for (int32_t slot = 0; slot < kInGameSlotCount; ++slot) EXPECT_FALSE(Open(static_cast<InGameSlot>(slot))) << slot;
+  InGameKeyPage(0x3D);  // F3: the load page
+  EXPECT_EQ(gInGameCalls.loadGamePage.count, 1u);
+  // F2: the save page scans the slots first; tribe 1's variant (114) is not
+  // in this archive, so it stops at the load.
+  gLocalTribe = 1;
+  InGameKeyPage(0x3C);
+  EXPECT_EQ(gInGameCalls.saveSlotScan.count, 1u);
+  EXPECT_EQ(gInGameCalls.pageLoadFailed.count, 1u);
+  EXPECT_EQ(gInGameCalls.loadGamePage.count, 1u);
+}
+
 TEST_F(InGamePagesTest, ChatPageInAReplayTogglesTheOverlaysLowColumns) {
   struct Case {
     uint32_t before, after;

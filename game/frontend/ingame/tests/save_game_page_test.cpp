@@ -2,15 +2,22 @@
 // a player would: a slot chosen, a title typed, saved; a failed save.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/frontend/ingame/in_game_calls.h"
 #include "game/frontend/ingame/in_game_pages.h"
 #include "game/session/tests/map_fixture.h"
+#include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/fonts/font_format.h"
 #include "w95_lib/text/text_tables.h"
 #include "w95_lib/ui_page/tests/ui_page_fixtures.h"
+#include "world/runner/world_step.h"
 #include "world/state/shared_checksum.h"
 
 namespace {
@@ -82,7 +89,60 @@ TEST_F(SaveGamePageTest, ATypedTitleIsSavedToTheChosenSlotAndLoadsBack) {
   EXPECT_STREQ(gMapProperties.title, "Ford of_the river_");
 }
 
+// The shared checksums of `ticks` world steps from now on.
+std::vector<uint64_t> PlayOn(int ticks) {
+  std::vector<uint64_t> sums;
+  for (int t = 0; t < ticks; ++t) {
+    WorldStep();
+    sums.push_back(SharedStateChecksum());
+  }
+  return sums;
+}
+
+TEST_F(SaveGamePageTest, PlayingOnFromALoadedSaveMatchesTheGameThatWasNeverSaved) {
+  constexpr int kTicks = 60;
+  Click(2);  // slot 1
+  Click(9);
+  ASSERT_EQ(SaveGamePage(), 1);
+  const std::vector<uint64_t> unsaved = PlayOn(kTicks);
+  ASSERT_TRUE(LoadSavedGame(gSlotFiles[1], 0)) << MapContainerError();
+  EXPECT_EQ(PlayOn(kTicks), unsaved);
+}
+
+// Narrow font 1 draws only 'S' (a solid block); every other glyph is blank.
+std::vector<uint8_t> SolidSFont() {
+  constexpr int32_t kWidth = 8, kHeight = 9;
+  std::vector<uint8_t> font(FontDataBytes(FONT_TYPE_NARROW_WIDTHS, kWidth, kHeight), 0);
+  std::fill(font.begin(), font.begin() + FONT_WIDTH_TABLE_BYTES, uint8_t{4});
+  std::fill_n(font.begin() + FONT_WIDTH_TABLE_BYTES + 'S' * kWidth * kHeight, kWidth * kHeight, uint8_t{1});
+  return font;
+}
+
+// The most text pixels seen in control 3's place (the message page's text)
+// at the start of any page step.
+constexpr uint16_t kUntouched = 0x5A5A;
+int gMessagePixels = 0;
+void CountMessagePixels() {
+  int pixels = 0;
+  for (int32_t y = 150 + 10; y <= 150 + 30; ++y)
+    for (int32_t x = 200 + 90; x <= 200 + 110; ++x) {
+      uint16_t v;
+      std::memcpy(&v, gDisplayState.backPixels + gDisplayState.rowOffset[y] + x * 2, 2);
+      pixels += v != kUntouched;
+    }
+  gMessagePixels = std::max(gMessagePixels, pixels);
+}
+
 TEST_F(SaveGamePageTest, AFailedSaveShowsItsMessageAndKeepsThePageAndTheOldFile) {
+  // Message line 238 is the only line with a drawn glyph.
+  std::string lines;
+  for (int i = 0; i < 240; ++i) lines += i == 238 ? "SSSS\r\n" : ".\r\n";
+  ASSERT_TRUE(gMessageLines.LoadText(lines));
+  static const std::vector<uint8_t> font = SolidSFont();  // the slot keeps pointing at it
+  ASSERT_TRUE(FontRegister(1, FONT_TYPE_NARROW_WIDTHS, 8, 9, font.data()));
+  FillBack(kUntouched);
+  gMessagePixels = 0;
+  gLibHooks.MusicTick = CountMessagePixels;
   testsupport::WriteFileBytes(dir_.path() / "Save" / "_Vk7_05.sav", "old");
   // The map's media cannot be set aside: the save fails before writing.
   gMapContainerHooks.mediaExtractToTemp = [](std::string_view) { return false; };
@@ -93,6 +153,7 @@ TEST_F(SaveGamePageTest, AFailedSaveShowsItsMessageAndKeepsThePageAndTheOldFile)
   Click(10);  // the save page was still there: cancel
   EXPECT_EQ(SaveGamePage(), 0);
   EXPECT_EQ(testsupport::ReadFileBytes(dir_.path() / "Save" / "_Vk7_05.sav"), "old");
+  EXPECT_GT(gMessagePixels, 0);  // line 238 was shown
 }
 
 }  // namespace
