@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "multiplayer/room/room_messages.h"
+#include "multiplayer/room/tests/room_test_room.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
 
@@ -108,19 +109,7 @@ bool RoomPeerMachine::Host(const RoomNetSettings& s, uint32_t slots, uint32_t ve
   settings = s;
   version_ = version;
   header.version = version;
-  RoomInfo info{};
-  info.slotCount = slots;
-  info.groupCount = 2;
-  for (uint32_t i = 0; i < slots; ++i) {
-    info.slotState[i] = ROOM_SLOT_OPEN;
-    info.allowedStates[i] = ROOM_ALLOW_OPEN | ROOM_ALLOW_CLOSED | ROOM_ALLOW_COMPUTER;
-    info.slotGroup[i] = i < slots / 2 ? 0 : 1;
-    info.allowedTribes[i] = ROOM_TRIBE_FREE;
-  }
-  MapInfo map{};
-  std::memcpy(map.head.magic, ROOM_MAGIC, 4);
-  map.head.playerCount = static_cast<uint8_t>(slots);
-  room.OpenAsHost(mode, 0, version, header, info, map);
+  room.OpenAsHost(mode, 0, version, header, RoomTestInfo(slots), RoomTestMap(slots));
   if (!session.Setup(settings, header)) return false;
   seated = room.seated = true;
   Log("hosting");
