@@ -27,8 +27,6 @@ plat::HWND MakeWindow() {
   return plat::CreateWindowEx(0, kWindowClass, "", plat::WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
 }
 
-std::string Text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
-
 std::string ChatText(std::span<const uint8_t> line) {
   if (line.size() < 12) return {};
   const size_t n = line[7];
