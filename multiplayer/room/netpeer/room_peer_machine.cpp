@@ -191,7 +191,11 @@ void RoomPeerMachine::Poll(uint32_t nowMs) {
     if (session.Setup(settings, header)) {
       Log("in the room");
       // Over TCP the seat request waits for the connection's FD_WRITE.
-      if (RoomModeDirectPlay(mode)) room.SendSeatRequest();
+      if (!asksSeat) {
+        session.pendingSeatRequest = false;
+      } else if (RoomModeDirectPlay(mode)) {
+        room.SendSeatRequest();
+      }
     }
   }
   if (reach.running) {
