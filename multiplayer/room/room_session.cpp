@@ -210,6 +210,12 @@ void RoomSession::Leave(bool cancelled) {
 
 // --- joinable --------------------------------------------------------------
 
+plat::HRESULT RoomSessionDescReadOnce(NetPlayState* state, void* data, uint32_t* size) {
+  const std::shared_ptr<plat::DirectPlay> dp = state ? NetPlayObject(state) : nullptr;
+  if (!dp) return plat::DPERR_INVALIDOBJECT;
+  return dp->GetSessionDesc(data, size);
+}
+
 int32_t RoomSession::CloseToJoiners() { return SetJoinable(false); }
 int32_t RoomSession::OpenToJoiners() { return SetJoinable(true); }
 
@@ -229,15 +235,15 @@ int32_t RoomSession::SetJoinable(bool open) {
     }
     return r;
   };
-  const std::shared_ptr<plat::DirectPlay> dp = p_.netPlay ? NetPlayObject(p_.netPlay) : nullptr;
-  if (!dp) return fail(plat::DPERR_INVALIDOBJECT, readFailed, "", 0);
   uint32_t size = 0;
-  plat::HRESULT r = dp->GetSessionDesc(nullptr, &size);
+  plat::HRESULT r = sessionDescRead(p_.netPlay, nullptr, &size);
   if (r != plat::DPERR_BUFFERTOOSMALL && r != plat::DP_OK) return fail(r, readFailed, "DPSD2=%d,  BFS=%d", size);
   std::vector<uint8_t> buffer(std::max<uint32_t>(size, sizeof(plat::DPSESSIONDESC2)));
   size = static_cast<uint32_t>(buffer.size());
-  r = dp->GetSessionDesc(buffer.data(), &size);
+  r = sessionDescRead(p_.netPlay, buffer.data(), &size);
   if (r != plat::DP_OK) return fail(r, readFailed, "DPSD2=%d,  BFS=%d", size);
+  const std::shared_ptr<plat::DirectPlay> dp = p_.netPlay ? NetPlayObject(p_.netPlay) : nullptr;
+  if (!dp) return fail(plat::DPERR_INVALIDOBJECT, writeFailed, "", 0);
   plat::DPSESSIONDESC2 desc;
   std::memcpy(&desc, buffer.data(), sizeof desc);
   desc.dwMaxPlayers = room.info.slotCount;

@@ -15,6 +15,7 @@
 #include "multiplayer/room/room_reachability.h"
 #include "multiplayer/room/room_receive.h"
 #include "platform/net/winsock.h"
+#include "platform/netplay/dp_results.h"
 
 struct NetPlayState;
 struct TcpServer;
@@ -67,6 +68,11 @@ struct RoomSessionParts {
   plat::HWND window;  // the room window: socket notifications go to it
 };
 
+// One read of the session service's description: into `data`, which holds
+// `*size` bytes (none when null); `*size` comes back as the size it needs.
+using RoomSessionDescRead = plat::HRESULT (*)(NetPlayState* state, void* data, uint32_t* size);
+plat::HRESULT RoomSessionDescReadOnce(NetPlayState* state, void* data, uint32_t* size);
+
 class RoomSession {
  public:
   explicit RoomSession(const RoomSessionParts& parts) : p_(parts) {}
@@ -101,6 +107,7 @@ class RoomSession {
   // Hands what the inbox holds to the room, in order.
   void Deliver();
 
+  RoomSessionDescRead sessionDescRead = RoomSessionDescReadOnce;
   bool pendingSeatRequest = false;  // a TCP joiner's seat request waits for the first FD_WRITE
 
  private:

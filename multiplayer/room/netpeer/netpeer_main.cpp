@@ -5,9 +5,12 @@
 //   mode N                      the network mode (1 TCP, 3 local network)
 //   service PORT                the address service on 127.0.0.1
 //   host SLOTS FILE             opens a room; writes its port to FILE
-//   join FILE                   joins the room whose port FILE holds
+//   join FILE [NAME [unseated]] joins the room whose port FILE holds;
+//                               unseated: never asks for a seat
 //   tribe T | move GROUP | chat TEXT | start
-//   wait seated N | wait log LINE | wait countdown
+//   settings                    the host sends the start block at once
+//   mark FILE                   writes FILE, for another machine's wait
+//   wait seated N | wait log LINE | wait countdown | wait file FILE
 //   sleep MS
 // Exit status 0 when the script ran to its end, 1 for a script that cannot
 // run, 2 when a wait timed out.
@@ -156,14 +159,15 @@ int main(int argc, char** argv) {
       std::ofstream(file + ".part") << port << "\n";
       std::filesystem::rename(file + ".part", file);
     } else if (verb == "join") {
-      std::string file, name;
-      args >> file >> name;
+      std::string file, name, seat;
+      args >> file >> name >> seat;
       const std::string port = ReadPortFile(file, peer);
       if (port.empty()) {
         fail(2, "timed out waiting for " + file);
         break;
       }
       RoomPeerMachine& m = peer.Machine(name.empty() ? "Joiner" : name);
+      m.asksSeat = seat != "unseated";
       const uint32_t p = static_cast<uint32_t>(std::stoul(port));
       const bool lan = RoomModeDirectPlay(peer.mode);
       if (!(lan ? m.JoinSession(static_cast<uint16_t>(p)) : m.Join(peer.settings, "127.0.0.1", p)))
@@ -186,6 +190,12 @@ int main(int argc, char** argv) {
       peer.machine->room.settings.screenSize = 1;
       peer.machine->room.settings.screenSizeFixed = 1;
       peer.machine->Start();
+    } else if (verb == "settings") {
+      peer.machine->room.settings.screenSize = 1;
+      peer.machine->room.settings.screenSizeFixed = 1;
+      peer.machine->room.SendSettings(peer.machine->room.settings);
+    } else if (verb == "mark") {
+      std::ofstream(rest) << "\n";
     } else if (verb == "wait") {
       std::string what;
       args >> what;
@@ -199,6 +209,8 @@ int main(int argc, char** argv) {
         wait([&] { return std::find(m.log.begin(), m.log.end(), value) != m.log.end(); }, "'" + value + "'");
       } else if (what == "countdown") {
         wait([&] { return m.room.countdown; }, "the countdown");
+      } else if (what == "file") {
+        wait([&] { return std::filesystem::exists(value); }, value);
       } else {
         fail(1, "unknown wait '" + what + "'");
       }

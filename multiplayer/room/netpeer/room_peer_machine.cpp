@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "multiplayer/room/room_messages.h"
+#include "multiplayer/room/tests/room_test_room.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
 
@@ -25,8 +26,6 @@ plat::HWND MakeWindow() {
   plat::RegisterClass(wc);  // a second registration changes nothing
   return plat::CreateWindowEx(0, kWindowClass, "", plat::WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
 }
-
-std::string Text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
 std::string ChatText(std::span<const uint8_t> line) {
   if (line.size() < 12) return {};
@@ -108,19 +107,7 @@ bool RoomPeerMachine::Host(const RoomNetSettings& s, uint32_t slots, uint32_t ve
   settings = s;
   version_ = version;
   header.version = version;
-  RoomInfo info{};
-  info.slotCount = slots;
-  info.groupCount = 2;
-  for (uint32_t i = 0; i < slots; ++i) {
-    info.slotState[i] = ROOM_SLOT_OPEN;
-    info.allowedStates[i] = ROOM_ALLOW_OPEN | ROOM_ALLOW_CLOSED | ROOM_ALLOW_COMPUTER;
-    info.slotGroup[i] = i < slots / 2 ? 0 : 1;
-    info.allowedTribes[i] = ROOM_TRIBE_FREE;
-  }
-  MapInfo map{};
-  std::memcpy(map.head.magic, ROOM_MAGIC, 4);
-  map.head.playerCount = static_cast<uint8_t>(slots);
-  room.OpenAsHost(mode, 0, version, header, info, map);
+  room.OpenAsHost(mode, 0, version, header, RoomTestInfo(slots), RoomTestMap(slots));
   if (!session.Setup(settings, header)) return false;
   seated = room.seated = true;
   Log("hosting");
@@ -204,7 +191,11 @@ void RoomPeerMachine::Poll(uint32_t nowMs) {
     if (session.Setup(settings, header)) {
       Log("in the room");
       // Over TCP the seat request waits for the connection's FD_WRITE.
-      if (RoomModeDirectPlay(mode)) room.SendSeatRequest();
+      if (!asksSeat) {
+        session.pendingSeatRequest = false;
+      } else if (RoomModeDirectPlay(mode)) {
+        room.SendSeatRequest();
+      }
     }
   }
   if (reach.running) {

@@ -104,6 +104,7 @@ class RoomPeerMachine {
   plat::HWND window = 0;
   RoomSession session;
   bool settingsSent = false;
+  bool asksSeat = true;  // false: a joiner that passed the checks never asks for its seat
 
  private:
   enum class Joining { kNone, kConnecting, kAsked, kDone } joining_ = Joining::kNone;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "multiplayer/room/tests/room_test_net.h"
+#include "multiplayer/room/tests/room_test_room.h"
 #include "multiplayer/skin/menu_text_table.h"
 
 namespace room_test {
@@ -56,20 +57,8 @@ class RoomTest : public testing::Test {
   Machine& Host(Net& net, uint32_t slots = 4, const char* password = "") {
     net.hostId = kHost;
     Machine& h = net.Add(kHost);
-    RoomInfo room{};
-    room.slotCount = slots;
-    room.groupCount = 2;
-    for (uint32_t s = 0; s < slots; ++s) {
-      room.slotState[s] = ROOM_SLOT_OPEN;
-      room.allowedStates[s] = ROOM_ALLOW_OPEN | ROOM_ALLOW_CLOSED | ROOM_ALLOW_COMPUTER;
-      room.slotGroup[s] = s < slots / 2 ? 0 : 1;
-      room.allowedTribes[s] = ROOM_TRIBE_FREE;
-    }
-    std::strncpy(room.password, password, sizeof room.password);
-    MapInfo map{};
-    std::memcpy(map.head.magic, ROOM_MAGIC, 4);
-    map.head.playerCount = static_cast<uint8_t>(slots);
-    h.room.OpenAsHost(net.mode, kHost, kVersion, Player("Host", net.mode), room, map);
+    h.room.OpenAsHost(net.mode, kHost, kVersion, Player("Host", net.mode), RoomTestInfo(slots, password),
+                      RoomTestMap(slots));
     return h;
   }
   // A joiner that asks to join and, when let in, asks for its seat.

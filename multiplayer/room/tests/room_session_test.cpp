@@ -13,6 +13,7 @@
 #include "multiplayer/room/tests/room_test_net.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/net/tests/net_fixture.h"
+#include "platform/netplay/direct_play.h"
 #include "testsupport/loopback.h"
 #include "w95_lib/net/tcp_server.h"
 #include "w95_lib/net/udp_endpoint.h"
@@ -295,6 +296,60 @@ TEST_F(RoomSessionTest, OpeningAndClosingToJoinersSetTheFlagAndNameWhatFailed) {
   EXPECT_EQ(lan.view.boxes, (std::vector<std::string>{"Game start error(1)", "DPERR_INVALIDOBJECT",
                                                         "Game start cancel error(1) - Now other player not joinable.",
                                                         "DPERR_INVALIDOBJECT"}));
+}
+
+struct DescRead {
+  plat::HRESULT result;
+  uint32_t sizeBack;
+};
+std::vector<DescRead> gDescReads;
+std::vector<uint32_t> gDescRoom;  // the room each read was given
+
+plat::HRESULT ScriptedDescRead(NetPlayState*, void* data, uint32_t* size) {
+  gDescRoom.push_back(data ? *size : 0);
+  const DescRead r = gDescRoom.size() <= gDescReads.size() ? gDescReads[gDescRoom.size() - 1] : DescRead{plat::DP_OK, *size};
+  *size = r.sizeBack;
+  return r.result;
+}
+
+TEST_F(RoomSessionTest, AFailedReadOfTheSessionDescriptionNamesTheErrorAndTheSizes) {
+  const uint32_t descSize = sizeof(plat::DPSESSIONDESC2);
+  struct Case {
+    const char* what;
+    bool open;
+    std::vector<DescRead> reads;
+    std::vector<uint32_t> rooms;
+    plat::HRESULT result;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"the size asked fails", false, {{plat::DPERR_INVALIDPARAMS, 0}}, {0}, plat::DPERR_INVALIDPARAMS,
+       {"Game start error(1)", "DPERR_INVALIDPARAMS"}},
+      {"the description outgrows the room it was said to need", false,
+       {{plat::DPERR_BUFFERTOOSMALL, descSize + 40}, {plat::DPERR_BUFFERTOOSMALL, descSize + 90}},
+       {0, descSize + 40}, plat::DPERR_BUFFERTOOSMALL,
+       {"Game start error(1)", "DPERR_BUFFERTOOSMALL", "DPSD2=80,  BFS=" + std::to_string(descSize + 90)}},
+      {"a small answer still reads a whole description", true,
+       {{plat::DPERR_BUFFERTOOSMALL, 4}, {plat::DPERR_BUFFERTOOSMALL, 8}}, {0, descSize}, plat::DPERR_BUFFERTOOSMALL,
+       {"Game start cancel error(1) - Now other player not joinable.", "DPERR_BUFFERTOOSMALL", "DPSD2=80,  BFS=8"}},
+      {"an unnamed error shows only the text", false, {{plat::DPERR_BUSY, 0}}, {0}, plat::DPERR_BUSY,
+       {"Game start error(1)"}},
+      {"read, but no session to write to", true, {{plat::DPERR_BUFFERTOOSMALL, descSize}, {plat::DP_OK, descSize}},
+       {0, descSize}, plat::DPERR_INVALIDOBJECT,
+       {"Game start cancel error(2) - Now other player not joinable.", "DPERR_INVALIDOBJECT"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    net_.machines.clear();
+    Machine& lan = Open(3, true);
+    session_->sessionDescRead = ScriptedDescRead;
+    gDescReads = c.reads;
+    gDescRoom.clear();
+    EXPECT_EQ(c.open ? session_->OpenToJoiners() : session_->CloseToJoiners(), c.result);
+    EXPECT_EQ(lan.room.joinable, c.open);
+    EXPECT_EQ(gDescRoom, c.rooms);
+    EXPECT_EQ(lan.view.boxes, c.boxes);
+  }
 }
 
 // --- the TCP stream --------------------------------------------------------

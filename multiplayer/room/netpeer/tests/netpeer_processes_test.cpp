@@ -1,7 +1,8 @@
 // Three fen_netpeer processes play one room over TCP on loopback, each asking
 // a scripted address service how it is seen: they join, choose a tribe, move
 // a player to the other group, reach each other by UDP and receive the same
-// start block. And a service that reports a private address keeps a host out.
+// start block. A joiner that never took a seat is sent away by the start
+// block. And a service that reports a private address keeps a host out.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -26,6 +27,12 @@ std::string Script(const std::filesystem::path& folder, const std::string& name,
   return path.string();
 }
 
+// Waits up to 30 s for a peer's script to end.
+auto Finish(testsupport::BackgroundProgram& p) {
+  for (int i = 0; i < 600 && p.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return p.Stop();
+}
+
 std::string Field(const std::string& out, const std::string& key) {
   const std::regex pattern("end .*" + key + "=([0-9a-f]+)");
   std::smatch m;
@@ -48,11 +55,7 @@ TEST(NetpeerProcesses, AHostAndTwoJoinersJoinChooseMoveReachEachOtherAndStartAli
   testsupport::BackgroundProgram hostRun(program, {host}, folder);
   testsupport::BackgroundProgram annRun(program, {ann}, folder);
   testsupport::BackgroundProgram boRun(program, {bo}, folder);
-  const auto finish = [](testsupport::BackgroundProgram& p) {
-    for (int i = 0; i < 600 && p.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return p.Stop();
-  };
-  const auto h = finish(hostRun), a = finish(annRun), b = finish(boRun);
+  const auto h = Finish(hostRun), a = Finish(annRun), b = Finish(boRun);
   for (const auto* run : {&h, &a, &b}) {
     EXPECT_EQ(run->status, 0) << run->out << run->err;
     EXPECT_NE(run->out.find("\nhandshake\n"), std::string::npos) << run->out;
@@ -65,6 +68,33 @@ TEST(NetpeerProcesses, AHostAndTwoJoinersJoinChooseMoveReachEachOtherAndStartAli
   EXPECT_FALSE(Field(h.out, "settings").empty());
   EXPECT_EQ(Field(a.out, "settings"), Field(h.out, "settings"));
   EXPECT_EQ(Field(b.out, "settings"), Field(h.out, "settings"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(NetpeerProcesses, AStartBlockReachingAJoinerWithoutASeatSendsItAway) {
+  testsupport::AddressServiceScript service;
+  const std::filesystem::path folder = testing::TempDir() + "/netpeer_unseated_" + std::to_string(::getpid());
+  std::filesystem::create_directories(folder);
+  const std::string head = "mode 1\nservice " + std::to_string(service.port()) + "\n";
+  const std::string port = (folder / "port").string(), ready = (folder / "ready").string();
+  const std::string host =
+      Script(folder, "host.txt", head + "host 2 " + port + "\nwait file " + ready + "\nsettings\nsleep 300\n");
+  const std::string ann = Script(folder, "ann.txt", head + "join " + port + " Ann unseated\nwait log in the room\n" +
+                                                        "mark " + ready + "\nwait log leave\n");
+
+  const auto program = testsupport::BuildPath(FEN_NETPEER);
+  testsupport::BackgroundProgram hostRun(program, {host}, folder);
+  testsupport::BackgroundProgram annRun(program, {ann}, folder);
+  const auto h = Finish(hostRun), a = Finish(annRun);
+  EXPECT_EQ(h.status, 0) << h.out << h.err;
+  EXPECT_EQ(a.status, 0) << a.out << a.err;
+  // The joiner shows "not now" (the join result's text for code 5) and leaves
+  // without starting; the host's own start went ahead.
+  EXPECT_NE(a.out.find("\nbox t47\nleave\n"), std::string::npos) << a.out;
+  EXPECT_EQ(a.out.find("\ncountdown\n"), std::string::npos) << a.out;
+  EXPECT_EQ(Field(a.out, "seated"), "0");
+  EXPECT_EQ(Field(a.out, "left"), "1");
+  EXPECT_EQ(Field(h.out, "countdown"), "1");
   std::filesystem::remove_all(folder);
 }
 

@@ -135,7 +135,9 @@ TEST_F(RoomLoopback, AHostAndThreeJoinersOverTcpJoinTalkMoveLoseOneAndStartToget
     // Each keeps its own map path (at 408); the rest is the host's.
     EXPECT_EQ(std::memcmp(&m->room.settings, &host.room.settings, offsetof(RoomSettings, mapPath)), 0) << m->name;
     for (uint32_t s : {host.room.ownSlot, ann.room.ownSlot, bo.room.ownSlot})
-      if (s != m->room.ownSlot) EXPECT_NE(m->peers[s].sin_port, 0) << s;
+      if (s != m->room.ownSlot) {
+        EXPECT_NE(m->peers[s].sin_port, 0) << s;
+      }
   }
 }
 
