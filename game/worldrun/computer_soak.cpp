@@ -59,10 +59,10 @@ std::string Failed(const char* what) {
 }
 
 // The game's boot loads of what the world and the computer players read,
-// in boot's order, from the game folder (the current folder). Sounds are
-// not read: nothing shared hears them.
-bool LoadTables(std::string& error) {
-  SetGameFolder(std::filesystem::current_path());
+// in boot's order, from the content set that becomes the game folder.
+// Sounds are not read: nothing shared hears them.
+bool LoadTables(const std::filesystem::path& content, std::string& error) {
+  SetGameFolder(std::filesystem::absolute(content));
   SpriteStoreClear();
   PaletteStoreReset();
   gTypeLoaderHooks.readSounds = false;
@@ -146,8 +146,9 @@ void RoomOfComputers(const std::string& map, int32_t computers) {
 
 }  // namespace
 
-bool ComputerSoakStart(const std::string& map, int32_t computers, std::string& error) {
-  if (!LoadTables(error)) return false;
+bool ComputerSoakStart(const std::filesystem::path& content, const std::string& map, int32_t computers,
+                       std::string& error) {
+  if (!LoadTables(content, error)) return false;
   InstallCalls();
   RoomOfComputers(map, computers);
   GameScreenSetup();
@@ -164,8 +165,8 @@ bool ComputerSoakStart(const std::string& map, int32_t computers, std::string& e
   return true;
 }
 
-bool ComputerSoakLoad(const std::string& file, std::string& error) {
-  if (!LoadTables(error)) return false;
+bool ComputerSoakLoad(const std::filesystem::path& content, const std::string& file, std::string& error) {
+  if (!LoadTables(content, error)) return false;
   InstallCalls();
   if (!LoadSavedGame(file, 0)) {
     error = MapContainerError();

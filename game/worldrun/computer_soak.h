@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 // What the soak reports at its end: the decided tick and result, and the
@@ -16,14 +17,16 @@ struct SoakMarks {
   uint32_t units = 0, effects = 0, items = 0;
 };
 
-// Loads the game's data tables from the game folder, then the map (a name
-// of the game folder), and starts the game with `computers` (1-8) computer
-// players. False with the file and the reason in `error`.
-bool ComputerSoakStart(const std::string& map, int32_t computers, std::string& error);
+// Makes `content` the game folder and loads the game's data tables from it,
+// then the map (a name of that folder), and starts the game with
+// `computers` (1-8) computer players. False with the file and the reason in
+// `error`.
+bool ComputerSoakStart(const std::filesystem::path& content, const std::string& map, int32_t computers,
+                       std::string& error);
 // Goes on from a game the soak saved: the data tables, then the saved game,
 // then every computer player's script compiled again and the producer index
 // rebuilt after it.
-bool ComputerSoakLoad(const std::string& file, std::string& error);
+bool ComputerSoakLoad(const std::filesystem::path& content, const std::string& file, std::string& error);
 // Writes the running game as the game saves one.
 bool ComputerSoakSave(const std::string& file, std::string& error);
 

@@ -58,7 +58,8 @@ void PrintUsage(std::FILE* to) {
                "                    [--snapshot-at K FILE] [--restore FILE] [--counts]\n"
                "                    [--save-at K FILE] [--load FILE]\n"
                "                    [--shots DIR [--every K] [--view X,Y] [--player P] [--content DIR]]\n"
-               "       fen_worldrun --map MAP --computers C [--ticks N] [--save-at K FILE] [--load FILE]\n"
+               "       fen_worldrun --map MAP --computers C [--ticks N] [--save-at K FILE] [--content DIR]\n"
+               "       fen_worldrun --load FILE --computers C [--ticks N] [--content DIR]\n"
                "Runs a seeded scenario without a window and prints one line a tick: the tick and\n"
                "a checksum of the world. Two runs, builds or machines print the same lines.\n"
                "  --seed S             the scenario's seed (default 1)\n"
@@ -86,15 +87,15 @@ void PrintUsage(std::FILE* to) {
                "  --frames F           drawing passes of the triggers a tick (default 1)\n"
                "  --local P            the local player, 0-7 (default: the scenario's); what only\n"
                "                       that player's machine does leaves the lines unchanged\n"
-               "  --map MAP            with --computers: plays MAP, a map of the content set in the\n"
-               "                       current folder, as a local game of C computer players (1-8)\n"
+               "  --map MAP            with --computers: plays MAP, a map of the content set in\n"
+               "                       --content, as a local game of C computer players (1-8)\n"
                "                       on the first C slots, half against half, until the game is\n"
                "                       decided or tick N; each line's checksum takes in the\n"
                "                       triggers and the computer players, and \"# ...\" lines end the\n"
                "                       run: the decided tick and result, each player's attack waves\n"
                "                       and expansions, and the most units, effects and items seen.\n"
                "                       --save-at and --load write and read the game as the game\n"
-               "                       saves one (FILE a name of the current folder)\n"
+               "                       saves one (FILE a name in the content folder, or a full path)\n"
                "  --help               prints this text\n"
                "Scenarios (the roaming units when none is given; one that is not marked + at a time):\n");
   for (const ScenarioKind& k : ScenarioKinds())
@@ -266,8 +267,8 @@ void PrintCounts() {
 // the last tick, then its end.
 int RunComputers(const Arguments& a) {
   std::string error;
-  if (!(a.loadFile.empty() ? ComputerSoakStart(a.map, static_cast<int32_t>(a.computers), error)
-                           : ComputerSoakLoad(a.loadFile, error)))
+  if (!(a.loadFile.empty() ? ComputerSoakStart(a.content, a.map, static_cast<int32_t>(a.computers), error)
+                           : ComputerSoakLoad(a.content, a.loadFile, error)))
     return Fail(error);
   SoakMarks marks;
   while (static_cast<int64_t>(gMapHeaderBlock.tick) < a.ticks && !ComputerSoakDecided()) {
