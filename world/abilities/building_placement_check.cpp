@@ -7,6 +7,7 @@
 #include "world/fog/unit_visibility.h"
 #include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
+#include "world/state/map_properties_block.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
@@ -79,9 +80,13 @@ FootprintMarks NearResourceMarks(int32_t cx, int32_t cy, int32_t width, int32_t 
   FootprintMarks m(cx, cy, width, height);
   if (!m.whole) return m;
   constexpr int32_t reach = MAIN_BUILDING_RESOURCE_REACH;
-  for (int32_t y = cy - reach; y < cy + height + reach; ++y) {
-    for (int32_t x = cx - reach; x < cx + width + reach; ++x) {
-      if (!MapInBounds(x, y) || ObjectKind(gMapObjects[MapCellIndex(x, y)]) != OBJECT_KIND_RESOURCE) continue;
+  // The surroundings cut to the map, which MapInBounds bounds.
+  const int32_t right = std::min({cx + width + reach, gMapProperties.width, MAP_MAX_CELLS});
+  const int32_t bottom = std::min({cy + height + reach, gMapProperties.height, MAP_MAX_CELLS});
+  for (int32_t y = std::max(0, cy - reach); y < bottom; ++y) {
+    const uint32_t* row = &gMapObjects[MapCellIndex(0, y)];
+    for (int32_t x = std::max(0, cx - reach); x < right; ++x) {
+      if (ObjectKind(row[x]) != OBJECT_KIND_RESOURCE) continue;
       for (int32_t j = std::max(0, y - reach - cy); j <= std::min(height - 1, y + reach - cy); ++j)
         for (int32_t i = std::max(0, x - reach - cx); i <= std::min(width - 1, x + reach - cx); ++i) m.cells[j][i] = 1;
     }
