@@ -4,33 +4,16 @@
 // lines alone and a load goes on with them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "testsupport/checkout_paths.h"
+#include "game/worldrun/tests/worldrun_paths.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 
 namespace {
-
-const std::filesystem::path kRunner = testsupport::BuildPath(FEN_WORLDRUN);
-const std::filesystem::path kStreams = testsupport::SourcePath(FEN_WORLDRUN_STREAMS);
-
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
-
-std::string Committed(const std::string& name) {
-  std::ifstream in(kStreams / name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The tick lines after tick `after`, without the end's "#" lines.
 std::string TicksAfter(const std::string& out, int after) {
