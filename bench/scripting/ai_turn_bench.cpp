@@ -1,7 +1,7 @@
 // BM_AiTurn: the computer players' turn midway through the soak of the
 // eight-player map (fen_worldrun --map Maps/Octagon.qvk --computers 8), over
 // the eight players. The game is played to tick 10,000 first; then every
-// tick of 16 x 8 x 4 more is stepped as the game loop steps it, with the
+// tick of 16 x 8 x 16 more is stepped as the game loop steps it, with the
 // computer players' step timed on its own: at each multiple of 16 it is one
 // player's turn, in turn. The reference is the rest of the same ticks (one
 // world tick each), so vs_ref = the mean world tick / the mean turn, and the
@@ -26,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kMidway = 10'000;
 constexpr uint32_t kTurnEvery = 16;
 constexpr uint32_t kPlayers = 8;
-constexpr uint32_t kRounds = 4;
+constexpr uint32_t kRounds = 16;
 
 void (*gAiTick)() = nullptr;
 double gTurnSeconds = 0;
