@@ -43,7 +43,6 @@ void BuildScriptArchives(const BuildPaths& paths) {
   {
     ArchiveStage stage(paths.out, kSkirmishScriptArchive, ARCHIVE_ZLIB);
     stage.Add(0, "skirmish.txt", ScriptMember(scripts / "skirmish.txt"));
-    stage.Add(1, "late.txt", ScriptMember(scripts / "late_game.txt"));
     stage.Pack();
   }
   ArchiveStage stage(paths.out, kScenarioScriptArchive, ARCHIVE_ZLIB);

@@ -703,7 +703,6 @@ TEST_F(ContentSetTest, ComputerPlayerScriptsCompileAndTheirLoadsExist) {
     uint32_t member;
   };
   const Script scripts[] = {{kSkirmishScriptArchive, kSkirmishScriptMember},
-                            {kSkirmishScriptArchive, kLateGameScriptMember},
                             {kScenarioScriptArchive, 0},
                             {kScenarioScriptArchive, kFordScenarioScriptMember},
                             {kScenarioScriptArchive, kFordScenarioScriptMember + 1}};

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "game/worldrun/computer_soak.h"
 #include "game/worldrun/saved_game_run.h"
 #include "game/worldrun/trigger_scenario.h"
 #include "game/worldrun/world_shots.h"
@@ -47,6 +48,8 @@ struct Arguments {
   std::filesystem::path shots, content = ".";
   int64_t every = 1;
   ShotView view;
+  std::string map;
+  int64_t computers = 0;
 };
 
 void PrintUsage(std::FILE* to) {
@@ -55,6 +58,8 @@ void PrintUsage(std::FILE* to) {
                "                    [--snapshot-at K FILE] [--restore FILE] [--counts]\n"
                "                    [--save-at K FILE] [--load FILE]\n"
                "                    [--shots DIR [--every K] [--view X,Y] [--player P] [--content DIR]]\n"
+               "       fen_worldrun --map MAP --computers C [--ticks N] [--save-at K FILE] [--content DIR]\n"
+               "       fen_worldrun --load FILE --computers C [--ticks N] [--content DIR]\n"
                "Runs a seeded scenario without a window and prints one line a tick: the tick and\n"
                "a checksum of the world. Two runs, builds or machines print the same lines.\n"
                "  --seed S             the scenario's seed (default 1)\n"
@@ -82,6 +87,15 @@ void PrintUsage(std::FILE* to) {
                "  --frames F           drawing passes of the triggers a tick (default 1)\n"
                "  --local P            the local player, 0-7 (default: the scenario's); what only\n"
                "                       that player's machine does leaves the lines unchanged\n"
+               "  --map MAP            with --computers: plays MAP, a map of the content set in\n"
+               "                       --content, as a local game of C computer players (1-8)\n"
+               "                       on the first C slots, half against half, until the game is\n"
+               "                       decided or tick N; each line's checksum takes in the\n"
+               "                       triggers and the computer players, and \"# ...\" lines end the\n"
+               "                       run: the decided tick and result, each player's attack waves\n"
+               "                       and expansions, and the most units, effects and items seen.\n"
+               "                       --save-at and --load write and read the game as the game\n"
+               "                       saves one (FILE a name in the content folder, or a full path)\n"
                "  --help               prints this text\n"
                "Scenarios (the roaming units when none is given; one that is not marked + at a time):\n");
   for (const ScenarioKind& k : ScenarioKinds())
@@ -154,6 +168,12 @@ Arguments Parse(int argc, char** argv) {
     } else if (o == "--local") {
       a.local = Number(o, next), ++i;
       if (a.local > 7) Usage("--local needs a player of 0-7");
+    } else if (o == "--map") {
+      if (!next) Usage("--map needs a map");
+      a.map = next, ++i;
+    } else if (o == "--computers") {
+      a.computers = Number(o, next), ++i;
+      if (a.computers < 1 || a.computers > 8) Usage("--computers needs 1-8 players");
     } else if (o == "--counts") {
       a.counts = true;
     } else if (o.starts_with("--") && ScenarioChoose(a.options, o.substr(2))) {
@@ -166,6 +186,8 @@ Arguments Parse(int argc, char** argv) {
       Usage("unknown option " + o);
     }
   }
+  if (!a.map.empty() && a.computers == 0) Usage("--map needs --computers");
+  if (a.computers != 0 && a.map.empty() == a.loadFile.empty()) Usage("--computers needs --map or --load, not both");
   return a;
 }
 
@@ -241,10 +263,28 @@ void PrintCounts() {
   std::printf("\n");
 }
 
+// The computer players' soak: one line a tick until the game is decided or
+// the last tick, then its end.
+int RunComputers(const Arguments& a) {
+  std::string error;
+  if (!(a.loadFile.empty() ? ComputerSoakStart(a.content, a.map, static_cast<int32_t>(a.computers), error)
+                           : ComputerSoakLoad(a.content, a.loadFile, error)))
+    return Fail(error);
+  SoakMarks marks;
+  while (static_cast<int64_t>(gMapHeaderBlock.tick) < a.ticks && !ComputerSoakDecided()) {
+    ComputerSoakStep(marks);
+    std::printf("%u %016" PRIx64 "\n", gMapHeaderBlock.tick, SharedStateChecksum());
+    if (static_cast<int64_t>(gMapHeaderBlock.tick) == a.saveAt && !ComputerSoakSave(a.saveFile, error)) return Fail(error);
+  }
+  ComputerSoakPrintEnd(stdout, marks);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const Arguments a = Parse(argc, argv);
+  if (a.computers != 0) return RunComputers(a);
   std::string error;
   if (!a.shots.empty()) {
     std::error_code made;

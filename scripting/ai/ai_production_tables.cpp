@@ -12,11 +12,11 @@ struct CounterRow {
   AiCounterPair pairs[AI_COUNTER_PAIRS];
 };
 
-// The answers the game knows; every other enemy type has none.
+// The answers the game knows, from the committed text table
+// (counter_table/ai_counter_table.txt, checked when the build reads it);
+// every other enemy type has none.
 constexpr CounterRow kCounterRows[] = {
-    {0, 1, {{1, 100}, {6, 30}, {-1, 0}}},
-    {0, 2, {{13, 100}, {3, 20}, {-1, 0}}},
-    {1, 1, {{17, 200}, {28, 50}, {29, 50}}},
+#include "ai_counter_rows.inc"
 };
 
 constexpr AiCounterPair kNoCounters[AI_COUNTER_PAIRS] = {{-1, 0}, {-1, 0}, {-1, 0}};

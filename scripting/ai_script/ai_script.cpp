@@ -309,6 +309,11 @@ bool AiCompileScript(std::string_view archivePath, uint32_t member, int player) 
   for (int pass = 0; pass < 2; ++pass) {
     const std::unique_ptr<uint8_t[]> text = ArchiveLoadEntryAlloc(archivePath, member, 4);
     if (!text) {
+      // Nothing was compiled: the player is left no records, so a run that
+      // goes on after a failed load ends instead of running the old script
+      // (and its failing load) again from its first record.
+      Current().records.clear();
+      Current().count = 0;
       gCompiler.faults.push_back({0, "the member cannot be read"});
       return false;
     }

@@ -114,7 +114,6 @@ inline constexpr char kWeaponArchive[] = "VK7_12.QVC";
 inline constexpr char kSkirmishScriptArchive[] = "VK7_14.QVC";
 inline constexpr char kScenarioScriptArchive[] = "VK7_16.QVC";
 constexpr uint32_t kSkirmishScriptMember = 0;
-constexpr uint32_t kLateGameScriptMember = 1;
 constexpr uint32_t kFordScenarioScriptMember = 128;  // slot 0 of Ford as a scenario
 
 // "VK7_15.QVC": the music tracks, stored so that they stream in place.

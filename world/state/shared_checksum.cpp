@@ -67,7 +67,7 @@ constexpr StateField kHeaderFields[] = {
     FIELD(upgradeBonus, S),
     FIELD(localGame, L),  // a copy of the session flag that a save writes on one machine
     FIELD(mapSettings, S),
-    FIELD(alliedVictoryMask, S),
+    FIELD(alliedVictoryMask, L),  // a copy of the session mask that a save writes on one machine
     FIELD(statusDisplay, L),  // an observer's toggles and replay playback change it on one machine
     FIELD(scoreDisplayX, L),
     FIELD(scoreDisplayY, L),

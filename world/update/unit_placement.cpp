@@ -83,8 +83,9 @@ void MapHeightProbe(int32_t cx, int32_t cy) {
 }
 
 bool NearMainBuilding(int32_t cx, int32_t cy) {
-  for (int32_t j = cy - 4; j <= cy + 4; ++j)
-    for (int32_t i = cx - 4; i <= cx + 4; ++i)
+  constexpr int32_t reach = MAIN_BUILDING_RESOURCE_REACH;
+  for (int32_t j = cy - reach; j <= cy + reach; ++j)
+    for (int32_t i = cx - reach; i <= cx + reach; ++i)
       if (MapInBounds(i, j) && ObjectKind(gMapObjects[MapCellIndex(i, j)]) == OBJECT_KIND_RESOURCE) return true;
   return false;
 }

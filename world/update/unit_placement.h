@@ -22,7 +22,9 @@ extern bool gMainBuildingFlag;
 // Stores the height level of cell (cx, cy) as the reference height; 3 for a
 // cell off the map.
 void MapHeightProbe(int32_t cx, int32_t cy);
-// A resource object (layer 3 kind 1) in the 9 x 9 cells centred on the cell.
+// A resource object (layer 3 kind 1) in the 9 x 9 cells centred on the cell:
+// within this many cells across and down.
+inline constexpr int32_t MAIN_BUILDING_RESOURCE_REACH = 4;
 bool NearMainBuilding(int32_t cx, int32_t cy);
 // The building-site test of one cell: on the map, no object, buildable, at
 // the reference height, no footprint mark, no blocker, the main-building

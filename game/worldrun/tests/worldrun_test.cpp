@@ -13,16 +13,9 @@
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 #include "testsupport/checkout_paths.h"
+#include "game/worldrun/tests/worldrun_paths.h"
 
 namespace {
-
-const std::filesystem::path kRunner = testsupport::BuildPath(FEN_WORLDRUN);
-const std::filesystem::path kStreams = testsupport::SourcePath(FEN_WORLDRUN_STREAMS);
-
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
 
 std::string FileBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -36,13 +29,6 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-std::string Committed(const char* name) {
-  std::ifstream in(kStreams / name);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 testsupport::ProgramRun RunWorld(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {

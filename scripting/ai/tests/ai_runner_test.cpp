@@ -181,6 +181,8 @@ TEST_F(AiRunnerTest, LoopsAndSelfLoadingScriptsEndAtTheRecordLimit) {
   Run();
   EXPECT_EQ(gAiState.scriptMember[0], -1);
   EXPECT_EQ(gAiState.hunt[0], 20);  // reset; the failed compile left no records
+  EXPECT_EQ(gAiScripts[0].count, 0);
+  EXPECT_TRUE(gAiScripts[0].records.empty());
   const uint32_t runs = gAiState.runCount[0];
   Run();
   EXPECT_EQ(static_cast<uint32_t>(gAiState.runCount[0]), runs);

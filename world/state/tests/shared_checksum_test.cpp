@@ -52,6 +52,7 @@ TEST_F(SharedChecksumTest, LocalChangesLeaveTheSharedSumAloneAndMoveTheLocalOne)
       {"local generator", [] { gMapHeaderBlock.localRandom.seed ^= 0x1234; }},
       {"primary unit", [&] { gMapHeaderBlock.primarySelected = unit_; }},
       {"status display", [] { gMapHeaderBlock.statusDisplay ^= 0x10; }},
+      {"what a save copies in", [] { gMapHeaderBlock.localGame ^= 1, gMapHeaderBlock.alliedVictoryMask ^= 0x0F; }},
       {"local player", [] { gPlayerSlots.userPlayer = 3; }},
       {"local sight", [] { gFogGrid1[MapCellIndex(4, 5)] |= FOG_VISIBLE | FOG_EXPLORED; }},
       {"local memory", [] { gFogGrid2[MapCellIndex(4, 5)] |= FOG_EXPLORED; }},

@@ -1,0 +1,94 @@
+// The computer players' soak of fen_worldrun on the sample maps: the same
+// lines on every run, in this build and (through the committed streams,
+// which the release build compares too) in the other; a save leaves the
+// lines alone and a load goes on with them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/worldrun/tests/worldrun_paths.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
+
+namespace {
+
+// The tick lines after tick `after`, without the end's "#" lines.
+std::string TicksAfter(const std::string& out, int after) {
+  std::istringstream in(out);
+  std::string kept;
+  for (std::string line; std::getline(in, line);)
+    if (!line.starts_with("#") && std::stoi(line) > after) kept += line + "\n";
+  return kept;
+}
+
+testsupport::ProgramRun Soak(std::vector<std::string> arguments, const std::filesystem::path& folder) {
+  arguments.insert(arguments.end(), {"--content", ContentDir().string()});
+  return testsupport::RunProgram(kRunner, arguments, folder);
+}
+
+struct SoakCase {
+  const char* stream;
+  const char* map;
+  const char* computers;
+  int ticks;
+};
+
+class ComputerSoakTest : public ::testing::TestWithParam<SoakCase> {};
+
+TEST_P(ComputerSoakTest, RunsAlikeEveryTimeInBothBuildsAndAcrossASaveAndLoad) {
+  const SoakCase& c = GetParam();
+  testsupport::TempGameDir dir;
+  const std::vector<std::string> args = {"--map", c.map, "--computers", c.computers, "--ticks", std::to_string(c.ticks)};
+  const testsupport::ProgramRun first = Soak(args, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err, "");
+  std::string command = kRunner.string();
+  for (const std::string& a : args) command += " " + a;
+  EXPECT_EQ(first.out, Committed(c.stream))
+      << "the soak's stream changed; if that is meant, write it anew from the repository's top with: " << command
+      << " --content build/test/content > " << (kStreams / c.stream).string();
+  EXPECT_EQ(Soak(args, dir.path()).out, first.out);
+  // Every tick has its line, and no pool ran full.
+  EXPECT_NE(first.out.find("\n" + std::to_string(c.ticks) + " "), std::string::npos);
+  EXPECT_NE(first.out.find("# high-water marks: "), std::string::npos);
+  for (const char* full : {"units 2048 of", "effects 512 of", "items on the map 512 of"})
+    EXPECT_EQ(first.out.find(full), std::string::npos) << full;
+
+  // Saved halfway: the same lines; loaded from that save: the same rest.
+  const int half = c.ticks / 2;
+  const std::string save = (dir.path() / "half.sav").string();
+  std::vector<std::string> saving = args;
+  saving.insert(saving.end(), {"--save-at", std::to_string(half), save});
+  const testsupport::ProgramRun saved = Soak(saving, dir.path());
+  ASSERT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(saved.out, first.out);
+  const testsupport::ProgramRun loaded =
+      Soak({"--load", save, "--computers", c.computers, "--ticks", std::to_string(c.ticks)}, dir.path());
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  EXPECT_EQ(TicksAfter(loaded.out, 0), TicksAfter(first.out, half));
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ComputerSoakTest,
+                         ::testing::Values(SoakCase{"ford_computers2.stream", "Maps/Ford.qvk", "2", 1600},
+                                           SoakCase{"octagon_computers8.stream", "Maps/Octagon.qvk", "8", 800}),
+                         [](const ::testing::TestParamInfo<SoakCase>& i) { return std::string(i.param.stream).substr(0, 4); });
+
+TEST(ComputerSoakArgumentsTest, AMissingMapIsNamedAndWrongOptionsAreRefused) {
+  testsupport::TempGameDir dir;
+  const testsupport::ProgramRun missing = Soak({"--map", "Maps/Nowhere.qvk", "--computers", "2"}, dir.path());
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("Nowhere.qvk"), std::string::npos) << missing.err;
+  const testsupport::ProgramRun crowded = Soak({"--map", "Maps/Ford.qvk", "--computers", "8"}, dir.path());
+  EXPECT_EQ(crowded.status, 1);
+  EXPECT_NE(crowded.err.find("no room for 8 computer players"), std::string::npos) << crowded.err;
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--map", "Maps/Ford.qvk"}, {"--computers", "2"}, {"--computers", "9", "--map", "x"},
+        {"--computers", "2", "--map", "Maps/Ford.qvk", "--load", "x.sav"}}) {
+    EXPECT_EQ(Soak(wrong, dir.path()).status, 2) << wrong.front();
+  }
+}
+
+}  // namespace

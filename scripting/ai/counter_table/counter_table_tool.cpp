@@ -1,0 +1,44 @@
+// fen_ai_counter_table IN OUT: reads the counter table's text and writes its
+// rows as C++ initialisers for the computer players' library; a wrong line
+// stops the build, named as "IN:LINE: reason".
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "scripting/ai/counter_table/ai_counter_parse.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: fen_ai_counter_table TABLE.txt OUT.inc\n");
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot be read\n", argv[1]);
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<AiCounterRow> rows;
+  std::string error;
+  if (!AiParseCounterTable(text.str(), rows, error)) {
+    std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
+    return 1;
+  }
+  std::ostringstream out;
+  out << "// Made by fen_ai_counter_table from " << argv[1] << ".\n";
+  for (const AiCounterRow& r : rows) {
+    out << "{" << r.tribe << ", " << r.enemyType << ", {";
+    for (int a = 0; a < AI_COUNTER_ANSWERS; ++a)
+      out << (a ? ", " : "") << "{" << r.answers[a][0] << ", " << r.answers[a][1] << "}";
+    out << "}},\n";
+  }
+  std::ofstream file(argv[2], std::ios::binary);
+  file << out.str();
+  if (!file.flush()) {
+    std::fprintf(stderr, "%s: cannot be written\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}

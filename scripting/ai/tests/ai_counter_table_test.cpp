@@ -1,0 +1,68 @@
+// The counter table's text: the committed table gives the rows the library
+// answers with, and each kind of wrong line is refused with its number.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "scripting/ai/ai_production_tables.h"
+#include "scripting/ai/counter_table/ai_counter_parse.h"
+#include "testsupport/checkout_paths.h"
+
+namespace {
+
+TEST(AiCounterTableTest, TheCommittedTableIsWhatTheLibraryAnswersWith) {
+  std::ifstream in(testsupport::SourcePath("scripting/ai/counter_table/ai_counter_table.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<AiCounterRow> rows;
+  std::string error;
+  ASSERT_TRUE(AiParseCounterTable(text.str(), rows, error)) << error;
+  ASSERT_FALSE(rows.empty());
+  for (const AiCounterRow& r : rows) {
+    const AiCounterPair* pairs = AiCounters(r.tribe, r.enemyType);
+    for (int a = 0; a < AI_COUNTER_ANSWERS; ++a) {
+      EXPECT_EQ(pairs[a].type, r.answers[a][0]) << r.tribe << " " << r.enemyType;
+      EXPECT_EQ(pairs[a].percent, r.answers[a][1]) << r.tribe << " " << r.enemyType;
+    }
+  }
+}
+
+TEST(AiCounterTableTest, RowsAreReadAroundNotesAndBlankLinesAndWrongLinesAreNamed) {
+  std::vector<AiCounterRow> rows;
+  std::string error;
+  ASSERT_TRUE(AiParseCounterTable("# note\r\n\r\n  0 1  1 100  6 30  -1 0\r\n\t3 95 169 1000 -1 0 -1 0", rows, error))
+      << error;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].answers[1][0], 6);
+  EXPECT_EQ(rows[1].answers[0][1], 1000);
+
+  const struct {
+    const char* line;
+    const char* reason;
+  } wrong[] = {
+      {"0 1 1 100 6 30 -1", "nine whole numbers"},
+      {"0 1 1 100 6 30 -1 0 5", "nine whole numbers"},
+      {"0 1 1 100 6 3x -1 0", "nine whole numbers"},
+      {"0 1 1 100 6 30.5 -1 0", "nine whole numbers"},
+      {"4 1 1 100 6 30 -1 0", "tribe"},
+      {"-1 1 1 100 6 30 -1 0", "tribe"},
+      {"0 96 1 100 6 30 -1 0", "enemy type"},
+      {"0 1 170 100 6 30 -1 0", "type is not"},
+      {"0 1 -2 0 6 30 -1 0", "type is not"},
+      {"0 1 1 1001 6 30 -1 0", "percent"},
+      {"0 1 1 -1 6 30 -1 0", "percent"},
+      {"0 1 1 100 6 30 -1 5", "none (-1) has a percent"},
+      {"0 2 1 100 6 30 -1 0", "given twice"},
+  };
+  for (const auto& w : wrong) {
+    const std::string text = "# rows\n0 2 13 100 3 20 -1 0\n" + std::string(w.line) + "\n";
+    EXPECT_FALSE(AiParseCounterTable(text, rows, error)) << w.line;
+    EXPECT_TRUE(error.starts_with("3: ")) << error;
+    EXPECT_NE(error.find(w.reason), std::string::npos) << w.line << ": " << error;
+  }
+}
+
+}  // namespace
