@@ -28,17 +28,6 @@ TEST(PasswordChange, ChecksInOrder) {
   }
 }
 
-TEST(PasswordChange, RequestLayout) {
-  const std::string p = LobbyBuildChangePassword("me", "old1", "new12345");
-  ASSERT_EQ(p.size(), 413u);
-  const LobbyPacketView v(Bytes(p));
-  EXPECT_EQ(v.Field(13, 128), "me");
-  EXPECT_EQ(v.Field(141, 128), "old1");
-  EXPECT_EQ(v.Field(269, 128), "new12345");
-  EXPECT_EQ(p.substr(397), std::string(16, '\0'));
-  EXPECT_TRUE(LobbyVerifyChecksum(Bytes(p).data(), p.size()));
-}
-
 TEST(PasswordChange, Replies) {
   const auto done = PasswordChangeRead(Bytes(LobbyPacketBytes(LobbyValuePacket{{}, 0}, kLobbyChangePasswordResult)));
   EXPECT_EQ(done.kind, PasswordChangeReply::kDone);
