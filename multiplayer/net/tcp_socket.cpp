@@ -78,6 +78,7 @@ bool TcpSocket::GetPeer(std::string* name, std::string* address, uint16_t* port)
 
 void TcpSocket::ResetCounters() {
   lastError_ = kTcpOk;
+  receiveHead_ = 0;
   receivedLength_ = 0;
   sendLength_ = 0;
 }
@@ -87,6 +88,7 @@ bool TcpSocket::Receive() {
     lastError_ = kTcpReceiveLengthBad;
     return false;
   }
+  Compact();
   const int got = recv(socket_, receiveBuffer_ + receivedLength_, kTcpBufferBytes - receivedLength_, 0);
   if (got == SOCKET_ERROR) {
     if (WSAGetLastError() == WSAEWOULDBLOCK) return true;
@@ -110,8 +112,14 @@ bool TcpSocket::Consume(int32_t n) {
     return false;
   }
   receivedLength_ -= n;
-  std::memmove(receiveBuffer_, receiveBuffer_ + n, static_cast<size_t>(receivedLength_));
+  receiveHead_ = receivedLength_ ? receiveHead_ + n : 0;
   return true;
+}
+
+void TcpSocket::Compact() {
+  if (receiveHead_ == 0) return;
+  std::memmove(receiveBuffer_, receiveBuffer_ + receiveHead_, static_cast<size_t>(receivedLength_));
+  receiveHead_ = 0;
 }
 
 bool TcpSocket::Send(const void* data, int32_t n, int32_t* sent) {

@@ -55,7 +55,7 @@ class TcpSocket {
   virtual void ResetCounters();
   virtual bool Receive();
   virtual int32_t ReceivedLength() const { return receivedLength_; }
-  virtual const uint8_t* ReceiveBuffer() const { return receiveBuffer_; }
+  virtual const uint8_t* ReceiveBuffer() const { return receiveBuffer_ + receiveHead_; }
   virtual bool Consume(int32_t n);
   // Appends n bytes to the send buffer and flushes; *sent gets what the
   // socket took in this call.
@@ -83,10 +83,16 @@ class TcpSocket {
  protected:
   // Appends to the send buffer without flushing; the checks of Send.
   bool Append(const void* data, int32_t n);
+  // Moves the waiting received bytes down to the buffer's start.
+  void Compact();
 
   int32_t lastError_ = kTcpOk;
   plat::SOCKET socket_ = plat::INVALID_SOCKET;
+  // The waiting bytes start at receiveHead_: a consume only moves the head,
+  // and the next receive moves what waits down to the buffer's start, so a
+  // run of packets taken one by one is copied once.
   uint8_t receiveBuffer_[kTcpBufferBytes];
+  int32_t receiveHead_ = 0;
   int32_t receivedLength_ = 0;
   uint8_t sendBuffer_[kTcpBufferBytes];
   int32_t sendLength_ = 0;
