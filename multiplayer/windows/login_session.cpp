@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "multiplayer/net/lobby_messages.h"
+#include "multiplayer/windows/connect_choice.h"
 #include "platform/records/packed.h"
 
 namespace {
@@ -26,7 +27,7 @@ void LoginAvatarTidy(std::array<uint8_t, kLoginAvatarBytes>& record) {
 
 void LoginSession::Connected(std::string_view country, bool udpPortFree, uint16_t udpPort) {
   view_.Send(LobbyBuildCountry(country));
-  portUnavailable = !udpPortFree;
+  gPortUnavailable = !udpPortFree;
   if (!udpPortFree) view_.ShowBox(kLoginTextPortTaken, kLoginWhite, kLoginBoxOk, std::to_string(udpPort));
 }
 

@@ -70,7 +70,6 @@ class LoginSession {
   bool loggedIn = false;       // the notice has arrived: the connection is greeted
   bool markDownloading = false;
   bool serverClosing = false;
-  bool portUnavailable = false;
   std::string notice;
   std::string updateAddress;
 

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "multiplayer/net/lobby_messages.h"
+#include "multiplayer/windows/connect_choice.h"
 #include "platform/records/packed.h"
 
 namespace {
@@ -180,7 +181,7 @@ TEST_F(LoginSessionTest, AvatarItemsBelowOneBecomeZeroInEntriesInUse) {
 
 TEST_F(LoginSessionTest, ATakenPortIsReportedWithItsNumber) {
   session.Connected("Korea", false, 7003);
-  EXPECT_TRUE(session.portUnavailable);
+  EXPECT_TRUE(gPortUnavailable);
   EXPECT_EQ(view.log, (std::vector<std::string>{"box 93 white 1 7003"}));
 }
 
