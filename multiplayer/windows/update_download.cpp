@@ -80,6 +80,12 @@ std::optional<std::vector<std::string>> UpdateRunArguments(const std::string& pr
   return std::vector<std::string>{program, std::string(address), std::to_string(gameVersion)};
 }
 
+bool UpdateRunVerified(const std::string& program, const std::optional<UpdateKey>& key, std::string_view address,
+                       uint32_t gameVersion, UpdateRunner run) {
+  const auto argv = UpdateRunArguments(program, address, gameVersion);
+  return argv && key && UpdateProgramVerified(program, *key) && run && run(*argv);
+}
+
 UpdateDownload::UpdateDownload(std::string downloadPath, std::string programPath, std::optional<UpdateKey> key)
     : download_(std::move(downloadPath)), program_(std::move(programPath)), key_(key) {}
 

@@ -35,6 +35,14 @@ bool UpdateProgramVerified(const std::string& program, const UpdateKey& key);
 std::optional<std::vector<std::string>> UpdateRunArguments(const std::string& program, std::string_view address,
                                                            uint32_t gameVersion);
 
+// Runs the update program through `run` with its argument list, after
+// verifying it once more; false, with nothing run, when the address is not
+// host[:port], there is no key, the program or its kept signature does not
+// verify, or `run` fails.
+using UpdateRunner = bool (*)(const std::vector<std::string>& argv);
+bool UpdateRunVerified(const std::string& program, const std::optional<UpdateKey>& key, std::string_view address,
+                       uint32_t gameVersion, UpdateRunner run);
+
 // What the window does after a packet was taken.
 struct UpdateStep {
   enum Kind {

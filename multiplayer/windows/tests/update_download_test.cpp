@@ -96,6 +96,26 @@ TEST_F(UpdateDownloadTest, SignedFileReplacesTheProgramWithProgressAndAcknowledg
   }
 }
 
+std::vector<std::vector<std::string>> gRuns;
+bool RecordRun(const std::vector<std::string>& argv) {
+  gRuns.push_back(argv);
+  return true;
+}
+
+TEST_F(UpdateDownloadTest, OnlyAVerifiedProgramRunsWithACheckedAddress) {
+  const std::string served = signer.Served(Program(500));
+  UpdateDownload d(DownloadPath(), ProgramPath(), signer.publicKey);
+  ASSERT_EQ(Feed(d, Stream(served, static_cast<uint32_t>(served.size()), 200), 4).back().kind, UpdateStep::kReady);
+  gRuns.clear();
+  EXPECT_TRUE(UpdateRunVerified(ProgramPath(), signer.publicKey, "10.0.0.9:6112", 1203, RecordRun));
+  EXPECT_FALSE(UpdateRunVerified(ProgramPath(), signer.publicKey, "10.0.0.9 & reboot", 1203, RecordRun));
+  EXPECT_FALSE(UpdateRunVerified(ProgramPath(), std::nullopt, "10.0.0.9", 1203, RecordRun));
+  // A program changed after its download is never run.
+  dir.Write("Update.exe", Program(499) + "x");
+  EXPECT_FALSE(UpdateRunVerified(ProgramPath(), signer.publicKey, "10.0.0.9", 1203, RecordRun));
+  EXPECT_EQ(gRuns, (std::vector<std::vector<std::string>>{{ProgramPath(), "10.0.0.9:6112", "1203"}}));
+}
+
 TEST_F(UpdateDownloadTest, AnEmptyChunkWritesNothingAndIsAcknowledgedUnchanged) {
   const std::string served = signer.Served(Program(100));
   std::string stream = LobbyUpdateBeginPacket(static_cast<uint32_t>(served.size())) +
