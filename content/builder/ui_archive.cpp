@@ -228,7 +228,8 @@ void BuildUiArchive(const BuildPaths& paths) {
       {271, Thumb},
       {272, ReplayTrack},
   };
-  const std::map<uint32_t, std::string> texts = ReplayLayouts();
+  std::map<uint32_t, std::string> texts = ReplayLayouts();
+  texts.merge(NetWindowTexts());
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {
