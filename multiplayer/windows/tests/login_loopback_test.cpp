@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "multiplayer/net/lobby_messages.h"
+#include "multiplayer/net/lobby_update.h"
 #include "multiplayer/windows/lobby_link.h"
+#include "multiplayer/windows/login_links.h"
 #include "multiplayer/windows/login_session.h"
 #include "platform/net/tests/net_fixture.h"
 #include "testsupport/loopback.h"
+#include "testsupport/temp_game_dir.h"
+
+#include <filesystem>
+#include <memory>
 
 #include <sys/socket.h>
 
@@ -43,14 +49,19 @@ class LoginLoopback : public nettest::NetFixture {
   void SetUp() override {
     NetFixture::SetUp();
     nettest::gOnNote = [this](const nettest::Note& note) {
-      if (note.event == FD_CLOSE) session.Closed();
+      if (note.socket == gUpdateConnection.GetSocket()) {
+        if (note.event == FD_READ) updateReceived = LoginLinkUpdateReadable(*download, steps);
+        if (note.event == FD_CLOSE) LoginLinkUpdateClosed(*download);
+        return;
+      }
+      if (note.event == FD_CLOSE) LoginLinkClosed(session);
       if (note.event == FD_WRITE) LobbyLinkFlush();   // sends that had to wait
       if (note.event != FD_READ) return;
       ASSERT_TRUE(LobbyLinkReceive());
       for (;;) {
         const LobbyCut cut = LobbyCutReceived(LobbyLinkPeek());
         if (cut.status != LobbyCut::kPacket) return;
-        session.Packet(LobbyLinkPeek().first(cut.size));
+        LoginLinkPacket(session, LobbyLinkPeek().first(cut.size));
         if (!LobbyLinkIsOpen()) return;
         LobbyLinkConsume(cut.size);
       }
@@ -58,6 +69,7 @@ class LoginLoopback : public nettest::NetFixture {
   }
   void TearDown() override {
     LobbyLinkClose();
+    gUpdateConnection.Close();
     NetFixture::TearDown();
   }
   // The next request as the server reads it: whole, checksummed, of `type`.
@@ -84,6 +96,9 @@ class LoginLoopback : public nettest::NetFixture {
   testsupport::Socket server;
   LinkView view;
   LoginSession session{view, 1203};
+  std::unique_ptr<UpdateDownload> download;
+  std::vector<UpdateStep> steps;
+  bool updateReceived = true;
 };
 
 TEST_F(LoginLoopback, NoticeVersionRefusalAndLogin) {
@@ -106,6 +121,7 @@ TEST_F(LoginLoopback, NoticeVersionRefusalAndLogin) {
   EXPECT_EQ(LobbyPacketView({reinterpret_cast<const uint8_t*>(Request(kLobbyVersion, 17).data()), 17}).U32(13),
             1203u);
   EXPECT_TRUE(session.loggedIn);
+  EXPECT_TRUE(gLobbyConnection.connected);
 
   ASSERT_TRUE(Reply(LobbyBuildFlagTextReply(kLobbyUpdateCheck, 0, "")));
   Request(kLobbyVersionAgain, 17);
@@ -130,6 +146,72 @@ TEST_F(LoginLoopback, ALostConnectionGoesBack) {
   EXPECT_TRUE(Logged("back"));
   EXPECT_EQ(view.log, (std::vector<std::string>{"box 5", "back"}));
   EXPECT_FALSE(LobbyLinkIsOpen());
+  EXPECT_FALSE(gLobbyConnection.connected);
+}
+
+// The update connection: each chunk is acknowledged with the count so far, and
+// a download that cannot go on ends the connection rather than leaving the
+// server waiting.
+class UpdateLoopback : public LoginLoopback {
+ protected:
+  void Open(const std::filesystem::path& downloadPath) {
+    download = std::make_unique<UpdateDownload>(downloadPath.string(), (dir / "Update.exe").string(), std::nullopt);
+    uint8_t started = 0;
+    ASSERT_TRUE(gUpdateConnection.Connect(window, nettest::kSocketMessage, "127.0.0.1", listener.port(), &started));
+    auto accepted = listener.Accept();
+    ASSERT_TRUE(accepted);
+    server = std::move(*accepted);
+  }
+  std::optional<uint32_t> Ack() {
+    std::string bytes(12, '\0');
+    if (!PumpUntil([&] {
+          return ::recv(server.fd(), bytes.data(), 12, MSG_PEEK | MSG_DONTWAIT) == 12;
+        }))
+      return std::nullopt;
+    auto got = server.ReceiveExactly(12);
+    if (!got) return std::nullopt;
+    return LobbyReadUpdateAck({reinterpret_cast<const uint8_t*>(got->data()), got->size()});
+  }
+  bool ServerSeesEnd() {
+    char byte;
+    return PumpUntil([&] { return ::recv(server.fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0; });
+  }
+  testsupport::TempGameDir dir;
+};
+
+TEST_F(UpdateLoopback, ChunksAreAcknowledgedAndAnOversizedChunkEndsTheConnection) {
+  Open(dir / "Update.tmp");
+  ASSERT_TRUE(Reply(LobbyUpdateBeginPacket(6)));
+  EXPECT_EQ(Ack(), 0u);
+  ASSERT_TRUE(Reply(LobbyUpdateChunkPacket("abcd")));
+  EXPECT_EQ(Ack(), 4u);
+  ASSERT_TRUE(Reply(LobbyUpdateChunkPacket("efgh")));   // past the announced six bytes
+  EXPECT_TRUE(ServerSeesEnd());
+  EXPECT_EQ(gUpdateConnection.GetSocket(), INVALID_SOCKET);
+  EXPECT_TRUE(updateReceived);
+  ASSERT_FALSE(steps.empty());
+  EXPECT_EQ(steps.back().kind, UpdateStep::kFailed);
+  EXPECT_FALSE(std::filesystem::exists(dir / "Update.tmp"));
+}
+
+TEST_F(UpdateLoopback, AFileThatCannotBeCreatedEndsTheConnection) {
+  Open(dir / "missing-folder" / "Update.tmp");
+  ASSERT_TRUE(Reply(LobbyUpdateBeginPacket(6)));
+  EXPECT_TRUE(ServerSeesEnd());
+  EXPECT_EQ(gUpdateConnection.GetSocket(), INVALID_SOCKET);
+  ASSERT_EQ(steps.size(), 1u);
+  EXPECT_EQ(steps[0].kind, UpdateStep::kFailed);
+  EXPECT_EQ(steps[0].value, kUpdateTextCannotCreate);
+}
+
+TEST_F(UpdateLoopback, TheServerClosingRemovesThePartialDownload) {
+  Open(dir / "Update.tmp");
+  ASSERT_TRUE(Reply(LobbyUpdateBeginPacket(6)));
+  EXPECT_EQ(Ack(), 0u);
+  ASSERT_TRUE(std::filesystem::exists(dir / "Update.tmp"));
+  server = testsupport::Socket();
+  EXPECT_TRUE(PumpUntil([] { return gUpdateConnection.GetSocket() == INVALID_SOCKET; }));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Update.tmp"));
 }
 
 }  // namespace
