@@ -13,7 +13,10 @@ std::span<const uint8_t> LobbyLinkPeek() {
 void LobbyLinkConsume(uint32_t n) { gLobbyConnection.Consume(static_cast<int32_t>(n)); }
 void LobbyLinkFlush() { gLobbyConnection.Flush(); }
 bool LobbyLinkIsOpen() { return gLobbyConnection.GetSocket() != plat::INVALID_SOCKET; }
-void LobbyLinkClose() { gLobbyConnection.Close(); }
+void LobbyLinkClose() {
+  gLobbyConnection.Close();
+  gLobbyConnection.connected = false;
+}
 void LobbyLinkMarkDisconnected() { gLobbyConnection.connected = false; }
 
 bool LobbyLinkSend(std::string_view packet) {

@@ -17,7 +17,7 @@ std::span<const uint8_t> LobbyLinkPeek();
 void LobbyLinkConsume(uint32_t n);
 void LobbyLinkFlush();
 bool LobbyLinkIsOpen();
-void LobbyLinkClose();
+void LobbyLinkClose();   // the connection is no longer up
 void LobbyLinkMarkDisconnected();
 // Sends one whole lobby packet, its checksum stamped; false when the
 // connection refused it.

@@ -135,6 +135,9 @@ TEST_F(LoginLoopback, NoticeVersionRefusalAndLogin) {
   EXPECT_TRUE(Logged("box 8"));
   ASSERT_TRUE(Reply(LobbyPacketBytes(LobbyValuePacket{{}, 0}, kLobbyLoginResult)));
   EXPECT_TRUE(Logged("lobby player"));
+  EXPECT_TRUE(gLobbyConnection.connected);
+  LobbyLinkClose();   // as Quit in the lobby closes it
+  EXPECT_FALSE(gLobbyConnection.connected);
 }
 
 TEST_F(LoginLoopback, ALostConnectionGoesBack) {
