@@ -3,7 +3,8 @@
 // Cancel) and the pieces the skinned controls are tried with: 102 a closed
 // combo box, 103-106 a scroll bar (arrows, thumb, track), 107/108 a push
 // button, 276/277 the spin list's arrows; the replay windows' pictures
-// (111/112 folder and parent folder, 251-272) and layouts (371, 372).
+// (111/112 folder and parent folder, 251-272) and layouts (371, 372); the
+// Change Password window's background (203) and buttons (204-207).
 // Members not drawn yet hold the text "NULL", which every reader takes for
 // a missing member.
 #include <algorithm>
@@ -201,6 +202,11 @@ void BuildUiArchive(const BuildPaths& paths) {
       {175, [] { return Button(72, 48, "확인", true); }},
       {176, [] { return Button(88, 48, "취소", false); }},
       {177, [] { return Button(88, 48, "취소", true); }},
+      {203, [] { return ReplayBackground(360); }},  // the Change Password window
+      {204, [] { return Button(96, 40, "확인", true); }},
+      {205, [] { return Button(96, 40, "확인", false); }},
+      {206, [] { return Button(96, 40, "취소", true); }},
+      {207, [] { return Button(96, 40, "취소", false); }},
       {276, [] { return Arrow(16, 10, false); }},
       {277, [] { return Arrow(16, 10, true); }},
       {111, [] { return Icon('f'); }},
