@@ -47,6 +47,8 @@ std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths);
 // The magic archive's level-up effect (magic kind 45).
 inline constexpr int kLevelUpMagic = 45;
 std::string LevelUpEffectBundle(const BuildPaths& paths);
+// The UI archive's texts of the network windows: settings, descriptions, layouts.
+std::map<uint32_t, std::string> NetWindowTexts();
 // "VK7_20.QVC": the alternative death frames.
 void BuildSpriteSetArchive(const BuildPaths& paths);
 // "VK7_14.QVC" and "VK7_16.QVC": the computer players' scripts.

@@ -4,7 +4,8 @@
 // combo box, 103-106 a scroll bar (arrows, thumb, track), 107/108 a push
 // button, 276/277 the spin list's arrows; the replay windows' pictures
 // (111/112 folder and parent folder, 251-272) and layouts (371, 372); the
-// Create Game and room windows' pictures and layouts (room_window_layouts).
+// Create Game and room windows' pictures and layouts (room_window_layouts);
+// the Change Password window's background (203) and buttons (204-207).
 // Members not drawn yet hold the text "NULL", which every reader takes for
 // a missing member.
 #include <algorithm>
@@ -203,6 +204,11 @@ void BuildUiArchive(const BuildPaths& paths) {
       {175, [] { return Button(72, 48, "확인", true); }},
       {176, [] { return Button(88, 48, "취소", false); }},
       {177, [] { return Button(88, 48, "취소", true); }},
+      {203, [] { return ReplayBackground(360); }},  // the Change Password window
+      {204, [] { return Button(96, 40, "확인", true); }},
+      {205, [] { return Button(96, 40, "확인", false); }},
+      {206, [] { return Button(96, 40, "취소", true); }},
+      {207, [] { return Button(96, 40, "취소", false); }},
       {276, [] { return Arrow(16, 10, false); }},
       {277, [] { return Arrow(16, 10, true); }},
       {111, [] { return Icon('f'); }},
@@ -234,6 +240,7 @@ void BuildUiArchive(const BuildPaths& paths) {
       {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
   std::map<uint32_t, std::string> texts = ReplayLayouts();
   texts.merge(RoomWindowLayouts());
+  texts.merge(NetWindowTexts());
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {

@@ -50,6 +50,8 @@
 #include "game/shell/interface_wiring.h"
 #include "game/shell/lobby_socket_notify.h"
 #include "game/shell/main_window.h"
+#include "multiplayer/windows/lobby_link.h"
+#include "multiplayer/windows/net_mode.h"
 #include "game/shell/media_hooks.h"
 #include "game/ui/ime_mode.h"
 #include "game/ui/layout/interface_install.h"
@@ -189,6 +191,17 @@ void InstallLibraryHooks() {
   };
   gResultCalls.replaySavePage = [] { ReplaySavePage(); };
   gResultCalls.continuePage = [] { ContinuePage(); };
+  // The lobby connection the main window's notification handler reads, and
+  // the network mode it, the game end and the transport read.
+  gLobbySocketHooks.Receive = LobbyLinkReceive;
+  gLobbySocketHooks.Peek = LobbyLinkPeek;
+  gLobbySocketHooks.Consume = LobbyLinkConsume;
+  gLobbySocketHooks.Flush = LobbyLinkFlush;
+  gLobbySocketHooks.IsOpen = LobbyLinkIsOpen;
+  gLobbySocketHooks.Close = LobbyLinkClose;
+  gLobbySocketHooks.MarkDisconnected = LobbyLinkMarkDisconnected;
+  gLobbySocketHooks.NetMode = [] { return static_cast<uint32_t>(gNetMode); };
+  gSessionCalls.netMode = [] { return gNetMode; };
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
 }

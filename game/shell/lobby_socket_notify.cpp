@@ -7,6 +7,7 @@
 
 #include "game/session/game_state_flags.h"
 #include "game/shell/main_window.h"
+#include "multiplayer/net/lobby_packet.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "platform/net/winsock.h"
@@ -97,30 +98,23 @@ void TakePackets(HWND window, WPARAM wParam) {
   const LobbySocketHooks& hooks = gLobbySocketHooks;
   for (HWND target; (target = Target()) != 0;) {
     const std::span<const uint8_t> waiting = hooks.Peek();
-    if (waiting.size() < kLobbyHeaderSize) return;
     const bool inGame = target == window;
-    uint32_t length;
+    const LobbyCut cut = LobbyCutReceived(waiting);
+    if (cut.status == LobbyCut::kBad) {
+      CloseUnframable(window, wParam);
+      return;
+    }
+    if (cut.status == LobbyCut::kWait) return;
+    const uint32_t length = cut.size;
     if (ReadLE<uint32_t>(waiting.data()) != 0) {
-      length = ReadLE<uint32_t>(waiting.data() + 8);
-      if (length < kLobbyHeaderSize || length > kLobbyReceiveBufferSize) {
-        CloseUnframable(window, wParam);
-        return;
-      }
-      if (waiting.size() < length) return;
       // During a game the lobby's replies have no reader: they are dropped.
       if (!inGame) SendMessage(target, WM_USER_LOBBY_SOCKET, wParam, MAKELPARAM(FD_READ, 0));
-    } else {
+    } else if (inGame) {
       // A chat line: u32 0, {three colour bytes, length n, n bytes} twice.
-      const uint32_t n = waiting[7];
-      if (waiting.size() < 12 + n) return;
-      const uint32_t m = waiting[11 + n];
-      length = 12 + n + m;
-      if (waiting.size() < length) return;
-      if (inGame) {
-        AddMessageLine(&waiting[4], TextAt(waiting, 8, n), &waiting[8 + n], TextAt(waiting, 12 + n, m));
-      } else {
-        SendMessage(target, WM_USER_LOBBY_SOCKET, wParam, MAKELPARAM(FD_READ, 0));
-      }
+      const uint32_t n = waiting[7], m = waiting[11 + n];
+      AddMessageLine(&waiting[4], TextAt(waiting, 8, n), &waiting[8 + n], TextAt(waiting, 12 + n, m));
+    } else {
+      SendMessage(target, WM_USER_LOBBY_SOCKET, wParam, MAKELPARAM(FD_READ, 0));
     }
     // The window that read the packet may have closed the connection.
     if (!hooks.IsOpen()) return;

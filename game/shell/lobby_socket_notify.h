@@ -9,12 +9,6 @@
 
 #include "platform/win/win_types.h"
 
-// The lobby connection's receive buffer holds at most this many bytes; a
-// packet that claims more can never arrive whole.
-inline constexpr uint32_t kLobbyReceiveBufferSize = 16384;
-// A framed packet's header: kind, type, total length, checksum.
-inline constexpr uint32_t kLobbyHeaderSize = 13;
-
 // What the handler uses of the lobby connection and of the game. Every entry
 // has a default that stands for a connection with nothing waiting.
 struct LobbySocketHooks {

@@ -179,11 +179,12 @@ TEST_F(GameThreadTest, SendsFromTheGameThreadReturnAfterTheWindowHandledThem) {
   static std::atomic<bool> seenHandled{false};
   handled = false;
   seenHandled = false;
-  gLobbySocketHooks.Flush = [] { handled = true; };
   SetGameThreadProgram([] {
     // Once a send has been handled the window thread is in its loop, past
-    // start-up's clearing of the lobby target.
+    // start-up's clearing of the lobby target and its install of the lobby
+    // connection's entries, which this stand-in replaces.
     plat::SendMessageA(gAppContext.mainWindow, WM_NULL, 0, 0);
+    gLobbySocketHooks.Flush = [] { handled = true; };
     gLobbyTargetWindow = gAppContext.mainWindow;
     plat::SendMessageA(gAppContext.mainWindow, WM_USER + 101, 0, FD_WRITE);
     seenHandled = handled.load();

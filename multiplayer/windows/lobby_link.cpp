@@ -1,0 +1,24 @@
+#include "multiplayer/windows/lobby_link.h"
+
+LobbyConnection gLobbyConnection;
+TcpClient gUpdateConnection;
+
+bool LobbyLinkReceive() { return gLobbyConnection.Receive(); }
+
+std::span<const uint8_t> LobbyLinkPeek() {
+  const int32_t n = gLobbyConnection.ReceivedLength();
+  return {gLobbyConnection.ReceiveBuffer(), static_cast<size_t>(n > 0 ? n : 0)};
+}
+
+void LobbyLinkConsume(uint32_t n) { gLobbyConnection.Consume(static_cast<int32_t>(n)); }
+void LobbyLinkFlush() { gLobbyConnection.Flush(); }
+bool LobbyLinkIsOpen() { return gLobbyConnection.GetSocket() != plat::INVALID_SOCKET; }
+void LobbyLinkClose() {
+  gLobbyConnection.Close();
+  gLobbyConnection.connected = false;
+}
+void LobbyLinkMarkDisconnected() { gLobbyConnection.connected = false; }
+
+bool LobbyLinkSend(std::string_view packet) {
+  return gLobbyConnection.Send(packet.data(), static_cast<int32_t>(packet.size()));
+}
