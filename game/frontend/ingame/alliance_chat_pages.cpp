@@ -9,9 +9,9 @@
 #include "game/session/room_settings.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
+#include "game/frontend/ingame/slot_types.h"
 
 namespace {
-constexpr int32_t kNoPlayer = 20, kObserver = 2;
 constexpr uint32_t kStatusLowColumns = 0x0F;
 
 // The working values of the open alliance page.
@@ -40,7 +40,7 @@ void AllianceFill(UiPage& page) {
     const int32_t row[4] = {static_cast<int32_t>(3 + p), static_cast<int32_t>(11 + p), static_cast<int32_t>(19 + p),
                             static_cast<int32_t>(27 + p)};
     const int32_t type = gPlayerSlots.types[p];
-    if (type == kNoPlayer || type == kObserver) {
+    if (type == kSlotNoPlayer || type == kSlotObserver) {
       for (const int32_t c : row) InGameHide(page, c);
       continue;
     }
@@ -52,7 +52,7 @@ void AllianceFill(UiPage& page) {
     for (const int32_t c : row) InGameEnable(page, c, p != local);
   }
   Toggle(page, 35, gAlliance.victory != 0);
-  InGameEnable(page, 35, local < 8 && gPlayerSlots.types[local] != kObserver);
+  InGameEnable(page, 35, local < 8 && gPlayerSlots.types[local] != kSlotObserver);
 }
 
 // Row n of the chat page stands for player n, or n + 1 from the local
@@ -60,7 +60,7 @@ void AllianceFill(UiPage& page) {
 int32_t ChatRowPlayer(uint32_t n) {
   const uint32_t local = InGameLocalPlayer();
   const uint32_t p = n < local ? n : n + 1;
-  if (p >= 8 || gPlayerSlots.types[p] == kNoPlayer) return -1;
+  if (p >= 8 || gPlayerSlots.types[p] == kSlotNoPlayer) return -1;
   return static_cast<int32_t>(p);
 }
 
@@ -126,7 +126,7 @@ int32_t AlliancePage() {
 
 int32_t ChatRecipientsPage() {
   const uint32_t local = InGameLocalPlayer();
-  const bool observer = local < 8 && gPlayerSlots.types[local] == kObserver;
+  const bool observer = local < 8 && gPlayerSlots.types[local] == kSlotObserver;
   if (InGameReplay() || (InGameNetwork() && observer)) {
     // Replays and observers toggle the overlay's four low columns instead.
     const uint32_t bits = gMapHeaderBlock.statusDisplay;

@@ -11,11 +11,11 @@
 #include "w95_lib/input/input_state.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
+#include "game/frontend/ingame/slot_types.h"
 
 namespace {
 enum QuitControl : int32_t { kRestart = 1, kLeave = 2, kLeaveProgram = 3, kStay = 4 };
 constexpr uint32_t kEarlyTicks = 1800;
-constexpr int32_t kObserver = 2;
 constexpr uint32_t kMapRulesGameType = 5;
 constexpr uint32_t kNoMissionLine = 182;
 
@@ -24,7 +24,7 @@ bool EarlyLeave(bool byRoomKind) {
   if (gMapHeaderBlock.tick < kEarlyTicks) return true;
   const uint32_t local = InGameLocalPlayer();
   if (local >= 8) return false;
-  return byRoomKind ? gRoomSettings.slotKind[local] == kObserver : gPlayerSlots.types[local] == kObserver;
+  return byRoomKind ? gRoomSettings.slotKind[local] == kSlotObserver : gPlayerSlots.types[local] == kSlotObserver;
 }
 
 void Leave() {

@@ -9,16 +9,16 @@
 #include "game/frontend/results/line_format.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/state/player_setup_block.h"
+#include "game/frontend/ingame/slot_types.h"
 
 namespace {
 constexpr int32_t kDrop = 1;
-constexpr int32_t kComputer = 1, kNoPlayer = 20;
 constexpr uint32_t kWaitLine = 240;
 
 // The players the game waits for.
 bool Waited(uint32_t p) {
   const int32_t type = gPlayerSlots.types[p];
-  return type != kComputer && type != kNoPlayer && gInGameCalls.waitingBehind(p);
+  return type != kSlotComputer && type != kSlotNoPlayer && gInGameCalls.waitingBehind(p);
 }
 
 void Refresh(UiPage& page) {
