@@ -188,6 +188,11 @@ TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
       backend.WaitForFramesPainted(painted + 30);
       gGrabbed.push_back(backend.LastFrameCopy());
       shot.leave();
+      // The pointer away again before the next page opens: a page that
+      // opened under it would show the control there as pointed at until
+      // the move above reached it, and whether a grab came before that was
+      // a matter of timing.
+      Post(plat::WM_MOUSEMOVE, 0, At(2, 2));
     }
   });
   EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
