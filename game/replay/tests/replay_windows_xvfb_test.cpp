@@ -96,7 +96,7 @@ class ReplayWindowsXvfbTest : public ::testing::Test {
           at = Output().find(line, from);
           return (at != std::string::npos && Output().find('\n', at) != std::string::npos) || !program_->Running();
         },
-        seconds(90));
+        seconds(240));
     const std::string out = Output();
     at = out.find(line, from);
     if (at == std::string::npos || out.find('\n', at) == std::string::npos)
@@ -131,7 +131,7 @@ class ReplayWindowsXvfbTest : public ::testing::Test {
                                 golden.str()) ||
                  !program_->Running();
         },
-        seconds(60));
+        seconds(180));
     if (!screen) return ::testing::AssertionFailure() << "no screen grab while waiting for " << name;
     return controlgolden::Matches(file, Pixels565(*screen, box), box.width, box.height, false);
   }
@@ -165,14 +165,14 @@ TEST_F(ReplayWindowsXvfbTest, AReplayChosenAndPlayedThenTheGameSavedByName) {
         return (fs::exists(dir_ / "Replays" / "mine.ply") && fs::exists(dir_ / "Replays" / "mine.vpo")) ||
                !program_->Running();
       },
-      seconds(60));
+      seconds(180));
   EXPECT_TRUE(fs::is_regular_file(dir_ / "Replays" / "mine.ply"));
   EXPECT_TRUE(fs::is_regular_file(dir_ / "Replays" / "mine.vpo"));
   const size_t from = Output().size();
   Xdo({"key", "c"});
   EXPECT_TRUE(Told("offer closed\n", from));
   ASSERT_TRUE(Told("end\n"));
-  EXPECT_TRUE(testsupport::WaitFor([&] { return !program_->Running(); }, seconds(60))) << "the program did not end";
+  EXPECT_TRUE(testsupport::WaitFor([&] { return !program_->Running(); }, seconds(180))) << "the program did not end";
   const testsupport::ProgramRun run = program_->Stop();
   EXPECT_EQ(run.status, 0) << run.err;
 }

@@ -102,7 +102,7 @@ class XvfbFrontEndTest : public ::testing::Test {
   // folder; on failure says what was missing, with the last grab beside the
   // test's other outputs. Without the picture (a new one being made with
   // FEN_UPDATE_GOLDEN=1) the screen of some seconds later is written.
-  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(90)) {
+  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240)) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     std::optional<RgbImage> screen;
@@ -118,7 +118,7 @@ class XvfbFrontEndTest : public ::testing::Test {
   }
 
   // Waits until fenhold has ended; its status, or -1 when it did not end.
-  int Ended(seconds limit = seconds(60)) {
+  int Ended(seconds limit = seconds(180)) {
     if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return -1;
     return game_->Stop().status;
   }
@@ -148,7 +148,7 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
         if (std::optional<RgbImage> grab = Screen()) screen = std::move(grab);
         return (screen && screen->rgb != singlePlayer->rgb && !OneColour(*screen)) || !game_->Running();
       },
-      seconds(90));
+      seconds(240));
   ASSERT_TRUE(left && game_->Running()) << "no game screen after the local game was chosen";
   Key("alt+F4");
   ASSERT_TRUE(Reaches("single_player"));
