@@ -84,7 +84,10 @@ bool UiPageLoadEntry(UiPage& page, std::string_view archivePath, uint32_t member
   page.animations.resize(page.controls.size());
 
   int32_t currentPalette = 0;
-  std::vector<uint8_t> content;
+  // One chunk buffer for every page this thread loads: a page's pictures
+  // are large, and a fresh buffer for each load was mapped and unmapped
+  // again by the allocator every time.
+  static thread_local std::vector<uint8_t> content;
   while (reader.HasChunk()) {
     UiPageChunkHead head{};
     if (!reader.ReadChunk(head, content)) return fail();
