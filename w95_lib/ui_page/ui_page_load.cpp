@@ -76,8 +76,13 @@ bool UiPageLoadEntry(UiPage& page, std::string_view archivePath, uint32_t member
     return false;
   };
   if (!ArchiveLoadEntry(archivePath, member)) return fail();
-  UiPageReader reader([](void* destination, uint32_t count) { return ArchiveRead(destination, count); },
-                      gArchiveReader.Entry().unpackedSize);
+  // The member is read whole, in one pass, and parsed in memory: read piece
+  // by piece, a page cost hundreds of small reads of the archive.
+  static thread_local std::vector<uint8_t> file;
+  file.resize(gArchiveReader.Entry().unpackedSize);
+  if (!ArchiveRead(file.data(), static_cast<uint32_t>(file.size()))) return fail();
+  ArchiveClose();
+  UiPageReader reader(std::span<const uint8_t>(file.data(), file.size()));
   if (!reader.ReadControls(page.controls)) return fail();
   page.controlCount = static_cast<int32_t>(page.controls.size());
   page.chunkCount = static_cast<int32_t>(reader.chunkCount());
@@ -93,7 +98,6 @@ bool UiPageLoadEntry(UiPage& page, std::string_view archivePath, uint32_t member
     if (!reader.ReadChunk(head, content)) return fail();
     if (!LoadChunk(page, head, content, currentPalette)) return fail();
   }
-  ArchiveClose();
   return true;
 }
 
