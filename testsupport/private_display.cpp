@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "testsupport/xwd_reader.h"
+
 namespace testsupport {
 
 PrivateDisplay::PrivateDisplay(const std::filesystem::path& xvfb, const std::string& screen,
@@ -25,6 +27,15 @@ ProgramEnvironment PrivateDisplay::QtEnvironment(const std::filesystem::path& ho
           {"XDG_CONFIG_HOME", (home / "config").string()},
           {"XDG_RUNTIME_DIR", std::nullopt},
           {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":strict_string_checks=0"}};
+}
+
+std::optional<RgbImage> PrivateDisplay::Grab(const std::filesystem::path& xwd, const std::filesystem::path& folder,
+                                             std::chrono::milliseconds limit) const {
+  BackgroundProgram dump(xwd, {"-root", "-silent"}, folder, {{"DISPLAY", name_}});
+  if (!WaitFor([&] { return !dump.Running(); }, limit)) return std::nullopt;
+  const ProgramRun run = dump.Stop();
+  if (run.status != 0) return std::nullopt;
+  return DecodeXwd(run.out);
 }
 
 }  // namespace testsupport

@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "testsupport/png_writer.h"
 #include "testsupport/run_program.h"
 
 namespace testsupport {
@@ -19,6 +21,18 @@ namespace testsupport {
 template <class F>
 void WaitUntil(F done) {
   while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+}
+
+// Looks every 50 ms until `done` holds or `limit` has passed; whether it
+// held. For waits that must end with a message instead of the test's timeout.
+template <class F>
+bool WaitFor(F done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
 }
 
 class PrivateDisplay {
@@ -35,6 +49,12 @@ class PrivateDisplay {
   // names with strndup from buffers without a terminator, which the
   // sanitizer's strict string checks take for an overflow, so those are off.
   ProgramEnvironment QtEnvironment(const std::filesystem::path& home) const;
+
+  // The whole screen as `xwd` (at that path, run in `folder`) dumps it.
+  // Nothing when the dump cannot be read or xwd has not finished within
+  // `limit`, which then is ended: a grab never hangs the test.
+  std::optional<RgbImage> Grab(const std::filesystem::path& xwd, const std::filesystem::path& folder,
+                               std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
 
  private:
   BackgroundProgram server_;

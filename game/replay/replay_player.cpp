@@ -18,6 +18,7 @@
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/text/text_tables.h"
+#include "w95_lib/text/line_fill.h"
 #include "world/overrides/overrides.h"
 #include "world/services/map_view.h"
 #include "world/state/map_header_block.h"
@@ -112,25 +113,6 @@ void Execute(CommandRecord record) {
   CurrentCommand = &record;
   ExecuteCommand();
   CurrentCommand = outer;
-}
-
-// The "%d" and "%02d" of a message line filled with `values` in order; any
-// other text, and any other conversion, is kept as it is.
-std::string FillNumbers(const char* line, std::initializer_list<uint32_t> values) {
-  std::string out;
-  auto value = values.begin();
-  for (const char* p = line ? line : ""; *p; ++p) {
-    const bool two = std::strncmp(p, "%02d", 4) == 0, one = std::strncmp(p, "%d", 2) == 0;
-    if ((two || one) && value != values.end()) {
-      char digits[16];
-      std::snprintf(digits, sizeof digits, two ? "%02u" : "%u", *value++);
-      out += digits;
-      p += two ? 3 : 1;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -276,8 +258,8 @@ int32_t ReplayTribe() {
 
 std::string ReplayTimeLabel() {
   const uint32_t t = gMapHeaderBlock.tick, total = gPlayback.replay.totalTicks;
-  return FillNumbers(gMessageLines.Line(kTimeLine), {t / kTicksPerMinute, t / kTicksPerSecond % 60,
-                                                     total / kTicksPerMinute, total / kTicksPerSecond % 60});
+  return FillLine(gMessageLines.Line(kTimeLine), {t / kTicksPerMinute, t / kTicksPerSecond % 60, total / kTicksPerMinute,
+                                                  total / kTicksPerSecond % 60});
 }
 
 std::string ReplaySpeedLabel() {

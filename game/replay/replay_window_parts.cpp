@@ -22,6 +22,7 @@
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
 #include "w95_lib/app/app_context.h"
+#include "w95_lib/text/line_fill.h"
 #include "world/state/player_setup_block.h"
 
 using namespace plat;
@@ -143,20 +144,6 @@ void PanelBackground(const DRAWITEMSTRUCT* item) {
 }
 
 }  // namespace
-
-std::string ReplayFormatLine(const char* line, const std::vector<std::string>& values) {
-  std::string out;
-  auto value = values.begin();
-  for (const char* p = line ? line : ""; *p; ++p) {
-    if (p[0] == '%' && (p[1] == 'd' || p[1] == 's') && value != values.end()) {
-      out += *value++;
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
 
 bool ReplayWindowCreate(ReplayWindowParts& parts, const ReplayWindowDesign& design, HWND owner, WNDPROC proc) {
   ReplayWindowDestroy(parts);
@@ -360,10 +347,8 @@ void ReplayPanelDrawDetails(const DRAWITEMSTRUCT* item, const ReplayHeader& head
     y += metrics.tmHeight + kLineGap;
   };
   const uint32_t version = header.version;
-  line(ReplayFormatLine(MenuText(kVersionLine), {std::to_string(version & 0xFFFF), std::to_string(version >> 16 & 0xFF),
-                                                 std::to_string(version >> 24)}),
-       kDetailColour);
-  line(ReplayFormatLine(MenuText(kDateLine), {ReplayFieldText(header.date), ReplayFieldText(header.time)}), kDetailColour);
+  line(FillLine(MenuText(kVersionLine), {version & 0xFFFF, version >> 16 & 0xFF, version >> 24}), kDetailColour);
+  line(FillLine(MenuText(kDateLine), {ReplayFieldText(header.date), ReplayFieldText(header.time)}), kDetailColour);
   const RoomSettings room = ReplayRoom(header);
   const std::string mapPath = ReplayFieldText(room.mapPath);
   const size_t slash = mapPath.find_last_of("\\/");

@@ -102,6 +102,3 @@ void ReplayPanelDrawText(const plat::DRAWITEMSTRUCT* item, uint32_t line, plat::
 void ReplayPanelDrawDetails(const plat::DRAWITEMSTRUCT* item, const ReplayHeader& header, uint32_t note,
                             plat::COLORREF noteColour);
 
-// A menu line with its "%d" and "%s" fields filled with `values` in order;
-// other text, other fields and fields without a value are kept as written.
-std::string ReplayFormatLine(const char* line, const std::vector<std::string>& values);

@@ -36,6 +36,15 @@ enum : int32_t {
   kSoloLastCampaign = 8,
 };
 
+// A clear screen for the next full-screen page: the sample pages leave their
+// black unpainted, so whatever was on the screen before (the loading
+// picture, the page before) would show through.
+void ClearForPage() {
+  CursorHide();
+  DisplayClear();
+  CursorShow();
+}
+
 // A campaign from its first stage; the campaign is the local side, which
 // also chooses the interface's pictures.
 void Campaign(int32_t campaign) {
@@ -48,6 +57,7 @@ void Campaign(int32_t campaign) {
 
 // A saved game chosen on the load page.
 void LoadedGame() {
+  ClearForPage();
   if (!LoadGamePage()) return;
   CursorHide();
   DisplayClear();
@@ -76,6 +86,7 @@ void FrontEndMenuLoop() {
   for (;;) {
     InputReset();
     CursorSetImage(0);
+    ClearForPage();
     switch (MainMenuPage()) {
       case kMenuSinglePlayer:
         FrontEndSinglePlayer();
@@ -107,6 +118,7 @@ void FrontEndMenuLoop() {
 void FrontEndSinglePlayer() {
   for (;;) {
     FrontEndMenuState();
+    ClearForPage();
     const int32_t choice = SinglePlayerPage();
     if (choice == kSoloBack) return;
     if (choice == kSoloReplay) Replay();

@@ -14,7 +14,3 @@ constexpr int kLineNoMmx = 16;
 constexpr int kLineCaption = 223;
 constexpr int kLineInstanceName = 225;
 
-// `line` with its one "%s" replaced by `argument` ("%%" stands for "%"); the
-// line is never used as a format string, so no other "%" in it can read
-// anything.
-std::string FormatLineWithText(std::string_view line, std::string_view argument);

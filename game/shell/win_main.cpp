@@ -1,5 +1,6 @@
 #include "game/shell/win_main.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "w95_lib/members/content_members.h"
@@ -22,7 +23,9 @@
 #include "platform/win/window.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/services/cpu_features.h"
+#include "w95_lib/services/game_folder.h"
 #include "w95_lib/services/window_requests.h"
+#include "w95_lib/text/line_fill.h"
 #include "w95_lib/text/text_tables.h"
 
 using namespace plat;
@@ -69,10 +72,11 @@ void AfterWait() {
 // Refuses to start when another copy runs: the information box with message
 // line 14 and the caption; true when this copy may go on.
 bool TakeSingleInstanceLock(const std::string& caption) {
-  const std::string name = gInstanceNameForTests.empty() ? MessageLine(kLineInstanceName) : gInstanceNameForTests;
+  const std::string name =
+      gInstanceNameForTests.empty() ? InstanceLockName(MessageLine(kLineInstanceName), GameFolder()) : gInstanceNameForTests;
   if (gInstanceLock.Acquire(name) == SingleInstanceLock::Result::Held) return true;
   gInstanceLock.Release();
-  std::string text = FormatLineWithText(MessageLine(kLineAlreadyRunning), caption);
+  std::string text = FillLine(MessageLine(kLineAlreadyRunning), {caption});
   MessageBox(0, text, caption, MB_OK | MB_ICONINFORMATION);
   return false;
 }
@@ -89,6 +93,24 @@ void ReportStartupFailure(int line, const std::string& caption) {
 void SetStuckGameThreadExit(void (*endProcess)()) { gStuckGameThreadExit = endProcess ? endProcess : ExitNow; }
 
 void SetInstanceLockNameForTests(std::string name) { gInstanceNameForTests = std::move(name); }
+
+std::string InstanceLockName(std::string_view base, const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  if (error) absolute = folder;
+  // 64-bit FNV-1a: the lock's name has room for little more than a hundred
+  // bytes, which a long folder path would overflow.
+  std::filesystem::path normal = absolute.lexically_normal();
+  if (!normal.has_filename()) normal = normal.parent_path();
+  uint64_t digest = 0xCBF29CE484222325ull;
+  for (const char c : normal.string()) {
+    digest ^= static_cast<uint8_t>(c);
+    digest *= 0x100000001B3ull;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
+  return std::string(base) + " " + hex;
+}
 
 void RunMessagePump() {
   SetWaitHooks(WaitHooks{BeforeWait, AfterWait});

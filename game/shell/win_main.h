@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,8 +23,13 @@ inline constexpr std::chrono::milliseconds kGameThreadExitBound{3000};
 // replace it; nullptr puts back the immediate exit with code 0).
 void SetStuckGameThreadExit(void (*endProcess)());
 // The single-instance lock's name for tests that run start-up side by side
-// in several processes (empty: message line 225, as the program uses).
+// in several processes (empty: the name below, as the program uses).
 void SetInstanceLockNameForTests(std::string name);
+// The single-instance lock's name: `base` (message line 225) and a digest of
+// the game folder's absolute, normalised path. Two copies of one folder turn
+// each other away; copies in other folders (a second installation, tests
+// side by side) do not.
+std::string InstanceLockName(std::string_view base, const std::filesystem::path& folder);
 
 // The message pump: runs until WM_QUIT has been dispatched. While the program
 // is not the active application and no multiplayer game runs, the game thread

@@ -184,6 +184,9 @@ HWND CreateWindowEx(uint32_t exStyle, std::string_view className, std::string_vi
     w->id = menuOrId;
   } else {
     w->owner = TopLevelOf(parent);
+    // A window owned by a top-most window is top-most too, so that it is
+    // never placed under its owner (a box over a top-most window).
+    if (IsTopmost(w->owner)) w->exStyle |= WS_EX_TOPMOST;
   }
   HWND hwnd = w->handle;
   s.windows.emplace(hwnd, std::move(record));

@@ -15,20 +15,23 @@ SpriteRleError WalkRows(const SpriteHeader& header, std::span<const uint8_t> dat
     const size_t count = plat::ReadLE<uint16_t>(data.data() + pos);
     pos += 2;
     if (count > size - pos) return SpriteRleError::kRowPastData;
-    const size_t end = pos + count;
+    // Stretches of opaque codes are counted a stretch at a time (memchr finds
+    // the next run marker): page pictures are mostly opaque, and loading a
+    // page checks all of them.
+    const uint8_t* p = data.data() + pos;
+    const uint8_t* const end = p + count;
     int64_t pixels = 0;
-    while (pos < end) {
-      const uint8_t code = data[pos++];
-      if (code != 0) {
-        pixels += 1;
-      } else {
-        if (pos == end) return SpriteRleError::kBadRun;
-        const uint8_t run = data[pos++];
-        if (run == 0) return SpriteRleError::kBadRun;
-        pixels += run;
-      }
+    while (p < end) {
+      const auto* zero = static_cast<const uint8_t*>(std::memchr(p, 0, static_cast<size_t>(end - p)));
+      pixels += (zero != nullptr ? zero : end) - p;
       if (pixels > width) return SpriteRleError::kRowTooLong;
+      if (zero == nullptr) break;
+      if (zero + 1 == end || zero[1] == 0) return SpriteRleError::kBadRun;
+      pixels += zero[1];
+      if (pixels > width) return SpriteRleError::kRowTooLong;
+      p = zero + 2;
     }
+    pos += count;
     if (pixels < width) return SpriteRleError::kRowTooShort;
   }
   if (pos != size) return SpriteRleError::kTrailingData;

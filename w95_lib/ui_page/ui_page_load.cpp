@@ -76,21 +76,28 @@ bool UiPageLoadEntry(UiPage& page, std::string_view archivePath, uint32_t member
     return false;
   };
   if (!ArchiveLoadEntry(archivePath, member)) return fail();
-  UiPageReader reader([](void* destination, uint32_t count) { return ArchiveRead(destination, count); },
-                      gArchiveReader.Entry().unpackedSize);
+  // The member is read whole, in one pass, and parsed in memory: read piece
+  // by piece, a page cost hundreds of small reads of the archive.
+  static thread_local std::vector<uint8_t> file;
+  file.resize(gArchiveReader.Entry().unpackedSize);
+  if (!ArchiveRead(file.data(), static_cast<uint32_t>(file.size()))) return fail();
+  ArchiveClose();
+  UiPageReader reader(std::span<const uint8_t>(file.data(), file.size()));
   if (!reader.ReadControls(page.controls)) return fail();
   page.controlCount = static_cast<int32_t>(page.controls.size());
   page.chunkCount = static_cast<int32_t>(reader.chunkCount());
   page.animations.resize(page.controls.size());
 
   int32_t currentPalette = 0;
-  std::vector<uint8_t> content;
+  // One chunk buffer for every page this thread loads: a page's pictures
+  // are large, and a fresh buffer for each load was mapped and unmapped
+  // again by the allocator every time.
+  static thread_local std::vector<uint8_t> content;
   while (reader.HasChunk()) {
     UiPageChunkHead head{};
     if (!reader.ReadChunk(head, content)) return fail();
     if (!LoadChunk(page, head, content, currentPalette)) return fail();
   }
-  ArchiveClose();
   return true;
 }
 

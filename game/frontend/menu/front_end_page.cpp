@@ -68,17 +68,3 @@ void FrontEndPageFree(UiPage& page) {
   UiPageFree(page);
   gFrontEndPage.store(0, std::memory_order_release);
 }
-
-std::string FrontEndFillNumbers(const char* line, std::initializer_list<uint32_t> values) {
-  std::string out;
-  auto value = values.begin();
-  for (const char* p = line ? line : ""; *p != '\0'; ++p) {
-    if (p[0] == '%' && p[1] == 'd' && value != values.end()) {
-      out += std::to_string(*value++);
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}

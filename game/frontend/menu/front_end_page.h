@@ -34,7 +34,3 @@ void FrontEndPageShow(UiPage& page);
 int32_t FrontEndPageRun(UiPage& page);
 // Frees the page; no page is on screen afterwards.
 void FrontEndPageFree(UiPage& page);
-
-// A message line with its "%d" fields filled by `values` in order; any other
-// text and conversion is kept as it is (a line is data, never a format).
-std::string FrontEndFillNumbers(const char* line, std::initializer_list<uint32_t> values);

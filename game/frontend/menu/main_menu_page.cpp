@@ -5,6 +5,7 @@
 #include "game/frontend/menu/menu_pages.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/members/content_members.h"
+#include "w95_lib/text/line_fill.h"
 #include "w95_lib/text/text_tables.h"
 
 namespace {
@@ -34,7 +35,7 @@ int32_t MainMenuPage() {
     // The version's three parts: the low 16 bits, then the third and the
     // fourth byte.
     const uint32_t v = FrontEndGameVersion();
-    const std::string text = FrontEndFillNumbers(gMessageLines.Line(LINE_VERSION), {v & 0xFFFF, (v >> 16) & 0xFF, v >> 24});
+    const std::string text = FillLine(gMessageLines.Line(LINE_VERSION), {v & 0xFFFF, (v >> 16) & 0xFF, v >> 24});
     FrontEndControlText(page.controls[kVersionControl], text, 1, 3);
   }
   const int32_t choice = FrontEndPageRun(page);

@@ -8,6 +8,7 @@
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/win/single_instance.h"
 #include "platform/win/window_send.h"
+#include "w95_lib/text/line_fill.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/net/net_play.h"
@@ -30,6 +31,19 @@ TEST_F(Startup, ASecondInstanceShowsLine14AndEndsWithoutAWindow) {
   EXPECT_FALSE(backend.desktopShown()) << "no window was created";
   EXPECT_FALSE(GameThreadExists());
   EXPECT_EQ(gMessageLines.Count(), 0u) << "freed on the way out";
+}
+
+TEST(InstanceLockName, OneNamePerGameFolder) {
+  const std::string name = InstanceLockName("Fenhold", "/games/fen");
+  EXPECT_EQ(name.rfind("Fenhold ", 0), 0u) << name;
+  // Other spellings of the same folder: the same lock.
+  for (const char* same : {"/games/fen/", "/games/./fen", "/games/other/../fen"})
+    EXPECT_EQ(InstanceLockName("Fenhold", same), name) << same;
+  EXPECT_NE(InstanceLockName("Fenhold", "/games/fen2"), name);
+  // A relative folder is taken from the working directory.
+  EXPECT_EQ(InstanceLockName("Fenhold", "."), InstanceLockName("Fenhold", std::filesystem::current_path()));
+  // However long the path, the name stays short enough for the lock.
+  EXPECT_LT(InstanceLockName("Fenhold", "/" + std::string(500, 'x')).size(), 40u);
 }
 
 // What the game thread saw of the texts while the program ran.
@@ -82,7 +96,7 @@ TEST(StartupTexts, FormattingReplacesOneTextOnlyAndReadsNothingElse) {
       {"no argument", "x", "no argument"},
       {"ends with %", "x", "ends with %"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatLineWithText(c.line, c.argument), c.expected) << c.line;
+  for (const Case& c : cases) EXPECT_EQ(FillLine(c.line, {c.argument}), c.expected) << c.line;
 }
 
 // The version member: 9 members before it, then the member under test.

@@ -95,6 +95,18 @@ TEST_F(Windows, ZOrderKeepsTopMostWindowsInFront) {
   EXPECT_EQ(GetWindow(main, GW_HWNDNEXT), popup);
 }
 
+TEST_F(Windows, AWindowOwnedByATopMostWindowOpensOverIt) {
+  HWND main = MakePopup(0, 0, 800, 600, WS_EX_TOPMOST);
+  HWND window = MakePopup(0, 0, 400, 300, WS_EX_TOPMOST, main);
+  HWND box = MakePopup(100, 100, 100, 100, 0, window);  // a box without a style of its own
+  EXPECT_EQ(WindowFromPoint(Point{150, 150}), box);
+  EXPECT_EQ(GetTopWindow(0), box);
+  // A window of its own still stays behind the top-most ones.
+  HWND other = MakePopup(100, 100, 100, 100);
+  EXPECT_EQ(WindowFromPoint(Point{150, 150}), box);
+  EXPECT_NE(GetTopWindow(0), other);
+}
+
 TEST_F(Windows, PointsFindTheDeepestVisibleEnabledChild) {
   HWND main = MakePopup(0, 0, 800, 600);
   HWND panel = MakeChild(main, 1, 100, 100, 200, 200);

@@ -22,6 +22,9 @@
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
 #include "game/shell/boot_load.h"
+#include "game/shell/launch/game_result.h"
+#include "game/shell/launch/launch_line.h"
+#include "game/shell/launch/launch_net_game.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/tests/shell_fixture.h"
@@ -188,6 +191,11 @@ TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
       backend.WaitForFramesPainted(painted + 30);
       gGrabbed.push_back(backend.LastFrameCopy());
       shot.leave();
+      // The pointer away again before the next page opens: a page that
+      // opened under it would show the control there as pointed at until
+      // the move above reached it, and whether a grab came before that was
+      // a matter of timing.
+      Post(plat::WM_MOUSEMOVE, 0, At(2, 2));
     }
   });
   EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
@@ -300,9 +308,109 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
   EXPECT_EQ(gWalk, expected);
   // The stand-in of the Create Game window: a game, back, a game, back.
   EXPECT_EQ(gFrontEndCreateGameStandInCalls, 4u);
-  EXPECT_FALSE(gMusicTypes.empty());
+  // The menu's at boot and again after every single-player choice, each
+  // game's while it runs.
+  constexpr int32_t kMenu = MUSIC_TYPE_MENU, kGame = MUSIC_TYPE_GAME;
+  EXPECT_EQ(gMusicTypes, (std::vector<int32_t>{kMenu, kMenu, kGame, kMenu, kMenu, kGame, kMenu, kMenu, kGame, kMenu}));
   MusicControllerCallsReset();
 }
+
+// --- network play, a restart and the launch line --------------------------------
+
+TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWindow) {
+  gWalk.clear();
+  gMusicTypes.clear();
+  SetGameThreadProgram(nullptr);
+  std::thread user([this] {
+    uint32_t opened = 0;
+    const auto page = [&opened](uint32_t member) {
+      const bool shown = WaitForPage(member, opened);
+      Saw(shown ? "page " + std::to_string(member) : "no page " + std::to_string(member));
+      return shown;
+    };
+    const auto playing = [this] {
+      if (!WaitForGame()) return Saw("no game");
+      Saw("game on " + gCurrentMap.path + ", window opened " + std::to_string(gFrontEndCreateGameStandInCalls) + "x");
+      const uint64_t painted = backend.framesPainted() + 5;
+      if (!WaitFor([&] { return backend.framesPainted() >= painted; })) Saw("no frames");
+    };
+    // Network play: the network windows (none yet) close at once, and the
+    // menu is back.
+    if (!page(94)) return;
+    Char('N');
+    if (!page(94)) return;
+    Char('S');
+    if (!page(95)) return;
+    Char('G');
+    playing();
+    // A restart asked in the game: the same map again, the window not.
+    gRestartRequest = 1;
+    AltF4();
+    if (!WaitForNoGame()) return Saw("still playing");
+    playing();
+    AltF4();
+    if (!page(95)) return;
+    Char('B');
+    if (!page(94)) return;
+    Char('Q');
+  });
+  gMusicController.setType = [](int32_t type) { gMusicTypes.push_back(type); };
+  EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  user.join();
+  const std::vector<std::string> expected = {"page 94", "page 94", "page 95", "game on Maps\\Ford.qvk, window opened 1x",
+                                             "game on Maps\\Ford.qvk, window opened 1x", "page 95", "page 94"};
+  EXPECT_EQ(gWalk, expected);
+  // The game's window opened once for the game and once more after it,
+  // when it leaves as its back does.
+  EXPECT_EQ(gFrontEndCreateGameStandInCalls, 2u);
+  // The menu's, silence for the network windows, the menu's, each game's,
+  // and the menu's after the games and after the single-player pages.
+  EXPECT_EQ(gMusicTypes, (std::vector<int32_t>{MUSIC_TYPE_MENU, MUSIC_TYPE_SILENCE, MUSIC_TYPE_MENU, MUSIC_TYPE_GAME,
+                                               MUSIC_TYPE_GAME, MUSIC_TYPE_MENU, MUSIC_TYPE_MENU}));
+  MusicControllerCallsReset();
+}
+
+struct LaunchCase {
+  const char* line;
+  uint32_t reason;
+  size_t boxes;
+};
+
+class LaunchLineTest : public FrontEndTest, public ::testing::WithParamInterface<LaunchCase> {
+ protected:
+  void TearDown() override {
+    gLaunchFields = LaunchFields{};
+    gLaunchNetCalls = LaunchNetCalls{};
+    FrontEndTest::TearDown();
+  }
+};
+
+std::vector<std::string> gBoxes;
+
+TEST_P(LaunchLineTest, ALaunchEndsTheProgramWithItsResultAndShowsNoPage) {
+  const LaunchCase& c = GetParam();
+  // A folder of maps of its own: a launch reads only maps inside it.
+  std::filesystem::remove(dir.path() / "Maps");
+  std::filesystem::create_directories(dir.path() / "Maps");
+  std::filesystem::copy_file(ContentDir() / "Maps" / "Ford.qvk", dir.path() / "Maps" / "Ford.qvk");
+  gBoxes.clear();
+  ASSERT_EQ(ParseCommandLine(c.line, gLaunchFields).kind, LaunchLine::kLaunch);
+  gLaunchNetCalls = LaunchNetCalls{};
+  gLaunchNetCalls.localAddress = [] { return true; };
+  gLaunchNetCalls.box = [](const std::string& text) { gBoxes.push_back(text); };
+  SetGameThreadProgram(nullptr);
+  EXPECT_EQ(WinMain(0, c.line, plat::SW_SHOWNORMAL), 0);
+  ASSERT_TRUE(std::filesystem::is_regular_file(dir.path() / "Result.txt"));
+  EXPECT_EQ(testsupport::ReadFileBytes(dir.path() / "Result.txt"), GameResultText(2, c.reason));
+  EXPECT_EQ(gBoxes.size(), c.boxes);
+  EXPECT_EQ(gFrontEndPagesOpened.load(), 0u);
+  EXPECT_EQ(gFrontEndCreateGameStandInCalls, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LaunchLineTest,
+                         ::testing::Values(LaunchCase{"-net -id:Player7 -map:Nowhere.qvk", LAUNCH_MAP_ERROR, 1},
+                                           // Ford is there; the room that would host it is not (yet).
+                                           LaunchCase{"-net -id:Player7 -map:Ford.qvk", LAUNCH_NETWORK_ERROR, 0}));
 
 // --- the load page in a running game --------------------------------------------
 

@@ -1,0 +1,169 @@
+// fenhold itself on a private Xvfb display with the Qt desktop, driven by
+// XTest events (xdotool) as a player would: it boots to the main menu (the
+// screen is its golden picture: the menu over the finished loading
+// picture), the single-player page and back, a
+// local game on Ford left by Alt+F4, and Quit ends it with status 0; Alt+F4
+// on a page ends it too. Every wait is bounded and fails with what was on
+// the screen. Skips, saying why, when Xvfb, xdotool or xwd is missing or the
+// server cannot start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/shell/setup/setup_data.h"
+#include "testsupport/checkout_paths.h"
+#include "testsupport/golden.h"
+#include "testsupport/png_reader.h"
+#include "testsupport/private_display.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
+#include "testsupport/xwd_reader.h"
+#include "w95_lib/archive/archive_format.h"
+#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/services/game_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+using testsupport::RgbImage;
+
+// The pointer rests in the bottom-right corner while the screen is compared;
+// the cursor drawn there is left out of the comparison.
+constexpr int kPointerX = 799, kPointerY = 599, kCursorBox = 48;
+
+// The screen with the cursor's corner blacked out.
+RgbImage WithoutCursor(RgbImage screen) {
+  for (int y = std::max(kPointerY - kCursorBox, 0); y < screen.height; ++y)
+    for (int x = std::max(kPointerX - kCursorBox, 0); x < screen.width; ++x)
+      std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
+  return screen;
+}
+
+bool OneColour(const RgbImage& screen) {
+  for (size_t at = 3; at + 2 < screen.rgb.size(); at += 3)
+    if (screen.rgb[at] != screen.rgb[0] || screen.rgb[at + 1] != screen.rgb[1] || screen.rgb[at + 2] != screen.rgb[2])
+      return false;
+  return true;
+}
+
+class XvfbFrontEndTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = testsupport::FindOnPath("Xvfb");
+    xdotool_ = testsupport::FindOnPath("xdotool");
+    xwd_ = testsupport::FindOnPath("xwd");
+    if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
+      GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
+      if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
+        fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
+    {
+      // Not the first start (no opening movies), and a campaign archive
+      // whose first member reads, so that the page offers the campaigns as
+      // its golden picture does.
+      ScopedGameFolder folder(dir_.path());
+      SetupDataReset();
+      gSetupData.runCount = 3;
+      ASSERT_TRUE(SetupDataWrite());
+      SetupDataReset();
+      fs::remove(dir_ / "VK7_06.QVC");
+      const uint8_t stage = 0;
+      ASSERT_TRUE(ArchiveAddEntry("VK7_06.QVC", "stage", &stage, 1, 16, ARCHIVE_STORED));
+    }
+    server_ = std::make_unique<testsupport::PrivateDisplay>(xvfb_, "800x600x24", dir_.path());
+    if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
+    testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());
+    environment["SDL_AUDIODRIVER"] = "dummy";
+    game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
+  }
+
+  void Xdo(const std::vector<std::string>& args) {
+    testsupport::RunProgram(xdotool_, args, dir_.path(), {{"DISPLAY", server_->Name()}});
+  }
+  void Key(const std::string& key) { Xdo({"key", key}); }
+
+  // The screen as the 5-6-5 picture it shows, the pointer moved to its
+  // corner and the cursor there left out; nothing when no grab came.
+  std::optional<RgbImage> Screen() {
+    Xdo({"mousemove", std::to_string(kPointerX), std::to_string(kPointerY)});
+    std::optional<RgbImage> grab = server_->Grab(xwd_, dir_.path());
+    if (!grab) return std::nullopt;
+    return WithoutCursor(testsupport::As16BitPicture(*grab, false));
+  }
+
+  // Waits until the screen is the golden picture `name` (5-6-5) of this
+  // folder; on failure says what was missing, with the last grab beside the
+  // test's other outputs. Without the picture (a new one being made with
+  // FEN_UPDATE_GOLDEN=1) the screen of some seconds later is written.
+  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240)) {
+    const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
+    const std::optional<RgbImage> page = testsupport::ReadPng(file);
+    std::optional<RgbImage> screen;
+    testsupport::WaitFor(
+        [&] {
+          if (std::optional<RgbImage> grab = Screen()) screen = std::move(grab);
+          return (page && screen && screen->rgb == page->rgb) || !game_->Running();
+        },
+        page ? limit : seconds(45));
+    if (!game_->Running()) return ::testing::AssertionFailure() << "fenhold ended before " << name << ": " << game_->Stop().err;
+    if (!screen) return ::testing::AssertionFailure() << "no screen grab while waiting for " << name;
+    return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
+  }
+
+  // Waits until fenhold has ended; its status, or -1 when it did not end.
+  int Ended(seconds limit = seconds(180)) {
+    if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return -1;
+    return game_->Stop().status;
+  }
+
+  fs::path xvfb_, xdotool_, xwd_;
+  testsupport::TempGameDir dir_;
+  std::unique_ptr<testsupport::PrivateDisplay> server_;
+  std::optional<testsupport::BackgroundProgram> game_;
+};
+
+TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
+  ASSERT_TRUE(Reaches("main_menu"));
+  Key("s");
+  ASSERT_TRUE(Reaches("single_player"));
+  Key("b");
+  ASSERT_TRUE(Reaches("main_menu"));
+  Key("s");
+  ASSERT_TRUE(Reaches("single_player"));
+  // A local game on the first map (Ford): the screen leaves the page for
+  // the game's, and Alt+F4 brings the page back.
+  const std::optional<RgbImage> singlePlayer = Screen();
+  ASSERT_TRUE(singlePlayer.has_value());
+  Key("g");
+  std::optional<RgbImage> screen;
+  const bool left = testsupport::WaitFor(
+      [&] {
+        if (std::optional<RgbImage> grab = Screen()) screen = std::move(grab);
+        return (screen && screen->rgb != singlePlayer->rgb && !OneColour(*screen)) || !game_->Running();
+      },
+      seconds(240));
+  ASSERT_TRUE(left && game_->Running()) << "no game screen after the local game was chosen";
+  Key("alt+F4");
+  ASSERT_TRUE(Reaches("single_player"));
+  Key("b");
+  ASSERT_TRUE(Reaches("main_menu"));
+  Key("q");
+  EXPECT_EQ(Ended(), 0);
+}
+
+TEST_F(XvfbFrontEndTest, AltF4OnAPageEndsTheProgram) {
+  ASSERT_TRUE(Reaches("main_menu"));
+  Key("s");
+  ASSERT_TRUE(Reaches("single_player"));
+  Key("alt+F4");
+  EXPECT_EQ(Ended(), 0);
+}
+
+}  // namespace
