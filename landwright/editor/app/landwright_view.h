@@ -27,6 +27,7 @@ class CLandwrightView : public QAbstractScrollArea {
   void ShowUnitCount();
   void ClearMapLabels() { labels_.Clear(); }
   void AddMapLabel(const char* text, int32_t x, int32_t y) { labels_.Add(text, x, y); }
+  const MapLabelList& MapLabels() const { return labels_; }
 
   // The picture as the last paint composed it (the back buffer).
   const QImage& BackBuffer() const { return buffer_; }
