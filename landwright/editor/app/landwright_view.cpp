@@ -165,8 +165,18 @@ void CLandwrightView::Compose() {
 
 void CLandwrightView::paintEvent(QPaintEvent*) {
   if (!initialised_ || buffer_.isNull()) return;
-  Compose();
   QPainter painter(viewport());
+  PaintPicture(painter);
+}
+
+void CLandwrightView::PrintTo(QPaintDevice& device) {
+  if (!initialised_ || buffer_.isNull()) return;
+  QPainter painter(&device);
+  PaintPicture(painter);
+}
+
+void CLandwrightView::PaintPicture(QPainter& painter) {
+  Compose();
   painter.drawImage(0, 0, buffer_);
   DrawMapLabels(painter);
 }

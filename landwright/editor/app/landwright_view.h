@@ -33,6 +33,9 @@ class CLandwrightView : public QAbstractScrollArea {
   const QImage& BackBuffer() const { return buffer_; }
   // Composes the picture into the back buffer without showing it.
   void Compose();
+  // Prints by the paint step: the picture one map pixel per device pixel,
+  // the labels over it.
+  void PrintTo(QPaintDevice& device);
 
   bool HandMode() const { return hand_; }
   void SetHandMode(bool on);
@@ -68,6 +71,7 @@ class CLandwrightView : public QAbstractScrollArea {
   void DrawLocationLayer(QImage& picture);
   void DrawStartMarkers();
   void DrawMapLabels(QPainter& painter);
+  void PaintPicture(QPainter& painter);
   void Redraw();
   void MarkModified();
   const char* ViewText(int32_t item) const;

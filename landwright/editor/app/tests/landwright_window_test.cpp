@@ -9,6 +9,7 @@
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
 
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
@@ -416,6 +417,55 @@ TEST_F(LandwrightWindowTest, GoldenStartMarkersAndUnitNamesAsLabels) {
   PaletteStoreReset();
   gSystemSpriteBases.unusedGroup = -1;
   UnitTypesReset();
+}
+
+// A map file dropped on the window opens as one named on the command line;
+// other things dropped are passed over.
+TEST_F(LandwrightWindowTest, DroppedMapFilesOpen) {
+  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+  gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+  gMapContainerHooks.tilesetCommit = [] {};
+  ASSERT_TRUE(Start());
+  gPlayerSlots.startLocations[0] = gPlayerSlots.startLocations[1] = {64, 96};
+  ASSERT_TRUE(app_->GetDocument()->OnSaveDocument((dir_ / "dropped.qvk").string()));
+  app_->GetDocument()->OnNewDocument();
+  ASSERT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
+  const auto drop = [&](const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(100, 100);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(app_->GetMainFrame(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(app_->GetMainFrame(), &dropped);
+    return true;
+  };
+  EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/m.qvk"))}));
+  EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
+  EXPECT_TRUE(drop({QUrl(QStringLiteral("https://example.org/m.qvk")),
+                    QUrl::fromLocalFile(QString::fromStdString((dir_ / "dropped.qvk").string()))}));
+  EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "dropped.qvk - Landwright");
+  EXPECT_EQ(gPlayerSlots.startLocations[1].x, 64);
+}
+
+// Printing goes through the paint step: the device gets the picture one map
+// pixel per device pixel.
+TEST_F(LandwrightWindowTest, PrintingDrawsThePictureAsPainted) {
+  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+  ASSERT_TRUE(Start());
+  app_->GetMainFrame()->resize(500, 400);
+  QApplication::processEvents();
+  app_->SetWorkType(14);
+  View().SetLocationMode(2);
+  Drag(QPoint(40, 40), QPoint(140, 100));
+  RenameLocation(0, "");
+  const QImage composed = (View().Compose(), View().BackBuffer().convertToFormat(QImage::Format_RGB32));
+  QImage page(composed.width() + 40, composed.height() + 40, QImage::Format_RGB32);
+  page.fill(Qt::magenta);
+  View().PrintTo(page);
+  EXPECT_TRUE(page.copy(0, 0, composed.width(), composed.height()) == composed);
+  EXPECT_EQ(page.pixel(composed.width() + 10, 5), QColor(Qt::magenta).rgb());
 }
 
 }  // namespace
