@@ -86,6 +86,11 @@ class LandwrightWindowTest : public ::testing::Test {
     app_ = std::make_unique<CLandwrightApp>();
     return app_->InitInstance(dir_.path(), map);
   }
+  // Started over a text archive holding the editor's texts.
+  bool StartWithTexts() {
+    dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+    return Start();
+  }
   CLandwrightView& View() { return *app_->GetView(); }
   QWidget* Surface() { return View().viewport(); }
   std::vector<uint16_t> Pixels() {
@@ -150,8 +155,7 @@ TEST_F(LandwrightWindowTest, ANewMapThenANamedMapOpenedWithoutAnEmptyOneFirst) {
   static int clears = 0;
   clears = 0;
   gLandwrightCalls.avatarBlockClear = [] { ++clears; };
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   EXPECT_EQ(clears, 1);
   EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
   // Without the game's archives the resources fail: their box, then the frame's.
@@ -176,8 +180,7 @@ TEST_F(LandwrightWindowTest, ANewMapThenANamedMapOpenedWithoutAnEmptyOneFirst) {
 }
 
 TEST_F(LandwrightWindowTest, RefusedFilesShowTheirTexts) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   dir_.Write("junk.qvk", "not an archive at all");
   boxes_.boxes.clear();
   const std::string junk = (dir_ / "junk.qvk").string();
@@ -197,8 +200,7 @@ TEST_F(LandwrightWindowTest, RefusedFilesShowTheirTexts) {
 }
 
 TEST_F(LandwrightWindowTest, ArrowKeysAndBarsScrollWithinTheMap) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   const int bufferWidth = View().BackBuffer().width();
   EXPECT_EQ(bufferWidth % 4, 0);
   EXPECT_GE(bufferWidth, Surface()->width());
@@ -217,8 +219,7 @@ TEST_F(LandwrightWindowTest, ArrowKeysAndBarsScrollWithinTheMap) {
 }
 
 TEST_F(LandwrightWindowTest, EditsMarkTheMapModifiedAndDeleteEmptiesTeamSlots) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   constexpr int32_t kType = 3;
   gUnitTypes[kType].selectRect[0] = gUnitTypes[kType].selectRect[1] = -8;
   gUnitTypes[kType].selectRect[2] = gUnitTypes[kType].selectRect[3] = 16;
@@ -243,8 +244,7 @@ TEST_F(LandwrightWindowTest, EditsMarkTheMapModifiedAndDeleteEmptiesTeamSlots) {
 }
 
 TEST_F(LandwrightWindowTest, GoldenRubberBandAndLocations) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   app_->GetMainFrame()->resize(500, 400);
   QApplication::processEvents();
   app_->SetWorkType(12);
@@ -267,8 +267,7 @@ TEST_F(LandwrightWindowTest, GoldenRubberBandAndLocations) {
 }
 
 TEST_F(LandwrightWindowTest, GoldenOverlayOfEachWorkType) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   app_->GetMainFrame()->resize(500, 400);
   QApplication::processEvents();
   // Doodad 0 covers its cell, the one right of it and the one below, on
@@ -359,8 +358,7 @@ int32_t LoadFlagSprites() {
 }
 
 TEST_F(LandwrightWindowTest, GoldenStartMarkersAndUnitNamesAsLabels) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   app_->GetMainFrame()->resize(500, 400);
   QApplication::processEvents();
   const int32_t flags = LoadFlagSprites();
@@ -422,10 +420,9 @@ TEST_F(LandwrightWindowTest, GoldenStartMarkersAndUnitNamesAsLabels) {
 // A map file dropped on the window opens as one named on the command line;
 // other things dropped are passed over.
 TEST_F(LandwrightWindowTest, DroppedMapFilesOpen) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
   gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
   gMapContainerHooks.tilesetCommit = [] {};
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   gPlayerSlots.startLocations[0] = gPlayerSlots.startLocations[1] = {64, 96};
   ASSERT_TRUE(app_->GetDocument()->OnSaveDocument((dir_ / "dropped.qvk").string()));
   app_->GetDocument()->OnNewDocument();
@@ -452,8 +449,7 @@ TEST_F(LandwrightWindowTest, DroppedMapFilesOpen) {
 // Printing goes through the paint step: the device gets the picture one map
 // pixel per device pixel.
 TEST_F(LandwrightWindowTest, PrintingDrawsThePictureAsPainted) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   app_->GetMainFrame()->resize(500, 400);
   QApplication::processEvents();
   app_->SetWorkType(14);
