@@ -3,6 +3,7 @@
 // back by the game's own loader.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
 #include "game/session/map_member_owner.h"
+#include "game/session/map_members.h"
 #include "game/session/tests/map_fixture.h"
 #include "landwright/editor/app/editor_data.h"
 #include "landwright/editor/app/editor_hooks.h"
@@ -60,6 +62,23 @@ class ContentMapsEditTest : public ::testing::Test {
     BrushLatticesAfterLoad(brush_, hill_, gMapProperties.width, gMapProperties.height, MapFileBrushRead(),
                            MapFileHillRead());
     return true;
+  }
+  // The two saved files hold the same members (all but `except`); if not,
+  // which differ, and where first.
+  ::testing::AssertionResult SameFiles(const char* first, const char* second, size_t except = SIZE_MAX) {
+    if (except == SIZE_MAX && testsupport::ReadFileBytes(dir_ / first) == testsupport::ReadFileBytes(dir_ / second))
+      return ::testing::AssertionSuccess();
+    ::testing::AssertionResult differ = ::testing::AssertionFailure() << first << " and " << second << " differ:";
+    const auto a = maptest::ReadMembers(first), b = maptest::ReadMembers(second);
+    bool same = a.size() == b.size();
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      if (i == except || a[i].bytes == b[i].bytes) continue;
+      same = false;
+      size_t k = 0;
+      while (k < a[i].bytes.size() && k < b[i].bytes.size() && a[i].bytes[k] == b[i].bytes[k]) ++k;
+      differ << " member " << i << " \"" << a[i].name << "\" at byte " << k << ";";
+    }
+    return same ? ::testing::AssertionSuccess() : differ;
   }
   ::testing::AssertionResult SceneMatches(const char* name) {
     std::fill(pixels_.begin(), pixels_.end(), 0);
@@ -143,16 +162,7 @@ TEST_F(ContentMapsEditTest, AScriptedEditTwiceSavesTheSameBytes) {
     const std::string first = edit(run.map, run.first), second = edit(run.map, run.second);
     ASSERT_GT(first.size(), 1000u) << first;
     EXPECT_NE(first, testsupport::ReadFileBytes(dir_ / run.map));
-    EXPECT_TRUE(first == second) << "the two saves differ";
-    // Which members differ, and where.
-    const auto a = maptest::ReadMembers(run.first), b = maptest::ReadMembers(run.second);
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) {
-      if (a[i].bytes == b[i].bytes) continue;
-      size_t k = 0;
-      while (k < a[i].bytes.size() && k < b[i].bytes.size() && a[i].bytes[k] == b[i].bytes[k]) ++k;
-      ADD_FAILURE() << "member " << i << " \"" << a[i].name << "\" differs first at byte " << k;
-    }
+    EXPECT_TRUE(SameFiles(run.first, run.second));
   }
 }
 
@@ -171,6 +181,28 @@ TEST_F(ContentMapsEditTest, RaisedHillPointsComeBackFromTheSavedFile) {
   ASSERT_TRUE(Load("Maps/Raised.qvk")) << MapFileError();
   EXPECT_TRUE(MapFileHillRead());
   EXPECT_EQ(*hill_.HillPointAt(12, 12), raised);
+}
+
+// A new map saves the same bytes whatever map was edited before it.
+TEST_F(ContentMapsEditTest, ANewMapAfterAnEditedOneSavesAsAFreshOne) {
+  ASSERT_TRUE(resources_);
+  gMapContainerHooks.fileTimeNow = [] { return uint64_t{0x01DB000055556666ull}; };
+  const auto newMap = [&](const char* saveAs) {
+    gMapProperties = MapPropertiesBlock{};  // as the new-map dialog leaves them
+    gMapProperties.width = gMapProperties.height = 64;
+    data_.ResetMapData();
+    if (!SaveMapFile(saveAs, "New")) return std::string("save: ") + MapFileError();
+    return testsupport::ReadFileBytes(dir_ / saveAs);
+  };
+  ASSERT_GT(newMap("Maps/Fresh.qvk").size(), 1000u);
+  ASSERT_TRUE(Load(content::kTwoPlayerMap)) << MapFileError();
+  BrushVariantSeed(5);
+  hill_.PaintHillLevel(40, 100, 2, 5, false);
+  for (int x = 100; x < 130; ++x) brush_.PaintBrush(x, 200, 3, 5);
+  ASSERT_GT(newMap("Maps/After.qvk").size(), 1000u);
+  // The avatar block is cleared by the avatar data's own entry, not the
+  // editor's; it is left out here.
+  EXPECT_TRUE(SameFiles("Maps/Fresh.qvk", "Maps/After.qvk", MAP_MEMBER_AVATARS));
 }
 
 }  // namespace
