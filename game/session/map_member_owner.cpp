@@ -60,6 +60,8 @@ bool MapContainerSource::ReadBlock(uint32_t index, std::string_view name, void* 
   return true;
 }
 
+uint32_t MapContainerSource::ReadSize() const { return reader_.Entry().unpackedSize; }
+
 bool MapContainerSource::ReadWhole(uint32_t index, std::vector<uint8_t>& out, std::string& name,
                                    std::string& reason) const {
   const std::unique_ptr<uint8_t[]> bytes = ArchiveLoadEntryAlloc(path_, index, 0, origin_);

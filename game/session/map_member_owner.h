@@ -40,6 +40,8 @@ class MapContainerSource {
   // directory claims is checked before anything is inflated.
   bool ReadBlock(uint32_t index, std::string_view name, void* out, uint32_t size, bool exact,
                  std::string& reason) const;
+  // After a successful ReadBlock: how many bytes the member gave.
+  uint32_t ReadSize() const;
   // Reads member `index` whole, with the name its slot carries.
   bool ReadWhole(uint32_t index, std::vector<uint8_t>& out, std::string& name, std::string& reason) const;
 

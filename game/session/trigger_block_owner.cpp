@@ -12,18 +12,17 @@ class TriggerBlockOwner : public MapMemberOwner {
  public:
   bool Stage(const MapStageView& view, std::string& reason) override {
     const MapMember& m = kMapMembers[MAP_MEMBER_TRIGGERS];
-    const uint32_t index = view.source.Indexed(MAP_MEMBER_TRIGGERS);
-    // The block read first checks the size the directory claims; the whole
-    // read then gives the member's own length.
+    // A shorter member is read over a new block: past its end every trigger
+    // is enabled and all else is zero.
     staged_.assign(TRIGGER_BLOCK_SIZE, 0);
-    if (!view.source.ReadBlock(index, m.name, staged_.data(), TRIGGER_BLOCK_SIZE, false, reason)) return false;
-    std::vector<uint8_t> bytes;
-    std::string name;
-    if (!view.source.ReadWhole(index, bytes, name, reason)) return false;
-    std::fill(staged_.begin(), staged_.end(), 0);
-    for (int i = 0; i < TRIGGER_COUNT; ++i)
-      staged_[offsetof(TriggerBlock, triggers) + i * sizeof(TriggerRecord) + offsetof(TriggerRecord, enabled)] = 1;
-    std::memcpy(staged_.data(), bytes.data(), std::min<size_t>(bytes.size(), TRIGGER_BLOCK_SIZE));
+    if (!view.source.ReadBlock(view.source.Indexed(MAP_MEMBER_TRIGGERS), m.name, staged_.data(), TRIGGER_BLOCK_SIZE,
+                               false, reason))
+      return false;
+    const size_t given = view.source.ReadSize();
+    for (int i = 0; i < TRIGGER_COUNT; ++i) {
+      const size_t at = offsetof(TriggerBlock, triggers) + i * sizeof(TriggerRecord) + offsetof(TriggerRecord, enabled);
+      if (at >= given) staged_[at] = 1;
+    }
     return true;
   }
   void Commit() override {

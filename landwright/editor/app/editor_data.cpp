@@ -31,6 +31,7 @@
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
 #include "world/terrain_edit/brush_cells.h"
+#include "world/terrain_edit/brush_tables.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_pool.h"
@@ -91,8 +92,17 @@ void EditorData::ResetMapData() {
   UnitPoolFresh();
   MapObjectPoolFresh();
 
-  std::memset(gMapObjects, 0, MAP_LAYER_BYTES);
+  // The terrain, brush-code and seen-object layers are emptied whole: the
+  // steps below rewrite only the new map's cells, and the previous map's
+  // pieces, variants and the cells past the new size would otherwise be
+  // saved with it.
+  for (uint32_t* layer : {gMapObjects, gMapTerrain, gMapBrushes, gMapSeenObjects}) std::memset(layer, 0, MAP_LAYER_BYTES);
   MapClearHeightsAndBrush();
+  // Both lattices start empty, so nothing of the map open before (points
+  // outside the new grid, the hill points' last variants) reaches the new
+  // map's file.
+  std::memset(gBrushTable, 0, sizeof gBrushTable);
+  std::memset(gHillLattice, 0, sizeof gHillLattice);
   const int32_t w = gMapProperties.width, hgt = gMapProperties.height;
   brush_.ResetBrushMap(BrushMap::GridSizeFor(w, hgt).x, BrushMap::GridSizeFor(w, hgt).y);
   hill_.ResetHillMap(HillBrushMap::GridSizeFor(w, hgt).x, HillBrushMap::GridSizeFor(w, hgt).y);

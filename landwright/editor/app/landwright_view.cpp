@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/render/editor_mode.h"
 #include "game/render/game_blitters.h"
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/hand_cursor.h"
@@ -47,10 +48,16 @@ CLandwrightApp& App() { return *AfxGetLandwrightApp(); }
 
 int32_t CellOf(int32_t mapPixel) { return static_cast<int32_t>(static_cast<uint32_t>(mapPixel) / kCell); }
 
+// Unit names the map drawing hands over go to the view's label list.
+void AddLabelToView(const char* text, int32_t x, int32_t y) {
+  if (CLandwrightView* view = App().GetView()) view->AddMapLabel(text, x, y);
+}
+
 }  // namespace
 
 CLandwrightView::CLandwrightView(QWidget* parent) : QAbstractScrollArea(parent) {
   App().RegisterView(this);
+  gRenderEditorCalls.addMapLabel = AddLabelToView;
   setObjectName(QStringLiteral("LandwrightView"));
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -62,7 +69,10 @@ CLandwrightView::CLandwrightView(QWidget* parent) : QAbstractScrollArea(parent) 
 }
 
 CLandwrightView::~CLandwrightView() {
-  if (AfxGetLandwrightApp() && App().GetView() == this) App().RegisterView(nullptr);
+  if (AfxGetLandwrightApp() && App().GetView() == this) {
+    App().RegisterView(nullptr);
+    gRenderEditorCalls.addMapLabel = nullptr;
+  }
 }
 
 const char* CLandwrightView::ViewText(int32_t item) const {
@@ -155,8 +165,18 @@ void CLandwrightView::Compose() {
 
 void CLandwrightView::paintEvent(QPaintEvent*) {
   if (!initialised_ || buffer_.isNull()) return;
-  Compose();
   QPainter painter(viewport());
+  PaintPicture(painter);
+}
+
+void CLandwrightView::PrintTo(QPaintDevice& device) {
+  if (!initialised_ || buffer_.isNull()) return;
+  QPainter painter(&device);
+  PaintPicture(painter);
+}
+
+void CLandwrightView::PaintPicture(QPainter& painter) {
+  Compose();
   painter.drawImage(0, 0, buffer_);
   DrawMapLabels(painter);
 }

@@ -27,11 +27,15 @@ class CLandwrightView : public QAbstractScrollArea {
   void ShowUnitCount();
   void ClearMapLabels() { labels_.Clear(); }
   void AddMapLabel(const char* text, int32_t x, int32_t y) { labels_.Add(text, x, y); }
+  const MapLabelList& MapLabels() const { return labels_; }
 
   // The picture as the last paint composed it (the back buffer).
   const QImage& BackBuffer() const { return buffer_; }
   // Composes the picture into the back buffer without showing it.
   void Compose();
+  // Prints by the paint step: the picture one map pixel per device pixel,
+  // the labels over it.
+  void PrintTo(QPaintDevice& device);
 
   bool HandMode() const { return hand_; }
   void SetHandMode(bool on);
@@ -67,6 +71,7 @@ class CLandwrightView : public QAbstractScrollArea {
   void DrawLocationLayer(QImage& picture);
   void DrawStartMarkers();
   void DrawMapLabels(QPainter& painter);
+  void PaintPicture(QPainter& painter);
   void Redraw();
   void MarkModified();
   const char* ViewText(int32_t item) const;

@@ -1,12 +1,19 @@
 #include "landwright/editor/app/main_frame.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -50,12 +57,13 @@ bool CMainFrame::OnCreate() {
   file->addAction(QStringLiteral("Save(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &CMainFrame::OnFileSave);
   file->addAction(QStringLiteral("Save As(&A)..."), this, &CMainFrame::OnFileSaveAs);
   file->addSeparator();
+  file->addAction(QStringLiteral("Print(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P), this, &CMainFrame::OnFilePrint);
+  file->addAction(QStringLiteral("Print Setup(&R)..."), this, &CMainFrame::OnFilePrintSetup);
+  file->addSeparator();
   QAction* exit = file->addAction(QStringLiteral("Exit(&X)"), this, &QWidget::close);
   App().RecentFiles().AttachTo(file, exit);
   connect(&App().RecentFiles(), &plat::appkit::RecentFileList::FileChosen, this, [this](const QString& path) {
-    if (!AskToSave()) return;
-    if (!App().GetDocument()->OnOpenDocument(path.toStdString())) App().RecentFiles().Remove(path);
-    view_->OnInitialUpdate();
+    if (AskToSave() && !OpenMapFile(path)) App().RecentFiles().Remove(path);
   });
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
   help->addAction(QStringLiteral("About Landwright(&A)..."), this, [this] { CAboutDlg(this).exec(); });
@@ -131,9 +139,42 @@ void CMainFrame::OnFileNew() {
 void CMainFrame::OnFileOpen() {
   if (!AskToSave()) return;
   const QString path = plat::appkit::Prompts().OpenFileName(this, QString::fromUtf8(kMapFileFilter), QStringLiteral("qvk"));
-  if (path.isEmpty()) return;
-  App().GetDocument()->OnOpenDocument(path.toStdString());
+  if (!path.isEmpty()) OpenMapFile(path);
+}
+
+bool CMainFrame::OpenMapFile(const QString& path) {
+  const bool opened = App().GetDocument()->OnOpenDocument(path.toStdString());
   view_->OnInitialUpdate();
+  return opened;
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+    event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    if (!AskToSave()) break;
+    OpenMapFile(url.toLocalFile());
+  }
+  event->acceptProposedAction();
+}
+
+QPrinter& CMainFrame::Printer() {
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+void CMainFrame::OnFilePrint() {
+  QPrintDialog dialog(&Printer(), this);
+  if (dialog.exec() == QDialog::Accepted) view_->PrintTo(Printer());
+}
+
+void CMainFrame::OnFilePrintSetup() {
+  QPageSetupDialog(&Printer(), this).exec();
 }
 
 bool CMainFrame::OnFileSave() {

@@ -5,7 +5,10 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QLabel;
+class QPrinter;
 class CLandwrightView;
 
 class CMainFrame : public QMainWindow {
@@ -28,14 +31,24 @@ class CMainFrame : public QMainWindow {
   void OnFileOpen();
   bool OnFileSave();
   bool OnFileSaveAs();
+  void OnFilePrint();
+  void OnFilePrintSetup();
+  // Opens a map file as the command line, the File menu, the recent files
+  // and a file dropped on the window all do.
+  bool OpenMapFile(const QString& path);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Local files dropped on the window are opened in turn.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   bool AskToSave();
+  QPrinter& Printer();
   void UpdateTitle();
 
   CLandwrightView* view_ = nullptr;
   QLabel* panes_[3] = {};
+  std::unique_ptr<QPrinter> printer_;  // kept between print set-up and print
 };

@@ -9,6 +9,7 @@
 #include "game/session/map_members.h"
 #include "game/session/scenario_block.h"
 #include "landwright/editor/app/map_placing.h"
+#include "landwright/editor/mapdata/hill_brush_map.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
@@ -44,6 +45,8 @@ class BrushTablesOwner : public MapMemberOwner {
     hill_ = {};
   }
   bool Write(std::string_view archivePath) override {
+    // The hill member is the lattice's first 66 x 132 points as they stand.
+    HillBrushMap::StoreHillTable();
     return WriteBrushTable(archivePath) && WriteHillBrushTable(archivePath);
   }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 // The back buffer is the client width rounded up to a multiple of 4.
 inline int32_t BackBufferWidth(int32_t clientWidth) { return (clientWidth + 3) & ~3; }
@@ -15,9 +16,12 @@ int32_t ClampScroll(int32_t position, int32_t mapCells, int32_t bufferExtent);
 enum class ScrollRequest { LineBack, LineForward, PageBack, PageForward, Thumb, Other };
 int32_t ScrollTarget(ScrollRequest request, int32_t current, int32_t thumb, int32_t page);
 
+// A label keeps its own copy of the text: the drawing hands over names from
+// its own short-lived buffers, and labels are shown only after it returns.
+inline constexpr int32_t MAP_LABEL_TEXT_BYTES = 32;
 struct MapLabel {
-  const char* text;  // valid until the paint ends
-  int32_t x, y;      // client pixels, x the centre
+  char text[MAP_LABEL_TEXT_BYTES];  // CP949, cut to 31 bytes
+  int32_t x, y;                     // client pixels, x the centre
 };
 
 // Up to 100 labels a picture; later ones are dropped.
@@ -26,7 +30,12 @@ class MapLabelList {
   static constexpr int32_t kCapacity = 100;
   void Clear() { count_ = 0; }
   void Add(const char* text, int32_t x, int32_t y) {
-    if (count_ < kCapacity) labels_[count_++] = {text, x, y};
+    if (count_ >= kCapacity) return;
+    MapLabel& label = labels_[count_++];
+    std::strncpy(label.text, text, sizeof label.text - 1);
+    label.text[sizeof label.text - 1] = '\0';
+    label.x = x;
+    label.y = y;
   }
   int32_t Count() const { return count_; }
   const MapLabel& operator[](int32_t i) const { return labels_[i]; }

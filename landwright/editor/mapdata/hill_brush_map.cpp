@@ -491,7 +491,7 @@ void HillBrushMap::DrawHillOutlineTo(const BlitSurface& target, int32_t x, int32
   DrawClippedLineTo(target, left, py, px, top, kOutlineColour, 2);
 }
 
-void HillBrushMap::StoreHillTable() const {
+void HillBrushMap::StoreHillTable() {
   for (int32_t y = 0; y < HILL_TABLE_ROWS; ++y)
     std::memcpy(gHillBrushTable + y * HILL_TABLE_COLUMNS * sizeof(HillPoint), gHillLattice[y],
                 HILL_TABLE_COLUMNS * sizeof(HillPoint));

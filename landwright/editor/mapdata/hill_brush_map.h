@@ -79,7 +79,7 @@ class HillBrushMap {
   int32_t GridHeight() const { return m_gridHeight; }
 
   // The map member's 66 x 132 points, row by row, to and from the lattice.
-  void StoreHillTable() const;
+  static void StoreHillTable();
   void LoadHillTable();
   // Sets the levels of the points the member cannot hold (or, with `all`,
   // of every point) from the cells: the level, at most 3, of the cell at the

@@ -3,6 +3,7 @@
 // back by the game's own loader.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
 #include "game/session/map_member_owner.h"
+#include "game/session/map_members.h"
 #include "game/session/tests/map_fixture.h"
 #include "landwright/editor/app/editor_data.h"
 #include "landwright/editor/app/editor_hooks.h"
@@ -61,6 +63,23 @@ class ContentMapsEditTest : public ::testing::Test {
                            MapFileHillRead());
     return true;
   }
+  // The two saved files hold the same members (all but `except`); if not,
+  // which differ, and where first.
+  ::testing::AssertionResult SameFiles(const char* first, const char* second, size_t except = SIZE_MAX) {
+    if (except == SIZE_MAX && testsupport::ReadFileBytes(dir_ / first) == testsupport::ReadFileBytes(dir_ / second))
+      return ::testing::AssertionSuccess();
+    ::testing::AssertionResult differ = ::testing::AssertionFailure() << first << " and " << second << " differ:";
+    const auto a = maptest::ReadMembers(first), b = maptest::ReadMembers(second);
+    bool same = a.size() == b.size();
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      if (i == except || a[i].bytes == b[i].bytes) continue;
+      same = false;
+      size_t k = 0;
+      while (k < a[i].bytes.size() && k < b[i].bytes.size() && a[i].bytes[k] == b[i].bytes[k]) ++k;
+      differ << " member " << i << " \"" << a[i].name << "\" at byte " << k << ";";
+    }
+    return same ? ::testing::AssertionSuccess() : differ;
+  }
   ::testing::AssertionResult SceneMatches(const char* name) {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     data_.DrawEditorMap();
@@ -108,17 +127,18 @@ TEST_F(ContentMapsEditTest, SampleMapsDrawWholeAndPaintedCopiesLoadInTheGame) {
   }
 }
 
-// The same script of edits run twice over the same sample map, each time
-// opened over a new map, the local variant generator seeded alike and the
-// synchronised generator as the file holds it, saves the same bytes: nothing
-// the editor writes may come from uninitialised memory or the clock.
+// The same script of edits run twice over the same map, each time opened as
+// the document opens one (over whatever map was open: no reset between), the
+// local variant generator seeded alike and the synchronised generator as the
+// file holds it, saves the same bytes: nothing the editor writes may come
+// from the map open before, uninitialised memory or the clock. Both the
+// game's form (lattices derived) and the editor's own (lattices read) are run.
 TEST_F(ContentMapsEditTest, AScriptedEditTwiceSavesTheSameBytes) {
   ASSERT_TRUE(resources_);
   gMapContainerHooks.fileTimeNow = [] { return uint64_t{0x01DB000033334444ull}; };
   const int32_t unit = GetCurrentPieceId(2, 0, 0, 0);
-  const auto edit = [&](const char* saveAs) {
-    data_.ResetMapData();
-    if (!Load(content::kTwoPlayerMap)) return std::string("load: ") + MapFileError();
+  const auto edit = [&](const char* map, const char* saveAs) {
+    if (!Load(map)) return std::string("load: ") + MapFileError();
     BrushVariantSeed(11);
     for (int x = 6; x < 24; ++x) brush_.PaintBrush(x, 30, x % 2 ? 6 : 2, 5);
     hill_.PaintHillLevel(12, 12, 1, 5, false);
@@ -130,19 +150,59 @@ TEST_F(ContentMapsEditTest, AScriptedEditTwiceSavesTheSameBytes) {
     if (!SaveMapFile(saveAs, "Scripted")) return std::string("save: ") + MapFileError();
     return testsupport::ReadFileBytes(dir_ / saveAs);
   };
-  const std::string first = edit("Maps/First.qvk"), second = edit("Maps/Second.qvk");
-  ASSERT_GT(first.size(), 1000u) << first;
-  EXPECT_NE(first, testsupport::ReadFileBytes(dir_ / content::kTwoPlayerMap));
-  EXPECT_TRUE(first == second) << "the two saves differ";
-  // Which members differ, and where.
-  const auto a = maptest::ReadMembers("Maps/First.qvk"), b = maptest::ReadMembers("Maps/Second.qvk");
-  ASSERT_EQ(a.size(), b.size());
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].bytes == b[i].bytes) continue;
-    size_t k = 0;
-    while (k < a[i].bytes.size() && k < b[i].bytes.size() && a[i].bytes[k] == b[i].bytes[k]) ++k;
-    ADD_FAILURE() << "member " << i << " \"" << a[i].name << "\" differs first at byte " << k;
+  data_.ResetMapData();
+  const struct {
+    const char* map;
+    const char* first;
+    const char* second;
+  } runs[] = {{content::kTwoPlayerMap, "Maps/First.qvk", "Maps/Second.qvk"},
+              {"Maps/First.qvk", "Maps/Third.qvk", "Maps/Fourth.qvk"}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.map);
+    const std::string first = edit(run.map, run.first), second = edit(run.map, run.second);
+    ASSERT_GT(first.size(), 1000u) << first;
+    EXPECT_NE(first, testsupport::ReadFileBytes(dir_ / run.map));
+    EXPECT_TRUE(SameFiles(run.first, run.second));
   }
+}
+
+// Raised ground is kept in the hill member: the lattice read back from the
+// saved file stands where the editor left it, before any further edit.
+TEST_F(ContentMapsEditTest, RaisedHillPointsComeBackFromTheSavedFile) {
+  ASSERT_TRUE(resources_);
+  ASSERT_TRUE(Load(content::kTwoPlayerMap)) << MapFileError();
+  BrushVariantSeed(3);
+  hill_.PaintHillLevel(12, 12, 2, 5, false);
+  const HillPoint raised = *hill_.HillPointAt(12, 12);
+  ASSERT_EQ(HillPointLevel(raised), 2);
+  ASSERT_TRUE(SaveMapFile("Maps/Raised.qvk", "Raised")) << MapFileError();
+  ASSERT_TRUE(Load(content::kTwoPlayerMap));
+  EXPECT_EQ(HillPointLevel(*hill_.HillPointAt(12, 12)), 0);
+  ASSERT_TRUE(Load("Maps/Raised.qvk")) << MapFileError();
+  EXPECT_TRUE(MapFileHillRead());
+  EXPECT_EQ(*hill_.HillPointAt(12, 12), raised);
+}
+
+// A new map saves the same bytes whatever map was edited before it.
+TEST_F(ContentMapsEditTest, ANewMapAfterAnEditedOneSavesAsAFreshOne) {
+  ASSERT_TRUE(resources_);
+  gMapContainerHooks.fileTimeNow = [] { return uint64_t{0x01DB000055556666ull}; };
+  const auto newMap = [&](const char* saveAs) {
+    gMapProperties = MapPropertiesBlock{};  // as the new-map dialog leaves them
+    gMapProperties.width = gMapProperties.height = 64;
+    data_.ResetMapData();
+    if (!SaveMapFile(saveAs, "New")) return std::string("save: ") + MapFileError();
+    return testsupport::ReadFileBytes(dir_ / saveAs);
+  };
+  ASSERT_GT(newMap("Maps/Fresh.qvk").size(), 1000u);
+  ASSERT_TRUE(Load(content::kTwoPlayerMap)) << MapFileError();
+  BrushVariantSeed(5);
+  hill_.PaintHillLevel(40, 100, 2, 5, false);
+  for (int x = 100; x < 130; ++x) brush_.PaintBrush(x, 200, 3, 5);
+  ASSERT_GT(newMap("Maps/After.qvk").size(), 1000u);
+  // The avatar block is cleared by the avatar data's own entry, not the
+  // editor's; it is left out here.
+  EXPECT_TRUE(SameFiles("Maps/Fresh.qvk", "Maps/After.qvk", MAP_MEMBER_AVATARS));
 }
 
 }  // namespace

@@ -3,6 +3,13 @@
 // compared with golden 5-5-5 pictures.
 #include <gtest/gtest.h>
 
+// Before Qt's headers: the sprite store has a member Qt's keywords would
+// rename.
+#include "w95_lib/sprite_format/sprite_rle.h"
+#include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprites/sprite_store.h"
+
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 
@@ -33,6 +40,8 @@
 #include "world/state/player_setup_block.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
+#include "game/session/unit_names.h"
+#include "w95_lib/sprites/system_sprite_groups.h"
 
 namespace {
 
@@ -76,6 +85,11 @@ class LandwrightWindowTest : public ::testing::Test {
   bool Start(const std::string& map = {}) {
     app_ = std::make_unique<CLandwrightApp>();
     return app_->InitInstance(dir_.path(), map);
+  }
+  // Started over a text archive holding the editor's texts.
+  bool StartWithTexts() {
+    dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
+    return Start();
   }
   CLandwrightView& View() { return *app_->GetView(); }
   QWidget* Surface() { return View().viewport(); }
@@ -141,8 +155,7 @@ TEST_F(LandwrightWindowTest, ANewMapThenANamedMapOpenedWithoutAnEmptyOneFirst) {
   static int clears = 0;
   clears = 0;
   gLandwrightCalls.avatarBlockClear = [] { ++clears; };
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   EXPECT_EQ(clears, 1);
   EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
   // Without the game's archives the resources fail: their box, then the frame's.
@@ -167,8 +180,7 @@ TEST_F(LandwrightWindowTest, ANewMapThenANamedMapOpenedWithoutAnEmptyOneFirst) {
 }
 
 TEST_F(LandwrightWindowTest, RefusedFilesShowTheirTexts) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   dir_.Write("junk.qvk", "not an archive at all");
   boxes_.boxes.clear();
   const std::string junk = (dir_ / "junk.qvk").string();
@@ -188,8 +200,7 @@ TEST_F(LandwrightWindowTest, RefusedFilesShowTheirTexts) {
 }
 
 TEST_F(LandwrightWindowTest, ArrowKeysAndBarsScrollWithinTheMap) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   const int bufferWidth = View().BackBuffer().width();
   EXPECT_EQ(bufferWidth % 4, 0);
   EXPECT_GE(bufferWidth, Surface()->width());
@@ -208,8 +219,7 @@ TEST_F(LandwrightWindowTest, ArrowKeysAndBarsScrollWithinTheMap) {
 }
 
 TEST_F(LandwrightWindowTest, EditsMarkTheMapModifiedAndDeleteEmptiesTeamSlots) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   constexpr int32_t kType = 3;
   gUnitTypes[kType].selectRect[0] = gUnitTypes[kType].selectRect[1] = -8;
   gUnitTypes[kType].selectRect[2] = gUnitTypes[kType].selectRect[3] = 16;
@@ -234,8 +244,7 @@ TEST_F(LandwrightWindowTest, EditsMarkTheMapModifiedAndDeleteEmptiesTeamSlots) {
 }
 
 TEST_F(LandwrightWindowTest, GoldenRubberBandAndLocations) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   app_->GetMainFrame()->resize(500, 400);
   QApplication::processEvents();
   app_->SetWorkType(12);
@@ -258,8 +267,7 @@ TEST_F(LandwrightWindowTest, GoldenRubberBandAndLocations) {
 }
 
 TEST_F(LandwrightWindowTest, GoldenOverlayOfEachWorkType) {
-  dir_.Write("VK7_17.QVC", TextArchive(kTexts9, kTexts10));
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(StartWithTexts());
   app_->GetMainFrame()->resize(500, 400);
   QApplication::processEvents();
   // Doodad 0 covers its cell, the one right of it and the one below, on
@@ -315,6 +323,145 @@ TEST_F(LandwrightWindowTest, GoldenOverlayOfEachWorkType) {
   }
   doodad = DoodadRecord{};
   UnitTypesReset();
+}
+
+// Eight flag sprites, 12 x 20 and anchored at the foot of the pole, their
+// cloth of team colours (palette entries 245 on), loaded through two
+// made-up palettes; the first one's index.
+int32_t LoadFlagSprites() {
+  SpriteStoreClear();
+  PaletteStoreReset();
+  for (int p = 0; p < 2; ++p) {
+    for (int i = 0; i < 256; ++i)
+      gPaletteStore.palettes[p].entries[i] = {static_cast<uint8_t>(i * 5), static_cast<uint8_t>(255 - i),
+                                              static_cast<uint8_t>(i * 3 + 40 * p), 0};
+    PaletteAlloc();
+    PaletteBuildColourTable(p);
+  }
+  int32_t first = -1;
+  for (int s = 0; s < 8; ++s) {
+    std::vector<uint8_t> picture(12 * 20, 0);
+    for (int y = 0; y < 20; ++y) picture[y * 12] = 20;                  // the pole
+    for (int y = 0; y < 8; ++y)
+      for (int x = 1; x < 12 - y / 2; ++x) picture[y * 12 + x] = static_cast<uint8_t>(245 + (x + y + s) % 10);
+    SpriteHeader h{};
+    h.width = 12;
+    h.height = 20;
+    h.rx = 0;
+    h.ry = -20;
+    h.colourTable = 1;
+    const std::string file = *SpriteFileEncode(h, picture);
+    const int32_t index = SpriteLoadFromMemory({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
+    if (s == 0) first = index;
+  }
+  return first;
+}
+
+TEST_F(LandwrightWindowTest, GoldenStartMarkersAndUnitNamesAsLabels) {
+  ASSERT_TRUE(StartWithTexts());
+  app_->GetMainFrame()->resize(500, 400);
+  QApplication::processEvents();
+  const int32_t flags = LoadFlagSprites();
+  ASSERT_GE(flags, 0);
+  gSystemSpriteBases.unusedGroup = flags;
+  gPlayerSlots.startLocations[0] = {64, 96};
+  gPlayerSlots.startLocations[3] = {200, 150};
+  gPlayerSlots.startLocations[7] = {300, 60};
+  // A named unit drawn with the flags too, its box 16 x 16 about its place.
+  constexpr int32_t kType = 5;
+  UnitTypeRecord& t = gUnitTypes[kType];
+  for (int a = 0; a < UNIT_ACTION_COUNT; ++a) {
+    t.aniLength[a] = 1;
+    t.frameCount[a] = 8;
+    for (int c = 0; c < 8; ++c) t.directionStart[a][c] = c;
+    gUnitFirstSprite[kType][a] = flags;
+  }
+  t.selectRect[0] = t.selectRect[1] = -8;
+  t.selectRect[2] = t.selectRect[3] = 16;
+  UnitRecord& u = UnitAt(UnitAlloc());
+  u.type = kType;
+  u.owner = 2;
+  u.x = 140;
+  u.y = 220;
+  u.cellX = u.x & ~31;
+  u.cellY = u.y & ~31;
+  u.direction = 1;
+  u.life = 1;
+  u.state = 1;
+  u.nameIndex = UnitNameAdd("Rook");
+  ASSERT_GT(u.nameIndex, 0);
+  View().SetHandMode(true);  // no overlay, no cursor
+  EXPECT_TRUE(MatchesGolden("start_markers_555"));
+
+  // The name is a label centred above the unit's box, kept past the drawing
+  // that handed it over, and shown white on its black shadow.
+  ASSERT_EQ(View().MapLabels().Count(), 1);
+  const MapLabel& label = View().MapLabels()[0];
+  EXPECT_STREQ(label.text, "Rook");
+  EXPECT_EQ(label.x, u.x - gMapHeaderBlock.viewX);
+  // What the paint adds to the back buffer is the label.
+  const QImage shown = Surface()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage composed = View().BackBuffer().convertToFormat(QImage::Format_RGB32);
+  int left = shown.width(), right = -1, top = shown.height();
+  for (int y = 0; y < shown.height() && y < composed.height(); ++y)
+    for (int x = 0; x < shown.width() && x < composed.width(); ++x) {
+      if (shown.pixel(x, y) == composed.pixel(x, y)) continue;
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y);
+    }
+  ASSERT_GE(right, 0) << "the label is not shown";
+  EXPECT_LE(std::abs((left + right) / 2 - label.x), 2);
+  EXPECT_GE(top, label.y);
+  SpriteStoreClear();
+  PaletteStoreReset();
+  gSystemSpriteBases.unusedGroup = -1;
+  UnitTypesReset();
+}
+
+// A map file dropped on the window opens as one named on the command line;
+// other things dropped are passed over.
+TEST_F(LandwrightWindowTest, DroppedMapFilesOpen) {
+  gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+  gMapContainerHooks.tilesetCommit = [] {};
+  ASSERT_TRUE(StartWithTexts());
+  gPlayerSlots.startLocations[0] = gPlayerSlots.startLocations[1] = {64, 96};
+  ASSERT_TRUE(app_->GetDocument()->OnSaveDocument((dir_ / "dropped.qvk").string()));
+  app_->GetDocument()->OnNewDocument();
+  ASSERT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
+  const auto drop = [&](const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(100, 100);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(app_->GetMainFrame(), &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(app_->GetMainFrame(), &dropped);
+    return true;
+  };
+  EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.org/m.qvk"))}));
+  EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
+  EXPECT_TRUE(drop({QUrl(QStringLiteral("https://example.org/m.qvk")),
+                    QUrl::fromLocalFile(QString::fromStdString((dir_ / "dropped.qvk").string()))}));
+  EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "dropped.qvk - Landwright");
+  EXPECT_EQ(gPlayerSlots.startLocations[1].x, 64);
+}
+
+// Printing goes through the paint step: the device gets the picture one map
+// pixel per device pixel.
+TEST_F(LandwrightWindowTest, PrintingDrawsThePictureAsPainted) {
+  ASSERT_TRUE(StartWithTexts());
+  app_->GetMainFrame()->resize(500, 400);
+  QApplication::processEvents();
+  app_->SetWorkType(14);
+  View().SetLocationMode(2);
+  Drag(QPoint(40, 40), QPoint(140, 100));
+  RenameLocation(0, "");
+  const QImage composed = (View().Compose(), View().BackBuffer().convertToFormat(QImage::Format_RGB32));
+  QImage page(composed.width() + 40, composed.height() + 40, QImage::Format_RGB32);
+  page.fill(Qt::magenta);
+  View().PrintTo(page);
+  EXPECT_TRUE(page.copy(0, 0, composed.width(), composed.height()) == composed);
+  EXPECT_EQ(page.pixel(composed.width() + 10, 5), QColor(Qt::magenta).rgb());
 }
 
 }  // namespace

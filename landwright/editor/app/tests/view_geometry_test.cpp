@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 namespace {
 
 TEST(ViewGeometryTest, BackBufferWidthIsAMultipleOfFour) {
@@ -37,12 +41,21 @@ TEST(ViewGeometryTest, ScrollBarRequests) {
 
 TEST(ViewGeometryTest, TheHundredAndFirstLabelIsDropped) {
   MapLabelList labels;
-  const char* text = "Rook";
-  for (int32_t i = 0; i < 101; ++i) labels.Add(text, i, 2 * i);
+  for (int32_t i = 0; i < 101; ++i) {
+    // The name is handed over in a buffer that is gone before the labels show.
+    char name[21];
+    std::snprintf(name, sizeof name, "Rook %d", i);
+    labels.Add(name, i, 2 * i);
+    std::memset(name, 'X', sizeof name);
+  }
   ASSERT_EQ(labels.Count(), 100);
   EXPECT_EQ(labels[99].x, 99);
+  EXPECT_STREQ(labels[99].text, "Rook 99");
+
   labels.Clear();
   EXPECT_EQ(labels.Count(), 0);
+  labels.Add(std::string(40, 'n').c_str(), 0, 0);
+  EXPECT_EQ(std::string(labels[0].text), std::string(31, 'n'));
 }
 
 }  // namespace
