@@ -6,7 +6,7 @@
 
 #include "game/frontend/ingame/in_game_calls.h"
 #include "game/frontend/ingame/in_game_page_run.h"
-#include "game/frontend/results/line_format.h"
+#include "w95_lib/text/line_fill.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/state/player_setup_block.h"
 #include "game/frontend/ingame/slot_types.h"
@@ -33,7 +33,7 @@ void Refresh(UiPage& page) {
     InGameEnable(page, picture, false);
     const std::string name(gPlayerSlots.names[p], strnlen(gPlayerSlots.names[p], 20));
     InGameText(page, line,
-               LineFormat(gMessageLines.Line(kWaitLine), {std::string_view(name), static_cast<long long>(ms / 1000)}).c_str(),
+               FillLine(gMessageLines.Line(kWaitLine), {std::string_view(name), ms / 1000}).c_str(),
                4, 4);
     InGameEnable(page, line, false);
     if (line < static_cast<int32_t>(page.controls.size())) page.controls[line].colourDisabled = 1;

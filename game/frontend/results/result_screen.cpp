@@ -4,7 +4,6 @@
 #include <cstring>
 #include <memory>
 
-#include "game/frontend/results/line_format.h"
 #include "game/frontend/results/result_standings.h"
 #include "game/interface/layout_state.h"
 #include "game/media/music_control.h"
@@ -23,6 +22,7 @@
 #include "w95_lib/sprites/sprite_group.h"
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
+#include "w95_lib/text/line_fill.h"
 
 namespace {
 constexpr uint32_t kBackgroundMember = 78;
@@ -106,10 +106,7 @@ void ResultScreen(uint32_t result, uint32_t mapPlayers, const MapHeaderBlock& he
   if (gResultCalls.networkGame()) {
     const ResultElapsed t = ResultElapsedOf(TimerNow() - gGameStartTime);
     GdiText(460, 10,
-            LineFormat(gMessageLines.Line(kElapsedLine), {static_cast<long long>(t.hours),
-                                                          static_cast<long long>(t.minutes),
-                                                          static_cast<long long>(t.seconds)})
-                .c_str());
+            FillLine(gMessageLines.Line(kElapsedLine), {t.hours, t.minutes, t.seconds}).c_str());
   }
   for (const Header& h : kHeaders) BlitSpriteRle(first + h.sprite, h.x, 40);
   int32_t y = 65;

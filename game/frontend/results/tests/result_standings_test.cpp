@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/results/line_format.h"
 #include "game/frontend/results/score_totals.h"
 
 namespace {
@@ -147,23 +146,6 @@ TEST(ResultStandings, ElapsedTimeInWholeSeconds) {
     EXPECT_EQ(t.minutes, c.m) << c.ms;
     EXPECT_EQ(t.seconds, c.s) << c.ms;
   }
-}
-
-TEST(LineFormat, FillsFieldsInOrderAndKeepsTheRest) {
-  struct Case {
-    const char* line;
-    std::vector<LineFormatValue> values;
-    const char* out;
-  };
-  const Case cases[] = {
-      {"%d:%02d:%02d", {1LL, 2LL, 3LL}, "1:02:03"},
-      {"%s waits %d s", {std::string_view("Ann"), 12LL}, "Ann waits 12 s"},
-      {"100% %n %x %s", {}, "100% %n %x %s"},
-      {"%s %s", {std::string_view("only")}, "only %s"},
-      {"%d%%", {7LL}, "7%"},
-      {"%s", {5LL}, "%s"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(LineFormat(c.line, c.values), c.out) << c.line;
 }
 
 }  // namespace
