@@ -4,7 +4,7 @@ namespace {
 
 constexpr size_t kWidestField = 32;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsWidthDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -25,7 +25,7 @@ std::string FillLine(std::string_view line, std::initializer_list<LineValue> val
     size_t j = i + 1;
     const bool zero = line[j] == '0';
     size_t width = 0;
-    while (j < line.size() && IsDigit(line[j]) && width <= kWidestField) width = width * 10 + static_cast<size_t>(line[j++] - '0');
+    while (j < line.size() && IsWidthDigit(line[j]) && width <= kWidestField) width = width * 10 + static_cast<size_t>(line[j++] - '0');
     const char kind = j < line.size() ? line[j] : '\0';
     const bool wantsNumber = kind == 'd' || kind == 'u', wantsText = kind == 's';
     if (width > kWidestField || next == values.end() || !(wantsNumber || wantsText) ||
