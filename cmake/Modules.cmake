@@ -80,7 +80,7 @@ set(FEN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 set(FEN_UNITY_PENDING fen_game_commands fen_game_input fen_game_selection fen_game_session
     fen_landwright_mapdata fen_landwright_mapdata_tests fen_lobbyd_core fen_ai fen_ai_tests
     fen_frontend_campaign_tests fen_game_replay_windows fen_room fen_room_window net_windows_tests
-    lobbyd_tests)
+    lobbyd_tests fen_landwright_window)
 function(_fen_unity name no_unity)
   if(FEN_UNITY AND NOT no_unity AND NOT name IN_LIST FEN_UNITY_PENDING)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${FEN_UNITY_BATCH})
