@@ -58,6 +58,7 @@ struct TwoRooms {
       s->room.progress = {100, 100, 100, 100, 100, 100, 100, 100};
     }
     host.room.ownId = 100;
+    host.room.host = true;
     joiner.room.ownId = 101;
     joiner.room.ownSlot = 1;
   }
