@@ -5,10 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/session/tests/map_fixture.h"
-#include "testsupport/temp_game_dir.h"
+#include "game/session/tests/map_file_fixture.h"
 #include "w95_lib/archive/archive_writer.h"
-#include "w95_lib/services/game_folder.h"
 #include "world/fog/fog_of_war.h"
 #include "world/map/tests/doodad_fixture.h"
 #include "world/map/tests/index_tileset.h"
@@ -51,22 +49,16 @@ void RecordHooks() {
   h.fileTimeNow = [] { return uint64_t{0x01DB123456789ABCull}; };
 }
 
-class MapContainerTest : public ::testing::Test {
+class MapContainerTest : public maptest::MapFileFixture {
  protected:
   void SetUp() override {
-    MapContainerHooksReset();
-    maptest::MapTestWorld();
+    MapFileFixture::SetUp();
     RecordHooks();
   }
   void TearDown() override {
-    MapContainerHooksReset();
-    MapMemberOwnersReset();
+    MapFileFixture::TearDown();
     FreeTileset();
   }
-  std::string File(std::string_view name) { return testsupport::ReadFileBytes(dir_ / name); }
-
-  testsupport::TempGameDir dir_;
-  ScopedGameFolder folder_{dir_.path()};
 };
 
 TEST_F(MapContainerTest, WrittenFileHoldsTheThirtyMembersInOrder) {

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/session/tests/map_fixture.h"
-#include "testsupport/temp_game_dir.h"
-#include "w95_lib/services/game_folder.h"
+#include "game/session/tests/map_file_fixture.h"
 
 namespace {
 
@@ -37,20 +35,14 @@ void EditUnit(Members& m, uint32_t unit, const std::function<void(UnitRecord&)>&
   plat::StoreRecord(m[7].bytes.data() + unit, r);
 }
 
-class MapRefusalTest : public ::testing::Test {
+class MapRefusalTest : public maptest::MapFileFixture {
  protected:
   void SetUp() override {
-    MapContainerHooksReset();
-    maptest::MapTestWorld();
-    maptest::FakeTileset();
+    MapFileFixture::SetUp();
     ASSERT_TRUE(SaveGame("good.qvk", "Good"));
     good_ = maptest::ReadMembers("good.qvk");
     live_ = gMapHeaderBlock.unitLive;
     ASSERT_NE(live_, 0u);
-  }
-  void TearDown() override {
-    MapContainerHooksReset();
-    MapMemberOwnersReset();
   }
 
   // Loads `file` into a world that differs from it and expects a refusal
@@ -74,8 +66,6 @@ class MapRefusalTest : public ::testing::Test {
     ExpectRefused("bad.qvk", reason, what);
   }
 
-  testsupport::TempGameDir dir_;
-  ScopedGameFolder folder_{dir_.path()};
   Members good_;
   uint32_t live_ = 0;
 };

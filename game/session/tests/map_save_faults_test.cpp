@@ -6,29 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "game/session/tests/map_fixture.h"
+#include "game/session/tests/map_file_fixture.h"
 #include "platform/fs/fault_injector.h"
-#include "testsupport/temp_game_dir.h"
-#include "w95_lib/services/game_folder.h"
 
 namespace {
 
-class MapSaveFaultTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    MapContainerHooksReset();
-    maptest::MapTestWorld();
-    maptest::FakeTileset();
-  }
-  void TearDown() override {
-    MapContainerHooksReset();
-    MapMemberOwnersReset();
-  }
-  std::string File(std::string_view name) { return testsupport::ReadFileBytes(dir_ / name); }
-
-  testsupport::TempGameDir dir_;
-  ScopedGameFolder folder_{dir_.path()};
-};
+using MapSaveFaultTest = maptest::MapFileFixture;
 
 TEST_F(MapSaveFaultTest, FailedSaveKeepsTheOldFileAndLeavesNoTemporary) {
   ASSERT_TRUE(SaveGame("Save\\_Vk7_02.sav", "Old"));

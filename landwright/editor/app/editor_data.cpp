@@ -76,7 +76,7 @@ void EditorData::ResetMapData() {
   OverridesReset();
   RestoreMasterTables();
   MapMediaReset();
-  LandwrightAvatarBlockClear();
+  gLandwrightCalls.avatarBlockClear();
 
   MapHeaderBlock& h = gMapHeaderBlock;
   h = MapHeaderBlock{};
@@ -161,7 +161,7 @@ bool EditorData::LoadEditorResources(const std::filesystem::path& folder, std::s
   // The side's interface pictures keep 5-6-5 colour tables; the editor's
   // side is 0.
   gDisplayState.is555 = 0;
-  LandwrightSideInterfaceLoad(0);
+  gLandwrightCalls.sideInterfaceLoad.Or(true, 0);
   gDisplayState.is555 = 1;
   LoadTileset(content::kTilesetArchive, gMapProperties.tileSet);
   loaded_ = true;

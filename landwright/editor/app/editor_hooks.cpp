@@ -14,7 +14,7 @@
 void LandwrightHooksInstall() {
   EditorRenderInstall();
   MapContainerHooks& container = gMapContainerHooks;
-  container.avatarProductionSetup = LandwrightAvatarProductionSetup;
+  container.avatarProductionSetup = [] { gLandwrightCalls.avatarProductionSetup(); };
   container.animatedCellsClear = AnimCellsClear;
   WorldGameHooks& world = gWorldGameHooks;
   world.unitNameAdd = [](const char* name) {

@@ -78,4 +78,4 @@ bool CLandwrightApp::InitInstance(const std::filesystem::path& folder, const std
   return true;
 }
 
-bool CLandwrightApp::PreTranslateMessage() { return LandwrightSplashHandleMessage(); }
+bool CLandwrightApp::PreTranslateMessage() { return gLandwrightCalls.splashHandleMessage(); }

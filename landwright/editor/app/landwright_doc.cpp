@@ -53,7 +53,7 @@ bool CLandwrightDoc::OnNewDocument() {
   CLandwrightApp* app = AfxGetLandwrightApp();
   app->GetEditorData()->ResetMapData();
   if (CLandwrightView* view = app->GetView()) view->MapReplaced(0, 0);
-  LandwrightRebuildButtons();
+  gLandwrightCalls.rebuildButtons();
   return true;
 }
 
@@ -102,7 +102,7 @@ bool CLandwrightDoc::LoadMapFile(const std::string& path) {
   BrushLatticesAfterLoad(*app->GetBrushMap(), *app->GetHillBrushMap(), gMapProperties.width, gMapProperties.height,
                          MapFileBrushRead(), MapFileHillRead());
   if (CLandwrightView* view = app->GetView()) view->MapReplaced(gMapHeaderBlock.viewX, gMapHeaderBlock.viewY);
-  LandwrightRebuildButtons();
+  gLandwrightCalls.rebuildButtons();
   app->GetEditorData()->PasswordCopy().clear();
   return true;
 }

@@ -445,7 +445,7 @@ void CLandwrightView::OnLButtonDown(int32_t x, int32_t y, bool buttonHeld) {
       } else {
         currentLocation_ = slot;
         locationMode_ = 3;
-        LandwrightRebuildButtons();
+        gLandwrightCalls.rebuildButtons();
       }
     }
   }
@@ -580,9 +580,9 @@ void CLandwrightView::OnRButtonUp(int32_t x, int32_t y) {
     }
   }
   switch (target) {
-    case kBerry: LandwrightBerryDialog(cx, cy); break;
-    case kUnit: LandwrightCharacterDialog(); break;
-    case kObject: LandwrightItemDialog(object); break;
+    case kBerry: gLandwrightCalls.berryDialog(cx, cy); break;
+    case kUnit: gLandwrightCalls.characterDialog(); break;
+    case kObject: gLandwrightCalls.itemDialog(object); break;
     case kNone: return;
   }
   Redraw();
@@ -593,10 +593,10 @@ void CLandwrightView::RenameLocationAt(int32_t x, int32_t y) {
   if (slot < 0) return;
   currentLocation_ = slot;
   std::string name(gTriggerBlock.locations[slot].name, strnlen(gTriggerBlock.locations[slot].name, 32));
-  if (!LandwrightNameDialog(name)) return;
+  if (!gLandwrightCalls.nameDialog(&name)) return;
   RenameLocation(slot, name);
   MarkModified();
-  LandwrightRebuildButtons();
+  gLandwrightCalls.rebuildButtons();
   Redraw();
 }
 
@@ -604,7 +604,7 @@ void CLandwrightView::OnEditDelete() {
   if (App().GetWorkType() == 14) {
     if (DeleteLocation(currentLocation_)) {
       currentLocation_ = 0;
-      LandwrightRebuildButtons();
+      gLandwrightCalls.rebuildButtons();
     }
   } else {
     DeleteSelectedUnits();

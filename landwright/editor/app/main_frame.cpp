@@ -82,7 +82,7 @@ bool CMainFrame::OnCreate() {
   statusBar()->addWidget(panes_[0], 1);
   statusBar()->addPermanentWidget(panes_[1]);
   statusBar()->addPermanentWidget(panes_[2]);
-  LandwrightCreateBars();
+  gLandwrightCalls.createBars();
 
   // The empty 128 x 128 map the first new-map step finds.
   gMapProperties = MapPropertiesBlock{};
@@ -132,7 +132,7 @@ bool CMainFrame::AskToSave() {
 }
 
 void CMainFrame::OnFileNew() {
-  if (!LandwrightNewMapDialog()) return;
+  if (!gLandwrightCalls.newMapDialog()) return;
   App().GetDocument()->OnNewDocument();
 }
 

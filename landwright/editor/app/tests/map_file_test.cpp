@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "game/session/game_state_flags.h"
-#include "game/session/tests/map_fixture.h"
+#include "game/session/tests/map_file_fixture.h"
 #include "platform/fs/fault_injector.h"
-#include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_format.h"
-#include "w95_lib/services/game_folder.h"
 #include "world/terrain_edit/brush_tables.h"
 
 namespace {
@@ -32,25 +30,15 @@ void PutObject(std::vector<Member>& m, size_t cell, uint32_t word) {
   std::memcpy(m[12].bytes.data() + cell * 4, &word, 4);
 }
 
-class MapFileTest : public ::testing::Test {
+class MapFileTest : public maptest::MapFileFixture {
  protected:
   void SetUp() override {
-    MapContainerHooksReset();
-    maptest::MapTestWorld();
-    maptest::FakeTileset();
+    MapFileFixture::SetUp();
     gMapContainerHooks.fileTimeNow = [] { return uint64_t{0x01DB000011112222ull}; };
     for (size_t i = 0; i < sizeof gBrushTable; ++i) gBrushTable[i] = static_cast<uint8_t>(i * 7 / 5);
     for (size_t i = 0; i < sizeof gHillBrushTable; ++i) gHillBrushTable[i] = static_cast<uint8_t>(i % 4);
     MapFileInstall();
   }
-  void TearDown() override {
-    MapContainerHooksReset();
-    MapMemberOwnersReset();
-  }
-  std::string File(std::string_view name) { return testsupport::ReadFileBytes(dir_ / name); }
-
-  testsupport::TempGameDir dir_;
-  ScopedGameFolder folder_{dir_.path()};
 };
 
 TEST_F(MapFileTest, SavedFileHoldsTheEditorsThirtyMembers) {

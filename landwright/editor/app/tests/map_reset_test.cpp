@@ -87,7 +87,7 @@ TEST(MapResetTest, EveryBlockIsTheEmptyMapOfEachSize) {
     EXPECT_EQ(hill.GridWidth(), HillBrushMap::GridSizeFor(cells, cells).x);
   }
   // The avatar block's reset waits for its module: one skipped call a map.
-  EXPECT_EQ(gLandwrightCallsSkipped, 6u);
+  EXPECT_EQ(gLandwrightCalls.avatarBlockClear.count, 6u);
   OverridesFree();
 }
 
