@@ -9,19 +9,12 @@
 #include <vector>
 
 #include "game/session/map_container.h"
-#include "game/session/map_container_hooks.h"
 #include "game/session/map_member_owner.h"
 #include "game/session/map_members.h"
 #include "game/session/tests/map_fixture.h"
-#include "landwright/editor/app/editor_data.h"
-#include "landwright/editor/app/editor_hooks.h"
+#include "landwright/editor/app/headless_editor.h"
 #include "landwright/editor/app/map_file.h"
-#include "landwright/editor/app/map_placing.h"
-#include "landwright/editor/app/piece_tables.h"
-#include "landwright/editor/mapdata/brush_map.h"
 #include "landwright/editor/mapdata/brush_variants.h"
-#include "landwright/editor/mapdata/hill_brush_map.h"
-#include "landwright/editor/mapdata/lattice_load.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "testsupport/temp_game_dir.h"
@@ -34,7 +27,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-constexpr int kWidth = 800, kHeight = 600;
 
 class ContentMapsEditTest : public ::testing::Test {
  protected:
@@ -43,26 +35,11 @@ class ContentMapsEditTest : public ::testing::Test {
       if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
       if (entry.path().filename() == "Maps") fs::copy(entry.path(), dir_ / "Maps");
     }
-    brush_.LinkHill(&hill_);
-    hill_.LinkBrush(&brush_);
-    LandwrightHooksInstall();
-    gMapProperties = MapPropertiesBlock{};
-    gMapProperties.width = gMapProperties.height = 128;
-    data_.SetupEditorDisplay(pixels_.data(), kWidth, kHeight);
     std::string error;
-    resources_ = data_.LoadEditorResources(dir_.path(), error);
+    resources_ = editor_.LoadResources(dir_.path(), error);
     EXPECT_TRUE(resources_) << error;
   }
-  ~ContentMapsEditTest() override {
-    MapContainerHooksReset();
-    MapMemberOwnersReset();
-  }
-  bool Load(const char* map) {
-    if (!LoadMapFile(map, 0)) return false;
-    BrushLatticesAfterLoad(brush_, hill_, gMapProperties.width, gMapProperties.height, MapFileBrushRead(),
-                           MapFileHillRead());
-    return true;
-  }
+  bool Load(const char* map) { return editor_.Open(map); }
   // The two saved files hold the same members (all but `except`); if not,
   // which differ, and where first.
   ::testing::AssertionResult SameFiles(const char* first, const char* second, size_t except = SIZE_MAX) {
@@ -81,19 +58,19 @@ class ContentMapsEditTest : public ::testing::Test {
     return same ? ::testing::AssertionSuccess() : differ;
   }
   ::testing::AssertionResult SceneMatches(const char* name) {
-    std::fill(pixels_.begin(), pixels_.end(), 0);
-    data_.DrawEditorMap();
-    const auto image = testsupport::FromPixels16(pixels_, kWidth, kHeight, testsupport::PixelLayout::Rgb555);
+    std::fill(editor_.pixels.begin(), editor_.pixels.end(), 0);
+    editor_.data.DrawEditorMap();
+    const auto image = testsupport::FromPixels16(editor_.pixels, HeadlessEditor::kWidth, HeadlessEditor::kHeight,
+                                                 testsupport::PixelLayout::Rgb555);
     return testsupport::MatchesGoldenPng(
         name, image, testsupport::SourcePath(std::string("landwright/editor/app/tests/golden/") + name + ".png"));
   }
 
   testsupport::TempGameDir dir_;
   ScopedGameFolder folder_{dir_.path()};
-  BrushMap brush_;
-  HillBrushMap hill_;
-  EditorData data_{brush_, hill_};
-  std::vector<uint16_t> pixels_ = std::vector<uint16_t>(kWidth * kHeight);
+  HeadlessEditor editor_;
+  BrushMap& brush_ = editor_.brush;
+  HillBrushMap& hill_ = editor_.hill;
   bool resources_ = false;
 };
 
@@ -136,21 +113,13 @@ TEST_F(ContentMapsEditTest, SampleMapsDrawWholeAndPaintedCopiesLoadInTheGame) {
 TEST_F(ContentMapsEditTest, AScriptedEditTwiceSavesTheSameBytes) {
   ASSERT_TRUE(resources_);
   gMapContainerHooks.fileTimeNow = [] { return uint64_t{0x01DB000033334444ull}; };
-  const int32_t unit = GetCurrentPieceId(2, 0, 0, 0);
   const auto edit = [&](const char* map, const char* saveAs) {
     if (!Load(map)) return std::string("load: ") + MapFileError();
-    BrushVariantSeed(11);
-    for (int x = 6; x < 24; ++x) brush_.PaintBrush(x, 30, x % 2 ? 6 : 2, 5);
-    hill_.PaintHillLevel(12, 12, 1, 5, false);
-    PressDoodad(20, 8, 0, 1);
-    PressBerry(24, 24, 1, 900);
-    PressStartLocation(1, 40, 40, 500);
-    for (int i = 0; i < 6; ++i) PressUnit(unit, i % 2, 400 + 48 * i, 500);
-    PressDoodad(20, 8, DOODAD_ERASER, 0);
+    editor_.RunScript(11);
     if (!SaveMapFile(saveAs, "Scripted")) return std::string("save: ") + MapFileError();
     return testsupport::ReadFileBytes(dir_ / saveAs);
   };
-  data_.ResetMapData();
+  editor_.data.ResetMapData();
   const struct {
     const char* map;
     const char* first;
@@ -190,7 +159,7 @@ TEST_F(ContentMapsEditTest, ANewMapAfterAnEditedOneSavesAsAFreshOne) {
   const auto newMap = [&](const char* saveAs) {
     gMapProperties = MapPropertiesBlock{};  // as the new-map dialog leaves them
     gMapProperties.width = gMapProperties.height = 64;
-    data_.ResetMapData();
+    editor_.data.ResetMapData();
     if (!SaveMapFile(saveAs, "New")) return std::string("save: ") + MapFileError();
     return testsupport::ReadFileBytes(dir_ / saveAs);
   };
