@@ -17,9 +17,6 @@ struct LandwrightCalls {
   NarrowEntry<bool()> splashHandleMessage;
   // Frame: create the bars (brush, minimap, tool bar) and the splash.
   NarrowEntry<void()> createBars;
-  // The new-map dialog: true on OK, with the new map's size, terrain set,
-  // title and description stored in the properties block. Unset: false.
-  NarrowEntry<bool()> newMapDialog;
   // The placement dialogs: the name of a location or team (true on OK, with
   // the name in `name`); a berry bush's, the selected units' and an item's dialogs.
   NarrowEntry<bool(std::string* name)> nameDialog;

@@ -1,5 +1,6 @@
 #include "landwright/editor/app/main_frame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -23,17 +24,20 @@
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/editor/app/landwright_view.h"
+#include "landwright/editor/app/new_map.h"
+#include "landwright/editor/app/new_map_dialog.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "landwright/editor/mapdata/brush_variants.h"
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
 #include "platform/appkit/recent_file_list.h"
 #include "w95_lib/services/game_folder.h"
+#include "world/map/tileset.h"
 #include "world/state/map_properties_block.h"
 
 namespace {
 
-constexpr uint32_t kResourceErrorText = 601;
+constexpr uint32_t kResourceErrorText = 601, kTilesetErrorText = 600;
 constexpr int32_t kFullBerries = 1500;
 
 CLandwrightApp& App() { return *AfxGetLandwrightApp(); }
@@ -132,8 +136,16 @@ bool CMainFrame::AskToSave() {
 }
 
 void CMainFrame::OnFileNew() {
-  if (!gLandwrightCalls.newMapDialog()) return;
+  // The map in memory is replaced: a modified one is offered for saving first.
+  if (!AskToSave()) return;
+  CNewMapDialog dialog(this);
+  dialog.OnInitDialog(NewMapChoiceOfMap(*App().GetBrushMap()));
+  if (dialog.exec() != QDialog::Accepted) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  if (!NewMapApply(dialog.Result(), *App().GetBrushMap(), LoadTileset))
+    plat::appkit::Prompts().Message(this, plat::appkit::FromCp949(App().TextTable9().GetItem(kTilesetErrorText)));
   App().GetDocument()->OnNewDocument();
+  QApplication::restoreOverrideCursor();
 }
 
 void CMainFrame::OnFileOpen() {

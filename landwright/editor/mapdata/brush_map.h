@@ -86,6 +86,9 @@ class BrushMap {
 
   int32_t BaseTerrain() const { return m_baseTerrain; }
   void SetBaseTerrain(int32_t code) { m_baseTerrain = code; }
+  // The default height of a new map (0-3).
+  int32_t BaseLevel() const { return m_baseLevel; }
+  void SetBaseLevel(int32_t level) { m_baseLevel = level; }
   int32_t GridWidth() const { return m_gridWidth; }
   int32_t GridHeight() const { return m_gridHeight; }
 

@@ -10,9 +10,14 @@
 #include "w95_lib/sprites/sprite_store.h"
 
 #include <QMimeData>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +30,7 @@
 #include "landwright/editor/app/main_frame.h"
 #include "landwright/editor/app/map_placing.h"
 #include "landwright/editor/app/map_selection.h"
+#include "landwright/editor/app/new_map_dialog.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "platform/appkit/prompts.h"
 #include "scripting/triggers/trigger_block.h"
@@ -37,6 +43,7 @@
 #include "world/map/map_layers.h"
 #include "world/map/tileset.h"
 #include "world/state/map_header_block.h"
+#include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
@@ -60,7 +67,7 @@ const char kTexts9[] =
     "40 = \"Not a map: %s\"\r\n41 = \"Landwright\"\r\n42 = \"Unreadable\"\r\n43 = \"Other version\"\r\n"
     "44 = \"Reader failed\"\r\n45 = \"No start location: \"\r\n46 = \"Writer failed\"\r\n"
     "68 = \"Item pool full\"\r\n69 = \"Items\"\r\n70 = \"Locations full\"\r\n71 = \"Team full\"\r\n"
-    "74 = \"Pos\"\r\n75 = \"Location\"\r\n601 = \"Resources failed\"\r\n";
+    "74 = \"Pos\"\r\n75 = \"Location\"\r\n600 = \"Tileset failed\"\r\n601 = \"Resources failed\"\r\n";
 const char kTexts10[] = "0 = \"&Properties...\"\r\n1 = \"OK\"\r\n2 = \"Cancel\"\r\n";
 
 std::string TextArchive(const std::string& texts9, const std::string& texts10) {
@@ -197,6 +204,54 @@ TEST_F(LandwrightWindowTest, RefusedFilesShowTheirTexts) {
   EXPECT_EQ(boxes_.boxes, std::vector<std::string>{"Landwright|Not a map: " + empty});
   EXPECT_EQ(gPlayerSlots.resourceA[3], 1000u);
   EXPECT_EQ(app_->GetMainFrame()->windowTitle().toStdString(), "Untitled - Landwright");
+}
+
+// File New through its dialog, answered by its controls: cancelled, nothing
+// changes; accepted, the properties take the dialog's values and the map is
+// reset.
+TEST_F(LandwrightWindowTest, FileNewAnsweredByItsDialog) {
+  ASSERT_TRUE(StartWithTexts());
+  const auto fileNew = [&](bool ok, const char* size, const QString& title, const QString& description,
+                           const char* set = nullptr) {
+    QTimer::singleShot(0, [&] {
+      auto* dialog = app_->GetMainFrame()->findChild<CNewMapDialog*>();
+      ASSERT_NE(dialog, nullptr);
+      if (size) dialog->findChild<QRadioButton*>(QString::fromLatin1(size))->click();
+      if (set) dialog->findChild<QRadioButton*>(QString::fromLatin1(set))->click();
+      dialog->findChild<QLineEdit*>(QStringLiteral("1038"))->setText(title);
+      dialog->findChild<QPlainTextEdit*>(QStringLiteral("1039"))->setPlainText(description);
+      if (ok) dialog->accept();
+      else dialog->reject();
+    });
+    app_->GetMainFrame()->OnFileNew();
+  };
+  // A map of a width none of the six sizes has.
+  gMapProperties.width = gMapProperties.height = 100;
+  gPlayerSlots.resourceA[2] = 4321;
+  const MapPropertiesBlock before = gMapProperties;
+  boxes_.boxes.clear();
+  fileNew(false, "1027", QStringLiteral("Cancelled"), QString());
+  EXPECT_EQ(std::memcmp(&before, &gMapProperties, sizeof before), 0);
+  EXPECT_EQ(gPlayerSlots.resourceA[2], 4321u);
+
+  // OK with no size chosen keeps the size; the set in force is not reloaded
+  // (no tile-set archive here, so a reload would show its box).
+  fileNew(true, nullptr, QString(32, QLatin1Char('t')), QString(320, QLatin1Char('d')));
+  EXPECT_EQ(gMapProperties.width, 100);
+  EXPECT_EQ(std::string(gMapProperties.title), std::string(31, 't'));
+  EXPECT_EQ(std::string(gMapProperties.description), std::string(319, 'd'));
+  EXPECT_EQ(gPlayerSlots.resourceA[2], 1000u);
+  EXPECT_TRUE(boxes_.boxes.empty()) << ::testing::PrintToString(boxes_.boxes);
+
+  // User size keeps it too; another terrain set is loaded, and its failure shown.
+  fileNew(true, "1036", QStringLiteral("U"), QString(), "1030");
+  EXPECT_EQ(gMapProperties.width, 100);
+  EXPECT_EQ(gMapProperties.tileSet, 4u);
+  EXPECT_EQ(boxes_.boxes, std::vector<std::string>{"|Tileset failed"});
+  fileNew(true, "1146", QStringLiteral("Square"), QString());
+  EXPECT_EQ(gMapProperties.width, 208);
+  EXPECT_EQ(gMapProperties.height, 208);
+  EXPECT_FALSE(app_->GetDocument()->IsModified());
 }
 
 TEST_F(LandwrightWindowTest, ArrowKeysAndBarsScrollWithinTheMap) {
