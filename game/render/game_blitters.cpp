@@ -1,14 +1,18 @@
 #include "game/render/game_blitters.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/blit/sprite_rows.h"
 #include "w95_lib/display/blend_mode4.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprites/sprite_store.h"
 
 GameBlitParams gGameBlit;
 
@@ -326,12 +330,163 @@ void DrawBlendTable(const BlitSurface& target, bool mirrored, const SpriteView& 
   else Draw(target, mirrored, sprite, x, y, rule);
 }
 
+// ---- pre-coloured sprites --------------------------------------------------------
+
+// A stored sprite drawn by the plain member wholly inside the surface is
+// drawn from its pre-coloured form: each row's runs of colour pixels already
+// looked up in the colour table and laid out in drawing order (mirrored or
+// not), and its runs of shadow pixels, so a draw copies runs instead of
+// decoding codes. The pixels are the same as the decoding draw's. An entry
+// keeps copies of the codes and the 256 colours it was made from and is used
+// only while the sprite's codes and colour table are still exactly those,
+// so a reloaded sprite or a changed table (team colours among them) is never
+// drawn stale. Only the game thread draws, so the cache needs no lock.
+struct Precoloured {
+  std::vector<uint8_t> codes;  // the sprite's rows as stored, counts included
+  std::array<uint16_t, 256> colours{};
+  uint16_t shadowMask = 0;
+  int32_t width = 0, height = 0;
+  // Per row: the number of runs; per run: count (top bit set for shadows),
+  // offset from the left edge, then a colour run's pixels.
+  std::vector<uint16_t> stream;
+};
+
+constexpr uint16_t kShadowRun = 0x8000;
+constexpr size_t kPrecolouredBudget = size_t{48} << 20;  // bytes kept before the cache starts again
+
+std::unordered_map<uint64_t, Precoloured> gPrecoloured;
+size_t gPrecolouredBytes = 0;
+
+// The bytes of a validated sprite's rows, counts included.
+size_t RowBytes(const SpriteHeader& h, const uint8_t* p) {
+  size_t at = 0;
+  for (int32_t r = 0; r < h.height; ++r) at += 2 + plat::ReadLE<uint16_t>(p + at);
+  return at;
+}
+
+// The runs of one row of codes, sprite column c landing at offset c (or
+// width - c mirrored) from the left edge.
+void PrecolourRow(Precoloured& e, bool mirrored, const uint8_t* p, const uint8_t* end) {
+  const size_t countAt = e.stream.size();
+  e.stream.push_back(0);
+  int64_t column = 0;
+  while (p < end && column < e.width) {
+    if (*p == 0) {
+      column += p[1];
+      p += 2;
+      continue;
+    }
+    const bool shadow = *p == 1;
+    const uint8_t* run = p;
+    while (p < end && *p != 0 && (*p == 1) == shadow && column + (p - run) < e.width) ++p;
+    const auto n = static_cast<uint16_t>(p - run);
+    const int64_t offset = mirrored ? e.width - column - n + 1 : column;
+    e.stream.push_back(static_cast<uint16_t>(n | (shadow ? kShadowRun : 0)));
+    e.stream.push_back(static_cast<uint16_t>(offset));
+    if (!shadow) {
+      for (uint16_t i = 0; i < n; ++i) e.stream.push_back(e.colours[run[mirrored ? n - 1 - i : i]]);
+    }
+    column += n;
+    ++e.stream[countAt];
+  }
+}
+
+// `block` is the size of the sprite's data block: codes of an entry no longer
+// than it can be compared without reading past the block, and equal codes
+// walk the same rows.
+const Precoloured& PrecolouredOf(uint64_t key, const SpriteView& view, size_t block, bool mirrored,
+                                 uint16_t shadowMask) {
+  auto found = gPrecoloured.find(key);
+  if (found != gPrecoloured.end()) {
+    const Precoloured& e = found->second;
+    if (e.shadowMask == shadowMask && e.codes.size() <= block && e.width == view.header.width &&
+        e.height == view.header.height && std::memcmp(e.codes.data(), view.data, e.codes.size()) == 0 &&
+        std::memcmp(e.colours.data(), view.colours, sizeof e.colours) == 0)
+      return e;
+    gPrecolouredBytes -= e.codes.size() + 2 * e.stream.size();
+    gPrecoloured.erase(found);
+  }
+  if (gPrecolouredBytes > kPrecolouredBudget) {
+    gPrecoloured.clear();
+    gPrecolouredBytes = 0;
+  }
+  Precoloured e;
+  e.codes.assign(view.data, view.data + RowBytes(view.header, view.data));
+  std::copy_n(view.colours, 256, e.colours.begin());
+  e.shadowMask = shadowMask;
+  e.width = view.header.width;
+  e.height = view.header.height;
+  const uint8_t* p = view.data;
+  for (int32_t r = 0; r < e.height; ++r) {
+    const unsigned count = plat::ReadLE<uint16_t>(p);
+    PrecolourRow(e, mirrored, p + 2, p + 2 + count);
+    p += 2 + count;
+  }
+  gPrecolouredBytes += e.codes.size() + 2 * e.stream.size();
+  return gPrecoloured.insert_or_assign(key, std::move(e)).first->second;
+}
+
+// Copies a run of pixels; runs are short (a sprite row's), so they go eight
+// or four at a time, the last group overlapping the one before it, with no
+// call per run.
+inline void CopyRun(uint16_t* d, const uint16_t* s, uint16_t count) {
+  if (count >= 8) {
+    for (uint16_t i = 0; i + 8 <= count; i += 8) Store8(d + i, Load8(s + i));
+    Store8(d + count - 8, Load8(s + count - 8));
+  } else if (count >= 4) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + count - 4, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + count - 4, &b, 8);
+  } else {
+    for (uint16_t i = 0; i < count; ++i) d[i] = s[i];
+  }
+}
+
+void DrawPrecoloured(const BlitSurface& target, const Precoloured& e, int64_t left, int64_t top) {
+  const uint16_t* s = e.stream.data();
+  for (int32_t r = 0; r < e.height; ++r) {
+    uint16_t* line = target.pixels + (top + r) * target.pitch + left;
+    for (uint16_t runs = *s++; runs > 0; --runs) {
+      const uint16_t word = *s++, count = word & ~kShadowRun;
+      uint16_t* d = line + *s++;
+      if (word & kShadowRun) {
+        for (uint16_t i = 0; i < count; ++i) d[i] = Halved(d[i], e.shadowMask);
+      } else {
+        CopyRun(d, s, count);
+        s += count;
+      }
+    }
+  }
+}
+
+// The plain member from the pre-coloured form when the whole sprite lands
+// inside the surface; false when it does not (the decoding draw clips).
+bool DrawPlainPrecoloured(const BlitSurface& target, uint16_t shadowMask, bool mirrored, bool team, int32_t sprite,
+                          const SpriteView& view, int32_t x, int32_t y) {
+  const SpriteHeader& h = view.header;
+  if (target.pixels == nullptr || h.width <= 0 || h.height <= 0) return false;
+  const int64_t left = int64_t{x} + (mirrored ? h.vx : h.rx), top = int64_t{y} + (mirrored ? h.vy : h.ry);
+  // Columns drawn: left .. left + width - 1, or mirrored left + 1 .. left + width.
+  const int64_t first = mirrored ? left + 1 : left, last = mirrored ? left + h.width : left + h.width - 1;
+  if (first < 0 || last >= target.width || top < 0 || top + h.height > target.height) return false;
+  const uint64_t key = uint64_t(uint32_t(sprite)) << 16 | uint64_t{mirrored} << 9 | (team ? gGameBlit.teamSlot : 0x100u);
+  DrawPrecoloured(target, PrecolouredOf(key, view, gSpriteStore.dataBytes[sprite], mirrored, shadowMask), left, top);
+  return true;
+}
+
 // A stored sprite through one member, into the clip window.
 void DrawStored(GameBlitMember member, bool mirrored, bool team, int32_t sprite, int32_t x, int32_t y) {
   SpriteView view;
   if (!SpriteViewOf(sprite, false, view)) return;
   if (team) GameBlitApplyTeamColours(view.header.colourTable, gGameBlit.teamSlot);
-  GameBlitDraw(BlitClipSurface(), CurrentBlitFormat(), gGameBlit, member, mirrored, view, x, y);
+  const BlitSurface target = BlitClipSurface();
+  // The shadow mask is the format's (CurrentBlitFormat takes it from the palette store).
+  const auto shadowMask = static_cast<uint16_t>(gPaletteStore.shadowMask);
+  if (member == GameBlitMember::kTeam && DrawPlainPrecoloured(target, shadowMask, mirrored, team, sprite, view, x, y))
+    return;
+  GameBlitDraw(target, CurrentBlitFormat(), gGameBlit, member, mirrored, view, x, y);
 }
 
 }  // namespace

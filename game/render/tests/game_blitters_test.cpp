@@ -278,6 +278,35 @@ TEST_P(GameBlittersTest, AMirroredRowRunsFromXPlusWidthToXPlusOne) {
   EXPECT_EQ(display_.At(16, 2), kBackground);
 }
 
+// Drawn whole inside the screen, the plain member comes from the sprite's
+// pre-coloured form, which must follow the sprite: owners in turn, a colour
+// of its table changed and a code of its rows changed all draw exactly as
+// the rules say, mirrored or not.
+TEST_P(GameBlittersTest, PreColouredDrawsFollowOwnersTablesAndCodes) {
+  const auto drawsAsTheRules = [&](const char* what) {
+    for (const Member* m : {&kMembers[0], &kMembers[1], &kMembers[5]}) {
+      display_.Fill(kBackground);
+      const std::vector<uint16_t> before = display_.Screen();
+      m->blit(sprite_, 10, 6);
+      EXPECT_TRUE(testsupport::Pixels16Equal(std::string(what) + " " + m->name, display_.Screen(),
+                                             Reference(*m, before, 10, 6), kW, kH, display_.Layout()));
+    }
+  };
+  for (const uint8_t slot : {2, 5, 2, 0}) {
+    gGameBlit.teamSlot = slot;
+    drawsAsTheRules("owner");
+  }
+  gPaletteStore.colourTables[1][15] = static_cast<uint16_t>(gPaletteStore.colourTables[1][15] ^ 0x0421);
+  drawsAsTheRules("a changed colour");
+  // Row 1 begins with a shadow, then code 15; it becomes 16.
+  uint8_t* rows = gSpriteStore.data[sprite_].get();
+  uint8_t* row1 = rows + 2 + plat::ReadLE<uint16_t>(rows) + 2;
+  ASSERT_EQ(row1[1], 15);
+  row1[1] = 16;
+  sprite.picture[12 + 1] = 16;
+  drawsAsTheRules("a changed code");
+}
+
 TEST_P(GameBlittersTest, TeamColoursStayForALaterPlainBlitOfTheSamePalette) {
   const int32_t other = display_.Load(TestSprite(3, 1, {245, 250, 254}));
   gGameBlit.teamSlot = 2;
