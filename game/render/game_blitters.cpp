@@ -332,8 +332,8 @@ void DrawBlendTable(const BlitSurface& target, bool mirrored, const SpriteView& 
 
 // ---- pre-coloured sprites --------------------------------------------------------
 
-// A stored sprite drawn by the plain member wholly inside the surface is
-// drawn from its pre-coloured form: each row's runs of colour pixels already
+// A stored sprite drawn by the plain member is drawn from its pre-coloured
+// form: each row's runs of colour pixels already
 // looked up in the colour table and laid out in drawing order (mirrored or
 // not), and its runs of shadow pixels, so a draw copies runs instead of
 // decoding codes. The pixels are the same as the decoding draw's. An entry
@@ -349,6 +349,7 @@ struct Precoloured {
   // Per row: the number of runs; per run: count (top bit set for shadows),
   // offset from the left edge, then a colour run's pixels.
   std::vector<uint16_t> stream;
+  std::vector<uint32_t> rows;  // where each row starts in the stream
 };
 
 constexpr uint16_t kShadowRun = 0x8000;
@@ -403,7 +404,7 @@ const Precoloured& PrecolouredOf(uint64_t key, const SpriteView& view, size_t bl
         e.height == view.header.height && std::memcmp(e.codes.data(), view.data, e.codes.size()) == 0 &&
         std::memcmp(e.colours.data(), view.colours, sizeof e.colours) == 0)
       return e;
-    gPrecolouredBytes -= e.codes.size() + 2 * e.stream.size();
+    gPrecolouredBytes -= e.codes.size() + 2 * e.stream.size() + 4 * e.rows.size();
     gPrecoloured.erase(found);
   }
   if (gPrecolouredBytes > kPrecolouredBudget) {
@@ -419,10 +420,11 @@ const Precoloured& PrecolouredOf(uint64_t key, const SpriteView& view, size_t bl
   const uint8_t* p = view.data;
   for (int32_t r = 0; r < e.height; ++r) {
     const unsigned count = plat::ReadLE<uint16_t>(p);
+    e.rows.push_back(static_cast<uint32_t>(e.stream.size()));
     PrecolourRow(e, mirrored, p + 2, p + 2 + count);
     p += 2 + count;
   }
-  gPrecolouredBytes += e.codes.size() + 2 * e.stream.size();
+  gPrecolouredBytes += e.codes.size() + 2 * e.stream.size() + 4 * e.rows.size();
   return gPrecoloured.insert_or_assign(key, std::move(e)).first->second;
 }
 
@@ -444,36 +446,48 @@ inline void CopyRun(uint16_t* d, const uint16_t* s, uint16_t count) {
   }
 }
 
+// The rows and columns that land inside the surface, as the decoding draw
+// clips them: a run is cut to the surface's columns.
 void DrawPrecoloured(const BlitSurface& target, const Precoloured& e, int64_t left, int64_t top) {
-  const uint16_t* s = e.stream.data();
-  for (int32_t r = 0; r < e.height; ++r) {
+  const int64_t firstRow = std::max<int64_t>(0, -top), endRow = std::min<int64_t>(e.height, target.height - top);
+  const int64_t lo = -left, hi = target.width - left;  // offsets inside the surface: lo .. hi - 1
+  const bool whole = lo <= 0 && hi > e.width;         // offsets run from 0 to the width
+  for (int64_t r = firstRow; r < endRow; ++r) {
+    const uint16_t* s = e.stream.data() + e.rows[static_cast<size_t>(r)];
     uint16_t* line = target.pixels + (top + r) * target.pitch + left;
     for (uint16_t runs = *s++; runs > 0; --runs) {
       const uint16_t word = *s++, count = word & ~kShadowRun;
-      uint16_t* d = line + *s++;
+      int64_t at = *s++, end = at + count;
+      const uint16_t* colours = s;
+      if (!(word & kShadowRun)) s += count;
+      if (!whole) {
+        colours += std::max<int64_t>(at, lo) - at;
+        at = std::max<int64_t>(at, lo);
+        end = std::min<int64_t>(end, hi);
+        if (at >= end) continue;
+      }
+      uint16_t* d = line + at;
+      const auto n = static_cast<uint16_t>(end - at);
       if (word & kShadowRun) {
-        for (uint16_t i = 0; i < count; ++i) d[i] = Halved(d[i], e.shadowMask);
+        for (uint16_t i = 0; i < n; ++i) d[i] = Halved(d[i], e.shadowMask);
       } else {
-        CopyRun(d, s, count);
-        s += count;
+        CopyRun(d, colours, n);
       }
     }
   }
 }
 
-// The plain member from the pre-coloured form when the whole sprite lands
-// inside the surface; false when it does not (the decoding draw clips).
-bool DrawPlainPrecoloured(const BlitSurface& target, uint16_t shadowMask, bool mirrored, bool team, int32_t sprite,
+// The plain member from the pre-coloured form.
+void DrawPlainPrecoloured(const BlitSurface& target, uint16_t shadowMask, bool mirrored, bool team, int32_t sprite,
                           const SpriteView& view, int32_t x, int32_t y) {
   const SpriteHeader& h = view.header;
-  if (target.pixels == nullptr || h.width <= 0 || h.height <= 0) return false;
+  if (target.pixels == nullptr || h.width <= 0 || h.height <= 0) return;
   const int64_t left = int64_t{x} + (mirrored ? h.vx : h.rx), top = int64_t{y} + (mirrored ? h.vy : h.ry);
   // Columns drawn: left .. left + width - 1, or mirrored left + 1 .. left + width.
   const int64_t first = mirrored ? left + 1 : left, last = mirrored ? left + h.width : left + h.width - 1;
-  if (first < 0 || last >= target.width || top < 0 || top + h.height > target.height) return false;
+  if (last < 0 || first >= target.width || top + h.height <= 0 || top >= target.height) return;
   const uint64_t key = uint64_t(uint32_t(sprite)) << 16 | uint64_t{mirrored} << 9 | (team ? gGameBlit.teamSlot : 0x100u);
   DrawPrecoloured(target, PrecolouredOf(key, view, gSpriteStore.dataBytes[sprite], mirrored, shadowMask), left, top);
-  return true;
 }
 
 // A stored sprite through one member, into the clip window.
@@ -484,9 +498,8 @@ void DrawStored(GameBlitMember member, bool mirrored, bool team, int32_t sprite,
   const BlitSurface target = BlitClipSurface();
   // The shadow mask is the format's (CurrentBlitFormat takes it from the palette store).
   const auto shadowMask = static_cast<uint16_t>(gPaletteStore.shadowMask);
-  if (member == GameBlitMember::kTeam && DrawPlainPrecoloured(target, shadowMask, mirrored, team, sprite, view, x, y))
-    return;
-  GameBlitDraw(target, CurrentBlitFormat(), gGameBlit, member, mirrored, view, x, y);
+  if (member == GameBlitMember::kTeam) DrawPlainPrecoloured(target, shadowMask, mirrored, team, sprite, view, x, y);
+  else GameBlitDraw(target, CurrentBlitFormat(), gGameBlit, member, mirrored, view, x, y);
 }
 
 }  // namespace
