@@ -17,12 +17,8 @@ struct LandwrightCalls {
   NarrowEntry<bool()> splashHandleMessage;
   // Frame: create the bars (brush, minimap, tool bar) and the splash.
   NarrowEntry<void()> createBars;
-  // The placement dialogs: the name of a location or team (true on OK, with
-  // the name in `name`); a berry bush's, the selected units' and an item's dialogs.
-  NarrowEntry<bool(std::string* name)> nameDialog;
-  NarrowEntry<void(int32_t cx, int32_t cy)> berryDialog;
+  // The selected units' dialog.
   NarrowEntry<void()> characterDialog;
-  NarrowEntry<void(uint32_t object)> itemDialog;
   // The avatar block of a new map emptied; production set up after a load.
   NarrowEntry<void()> avatarBlockClear;
   NarrowEntry<void()> avatarProductionSetup;

@@ -59,6 +59,7 @@ class CLandwrightApp {
   int32_t GetCurrentPiece() const { return m_nPiece; }
   void SetCurrentPiece(int32_t v) { m_nPiece = v; }
   int32_t GetBerryAmount() const { return m_berryDefault; }
+  int32_t GetAllBerryAmount() const { return m_berryAll; }
   void SetBerryAmounts(int32_t defaultAmount, int32_t allAmount) {
     m_berryDefault = defaultAmount;
     m_berryAll = allAmount;

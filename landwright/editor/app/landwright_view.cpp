@@ -17,6 +17,7 @@
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/hand_cursor.h"
 #include "landwright/editor/app/landwright_app.h"
+#include "landwright/editor/app/placement_dialogs.h"
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/editor/app/main_frame.h"
 #include "landwright/editor/app/map_placing.h"
@@ -579,12 +580,14 @@ void CLandwrightView::OnRButtonUp(int32_t x, int32_t y) {
       break;
     }
   }
+  bool changed = false;
   switch (target) {
-    case kBerry: gLandwrightCalls.berryDialog(cx, cy); break;
+    case kBerry: changed = CBerryDialog(cx, cy, this).exec() == QDialog::Accepted; break;
     case kUnit: gLandwrightCalls.characterDialog(); break;
-    case kObject: gLandwrightCalls.itemDialog(object); break;
+    case kObject: changed = CItemDialog(object, this).exec() == QDialog::Accepted; break;
     case kNone: return;
   }
+  if (changed) MarkModified();
   Redraw();
 }
 
@@ -593,7 +596,10 @@ void CLandwrightView::RenameLocationAt(int32_t x, int32_t y) {
   if (slot < 0) return;
   currentLocation_ = slot;
   std::string name(gTriggerBlock.locations[slot].name, strnlen(gTriggerBlock.locations[slot].name, 32));
-  if (!gLandwrightCalls.nameDialog(&name)) return;
+  CNameDialog dialog(this);
+  dialog.SetName(name);
+  if (dialog.exec() != QDialog::Accepted) return;
+  name = dialog.Name();
   RenameLocation(slot, name);
   MarkModified();
   gLandwrightCalls.rebuildButtons();

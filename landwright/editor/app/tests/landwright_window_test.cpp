@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTimer>
 #include <QTest>
 
@@ -31,6 +32,8 @@
 #include "landwright/editor/app/map_placing.h"
 #include "landwright/editor/app/map_selection.h"
 #include "landwright/editor/app/new_map_dialog.h"
+#include "landwright/editor/app/placement_dialogs.h"
+#include "world/map_objects/map_object_pool.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "platform/appkit/prompts.h"
 #include "scripting/triggers/trigger_block.h"
@@ -252,6 +255,50 @@ TEST_F(LandwrightWindowTest, FileNewAnsweredByItsDialog) {
   EXPECT_EQ(gMapProperties.width, 208);
   EXPECT_EQ(gMapProperties.height, 208);
   EXPECT_FALSE(app_->GetDocument()->IsModified());
+}
+
+// A right click on a berry bush's right-hand cell edits the bush's left
+// cell; on an item, its amount; each OK marks the map modified, Cancel
+// leaves map and mark alone.
+TEST_F(LandwrightWindowTest, RightClicksOpenThePlacementDialogs) {
+  ASSERT_TRUE(StartWithTexts());
+  gMapHeaderBlock.viewX = gMapHeaderBlock.viewY = 0;
+  gMapObjects[MapCellIndex(2, 3)] = 1u << 8 | 1500u << 12;
+  gMapObjects[MapCellIndex(3, 3)] = 1u << 8 | OBJECT_BERRY_RIGHT;
+  const uint32_t item = MapObjectAlloc();
+  ASSERT_NE(item, 0u);
+  MapObject& o = MapObjectAt(item);
+  o.item = 1;
+  o.amount = 100;
+  o.x = 320;
+  o.y = 320;
+  const auto answer = [&](QPoint at, const char* spin, int value, bool ok) {
+    // The dialog is answered once it shows.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      if (auto* box = dialog->findChild<QSpinBox*>(QString::fromLatin1(spin))) box->setValue(value);
+      if (ok) dialog->accept();
+      else dialog->reject();
+    });
+    poll.start();
+    Click(at.x(), at.y(), Qt::RightButton);
+    EXPECT_FALSE(poll.isActive()) << "no dialog at " << at.x() << ", " << at.y();
+  };
+  answer({3 * 32 + 5, 3 * 32 + 5}, "1106", 700, false);
+  EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)] >> 12 & 0xFFFF, 1500u);
+  EXPECT_FALSE(app_->GetDocument()->IsModified());
+  answer({3 * 32 + 5, 3 * 32 + 5}, "1106", 700, true);
+  EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)] >> 12 & 0xFFFF, 700u);
+  EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)] & 3, 2u);
+  EXPECT_EQ(gMapObjects[MapCellIndex(3, 3)], 1u << 8 | OBJECT_BERRY_RIGHT);
+  EXPECT_TRUE(app_->GetDocument()->IsModified());
+  answer({330, 330}, "1267", 2500, true);
+  EXPECT_EQ(o.amount, 2500);
+  EXPECT_EQ(o.item, 4);
 }
 
 TEST_F(LandwrightWindowTest, ArrowKeysAndBarsScrollWithinTheMap) {

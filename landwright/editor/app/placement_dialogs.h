@@ -1,0 +1,56 @@
+// The placement dialogs the map view opens on a right click and the name
+// dialog of teams and locations. Each writes the map only on OK (or the
+// berry dialog's apply-to-all), through the placement edits.
+#pragma once
+
+#include <QDialog>
+
+#include <cstdint>
+#include <string>
+
+class QLineEdit;
+class QSpinBox;
+
+// A berry bush's amount, the default amount of new bushes and the amount
+// for every bush. Opened on either cell of a bush; edits its left cell.
+class CBerryDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  CBerryDialog(int32_t cx, int32_t cy, QWidget* parent = nullptr);
+  void accept() override;     // OK: this bush
+  void OnApplyToAll();        // command 3: every bush
+
+ private:
+  void StoreDefaults();
+  int32_t cx_, cy_;
+  QSpinBox* selected_;
+  QSpinBox* default_;
+  QSpinBox* all_;
+};
+
+// The amount of an item lying on the map (items 1-4).
+class CItemDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  CItemDialog(uint32_t object, QWidget* parent = nullptr);
+  void accept() override;
+
+ private:
+  uint32_t object_;
+  QSpinBox* amount_;
+};
+
+// A team's or location's name, at most 31 bytes in the program's text.
+class CNameDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CNameDialog(QWidget* parent = nullptr);
+  void SetName(const std::string& cp949);
+  std::string Name() const;  // CP949, cut to 31 bytes on a character boundary
+
+ private:
+  QLineEdit* name_;
+};
