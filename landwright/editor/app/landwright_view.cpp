@@ -17,6 +17,7 @@
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/hand_cursor.h"
 #include "landwright/editor/app/landwright_app.h"
+#include "landwright/editor/app/minimap_bar.h"
 #include "landwright/editor/app/placement_dialogs.h"
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/editor/app/main_frame.h"
@@ -161,6 +162,8 @@ void CLandwrightView::Compose() {
   if (work == 14) DrawLocationLayer(buffer_);
   DrawStartMarkers();
   if (!hand_) DrawOverlay();
+  if (CMainFrame* frame = App().GetMainFrame(); frame && frame->GetMiniMapBar())
+    frame->GetMiniMapBar()->Draw(gMapHeaderBlock.viewX, gMapHeaderBlock.viewY, buffer_.width(), buffer_.height());
   if (work == 0 && !hand_) DrawBrushCursor();
 }
 

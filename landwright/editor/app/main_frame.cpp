@@ -24,6 +24,7 @@
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/editor/app/landwright_view.h"
+#include "landwright/editor/app/minimap_bar.h"
 #include "landwright/editor/app/new_map.h"
 #include "landwright/editor/app/new_map_dialog.h"
 #include "landwright/editor/app/piece_tables.h"
@@ -69,6 +70,17 @@ bool CMainFrame::OnCreate() {
   connect(&App().RecentFiles(), &plat::appkit::RecentFileList::FileChosen, this, [this](const QString& path) {
     if (AskToSave() && !OpenMapFile(path)) App().RecentFiles().Remove(path);
   });
+  // The tool windows come back from the View menu (in every language), and
+  // its check follows a window closed by its own box.
+  miniMap_ = new CMiniMapDialogBar(this);
+  addDockWidget(Qt::LeftDockWidgetArea, miniMap_);
+  miniMap_->setFloating(true);
+  miniMap_->move(20, 100);
+  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("View(&V)"));
+  QAction* showMiniMap = miniMap_->toggleViewAction();
+  showMiniMap->setObjectName(QStringLiteral("32893"));
+  showMiniMap->setText(QStringLiteral("Mini map"));
+  viewMenu->addAction(showMiniMap);
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
   help->addAction(QStringLiteral("About Landwright(&A)..."), this, [this] { CAboutDlg(this).exec(); });
   QAction* erase = new QAction(this);

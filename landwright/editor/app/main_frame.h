@@ -10,6 +10,7 @@
 class QLabel;
 class QPrinter;
 class CLandwrightView;
+class CMiniMapDialogBar;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -21,6 +22,9 @@ class CMainFrame : public QMainWindow {
   // The frame's creation: view, menus, status panes, then the empty 128 x 128
   // map's properties, the display, the editor resources, the editor state.
   bool OnCreate();
+
+  // The minimap tool window.
+  CMiniMapDialogBar* GetMiniMapBar() const { return miniMap_; }
 
   // Pane 1 the position under the mouse, pane 2 the unit count.
   void SetPaneText(int pane, const QString& text);
@@ -49,6 +53,7 @@ class CMainFrame : public QMainWindow {
   void UpdateTitle();
 
   CLandwrightView* view_ = nullptr;
+  CMiniMapDialogBar* miniMap_ = nullptr;
   QLabel* panes_[3] = {};
   std::unique_ptr<QPrinter> printer_;  // kept between print set-up and print
 };

@@ -1,6 +1,10 @@
 #include "landwright/editor/app/view_geometry.h"
 
+#include <algorithm>
+
 #include "world/map/map_layers.h"
+#include "world/state/map_properties_block.h"
+#include "world/terrain_edit/minimap.h"
 
 int32_t ClampScroll(int32_t position, int32_t mapCells, int32_t bufferExtent) {
   int32_t limit = mapCells * MAP_CELL_PIXELS - bufferExtent;
@@ -20,4 +24,18 @@ int32_t ScrollTarget(ScrollRequest request, int32_t current, int32_t thumb, int3
     case ScrollRequest::Other: break;
   }
   return current;
+}
+
+bool MinimapScrollTarget(int32_t x, int32_t y, int32_t extent, int32_t viewWidth, int32_t viewHeight, int32_t& mx,
+                         int32_t& my) {
+  if (x < 0 || y < 0 || x >= extent || y >= extent) return false;
+  const auto limit = [](int32_t v, int32_t cells, int32_t view) {
+    v = std::max(v, 0);
+    const int32_t far = cells * MAP_CELL_PIXELS - view;
+    // A map narrower than the view has no far limit above 0: it stays at 0.
+    return std::max(v >= far ? far - 1 : v, 0);
+  };
+  mx = limit(MinimapScaleX(x) - viewWidth / 2, gMapProperties.width, viewWidth);
+  my = limit(MinimapScaleY(y) - viewHeight / 2, gMapProperties.height, viewHeight);
+  return true;
 }

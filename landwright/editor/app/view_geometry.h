@@ -44,3 +44,12 @@ class MapLabelList {
   MapLabel labels_[kCapacity]{};
   int32_t count_ = 0;
 };
+
+// Where a press at (x, y) of the minimap's picture control (its own client
+// coordinates, `extent` pixels square) scrolls the view of `viewWidth` x
+// `viewHeight` pixels: the map pixel under the point less half the view,
+// at least 0, and one pixel short of the far limit when at or past it
+// (never below 0).
+// False for a point outside the control.
+bool MinimapScrollTarget(int32_t x, int32_t y, int32_t extent, int32_t viewWidth, int32_t viewHeight, int32_t& mx,
+                         int32_t& my);

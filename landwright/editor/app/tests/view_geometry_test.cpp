@@ -6,6 +6,9 @@
 #include <cstring>
 #include <string>
 
+#include "world/state/map_properties_block.h"
+#include "world/terrain_edit/minimap.h"
+
 namespace {
 
 TEST(ViewGeometryTest, BackBufferWidthIsAMultipleOfFour) {
@@ -56,6 +59,36 @@ TEST(ViewGeometryTest, TheHundredAndFirstLabelIsDropped) {
   EXPECT_EQ(labels.Count(), 0);
   labels.Add(std::string(40, 'n').c_str(), 0, 0);
   EXPECT_EQ(std::string(labels[0].text), std::string(31, 'n'));
+}
+
+
+// The minimap's control is 134 pixels square; on a 128-cell map each of its
+// pixels is 32 map pixels (no margin), on a 16-cell map 1 (margin 56).
+TEST(ViewGeometryTest, MinimapPressesScrollWithinTheMap) {
+  const struct {
+    const char* what;
+    int32_t cells, scale, margin, x, y;
+    bool scrolls;
+    int32_t mx, my;
+  } cases[] = {
+      {"a point of the picture", 128, 100, 0, 40, 20, true, 40 * 32 - 400, 20 * 32 - 300},
+      {"near the top left: not below 0", 128, 100, 0, 3, 2, true, 0, 0},
+      {"the lower right corner: one pixel short", 128, 100, 0, 133, 133, true, 4096 - 800 - 1, 4096 - 600 - 1},
+      {"just short of the far limit", 128, 100, 0, 112, 100, true, 112 * 32 - 400, 100 * 32 - 300},
+      {"outside the control, left", 128, 100, 0, -1, 20, false, 0, 0},
+      {"outside the control, right", 128, 100, 0, 134, 20, false, 0, 0},
+      {"a map smaller than the view stays at 0", 16, 100, 56, 120, 120, true, 0, 0},
+  };
+  for (const auto& c : cases) {
+    gMapProperties.width = gMapProperties.height = c.cells;
+    gMinimap.scale = c.scale;
+    gMinimap.marginX = gMinimap.marginY = c.margin;
+    int32_t mx = -7, my = -7;
+    ASSERT_EQ(MinimapScrollTarget(c.x, c.y, 134, 800, 600, mx, my), c.scrolls) << c.what;
+    if (!c.scrolls) continue;
+    EXPECT_EQ(mx, c.mx) << c.what;
+    EXPECT_EQ(my, c.my) << c.what;
+  }
 }
 
 }  // namespace
