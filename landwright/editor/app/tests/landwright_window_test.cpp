@@ -31,6 +31,7 @@
 #include "landwright/editor/app/main_frame.h"
 #include "landwright/editor/app/map_placing.h"
 #include "landwright/editor/app/map_selection.h"
+#include "landwright/editor/app/minimap_bar.h"
 #include "landwright/editor/app/new_map_dialog.h"
 #include "landwright/editor/app/placement_dialogs.h"
 #include "world/map_objects/map_object_pool.h"
@@ -299,6 +300,48 @@ TEST_F(LandwrightWindowTest, RightClicksOpenThePlacementDialogs) {
   answer({330, 330}, "1267", 2500, true);
   EXPECT_EQ(o.amount, 2500);
   EXPECT_EQ(o.item, 4);
+}
+
+// The minimap bar: a press on its border does nothing, one on the control's
+// lower right corner scrolls one pixel short of the far limit, a drag goes
+// on scrolling, and a move with the button held after a press elsewhere
+// does nothing. Closed by its own box, its View item is unchecked.
+TEST_F(LandwrightWindowTest, MinimapBarScrollsTheView) {
+  ASSERT_TRUE(StartWithTexts());
+  CMiniMapDialogBar* bar = app_->GetMainFrame()->GetMiniMapBar();
+  ASSERT_NE(bar, nullptr);
+  bar->show();
+  View().Compose();  // the bar's picture is drawn with the view
+  EXPECT_FALSE(bar->Picture().isNull());
+  QWidget* surface = bar->widget();
+  const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+    QMouseEvent e(type, QPointF(at), QPointF(surface->mapToGlobal(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(surface, &e);
+  };
+  const int width = View().BackBuffer().width(), height = View().BackBuffer().height();
+  View().ScrollTo(64, 96);
+  send(QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton);  // the border
+  send(QEvent::MouseButtonRelease, {2, 2}, Qt::NoButton);
+  EXPECT_EQ(gMapHeaderBlock.viewX, 64);
+  EXPECT_EQ(gMapHeaderBlock.viewY, 96);
+  const QPoint corner = bar->PictureControl()->geometry().bottomRight();
+  send(QEvent::MouseButtonPress, corner, Qt::LeftButton);
+  EXPECT_EQ(gMapHeaderBlock.viewX, 128 * 32 - width - 1);
+  EXPECT_EQ(gMapHeaderBlock.viewY, 128 * 32 - height - 1);
+  send(QEvent::MouseMove, {5 + 20, 5 + 10}, Qt::LeftButton);
+  EXPECT_EQ(gMapHeaderBlock.viewX, std::max(0, 20 * 32 - width / 2));
+  send(QEvent::MouseButtonRelease, {25, 15}, Qt::NoButton);
+  View().ScrollTo(64, 96);
+  send(QEvent::MouseMove, {5 + 60, 5 + 60}, Qt::LeftButton);
+  EXPECT_EQ(gMapHeaderBlock.viewX, 64);
+
+  QAction* item = bar->toggleViewAction();
+  EXPECT_TRUE(item->isChecked());
+  bar->close();
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_TRUE(bar->isVisible());
 }
 
 TEST_F(LandwrightWindowTest, ArrowKeysAndBarsScrollWithinTheMap) {
