@@ -15,7 +15,7 @@ struct LandwrightCalls {
   // Frame: offer a key or mouse message to the splash window first; true
   // when it took it. Unset: false.
   NarrowEntry<bool()> splashHandleMessage;
-  // Frame: create the bars (brush, minimap, tool bar) and the splash.
+  // Frame: create the brush bar, the tool bar and the splash.
   NarrowEntry<void()> createBars;
   // The selected units' dialog.
   NarrowEntry<void()> characterDialog;

@@ -1,6 +1,6 @@
-// landwright's main window: the map view, the File and Help menus and the
-// status bar. The tool windows (brush and minimap bars, the splash) come
-// through the editor's calls until they are built.
+// landwright's main window: the map view, the File, View and Help menus, the
+// status bar and the minimap tool window. The brush bar, the tool bar and
+// the splash come through the editor's calls until they are built.
 #pragma once
 
 #include <QMainWindow>
