@@ -135,8 +135,7 @@ bool CreateGameWindow::StartHost() {
     gRoomWindowCalls.box(kColourRed, MenuText(kTextTcpFailed));
     return false;
   }
-  if (RoomModeDirectPlay(mode_) && !gRoomWindowCalls.hostSession(name_.substr(0, 20), password_.substr(0, 10),
-                                                                  map_.head.playerCount)) {
+  if (RoomModeDirectPlay(mode_) && !gRoomWindowCalls.hostSession(name_.substr(0, 20), password_.substr(0, 10), map_)) {
     gRoomWindowCalls.box(kColourRed, MenuText(kTextSessionFailed));
     return false;
   }

@@ -7,6 +7,12 @@ fen_module(fen_room_window
   DEPS fen_room fen_lobby_packets fen_skin fen_game_container fen_world_overrides fen_archive fen_game_interface
        fen_world_items)
 
+# The program's room: the room and Create Game windows on screen and the
+# room's session on the process-wide network objects.
+fen_module(fen_room_program
+  SOURCES room_program.cpp
+  DEPS fen_room_window fen_room fen_skin fen_win fen_w95_net fen_clock fen_w95_app)
+
 fen_tests(room_window_tests
   SOURCES tests/map_info_reader_test.cpp tests/create_game_rules_test.cpp tests/room_window_setup_test.cpp
           tests/room_slot_rules_test.cpp tests/map_download_test.cpp tests/room_window_test.cpp

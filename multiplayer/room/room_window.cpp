@@ -481,6 +481,8 @@ bool RoomWindowOpen(const RoomWindowOpening& opening) {
 
 RoomWindow* RoomWindowCurrent() { return gRoomWindow && gRoomWindow->Open() ? gRoomWindow.get() : nullptr; }
 
+RoomWindow* RoomWindowLast() { return gRoomWindow.get(); }
+
 int32_t RoomWindowLocalSlot() { return gRoomWindow ? static_cast<int32_t>(gRoomWindow->Model().ownSlot) : 0; }
 
 const char* RoomWindowPlayerName(int32_t slot) {

@@ -160,6 +160,8 @@ class RoomWindow : public RoomView {
 // the join windows; false when it could not open.
 bool RoomWindowOpen(const RoomWindowOpening& opening);
 RoomWindow* RoomWindowCurrent();
+// The last room opened, open or not (nullptr before the first).
+RoomWindow* RoomWindowLast();
 void RoomWindowClose();
 // The game start's questions about the last room: the local player's slot
 // (0 without a room) and a slot's player name (empty without one).

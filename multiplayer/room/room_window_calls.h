@@ -12,6 +12,8 @@
 #include "game/interface/narrow_table.h"
 
 class RoomCarrier;
+struct MapInfo;
+struct MapInfo;
 
 struct RoomWindowCalls {
   // A skinned OK box over the window.
@@ -61,9 +63,10 @@ struct RoomWindowCalls {
   NarrowEntry<const uint8_t*()> ownAvatarRecord;
   NarrowEntry<int32_t(uint32_t index)> avatarGrowthNeeded;
   // The Create Game window's hosting: the TCP layer's client slots, or the
-  // local-network session with its description and password.
+  // local-network session with its description, password and the room's
+  // map description as the local player's data.
   NarrowEntry<bool()> tcpServerInit;
-  NarrowEntry<bool(const std::string& name, const std::string& password, uint32_t players)> hostSession;
+  NarrowEntry<bool(const std::string& name, const std::string& password, const MapInfo& map)> hostSession;
   // The lobby window opens again (Cancel in the lobby modes), the
   // peer-to-peer window (mode 1), the LAN list (mode 3).
   NarrowEntry<void(uint32_t mode)> backToList;
