@@ -40,3 +40,13 @@ fen_fuzzer(fuzz_map_download
   SOURCES fuzz/fuzz_map_download.cpp
   DEPS fen_room_window
   SEEDS fuzz/map_download_seeds.cpp)
+
+# The program's room on screen, driven by clicks on the sample content set.
+fen_tests(room_program_tests
+  SOURCES tests/room_program_test.cpp
+  DEPS fen_room_program fen_room_peer fen_display fen_services
+  LABELS unit net)
+if(TARGET room_program_tests)
+  add_dependencies(room_program_tests fen_content_set)
+  target_compile_definitions(room_program_tests PRIVATE FEN_CONTENT_DIR="content")
+endif()

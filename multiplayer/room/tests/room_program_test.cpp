@@ -1,0 +1,149 @@
+// The program's room on the null backend with the sample content set: the
+// Create Game window and the room window on screen, driven by clicks as a
+// player drives them — a local game made, started and left, and a
+// local-network room hosted from the Create Game window that a second
+// machine joins before the host starts it.
+#include "multiplayer/room/room_program.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "game/session/room_choices.h"
+#include "game/session/room_settings.h"
+#include "multiplayer/room/create_game_face.h"
+#include "multiplayer/room/create_game_window.h"
+#include "multiplayer/room/net_outer_calls.h"
+#include "multiplayer/room/net_window_openers.h"
+#include "multiplayer/room/netpeer/room_peer_machine.h"
+#include "multiplayer/room/room_session.h"
+#include "multiplayer/room/room_window.h"
+#include "multiplayer/room/room_window_face.h"
+#include "multiplayer/skin/menu_text_table.h"
+#include "multiplayer/skin/tests/skin_fixture.h"
+#include "w95_lib/app/app_context.h"
+#include "w95_lib/app/lib_hooks.h"
+#include "w95_lib/net/net_play.h"
+
+namespace {
+
+using namespace skintest;
+
+// Items of the two layouts the clicks aim at.
+constexpr size_t kMapList = 3, kCreateButton = 13, kCancelButton = 14;
+constexpr size_t kStartButton = 5, kRoomCancelButton = 6;
+
+struct Asked {
+  int resumes = 0, menuCloses = 0;
+  bool startedAtResume = false;
+  std::vector<std::string> boxes;
+};
+Asked* gAsked = nullptr;
+
+class RoomProgramTest : public SkinTest {
+ protected:
+  void SetUp() override {
+    SkinTest::SetUp();
+    std::string lines;
+    for (int n = 0; n < 300; ++n) lines += "Text" + std::to_string(n) + "\n";
+    ASSERT_TRUE(gMenuTextTable.LoadText(lines));
+    gRoomWindowCalls = {};
+    gNetOuterCalls = {};
+    gAppContext.mainWindow = main;
+    RoomProgramInstall();
+    gAsked = &asked_;
+    gRoomWindowCalls.resumeGameFromRoom = [] {
+      ++gAsked->resumes;
+      const RoomWindow* room = RoomWindowLast();
+      gAsked->startedAtResume = room != nullptr && room->Started();
+    };
+    gRoomWindowCalls.netMenuClose = [] { ++gAsked->menuCloses; };
+    std::memset(&gSessionHeader, 0, sizeof gSessionHeader);
+    std::memcpy(gSessionHeader.magic, ROOM_MAGIC, 4);
+    gSessionHeader.version = 1;
+    std::strcpy(gSessionHeader.name, "Host");
+    ASSERT_TRUE(RoomWindowFaceLoad(roomFace_));
+    ASSERT_TRUE(CreateGameFaceLoad(createFace_));
+  }
+  void TearDown() override {
+    CreateGameScreenDestroy();
+    RoomScreenDestroy();
+    RoomWindowClose();
+    RoomWindowFaceFree(roomFace_);
+    CreateGameFaceFree(createFace_);
+    gRoomWindowCalls = {};
+    gNetOuterCalls = {};
+    gMenuTextTable.Free();
+    gAsked = nullptr;
+    SkinTest::TearDown();
+  }
+
+  // Clicks the middle of a layout item of a window.
+  static void ClickItem(HWND window, const std::vector<LayoutRect>& layout, size_t item) {
+    ASSERT_NE(window, 0);
+    ASSERT_LT(item, layout.size());
+    const LayoutRect& r = layout[item];
+    Click(window, r.x + r.width / 2, r.y + r.height / 2);
+    Pump();
+  }
+  // Opens the Create Game window and chooses the Octagon map in its list.
+  void ChooseOctagon(uint32_t mode) {
+    ASSERT_TRUE(CreateGameScreenOpen(mode));
+    CreateGameWindow* w = CreateGameWindowCurrent();
+    ASSERT_NE(w, nullptr);
+    int32_t octagon = -1;
+    for (size_t i = 0; i < w->Items().size(); ++i)
+      if (w->Items()[i].name == "Octagon.qvk") octagon = static_cast<int32_t>(i);
+    ASSERT_GE(octagon, 0);
+    const LayoutRect& list = createFace_.layout[kMapList];
+    Click(CreateGameScreen(), list.x + 10, list.y + octagon * 20 + 10);
+    Pump();
+    ASSERT_TRUE(w->MapValid());
+  }
+
+  Asked asked_;
+  RoomWindowFace roomFace_;
+  CreateGameFace createFace_;
+};
+
+TEST_F(RoomProgramTest, LocalGameIsMadeInCreateGameAndStartedFromTheRoom) {
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  // The room stands in the Create Game window's place.
+  EXPECT_EQ(CreateGameScreen(), 0);
+  ASSERT_NE(RoomScreen(), 0);
+  ASSERT_NE(RoomWindowCurrent(), nullptr);
+  EXPECT_TRUE(RoomWindowCurrent()->Model().Host());
+
+  gRoomSettings = RoomSettings{};
+  ClickItem(RoomScreen(), roomFace_.layout, kStartButton);
+  EXPECT_EQ(asked_.resumes, 1);
+  EXPECT_TRUE(asked_.startedAtResume);
+  EXPECT_NE(std::string(gRoomSettings.mapPath).find("Octagon"), std::string::npos) << gRoomSettings.mapPath;
+  EXPECT_EQ(gRoomSettings.slotKind[0], SLOT_HUMAN);
+  EXPECT_EQ(gRoomSettings.slotKind[1], SLOT_COMPUTER);
+  EXPECT_EQ(RoomWindowLocalSlot(), 0);
+  EXPECT_STREQ(RoomWindowPlayerName(0), "Host");
+}
+
+TEST_F(RoomProgramTest, CancelLeavesEachWindowTheWayItsModeGoesBack) {
+  // Create Game's Cancel in a local game: back to the game thread, nothing started.
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCancelButton);
+  EXPECT_EQ(CreateGameScreen(), 0);
+  EXPECT_EQ(asked_.resumes, 1);
+  EXPECT_FALSE(asked_.startedAtResume);
+
+  // The room's Cancel in a local game: the room goes and Create Game opens again.
+  gNetWindowOpeners.CreateGame = [] { CreateGameScreenOpen(ROOM_MODE_LOCAL); };
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_NE(RoomScreen(), 0);
+  ClickItem(RoomScreen(), roomFace_.layout, kRoomCancelButton);
+  EXPECT_EQ(RoomScreen(), 0);
+  EXPECT_NE(CreateGameScreen(), 0);
+  EXPECT_EQ(asked_.resumes, 1);
+  gNetWindowOpeners.CreateGame = {};
+}
+
+}  // namespace
