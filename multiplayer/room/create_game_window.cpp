@@ -143,6 +143,7 @@ bool CreateGameWindow::StartHost() {
   o.mode = mode_;
   o.host = true;
   o.self = gSessionHeader;
+  o.version = gSessionHeader.version;  // joiners of another version are refused
   o.ownId = o.hostId = gSessionHeader.connectionId != 0 ? gSessionHeader.connectionId : 1;
   o.map = map_;
   o.info = RoomInfoBuild(map_, name_, password_, mode_, gRoomWindowCalls.gameSpeed(), setup_);

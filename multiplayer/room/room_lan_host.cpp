@@ -11,11 +11,14 @@ constexpr uint32_t kSessionUser1 = 8;
 plat::DPSESSIONDESC2 RoomLanSessionDesc(const char* name, const char* password, uint32_t players, uint32_t version) {
   plat::DPSESSIONDESC2 desc;
   desc.dwFlags = plat::DPSESSION_MIGRATEHOST | plat::DPSESSION_KEEPALIVE;
-  if (password != nullptr && password[0] != '\0') desc.dwFlags |= plat::DPSESSION_PASSWORDREQUIRED;
+  // The session layer takes any password given, even an empty one, as one
+  // to prove; a room without one gives none.
+  const bool hasPassword = password != nullptr && password[0] != '\0';
+  if (hasPassword) desc.dwFlags |= plat::DPSESSION_PASSWORDREQUIRED;
   desc.guidApplication = kGameApplicationGuid;
   desc.dwMaxPlayers = players;
   desc.lpszSessionNameA = name;
-  desc.lpszPasswordA = password;
+  desc.lpszPasswordA = hasPassword ? password : nullptr;
   desc.dwUser1 = kSessionUser1;
   std::memcpy(&desc.dwUser2, ROOM_MAGIC, 4);
   desc.dwUser3 = version;

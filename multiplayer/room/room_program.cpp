@@ -366,7 +366,11 @@ void RoomProgramInstall() {
   };
   c.tcpServerInit = [] { return TcpServerInit(gTcpServer); };
   c.hostSession = HostLanSession;
-  c.chunkCaps = [] { return kDpMaxMessageSize; };
+  c.chunkCaps = [] {
+    DPCAPS caps;
+    const std::shared_ptr<DirectPlay> dp = NetPlayObject(&gNetPlayState);
+    return dp && dp->GetCaps(&caps, 0) == DP_OK ? caps.dwMaxBufferSize : 0u;
+  };
   c.netPlayRoute = [](uint32_t route) { gNetPlayRoute.store(route, std::memory_order_release); };
   c.roomPort = [] { return static_cast<uint16_t>(gRoomNetSettings.roomPort); };
   c.timeMs = [] { return ActiveClock().Now(); };

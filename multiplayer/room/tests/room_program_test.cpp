@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 #include "game/session/room_choices.h"
@@ -30,7 +31,7 @@ namespace {
 using namespace skintest;
 
 // Items of the two layouts the clicks aim at.
-constexpr size_t kMapList = 3, kCreateButton = 13, kCancelButton = 14;
+constexpr size_t kMapList = 3, kGameTypeBox = 6, kCreateButton = 13, kCancelButton = 14;
 constexpr size_t kStartButton = 5, kRoomCancelButton = 6;
 
 struct Asked {
@@ -144,6 +145,93 @@ TEST_F(RoomProgramTest, CancelLeavesEachWindowTheWayItsModeGoesBack) {
   EXPECT_NE(CreateGameScreen(), 0);
   EXPECT_EQ(asked_.resumes, 1);
   gNetWindowOpeners.CreateGame = {};
+}
+
+// The host's machine is the program's; the joiner is a machine of its own
+// in this process, on the same loopback session service.
+class RoomProgramLanTest : public RoomProgramTest {
+ protected:
+  void SetUp() override {
+    RoomProgramTest::SetUp();
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(0x0002, &data), 0);
+    ASSERT_TRUE(NetPlayInit(&gNetPlayState));
+    // The provider the LAN list would have chosen.
+    connection_ = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
+    gNetPlayState.connection = connection_.data();
+    gNetPlayState.connectionSize = static_cast<uint32_t>(connection_.size());
+    gLibHooks.RoomReceive = RoomReceive;
+    gRoomNetSettings = RoomNetSettings{};
+    gRoomNetSettings.mode = 3;
+    gSessionHeader.netMode = 3;  // as the mode chooser leaves it
+    // Boxes are recorded rather than shown: a refusal must not wait for a click.
+    gRoomWindowCalls.box = [](uint32_t, const std::string& text) { gAsked->boxes.push_back(text); };
+  }
+  void TearDown() override {
+    joiner_.reset();
+    RoomProgramTest::TearDown();
+    NetPlayShutdown(&gNetPlayState);
+    NetPlayRelease(&gNetPlayState);
+    gNetPlayState.connection = nullptr;
+    gNetPlayState.host = 0;
+    gLibHooks.RoomReceive = nullptr;
+    WSACleanup();
+  }
+  // Runs the host's windows and the joiner until `done` holds; false after 15 s.
+  bool Run(const std::function<bool()>& done) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+      Pump();
+      const auto now = static_cast<uint32_t>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+      joiner_->Poll(now);
+      if (done()) return true;
+      if (now > 15000) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  std::vector<uint8_t> connection_;
+  std::unique_ptr<RoomPeerMachine> joiner_;
+};
+
+TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMachines) {
+  ChooseOctagon(3);
+  // One group for everyone (game type 1), so that two players may start.
+  while (CreateGameWindowCurrent()->GameType() != 1) ClickItem(CreateGameScreen(), createFace_.layout, kGameTypeBox);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_NE(RoomScreen(), 0) << (asked_.boxes.empty() ? "" : asked_.boxes.front());
+  RoomWindow& host = *RoomWindowCurrent();
+  // The session is listed as the game's, with the room's name and no password.
+  DPSESSIONDESC2 desc;
+  ASSERT_TRUE(NetPlaySessionDesc(gNetPlayState, &desc));
+  EXPECT_EQ(desc.dwFlags & (DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE | DPSESSION_PASSWORDREQUIRED),
+            DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE);
+  EXPECT_EQ(std::memcmp(&desc.dwUser2, "VORN", 4), 0);
+  EXPECT_EQ(desc.dwUser1, 8u);
+  EXPECT_EQ(desc.dwUser4, gSessionHeader.connectionId);
+
+  joiner_ = std::make_unique<RoomPeerMachine>(3, "Ann");
+  ASSERT_TRUE(joiner_->JoinSession(NetPlayObject(&gNetPlayState)->DiscoveryPort()));
+  ASSERT_TRUE(Run([&] { return joiner_->room.seated && host.Model().players[1].record.connectionId != 0; }))
+      << ::testing::PrintToString(joiner_->log);
+  EXPECT_STREQ(host.Model().players[1].record.name, "Ann");
+  EXPECT_STREQ(joiner_->room.players[0].record.name, "Host");
+
+  // The joiner's machine reads no maps: its copy counts as complete.
+  host.Model().progress[1] = 100;
+  ClickItem(RoomScreen(), roomFace_.layout, kStartButton);
+  // The countdown runs in its box on the host and ends in the game's start.
+  ASSERT_TRUE(Run([&] { return asked_.menuCloses == 1 && joiner_->view.countdowns == 1; }))
+      << ::testing::PrintToString(asked_.boxes) << ::testing::PrintToString(joiner_->log);
+  EXPECT_TRUE(host.Started());
+  // The start block is the host's but for the map path, which each machine
+  // keeps as its own, and the screen size, which the host left free.
+  RoomSettings joined = joiner_->room.settings;
+  EXPECT_EQ(joined.screenSize, 1);
+  joined.screenSize = gRoomSettings.screenSize;
+  std::memcpy(joined.mapPath, gRoomSettings.mapPath, sizeof joined.mapPath);
+  EXPECT_EQ(std::memcmp(&joined, &gRoomSettings, sizeof joined), 0);
 }
 
 }  // namespace
