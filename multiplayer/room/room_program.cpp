@@ -11,6 +11,7 @@
 #include "multiplayer/room/net_outer_calls.h"
 #include "multiplayer/room/room_carrier.h"
 #include "multiplayer/room/room_lan_host.h"
+#include "multiplayer/room/room_reachability.h"
 #include "multiplayer/room/room_session.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/room/room_window_face.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr char kRoomClass[] = "RoomWindow";
 constexpr char kCreateGameClass[] = "CreateGameWindow";
-constexpr uintptr_t kCountdownTimer = 1, kDeliverTimer = 2;
+constexpr uintptr_t kCountdownTimer = 1, kDeliverTimer = 2, kHandshakeTimer = 3;
 constexpr uint32_t kCountdownMs = 1000, kDeliverMs = 50;
 // A box waits for the window's own turn, so that it never runs inside the
 // handling of the message that asked for it.
@@ -64,6 +65,7 @@ struct PendingBox {
 struct ProgramRoom {
   ProgramCarrier carrier;
   std::unique_ptr<RoomSession> session;
+  std::unique_ptr<RoomReachability> reach;
   RoomEndpointUdp udp{gUdpEndpoint, UdpPeerAddresses};
   HWND roomWindow = 0, createWindow = 0;
   RoomWindowFace roomFace;
@@ -139,6 +141,27 @@ void Repaint(HWND window) {
   if (window != 0) InvalidateRect(window, nullptr, false);
 }
 
+// --- the handshake of the internet modes ---------------------------------------
+
+void HandshakeRun(bool running) {
+  if (!gProgram.reach || gProgram.roomWindow == 0) return;
+  if (running) {
+    gProgram.reach->Start();
+    SetTimer(gProgram.roomWindow, kHandshakeTimer, ROOM_HANDSHAKE_PERIOD_MS, nullptr);
+  } else {
+    gProgram.reach->Stop();
+    KillTimer(gProgram.roomWindow, kHandshakeTimer);
+  }
+}
+
+// One tick: requests and probes; on the host, the start block once every
+// player reached every other.
+void HandshakeTick(RoomWindow* room) {
+  if (!gProgram.reach || !gProgram.reach->running) return;
+  gProgram.reach->Step();
+  if (room != nullptr && gProgram.reach->complete) room->HandshakeComplete();
+}
+
 // --- the room's window ---------------------------------------------------------
 
 void RoomClicked(RoomWindow& room, int32_t x, int32_t y) {
@@ -185,6 +208,7 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_TIMER:
       if (wParam == kCountdownTimer && room != nullptr) room->OnTimer();
+      if (wParam == kHandshakeTimer) HandshakeTick(room);
       if (wParam == kDeliverTimer) {
         if (gRoomSession != nullptr) gRoomSession->Deliver();
         if (RoomWindow* open = RoomWindowCurrent()) open->OnDownloadWatch();
@@ -230,6 +254,7 @@ void SessionSetup() {
   gProgram.session = std::make_unique<RoomSession>(RoomSessionParts{
       model, gTcpServer, &gNetPlayState, gUdpEndpoint, gProgram.udp, gRoomInbox, gRoomSeated, gProgram.roomWindow});
   gRoomSession = gProgram.session.get();
+  gProgram.reach = std::make_unique<RoomReachability>(model, gProgram.udp);
   gRoomInbox.Clear();
   RoomLockInit();
   if (model.mode == ROOM_MODE_LOCAL) {
@@ -323,6 +348,7 @@ void RoomScreenDestroy() {
   const HWND window = std::exchange(gProgram.roomWindow, HWND{0});
   KillTimer(window, kCountdownTimer);
   KillTimer(window, kDeliverTimer);
+  KillTimer(window, kHandshakeTimer);
   DestroyWindow(window);
   RoomWindowFaceFree(gProgram.roomFace);
   gRoomSession = nullptr;
@@ -363,6 +389,19 @@ void RoomProgramInstall() {
     const auto name = [](const PlayerRecord& r) { return std::string(r.name, strnlen(r.name, sizeof r.name)); };
     gRoomSession->StatsRequest(name(m.self), name(m.players[slot].record));
     return true;
+  };
+  c.handshakeStart = [] {
+    RoomWindow* room = RoomWindowCurrent();
+    if (room == nullptr || !RoomSendAddressBook(room->Model())) return false;
+    HandshakeRun(true);
+    return true;
+  };
+  c.handshakeRun = HandshakeRun;
+  c.handshakeProbe = [](uint32_t from) {
+    if (gProgram.reach) gProgram.reach->Probe(from);
+  };
+  c.handshakeDone = [](uint32_t slot) {
+    if (gProgram.reach) gProgram.reach->Done(slot);
   };
   c.tcpServerInit = [] { return TcpServerInit(gTcpServer); };
   c.hostSession = HostLanSession;

@@ -348,7 +348,7 @@ void RoomWindow::StartCountdown() {
     gRoomWindowCalls.resumeGameFromRoom();
     return;
   }
-  handshake_ = false;
+  if (handshake_) HandshakeStop();
   if (model_.mode <= 3) countdown_.Start();
   gRoomWindowCalls.cancelBox(kColourInfo, RoomFormat(MenuText(kTextCountdown), {std::to_string(countdown_.Left())}));
 }
@@ -386,7 +386,7 @@ void RoomWindow::CountdownCancelPressed() {
     return;
   }
   if (handshake_) {
-    handshake_ = false;
+    HandshakeStop();
     model_.SendValue(ROOM_MSG_HANDSHAKE_STOP, 0);
     if (model_.Host()) {
       model_.joinable = true;
@@ -405,6 +405,28 @@ void RoomWindow::CancelCountdown(uint32_t slot) {
   const std::string name = slot < ROOM_SLOT_COUNT ? Name(model_.players[slot].record) : std::string();
   if (const auto line = ChatLineBuild(kColourRed, "", kColourRed, RoomFormat(MenuText(kTextCancelled), {name})))
     ChatLine(*line);
+}
+
+// --- the handshake of the internet modes ------------------------------------------
+
+void RoomWindow::HandshakeStart() {
+  handshake_ = true;
+  gRoomWindowCalls.handshakeRun(true);
+}
+
+void RoomWindow::HandshakeStop() {
+  handshake_ = false;
+  gRoomWindowCalls.handshakeRun(false);
+}
+
+void RoomWindow::HandshakeAsk(uint32_t from, uint32_t) { gRoomWindowCalls.handshakeProbe(from); }
+
+void RoomWindow::HandshakeDone(uint32_t slot) { gRoomWindowCalls.handshakeDone(slot); }
+
+void RoomWindow::HandshakeComplete() {
+  if (!model_.Host() || !handshake_) return;
+  BuildSetup();
+  if (model_.SendSettings(model_.settings) < 0) Box(kColourRed, MenuText(kTextSendFailed));
 }
 
 // --- leaving ------------------------------------------------------------------

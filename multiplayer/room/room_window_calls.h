@@ -49,6 +49,12 @@ struct RoomWindowCalls {
   NarrowEntry<void()> openToJoiners;
   NarrowEntry<void()> closeConnections;
   NarrowEntry<bool()> handshakeStart;  // sends the address book first; false when that fails
+  // The handshake's steps on this machine: its ticks started (a joiner told
+  // by message 34) or stopped, a request (37) answered with probes, a
+  // joiner's report (39) on the host.
+  NarrowEntry<void(bool running)> handshakeRun;
+  NarrowEntry<void(uint32_t from)> handshakeProbe;
+  NarrowEntry<void(uint32_t slot)> handshakeDone;
   NarrowEntry<uint32_t()> chunkCaps;   // the local-network carrier's largest guaranteed message
   NarrowEntry<void(uint32_t slot)> seatRequest;  // a joiner's seat request, by the mode's carrier
   // A lobby request; false when it could not be sent.

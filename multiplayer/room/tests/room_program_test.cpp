@@ -148,51 +148,75 @@ TEST_F(RoomProgramTest, CancelLeavesEachWindowTheWayItsModeGoesBack) {
 }
 
 // The host's machine is the program's; the joiner is a machine of its own
-// in this process, on the same loopback session service.
-class RoomProgramLanTest : public RoomProgramTest {
+// in this process, run between the host's messages.
+class RoomProgramTwoMachines : public RoomProgramTest {
  protected:
   void SetUp() override {
     RoomProgramTest::SetUp();
     WSADATA data;
     ASSERT_EQ(WSAStartup(0x0002, &data), 0);
-    ASSERT_TRUE(NetPlayInit(&gNetPlayState));
-    // The provider the LAN list would have chosen.
-    connection_ = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
-    gNetPlayState.connection = connection_.data();
-    gNetPlayState.connectionSize = static_cast<uint32_t>(connection_.size());
     gLibHooks.RoomReceive = RoomReceive;
     gRoomNetSettings = RoomNetSettings{};
-    gRoomNetSettings.mode = 3;
-    gSessionHeader.netMode = 3;  // as the mode chooser leaves it
+    gRoomNetSettings.ownAddress = "127.0.0.1";
     // Boxes are recorded rather than shown: a refusal must not wait for a click.
     gRoomWindowCalls.box = [](uint32_t, const std::string& text) { gAsked->boxes.push_back(text); };
   }
   void TearDown() override {
     joiner_.reset();
     RoomProgramTest::TearDown();
-    NetPlayShutdown(&gNetPlayState);
-    NetPlayRelease(&gNetPlayState);
-    gNetPlayState.connection = nullptr;
-    gNetPlayState.host = 0;
     gLibHooks.RoomReceive = nullptr;
     WSACleanup();
   }
-  // Runs the host's windows and the joiner until `done` holds; false after 15 s.
+  RoomPeerMachine& Joiner(uint32_t mode, const char* name) {
+    joiner_ = std::make_unique<RoomPeerMachine>(mode, name);
+    return *joiner_;
+  }
+  // Runs both machines until `done` holds; false after 15 s.
   bool Run(const std::function<bool()>& done) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
       Pump();
-      const auto now = static_cast<uint32_t>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
-      joiner_->Poll(now);
+      const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      if (joiner_) joiner_->Poll(static_cast<uint32_t>(now.count()));
       if (done()) return true;
-      if (now > 15000) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (now > std::chrono::seconds(15)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+  }
+  // The start block is the host's but for the map path, which each machine
+  // keeps as its own, and the screen size, which the host left free.
+  void ExpectJoinerStartsTheHostsGame() {
+    RoomSettings joined = joiner_->room.settings;
+    EXPECT_EQ(joined.screenSize, 1);
+    joined.screenSize = gRoomSettings.screenSize;
+    std::memcpy(joined.mapPath, gRoomSettings.mapPath, sizeof joined.mapPath);
+    EXPECT_EQ(std::memcmp(&joined, &gRoomSettings, sizeof joined), 0);
+  }
+
+  std::unique_ptr<RoomPeerMachine> joiner_;
+};
+
+class RoomProgramLanTest : public RoomProgramTwoMachines {
+ protected:
+  void SetUp() override {
+    RoomProgramTwoMachines::SetUp();
+    ASSERT_TRUE(NetPlayInit(&gNetPlayState));
+    // The provider the LAN list would have chosen.
+    connection_ = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
+    gNetPlayState.connection = connection_.data();
+    gNetPlayState.connectionSize = static_cast<uint32_t>(connection_.size());
+    gRoomNetSettings.mode = 3;
+    gSessionHeader.netMode = 3;  // as the mode chooser leaves it
+  }
+  void TearDown() override {
+    RoomProgramTwoMachines::TearDown();
+    NetPlayShutdown(&gNetPlayState);
+    NetPlayRelease(&gNetPlayState);
+    gNetPlayState.connection = nullptr;
+    gNetPlayState.host = 0;
   }
 
   std::vector<uint8_t> connection_;
-  std::unique_ptr<RoomPeerMachine> joiner_;
 };
 
 TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMachines) {
@@ -211,8 +235,7 @@ TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMach
   EXPECT_EQ(desc.dwUser1, 8u);
   EXPECT_EQ(desc.dwUser4, gSessionHeader.connectionId);
 
-  joiner_ = std::make_unique<RoomPeerMachine>(3, "Ann");
-  ASSERT_TRUE(joiner_->JoinSession(NetPlayObject(&gNetPlayState)->DiscoveryPort()));
+  ASSERT_TRUE(Joiner(3, "Ann").JoinSession(NetPlayObject(&gNetPlayState)->DiscoveryPort()));
   ASSERT_TRUE(Run([&] { return joiner_->room.seated && host.Model().players[1].record.connectionId != 0; }))
       << ::testing::PrintToString(joiner_->log);
   EXPECT_STREQ(host.Model().players[1].record.name, "Ann");
@@ -225,13 +248,7 @@ TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMach
   ASSERT_TRUE(Run([&] { return asked_.menuCloses == 1 && joiner_->view.countdowns == 1; }))
       << ::testing::PrintToString(asked_.boxes) << ::testing::PrintToString(joiner_->log);
   EXPECT_TRUE(host.Started());
-  // The start block is the host's but for the map path, which each machine
-  // keeps as its own, and the screen size, which the host left free.
-  RoomSettings joined = joiner_->room.settings;
-  EXPECT_EQ(joined.screenSize, 1);
-  joined.screenSize = gRoomSettings.screenSize;
-  std::memcpy(joined.mapPath, gRoomSettings.mapPath, sizeof joined.mapPath);
-  EXPECT_EQ(std::memcmp(&joined, &gRoomSettings, sizeof joined), 0);
+  ExpectJoinerStartsTheHostsGame();
 }
 
 }  // namespace
