@@ -8,6 +8,7 @@
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "world/items/item_table.h"
+#include "w95_lib/text/line_fill.h"
 
 RoomWindowCalls gRoomWindowCalls;
 
@@ -148,7 +149,7 @@ void RoomWindow::SlotBoxChosen(uint32_t slot, int32_t index) {
   }
   pendingRemoval_ = static_cast<int32_t>(slot);
   pendingState_ = state;
-  gRoomWindowCalls.okCancelBox(kColourAsk, RoomFormat(MenuText(kTextRemoveAsk), {Name(r)}));
+  gRoomWindowCalls.okCancelBox(kColourAsk, FillLine(MenuText(kTextRemoveAsk), {Name(r)}));
 }
 
 void RoomWindow::SlotRemoveAnswered(bool ok) {
@@ -350,7 +351,7 @@ void RoomWindow::StartCountdown() {
   }
   if (handshake_) HandshakeStop();
   if (model_.mode <= 3) countdown_.Start();
-  gRoomWindowCalls.cancelBox(kColourInfo, RoomFormat(MenuText(kTextCountdown), {std::to_string(countdown_.Left())}));
+  gRoomWindowCalls.cancelBox(kColourInfo, FillLine(MenuText(kTextCountdown), {countdown_.Left()}));
 }
 
 void RoomWindow::OnTimer() {
@@ -358,7 +359,7 @@ void RoomWindow::OnTimer() {
   gRoomWindowCalls.menuSound(kSoundCountdown);
   const RoomCountdown::Step step = countdown_.Tick();
   const int32_t shown = step == RoomCountdown::Step::kStart ? 0 : countdown_.Left();
-  gRoomWindowCalls.cancelBox(kColourInfo, RoomFormat(MenuText(kTextCountdown), {std::to_string(shown)}));
+  gRoomWindowCalls.cancelBox(kColourInfo, FillLine(MenuText(kTextCountdown), {shown}));
   if (step == RoomCountdown::Step::kPrime) {
     gRoomWindowCalls.netWindowsReset();
     gRoomWindowCalls.netWindowsPrime();
@@ -403,7 +404,7 @@ void RoomWindow::CancelCountdown(uint32_t slot) {
     gRoomWindowCalls.openToJoiners();
   }
   const std::string name = slot < ROOM_SLOT_COUNT ? Name(model_.players[slot].record) : std::string();
-  if (const auto line = ChatLineBuild(kColourRed, "", kColourRed, RoomFormat(MenuText(kTextCancelled), {name})))
+  if (const auto line = ChatLineBuild(kColourRed, "", kColourRed, FillLine(MenuText(kTextCancelled), {name})))
     ChatLine(*line);
 }
 
