@@ -17,6 +17,7 @@
 #include "multiplayer/room/net_outer_calls.h"
 #include "multiplayer/room/net_window_openers.h"
 #include "multiplayer/room/netpeer/room_peer_machine.h"
+#include "multiplayer/room/room_lan_host.h"
 #include "multiplayer/room/room_session.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/room/room_window_face.h"
@@ -249,6 +250,37 @@ TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMach
       << ::testing::PrintToString(asked_.boxes) << ::testing::PrintToString(joiner_->log);
   EXPECT_TRUE(host.Started());
   ExpectJoinerStartsTheHostsGame();
+}
+
+}  // namespace
+
+namespace {
+
+// The listed session: a password asks the joiners for one and goes to the
+// session layer; without one, none is given (an empty one would be proved).
+TEST(RoomLanSessionDescTest, FlagsAndPasswordByRoom) {
+  struct Case {
+    const char* password;
+    uint32_t flags;
+    bool passwordGiven;
+  };
+  const Case cases[] = {
+      {"", DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE, false},
+      {nullptr, DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE, false},
+      {"secret", DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE | DPSESSION_PASSWORDREQUIRED, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password ? c.password : "(null)");
+    const DPSESSIONDESC2 d = RoomLanSessionDesc("Room", c.password, 6, 0x01020003);
+    EXPECT_EQ(d.dwFlags, c.flags);
+    EXPECT_EQ(d.lpszPasswordA != nullptr, c.passwordGiven);
+    EXPECT_EQ(d.dwMaxPlayers, 6u);
+    EXPECT_STREQ(d.lpszSessionNameA, "Room");
+    EXPECT_EQ(d.dwUser1, 8u);
+    EXPECT_EQ(std::memcmp(&d.dwUser2, "VORN", 4), 0);
+    EXPECT_EQ(d.dwUser3, 0x01020003u);
+    EXPECT_EQ(std::memcmp(&d.guidApplication, &kGameApplicationGuid, sizeof d.guidApplication), 0);
+  }
 }
 
 }  // namespace
