@@ -192,16 +192,39 @@ void RoomClicked(RoomWindow& room, int32_t x, int32_t y) {
   }
 }
 
+// What both windows answer alike: a box asked of them, the Alt keys the
+// main window's accelerators take, and the rest as every window does.
+LRESULT ScreenDefault(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kShowBox:
+      ShowBox(hwnd);
+      return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      SkinPassToMainWindow(message, wParam, lParam);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+// A window's paint: `paint` draws the face on the lent device context.
+template <typename Paint>
+void PaintFace(HWND hwnd, Paint paint) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  paint(dc);
+  EndPaint(hwnd, &ps);
+}
+
 LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   RoomWindow* room = RoomWindowCurrent();
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (RoomWindow* shown = RoomWindowLast()) RoomWindowPaint(dc, *shown, gProgram.roomFace);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      PaintFace(hwnd, [](HDC dc) {
+        if (RoomWindow* shown = RoomWindowLast()) RoomWindowPaint(dc, *shown, gProgram.roomFace);
+      });
       return 0;
-    }
     case WM_LBUTTONDOWN:
       if (room != nullptr) RoomClicked(*room, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       Repaint(hwnd);
@@ -215,21 +238,14 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
         Repaint(hwnd);
       }
       return 0;
-    case kShowBox:
-      ShowBox(hwnd);
-      return 0;
     case ROOM_WM_LISTEN:
       RoomListenNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam));
       return 0;
     case ROOM_WM_TCP:
       RoomTcpNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
       return 0;
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      SkinPassToMainWindow(message, wParam, lParam);
-      return 0;
     default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
+      return ScreenDefault(hwnd, message, wParam, lParam);
   }
 }
 
@@ -295,13 +311,11 @@ void CreateGameClicked(CreateGameWindow& w, uint32_t message, int32_t x, int32_t
 LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   CreateGameWindow* w = CreateGameWindowCurrent();
   switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(hwnd, &ps);
-      if (w != nullptr) CreateGamePaint(dc, *w, gProgram.createFace);
-      EndPaint(hwnd, &ps);
+    case WM_PAINT:
+      PaintFace(hwnd, [w](HDC dc) {
+        if (w != nullptr) CreateGamePaint(dc, *w, gProgram.createFace);
+      });
       return 0;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (w != nullptr) CreateGameClicked(*w, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -311,15 +325,8 @@ LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
       else
         Repaint(hwnd);
       return 0;
-    case kShowBox:
-      ShowBox(hwnd);
-      return 0;
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      SkinPassToMainWindow(message, wParam, lParam);
-      return 0;
     default:
-      return DefWindowProc(hwnd, message, wParam, lParam);
+      return ScreenDefault(hwnd, message, wParam, lParam);
   }
 }
 
