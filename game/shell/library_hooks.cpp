@@ -1,4 +1,5 @@
 #include "game/shell/library_hooks.h"
+#include "game/shell/room_install.h"
 
 #include "game/commands/commands_install.h"
 #include "game/frontend/menu/front_end_calls.h"
@@ -204,4 +205,6 @@ void InstallLibraryHooks() {
   gSessionCalls.netMode = [] { return gNetMode; };
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
+  // The game room: its session, windows and calls into the game.
+  RoomInstall();
 }

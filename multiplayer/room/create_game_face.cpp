@@ -101,3 +101,16 @@ void CreateGamePaint(HDC dc, const CreateGameWindow& w, const CreateGameFace& fa
   DibPictureDraw(face.cancel, dc, at(kCancel).x, at(kCancel).y);
   if (w.LevelSpinsShown()) DibPictureDraw(face.spinPanel, dc, kSpinX, kSpinY);
 }
+
+CreateGameSpot CreateGameHit(const CreateGameFace& face, int32_t x, int32_t y) {
+  if (face.layout.size() < static_cast<size_t>(kLayoutItems)) return {};
+  const auto on = [&](int32_t i) {
+    const LayoutRect& r = face.layout[static_cast<size_t>(i)];
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+  };
+  if (on(kCreate)) return {CreateGameSpot::kCreate, 0};
+  if (on(kCancel)) return {CreateGameSpot::kCancel, 0};
+  if (on(kGameType)) return {CreateGameSpot::kGameType, 0};
+  if (on(kList)) return {CreateGameSpot::kListLine, (y - face.layout[kList].y) / kItemHeight};
+  return {};
+}

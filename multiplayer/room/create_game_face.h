@@ -22,3 +22,11 @@ struct CreateGameFace {
 bool CreateGameFaceLoad(CreateGameFace& face);
 void CreateGameFaceFree(CreateGameFace& face);
 void CreateGamePaint(plat::HDC dc, const CreateGameWindow& window, const CreateGameFace& face);
+
+// What a click at (x, y) of the window lands on: a line of the map list
+// (`index`, which may lie past the last item), the game type box, or a button.
+struct CreateGameSpot {
+  enum Kind { kNone, kListLine, kGameType, kCreate, kCancel } kind = kNone;
+  int32_t index = 0;
+};
+CreateGameSpot CreateGameHit(const CreateGameFace& face, int32_t x, int32_t y);

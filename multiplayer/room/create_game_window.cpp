@@ -135,8 +135,7 @@ bool CreateGameWindow::StartHost() {
     gRoomWindowCalls.box(kColourRed, MenuText(kTextTcpFailed));
     return false;
   }
-  if (RoomModeDirectPlay(mode_) && !gRoomWindowCalls.hostSession(name_.substr(0, 20), password_.substr(0, 10),
-                                                                  map_.head.playerCount)) {
+  if (RoomModeDirectPlay(mode_) && !gRoomWindowCalls.hostSession(name_.substr(0, 20), password_.substr(0, 10), map_)) {
     gRoomWindowCalls.box(kColourRed, MenuText(kTextSessionFailed));
     return false;
   }
@@ -144,6 +143,7 @@ bool CreateGameWindow::StartHost() {
   o.mode = mode_;
   o.host = true;
   o.self = gSessionHeader;
+  o.version = gSessionHeader.version;  // joiners of another version are refused
   o.ownId = o.hostId = gSessionHeader.connectionId != 0 ? gSessionHeader.connectionId : 1;
   o.map = map_;
   o.info = RoomInfoBuild(map_, name_, password_, mode_, gRoomWindowCalls.gameSpeed(), setup_);

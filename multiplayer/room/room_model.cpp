@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "multiplayer/skin/menu_text_table.h"
+#include "w95_lib/text/line_fill.h"
 
 namespace {
 
@@ -26,8 +27,6 @@ void CopyText(char* field, size_t size, std::string_view text) {
   std::memset(field, 0, size);
   std::memcpy(field, text.data(), std::min(text.size(), size));
 }
-
-std::string Num(int64_t v) { return std::to_string(v); }
 
 // Types that have no sender in this system: whatever arrives with them
 // changes nothing.
@@ -53,21 +52,6 @@ bool SlotScoped(uint32_t type) {
 }
 
 }  // namespace
-
-std::string RoomFormat(std::string_view pattern, std::initializer_list<std::string_view> args) {
-  std::string out;
-  auto next = args.begin();
-  for (size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && std::string_view("sdu").find(pattern[i + 1]) != std::string_view::npos &&
-        next != args.end()) {
-      out += *next++;
-      ++i;
-    } else {
-      out += pattern[i];
-    }
-  }
-  return out;
-}
 
 void RoomModel::OpenAsHost(uint32_t m, uint32_t own, uint32_t v, const PlayerRecord& me, const RoomInfo& room,
                            const MapInfo& mapInfo) {
@@ -229,7 +213,7 @@ void RoomModel::RemovePlayer(uint32_t slot) {
     return;
   }
   const std::string name = Text(players[slot].record.name, sizeof players[slot].record.name);
-  const auto line = ChatLineAnnouncement(kAnnounceColour, RoomFormat(MenuText(ROOM_TEXT_REMOVED), {name}));
+  const auto line = ChatLineAnnouncement(kAnnounceColour, FillLine(MenuText(ROOM_TEXT_REMOVED), {name}));
   view_.ChatLine(line);
   players[slot].record = PlayerRecord{};
 }
@@ -530,11 +514,9 @@ void RoomModel::OnJoinResult(uint32_t slot, uint32_t code) {
   if (code != ROOM_JOIN_ACCEPTED) {
     std::string text = MenuText(ROOM_TEXT_JOIN_RESULT + code);
     if (code == ROOM_JOIN_VERSION) {
-      const auto parts = [](uint32_t v) {
-        return std::array<std::string, 3>{Num(v & 0xFFFF), Num(v >> 16 & 0xFF), Num(v >> 24 & 0xFF)};
-      };
-      const auto own = parts(version), host = parts(slot);
-      text = RoomFormat(text, {own[0], own[1], own[2], host[0], host[1], host[2]});
+      // A version's three parts: the low word, then the next two bytes.
+      text = FillLine(text, {version & 0xFFFF, version >> 16 & 0xFF, version >> 24 & 0xFF, slot & 0xFFFF,
+                             slot >> 16 & 0xFF, slot >> 24 & 0xFF});
     }
     if (RoomModeTcp(mode)) carrier_.CloseConnections();
     view_.Box(kJoinResultColour, text);
@@ -561,22 +543,20 @@ void RoomModel::OnJoinResult(uint32_t slot, uint32_t code) {
   if (slot != expectedSlot) view_.SlotLostExpected(expectedSlot);
 
   const std::string name = Text(self.name, sizeof self.name);
-  const auto announce = ChatLineAnnouncement(kAnnounceColour, RoomFormat(MenuText(ROOM_TEXT_ANNOUNCE), {name}));
+  const auto announce = ChatLineAnnouncement(kAnnounceColour, FillLine(MenuText(ROOM_TEXT_ANNOUNCE), {name}));
   view_.ChatLine(announce);
   SendRaw(hostId, kGuaranteed, announce.data(), static_cast<uint32_t>(announce.size()));
   if (RoomModeLobby(mode)) {
     const auto& a = self.countersA;
     std::string counters =
         self.rankA != -1
-            ? RoomFormat("( %d-%d-%d, %d-%d-%d %d #%d )",
-                         {Num(a[0]), Num(a[1]), Num(a[2]), Num(a[3]), Num(a[4]), Num(a[5]), Num(self.pointsA), Num(self.rankA)})
-            : RoomFormat("( %d-%d-%d, %d-%d-%d )", {Num(a[0]), Num(a[1]), Num(a[2]), Num(a[3]), Num(a[4]), Num(a[5])});
+            ? FillLine("( %d-%d-%d, %d-%d-%d %d #%d )", {a[0], a[1], a[2], a[3], a[4], a[5], self.pointsA, self.rankA})
+            : FillLine("( %d-%d-%d, %d-%d-%d )", {a[0], a[1], a[2], a[3], a[4], a[5]});
     const auto& b = self.countersB13;
     const auto& c = self.countersB46;
     counters += self.rankB != -1
-                    ? RoomFormat(", ( %d-%d-%d, %d-%d-%d %d #%d )", {Num(b[0]), Num(b[1]), Num(b[2]), Num(c[0]), Num(c[1]),
-                                                                     Num(c[2]), Num(self.pointsB), Num(self.rankB)})
-                    : RoomFormat(", ( %d-%d-%d, %d-%d-%d )", {Num(b[0]), Num(b[1]), Num(b[2]), Num(c[0]), Num(c[1]), Num(c[2])});
+                    ? FillLine(", ( %d-%d-%d, %d-%d-%d %d #%d )", {b[0], b[1], b[2], c[0], c[1], c[2], self.pointsB, self.rankB})
+                    : FillLine(", ( %d-%d-%d, %d-%d-%d )", {b[0], b[1], b[2], c[0], c[1], c[2]});
     const auto line = ChatLineAnnouncement(kAnnounceColour, counters);
     view_.ChatLine(line);
     SendRaw(hostId, kGuaranteed, line.data(), static_cast<uint32_t>(line.size()));

@@ -67,7 +67,6 @@ inline constexpr uint32_t ROOM_TEXT_HOST_LEFT = 30, ROOM_TEXT_MAP_CHECK = 26;
 
 // Substitutes `args` for the %s, %d and %u of `pattern` in order; any other
 // text, and a conversion with no argument left, stays as it is.
-std::string RoomFormat(std::string_view pattern, std::initializer_list<std::string_view> args);
 
 // What a room holds; a room that opens starts from a fresh one.
 struct RoomState {

@@ -16,6 +16,21 @@ void PutField(char* field, size_t size, const std::string& text) {
 
 }  // namespace
 
+bool RoomSendAddressBook(RoomModel& room) {
+  const uint32_t own = room.ownSlot;
+  std::memcpy(room.settings.firstAddress[own], room.localAddress, 16);
+  room.settings.firstPort[own] = room.localPort;
+  std::memcpy(room.settings.secondAddress[own], room.seenAddress, 16);
+  room.settings.secondPort[own] = room.seenPort;
+  RoomAddressBook book{};
+  book.header.type = ROOM_MSG_ADDRESS_BOOK;
+  std::memcpy(book.firstAddress, room.settings.firstAddress, sizeof book.firstAddress);
+  std::memcpy(book.firstPort, room.settings.firstPort, sizeof book.firstPort);
+  std::memcpy(book.secondAddress, room.settings.secondAddress, sizeof book.secondAddress);
+  std::memcpy(book.secondPort, room.settings.secondPort, sizeof book.secondPort);
+  return room.SendMessage(0, 1, &book, sizeof book) >= 0;
+}
+
 void RoomReachability::Start() {
   for (uint32_t s = 0; s < ROOM_SLOT_COUNT; ++s) reached[s] = done[s] = false;
   reached[room_.ownSlot] = true;

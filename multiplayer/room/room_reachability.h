@@ -31,6 +31,11 @@ inline constexpr uint32_t ROOM_HANDSHAKE_PERIOD_MS = 300;
 inline constexpr uint32_t ROOM_HANDSHAKE_LIMIT_MS = 5001;
 inline constexpr uint32_t ROOM_TEXT_UNREACHABLE = 95;
 
+// The host's start of the handshake: its own two addresses go into the
+// start block, then every slot's addresses to all (message 34). False when
+// the send failed.
+bool RoomSendAddressBook(RoomModel& room);
+
 // The handshake of one room. `running` is the room's timer.
 class RoomReachability {
  public:

@@ -14,6 +14,7 @@
 #include "w95_lib/net/sock_services.h"
 #include "w95_lib/net/tcp_server.h"
 #include "w95_lib/net/udp_endpoint.h"
+#include "w95_lib/text/line_fill.h"
 
 RoomNetSettings gRoomNetSettings;
 
@@ -231,7 +232,7 @@ int32_t RoomSession::SetJoinable(bool open) {
     if (const char* name = ErrorName(r)) {
       view.Box(kBoxColour, name);
       if (r == plat::DPERR_BUFFERTOOSMALL)
-        view.Box(kBoxColour, RoomFormat(sizes, {std::to_string(kDescriptionSizeShown), std::to_string(size)}));
+        view.Box(kBoxColour, FillLine(sizes, {kDescriptionSizeShown, size}));
     }
     return r;
   };
@@ -260,7 +261,7 @@ void RoomSession::ChatSend(std::string_view text, uint32_t to, std::string_view 
   text = text.substr(0, std::min<size_t>(text.size(), kChatInputMax));
   if (text.empty()) return;
   RoomModel& room = p_.room;
-  const std::string shownName = RoomFormat("%s> ", {name});
+  const std::string shownName = FillLine("%s> ", {name});
   const auto line = ChatLineBuild(nameColour, shownName, textColour, text);
   if (!line) return;
   if (text.front() == '/' && room.mode != ROOM_MODE_LOCAL) {
@@ -273,7 +274,7 @@ void RoomSession::ChatSend(std::string_view text, uint32_t to, std::string_view 
 
 void RoomSession::StatsRequest(std::string_view ownName, std::string_view player) {
   if (!RoomModeLobby(p_.room.mode)) return;
-  const auto line = ChatLineBuild(kStatsNameColour, RoomFormat("%s> ", {ownName}), kStatsTextColour,
-                                  RoomFormat("/stats %s", {player}));
+  const auto line = ChatLineBuild(kStatsNameColour, FillLine("%s> ", {ownName}), kStatsTextColour,
+                                  FillLine("/stats %s", {player}));
   if (line) LobbySendBytes(LobbyChatRequest(*line));
 }

@@ -7,6 +7,12 @@ fen_module(fen_room_window
   DEPS fen_room fen_lobby_packets fen_skin fen_game_container fen_world_overrides fen_archive fen_game_interface
        fen_world_items)
 
+# The program's room: the room and Create Game windows on screen and the
+# room's session on the process-wide network objects.
+fen_module(fen_room_program
+  SOURCES room_program.cpp
+  DEPS fen_room_window fen_room fen_skin fen_win fen_w95_net fen_clock fen_w95_app)
+
 fen_tests(room_window_tests
   SOURCES tests/map_info_reader_test.cpp tests/create_game_rules_test.cpp tests/room_window_setup_test.cpp
           tests/room_slot_rules_test.cpp tests/map_download_test.cpp tests/room_window_test.cpp
@@ -34,3 +40,13 @@ fen_fuzzer(fuzz_map_download
   SOURCES fuzz/fuzz_map_download.cpp
   DEPS fen_room_window
   SEEDS fuzz/map_download_seeds.cpp)
+
+# The program's room on screen, driven by clicks on the sample content set.
+fen_tests(room_program_tests
+  SOURCES tests/room_program_test.cpp
+  DEPS fen_room_program fen_room_peer fen_display fen_services
+  LABELS unit net)
+if(TARGET room_program_tests)
+  add_dependencies(room_program_tests fen_content_set)
+  target_compile_definitions(room_program_tests PRIVATE FEN_CONTENT_DIR="content")
+endif()

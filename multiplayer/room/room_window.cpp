@@ -8,6 +8,7 @@
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "world/items/item_table.h"
+#include "w95_lib/text/line_fill.h"
 
 RoomWindowCalls gRoomWindowCalls;
 
@@ -148,7 +149,7 @@ void RoomWindow::SlotBoxChosen(uint32_t slot, int32_t index) {
   }
   pendingRemoval_ = static_cast<int32_t>(slot);
   pendingState_ = state;
-  gRoomWindowCalls.okCancelBox(kColourAsk, RoomFormat(MenuText(kTextRemoveAsk), {Name(r)}));
+  gRoomWindowCalls.okCancelBox(kColourAsk, FillLine(MenuText(kTextRemoveAsk), {Name(r)}));
 }
 
 void RoomWindow::SlotRemoveAnswered(bool ok) {
@@ -348,9 +349,9 @@ void RoomWindow::StartCountdown() {
     gRoomWindowCalls.resumeGameFromRoom();
     return;
   }
-  handshake_ = false;
+  if (handshake_) HandshakeStop();
   if (model_.mode <= 3) countdown_.Start();
-  gRoomWindowCalls.cancelBox(kColourInfo, RoomFormat(MenuText(kTextCountdown), {std::to_string(countdown_.Left())}));
+  gRoomWindowCalls.cancelBox(kColourInfo, FillLine(MenuText(kTextCountdown), {countdown_.Left()}));
 }
 
 void RoomWindow::OnTimer() {
@@ -358,7 +359,7 @@ void RoomWindow::OnTimer() {
   gRoomWindowCalls.menuSound(kSoundCountdown);
   const RoomCountdown::Step step = countdown_.Tick();
   const int32_t shown = step == RoomCountdown::Step::kStart ? 0 : countdown_.Left();
-  gRoomWindowCalls.cancelBox(kColourInfo, RoomFormat(MenuText(kTextCountdown), {std::to_string(shown)}));
+  gRoomWindowCalls.cancelBox(kColourInfo, FillLine(MenuText(kTextCountdown), {shown}));
   if (step == RoomCountdown::Step::kPrime) {
     gRoomWindowCalls.netWindowsReset();
     gRoomWindowCalls.netWindowsPrime();
@@ -386,7 +387,7 @@ void RoomWindow::CountdownCancelPressed() {
     return;
   }
   if (handshake_) {
-    handshake_ = false;
+    HandshakeStop();
     model_.SendValue(ROOM_MSG_HANDSHAKE_STOP, 0);
     if (model_.Host()) {
       model_.joinable = true;
@@ -403,8 +404,30 @@ void RoomWindow::CancelCountdown(uint32_t slot) {
     gRoomWindowCalls.openToJoiners();
   }
   const std::string name = slot < ROOM_SLOT_COUNT ? Name(model_.players[slot].record) : std::string();
-  if (const auto line = ChatLineBuild(kColourRed, "", kColourRed, RoomFormat(MenuText(kTextCancelled), {name})))
+  if (const auto line = ChatLineBuild(kColourRed, "", kColourRed, FillLine(MenuText(kTextCancelled), {name})))
     ChatLine(*line);
+}
+
+// --- the handshake of the internet modes ------------------------------------------
+
+void RoomWindow::HandshakeStart() {
+  handshake_ = true;
+  gRoomWindowCalls.handshakeRun(true);
+}
+
+void RoomWindow::HandshakeStop() {
+  handshake_ = false;
+  gRoomWindowCalls.handshakeRun(false);
+}
+
+void RoomWindow::HandshakeAsk(uint32_t from, uint32_t) { gRoomWindowCalls.handshakeProbe(from); }
+
+void RoomWindow::HandshakeDone(uint32_t slot) { gRoomWindowCalls.handshakeDone(slot); }
+
+void RoomWindow::HandshakeComplete() {
+  if (!model_.Host() || !handshake_) return;
+  BuildSetup();
+  if (model_.SendSettings(model_.settings) < 0) Box(kColourRed, MenuText(kTextSendFailed));
 }
 
 // --- leaving ------------------------------------------------------------------
@@ -480,6 +503,8 @@ bool RoomWindowOpen(const RoomWindowOpening& opening) {
 }
 
 RoomWindow* RoomWindowCurrent() { return gRoomWindow && gRoomWindow->Open() ? gRoomWindow.get() : nullptr; }
+
+RoomWindow* RoomWindowLast() { return gRoomWindow.get(); }
 
 int32_t RoomWindowLocalSlot() { return gRoomWindow ? static_cast<int32_t>(gRoomWindow->Model().ownSlot) : 0; }
 

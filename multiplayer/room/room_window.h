@@ -129,8 +129,12 @@ class RoomWindow : public RoomView {
   int32_t OwnScreenSize() override { return -1; }
   void AvatarStore(uint32_t slot, std::span<const uint8_t> items) override;
   void AvatarSwap(uint32_t a, uint32_t b) override;
-  void HandshakeStart() override { handshake_ = true; }
-  void HandshakeStop() override { handshake_ = false; }
+  void HandshakeStart() override;
+  void HandshakeStop() override;
+  void HandshakeAsk(uint32_t from, uint32_t to) override;
+  void HandshakeDone(uint32_t slot) override;
+  // The handshake is complete on the host: the start block goes out.
+  void HandshakeComplete();
   void MapChunk(uint32_t offset, std::span<const uint8_t> bytes) override;
   void MapProgress(uint32_t slot, uint32_t percent) override;
   void MapNext(uint32_t slot, uint32_t offset) override;
@@ -160,6 +164,8 @@ class RoomWindow : public RoomView {
 // the join windows; false when it could not open.
 bool RoomWindowOpen(const RoomWindowOpening& opening);
 RoomWindow* RoomWindowCurrent();
+// The last room opened, open or not (nullptr before the first).
+RoomWindow* RoomWindowLast();
 void RoomWindowClose();
 // The game start's questions about the last room: the local player's slot
 // (0 without a room) and a slot's player name (empty without one).

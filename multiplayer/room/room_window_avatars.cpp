@@ -4,6 +4,7 @@
 
 #include "multiplayer/room/room_model.h"
 #include "multiplayer/skin/menu_text_table.h"
+#include "w95_lib/text/line_fill.h"
 
 namespace {
 
@@ -67,13 +68,13 @@ std::array<uint8_t, ROOM_AVATAR_ITEMS_SIZE> RoomAvatarEntries(std::span<const ui
 std::vector<std::string> RoomAvatarInfoLines(const RoomAvatarItem& item, int32_t growthNeeded,
                                              const std::function<int32_t(int32_t id, uint32_t value)>& itemValue) {
   std::vector<std::string> lines;
-  lines.push_back(RoomFormat(MenuText(kTextLevel), {std::to_string(int64_t{item.level} + 1)}));
-  lines.push_back(RoomFormat(MenuText(kTextGrowth), {std::to_string(item.growth), std::to_string(growthNeeded)}));
+  lines.push_back(FillLine(MenuText(kTextLevel), {int64_t{item.level} + 1}));
+  lines.push_back(FillLine(MenuText(kTextGrowth), {item.growth, growthNeeded}));
   for (uint32_t v = 0; v < item.values.size(); ++v) {
     int64_t bonus = 0;
     for (int32_t id : item.itemIds)
       if (id > 0) bonus += itemValue(id, v);
-    lines.push_back(RoomFormat(MenuText(kTextValue + v), {std::to_string(item.values[v]), std::to_string(bonus)}));
+    lines.push_back(FillLine(MenuText(kTextValue + v), {item.values[v], bonus}));
   }
   return lines;
 }

@@ -12,6 +12,8 @@
 #include "game/interface/narrow_table.h"
 
 class RoomCarrier;
+struct MapInfo;
+struct MapInfo;
 
 struct RoomWindowCalls {
   // A skinned OK box over the window.
@@ -47,6 +49,12 @@ struct RoomWindowCalls {
   NarrowEntry<void()> openToJoiners;
   NarrowEntry<void()> closeConnections;
   NarrowEntry<bool()> handshakeStart;  // sends the address book first; false when that fails
+  // The handshake's steps on this machine: its ticks started (a joiner told
+  // by message 34) or stopped, a request (37) answered with probes, a
+  // joiner's report (39) on the host.
+  NarrowEntry<void(bool running)> handshakeRun;
+  NarrowEntry<void(uint32_t from)> handshakeProbe;
+  NarrowEntry<void(uint32_t slot)> handshakeDone;
   NarrowEntry<uint32_t()> chunkCaps;   // the local-network carrier's largest guaranteed message
   NarrowEntry<void(uint32_t slot)> seatRequest;  // a joiner's seat request, by the mode's carrier
   // A lobby request; false when it could not be sent.
@@ -61,9 +69,10 @@ struct RoomWindowCalls {
   NarrowEntry<const uint8_t*()> ownAvatarRecord;
   NarrowEntry<int32_t(uint32_t index)> avatarGrowthNeeded;
   // The Create Game window's hosting: the TCP layer's client slots, or the
-  // local-network session with its description and password.
+  // local-network session with its description, password and the room's
+  // map description as the local player's data.
   NarrowEntry<bool()> tcpServerInit;
-  NarrowEntry<bool(const std::string& name, const std::string& password, uint32_t players)> hostSession;
+  NarrowEntry<bool(const std::string& name, const std::string& password, const MapInfo& map)> hostSession;
   // The lobby window opens again (Cancel in the lobby modes), the
   // peer-to-peer window (mode 1), the LAN list (mode 3).
   NarrowEntry<void(uint32_t mode)> backToList;

@@ -113,3 +113,31 @@ void RoomWindowPaint(HDC dc, RoomWindow& room, const RoomWindowFace& face) {
     DibPictureDraw(room.AvatarSelected(i) ? face.avatarOn : face.avatarOff, dc, r.x, r.y);
   }
 }
+
+namespace {
+bool RoomSpotInside(int32_t x, int32_t y, int32_t left, int32_t top, int32_t width, int32_t height) {
+  return x >= left && x < left + width && y >= top && y < top + height;
+}
+}  // namespace
+
+RoomWindowSpot RoomWindowHit(RoomWindow& room, const RoomWindowFace& face, int32_t x, int32_t y) {
+  if (face.layout.size() < static_cast<size_t>(kLayoutItems)) return {};
+  const auto on = [&](const LayoutRect& r) { return RoomSpotInside(x, y, r.x, r.y, r.width, r.height); };
+  if (on(face.layout[kStart])) return {RoomWindowSpot::kStart, 0};
+  if (on(face.layout[kCancel])) return {RoomWindowSpot::kCancel, 0};
+  const RoomWindowGeometry& g = gRoomWindowGeometry;
+  for (uint32_t s = 0; s < ROOM_SLOT_COUNT; ++s) {
+    const RoomSlotRow& row = room.Row(s);
+    if (!row.exists) continue;
+    if (RoomSpotInside(x, y, g.slotRow.x, row.y, g.slotRow.width, g.slotRow.height)) return {RoomWindowSpot::kSlotBox, s};
+    if (row.tribeShown && RoomSpotInside(x, y, g.tribeBox.x, row.y, g.tribeBox.width, g.tribeBox.height))
+      return {RoomWindowSpot::kTribeBox, s};
+  }
+  const RoomInfo& info = room.Model().info;
+  for (uint32_t group = 0; group < ROOM_GROUP_COUNT; ++group) {
+    if (RoomGroupShown(info, group) &&
+        RoomSpotInside(x, y, g.heading.x, static_cast<int32_t>(info.groupY[group]), g.heading.width, g.heading.height))
+      return {RoomWindowSpot::kHeading, group};
+  }
+  return {};
+}

@@ -26,3 +26,11 @@ bool RoomFaceLayoutLoad(uint32_t member, int32_t items, const char* what, std::v
 bool RoomWindowFaceLoad(RoomWindowFace& face);
 void RoomWindowFaceFree(RoomWindowFace& face);
 void RoomWindowPaint(plat::HDC dc, RoomWindow& room, const RoomWindowFace& face);
+
+// What a click at (x, y) of the room window lands on: a button, a row's
+// slot or tribe box, or a group heading (`index` the slot or the group).
+struct RoomWindowSpot {
+  enum Kind { kNone, kStart, kCancel, kSlotBox, kTribeBox, kHeading } kind = kNone;
+  uint32_t index = 0;
+};
+RoomWindowSpot RoomWindowHit(RoomWindow& room, const RoomWindowFace& face, int32_t x, int32_t y);

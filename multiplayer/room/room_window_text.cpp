@@ -5,6 +5,7 @@
 #include "multiplayer/room/map_info_reader.h"
 #include "multiplayer/room/room_model.h"
 #include "multiplayer/skin/menu_text_table.h"
+#include "w95_lib/text/line_fill.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ std::vector<std::string> RoomGameInfoLines(const MapInfo& map, const RoomInfo& i
   const uint32_t type = map.gameType < ROOM_GAME_TYPES ? map.gameType : 0;
   lines.push_back(std::string(MenuText(kTextType)) + MenuText(kTextTypeNames + type));
   if (RoomGameTypeOf(type).avatars) {
-    lines.push_back(RoomFormat(MenuText(kTextAvatars),
-                               {std::to_string(info.avatarCount), std::to_string(info.avatarMaxLevel)}));
+    lines.push_back(FillLine(MenuText(kTextAvatars), {info.avatarCount, info.avatarMaxLevel}));
   }
   lines.push_back(std::string(MenuText(kTextSize)) + std::to_string(map.head.width) + "x" +
                   std::to_string(map.head.height) + "  " + Field(map.tileSetName, sizeof map.tileSetName) + " ");

@@ -46,7 +46,7 @@ class RoomWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string lines;
-    for (int n = 0; n < 300; ++n) lines += "M" + std::to_string(n) + (n == 22 || n == 23 || n == 79 ? " %s\n" : n == 242 ? " %d\n" : n >= 243 && n <= 247 ? " %d %d\n" : "\n");
+    for (int n = 0; n < 300; ++n) lines += "M" + std::to_string(n) + (n == 23 || n == 79 ? " %s\n" : n == 22 || n == 242 ? " %d\n" : n >= 243 && n <= 247 ? " %d %d\n" : "\n");
     ASSERT_TRUE(gMenuTextTable.LoadText(lines));
     gAsked = &asked_;
     gRoomWindowCalls = {};

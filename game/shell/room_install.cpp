@@ -1,0 +1,78 @@
+#include "game/shell/room_install.h"
+
+#include <string>
+
+#include "game/commands/transport/transport_game.h"
+#include "game/media/sound_requests.h"
+#include "game/session/front_end_flow.h"
+#include "game/session/game_state_flags.h"
+#include "game/session/session_calls.h"
+#include "game/shell/launch/launch_net_game.h"
+#include "game/shell/front_end_handover.h"
+#include "game/shell/main_window.h"
+#include "game/shell/setup/setup_data.h"
+#include "multiplayer/room/create_game_window.h"
+#include "multiplayer/room/net_outer_calls.h"
+#include "multiplayer/room/net_window_openers.h"
+#include "multiplayer/room/room_program.h"
+#include "multiplayer/room/room_window.h"
+#include "multiplayer/windows/lobby_link.h"
+#include "multiplayer/windows/net_mode.h"
+
+namespace {
+
+constexpr uint32_t kMenuSoundFour = 4;
+
+// The game thread goes on after a room: a local game when the room started
+// it, else back to the menus (the Create Game window's Cancel).
+void ResumeFromRoom() {
+  const RoomWindow* room = RoomWindowLast();
+  if (room == nullptr || !room->Started()) gLocalGame = 0;
+  ResumeGameFromRoom();
+}
+
+// The network menu hands the game thread a network game to play.
+void NetMenuClose() {
+  gFrontEndResult.store(FRONT_END_PLAY, std::memory_order_release);
+  gFrontEndBusy.store(0, std::memory_order_release);
+  ResumeGameThreadFromWindow();
+}
+
+// Cancel in the Create Game window goes back to the list of its mode.
+void BackToList(uint32_t mode) {
+  if (mode == kNetModeCompanyLobby || mode == kNetModeFreeServer)
+    gNetWindowOpeners.Lobby(true);
+  else if (mode == kNetModePeerToPeer)
+    gNetWindowOpeners.PeerToPeer();
+  else
+    gNetWindowOpeners.LanList();
+}
+
+bool LobbySend(std::span<const uint8_t> packet) {
+  return LobbyLinkSend({reinterpret_cast<const char*>(packet.data()), packet.size()});
+}
+
+}  // namespace
+
+void RoomInstall() {
+  RoomProgramInstall();
+  RoomWindowCalls& c = gRoomWindowCalls;
+  c.buttonSound = PlayButtonSound;
+  c.menuSound = [](uint32_t sound) { sound == kMenuSoundFour ? PlayMenuSound4() : PlayMenuSound5(); };
+  c.netWindowsReset = [] { GameTransport().WindowsReset(); };
+  c.netWindowsPrime = [] { GameTransport().WindowsPrime(); };
+  c.netTimeoutsReset = [] { GameTransport().TimeoutsReset(); };
+  c.resumeGameFromRoom = ResumeFromRoom;
+  c.netMenuClose = NetMenuClose;
+  c.lobbySend = [](const std::string& packet) { return LobbyLinkSend(packet); };
+  c.backToList = BackToList;
+  c.gameSpeed = [] { return gSetupData.gameSpeed; };
+  gNetOuterCalls.LobbySend = LobbySend;
+  gNetWindowOpeners.CreateGame = [] { CreateGameScreenOpen(static_cast<uint32_t>(gNetMode)); };
+  // The game's start and its replay ask the room which slot is the local
+  // player's and what each player is called.
+  gSessionCalls.roomLocalSlot = RoomWindowLocalSlot;
+  gSessionCalls.roomPlayerName = RoomWindowPlayerName;
+  // A command-line launch hosts the named map peer-to-peer.
+  gLaunchNetCalls.hostGame = CreateGameHostLaunch;
+}

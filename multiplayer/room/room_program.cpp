@@ -1,0 +1,428 @@
+#include "multiplayer/room/room_program.h"
+
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "multiplayer/room/create_game_face.h"
+#include "multiplayer/room/create_game_window.h"
+#include "multiplayer/room/net_outer_calls.h"
+#include "multiplayer/room/room_carrier.h"
+#include "multiplayer/room/room_lan_host.h"
+#include "multiplayer/room/room_reachability.h"
+#include "multiplayer/room/room_session.h"
+#include "multiplayer/room/room_window.h"
+#include "multiplayer/room/room_window_face.h"
+#include "multiplayer/skin/skin_message_box.h"
+#include "platform/clock/clock.h"
+#include "platform/net/winsock.h"
+#include "platform/win/gdi/paint.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "platform/win/styles.h"
+#include "platform/win/timers.h"
+#include "platform/win/window.h"
+#include "w95_lib/app/app_context.h"
+#include "w95_lib/net/net_play.h"
+#include "w95_lib/net/tcp_server.h"
+#include "w95_lib/net/udp_endpoint.h"
+
+using namespace plat;
+
+namespace {
+
+constexpr char kRoomClass[] = "RoomWindow";
+constexpr char kCreateGameClass[] = "CreateGameWindow";
+constexpr uintptr_t kCountdownTimer = 1, kDeliverTimer = 2, kHandshakeTimer = 3;
+constexpr uint32_t kCountdownMs = 1000, kDeliverMs = 50;
+// A box waits for the window's own turn, so that it never runs inside the
+// handling of the message that asked for it.
+constexpr uint32_t kShowBox = WM_USER + 300;
+constexpr COLORREF kSkinColourDefault = 0xFAFAFA;
+
+// The room's carrier, bound to the room each time one opens; sends before
+// that fail.
+class ProgramCarrier final : public RoomCarrier {
+ public:
+  int32_t Send(uint32_t to, uint32_t flags, const uint8_t* data, uint32_t size) override {
+    return inner ? inner->Send(to, flags, data, size) : -1;
+  }
+  void CloseConnections() override {
+    if (inner) inner->CloseConnections();
+  }
+  std::unique_ptr<RoomSessionCarrier> inner;
+};
+
+// One box asked of a window: its kind, colour and text.
+struct PendingBox {
+  enum Kind { kNone, kOk, kCancel, kOkCancel } kind = kNone;
+  COLORREF colour = kSkinColourDefault;
+  std::string text;
+};
+
+struct ProgramRoom {
+  ProgramCarrier carrier;
+  std::unique_ptr<RoomSession> session;
+  std::unique_ptr<RoomReachability> reach;
+  RoomEndpointUdp udp{gUdpEndpoint, UdpPeerAddresses};
+  HWND roomWindow = 0, createWindow = 0;
+  RoomWindowFace roomFace;
+  CreateGameFace createFace;
+  PendingBox box;
+  bool countdownBoxOpen = false;
+};
+ProgramRoom gProgram;
+
+HWND MakeWindow(const char* className, WNDPROC proc, const std::vector<LayoutRect>& layout) {
+  WNDCLASS wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = gAppContext.instance;
+  wc.lpszClassName = className;
+  RegisterClass(wc);  // a second registration changes nothing
+  Rect owner{};
+  if (gAppContext.mainWindow != 0) GetWindowRect(gAppContext.mainWindow, &owner);
+  const int32_t width = layout.empty() ? 800 : layout[0].width, height = layout.empty() ? 600 : layout[0].height;
+  return CreateWindowEx(WS_EX_TOPMOST, className, className, WS_POPUP | WS_VISIBLE, owner.left, owner.top, width,
+                        height, gAppContext.mainWindow, 0, gAppContext.instance, nullptr);
+}
+
+// The window a box of the room goes over: the room's, else the Create Game
+// window's, else the main window.
+HWND BoxOwner() {
+  if (gProgram.roomWindow != 0) return gProgram.roomWindow;
+  if (gProgram.createWindow != 0) return gProgram.createWindow;
+  return gAppContext.mainWindow;
+}
+
+void AskBox(PendingBox::Kind kind, uint32_t colour, const std::string& text) {
+  gProgram.box = {kind, colour, text};
+  PostMessage(BoxOwner(), kShowBox, 0, 0);
+}
+
+// Runs the box asked last; its answer goes to the room.
+void ShowBox(HWND owner) {
+  const PendingBox box = std::exchange(gProgram.box, PendingBox{});
+  switch (box.kind) {
+    case PendingBox::kNone:
+      return;
+    case PendingBox::kOk:
+      SkinMessageBoxShowOk(owner, box.text.c_str(), box.colour);
+      return;
+    case PendingBox::kOkCancel: {
+      const intptr_t answer = SkinMessageBoxShowOkCancel(owner, box.text.c_str(), box.colour);
+      if (RoomWindow* room = RoomWindowCurrent()) room->SlotRemoveAnswered(answer == 1);
+      return;
+    }
+    case PendingBox::kCancel: {
+      gProgram.countdownBoxOpen = true;
+      const intptr_t answer = SkinMessageBoxShowCancel(owner, box.text.c_str(), box.colour);
+      gProgram.countdownBoxOpen = false;
+      if (answer == 2)
+        if (RoomWindow* room = RoomWindowCurrent()) room->CountdownCancelPressed();
+      return;
+    }
+  }
+}
+
+// The countdown's box: shown once, its text rewritten while it is open.
+void CountdownBox(uint32_t colour, const std::string& text) {
+  if (gProgram.countdownBoxOpen) {
+    SkinMessageBoxSetText(text.c_str());
+    return;
+  }
+  if (gProgram.roomWindow != 0) SetTimer(gProgram.roomWindow, kCountdownTimer, kCountdownMs, nullptr);
+  AskBox(PendingBox::kCancel, colour, text);
+}
+
+void Repaint(HWND window) {
+  if (window != 0) InvalidateRect(window, nullptr, false);
+}
+
+// --- the handshake of the internet modes ---------------------------------------
+
+void HandshakeRun(bool running) {
+  if (!gProgram.reach || gProgram.roomWindow == 0) return;
+  if (running) {
+    gProgram.reach->Start();
+    SetTimer(gProgram.roomWindow, kHandshakeTimer, ROOM_HANDSHAKE_PERIOD_MS, nullptr);
+  } else {
+    gProgram.reach->Stop();
+    KillTimer(gProgram.roomWindow, kHandshakeTimer);
+  }
+}
+
+// One tick: requests and probes; on the host, the start block once every
+// player reached every other.
+void HandshakeTick(RoomWindow* room) {
+  if (!gProgram.reach || !gProgram.reach->running) return;
+  gProgram.reach->Step();
+  if (room != nullptr && gProgram.reach->complete) room->HandshakeComplete();
+}
+
+// --- the room's window ---------------------------------------------------------
+
+void RoomClicked(RoomWindow& room, int32_t x, int32_t y) {
+  const RoomWindowSpot spot = RoomWindowHit(room, gProgram.roomFace, x, y);
+  const RoomSlotRow& row = room.Row(spot.index < ROOM_SLOT_COUNT ? spot.index : 0);
+  // A box shows its entries one after another with each click.
+  const auto next = [](int32_t selected, size_t count) {
+    return count == 0 ? -1 : static_cast<int32_t>((static_cast<size_t>(selected + 1)) % count);
+  };
+  switch (spot.kind) {
+    case RoomWindowSpot::kStart:
+      room.StartPressed();
+      break;
+    case RoomWindowSpot::kCancel:
+      room.CancelPressed();
+      break;
+    case RoomWindowSpot::kSlotBox:
+      room.SlotBoxChosen(spot.index, next(row.slotSelected, row.slotEntries.size()));
+      break;
+    case RoomWindowSpot::kTribeBox:
+      room.TribeBoxChosen(spot.index, next(row.tribeSelected, row.tribeEntries.size()));
+      break;
+    case RoomWindowSpot::kHeading:
+      room.HeadingClicked(spot.index);
+      break;
+    case RoomWindowSpot::kNone:
+      break;
+  }
+}
+
+// What both windows answer alike: a box asked of them, the Alt keys the
+// main window's accelerators take, and the rest as every window does.
+LRESULT ScreenDefault(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kShowBox:
+      ShowBox(hwnd);
+      return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      SkinPassToMainWindow(message, wParam, lParam);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, message, wParam, lParam);
+  }
+}
+
+// A window's paint: `paint` draws the face on the lent device context.
+template <typename Paint>
+void PaintFace(HWND hwnd, Paint paint) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  paint(dc);
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  RoomWindow* room = RoomWindowCurrent();
+  switch (message) {
+    case WM_PAINT:
+      PaintFace(hwnd, [](HDC dc) {
+        if (RoomWindow* shown = RoomWindowLast()) RoomWindowPaint(dc, *shown, gProgram.roomFace);
+      });
+      return 0;
+    case WM_LBUTTONDOWN:
+      if (room != nullptr) RoomClicked(*room, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      Repaint(hwnd);
+      return 0;
+    case WM_TIMER:
+      if (wParam == kCountdownTimer && room != nullptr) room->OnTimer();
+      if (wParam == kHandshakeTimer) HandshakeTick(room);
+      if (wParam == kDeliverTimer) {
+        if (gRoomSession != nullptr) gRoomSession->Deliver();
+        if (RoomWindow* open = RoomWindowCurrent()) open->OnDownloadWatch();
+        Repaint(hwnd);
+      }
+      return 0;
+    case ROOM_WM_LISTEN:
+      RoomListenNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam));
+      return 0;
+    case ROOM_WM_TCP:
+      RoomTcpNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+      return 0;
+    default:
+      return ScreenDefault(hwnd, message, wParam, lParam);
+  }
+}
+
+// The room's window, made when its session is set up.
+bool RoomScreenMake() {
+  if (gProgram.roomWindow != 0) return true;
+  if (!RoomWindowFaceLoad(gProgram.roomFace)) return false;
+  gProgram.roomWindow = MakeWindow(kRoomClass, RoomScreenProc, gProgram.roomFace.layout);
+  if (gProgram.roomWindow == 0) return false;
+  SetTimer(gProgram.roomWindow, kDeliverTimer, kDeliverMs, nullptr);
+  return true;
+}
+
+// --- the room's session ------------------------------------------------------------
+
+void SessionSetup() {
+  RoomWindow* room = RoomWindowCurrent();
+  if (room == nullptr) return;
+  RoomScreenMake();
+  RoomModel& model = room->Model();
+  gProgram.carrier.inner = std::make_unique<RoomSessionCarrier>(gTcpServer, &gNetPlayState, model);
+  gProgram.session = std::make_unique<RoomSession>(RoomSessionParts{
+      model, gTcpServer, &gNetPlayState, gUdpEndpoint, gProgram.udp, gRoomInbox, gRoomSeated, gProgram.roomWindow});
+  gRoomSession = gProgram.session.get();
+  gProgram.reach = std::make_unique<RoomReachability>(model, gProgram.udp);
+  gRoomInbox.Clear();
+  RoomLockInit();
+  if (model.mode == ROOM_MODE_LOCAL) {
+    model.seated = gRoomSeated = true;
+    return;
+  }
+  gRoomSession->Setup(gRoomNetSettings, gSessionHeader);
+}
+
+bool HostLanSession(const std::string& name, const std::string& password, const MapInfo& map) {
+  return RoomLanHost(gNetPlayState, name, password, map, gSessionHeader) == DP_OK;
+}
+
+// --- the Create Game window --------------------------------------------------------
+
+void CreateGameClicked(CreateGameWindow& w, uint32_t message, int32_t x, int32_t y) {
+  const CreateGameSpot spot = CreateGameHit(gProgram.createFace, x, y);
+  switch (spot.kind) {
+    case CreateGameSpot::kListLine:
+      if (spot.index >= static_cast<int32_t>(w.Items().size())) break;
+      w.Select(spot.index);
+      if (message == WM_LBUTTONDBLCLK) w.OpenSelected();
+      break;
+    case CreateGameSpot::kGameType:
+      w.GameTypeChosen((w.GameType() + 1) % ROOM_GAME_TYPES);
+      break;
+    case CreateGameSpot::kCreate:
+      w.Create();
+      break;
+    case CreateGameSpot::kCancel:
+      w.Cancel();
+      break;
+    case CreateGameSpot::kNone:
+      break;
+  }
+}
+
+LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  CreateGameWindow* w = CreateGameWindowCurrent();
+  switch (message) {
+    case WM_PAINT:
+      PaintFace(hwnd, [w](HDC dc) {
+        if (w != nullptr) CreateGamePaint(dc, *w, gProgram.createFace);
+      });
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (w != nullptr) CreateGameClicked(*w, message, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      // Create and Cancel close the window; the room opens in its place.
+      if (CreateGameWindowCurrent() == nullptr)
+        CreateGameScreenDestroy();
+      else
+        Repaint(hwnd);
+      return 0;
+    default:
+      return ScreenDefault(hwnd, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+bool CreateGameScreenOpen(uint32_t mode) {
+  CreateGameScreenDestroy();
+  if (!CreateGameFaceLoad(gProgram.createFace)) return false;
+  CreateGameWindowOpen(mode, std::string(gSessionHeader.name, strnlen(gSessionHeader.name, sizeof gSessionHeader.name)));
+  gProgram.createWindow = MakeWindow(kCreateGameClass, CreateGameScreenProc, gProgram.createFace.layout);
+  return gProgram.createWindow != 0;
+}
+
+void CreateGameScreenDestroy() {
+  if (gProgram.createWindow == 0) return;
+  DestroyWindow(std::exchange(gProgram.createWindow, HWND{0}));
+  CreateGameFaceFree(gProgram.createFace);
+}
+
+HWND CreateGameScreen() { return gProgram.createWindow; }
+
+HWND RoomScreen() { return gProgram.roomWindow; }
+
+void RoomScreenDestroy() {
+  if (gProgram.roomWindow == 0) return;
+  const HWND window = std::exchange(gProgram.roomWindow, HWND{0});
+  KillTimer(window, kCountdownTimer);
+  KillTimer(window, kDeliverTimer);
+  KillTimer(window, kHandshakeTimer);
+  DestroyWindow(window);
+  RoomWindowFaceFree(gProgram.roomFace);
+  gRoomSession = nullptr;
+  gRoomSeated = false;
+  RoomLockDelete();
+}
+
+void RoomProgramInstall() {
+  RoomWindowCalls& c = gRoomWindowCalls;
+  c.box = [](uint32_t colour, const std::string& text) { AskBox(PendingBox::kOk, colour, text); };
+  c.okCancelBox = [](uint32_t colour, const std::string& text) { AskBox(PendingBox::kOkCancel, colour, text); };
+  c.cancelBox = CountdownBox;
+  c.cancelBoxEnable = [](bool enabled) {
+    if (gSkinMessageBox.window != 0) EnableWindow(GetDlgItem(gSkinMessageBox.window, kSkinBoxCancelButton), enabled);
+  };
+  c.cancelBoxEnd = [] {
+    if (gProgram.roomWindow != 0) KillTimer(gProgram.roomWindow, kCountdownTimer);
+    if (gProgram.countdownBoxOpen) SkinMessageBoxEnd(0);
+  };
+  c.carrier = [] { return static_cast<RoomCarrier*>(&gProgram.carrier); };
+  c.sessionSetup = SessionSetup;
+  c.sessionClose = [] {
+    if (gRoomSession != nullptr) gRoomSession->Close();
+  };
+  c.leave = [](uint32_t reason) { RoomLeave(reason == 1); };
+  c.closeToJoiners = [] { return gRoomSession == nullptr || gRoomSession->CloseToJoiners() >= 0; };
+  c.openToJoiners = [] {
+    if (gRoomSession != nullptr) gRoomSession->OpenToJoiners();
+  };
+  c.closeConnections = [] { gProgram.carrier.CloseConnections(); };
+  c.seatRequest = [](uint32_t) {
+    if (gRoomSession != nullptr) gRoomSession->pendingSeatRequest = true;
+  };
+  c.statsRequest = [](uint32_t slot) {
+    RoomWindow* room = RoomWindowCurrent();
+    if (gRoomSession == nullptr || room == nullptr || slot >= ROOM_SLOT_COUNT) return false;
+    const RoomModel& m = room->Model();
+    const auto name = [](const PlayerRecord& r) { return std::string(r.name, strnlen(r.name, sizeof r.name)); };
+    gRoomSession->StatsRequest(name(m.self), name(m.players[slot].record));
+    return true;
+  };
+  c.handshakeStart = [] {
+    RoomWindow* room = RoomWindowCurrent();
+    if (room == nullptr || !RoomSendAddressBook(room->Model())) return false;
+    HandshakeRun(true);
+    return true;
+  };
+  c.handshakeRun = HandshakeRun;
+  c.handshakeProbe = [](uint32_t from) {
+    if (gProgram.reach) gProgram.reach->Probe(from);
+  };
+  c.handshakeDone = [](uint32_t slot) {
+    if (gProgram.reach) gProgram.reach->Done(slot);
+  };
+  c.tcpServerInit = [] { return TcpServerInit(gTcpServer); };
+  c.hostSession = HostLanSession;
+  c.chunkCaps = [] {
+    DPCAPS caps;
+    const std::shared_ptr<DirectPlay> dp = NetPlayObject(&gNetPlayState);
+    return dp && dp->GetCaps(&caps, 0) == DP_OK ? caps.dwMaxBufferSize : 0u;
+  };
+  c.netPlayRoute = [](uint32_t route) { gNetPlayRoute.store(route, std::memory_order_release); };
+  c.roomPort = [] { return static_cast<uint16_t>(gRoomNetSettings.roomPort); };
+  c.timeMs = [] { return ActiveClock().Now(); };
+  c.timeSeconds = [] { return static_cast<uint32_t>(std::time(nullptr)); };
+  gNetOuterCalls.RoomWindowDestroy = RoomScreenDestroy;
+  gNetOuterCalls.MapDownloadDiscard = [] {
+    if (RoomWindow* room = RoomWindowLast()) room->Download().Leave();
+  };
+}

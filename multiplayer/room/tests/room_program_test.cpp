@@ -1,0 +1,286 @@
+// The program's room on the null backend with the sample content set: the
+// Create Game window and the room window on screen, driven by clicks as a
+// player drives them — a local game made, started and left, and a
+// local-network room hosted from the Create Game window that a second
+// machine joins before the host starts it.
+#include "multiplayer/room/room_program.h"
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "game/session/room_choices.h"
+#include "game/session/room_settings.h"
+#include "multiplayer/room/create_game_face.h"
+#include "multiplayer/room/create_game_window.h"
+#include "multiplayer/room/net_outer_calls.h"
+#include "multiplayer/room/net_window_openers.h"
+#include "multiplayer/room/netpeer/room_peer_machine.h"
+#include "multiplayer/room/room_lan_host.h"
+#include "multiplayer/room/room_session.h"
+#include "multiplayer/room/room_window.h"
+#include "multiplayer/room/room_window_face.h"
+#include "multiplayer/skin/menu_text_table.h"
+#include "multiplayer/skin/tests/skin_fixture.h"
+#include "w95_lib/app/app_context.h"
+#include "w95_lib/app/lib_hooks.h"
+#include "w95_lib/net/net_play.h"
+
+namespace {
+
+using namespace skintest;
+
+// Items of the two layouts the clicks aim at.
+constexpr size_t kMapList = 3, kGameTypeBox = 6, kCreateButton = 13, kCancelButton = 14;
+constexpr size_t kStartButton = 5, kRoomCancelButton = 6;
+
+struct Asked {
+  int resumes = 0, menuCloses = 0;
+  bool startedAtResume = false;
+  std::vector<std::string> boxes;
+};
+Asked* gAsked = nullptr;
+
+class RoomProgramTest : public SkinTest {
+ protected:
+  void SetUp() override {
+    SkinTest::SetUp();
+    std::string lines;
+    for (int n = 0; n < 300; ++n) lines += "Text" + std::to_string(n) + "\n";
+    ASSERT_TRUE(gMenuTextTable.LoadText(lines));
+    gRoomWindowCalls = {};
+    gNetOuterCalls = {};
+    gAppContext.mainWindow = main;
+    RoomProgramInstall();
+    gAsked = &asked_;
+    gRoomWindowCalls.resumeGameFromRoom = [] {
+      ++gAsked->resumes;
+      const RoomWindow* room = RoomWindowLast();
+      gAsked->startedAtResume = room != nullptr && room->Started();
+    };
+    gRoomWindowCalls.netMenuClose = [] { ++gAsked->menuCloses; };
+    std::memset(&gSessionHeader, 0, sizeof gSessionHeader);
+    std::memcpy(gSessionHeader.magic, ROOM_MAGIC, 4);
+    gSessionHeader.version = 1;
+    std::strcpy(gSessionHeader.name, "Host");
+    ASSERT_TRUE(RoomWindowFaceLoad(roomFace_));
+    ASSERT_TRUE(CreateGameFaceLoad(createFace_));
+  }
+  void TearDown() override {
+    CreateGameScreenDestroy();
+    RoomScreenDestroy();
+    RoomWindowClose();
+    RoomWindowFaceFree(roomFace_);
+    CreateGameFaceFree(createFace_);
+    gRoomWindowCalls = {};
+    gNetOuterCalls = {};
+    gMenuTextTable.Free();
+    gAsked = nullptr;
+    SkinTest::TearDown();
+  }
+
+  // Clicks the middle of a layout item of a window.
+  static void ClickItem(HWND window, const std::vector<LayoutRect>& layout, size_t item) {
+    ASSERT_NE(window, 0);
+    ASSERT_LT(item, layout.size());
+    const LayoutRect& r = layout[item];
+    Click(window, r.x + r.width / 2, r.y + r.height / 2);
+    Pump();
+  }
+  // Opens the Create Game window and chooses the Octagon map in its list.
+  void ChooseOctagon(uint32_t mode) {
+    ASSERT_TRUE(CreateGameScreenOpen(mode));
+    CreateGameWindow* w = CreateGameWindowCurrent();
+    ASSERT_NE(w, nullptr);
+    int32_t octagon = -1;
+    for (size_t i = 0; i < w->Items().size(); ++i)
+      if (w->Items()[i].name == "Octagon.qvk") octagon = static_cast<int32_t>(i);
+    ASSERT_GE(octagon, 0);
+    const LayoutRect& list = createFace_.layout[kMapList];
+    Click(CreateGameScreen(), list.x + 10, list.y + octagon * 20 + 10);
+    Pump();
+    ASSERT_TRUE(w->MapValid());
+  }
+
+  Asked asked_;
+  RoomWindowFace roomFace_;
+  CreateGameFace createFace_;
+};
+
+TEST_F(RoomProgramTest, LocalGameIsMadeInCreateGameAndStartedFromTheRoom) {
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  // The room stands in the Create Game window's place.
+  EXPECT_EQ(CreateGameScreen(), 0);
+  ASSERT_NE(RoomScreen(), 0);
+  ASSERT_NE(RoomWindowCurrent(), nullptr);
+  EXPECT_TRUE(RoomWindowCurrent()->Model().Host());
+
+  gRoomSettings = RoomSettings{};
+  ClickItem(RoomScreen(), roomFace_.layout, kStartButton);
+  EXPECT_EQ(asked_.resumes, 1);
+  EXPECT_TRUE(asked_.startedAtResume);
+  EXPECT_NE(std::string(gRoomSettings.mapPath).find("Octagon"), std::string::npos) << gRoomSettings.mapPath;
+  EXPECT_EQ(gRoomSettings.slotKind[0], SLOT_HUMAN);
+  EXPECT_EQ(gRoomSettings.slotKind[1], SLOT_COMPUTER);
+  EXPECT_EQ(RoomWindowLocalSlot(), 0);
+  EXPECT_STREQ(RoomWindowPlayerName(0), "Host");
+}
+
+TEST_F(RoomProgramTest, CancelLeavesEachWindowTheWayItsModeGoesBack) {
+  // Create Game's Cancel in a local game: back to the game thread, nothing started.
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCancelButton);
+  EXPECT_EQ(CreateGameScreen(), 0);
+  EXPECT_EQ(asked_.resumes, 1);
+  EXPECT_FALSE(asked_.startedAtResume);
+
+  // The room's Cancel in a local game: the room goes and Create Game opens again.
+  gNetWindowOpeners.CreateGame = [] { CreateGameScreenOpen(ROOM_MODE_LOCAL); };
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_NE(RoomScreen(), 0);
+  ClickItem(RoomScreen(), roomFace_.layout, kRoomCancelButton);
+  EXPECT_EQ(RoomScreen(), 0);
+  EXPECT_NE(CreateGameScreen(), 0);
+  EXPECT_EQ(asked_.resumes, 1);
+  gNetWindowOpeners.CreateGame = {};
+}
+
+// The host's machine is the program's; the joiner is a machine of its own
+// in this process, run between the host's messages.
+class RoomProgramTwoMachines : public RoomProgramTest {
+ protected:
+  void SetUp() override {
+    RoomProgramTest::SetUp();
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(0x0002, &data), 0);
+    gLibHooks.RoomReceive = RoomReceive;
+    gRoomNetSettings = RoomNetSettings{};
+    gRoomNetSettings.ownAddress = "127.0.0.1";
+    // Boxes are recorded rather than shown: a refusal must not wait for a click.
+    gRoomWindowCalls.box = [](uint32_t, const std::string& text) { gAsked->boxes.push_back(text); };
+  }
+  void TearDown() override {
+    joiner_.reset();
+    RoomProgramTest::TearDown();
+    gLibHooks.RoomReceive = nullptr;
+    WSACleanup();
+  }
+  RoomPeerMachine& Joiner(uint32_t mode, const char* name) {
+    joiner_ = std::make_unique<RoomPeerMachine>(mode, name);
+    return *joiner_;
+  }
+  // Runs both machines until `done` holds; false after 15 s.
+  bool Run(const std::function<bool()>& done) {
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+      Pump();
+      const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+      if (joiner_) joiner_->Poll(static_cast<uint32_t>(now.count()));
+      if (done()) return true;
+      if (now > std::chrono::seconds(15)) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+  // The start block is the host's but for the map path, which each machine
+  // keeps as its own, and the screen size, which the host left free.
+  void ExpectJoinerStartsTheHostsGame() {
+    RoomSettings joined = joiner_->room.settings;
+    EXPECT_EQ(joined.screenSize, 1);
+    joined.screenSize = gRoomSettings.screenSize;
+    std::memcpy(joined.mapPath, gRoomSettings.mapPath, sizeof joined.mapPath);
+    EXPECT_EQ(std::memcmp(&joined, &gRoomSettings, sizeof joined), 0);
+  }
+
+  std::unique_ptr<RoomPeerMachine> joiner_;
+};
+
+class RoomProgramLanTest : public RoomProgramTwoMachines {
+ protected:
+  void SetUp() override {
+    RoomProgramTwoMachines::SetUp();
+    ASSERT_TRUE(NetPlayInit(&gNetPlayState));
+    // The provider the LAN list would have chosen.
+    connection_ = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
+    gNetPlayState.connection = connection_.data();
+    gNetPlayState.connectionSize = static_cast<uint32_t>(connection_.size());
+    gRoomNetSettings.mode = 3;
+    gSessionHeader.netMode = 3;  // as the mode chooser leaves it
+  }
+  void TearDown() override {
+    RoomProgramTwoMachines::TearDown();
+    NetPlayShutdown(&gNetPlayState);
+    NetPlayRelease(&gNetPlayState);
+    gNetPlayState.connection = nullptr;
+    gNetPlayState.host = 0;
+  }
+
+  std::vector<uint8_t> connection_;
+};
+
+TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMachines) {
+  ChooseOctagon(3);
+  // One group for everyone (game type 1), so that two players may start.
+  while (CreateGameWindowCurrent()->GameType() != 1) ClickItem(CreateGameScreen(), createFace_.layout, kGameTypeBox);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_NE(RoomScreen(), 0) << (asked_.boxes.empty() ? "" : asked_.boxes.front());
+  RoomWindow& host = *RoomWindowCurrent();
+  // The session is listed as the game's, with the room's name and no password.
+  DPSESSIONDESC2 desc;
+  ASSERT_TRUE(NetPlaySessionDesc(gNetPlayState, &desc));
+  EXPECT_EQ(desc.dwFlags & (DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE | DPSESSION_PASSWORDREQUIRED),
+            DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE);
+  EXPECT_EQ(std::memcmp(&desc.dwUser2, "VORN", 4), 0);
+  EXPECT_EQ(desc.dwUser1, 8u);
+  EXPECT_EQ(desc.dwUser4, gSessionHeader.connectionId);
+
+  ASSERT_TRUE(Joiner(3, "Ann").JoinSession(NetPlayObject(&gNetPlayState)->DiscoveryPort()));
+  ASSERT_TRUE(Run([&] { return joiner_->room.seated && host.Model().players[1].record.connectionId != 0; }))
+      << ::testing::PrintToString(joiner_->log);
+  EXPECT_STREQ(host.Model().players[1].record.name, "Ann");
+  EXPECT_STREQ(joiner_->room.players[0].record.name, "Host");
+
+  // The joiner's machine reads no maps: its copy counts as complete.
+  host.Model().progress[1] = 100;
+  ClickItem(RoomScreen(), roomFace_.layout, kStartButton);
+  // The countdown runs in its box on the host and ends in the game's start.
+  ASSERT_TRUE(Run([&] { return asked_.menuCloses == 1 && joiner_->view.countdowns == 1; }))
+      << ::testing::PrintToString(asked_.boxes) << ::testing::PrintToString(joiner_->log);
+  EXPECT_TRUE(host.Started());
+  ExpectJoinerStartsTheHostsGame();
+}
+
+}  // namespace
+
+namespace {
+
+// The listed session: a password asks the joiners for one and goes to the
+// session layer; without one, none is given (an empty one would be proved).
+TEST(RoomLanSessionDescTest, FlagsAndPasswordByRoom) {
+  struct Case {
+    const char* password;
+    uint32_t flags;
+    bool passwordGiven;
+  };
+  const Case cases[] = {
+      {"", DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE, false},
+      {nullptr, DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE, false},
+      {"secret", DPSESSION_MIGRATEHOST | DPSESSION_KEEPALIVE | DPSESSION_PASSWORDREQUIRED, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password ? c.password : "(null)");
+    const DPSESSIONDESC2 d = RoomLanSessionDesc("Room", c.password, 6, 0x01020003);
+    EXPECT_EQ(d.dwFlags, c.flags);
+    EXPECT_EQ(d.lpszPasswordA != nullptr, c.passwordGiven);
+    EXPECT_EQ(d.dwMaxPlayers, 6u);
+    EXPECT_STREQ(d.lpszSessionNameA, "Room");
+    EXPECT_EQ(d.dwUser1, 8u);
+    EXPECT_EQ(std::memcmp(&d.dwUser2, "VORN", 4), 0);
+    EXPECT_EQ(d.dwUser3, 0x01020003u);
+    EXPECT_EQ(std::memcmp(&d.guidApplication, &kGameApplicationGuid, sizeof d.guidApplication), 0);
+  }
+}
+
+}  // namespace
