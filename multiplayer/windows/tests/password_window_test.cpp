@@ -15,6 +15,7 @@
 #include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/password_window.h"
+#include "multiplayer/windows/tests/lobby_server_reads.h"
 #include "platform/display/display_device.h"
 #include "platform/net/winsock.h"
 #include "platform/win/controls/tests/control_fixture.h"
@@ -120,16 +121,8 @@ class PasswordWindowTest : public controltest::WindowSystemTest {
       backend.WaitForEvents(2);
     }
   }
-  // The next request as the server reads it, whole and of `type`.
   std::string Request(uint32_t type, size_t total) {
-    std::string peek(total, '\0');
-    EXPECT_TRUE(PumpUntil([&] {
-      return ::recv(server.fd(), peek.data(), total, MSG_PEEK | MSG_DONTWAIT) == static_cast<ssize_t>(total);
-    })) << type;
-    auto bytes = server.ReceiveExactly(total);
-    if (!bytes) return {};
-    EXPECT_EQ(LobbyPacketView({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}).type(), type);
-    return *bytes;
+    return lobbytest::ServerRequest(server, type, total, [this](auto done) { return PumpUntil(done); });
   }
   bool NothingSent() {
     PumpFor(20);
