@@ -9,10 +9,11 @@
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/login_links.h"
 #include "multiplayer/windows/login_session.h"
-#include "multiplayer/windows/tests/lobby_server_reads.h"
 #include "platform/net/tests/net_fixture.h"
 #include "testsupport/loopback.h"
 #include "testsupport/temp_game_dir.h"
+// After the socket layer's own names: it includes the system's socket header.
+#include "multiplayer/windows/tests/lobby_server_reads.h"
 
 #include <filesystem>
 #include <memory>
