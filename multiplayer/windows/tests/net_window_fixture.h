@@ -130,6 +130,7 @@ class NetWindowTest : public controltest::WindowSystemTest {
     bool done = false;
     scripted::Later(open, true);
     scripted::Later([&] {
+      ++gBoxesEnded;
       seen = {gSkinMessageBox.text, gSkinMessageBox.colour};
       SkinMessageBoxEnd(answer);
       done = true;
@@ -154,6 +155,7 @@ class NetWindowTest : public controltest::WindowSystemTest {
                                   r.width(), r.height(), rgb555);
   }
 
+  uint32_t gBoxesEnded = 0;   // boxes BoxOf has read and ended
   ScopedGameFolder folder_;
   testsupport::TcpListener listener;
   testsupport::Socket server;
