@@ -253,7 +253,9 @@ bool ConnectWindowCreate(HWND parent, uintptr_t instance) {
   SendMessage(gConnect.buttons[kConnectDescriptionIndex].GetHwnd(), WM_SETFONT,
               reinterpret_cast<WPARAM>(gConnect.descriptionFont), 0);
   gConnect.dialog.Become(gConnect.window, CreateAcceleratorTable(kConnectAccelerators));
-  SkinLoadPicture(gConnect.background, kConnectBackground);
+  // Member 0 is a picture here, not the kit's "no picture".
+  DibPictureFree(gConnect.background);
+  DibPictureLoadArchiveEntry(gConnect.background, kUiArchive, kConnectBackground);
   gConnect.buttons[kConnectDescriptionIndex].LoadImages(kConnectDescriptionPicture, 0);
   gConnect.buttons[kConnectOkIndex].LoadImages(kConnectOkPictures[0], kConnectOkPictures[1]);
   gConnect.buttons[kConnectCancelIndex].LoadImages(kConnectCancelPictures[0], kConnectCancelPictures[1]);
