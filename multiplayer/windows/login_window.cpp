@@ -238,7 +238,7 @@ void LoginLobbyEvent(uint32_t event) {
       std::string own;
       if (SockGetLocalName(gLobbyConnection.GetSocket(), &local)) own = inet_ntoa(local.sin_addr);
       gOwnAddress = own;
-      session.Connected(gLoginWindowCalls.country.Or("Korea"),
+      session.Connected(gLoginWindowCalls.country(),
                         gLoginWindowCalls.udpPortFree(own, gNetSettings.udpPort), gNetSettings.udpPort);
       return;
     }

@@ -33,7 +33,7 @@ struct LoginWindowCalls {
   NarrowEntry<bool()> fullScreen;
   NarrowEntry<uint32_t()> gameVersion;
   NarrowEntry<void(plat::HWND window)> setLobbyTarget;   // 0: no window hears the lobby connection
-  NarrowEntry<const char*()> country;                   // the user's country name in English
+  NarrowEntry<std::string()> country;                   // the user's country name in English
   NarrowEntry<bool(const std::string& dotted, uint16_t port)> udpPortFree;
   NarrowEntry<const char*()> lobbyId;                   // the setup data's lobby ID
   NarrowEntry<void(const char* id)> keepOwnId;           // the player's own ID for the lobby windows

@@ -142,7 +142,7 @@ class LoginWindowTest : public NetWindowTest {
     c = LoginWindowCalls{};
     c.gameVersion = [] { return 1203u; };
     c.setLobbyTarget = [](HWND w) { gLobbyTarget = w; };
-    c.country = [] { return "Korea"; };
+    c.country = [] { return std::string("Korea"); };
     c.udpPortFree = [](const std::string&, uint16_t) { return true; };
     c.lobbyId = [] { return "player"; };
     c.playButtonSound = [] { gLog.push_back("sound"); };
