@@ -437,7 +437,6 @@ bool LoginWindowCreate(HWND parent, uintptr_t instance) {
   const char* lobbyId = gLoginWindowCalls.lobbyId.Or("");
   SetWindowText(gLogin.edits[0], lobbyId != nullptr ? lobbyId : "");
   SetWindowText(gLogin.edits[2], session.notice.c_str());
-  SetFocus(gLogin.edits[1]);
   if (!session.loggedIn) {
     if (!gLobbyConnection.Connect(gAppContext.mainWindow, kLoginLobbyMessage, gServerAddress.c_str(),
                                   gNetSettings.lobbyPort, &gLogin.lobbyStarted)) {
@@ -446,5 +445,7 @@ bool LoginWindowCreate(HWND parent, uintptr_t instance) {
     // Shown until the server's notice arrives or the player cancels.
     if (gLogin.window != 0) LoginBox(kLoginTextConnecting, kSkinInfoColour, kLoginBoxCancel, gServerName);
   }
+  // After the box: the player types the password first.
+  if (gLogin.edits[1] != 0) SetFocus(gLogin.edits[1]);
   return true;
 }

@@ -210,6 +210,7 @@ TEST_F(LoginWindowTest, GreetedThenRefusedThenLoggedIn) {
   EXPECT_EQ(GetWindowText(GetDlgItem(window, kLoginIdEdit)), "player");
   EXPECT_EQ(GetWindowText(GetDlgItem(window, kLoginNoticeEdit)), "Welcome to the test server");
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kLoginServerPicture)));
+  EXPECT_EQ(GetFocus(), GetDlgItem(window, kLoginPasswordEdit)) << "after the connecting box";
 
   Fill("player", "");
   const Box empty = BoxOf([] { SendMessage(LoginWindow(), WM_COMMAND, kLoginOk, 0); });

@@ -1,0 +1,209 @@
+// fenhold on a private Xvfb display driven by XTest events (xdotool), from
+// its main menu into network play: the Connect window, then the login over
+// the lobby connection to a scripted lobby server on the loopback, which
+// greets it and takes its login; back at the Connect window, Cancel returns
+// to the main menu. Each screen is compared with its golden picture. Skips,
+// saying why, when Xvfb, xdotool or xwd is missing or the server cannot start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "game/shell/setup/setup_data.h"
+#include "multiplayer/net/lobby_messages.h"
+#include "multiplayer/net/lobby_packet.h"
+#include "multiplayer/net/lobby_records.h"
+#include "testsupport/checkout_paths.h"
+#include "testsupport/golden.h"
+#include "testsupport/loopback.h"
+#include "testsupport/png_reader.h"
+#include "testsupport/private_display.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
+#include "testsupport/xwd_reader.h"
+#include "w95_lib/archive/archive_format.h"
+#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/services/game_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+using testsupport::RgbImage;
+
+constexpr int kPointerX = 799, kPointerY = 599, kCursorBox = 48;
+constexpr uint32_t kSettingsMember = 339;
+
+RgbImage WithoutCursor(RgbImage screen) {
+  for (int y = std::max(kPointerY - kCursorBox, 0); y < screen.height; ++y)
+    for (int x = std::max(kPointerX - kCursorBox, 0); x < screen.width; ++x)
+      std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
+  return screen;
+}
+
+// The scripted lobby server: greets the game as soon as it connects, answers
+// the version check with "no update", and accepts the first login.
+class ScriptedLobby {
+ public:
+  void Start() {
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~ScriptedLobby() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  uint16_t port() const { return listener_.port(); }
+  std::atomic<bool> loggedIn{false};
+  std::string id, password;   // of the login, once it came
+
+ private:
+  void Serve() {
+    std::optional<testsupport::Socket> accepted;
+    while (!stop_ && !(accepted = listener_.Accept(500))) {
+    }
+    if (!accepted) return;
+    testsupport::Socket& game = *accepted;
+    game.SendAll(LobbyBuildTextReply(kLobbyNotice, "Welcome to the scripted lobby"));
+    std::string waiting;
+    while (!stop_) {
+      const std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(waiting.data()), waiting.size()};
+      const LobbyCut cut = LobbyCutRequest(bytes);
+      if (cut.status == LobbyCut::kBad) return;
+      if (cut.status == LobbyCut::kPacket) {
+        const std::span<const uint8_t> packet = bytes.first(cut.size);
+        const uint32_t type = LobbyPacketView(packet).type();
+        if (type == kLobbyVersion) game.SendAll(LobbyBuildFlagTextReply(kLobbyUpdateCheck, 0, ""));
+        if (type == kLobbyLogin) {
+          id = LobbyReadText(packet, 13);
+          password = LobbyReadText(packet, 141);
+          game.SendAll(LobbyPacketBytes(LobbyValuePacket{{}, 0}, kLobbyLoginResult));
+          loggedIn = true;
+        }
+        waiting.erase(0, cut.size);
+        continue;
+      }
+      if (auto byte = game.ReceiveExactly(1, 500)) waiting += *byte;
+    }
+  }
+
+  testsupport::TcpListener listener_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+class XvfbNetLoginTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = testsupport::FindOnPath("Xvfb");
+    xdotool_ = testsupport::FindOnPath("xdotool");
+    xwd_ = testsupport::FindOnPath("xwd");
+    if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
+      GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    const fs::path content = testsupport::BuildPath(FEN_CONTENT_DIR);
+    for (const auto& entry : fs::directory_iterator(content))
+      if ((entry.path().extension() == ".QVC" && entry.path().filename() != "VK7_19.QVC") ||
+          entry.path().filename() == "Maps")
+        fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
+    {
+      ScopedGameFolder folder(dir_.path());
+      SetupDataReset();
+      gSetupData.runCount = 3;   // no opening movies
+      std::snprintf(gSetupData.loginName, sizeof gSetupData.loginName, "player");
+      ASSERT_TRUE(SetupDataWrite());
+      SetupDataReset();
+      // The UI archive with settings that point at the scripted lobby.
+      const std::string source = (content / "VK7_19.QVC").string();
+      uint32_t member = 0;
+      for (;; ++member) {
+        if (member == kSettingsMember) {
+          const std::string settings = "41 = \"127.0.0.1\"\r\n40 = \"Scripted lobby\"\r\n42 = \"" +
+                                       std::to_string(lobby_.port()) + "\"\r\n46 = \"0\"\r\n";
+          ASSERT_TRUE(ArchiveAddEntry("VK7_19.QVC", "ui339.txt", settings.data(),
+                                      static_cast<uint32_t>(settings.size()), 20, ARCHIVE_STORED));
+          continue;
+        }
+        if (!ArchiveAddFromArchive("VK7_19.QVC", source, member, ARCHIVE_STORED)) break;
+      }
+      ASSERT_GT(member, kSettingsMember) << "the UI archive lost members";
+    }
+    lobby_.Start();
+    server_ = std::make_unique<testsupport::PrivateDisplay>(xvfb_, "800x600x24", dir_.path());
+    if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
+    testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());
+    environment["SDL_AUDIODRIVER"] = "dummy";
+    game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
+  }
+
+  void Xdo(const std::vector<std::string>& args) {
+    testsupport::RunProgram(xdotool_, args, dir_.path(), {{"DISPLAY", server_->Name()}});
+  }
+  void Click(int x, int y) {
+    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
+    Xdo({"click", "1"});
+  }
+
+  std::optional<RgbImage> Screen() {
+    Xdo({"mousemove", std::to_string(kPointerX), std::to_string(kPointerY)});
+    std::optional<RgbImage> grab = server_->Grab(xwd_, dir_.path());
+    if (!grab) return std::nullopt;
+    return WithoutCursor(testsupport::As16BitPicture(*grab, false));
+  }
+
+  // Waits until the screen is the golden picture `name` (5-6-5); without the
+  // picture (FEN_UPDATE_GOLDEN=1 makes it) the screen of some seconds later.
+  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240)) {
+    const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
+    const std::optional<RgbImage> page = testsupport::ReadPng(file);
+    std::optional<RgbImage> screen;
+    testsupport::WaitFor(
+        [&] {
+          if (std::optional<RgbImage> grab = Screen()) screen = std::move(grab);
+          return (page && screen && screen->rgb == page->rgb) || !game_->Running();
+        },
+        page ? limit : seconds(45));
+    if (!game_->Running()) return ::testing::AssertionFailure() << "fenhold ended before " << name << ": " << game_->Stop().err;
+    if (!screen) return ::testing::AssertionFailure() << "no screen grab while waiting for " << name;
+    return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
+  }
+
+  int Ended(seconds limit = seconds(180)) {
+    if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return -1;
+    return game_->Stop().status;
+  }
+
+  fs::path xvfb_, xdotool_, xwd_;
+  testsupport::TempGameDir dir_;
+  ScriptedLobby lobby_;
+  std::unique_ptr<testsupport::PrivateDisplay> server_;
+  std::optional<testsupport::BackgroundProgram> game_;
+};
+
+TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
+  ASSERT_TRUE(Reaches("main_menu"));
+  Xdo({"key", "n"});
+  ASSERT_TRUE(Reaches("connect"));
+  // A double click on the lobby server's button goes on at once.
+  Xdo({"mousemove", "115", "44"});
+  Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+  ASSERT_TRUE(Reaches("login_greeted"));
+  Xdo({"type", "--delay", "60", "secret"});
+  Click(68, 364);   // OK
+  ASSERT_TRUE(testsupport::WaitFor([&] { return lobby_.loggedIn.load(); }, seconds(60))) << "no login came";
+  EXPECT_EQ(lobby_.id, "player");
+  EXPECT_EQ(lobby_.password, "secret");
+  // The lobby window is not in this build: the Connect window comes back.
+  ASSERT_TRUE(Reaches("connect"));
+  Click(280, 360);   // Cancel
+  ASSERT_TRUE(Reaches("main_menu"));
+  Xdo({"key", "q"});
+  EXPECT_EQ(Ended(), 0);
+}
+
+}  // namespace
