@@ -98,6 +98,21 @@ class ScriptedLobby {
   std::thread thread_;
 };
 
+// The top-left `size` of a screen.
+RgbImage Crop(const RgbImage& screen, std::pair<int, int> size) {
+  RgbImage out;
+  out.width = std::min(size.first, screen.width);
+  out.height = std::min(size.second, screen.height);
+  for (int y = 0; y < out.height; ++y) {
+    const auto row = screen.rgb.begin() + static_cast<ptrdiff_t>(y) * screen.width * 3;
+    out.rgb.insert(out.rgb.end(), row, row + out.width * 3);
+  }
+  return out;
+}
+
+// The Connect and login windows' sizes (their layouts).
+constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400};
+
 class XvfbNetLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -138,6 +153,9 @@ class XvfbNetLoginTest : public ::testing::Test {
     if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
     testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());
     environment["SDL_AUDIODRIVER"] = "dummy";
+    // The pointer starts in its corner: at the screen's centre it would rest
+    // on a menu button while the menu first draws.
+    Xdo({"mousemove", std::to_string(kPointerX), std::to_string(kPointerY)});
     game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
   }
 
@@ -158,13 +176,16 @@ class XvfbNetLoginTest : public ::testing::Test {
 
   // Waits until the screen is the golden picture `name` (5-6-5); without the
   // picture (FEN_UPDATE_GOLDEN=1 makes it) the screen of some seconds later.
-  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240)) {
+  // With `window` the comparison keeps only the window's own rectangle at
+  // the top-left corner: what the game's screen shows around it is left out.
+  ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window = {},
+                                     seconds limit = seconds(240)) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     std::optional<RgbImage> screen;
     testsupport::WaitFor(
         [&] {
-          if (std::optional<RgbImage> grab = Screen()) screen = std::move(grab);
+          if (std::optional<RgbImage> grab = Screen()) screen = window ? Crop(*grab, *window) : std::move(*grab);
           return (page && screen && screen->rgb == page->rgb) || !game_->Running();
         },
         page ? limit : seconds(45));
@@ -188,18 +209,18 @@ class XvfbNetLoginTest : public ::testing::Test {
 TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
   ASSERT_TRUE(Reaches("main_menu"));
   Xdo({"key", "n"});
-  ASSERT_TRUE(Reaches("connect"));
+  ASSERT_TRUE(Reaches("connect", kConnectWindow));
   // A double click on the lobby server's button goes on at once.
   Xdo({"mousemove", "115", "44"});
   Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
-  ASSERT_TRUE(Reaches("login_greeted"));
+  ASSERT_TRUE(Reaches("login_greeted", kLoginWindow));
   Xdo({"type", "--delay", "60", "secret"});
   Click(68, 364);   // OK
   ASSERT_TRUE(testsupport::WaitFor([&] { return lobby_.loggedIn.load(); }, seconds(60))) << "no login came";
   EXPECT_EQ(lobby_.id, "player");
   EXPECT_EQ(lobby_.password, "secret");
   // The lobby window is not in this build: the Connect window comes back.
-  ASSERT_TRUE(Reaches("connect"));
+  ASSERT_TRUE(Reaches("connect", kConnectWindow));
   Click(280, 360);   // Cancel
   ASSERT_TRUE(Reaches("main_menu"));
   Xdo({"key", "q"});
