@@ -2,7 +2,8 @@
 // its main menu into network play: the Connect window, then the login over
 // the lobby connection to a scripted lobby server on the loopback, which
 // greets it and takes its login; back at the Connect window, Cancel returns
-// to the main menu. Each screen is compared with its golden picture. Skips,
+// to the main menu as it was. The windows are compared with their golden
+// pictures. Skips,
 // saying why, when Xvfb, xdotool or xwd is missing or the server cannot start.
 #include <gtest/gtest.h>
 
@@ -40,6 +41,13 @@ using testsupport::RgbImage;
 
 constexpr int kPointerX = 799, kPointerY = 599, kCursorBox = 48;
 constexpr uint32_t kSettingsMember = 339;
+
+bool OneColour(const RgbImage& screen) {
+  for (size_t at = 3; at + 2 < screen.rgb.size(); at += 3)
+    if (screen.rgb[at] != screen.rgb[0] || screen.rgb[at + 1] != screen.rgb[1] || screen.rgb[at + 2] != screen.rgb[2])
+      return false;
+  return true;
+}
 
 RgbImage WithoutCursor(RgbImage screen) {
   for (int y = std::max(kPointerY - kCursorBox, 0); y < screen.height; ++y)
@@ -194,9 +202,27 @@ class XvfbNetLoginTest : public ::testing::Test {
     return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
   }
 
-  int Ended(seconds limit = seconds(180)) {
-    if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return -1;
-    return game_->Stop().status;
+  // The screen once it has something on it and two grabs in a row agree
+  // (the main menu after boot); nothing when fenhold ended first.
+  std::optional<RgbImage> Settled(seconds limit = seconds(240)) {
+    std::optional<RgbImage> last, settled;
+    testsupport::WaitFor(
+        [&] {
+          std::optional<RgbImage> grab = Screen();
+          if (grab && last && grab->rgb == last->rgb && !OneColour(*grab)) settled = grab;
+          last = std::move(grab);
+          return settled.has_value() || !game_->Running();
+        },
+        limit);
+    return settled;
+  }
+
+  // Waits until fenhold has ended; its status (-1 when it did not end), and
+  // what it wrote on its error stream.
+  std::pair<int, std::string> Ended(seconds limit = seconds(180)) {
+    if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return {-1, "still running"};
+    const auto result = game_->Stop();
+    return {result.status, result.err};
   }
 
   fs::path xvfb_, xdotool_, xwd_;
@@ -207,7 +233,9 @@ class XvfbNetLoginTest : public ::testing::Test {
 };
 
 TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
-  ASSERT_TRUE(Reaches("main_menu"));
+  // The main menu as it settled (its own golden belongs to the front end's test).
+  const std::optional<RgbImage> menu = Settled();
+  ASSERT_TRUE(menu.has_value()) << "no main menu";
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   // A double click on the lobby server's button goes on at once.
@@ -222,9 +250,18 @@ TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
   // The lobby window is not in this build: the Connect window comes back.
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   Click(280, 360);   // Cancel
-  ASSERT_TRUE(Reaches("main_menu"));
+  std::optional<RgbImage> screen;
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        screen = Screen();
+        return screen && screen->rgb == menu->rgb;
+      },
+      seconds(120)))
+      << "the main menu did not come back; the screen is in "
+      << (testsupport::WritePng("xvfb_net_menu_back.png", *screen) ? "xvfb_net_menu_back.png" : "no file");
   Xdo({"key", "q"});
-  EXPECT_EQ(Ended(), 0);
+  const auto [status, err] = Ended();
+  EXPECT_EQ(status, 0) << err;
 }
 
 }  // namespace
