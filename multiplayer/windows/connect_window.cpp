@@ -187,14 +187,9 @@ LRESULT ConnectWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND:
       ConnectCommandRun(hwnd, LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(hwnd, &ps);
-      DibPictureDraw(gConnect.background, dc, 0, 0);
-      EndPaint(hwnd, &ps);
-      SkinChildrenInvalidate(hwnd);
+    case WM_PAINT:
+      SkinPaintBackground(hwnd, gConnect.background);
       return 0;
-    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr) return 0;

@@ -356,14 +356,9 @@ LRESULT LoginWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPara
       LoginGiveUp();
       LoginWindowBack();
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(hwnd, &ps);
-      DibPictureDraw(gLogin.background, dc, 0, 0);
-      EndPaint(hwnd, &ps);
-      SkinChildrenInvalidate(hwnd);
+    case WM_PAINT:
+      SkinPaintBackground(hwnd, gLogin.background);
       return 0;
-    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr) return 0;

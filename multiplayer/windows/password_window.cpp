@@ -188,15 +188,9 @@ LRESULT ChangePasswordWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPA
     case WM_SKIN_CANCEL:
       BackToConnect(false);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(hwnd, &ps);
-      DibPictureDraw(gState.background, dc, 0, 0);
-      EndPaint(hwnd, &ps);
-      // The background covers the controls: they draw again over it.
-      SkinChildrenInvalidate(hwnd);
+    case WM_PAINT:
+      SkinPaintBackground(hwnd, gState.background);
       return 0;
-    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr) return 0;

@@ -6,6 +6,8 @@
 #include "platform/win/controls/controls.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/paint.h"
+#include "multiplayer/skin/skin_picture_control.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
 #include "w95_lib/app/app_context.h"
@@ -58,4 +60,12 @@ HFONT SkinFont(int32_t height) {
   lf.lfHeight = height;
   lf.lfCharSet = DEFAULT_CHARSET;
   return CreateFontIndirectA(&lf);
+}
+
+void SkinPaintBackground(HWND window, const DibPicture& background) {
+  PAINTSTRUCT ps;
+  const HDC dc = BeginPaint(window, &ps);
+  DibPictureDraw(background, dc, 0, 0);
+  EndPaint(window, &ps);
+  SkinChildrenInvalidate(window);
 }

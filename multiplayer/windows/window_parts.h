@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "multiplayer/skin/layout_table.h"
+#include "w95_lib/gdi/dib_picture.h"
 #include "platform/win/gdi/gdi_types.h"
 #include "platform/win/win_types.h"
 
@@ -34,3 +35,6 @@ struct SkinDialogSave {
 plat::LRESULT SkinControlColours(plat::WPARAM dc, plat::COLORREF text, int brush);
 // The GDI font of the given height (negative: character height).
 plat::HFONT SkinFont(int32_t height);
+
+// WM_PAINT: the background picture at (0, 0), then the controls over it.
+void SkinPaintBackground(plat::HWND window, const DibPicture& background);
