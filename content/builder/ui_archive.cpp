@@ -19,6 +19,7 @@
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
 #include "content/builder/room_window_layouts.h"
+#include "content/builder/net_window_pictures.h"
 #include "multiplayer/skin/layout_table.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
@@ -238,6 +239,8 @@ void BuildUiArchive(const BuildPaths& paths) {
   };
   pictures.merge(RoomWindowPictures(
       {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
+  // The Connect and login windows.
+  pictures.merge(NetWindowPictures({Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
   std::map<uint32_t, std::string> texts = ReplayLayouts();
   texts.merge(RoomWindowLayouts());
   texts.merge(NetWindowTexts());

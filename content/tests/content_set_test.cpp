@@ -606,6 +606,11 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
       {141, 16, 16},   {142, 16, 16},  {143, 16, 16},  {144, 16, 96},  {145, 16, 16},  {146, 16, 16},
       {147, 16, 16},   {148, 138, 16}, {149, 170, 22}, {150, 170, 22}, {151, 180, 20}, {152, 170, 22},
       {153, 170, 22},  {274, 40, 40},  {275, 40, 40},
+      // The Connect window: backdrop, the modes' three looks, description, OK, Cancel.
+      {0, 440, 420}, {1, 190, 48}, {3, 190, 48}, {6, 190, 48}, {12, 190, 48}, {13, 400, 170}, {14, 96, 40},
+      {17, 96, 40},
+      // The login window: backdrop, its buttons and the server picture.
+      {90, 440, 400}, {91, 128, 36}, {94, 128, 36}, {95, 96, 40}, {98, 96, 40}, {99, 120, 40},
   };
   for (const Case& c : cases) {
     DibPicture picture;
@@ -614,7 +619,7 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
     EXPECT_EQ(DibPictureHeight(picture), c.height) << "member " << c.member;
   }
   // The members between hold the text that reads as missing.
-  for (uint32_t member : {0u, 116u, 140u, 172u, 178u, 273u}) {
+  for (uint32_t member : {116u, 140u, 172u, 178u, 273u}) {
     DibPicture picture;
     EXPECT_FALSE(DibPictureLoadArchiveEntry(picture, kUi, member)) << "member " << member;
     ArchiveReader reader;

@@ -58,6 +58,7 @@
 #include "game/ui/layout/interface_install.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/trigger_hooks.h"
+#include "game/shell/net_window_hooks.h"
 #include "multiplayer/room/room_receive.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
@@ -207,4 +208,7 @@ void InstallLibraryHooks() {
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };
   // The game room: its session, windows and calls into the game.
   RoomInstall();
+  // The network menus, the Connect, login and Change Password windows, and
+  // the update program.
+  NetWindowHooksInstall();
 }

@@ -17,6 +17,7 @@
 #include "multiplayer/room/room_program.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/windows/lobby_link.h"
+#include "multiplayer/windows/net_menu.h"
 #include "multiplayer/windows/net_mode.h"
 
 namespace {
@@ -31,11 +32,10 @@ void ResumeFromRoom() {
   ResumeGameFromRoom();
 }
 
-// The network menu hands the game thread a network game to play.
-void NetMenuClose() {
+// The room hands the game thread a network game to play.
+void PlayFromRoom() {
   gFrontEndResult.store(FRONT_END_PLAY, std::memory_order_release);
-  gFrontEndBusy.store(0, std::memory_order_release);
-  ResumeGameThreadFromWindow();
+  NetMenuClose();
 }
 
 // Cancel in the Create Game window goes back to the list of its mode.
@@ -63,7 +63,7 @@ void RoomInstall() {
   c.netWindowsPrime = [] { GameTransport().WindowsPrime(); };
   c.netTimeoutsReset = [] { GameTransport().TimeoutsReset(); };
   c.resumeGameFromRoom = ResumeFromRoom;
-  c.netMenuClose = NetMenuClose;
+  c.netMenuClose = PlayFromRoom;
   c.lobbySend = [](const std::string& packet) { return LobbyLinkSend(packet); };
   c.backToList = BackToList;
   c.gameSpeed = [] { return gSetupData.gameSpeed; };

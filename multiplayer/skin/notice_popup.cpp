@@ -1,4 +1,5 @@
 #include "multiplayer/skin/notice_popup.h"
+#include "multiplayer/skin/skin_picture_control.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/dc_draw_text.h"
 #include "platform/win/gdi/dc_text.h"
@@ -66,9 +67,7 @@ LRESULT PopupProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
                 size.cx <= r.width() ? (DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX)
                                      : (DT_WORDBREAK | DT_NOPREFIX));
       EndPaint(hwnd, &ps);
-      for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        InvalidateRect(child, nullptr, true);
-      }
+      SkinChildrenInvalidate(hwnd);
       return 0;
     }
     case WM_DRAWITEM: {

@@ -67,10 +67,8 @@ void DrawText939(const DRAWITEMSTRUCT* item) {
 void RedrawWithChildren(HWND hwnd) {
   InvalidateRect(hwnd, nullptr, true);
   UpdateWindow(hwnd);
-  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-    InvalidateRect(child, nullptr, true);
-    UpdateWindow(child);
-  }
+  SkinChildrenInvalidate(hwnd);
+  for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
 }
 
 intptr_t BoxProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
@@ -96,9 +94,7 @@ intptr_t BoxProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
       HDC dc = BeginPaint(hwnd, &ps);
       DibPictureDraw(gSkinMessageBox.pictures[0], dc, 0, 0);
       EndPaint(hwnd, &ps);
-      for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        InvalidateRect(child, nullptr, true);
-      }
+      SkinChildrenInvalidate(hwnd);
       return 1;
     }
     case WM_DRAWITEM: {

@@ -16,5 +16,9 @@ inline constexpr char kUiArchive[] = "Vk7_19.qvc";
 // one that cannot be loaded leaves it empty.
 void SkinLoadPicture(DibPicture& picture, uint16_t member);
 
+// The window's background was just painted over its controls: each child
+// is asked to draw again over it.
+void SkinChildrenInvalidate(plat::HWND window);
+
 // Sends a key message to the main window (its key handling and accelerators).
 void SkinPassToMainWindow(uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam);

@@ -14,6 +14,7 @@
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/login_session.h"
 #include "multiplayer/windows/password_change.h"
+#include "multiplayer/windows/window_parts.h"
 #include "platform/net/winsock.h"
 #include "platform/win/accelerators.h"
 #include "platform/win/controls/control_messages.h"
@@ -62,9 +63,7 @@ struct PasswordWindowState {
   SkinButton cancel;
   DibPicture background;
   HFONT font = nullptr;
-  HWND savedDialog = 0;
-  HACCEL savedAccelerators = 0;
-  HACCEL accelerators = 0;
+  SkinDialogSave dialog;
   WNDPROC editProc = nullptr;
   WNDPROC buttonProc = nullptr;
 };
@@ -148,20 +147,8 @@ void Tab() {
   SetFocus(GetDlgItem(gState.window, next));
 }
 
-LRESULT Colours(WPARAM wParam, COLORREF text, int brush) {
-  const HDC dc = reinterpret_cast<HDC>(wParam);
-  SetTextColor(dc, text);
-  SetBkColor(dc, RGB(0, 0, 0));
-  return reinterpret_cast<LRESULT>(GetStockObject(brush));
-}
-
 void Destroyed() {
-  if (gAppContext.acceleratorWindow == gState.window) {
-    gAppContext.acceleratorWindow = gState.savedDialog;
-    gAppContext.acceleratorTable = gState.savedAccelerators;
-  }
-  if (gState.accelerators != 0) DestroyAcceleratorTable(gState.accelerators);
-  gState.accelerators = 0;
+  gState.dialog.Restore(gState.window);
   DibPictureFree(gState.background);
   gState.ok.Destroy();
   gState.cancel.Destroy();
@@ -201,17 +188,9 @@ LRESULT ChangePasswordWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPA
     case WM_SKIN_CANCEL:
       BackToConnect(false);
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(hwnd, &ps);
-      DibPictureDraw(gState.background, dc, 0, 0);
-      EndPaint(hwnd, &ps);
-      // The background covers the controls: they draw again over it.
-      for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        InvalidateRect(child, nullptr, true);
-      }
+    case WM_PAINT:
+      SkinPaintBackground(hwnd, gState.background);
       return 0;
-    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr) return 0;
@@ -219,9 +198,9 @@ LRESULT ChangePasswordWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPA
       if (item->hwndItem == gState.cancel.GetHwnd()) gState.cancel.Draw(item);
       return 1;
     }
-    case WM_CTLCOLOREDIT: return Colours(wParam, kEditText, BLACK_BRUSH);
-    case WM_CTLCOLORBTN: return Colours(wParam, kButtonText, NULL_BRUSH);
-    case WM_CTLCOLORSTATIC: return Colours(wParam, kStaticText, BLACK_BRUSH);
+    case WM_CTLCOLOREDIT: return SkinControlColours(wParam, kEditText, BLACK_BRUSH);
+    case WM_CTLCOLORBTN: return SkinControlColours(wParam, kButtonText, NULL_BRUSH);
+    case WM_CTLCOLORSTATIC: return SkinControlColours(wParam, kStaticText, BLACK_BRUSH);
     case WM_DESTROY:
       if (hwnd == gState.window) Destroyed();
       return 0;
@@ -232,13 +211,6 @@ LRESULT ChangePasswordWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPA
 
 bool ChangePasswordWindowCreate(HWND parent, uintptr_t instance, const char* id, const char* password) {
   Close();
-  RegisterStandardControls();
-  WNDCLASS wc;
-  wc.lpfnWndProc = ChangePasswordWindowProc;
-  wc.hInstance = instance;
-  wc.lpszClassName = kClassName;
-  RegisterClass(wc);
-
   LayoutTable layout;
   if (!layout.LoadFromArchive(kUiArchive, kPasswordLayout) || layout.Count() < 8) {
     std::fprintf(stderr, "fenhold: %s member %u: no layout of 7 controls for the ChangePassword window\n",
@@ -246,15 +218,9 @@ bool ChangePasswordWindowCreate(HWND parent, uintptr_t instance, const char* id,
     return false;
   }
   auto at = [&](int32_t i) { return *layout.GetRect(i); };
-  Rect mainRect;
-  if (gAppContext.mainWindow != 0) GetWindowRect(gAppContext.mainWindow, &mainRect);
-  const uint32_t style = gPasswordWindowCalls.fullScreen() ? WS_POPUP : WS_OVERLAPPED;
-  gState.window = CreateWindowEx(WS_EX_TOPMOST, kClassName, kClassName, style | WS_VISIBLE, mainRect.left, mainRect.top,
-                                 at(0).width, at(0).height, parent, 0, instance, nullptr);
-  if (gState.window == 0) {
-    std::fprintf(stderr, "fenhold: the ChangePassword window cannot be made\n");
-    return false;
-  }
+  gState.window = SkinWindowOpen(kClassName, ChangePasswordWindowProc, parent, instance, at(0),
+                                 gPasswordWindowCalls.fullScreen());
+  if (gState.window == 0) return false;
   constexpr uint32_t kEditStyles[5] = {
       ES_LEFT | ES_AUTOHSCROLL, ES_LEFT | ES_AUTOHSCROLL | ES_PASSWORD, ES_LEFT | ES_AUTOHSCROLL | ES_PASSWORD,
       ES_LEFT | ES_AUTOHSCROLL | ES_PASSWORD, ES_LEFT | ES_MULTILINE | ES_READONLY};
@@ -279,17 +245,10 @@ bool ChangePasswordWindowCreate(HWND parent, uintptr_t instance, const char* id,
   for (HWND edit : gState.edits) gState.editProc = SubclassWindow(edit, ControlProc);
   for (HWND button : {ok, cancel}) gState.buttonProc = SubclassWindow(button, ControlProc);
 
-  LOGFONTA lf;
-  lf.lfHeight = -12;
-  lf.lfCharSet = DEFAULT_CHARSET;
-  gState.font = CreateFontIndirectA(&lf);
+  gState.font = SkinFont(-12);
   for (HWND w : {gState.window, gState.edits[4]}) SendMessage(w, WM_SETFONT, reinterpret_cast<WPARAM>(gState.font), 0);
 
-  gState.savedDialog = gAppContext.acceleratorWindow;
-  gState.savedAccelerators = gAppContext.acceleratorTable;
-  gState.accelerators = CreateAcceleratorTable(kAccelerators);
-  gAppContext.acceleratorWindow = gState.window;
-  gAppContext.acceleratorTable = gState.accelerators;
+  gState.dialog.Become(gState.window, CreateAcceleratorTable(kAccelerators));
   gState.ok.LoadImages(kOkPictures[0], kOkPictures[1]);
   gState.cancel.LoadImages(kCancelPictures[0], kCancelPictures[1]);
   SkinLoadPicture(gState.background, kBackgroundPicture);

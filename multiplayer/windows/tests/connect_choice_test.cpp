@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "multiplayer/windows/locale_country.h"
+#include "multiplayer/windows/net_menu.h"
 #include "multiplayer/windows/net_mode.h"
 #include "multiplayer/windows/net_settings.h"
 
@@ -92,7 +94,12 @@ TEST_F(ConnectChoiceTest, OpeningTurnsALocalRoomIntoTheLobbyAndRetriesMissingSet
   EXPECT_TRUE(NetConfigLoadText("41 = \"x\"\r\n")) << "a later opening loads them";
 }
 
-TEST(NetMenu, TargetAfterAGameOrACancel) {
+int32_t gLastResult = 0;
+uint32_t gBusy = 0;
+
+// The menus open the Connect window unless the player comes back from a game
+// (result 1): then the window of the mode, or nothing for a local room.
+TEST(NetMenu, OpensByTheLastResultAndMode) {
   struct Case {
     int32_t result, mode;
     NetMenuTarget target;
@@ -102,7 +109,37 @@ TEST(NetMenu, TargetAfterAGameOrACancel) {
       {1, kNetModePeerToPeer, NetMenuTarget::kPeer},     {1, kNetModeLanIpx, NetMenuTarget::kLanList},
       {1, kNetModeLocalRoom, NetMenuTarget::kNothing},
   };
-  for (const Case& c : cases) EXPECT_EQ(NetMenuTargetFor(c.result, c.mode), c.target) << c.result << " " << c.mode;
+  for (const Case& c : cases) {
+    gNetMenuCalls = NetMenuCalls{};
+    gNetMenuCalls.frontEndResult = [] { return gLastResult; };
+    gNetMenuCalls.setFrontEndBusy = [](uint32_t busy) { gBusy = busy; };
+    gLastResult = c.result;
+    gNetMode = c.mode;
+    NetMenuOpen();
+    const uint32_t opened[] = {gNetMenuCalls.openConnect.count, gNetMenuCalls.openLobby.count,
+                               gNetMenuCalls.openPeer.count, gNetMenuCalls.openLanList.count, 0};
+    const uint32_t total = opened[0] + opened[1] + opened[2] + opened[3];
+    EXPECT_EQ(total, c.target == NetMenuTarget::kNothing ? 0u : 1u) << c.result << " " << c.mode;
+    EXPECT_EQ(opened[static_cast<int>(c.target)], c.target == NetMenuTarget::kNothing ? 0u : 1u)
+        << c.result << " " << c.mode;
+    EXPECT_EQ(gBusy, 1u);
+  }
+  NetMenuClose();
+  EXPECT_EQ(gBusy, 0u);
+  EXPECT_EQ(gNetMenuCalls.resumeGame.count, 1u);
+  gNetMenuCalls = NetMenuCalls{};
+  gNetMode = 0;
+}
+
+TEST(LocaleCountry, TerritoryOfTheLocale) {
+  struct Case {
+    const char* locale;
+    const char* country;
+  } cases[] = {
+      {"ko_KR.UTF-8", "Korea"}, {"en_us", "United States"}, {"pt_MZ.UTF-8", "MZ"},
+      {"C", ""}, {"POSIX", ""}, {"en_", ""}, {"en_1X", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LocaleCountryName(c.locale), c.country) << c.locale;
 }
 
 }  // namespace

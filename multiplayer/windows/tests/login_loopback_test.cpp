@@ -12,6 +12,8 @@
 #include "platform/net/tests/net_fixture.h"
 #include "testsupport/loopback.h"
 #include "testsupport/temp_game_dir.h"
+// After the socket layer's own names: it includes the system's socket header.
+#include "multiplayer/windows/tests/lobby_server_reads.h"
 
 #include <filesystem>
 #include <memory>
@@ -72,20 +74,8 @@ class LoginLoopback : public nettest::NetFixture {
     gUpdateConnection.Close();
     NetFixture::TearDown();
   }
-  // The next request as the server reads it: whole, checksummed, of `type`.
   std::string Request(uint32_t type, size_t total) {
-    // The game answers while its window's messages are dispatched.
-    std::string peek(total, '\0');
-    EXPECT_TRUE(PumpUntil([&] {
-      return ::recv(server.fd(), peek.data(), total, MSG_PEEK | MSG_DONTWAIT) == static_cast<ssize_t>(total);
-    })) << type;
-    auto bytes = server.ReceiveExactly(total);
-    EXPECT_TRUE(bytes);
-    if (!bytes) return {};
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes->data());
-    EXPECT_EQ(LobbyCutRequest({p, bytes->size()}).status, LobbyCut::kPacket) << type;
-    EXPECT_EQ(LobbyPacketView({p, bytes->size()}).type(), type);
-    return *bytes;
+    return lobbytest::ServerRequest(server, type, total, [this](auto done) { return PumpUntil(done); });
   }
   bool Reply(const std::string& packet) { return server.SendAll(packet); }
   bool Logged(const std::string& line) {
@@ -166,12 +156,7 @@ class UpdateLoopback : public LoginLoopback {
     server = std::move(*accepted);
   }
   std::optional<uint32_t> Ack() {
-    std::string bytes(12, '\0');
-    if (!PumpUntil([&] {
-          return ::recv(server.fd(), bytes.data(), 12, MSG_PEEK | MSG_DONTWAIT) == 12;
-        }))
-      return std::nullopt;
-    auto got = server.ReceiveExactly(12);
+    auto got = lobbytest::ServerTake(server, 12, [this](auto done) { return PumpUntil(done); });
     if (!got) return std::nullopt;
     return LobbyReadUpdateAck({reinterpret_cast<const uint8_t*>(got->data()), got->size()});
   }

@@ -9,74 +9,25 @@
 #include <vector>
 
 #include "multiplayer/net/lobby_messages.h"
-#include "multiplayer/net/lobby_packet.h"
 #include "multiplayer/net/lobby_records.h"
-#include "multiplayer/skin/menu_text_table.h"
-#include "multiplayer/skin/skin_message_box.h"
-#include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/password_window.h"
+#include "multiplayer/windows/tests/net_window_fixture.h"
 #include "platform/display/display_device.h"
-#include "platform/net/winsock.h"
-#include "platform/win/controls/tests/control_fixture.h"
-#include "platform/win/controls/tests/control_golden.h"
-#include "platform/win/controls/tests/scripted_steps.h"
-#include "platform/win/message_pump.h"
-#include "testsupport/checkout_paths.h"
-#include "testsupport/loopback.h"
-#include "w95_lib/app/app_context.h"
-#include "w95_lib/members/content_members.h"
-#include "w95_lib/services/game_folder.h"
-
-#include <sys/socket.h>
 
 namespace {
 
-using namespace plat;
+using namespace nettestwin;
 
-constexpr uint32_t kNoteMessage = WM_USER + 200;
-constexpr uint32_t kLobbySocket = WM_USER + 101;
-std::vector<std::string> gLog;
-
-// The main window's part: each whole packet goes to the window that waits
-// for lobby traffic, and the loss of the connection too.
-LRESULT MainProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
-  if (m != kNoteMessage) return DefWindowProc(h, m, w, l);
-  const uint32_t event = LOWORD(static_cast<uintptr_t>(l));
-  if (event == FD_CLOSE && ChangePasswordWindow() != 0) SendMessage(ChangePasswordWindow(), kLobbySocket, w, l);
-  // A box the window opens for a packet runs its own loop: notes that come
-  // meanwhile must not hand the same packet over again.
-  static bool reading = false;
-  if (event != FD_READ || reading || !LobbyLinkReceive()) return 0;
-  reading = true;
-  struct Done {
-    ~Done() { reading = false; }
-  } done;
-  for (;;) {
-    const LobbyCut cut = LobbyCutReceived(LobbyLinkPeek());
-    if (cut.status != LobbyCut::kPacket || ChangePasswordWindow() == 0) return 0;
-    SendMessage(ChangePasswordWindow(), kLobbySocket, w, MAKELPARAM(FD_READ, 0));
-    if (!LobbyLinkIsOpen()) return 0;
-    LobbyLinkConsume(cut.size);
-  }
-}
-
-class PasswordWindowTest : public controltest::WindowSystemTest {
+class PasswordWindowTest : public NetWindowTest {
  protected:
-  PasswordWindowTest() : folder_(testsupport::BuildPath(FEN_CONTENT_DIR)) {}
   void SetUp() override {
-    WindowSystemTest::SetUp();
-    WSADATA data;
-    ASSERT_EQ(WSAStartup(0x0002, &data), 0);
-    ASSERT_TRUE(MenuTextTableLoad(content::kTextArchive, content::kMenuTextMember));
-    ASSERT_TRUE(Register("Main", MainProc));
-    main = Popup("Main", 0, 0, 800, 600);
-    SetPrimaryWindow(main);
-    gAppContext.mainWindow = main;
-    gAppContext.acceleratorWindow = main;
-    gLog.clear();
+    NetWindowTest::SetUp();
     PasswordWindowCalls& c = gPasswordWindowCalls;
     c = PasswordWindowCalls{};
-    c.setLobbyTarget = [](HWND w) { gLog.push_back(w != 0 ? "target" : "no target"); };
+    c.setLobbyTarget = [](HWND w) {
+      gLobbyTarget = w;
+      gLog.push_back(w != 0 ? "target" : "no target");
+    };
     c.playButtonSound = [] { gLog.push_back("sound"); };
     c.keepOwnId = [](const char* id) { gLog.push_back(std::string("own ") + id); };
     c.storeLobbyId = [](const char* id) { gLog.push_back(std::string("setup ") + id); };
@@ -86,56 +37,16 @@ class PasswordWindowTest : public controltest::WindowSystemTest {
     c.openConnect = [] { gLog.push_back("connect"); };
 
     uint8_t started = 0;
-    ASSERT_TRUE(gLobbyConnection.Connect(main, kNoteMessage, "127.0.0.1", listener.port(), &started));
-    auto accepted = listener.Accept();
-    ASSERT_TRUE(accepted);
-    server = std::move(*accepted);
+    ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", listener.port(), &started));
+    Accept();
     PumpFor(50);
   }
   void TearDown() override {
     if (ChangePasswordWindow() != 0) DestroyWindow(ChangePasswordWindow());
-    SkinMessageBoxEnd(0);
-    scripted::Reset();
-    LobbyLinkClose();
     gPasswordWindowCalls = PasswordWindowCalls{};
-    gAppContext.mainWindow = 0;
-    gAppContext.acceleratorWindow = 0;
-    gAppContext.acceleratorTable = 0;
-    WSACleanup();
-    WindowSystemTest::TearDown();
-    gSkinMessageBox.window = 0;
+    NetWindowTest::TearDown();
   }
 
-  bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500; ++i) {
-      PumpWaiting();
-      if (done()) return true;
-      backend.WaitForEvents(10);
-    }
-    return false;
-  }
-  void PumpFor(int rounds) {
-    for (int i = 0; i < rounds; ++i) {
-      PumpWaiting();
-      backend.WaitForEvents(2);
-    }
-  }
-  // The next request as the server reads it, whole and of `type`.
-  std::string Request(uint32_t type, size_t total) {
-    std::string peek(total, '\0');
-    EXPECT_TRUE(PumpUntil([&] {
-      return ::recv(server.fd(), peek.data(), total, MSG_PEEK | MSG_DONTWAIT) == static_cast<ssize_t>(total);
-    })) << type;
-    auto bytes = server.ReceiveExactly(total);
-    if (!bytes) return {};
-    EXPECT_EQ(LobbyPacketView({reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()}).type(), type);
-    return *bytes;
-  }
-  bool NothingSent() {
-    PumpFor(20);
-    char byte;
-    return ::recv(server.fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
-  }
   HWND Open() {
     EXPECT_TRUE(ChangePasswordWindowCreate(main, 0, "player", "old"));
     Request(kLobbyPasswordNoticeAsk, 13);
@@ -146,36 +57,9 @@ class PasswordWindowTest : public controltest::WindowSystemTest {
     SetWindowText(GetDlgItem(ChangePasswordWindow(), kPasswordNewEdit), next);
     SetWindowText(GetDlgItem(ChangePasswordWindow(), kPasswordConfirmEdit), confirmation);
   }
-  // Runs `open` (which shows a skinned box) and reads the box it opened.
-  struct Box {
-    std::string text;
-    COLORREF colour = 0;
-  };
-  Box BoxOf(std::function<void()> open) {
-    Box seen;
-    bool done = false;
-    scripted::Later(open, true);
-    scripted::Later([&] {
-      seen = {gSkinMessageBox.text, gSkinMessageBox.colour};
-      SkinMessageBoxEnd(0);
-      done = true;
-    });
-    EXPECT_TRUE(PumpUntil([&] { return done; }));
-    scripted::Reset();
-    return seen;
-  }
-  // The connection's event as the main window hears it, at once (loopback
-  // bytes are there as soon as the server's send returns), so that a box it
-  // opens is open while the next scripted step runs.
-  void Note(uint32_t event) { SendMessage(main, kNoteMessage, 0, MAKELPARAM(event, 0)); }
   Box OkBox() {
     return BoxOf([] { SendMessage(ChangePasswordWindow(), WM_COMMAND, kPasswordOk, 0); });
   }
-
-  ScopedGameFolder folder_;
-  testsupport::TcpListener listener;
-  testsupport::Socket server;
-  HWND main = 0;
 };
 
 TEST_F(PasswordWindowTest, RefusedInputSendsNothingAndKeepsTheFields) {
@@ -294,14 +178,7 @@ TEST_P(PasswordWindowPicture, DrawnWithNoticeAndFields) {
   ASSERT_TRUE(server.SendAll(LobbyBuildTextReply(kLobbyPasswordNotice, "Four to nine characters")));
   ASSERT_TRUE(PumpUntil([&] { return !GetWindowText(GetDlgItem(window, kPasswordNoticeEdit)).empty(); }));
   Fill("old", "abcd", "");
-  InvalidateRect(window, nullptr, true);
-  UpdateWindow(window);
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
-  PumpWaiting();
-  Rect r;
-  GetWindowRect(window, &r);
-  EXPECT_TRUE(controlgolden::Matches(testsupport::SourcePath(FEN_NET_WINDOWS_GOLDEN_DIR) / "change_password.txt",
-                                     Capture(window), r.width(), r.height(), GetParam() == PixelLayout::Rgb555));
+  EXPECT_TRUE(MatchesGolden(window, "change_password.txt", GetParam() == PixelLayout::Rgb555));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, PasswordWindowPicture, ::testing::Values(PixelLayout::Rgb565, PixelLayout::Rgb555));

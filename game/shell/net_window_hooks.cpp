@@ -1,0 +1,145 @@
+#include "game/shell/net_window_hooks.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "game/media/sound_requests.h"
+#include "game/session/front_end_flow.h"
+#include "game/shell/front_end_handover.h"
+#include "game/shell/game_version.h"
+#include "game/shell/main_window.h"
+#include "game/shell/setup/setup_data.h"
+#include "multiplayer/room/net_outer_calls.h"
+#include "multiplayer/windows/connect_window.h"
+#include "multiplayer/windows/lobby_link.h"
+#include "multiplayer/windows/locale_country.h"
+#include "multiplayer/windows/login_window.h"
+#include "multiplayer/windows/net_menu.h"
+#include "multiplayer/windows/net_mode.h"
+#include "multiplayer/windows/password_window.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
+#include "w95_lib/app/app_context.h"
+#include "w95_lib/net/net_play.h"
+#include "w95_lib/net/sock_services.h"
+#include "w95_lib/net/udp_endpoint.h"
+
+namespace {
+
+uint32_t NetGameVersion() { return gGameVersion.load(std::memory_order_acquire); }
+bool NetFullScreen() { return !gAppContext.windowed; }
+void NetLobbyTarget(plat::HWND window) { gLobbyTargetWindow.store(window); }
+
+void NetOpenConnect() {
+  if (!ConnectWindowCreate(gAppContext.mainWindow, gAppContext.instance)) NetMenuClose();
+}
+void NetOpenLogin() {
+  if (!LoginWindowCreate(gAppContext.mainWindow, gAppContext.instance)) NetOpenConnect();
+}
+
+// A window of a way in that this build does not have yet: the player is told
+// on the terminal and comes back to the Connect window rather than to a
+// front end that waits for a window that never closes.
+void NetNotBuilt(const char* window) {
+  std::fprintf(stderr, "fenhold: the %s window is not in this build; back to the Connect window\n", window);
+  NetOpenConnect();
+}
+
+bool NetListProviders() {
+  if (!NetPlayInit(&gNetPlayState) || NetPlayEnumConnections(gAppContext.mainWindow) < 0) return false;
+  NetGuid tcp, ipx;
+  std::memcpy(tcp.data(), &gNetProviderTable[0], tcp.size());
+  std::memcpy(ipx.data(), &gNetProviderTable[1], ipx.size());
+  NetProvidersSet(tcp, ipx);
+  return true;
+}
+
+// Opening a UDP endpoint on the port proves it free; the probe is closed again.
+bool NetUdpPortFree(const std::string& dotted, uint16_t port) {
+  UdpEndpoint probe;
+  if (UdpOpen(probe, dotted.c_str(), port) == plat::INVALID_SOCKET) return false;
+  UdpShutdown(probe);
+  return true;
+}
+
+void NetStoreLobbyId(const char* id) {
+  std::snprintf(gSetupData.loginName, sizeof gSetupData.loginName, "%s", id);
+  SetupDataWrite();
+}
+
+void NetRunUpdate(plat::HWND window, plat::LPARAM) {
+  if (LoginRunUpdateProgram(NetGameVersion())) {
+    plat::PostMessage(window, plat::WM_CLOSE, 0, 0);
+  } else {
+    std::fprintf(stderr, "fenhold: the update program did not pass its check and was not run\n");
+  }
+}
+
+}  // namespace
+
+void NetWindowHooksInstall() {
+  gMainWindowHooks.NetMenuOpen = NetMenuOpen;
+  gMainWindowHooks.RunUpdateProgram = NetRunUpdate;
+
+  NetMenuCalls& menu = gNetMenuCalls;
+  menu.setFrontEndBusy = [](uint32_t busy) { gFrontEndBusy.store(busy, std::memory_order_release); };
+  menu.frontEndResult = [] { return gFrontEndResult.load(); };
+  menu.resumeGame = ResumeGameThreadFromWindow;
+  menu.openConnect = NetOpenConnect;
+  menu.openLobby = [] { NetNotBuilt("lobby"); };
+  menu.openPeer = [] { NetNotBuilt("peer-to-peer"); };
+  menu.openLanList = [] { NetNotBuilt("LAN game list"); };
+
+  ConnectWindowCalls& connect = gConnectWindowCalls;
+  connect.playButtonSound = PlayButtonSound;
+  connect.fullScreen = NetFullScreen;
+  connect.listProviders = NetListProviders;
+  connect.gameVersion = NetGameVersion;
+  connect.setLobbyTarget = NetLobbyTarget;
+  connect.localAddress = [](std::string* dotted) {
+    std::string name;
+    return SockGetLocalHost(&name, dotted);
+  };
+  connect.udpPortFree = NetUdpPortFree;
+  connect.frontEndResult = [](int32_t result) { gFrontEndResult.store(result); };
+  connect.sockCleanup = SockCleanup;
+  connect.netMenuClose = NetMenuClose;
+  connect.openLogin = NetOpenLogin;
+  connect.openPeer = [] { NetNotBuilt("peer-to-peer"); };
+  connect.openServerList = [] { NetNotBuilt("game server list"); };
+  connect.openLanName = [] { NetNotBuilt("LAN player name"); };
+
+  LoginWindowCalls& login = gLoginWindowCalls;
+  login.playButtonSound = PlayButtonSound;
+  login.fullScreen = NetFullScreen;
+  login.gameVersion = NetGameVersion;
+  login.setLobbyTarget = NetLobbyTarget;
+  login.country = [] { return LocaleCountryName(); };
+  login.udpPortFree = NetUdpPortFree;
+  login.lobbyId = [] { return static_cast<const char*>(gSetupData.loginName); };
+  login.storeLobbyId = NetStoreLobbyId;
+  login.openLobby = [] { NetNotBuilt("lobby"); };
+  login.openAccount = [](const char*, const char*) { NetNotBuilt("New Account"); };
+  login.openPassword = [](const char* id, const char* password) {
+    if (!ChangePasswordWindowCreate(gAppContext.mainWindow, gAppContext.instance, id, password)) NetOpenConnect();
+  };
+  login.openConnect = NetOpenConnect;
+  login.openServerList = [] { NetNotBuilt("game server list"); };
+  login.runUpdate = [] { plat::SendMessage(gAppContext.mainWindow, WM_USER_RUN_UPDATE, 0, 0); };
+
+  PasswordWindowCalls& password = gPasswordWindowCalls;
+  password.setLobbyTarget = NetLobbyTarget;
+  password.playButtonSound = PlayButtonSound;
+  password.storeLobbyId = NetStoreLobbyId;
+  password.clearLoggedIn = LoginLoggedInClear;
+  password.openLobby = [] { NetNotBuilt("lobby"); };
+  password.openLogin = NetOpenLogin;
+  password.openConnect = NetOpenConnect;
+  password.fullScreen = NetFullScreen;
+
+  // The login's state the room gives up (its lobby requests go through the
+  // room's install).
+  gNetOuterCalls.LobbyLoginClear = LoginLoggedInClear;
+  gNetOuterCalls.CountryName = [] { return LocaleCountryName(); };
+}

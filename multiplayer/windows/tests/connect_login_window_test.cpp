@@ -1,0 +1,286 @@
+// The Connect and login windows on the null backend with the sample content
+// set: the mode buttons with a missing provider, a double click, a taken
+// port, Cancel; the login over the game's lobby connection to a scripted
+// server, from the greeting to the lobby, and where it goes back; and the
+// windows' pictures in both pixel layouts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "multiplayer/net/lobby_messages.h"
+#include "multiplayer/net/lobby_records.h"
+#include "multiplayer/room/room_model.h"
+#include "multiplayer/windows/connect_choice.h"
+#include "multiplayer/windows/connect_window.h"
+#include "multiplayer/windows/login_window.h"
+#include "multiplayer/windows/net_mode.h"
+#include "multiplayer/windows/net_settings.h"
+#include "multiplayer/windows/tests/net_window_fixture.h"
+#include "platform/display/display_device.h"
+#include "w95_lib/text/line_fill.h"
+
+namespace {
+
+using namespace nettestwin;
+
+bool gPortFree = true;
+
+class ConnectWindowTest : public NetWindowTest {
+ protected:
+  void SetUp() override {
+    NetWindowTest::SetUp();
+    NetConfigReset();
+    gPortFree = true;
+    ConnectWindowCalls& c = gConnectWindowCalls;
+    c = ConnectWindowCalls{};
+    c.listProviders = [] {
+      NetGuid tcp{};
+      tcp[0] = 1;
+      NetProvidersSet(tcp, NetGuid{});   // no IPX on this machine
+      return true;
+    };
+    c.gameVersion = [] { return 1203u; };
+    c.localAddress = [](std::string* dotted) {
+      *dotted = "127.0.0.1";
+      return true;
+    };
+    c.udpPortFree = [](const std::string&, uint16_t) { return gPortFree; };
+    c.playButtonSound = [] { gLog.push_back("sound"); };
+    c.frontEndResult = [](int32_t r) { gLog.push_back("result " + std::to_string(r)); };
+    c.sockCleanup = [] { gLog.push_back("sockets off"); };
+    c.netMenuClose = [] { gLog.push_back("menu closed"); };
+    c.openLogin = [] { gLog.push_back("login"); };
+    c.openPeer = [] { gLog.push_back("peer"); };
+    c.openServerList = [] { gLog.push_back("server list"); };
+    c.openLanName = [] { gLog.push_back("lan name"); };
+  }
+  void TearDown() override {
+    if (ConnectWindow() != 0) DestroyWindow(ConnectWindow());
+    gConnectWindowCalls = ConnectWindowCalls{};
+    NetProvidersSet(NetGuid{}, NetGuid{});
+    NetConfigReset();
+    gNetMode = 0;
+    NetWindowTest::TearDown();
+  }
+  void Command(int id) { SendMessage(ConnectWindow(), WM_COMMAND, id, 0); }
+};
+
+TEST_F(ConnectWindowTest, ALocalRoomsModeShowsTheLobbyAndAMissingProviderLeadsNowhere) {
+  gNetMode = kNetModeLocalRoom;
+  ASSERT_TRUE(ConnectWindowCreate(main, 0));
+  EXPECT_EQ(gNetMode, kNetModeCompanyLobby);
+  EXPECT_EQ(gAppContext.acceleratorWindow, ConnectWindow());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(gSessionHeader.magic), 4), "VORN");
+  Command(kConnectIpx);
+  gLog.clear();
+  Command(kConnectOk);
+  EXPECT_NE(ConnectWindow(), 0u);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"sound"}));
+  EXPECT_EQ(gSessionHeader.netMode, 3u);
+}
+
+TEST_F(ConnectWindowTest, ADoubleClickGoesOnAndASingleClickOnlyChooses) {
+  ASSERT_TRUE(ConnectWindowCreate(main, 0));
+  const HWND free = GetDlgItem(ConnectWindow(), kConnectFree);
+  SendMessage(free, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 5));
+  SendMessage(free, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpFor(5);
+  EXPECT_EQ(gNetMode, kNetModeFreeServer);
+  EXPECT_TRUE(gLog.empty());
+  const HWND company = GetDlgItem(ConnectWindow(), kConnectCompany);
+  SendMessage(company, WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+  SendMessage(company, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  EXPECT_TRUE(PumpUntil([] { return ConnectWindow() == 0; }));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"login"}));
+  EXPECT_EQ(gServerAddress, "127.0.0.1");
+}
+
+TEST_F(ConnectWindowTest, ATakenPortKeepsTheWindow) {
+  ASSERT_TRUE(ConnectWindowCreate(main, 0));
+  gPortFree = false;
+  Command(kConnectPeer);
+  const Box box = BoxOf([] { SendMessage(ConnectWindow(), WM_COMMAND, kConnectOk, 0); });
+  EXPECT_EQ(box.text, FillLine(MenuText(kConnectTextPortTaken), {gNetSettings.udpPort}));
+  EXPECT_NE(box.text.find("6121"), std::string::npos);
+  EXPECT_TRUE(gPortUnavailable);
+  EXPECT_NE(ConnectWindow(), 0u);
+}
+
+TEST_F(ConnectWindowTest, CancelLeavesTheNetworkMenus) {
+  ASSERT_TRUE(ConnectWindowCreate(main, 0));
+  gLog.clear();
+  Command(kConnectCancel);
+  EXPECT_EQ(ConnectWindow(), 0u);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"sound", "result 2", "sockets off", "menu closed"}));
+  EXPECT_EQ(gAppContext.acceleratorWindow, main);
+}
+
+class ConnectWindowPicture : public ConnectWindowTest, public ::testing::WithParamInterface<PixelLayout> {};
+
+TEST_P(ConnectWindowPicture, PeerChosenAndIpxUnavailable) {
+  DisplaySelectPixelLayout(GetParam());
+  ASSERT_TRUE(ConnectWindowCreate(main, 0));
+  Command(kConnectPeer);
+  EXPECT_TRUE(MatchesGolden(ConnectWindow(), "connect.txt", GetParam() == PixelLayout::Rgb555));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ConnectWindowPicture, ::testing::Values(PixelLayout::Rgb565, PixelLayout::Rgb555));
+
+class LoginWindowTest : public NetWindowTest {
+ protected:
+  void SetUp() override {
+    NetWindowTest::SetUp();
+    NetConfigReset();
+    ASSERT_TRUE(NetConfigLoad());
+    gNetSettings.lobbyPort = listener.port();
+    gServerName = "Test server";
+    gServerAddress = "127.0.0.1";
+    gNetMode = kNetModeCompanyLobby;
+    LoginLoggedInClear();
+    LoginWindowCalls& c = gLoginWindowCalls;
+    c = LoginWindowCalls{};
+    c.gameVersion = [] { return 1203u; };
+    c.setLobbyTarget = [](HWND w) { gLobbyTarget = w; };
+    c.country = [] { return std::string("Korea"); };
+    c.udpPortFree = [](const std::string&, uint16_t) { return true; };
+    c.lobbyId = [] { return "player"; };
+    c.playButtonSound = [] { gLog.push_back("sound"); };
+    c.storeLobbyId = [](const char* id) { gLog.push_back(std::string("setup ") + id); };
+    c.openLobby = [] { gLog.push_back("lobby"); };
+    c.openConnect = [] { gLog.push_back("connect"); };
+    c.openServerList = [] { gLog.push_back("server list"); };
+  }
+  void TearDown() override {
+    if (LoginWindow() != 0) DestroyWindow(LoginWindow());
+    gLoginWindowCalls = LoginWindowCalls{};
+    LoginLoggedInClear();
+    NetConfigReset();
+    gNetMode = 0;
+    NetWindowTest::TearDown();
+  }
+  // Opens the window; the server greets it (`greet`) or the player cancels
+  // the connecting box. The connecting box's text.
+  std::string Open(bool greet) {
+    std::string connecting;
+    bool done = false;
+    scripted::LaterOpening([this] { EXPECT_TRUE(LoginWindowCreate(main, 0)); });
+    scripted::Later([&] {
+      connecting = gSkinMessageBox.text;
+      Accept();
+      if (greet) {
+        server.SendAll(LobbyBuildTextReply(kLobbyNotice, "Welcome to the test server"));
+      } else {
+        PostMessage(LoginWindow(), WM_SKIN_CANCEL, 0, 0);   // what the box's Cancel does
+        SkinMessageBoxEnd(2);
+      }
+      done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done && gSkinMessageBox.window == 0; }));
+    scripted::Reset();
+    if (greet) {
+      EXPECT_TRUE(PumpUntil([] { return LoginLoggedIn(); }));
+      EXPECT_EQ(Request(kLobbyCountry, 269).substr(13, 6), std::string("Korea\0", 6));
+      EXPECT_EQ(Request(kLobbyAfterNotice, 29).substr(13), std::string(16, '\0'));
+      Request(kLobbyVersion, 17);
+    }
+    return connecting;
+  }
+  void Fill(const char* id, const char* password) {
+    SetWindowText(GetDlgItem(LoginWindow(), kLoginIdEdit), id);
+    SetWindowText(GetDlgItem(LoginWindow(), kLoginPasswordEdit), password);
+  }
+  // The reply's box: the game is told of the bytes until they have arrived
+  // and the box has come and gone.
+  Box ReplyBox(const std::string& packet) {
+    const uint32_t before = gBoxesEnded;
+    return BoxOf([this, packet, before] {
+      server.SendAll(packet);
+      for (int i = 0; i < 500 && gBoxesEnded == before; ++i) {
+        Note(FD_READ);
+        if (gBoxesEnded == before) usleep(2000);
+      }
+    });
+  }
+};
+
+TEST_F(LoginWindowTest, GreetedThenRefusedThenLoggedIn) {
+  EXPECT_EQ(Open(true), FillLine(MenuText(4), {"Test server"}));
+  const HWND window = LoginWindow();
+  EXPECT_EQ(GetWindowText(GetDlgItem(window, kLoginIdEdit)), "player");
+  EXPECT_EQ(GetWindowText(GetDlgItem(window, kLoginNoticeEdit)), "Welcome to the test server");
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, kLoginServerPicture)));
+  EXPECT_EQ(GetFocus(), GetDlgItem(window, kLoginPasswordEdit)) << "after the connecting box";
+
+  Fill("player", "");
+  const Box empty = BoxOf([] { SendMessage(LoginWindow(), WM_COMMAND, kLoginOk, 0); });
+  EXPECT_EQ(empty.text, MenuText(20));
+  EXPECT_TRUE(NothingSent());
+
+  Fill("player", "secret");
+  SendMessage(window, WM_COMMAND, kLoginOk, 0);
+  const std::string login = Request(kLobbyLogin, 285);
+  EXPECT_EQ(login.substr(13, 7), std::string("player\0", 7));
+  EXPECT_EQ(login.substr(141, 7), std::string("secret\0", 7));
+  struct Refusal {
+    uint32_t code, text;
+  } refusals[] = {{1, 6}, {7, 12}, {8, 13}};
+  for (const Refusal& r : refusals) {
+    const Box box = ReplyBox(LobbyPacketBytes(LobbyValuePacket{{}, r.code}, kLobbyLoginResult));
+    EXPECT_EQ(box.text, MenuText(r.text)) << r.code;
+    EXPECT_EQ(box.colour, kSkinErrorColour);
+    ASSERT_EQ(LoginWindow(), window);
+  }
+  gLog.clear();
+  ASSERT_TRUE(server.SendAll(LobbyPacketBytes(LobbyValuePacket{{}, 0}, kLobbyLoginResult)));
+  EXPECT_TRUE(PumpUntil([] { return LoginWindow() == 0; }));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"setup player", "lobby"}));
+  EXPECT_EQ(gLobbyTarget, 0u);
+  EXPECT_TRUE(LobbyLinkIsOpen()) << "the lobby keeps the connection";
+}
+
+TEST_F(LoginWindowTest, AServerMessageClosesWithoutASecondBox) {
+  Open(true);
+  const Box box = ReplyBox(LobbyBuildTextReply(kLobbyServerMessage, "Closed for the night"));
+  EXPECT_EQ(box.text, "Closed for the night");
+  EXPECT_TRUE(PumpUntil([] { return LoginWindow() == 0; }));
+  server = testsupport::Socket();
+  PumpFor(20);
+  EXPECT_EQ(gSkinMessageBox.window, 0u);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"connect"}));
+}
+
+TEST_F(LoginWindowTest, CancellingTheConnectionGoesBackByMode) {
+  struct Case {
+    int32_t mode;
+    const char* back;
+  } cases[] = {{kNetModeCompanyLobby, "connect"}, {kNetModeFreeServer, "server list"}};
+  for (const Case& c : cases) {
+    gNetMode = c.mode;
+    gLog.clear();
+    Open(false);
+    EXPECT_TRUE(PumpUntil([] { return LoginWindow() == 0; })) << c.mode;
+    EXPECT_EQ(gLog, (std::vector<std::string>{c.back})) << c.mode;
+    EXPECT_FALSE(LobbyLinkIsOpen());
+    server = testsupport::Socket();
+  }
+}
+
+class LoginWindowPicture : public LoginWindowTest, public ::testing::WithParamInterface<std::tuple<PixelLayout, int>> {};
+
+TEST_P(LoginWindowPicture, GreetedInEachMode) {
+  const auto [layout, mode] = GetParam();
+  DisplaySelectPixelLayout(layout);
+  gNetMode = mode;
+  Open(true);
+  Fill("player", "abc");
+  const std::string name = "login_mode" + std::to_string(mode) + ".txt";
+  EXPECT_TRUE(MatchesGolden(LoginWindow(), name.c_str(), layout == PixelLayout::Rgb555));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LoginWindowPicture,
+                         ::testing::Combine(::testing::Values(PixelLayout::Rgb565, PixelLayout::Rgb555),
+                                            ::testing::Values(0, 2)));
+
+}  // namespace

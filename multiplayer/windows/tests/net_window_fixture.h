@@ -1,0 +1,165 @@
+// The network windows on the null backend with the sample content set, a
+// main window that hands the lobby connection's events to the window that
+// waits for them, and a scripted lobby server on the loopback.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "multiplayer/net/lobby_packet.h"
+#include "multiplayer/skin/menu_text_table.h"
+#include "multiplayer/skin/skin_message_box.h"
+#include "multiplayer/windows/lobby_link.h"
+#include "multiplayer/windows/tests/lobby_server_reads.h"
+#include "platform/net/winsock.h"
+#include "platform/win/controls/tests/control_fixture.h"
+#include "platform/win/controls/tests/control_golden.h"
+#include "platform/win/controls/tests/scripted_steps.h"
+#include "platform/win/message_pump.h"
+#include "testsupport/checkout_paths.h"
+#include "testsupport/loopback.h"
+#include "w95_lib/app/app_context.h"
+#include "w95_lib/members/content_members.h"
+#include "w95_lib/services/game_folder.h"
+
+#include <sys/socket.h>
+
+namespace nettestwin {
+
+using namespace plat;
+
+inline constexpr uint32_t kLobbySocket = WM_USER + 101;
+inline std::vector<std::string> gLog;
+// The window that waits for the lobby connection's events (0: none).
+inline HWND gLobbyTarget = 0;
+
+// The main window's part: each whole packet goes to the waiting window, and
+// every other event of the connection too.
+inline LRESULT MainProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m != kLobbySocket) return DefWindowProc(h, m, w, l);
+  const uint32_t event = LOWORD(static_cast<uintptr_t>(l));
+  if (event != FD_READ) {
+    if (gLobbyTarget != 0) SendMessage(gLobbyTarget, kLobbySocket, w, l);
+    return 0;
+  }
+  // A box the window opens for a packet runs its own loop: notes that come
+  // meanwhile must not hand the same packet over again.
+  static bool reading = false;
+  if (reading || !LobbyLinkReceive()) return 0;
+  reading = true;
+  struct Done {
+    ~Done() { reading = false; }
+  } done;
+  for (;;) {
+    const LobbyCut cut = LobbyCutReceived(LobbyLinkPeek());
+    if (cut.status != LobbyCut::kPacket || gLobbyTarget == 0) return 0;
+    SendMessage(gLobbyTarget, kLobbySocket, w, MAKELPARAM(FD_READ, 0));
+    if (!LobbyLinkIsOpen()) return 0;
+    LobbyLinkConsume(cut.size);
+  }
+}
+
+class NetWindowTest : public controltest::WindowSystemTest {
+ protected:
+  NetWindowTest() : folder_(testsupport::BuildPath(FEN_CONTENT_DIR)) {}
+  void SetUp() override {
+    WindowSystemTest::SetUp();
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(0x0002, &data), 0);
+    ASSERT_TRUE(MenuTextTableLoad(content::kTextArchive, content::kMenuTextMember));
+    ASSERT_TRUE(Register("Main", MainProc));
+    main = Popup("Main", 0, 0, 800, 600);
+    SetPrimaryWindow(main);
+    gAppContext.mainWindow = main;
+    gAppContext.acceleratorWindow = main;
+    gLog.clear();
+    gLobbyTarget = 0;
+  }
+  void TearDown() override {
+    SkinMessageBoxEnd(0);
+    scripted::Reset();
+    LobbyLinkClose();
+    gLobbyTarget = 0;
+    gAppContext.mainWindow = 0;
+    gAppContext.acceleratorWindow = 0;
+    gAppContext.acceleratorTable = 0;
+    WSACleanup();
+    WindowSystemTest::TearDown();
+    gSkinMessageBox.window = 0;
+  }
+
+  // The server's side of the lobby connection, once the game has connected.
+  void Accept() {
+    auto accepted = listener.Accept();
+    ASSERT_TRUE(accepted);
+    server = std::move(*accepted);
+  }
+  bool PumpUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 500; ++i) {
+      PumpWaiting();
+      if (done()) return true;
+      backend.WaitForEvents(10);
+    }
+    return false;
+  }
+  void PumpFor(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+      PumpWaiting();
+      backend.WaitForEvents(2);
+    }
+  }
+  std::string Request(uint32_t type, size_t total) {
+    return lobbytest::ServerRequest(server, type, total, [this](auto done) { return PumpUntil(done); });
+  }
+  bool NothingSent() {
+    PumpFor(20);
+    char byte;
+    return ::recv(server.fd(), &byte, 1, MSG_PEEK | MSG_DONTWAIT) <= 0;
+  }
+  // Runs `open` (which shows a skinned box) and reads the box it opened;
+  // `answer` ends it.
+  struct Box {
+    std::string text;
+    COLORREF colour = 0;
+  };
+  Box BoxOf(std::function<void()> open, intptr_t answer = 0) {
+    Box seen;
+    bool done = false;
+    scripted::Later(open, true);
+    scripted::Later([&] {
+      ++gBoxesEnded;
+      seen = {gSkinMessageBox.text, gSkinMessageBox.colour};
+      SkinMessageBoxEnd(answer);
+      done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    scripted::Reset();
+    return seen;
+  }
+  // The connection's event as the main window hears it, at once (loopback
+  // bytes are there as soon as the server's send returns), so that a box it
+  // opens is open while the next scripted step runs.
+  void Note(uint32_t event) { SendMessage(main, kLobbySocket, 0, MAKELPARAM(event, 0)); }
+  // The window's picture against the golden `name` in the current pixel layout.
+  bool MatchesGolden(HWND window, const char* name, bool rgb555) {
+    InvalidateRect(window, nullptr, true);
+    UpdateWindow(window);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
+    PumpWaiting();
+    Rect r;
+    GetWindowRect(window, &r);
+    return controlgolden::Matches(testsupport::SourcePath(FEN_NET_WINDOWS_GOLDEN_DIR) / name, Capture(window),
+                                  r.width(), r.height(), rgb555);
+  }
+
+  uint32_t gBoxesEnded = 0;   // boxes BoxOf has read and ended
+  ScopedGameFolder folder_;
+  testsupport::TcpListener listener;
+  testsupport::Socket server;
+  HWND main = 0;
+};
+
+}  // namespace nettestwin
