@@ -229,6 +229,7 @@ void BuildInterfaceArchive(const BuildPaths& paths) {
       stage.Add(m, "i" + std::to_string(m) + ".nul", std::string(4, '\0'));
   };
   AddTribeIconBanks(stage);
+  AddResultPictures(stage);
   placeholdersUpTo(kMainMenuPage);
   AddMenuPages(stage);
   AddGroups(stage, kInterfaceSpriteGroups, "i", [](int run, int, int frame, int) { return InterfaceSprite(run, frame); });

@@ -89,6 +89,9 @@ void AddBootSystemMembers(ArchiveStage& stage);
 // The cursor images member of the system archive: a header, then per image
 // its hot spot and its 32 x 32 pixels.
 std::string CursorImagesMember();
+// The result screen's sprite group and pictures (members 52-93 of the
+// interface archive).
+void AddResultPictures(ArchiveStage& stage);
 // The menu pages of the interface archive (members 94-141).
 void AddMenuPages(ArchiveStage& stage);
 // The replay offer page after a game (member 27 of the panel extras).

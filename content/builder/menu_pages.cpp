@@ -556,12 +556,15 @@ std::string WaitingPage(int tribe) {
 }  // namespace
 
 std::string ReplayOfferPage() {
-  // After the result screen, shown where it lies (not centred): control 1
-  // saves the game's replay, control 2 goes on without.
+  // After the result screen, shown where it lies (not centred): a panel
+  // below the standings' rows, which stay in view. Control 1 saves the
+  // game's replay, control 2 goes on without.
+  constexpr int32_t kLeft = 180, kTop = 440, kWidth = 440, kHeight = 150;
   PageMaker p(kFrontEnd, 800, 600);
-  p.Background(Panel(800, 600, "리플레이 저장", {{{250, 300}, "이 게임을 리플레이로 저장할까요?"}}));
-  p.Button(1, 260, 400, kSmallWidth, kSmallHeight, "저장", 'S');
-  p.Button(2, 420, 400, kSmallWidth, kSmallHeight, "계속", 'C');
+  p.Picture(0, kLeft, kTop, kWidth, kHeight,
+            p.Sprite(Panel(kWidth, kHeight, "리플레이 저장", {{{60, 80}, "이 게임을 리플레이로 저장할까요?"}})));
+  p.Button(1, kLeft + 80, kTop + 100, kSmallWidth, kSmallHeight, "저장", 'S');
+  p.Button(2, kLeft + 240, kTop + 100, kSmallWidth, kSmallHeight, "계속", 'C');
   return p.Bytes();
 }
 

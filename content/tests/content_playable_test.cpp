@@ -295,15 +295,21 @@ TEST_F(PlayableContentTest, EveryPageLoadsStoredWithTheControlsAndSpritesTheGame
   }
 }
 
-TEST_F(PlayableContentTest, MembersWhoseLoadersComeLaterAreFourBytePlaceholders) {
+TEST_F(PlayableContentTest, MembersNothingReadsAreFourBytePlaceholders) {
   std::vector<uint32_t> placeholders = {98, 100};
   // Members 7 and 8 of each tribe's icon banks are not read.
   for (uint32_t t = 0; t < 4; ++t) {
     placeholders.push_back(kIconBankMembersPerTribe * t + 7);
     placeholders.push_back(kIconBankMembersPerTribe * t + 8);
   }
-  for (uint32_t m = 4 * kIconBankMembersPerTribe; m < kMainMenuPage; ++m) placeholders.push_back(m);
   for (uint32_t m : placeholders) EXPECT_EQ(ArchiveEntrySize(kInterfaceArchive, m), 4) << m;
+  // Between the icon banks and the menu pages: the result screen's palette
+  // and sprites, then its palettes and full-screen pictures.
+  for (uint32_t m = 4 * kIconBankMembersPerTribe; m < 78; ++m) EXPECT_GT(ArchiveEntrySize(kInterfaceArchive, m), 4) << m;
+  for (uint32_t m = 78; m < kMainMenuPage; m += 2) {
+    EXPECT_EQ(ArchiveEntrySize(kInterfaceArchive, m), 1024) << m;
+    EXPECT_EQ(ArchiveEntrySize(kInterfaceArchive, m + 1), 800 * 600) << m + 1;
+  }
   ArchiveReader reader;
   ASSERT_TRUE(reader.OpenEntry(kInterfaceArchive, 0));
   EXPECT_EQ(reader.Header().usedCount, kFogShadeMembers[1] + 1);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/commands/transport/transport_game.h"
 #include "game/session/front_end_flow.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/room_choices.h"
@@ -60,6 +61,9 @@ void FrontEndCreateGameStandIn() {
   const bool start = !gGameSetUp && SetUpRoom();
   gGameSetUp = start;
   if (!start) gLocalGame = 0;
+  // As the room does when a local game starts: the in-game command windows
+  // reset, which starts the game's replay recording.
+  if (start) GameTransport().WindowsReset();
   ResumeGameFromRoom();
 }
 

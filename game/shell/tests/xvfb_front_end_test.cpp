@@ -2,8 +2,8 @@
 // XTest events (xdotool) as a player would: it boots to the main menu (the
 // screen is its golden picture: the menu over the finished loading
 // picture), the single-player page and back, a
-// local game on Ford left by Alt+F4, and Quit ends it with status 0; Alt+F4
-// on a page ends it too. Every wait is bounded and fails with what was on
+// local game on Ford left by Alt+F4 to its result screen, and Quit ends it
+// with status 0; Alt+F4 on a page ends it too. Every wait is bounded and fails with what was on
 // the screen. Skips, saying why, when Xvfb, xdotool or xwd is missing or the
 // server cannot start.
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/shell/setup/setup_data.h"
@@ -24,8 +25,6 @@
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 #include "testsupport/xwd_reader.h"
-#include "w95_lib/archive/archive_format.h"
-#include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
 
 namespace {
@@ -46,12 +45,28 @@ RgbImage WithoutCursor(RgbImage screen) {
   return screen;
 }
 
+struct Box {
+  int left, top, right, bottom;  // right and bottom outside
+};
+// The screen with everything outside `keep` black.
+RgbImage Only(RgbImage screen, const Box& keep) {
+  for (int y = 0; y < screen.height; ++y)
+    for (int x = 0; x < screen.width; ++x)
+      if (x < keep.left || x >= keep.right || y < keep.top || y >= keep.bottom)
+        std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
+  return screen;
+}
+
 bool OneColour(const RgbImage& screen) {
   for (size_t at = 3; at + 2 < screen.rgb.size(); at += 3)
     if (screen.rgb[at] != screen.rgb[0] || screen.rgb[at + 1] != screen.rgb[1] || screen.rgb[at + 2] != screen.rgb[2])
       return false;
   return true;
 }
+
+// The replay offer's panel below the result screen's standings (which
+// depend on how long the game ran).
+constexpr Box kReplayOffer = {180, 440, 620, 590};
 
 class XvfbFrontEndTest : public ::testing::Test {
  protected:
@@ -65,17 +80,12 @@ class XvfbFrontEndTest : public ::testing::Test {
       if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
         fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
     {
-      // Not the first start (no opening movies), and a campaign archive
-      // whose first member reads, so that the page offers the campaigns as
-      // its golden picture does.
+      // Not the first start: no opening movies.
       ScopedGameFolder folder(dir_.path());
       SetupDataReset();
       gSetupData.runCount = 3;
       ASSERT_TRUE(SetupDataWrite());
       SetupDataReset();
-      fs::remove(dir_ / "VK7_06.QVC");
-      const uint8_t stage = 0;
-      ASSERT_TRUE(ArchiveAddEntry("VK7_06.QVC", "stage", &stage, 1, 16, ARCHIVE_STORED));
     }
     server_ = std::make_unique<testsupport::PrivateDisplay>(xvfb_, "800x600x24", dir_.path());
     if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
@@ -88,6 +98,19 @@ class XvfbFrontEndTest : public ::testing::Test {
     testsupport::RunProgram(xdotool_, args, dir_.path(), {{"DISPLAY", server_->Name()}});
   }
   void Key(const std::string& key) { Xdo({"key", key}); }
+
+  // Waits until the screen is neither `before` nor of one colour (a game's
+  // screen has come); false when it did not or fenhold ended.
+  bool LeavesScreen(const RgbImage& before) {
+    std::optional<RgbImage> screen;
+    const bool left = testsupport::WaitFor(
+        [&] {
+          if (std::optional<RgbImage> grab = Screen()) screen = std::move(grab);
+          return (screen && screen->rgb != before.rgb && !OneColour(*screen)) || !game_->Running();
+        },
+        seconds(240));
+    return left && game_->Running();
+  }
 
   // The screen as the 5-6-5 picture it shows, the pointer moved to its
   // corner and the cursor there left out; nothing when no grab came.
@@ -102,13 +125,16 @@ class XvfbFrontEndTest : public ::testing::Test {
   // folder; on failure says what was missing, with the last grab beside the
   // test's other outputs. Without the picture (a new one being made with
   // FEN_UPDATE_GOLDEN=1) the screen of some seconds later is written.
-  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240)) {
+  // `keep`, when given, is the part of the screen compared (a page over a
+  // game whose view goes on moving); the rest counts as black.
+  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240),
+                                     const Box* keep = nullptr) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     std::optional<RgbImage> screen;
     testsupport::WaitFor(
         [&] {
-          if (std::optional<RgbImage> grab = Screen()) screen = std::move(grab);
+          if (std::optional<RgbImage> grab = Screen()) screen = keep ? Only(std::move(*grab), *keep) : std::move(*grab);
           return (page && screen && screen->rgb == page->rgb) || !game_->Running();
         },
         page ? limit : seconds(45));
@@ -120,7 +146,9 @@ class XvfbFrontEndTest : public ::testing::Test {
   // Waits until fenhold has ended; its status, or -1 when it did not end.
   int Ended(seconds limit = seconds(180)) {
     if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return -1;
-    return game_->Stop().status;
+    const testsupport::ProgramRun run = game_->Stop();
+    if (run.status != 0) ADD_FAILURE() << "fenhold said: " << run.err;
+    return run.status;
   }
 
   fs::path xvfb_, xdotool_, xwd_;
@@ -142,15 +170,18 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   const std::optional<RgbImage> singlePlayer = Screen();
   ASSERT_TRUE(singlePlayer.has_value());
   Key("g");
-  std::optional<RgbImage> screen;
-  const bool left = testsupport::WaitFor(
-      [&] {
-        if (std::optional<RgbImage> grab = Screen()) screen = std::move(grab);
-        return (screen && screen->rgb != singlePlayer->rgb && !OneColour(*screen)) || !game_->Running();
-      },
-      seconds(240));
-  ASSERT_TRUE(left && game_->Running()) << "no game screen after the local game was chosen";
+  ASSERT_TRUE(LeavesScreen(*singlePlayer)) << "no game screen after the local game was chosen";
+  // A command (a cheat code on the chat line) makes the game one a replay
+  // can be saved of. Leaving it shows its result screen with the replay
+  // offer below the standings; going on without a replay brings the page
+  // back.
+  Key("Return");
+  Xdo({"type", "heavy pockets"});
+  Key("Return");
+  std::this_thread::sleep_for(seconds(3));  // the command's tick comes
   Key("alt+F4");
+  ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
+  Key("c");
   ASSERT_TRUE(Reaches("single_player"));
   Key("b");
   ASSERT_TRUE(Reaches("main_menu"));

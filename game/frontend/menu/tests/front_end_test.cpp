@@ -17,6 +17,8 @@
 #include "game/frontend/menu/menu_pages.h"
 #include "game/session/front_end_create_game_stand_in.h"
 #include "game/media/music_control.h"
+#include "game/replay/replay_recorder.h"
+#include "game/replay/replay_windows.h"
 #include "game/interface/layout_state.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
@@ -31,6 +33,8 @@
 #include "game/shell/win_main.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/display/display_device.h"
+#include "platform/win/controls/control_messages.h"
+#include "platform/win/message_pump.h"
 #include "platform/win/window_send.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
@@ -220,6 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, FrontEndGoldenTest,
 std::mutex gWalkMutex;
 std::vector<std::string> gWalk;  // what the walk saw, in order
 std::vector<int32_t> gMusicTypes;
+std::atomic<bool> gWinMainEnded{false};
 
 void Saw(std::string what) {
   std::lock_guard lock(gWalkMutex);
@@ -227,6 +232,39 @@ void Saw(std::string what) {
 }
 
 bool WaitForGame() { return WaitFor([] { return gGameRunning.load() != 0; }); }
+
+// The replay windows are driven on the window thread, as their own input
+// would be: `work` runs there once the window `open` names has appeared.
+std::atomic<bool> gReplayWindowOpen{false};
+bool OnReplayWindow(plat::HWND (*open)(), void (*work)(plat::HWND)) {
+  static plat::HWND (*which)() = nullptr;
+  which = open;
+  const bool shown = WaitFor([] {
+    plat::CallOnWindowThread(gAppContext.mainWindow, [](plat::HWND) { gReplayWindowOpen = which() != 0; });
+    return gReplayWindowOpen.load();
+  });
+  if (shown) plat::CallOnWindowThread(which(), work);
+  return shown;
+}
+// Types the replay's name into the ReplaySave window and presses Save.
+bool SaveReplayAs() {
+  return OnReplayWindow(ReplaySaveWindow, [](plat::HWND window) {
+    plat::SetWindowText(plat::GetDlgItem(window, REPLAY_SAVE_NAME), "walk");
+    plat::PostMessage(window, plat::WM_COMMAND, plat::MAKEWPARAM(REPLAY_SAVE_OK, plat::BN_CLICKED), 0);
+  });
+}
+// Chooses the saved replay in the Replay list window and plays it.
+bool PlaySavedReplay() {
+  return OnReplayWindow(ReplayListWindow, [](plat::HWND window) {
+    const plat::HWND list = plat::GetDlgItem(window, REPLAY_LIST_LIST);
+    const auto found = plat::SendMessage(list, plat::LB_FINDSTRINGEXACT, static_cast<plat::WPARAM>(-1),
+                                         reinterpret_cast<LPARAM>("walk.ply"));
+    plat::SendMessage(list, plat::LB_SETCURSEL, static_cast<plat::WPARAM>(found), 0);
+    plat::SendMessage(window, plat::WM_COMMAND, plat::MAKEWPARAM(REPLAY_LIST_LIST, plat::LBN_SELCHANGE),
+                      static_cast<LPARAM>(list));
+    plat::PostMessage(window, plat::WM_COMMAND, plat::MAKEWPARAM(REPLAY_LIST_OK, plat::BN_CLICKED), 0);
+  });
+}
 bool WaitForNoGame() { return WaitFor([] { return gGameRunning.load() == 0; }); }
 
 // The load page's slot controls and buttons (the page fills the screen).
@@ -234,6 +272,34 @@ constexpr int32_t kSlotX = 400, kFirstSlotY = 144, kSlotStep = 34;
 void ClickSlot(int32_t slot) { Click(kSlotX, kFirstSlotY + slot * kSlotStep); }
 void ClickLoad() { Click(330, 429); }
 void ClickBack() { Click(470, 429); }
+
+// After a game left at once: its result screen, then the replay offer (when
+// a command was recorded by then) or the continue page, left without a
+// replay.
+void PastTheResults(uint32_t& opened) {
+  const bool shown = WaitFor([opened] {
+    return gFrontEndPagesOpened.load() > opened &&
+           (gFrontEndPage.load() == content::kReplayOfferPage || gFrontEndPage.load() == 99);
+  });
+  opened = gFrontEndPagesOpened.load();
+  if (!shown) return Saw("no page after the game");
+  Saw("results");
+  if (gFrontEndPage.load() == 99)
+    Click(400, 375);
+  else
+    Char('C');
+}
+
+// A walk that stops short ends the program, so that what it saw is shown.
+struct EndShort {
+  ~EndShort() {
+    if (!gWalk.empty() && gWalk.back() == "page 94 at the end") return;
+    for (int i = 0; i < 30 && !gWinMainEnded.load(); ++i) {
+      AltF4();
+      std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+  }
+};
 
 TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
   WriteSlots(dir.path());
@@ -247,18 +313,25 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
   gMusicTypes.clear();
   SetGameThreadProgram(nullptr);  // the game's own
   std::thread user([this] {
+    EndShort endShort;
     uint32_t opened = 0;
     const auto page = [&opened](uint32_t member) {
       const bool shown = WaitForPage(member, opened);
       Saw(shown ? "page " + std::to_string(member) : "no page " + std::to_string(member));
       return shown;
     };
-    const auto game = [this](const char* leaving) {
+    // `recorded`: a command given first (a cheat code typed on the chat
+    // line), so that the game can be saved as a replay.
+    const auto game = [this](const char* leaving, bool recorded = false) {
       if (!WaitForGame()) return Saw("no game");
       Saw("game on " + gCurrentMap.path);
       // Frames drawn by the game loop: it has begun to read its input.
       const uint64_t painted = backend.framesPainted() + 5;
       if (!WaitFor([&] { return backend.framesPainted() >= painted; })) Saw("no frames");
+      if (recorded) {
+        for (const char c : std::string("\rheavy pockets\r")) Char(c);
+        if (!WaitFor([] { return ReplayRecordedCount() > 0; })) Saw("no command recorded");
+      }
       AltF4();
       Saw(WaitForNoGame() ? leaving : "still playing");
     };
@@ -278,40 +351,66 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
     ClickBack();
     if (!page(95)) return;
     Char('G');
-    game("left by Alt+F4");
+    game("left by Alt+F4", true);
+    // The result screen offers the game as a replay: saved under a typed
+    // name, the offer again, then on.
+    if (!page(content::kReplayOfferPage)) return;
+    Char('S');
+    if (!SaveReplayAs()) return Saw("no ReplaySave window");
+    // The window closed, the offer stays: on without another replay.
+    Saw(WaitFor([this] { return std::filesystem::exists(dir.path() / "Replays" / "walk.ply"); }) ? "replay saved"
+                                                                                                 : "no replay file");
+    Char('C');
     // The Create Game window opens again and is left: the menu again.
     if (!page(95)) return;
     std::filesystem::remove(dir.path() / "Maps" / "Ford.qvk");
     Char('G');
     game("left by Alt+F4");
+    PastTheResults(opened);
     if (!page(95)) return;
     Char('L');
     if (!page(96)) return;
     ClickSlot(0);
     ClickLoad();
+    // A saved game left shows no result screen.
     game("left by Alt+F4");
+    if (!page(95)) return;
+    // The saved replay, watched to its end.
+    Char('R');
+    Saw(PlaySavedReplay() ? "replay chosen" : "no Replay list window");
+    if (!page(97)) return;
+    Saw("replay of " + gCurrentMap.path);
+    Click(400, (gPanelTop - 220) / 2 + 185);  // its button, the page centred over the game's view
+    if (!page(99)) return;
+    Click(400, 375);
     if (!page(95)) return;
     Char('B');
     if (!page(94)) return;
+    Saw("page 94 at the end");
     Char('Q');
   });
   gMusicController.setType = [](int32_t type) { gMusicTypes.push_back(type); };
+  gWinMainEnded = false;
   EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  gWinMainEnded = true;
   user.join();
   EXPECT_TRUE(backend.boxes().empty());
   const std::vector<std::string> expected = {
       "page 94", "page 95", "page 96", "load refused", "page 95",
-      "game on Maps\\Ford.qvk", "left by Alt+F4", "page 95",
-      "game on Maps\\Octagon.qvk", "left by Alt+F4", "page 95",
+      "game on Maps\\Ford.qvk", "left by Alt+F4", "page 27", "replay saved", "page 95",
+      "game on Maps\\Octagon.qvk", "left by Alt+F4", "results", "page 95",
       "page 96", "game on Save\\_Vk7_00.sav", "left by Alt+F4", "page 95",
-      "page 94"};
+      "replay chosen", "page 97", "replay of Replays\\walk.ply", "page 99", "page 95",
+      "page 94", "page 94 at the end"};
   EXPECT_EQ(gWalk, expected);
   // The stand-in of the Create Game window: a game, back, a game, back.
   EXPECT_EQ(gFrontEndCreateGameStandInCalls, 4u);
   // The menu's at boot and again after every single-player choice, each
-  // game's while it runs.
-  constexpr int32_t kMenu = MUSIC_TYPE_MENU, kGame = MUSIC_TYPE_GAME;
-  EXPECT_EQ(gMusicTypes, (std::vector<int32_t>{kMenu, kMenu, kGame, kMenu, kMenu, kGame, kMenu, kMenu, kGame, kMenu}));
+  // game's while it runs, the menu's as it ends, and the defeat's over a
+  // result screen (a game left, and the replay watched).
+  constexpr int32_t kMenu = MUSIC_TYPE_MENU, kGame = MUSIC_TYPE_GAME, kLost = MUSIC_TYPE_DEFEAT;
+  EXPECT_EQ(gMusicTypes, (std::vector<int32_t>{kMenu, kMenu, kGame, kMenu, kLost, kMenu, kGame, kMenu, kLost, kMenu,
+                                               kGame, kMenu, kGame, kMenu, kLost, kMenu}));
   MusicControllerCallsReset();
 }
 
@@ -322,6 +421,7 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
   gMusicTypes.clear();
   SetGameThreadProgram(nullptr);
   std::thread user([this] {
+    EndShort endShort;
     uint32_t opened = 0;
     const auto page = [&opened](uint32_t member) {
       const bool shown = WaitForPage(member, opened);
@@ -349,24 +449,30 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
     if (!WaitForNoGame()) return Saw("still playing");
     playing();
     AltF4();
+    PastTheResults(opened);
     if (!page(95)) return;
     Char('B');
     if (!page(94)) return;
+    Saw("page 94 at the end");
     Char('Q');
   });
   gMusicController.setType = [](int32_t type) { gMusicTypes.push_back(type); };
+  gWinMainEnded = false;
   EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  gWinMainEnded = true;
   user.join();
   const std::vector<std::string> expected = {"page 94", "page 94", "page 95", "game on Maps\\Ford.qvk, window opened 1x",
-                                             "game on Maps\\Ford.qvk, window opened 1x", "page 95", "page 94"};
+                                             "game on Maps\\Ford.qvk, window opened 1x", "results", "page 95", "page 94",
+                                             "page 94 at the end"};
   EXPECT_EQ(gWalk, expected);
   // The game's window opened once for the game and once more after it,
   // when it leaves as its back does.
   EXPECT_EQ(gFrontEndCreateGameStandInCalls, 2u);
   // The menu's, silence for the network windows, the menu's, each game's,
-  // and the menu's after the games and after the single-player pages.
+  // the menu's after the games, the defeat's over the result screen and
+  // the menu's after the single-player pages.
   EXPECT_EQ(gMusicTypes, (std::vector<int32_t>{MUSIC_TYPE_MENU, MUSIC_TYPE_SILENCE, MUSIC_TYPE_MENU, MUSIC_TYPE_GAME,
-                                               MUSIC_TYPE_GAME, MUSIC_TYPE_MENU, MUSIC_TYPE_MENU}));
+                                               MUSIC_TYPE_GAME, MUSIC_TYPE_MENU, MUSIC_TYPE_DEFEAT, MUSIC_TYPE_MENU}));
   MusicControllerCallsReset();
 }
 

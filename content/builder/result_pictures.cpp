@@ -1,0 +1,107 @@
+// The result screen's pictures in the interface archive: the sprite group at
+// 52 (its palette, then sprites 53 + n for n = 0-24) and, from 78, a palette
+// and a full-screen picture for each tribe after a win or draw (78 + 4t) and
+// after a loss (80 + 4t). The screen uses sprites 3-6 (the outcome titles),
+// 7 + t (the tribes' colour marks), 11, 12, 13 and 22 (the column headers)
+// and 14-20 (the boxes behind each row's numbers, in colour 1, which
+// darkens what lies below); the other numbers hold an empty sprite.
+#include <string>
+
+#include "content/builder/archive_stage.h"
+#include "content/builder/canvas.h"
+#include "content/builder/content_builder.h"
+
+namespace content {
+
+namespace {
+
+constexpr uint32_t kSpriteGroupMember = 52, kSprites = 25, kBackgroundMember = 78;
+constexpr int32_t kScreenWidth = 800, kScreenHeight = 600;
+constexpr uint8_t kShadow = 1, kInk = 15, kGold = 16;
+const PaletteEntry kTribeColours[4] = {Rgb(190, 130, 70), Rgb(90, 200, 100), Rgb(230, 200, 70), Rgb(200, 80, 230)};
+
+// 1 the shadow index, 2-9 the tribes' marks (two shades each), 15 white,
+// 16-31 gold.
+PaletteFile SpritePalette() {
+  PaletteFile p{};
+  p.entries[kShadow] = Rgb(0, 0, 0);
+  for (int t = 0; t < 4; ++t) {
+    const PaletteEntry c = kTribeColours[t];
+    p.entries[2 + 2 * t] = c;
+    p.entries[3 + 2 * t] = Rgb(c.red / 3, c.green / 3, c.blue / 3);
+  }
+  p.entries[kInk] = Rgb(255, 255, 255);
+  PaletteRamp(p, kGold, kGold + 15, Rgb(90, 60, 10), Rgb(255, 236, 150));
+  return p;
+}
+
+std::string Label(int32_t width, int32_t size, const std::string& text, uint8_t ink) {
+  Canvas c(width, size + 8);
+  c.DrawText((width - Canvas::TextWidth(size, text)) / 2, size, size, text, [ink](int32_t, int32_t) { return ink; });
+  return CanvasSprite(c, 0, 0);
+}
+
+std::string Sprite(uint32_t n) {
+  static const char* kTitles[4] = {"승리", "패배", "무승부", "결판 없음"};
+  static const char* kHeaders[4] = {"유닛", "건물", "자원", "점수"};
+  if (n >= 3 && n <= 6) {  // the outcome title across the top
+    Canvas c(kScreenWidth, 40);
+    c.FillRect(0, 34, kScreenWidth, 2, kGold + 8);
+    const std::string title = kTitles[n - 3];
+    c.DrawText((kScreenWidth - Canvas::TextWidth(28, title)) / 2, 30, 28, title,
+               [](int32_t, int32_t) { return static_cast<uint8_t>(kGold + 15); });
+    return CanvasSprite(c, 0, 0);
+  }
+  if (n >= 7 && n <= 10) {  // tribe t's colour mark
+    const uint8_t t = static_cast<uint8_t>(n - 7);
+    Canvas c(20, 20, static_cast<uint8_t>(2 + 2 * t));
+    c.FrameRect(0, 0, 20, 20, static_cast<uint8_t>(3 + 2 * t));
+    return CanvasSprite(c, 0, 0);
+  }
+  if (n == 11 || n == 12 || n == 13) return Label(140, 14, kHeaders[n - 11], kGold + 14);
+  if (n == 22) return Label(120, 14, kHeaders[3], kGold + 14);
+  if (n >= 14 && n <= 20) {  // the darkened box behind a row's number
+    Canvas c(n == 20 ? 100 : 46, 42, kShadow);
+    return CanvasSprite(c, 0, 0);
+  }
+  return CanvasSprite(Canvas(1, 1), 0, 0);
+}
+
+// Tribe t's colour fading from the top into the dark (a loss darker), with
+// a band of the colour's light shade behind the rows.
+PaletteFile BackgroundPalette(int tribe, bool lost) {
+  const PaletteEntry c = kTribeColours[tribe];
+  const int keep = lost ? 2 : 1;
+  PaletteFile p{};
+  PaletteRamp(p, 0, 127, Rgb(c.red / (3 * keep), c.green / (3 * keep), c.blue / (3 * keep)), Rgb(8, 8, 12));
+  PaletteRamp(p, 128, 255, Rgb(20, 20, 28), Rgb(c.red / (2 * keep), c.green / (2 * keep), c.blue / (2 * keep)));
+  return p;
+}
+
+std::string BackgroundPicture(int tribe, bool lost) {
+  Canvas c(kScreenWidth, kScreenHeight);
+  for (int32_t y = 0; y < kScreenHeight; ++y) c.FillRect(0, y, kScreenWidth, 1, static_cast<uint8_t>(y * 127 / kScreenHeight));
+  for (int32_t row = 0; row < 8; ++row) c.FillRect(0, 65 + 45 * row, kScreenWidth, 43, static_cast<uint8_t>(140 + 8 * row + 4 * tribe));
+  const std::string mark = lost ? "패배" : "승리";
+  c.DrawText(40, 580, 16, mark, [](int32_t, int32_t) { return static_cast<uint8_t>(250); });
+  const std::vector<uint8_t>& pixels = c.pixels();
+  return std::string(pixels.begin(), pixels.end());
+}
+
+}  // namespace
+
+void AddResultPictures(ArchiveStage& stage) {
+  stage.Add(kSpriteGroupMember, "result.pal", PaletteFileEncode(SpritePalette()));
+  for (uint32_t n = 0; n < kSprites; ++n)
+    stage.Add(kSpriteGroupMember + 1 + n, "result" + std::to_string(n) + ".spr", Sprite(n));
+  for (int tribe = 0; tribe < 4; ++tribe) {
+    for (int lost = 0; lost < 2; ++lost) {
+      const uint32_t member = kBackgroundMember + 4 * tribe + 2 * lost;
+      const std::string name = "result" + std::to_string(tribe) + (lost ? "l" : "w");
+      stage.Add(member, name + ".pal", PaletteFileEncode(BackgroundPalette(tribe, lost != 0)));
+      stage.Add(member + 1, name + ".pic", BackgroundPicture(tribe, lost != 0));
+    }
+  }
+}
+
+}  // namespace content
