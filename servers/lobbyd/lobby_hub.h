@@ -157,6 +157,9 @@ class LobbyHub {
   void OnRankPage(Session& s, std::span<const uint8_t> p);
   void OnRankSearch(Session& s, std::span<const uint8_t> p);
   void SendRankPage(Session& s, uint32_t ranking, uint32_t first);
+  // The catalogue's guilds by their members' wins (then fewer losses), summed
+  // over the stored accounts.
+  std::vector<LobbyRankEntry> GuildRanking();
   void OnUserSearch(Session& s, std::span<const uint8_t> p);
 
   const LobbyConfig& config_;
