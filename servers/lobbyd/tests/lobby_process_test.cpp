@@ -139,9 +139,12 @@ TEST_P(LobbyProcessTest, AnsweredWorkSurvivesKillAndStop) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, LobbyProcessTest, ::testing::Values("sqlite", "postgres"));
 
+// What passes between two processes may wait on a loaded machine's scheduler.
+constexpr int kAcross = 20000;
+
 // Reads chat lines until one whose text is `text`; false when none comes.
 bool HearsLine(testsupport::Socket& s, const std::string& text) {
-  while (std::optional<std::string> p = LobbyReadPacket(s)) {
+  while (std::optional<std::string> p = LobbyReadPacket(s, kAcross)) {
     if (LobbyWordAt(*p, 0) != 0) continue;
     std::optional<LobbyChatParts> line = LobbyReadChatLine({reinterpret_cast<const uint8_t*>(p->data()), p->size()});
     if (line && line->text == text) return true;
@@ -171,12 +174,12 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   ASSERT_TRUE(bravo);
 
   // bravo's entry reaches alpha on the other process; bravo's list holds alpha.
-  auto entered = Load<LobbyUserEnteredReply>(LobbyReadUntil(*alpha, kLobbyUserEntered));
+  auto entered = Load<LobbyUserEnteredReply>(LobbyReadUntil(*alpha, kLobbyUserEntered, kAcross));
   EXPECT_EQ(plat::FieldText(entered.name), "bravo1");
   std::vector<std::string> listed;
   for (uint32_t i = 0;; ++i) {
     ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, i)));
-    auto e = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry));
+    auto e = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross));
     if (e.index < 0) break;
     listed.emplace_back(plat::FieldText(e.name));
   }
@@ -194,50 +197,59 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   plat::SetFieldText(login.password, "pass1");
   ASSERT_TRUE(twice->SendAll(LobbyBuildCountry("Korea") + LobbyBuildValue(kLobbyVersion, 0) +
                              LobbyPacketBytes(login, kLobbyLogin)));
-  std::optional<std::string> refused = LobbyReadUntil(*twice, kLobbyLoginResult);
+  std::optional<std::string> refused = LobbyReadUntil(*twice, kLobbyLoginResult, kAcross);
   ASSERT_TRUE(refused);
   EXPECT_EQ(LobbyWordAt(*refused, 13), kLobbyLoginAlreadyOnline);
 
   // A game alpha hosts on A is in bravo's list on B.
   ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
-  EXPECT_LT(Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry)).index, 0);
+  EXPECT_LT(Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry, kAcross)).index, 0);
   LobbyCreateGameRequest game{};
   plat::SetFieldText(game.name, "far game");
   ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(game, kLobbyCreateGame)));
-  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyCreateGameResult));
-  auto opened = Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameOpened));
+  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyCreateGameResult, kAcross));
+  auto opened = Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameOpened, kAcross));
   EXPECT_EQ(plat::FieldText(opened.name), "far game");
   ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
-  auto entry = Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry));
+  auto entry = Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry, kAcross));
   EXPECT_EQ(entry.index, 0);
   EXPECT_EQ(plat::FieldText(entry.name), "far game");
 
   // A dies: alpha leaves bravo's lobby and its game leaves the list.
   EXPECT_EQ(Stop(SIGKILL, 0), 128 + SIGKILL);
-  EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*bravo, kLobbyGameClosed)).value, entry.gameId);
+  EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*bravo, kLobbyGameClosed, kAcross)).value, entry.gameId);
   ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
-  EXPECT_LT(Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry)).index, 0);
+  EXPECT_LT(Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry, kAcross)).index, 0);
   ASSERT_TRUE(twice->SendAll(LobbyPacketBytes(login, kLobbyLogin)));
-  std::optional<std::string> again = LobbyReadUntil(*twice, kLobbyLoginResult);
+  std::optional<std::string> again = LobbyReadUntil(*twice, kLobbyLoginResult, kAcross);
   ASSERT_TRUE(again);
   EXPECT_EQ(LobbyWordAt(*again, 13), kLobbyLoginOk) << Log(1);
 }
 
-// A player in the lobby of a killed process leaves the other's lobby.
-TEST_P(LobbySharedDatabaseTest, KilledServersPlayersLeave) {
-  uint16_t portA = Start(0), portB = Start(1);
-  std::optional<testsupport::Socket> alpha = Player(portA, "alpha2");
-  ASSERT_TRUE(alpha);
-  std::optional<testsupport::Socket> bravo = Player(portB, "bravo2");
-  ASSERT_TRUE(bravo);
-  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyUserEntered));
-  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
-  auto listed = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry));
-  ASSERT_EQ(plat::FieldText(listed.name), "alpha2");
-  Stop(SIGKILL, 0);
-  EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*bravo, kLobbyUserLeft)).value, listed.userId);
-  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
-  EXPECT_LT(Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry)).index, 0);
+// A player in the lobby of a process that is killed, or stopped, leaves the
+// other process's lobby, and the account may log in there.
+TEST_P(LobbySharedDatabaseTest, EndedServersPlayersLeave) {
+  struct Case {
+    int signal;
+    const char *stays, *goes;
+  } cases[] = {{SIGKILL, "stays1", "goes1"}, {SIGTERM, "stays2", "goes2"}};
+  for (const Case& k : cases) {
+    uint16_t portA = Start(0), portB = Start(1);
+    std::optional<testsupport::Socket> alpha = Player(portA, k.goes);
+    ASSERT_TRUE(alpha);
+    std::optional<testsupport::Socket> bravo = Player(portB, k.stays);
+    ASSERT_TRUE(bravo);
+    ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyUserEntered, kAcross));
+    ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
+    auto listed = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross));
+    ASSERT_EQ(plat::FieldText(listed.name), k.goes);
+    Stop(k.signal, 0);
+    EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*bravo, kLobbyUserLeft, kAcross)).value, listed.userId) << k.signal;
+    ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
+    EXPECT_LT(Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross)).index, 0) << k.signal;
+    bravo.reset();
+    Stop(SIGTERM, 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Postgres, LobbySharedDatabaseTest, ::testing::Values("postgres"));
