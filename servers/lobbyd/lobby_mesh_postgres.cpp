@@ -68,6 +68,8 @@ class PostgresMesh final : public LobbyMesh {
     LobbyMeshEvent e = event;
     e.server = server_;
     LobbyPgParam me = LobbyPgInt(server_);
+    // Lines and packets change no table: the notification alone, one statement.
+    if (e.kind == LobbyMeshEvent::kLobbyLine || e.kind == LobbyMeshEvent::kToAccount) return Notify(e);
     LobbyPgResult begin(PQexec(query_, "BEGIN"));
     switch (e.kind) {
       case LobbyMeshEvent::kEnter: {
