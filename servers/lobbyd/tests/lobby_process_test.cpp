@@ -201,6 +201,13 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(LobbyWordAt(*refused, 13), kLobbyLoginAlreadyOnline);
 
+  // A barter is held by one process: across two it is refused, saying why.
+  LobbyNamePacket propose{};
+  plat::SetFieldText(propose.name, "bravo1");
+  ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
+  EXPECT_TRUE(HearsLine(*alpha, "bravo1 plays on another server; a barter needs you both on one."));
+  EXPECT_TRUE(LobbyReadUntil(*alpha, kLobbyBarterEnded, kAcross));
+
   // A game alpha hosts on A is in bravo's list on B.
   ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
   EXPECT_LT(Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry, kAcross)).index, 0);
