@@ -40,7 +40,12 @@ void LobbyHub::Apply(const LobbyMeshEvent& e) {
       entered.valueA = e.valueA;
       entered.valueB = e.valueB;
       entered.levelMark = 0xFFFFFFFF;
-      remoteMembers_[e.key].push_back({e.server, e.userId, e.valueA, e.valueB, e.account});
+      // Listening starts before the others' members are read, so one may come twice.
+      auto& members = remoteMembers_[e.key];
+      if (std::any_of(members.begin(), members.end(),
+                      [&](const RemoteMember& m) { return m.server == e.server && m.userId == e.userId; }))
+        return;
+      members.push_back({e.server, e.userId, e.valueA, e.valueB, e.account});
       return toLobby(e.key, LobbyPacketBytes(entered, kLobbyUserEntered));
     }
     case LobbyMeshEvent::kLeave: {

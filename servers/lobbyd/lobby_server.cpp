@@ -200,15 +200,17 @@ struct LobbyServer::Impl {
   }
   void WaitMesh() {
     meshSocket.async_wait(asio::posix::descriptor_base::wait_read, [this](const asio::error_code& ec) {
-      if (ec) return;
+      if (ec || stopped) return;
       hub.MeshEvents();
       WaitMesh();
     });
   }
   void TickMesh() {
     meshTimer.expires_after(std::chrono::milliseconds(250));
+    // A wait that ended just before the stop is not armed again, or the loop
+    // would never run dry.
     meshTimer.async_wait([this](const asio::error_code& ec) {
-      if (ec) return;
+      if (ec || stopped) return;
       hub.MeshEvents();
       TickMesh();
     });
@@ -278,6 +280,7 @@ struct LobbyServer::Impl {
   asio::posix::stream_descriptor meshSocket;
   asio::steady_timer meshTimer;
   LobbyMesh* mesh;
+  bool stopped = false;
 };
 
 LobbyServer::LobbyServer(asio::io_context& io, const LobbyConfig& config, LobbyStore& store,
@@ -336,6 +339,7 @@ void LobbyServer::Stop(const std::string& notice) {
   m.lobby.close(ec);
   m.update.close(ec);
   m.address.close(ec);
+  m.stopped = true;
   m.meshSocket.close(ec);
   m.meshTimer.cancel();
   m.hub.Shutdown(notice);

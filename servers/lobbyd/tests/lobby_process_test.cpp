@@ -66,7 +66,7 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
       _exit(127);
     }
     const std::string mark = "serving lobby on ";
-    for (int tries = 0; tries < 400; ++tries) {
+    for (int tries = 0; tries < 1200; ++tries) {   // 30 s: a loaded machine migrates slowly
       std::string text = Log(n);
       size_t at = text.find(mark);
       if (at != std::string::npos && text.find(',', at) != std::string::npos)
@@ -77,10 +77,19 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
     return 0;
   }
   // The exit status, or 128 + the signal that ended it.
+  // One that has not ended 30 s after the signal is killed, and that fails.
   int Stop(int signal, size_t n = 0) {
     kill(pids_[n], signal);
     int status = 0;
-    waitpid(pids_[n], &status, 0);
+    for (int tries = 0; waitpid(pids_[n], &status, WNOHANG) == 0; ++tries) {
+      if (tries == 1200) {
+        ADD_FAILURE() << "lobbyd " << n << " did not end on signal " << signal << ":\n" << Log(n);
+        kill(pids_[n], SIGKILL);
+        waitpid(pids_[n], &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
     pids_[n] = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
