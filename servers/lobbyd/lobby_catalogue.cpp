@@ -12,6 +12,7 @@
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_names.h"
 #include "world/records/table_files.h"
+#include "world/records/unit_bundle.h"
 
 const LobbyUnitOffer* LobbyCatalogue::Unit(int32_t unitType) const {
   for (const LobbyUnitOffer& u : units)
@@ -67,6 +68,22 @@ bool LoadItemTableFile(const std::filesystem::path& path, std::vector<ItemRecord
   return true;
 }
 
+// An offer whose stats are those of the game's unit record file (as the unit
+// editor writes it): hit points, mana, attack and defence.
+bool LoadUnitRecordFile(const std::filesystem::path& path, LobbyUnitOffer& offer) {
+  std::string bytes;
+  UnitTypeRecord r{};
+  if (!ReadFile(path, bytes) ||
+      UnitRecordFileParse({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, r) != UnitRecordFileError::kNone)
+    return false;
+  auto stat = [](uint32_t v) { return static_cast<int32_t>(std::min<uint32_t>(v, INT32_MAX)); };
+  offer.maxHitPoints = stat(r.hp);
+  offer.maxMana = stat(r.mp);
+  offer.attack = stat(r.op);
+  offer.defence = stat(r.dp);
+  return true;
+}
+
 }  // namespace
 
 std::optional<LobbyCatalogue> LobbyCatalogueLoad(const std::string& path, std::string* error) {
@@ -88,6 +105,18 @@ std::optional<LobbyCatalogue> LobbyCatalogueLoad(const std::string& path, std::s
       ok = static_cast<bool>(words >> u.unitType >> u.price >> u.maxHitPoints >> u.maxMana >> u.attack >> u.defence) &&
            u.unitType >= 0 && u.price >= 0;
       if (ok) c.units.push_back(u);
+    } else if (what == "unitrecord") {
+      LobbyUnitOffer u;
+      std::string file;
+      ok = static_cast<bool>(words >> u.unitType >> u.price >> file) && u.unitType >= 0 && u.price >= 0;
+      if (ok) {
+        std::filesystem::path where = std::filesystem::path(path).parent_path() / file;
+        if (!LoadUnitRecordFile(where, u)) {
+          *error = path + ":" + std::to_string(number) + ": " + where.string() + " is no unit record";
+          return std::nullopt;
+        }
+        c.units.push_back(u);
+      }
     } else if (what == "item") {
       int32_t index = 0, onSale = 0, price = 0;
       ok = static_cast<bool>(words >> index >> onSale >> price) && index >= 1 && index < 150 && price >= 0;

@@ -75,7 +75,9 @@ struct LobbyCatalogue {
   int32_t SellPrice(int32_t item) const;        // 70% of its offer price; 0 past the offers
 };
 
-// Lines "unit TYPE PRICE HP MANA ATTACK DEFENCE", "item INDEX ONSALE PRICE",
+// Lines "unit TYPE PRICE HP MANA ATTACK DEFENCE" or "unitrecord TYPE PRICE
+// FILE" (the stats from the game's unit record file, as the unit editor
+// writes it), "item INDEX ONSALE PRICE",
 // "gold N", "version UNITS ITEMS", "growth TYPE BASE STEP HP MANA ATTACK
 // DEFENCE", "items FILE" (the game's item table file, as the unit editor
 // writes it), "guild INDEX NAME MARK SITE" (MARK a BMP file or "-" for a plain

@@ -33,14 +33,21 @@ bool Chatty(uint32_t type) {
 }  // namespace
 
 LobbyHub::LobbyHub(const LobbyConfig& config, LobbyStore& store, LobbyWork& work, const LobbyCatalogue& catalogue,
-                   std::function<void(const std::string&)> log)
-    : config_(config), store_(store), work_(work), catalogue_(catalogue), log_(std::move(log)) {
+                   std::function<void(const std::string&)> log, LobbyMesh* mesh)
+    : config_(config), store_(store), work_(work), catalogue_(catalogue), log_(std::move(log)),
+      loneMesh_(mesh ? nullptr : std::make_unique<LobbyLoneMesh>()), mesh_(mesh ? *mesh : *loneMesh_) {
+  // Numbers handed out carry the process's number in their top bits.
+  uint32_t base = mesh_.Server() << 20;
+  nextUserId_ = base + 1;
+  nextGameId_ = base + 1;
+  nextLobbyKey_ = base + 2;
   auto main = std::make_unique<Lobby>();
   main->key = 1;
   main->name = "Lobby";
   lobbies_[1] = std::move(main);
   // Unknown IDs are checked against this hash, so they take as long as known ones.
   dummyHash_ = LobbyHashPassword("-", {config_.hashOps, config_.hashMemory});
+  for (const LobbyMeshEvent& e : mesh_.Others()) Apply(e);
 }
 
 LobbyHub::~LobbyHub() = default;
@@ -126,6 +133,7 @@ void LobbyHub::Closed(uint64_t id) {
   Session& s = *it->second;
   s.closing = true;
   if (s.place == Place::kLobby) LeaveLobby(s);
+  if (!s.account.empty()) mesh_.Release(s.account);
   if (s.barter) EndBarter(s, 3);   // the partner is gone
   for (auto& [gid, g] : games_)
     if (g->host == id && !g->started) {

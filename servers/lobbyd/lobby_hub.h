@@ -20,6 +20,7 @@
 #include "multiplayer/net/lobby_records.h"
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_config.h"
+#include "servers/lobbyd/lobby_mesh.h"
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/lobby_store.h"
 
@@ -47,8 +48,9 @@ enum LobbyLoginCode : uint32_t {
 
 class LobbyHub {
  public:
+  // `mesh` joins the other processes on the same database; none: alone.
   LobbyHub(const LobbyConfig& config, LobbyStore& store, LobbyWork& work, const LobbyCatalogue& catalogue,
-           std::function<void(const std::string&)> log);
+           std::function<void(const std::string&)> log, LobbyMesh* mesh = nullptr);
   ~LobbyHub();
 
   uint64_t Open(LobbyLink* link);
@@ -57,6 +59,9 @@ class LobbyHub {
   // Every logged-in client gets a notice line, then every connection closes.
   void Shutdown(const std::string& notice);
   size_t Online() const;
+  // Acts on what the other processes told: called when the mesh's socket turns
+  // readable, and now and then to notice processes that died.
+  void MeshEvents();
 
  private:
   enum class Place { kLogin, kLobby, kRoom, kGame };
@@ -75,6 +80,10 @@ class LobbyHub {
   // The session back from slow work, unbusied; nothing when it closed meanwhile.
   Session* Resume(uint64_t id);
   Session* FindOnline(std::string_view accountId);
+  // Sends `bytes` to `account` here or on another process; false when it is
+  // online nowhere.
+  bool DeliverTo(const std::string& account, const std::string& bytes);
+  void Apply(const LobbyMeshEvent& e);
 
   // login and accounts
   void OnCountry(Session& s, std::span<const uint8_t> p);
@@ -148,6 +157,9 @@ class LobbyHub {
   void OnRankPage(Session& s, std::span<const uint8_t> p);
   void OnRankSearch(Session& s, std::span<const uint8_t> p);
   void SendRankPage(Session& s, uint32_t ranking, uint32_t first);
+  // The catalogue's guilds by their members' wins (then fewer losses), summed
+  // over the stored accounts.
+  std::vector<LobbyRankEntry> GuildRanking();
   void OnUserSearch(Session& s, std::span<const uint8_t> p);
 
   const LobbyConfig& config_;
@@ -163,6 +175,19 @@ class LobbyHub {
   std::map<uint64_t, std::unique_ptr<Session>> sessions_;
   std::map<uint32_t, std::unique_ptr<Lobby>> lobbies_;
   std::map<uint32_t, std::unique_ptr<Game>> games_;
+  std::unique_ptr<LobbyMesh> loneMesh_;
+  LobbyMesh& mesh_;
+  // Lobby members and listed games of the other processes, as they told.
+  struct RemoteMember {
+    uint32_t server = 0, userId = 0, valueA = 0, valueB = 0;
+    std::string account;
+  };
+  std::map<uint32_t, std::vector<RemoteMember>> remoteMembers_;   // by lobby key, in order of entry
+  struct RemoteGame {
+    uint32_t server = 0;
+    LobbyGameEntryReply entry{};
+  };
+  std::map<uint32_t, RemoteGame> remoteGames_;   // by game id
   bool stopping_ = false;
   std::string dummyHash_;   // checked for unknown IDs so they take as long as known ones
 };

@@ -33,6 +33,8 @@ void LobbyHub::OnBarterPropose(Session& s, std::span<const uint8_t> p) {
   if (s.barter) EndBarter(s, kClosed);
   Session* other = FindOnline(name);
   if (!other || other == &s || other->barter || other->place != Place::kLobby) {
+    // Barters are held by one process: a player on another is out of reach.
+    if (!other && mesh_.Elsewhere(name)) Line(s, name + " plays on another server; a barter needs you both on one.");
     // The proposer's barter window is open already: this ends it.
     return Send(s, LobbyBuildValue(kLobbyBarterEnded, kPartnerGone));
   }

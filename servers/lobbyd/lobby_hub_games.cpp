@@ -55,6 +55,7 @@ void LobbyHub::OnCreateGame(Session& s, std::span<const uint8_t> p) {
   LeaveLobby(s);
   s.place = Place::kRoom;
   std::string push = GameEntry(*g, kLobbyGameOpened, 0);
+  mesh_.Publish({LobbyMeshEvent::kGameListed, 0, g->id, 0, 0, 0, {}, GameEntry(*g, kLobbyGameEntry, 0)});
   games_[g->id] = std::move(g);
   Send(s, LobbyBuildValue(kLobbyCreateGameResult, 1));
   for (auto& [id, other] : sessions_)
@@ -67,9 +68,16 @@ void LobbyHub::OnGameNext(Session& s, std::span<const uint8_t> p) {
   int32_t index = static_cast<int32_t>(r.value);
   s.watchingGames = true;
   int32_t at = 0;
+  // This process's games first, then those the others list.
   for (auto& [id, g] : games_) {
     if (g->started) continue;
     if (at++ == index) return Send(s, GameEntry(*g, kLobbyGameEntry, index));
+  }
+  for (auto& [id, g] : remoteGames_) {
+    if (at++ != index) continue;
+    LobbyGameEntryReply e = g.entry;
+    e.index = index;
+    return Send(s, LobbyPacketBytes(e, kLobbyGameEntry));
   }
   LobbyGameEntryReply end{};
   end.index = -1;
@@ -80,8 +88,10 @@ void LobbyHub::OnEnteringGame(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyEnteringGame;
   LOBBY_LOAD(LobbyValuePacket, r);
   auto it = games_.find(uint32_t{r.value});
-  if (it == games_.end() || it->second->started) return;
-  it->second->players.insert(s.account);
+  bool remote = remoteGames_.count(uint32_t{r.value}) > 0;
+  if (!remote && (it == games_.end() || it->second->started)) return;
+  // A game another process lists records its players there; none joins it here.
+  if (!remote) it->second->players.insert(s.account);
   s.gameId = r.value;
   s.watchingGames = false;
   LeaveLobby(s);
@@ -102,6 +112,7 @@ void LobbyHub::OnGameStarted(Session& s) {
   auto it = games_.find(s.gameId);
   if (it == games_.end() || it->second->host != s.id || it->second->started) return;
   it->second->started = true;
+  mesh_.Publish({LobbyMeshEvent::kGameClosed, 0, it->first, 0, 0, 0, {}, {}});
   std::string push = LobbyBuildValue(kLobbyGameClosed, it->first);
   for (auto& [id, other] : sessions_) {
     if (other->closing) continue;
@@ -134,6 +145,7 @@ void LobbyHub::CloseGame(uint32_t gameId) {
   bool listed = !it->second->started;
   games_.erase(it);
   if (!listed) return;
+  mesh_.Publish({LobbyMeshEvent::kGameClosed, 0, gameId, 0, 0, 0, {}, {}});
   std::string push = LobbyBuildValue(kLobbyGameClosed, gameId);
   for (auto& [id, other] : sessions_)
     if (!other->closing && other->watchingGames) Send(*other, push);

@@ -47,6 +47,7 @@ void LobbyHub::EnterLobby(Session& s, uint32_t key) {
   for (uint64_t m : lobby.members)
     if (Session* other = Find(m)) Send(*other, push);
   lobby.members.push_back(s.id);
+  mesh_.Publish({LobbyMeshEvent::kEnter, 0, key, s.userId, s.valueA, s.valueB, s.account, {}});
   Send(s, LobbyBuildEmpty(kLobbyUserListWalk));
 }
 
@@ -59,6 +60,7 @@ void LobbyHub::LeaveLobby(Session& s) {
   std::string push = LobbyBuildValue(kLobbyUserLeft, s.userId);
   for (uint64_t m : lobby.members)
     if (Session* other = Find(m)) Send(*other, push);
+  mesh_.Publish({LobbyMeshEvent::kLeave, 0, lobby.key, s.userId, 0, 0, {}, {}});
   if (lobby.members.empty() && lobby.key != 1) {
     std::string closed = LobbyBuildValue(kLobbyLobbyClosed, lobby.key);
     lobbies_.erase(it);
@@ -73,14 +75,17 @@ void LobbyHub::OnUserNext(Session& s, std::span<const uint8_t> p) {
   LobbyUserEntryReply e{};
   auto it = lobbies_.find(s.lobbyKey);
   const std::vector<uint64_t>* members = it == lobbies_.end() ? nullptr : &it->second->members;
-  Session* m = nullptr;
-  if (members && r.value < members->size()) m = Find((*members)[r.value]);
-  if (m) {
+  // This process's members first, then those on the others.
+  size_t local = members ? members->size() : 0;
+  const std::vector<RemoteMember>& remote = remoteMembers_[s.lobbyKey];
+  Session* m = r.value < local ? Find((*members)[r.value]) : nullptr;
+  const RemoteMember* rm = r.value >= local && r.value - local < remote.size() ? &remote[r.value - local] : nullptr;
+  if (m || rm) {
     e.index = static_cast<int32_t>(r.value);
-    e.userId = m->userId;
-    plat::SetFieldText(e.name, m->account);
-    e.valueA = m->valueA;
-    e.valueB = m->valueB;
+    e.userId = m ? m->userId : rm->userId;
+    plat::SetFieldText(e.name, m ? m->account : rm->account);
+    e.valueA = m ? m->valueA : rm->valueA;
+    e.valueB = m ? m->valueB : rm->valueB;
     e.levelMark = 0xFFFFFFFF;
   } else {
     e.index = -1;
@@ -97,7 +102,8 @@ void LobbyHub::OnLobbyNext(Session& s, std::span<const uint8_t> p) {
   if (r.value < lobbies_.size()) {
     auto it = std::next(lobbies_.begin(), r.value);
     plat::SetFieldText(e.name, it->second->name);
-    e.users = static_cast<uint32_t>(it->second->members.size());
+    auto remote = remoteMembers_.find(it->first);
+    e.users = static_cast<uint32_t>(it->second->members.size() + (remote == remoteMembers_.end() ? 0 : remote->second.size()));
     e.index = static_cast<int32_t>(r.value);
     e.key = it->first;
   }
@@ -186,6 +192,7 @@ void LobbyHub::OnChat(Session& s, std::span<const uint8_t> p) {
     Session* other = Find(m);
     if (other && other != &s && other->place == Place::kLobby) Send(*other, line);
   }
+  mesh_.Publish({LobbyMeshEvent::kLobbyLine, 0, s.lobbyKey, 0, 0, 0, {}, line});
 }
 
 void LobbyHub::OnCommand(Session& s, const std::string& text) {
@@ -193,9 +200,9 @@ void LobbyHub::OnCommand(Session& s, const std::string& text) {
   if (command == "/help") return Line(s, "Commands: /w ID text, /memo ID text, /stats ID, /invite ID");
   if (command == "/w") {
     auto [target, message] = Word(rest);
-    Session* t = FindOnline(target);
-    if (!t) return Line(s, target + " is not online.");
-    return Send(*t, LobbyBuildChatLine({kWhisperName, s.account + "> ", kWhisperText, message}));
+    if (!DeliverTo(target, LobbyBuildChatLine({kWhisperName, s.account + "> ", kWhisperText, message})))
+      return Line(s, target + " is not online.");
+    return;
   }
   if (command == "/memo") {
     auto [target, message] = Word(rest);
@@ -210,10 +217,9 @@ void LobbyHub::OnCommand(Session& s, const std::string& text) {
   }
   if (command == "/invite") {
     auto [target, ignored] = Word(rest);
-    Session* t = FindOnline(target);
-    if (!t || t == &s) return Line(s, target + " is not online.");
-    Send(*t, LobbyBuildTextReply(kLobbyInvitation, s.account, 31));
-    return Line(s, "Invitation sent to " + t->account + ".");
+    if (LobbySameId(target, s.account) || !DeliverTo(target, LobbyBuildTextReply(kLobbyInvitation, s.account, 31)))
+      return Line(s, target + " is not online.");
+    return Line(s, "Invitation sent to " + target + ".");
   }
   Line(s, "Unknown command; /help lists them.");
 }
@@ -225,5 +231,5 @@ void LobbyHub::OnGroupMessage(Session& s, std::span<const uint8_t> p, bool guild
   if (guild && !own) return Line(s, "You belong to no guild.");
   std::string line = LobbyBuildChatLine({kWhisperName, s.account + "> ", kWhisperText, std::string(plat::FieldText(r.text))});
   for (const std::string& f : guild ? own->members : store_.Friends(s.account))
-    if (Session* t = FindOnline(f); t && t != &s) Send(*t, line);
+    if (!LobbySameId(f, s.account)) DeliverTo(f, line);
 }

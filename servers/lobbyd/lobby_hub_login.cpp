@@ -36,9 +36,10 @@ void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::
     throttle_.Failed("addr:" + s->link->Peer(), now);
     throttle_.Failed("id:" + id, now);
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginRefused));
-  } else if (FindOnline(account->id)) {
+  } else if (FindOnline(account->id) || !mesh_.Claim(account->id)) {
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginAlreadyOnline));
   } else if (!store(*s)) {
+    mesh_.Release(account->id);
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginServerError));
   } else {
     throttle_.Succeeded("addr:" + s->link->Peer());
@@ -103,8 +104,11 @@ void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
                 if (!s) return;
                 a.passwordHash = out->newHash;
                 LobbyStore::Created c = a.passwordHash.empty() ? LobbyStore::Created::kFailed : store_.CreateAccount(a);
-                if (c == LobbyStore::Created::kOk) {
+                if (c == LobbyStore::Created::kOk && mesh_.Claim(a.id)) {
                   LoggedIn(*s, a, kLobbyAccountResult);
+                } else if (c == LobbyStore::Created::kOk) {
+                  // Logged in on another process the moment it was made.
+                  Send(*s, LobbyBuildValue(kLobbyAccountResult, kLobbyLoginAlreadyOnline));
                 } else {
                   throttle_.Failed("addr:" + s->link->Peer(), LobbyThrottle::Clock::now());
                   Send(*s, LobbyBuildValue(kLobbyAccountResult,

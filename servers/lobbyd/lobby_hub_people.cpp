@@ -73,6 +73,9 @@ std::vector<LobbyPersonEntry> LobbyHub::People(const std::vector<std::string>& n
       if (t->place == Place::kLobby && lobby != lobbies_.end()) e.place = lobby->second->name;
       auto game = games_.find(t->gameId);
       if (t->place != Place::kLobby && game != games_.end()) e.place = game->second->name;
+    } else if (std::optional<uint32_t> key = mesh_.Elsewhere(f)) {
+      e.state = *key ? 1 : 2;
+      if (auto lobby = lobbies_.find(*key); *key && lobby != lobbies_.end()) e.place = lobby->second->name;
     }
     people.push_back(e);
   }

@@ -4,12 +4,14 @@
 
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_hub_state.h"
+#include "servers/lobbyd/lobby_names.h"
 
 namespace {
 
 constexpr uint32_t kRankLines = 16;
 constexpr uint32_t kSearchLines = 20;
-constexpr uint32_t kGuildRanking = 2;   // no guilds are kept: its pages are empty
+constexpr uint32_t kAvatarRanking = 1;
+constexpr uint32_t kGuildRanking = 2;
 
 std::string RankShortText(const LobbyRankEntry& e) {
   return std::to_string(e.wins) + "-" + std::to_string(e.losses) + "-" + std::to_string(e.draws);
@@ -17,16 +19,41 @@ std::string RankShortText(const LobbyRankEntry& e) {
 
 }  // namespace
 
+std::vector<LobbyRankEntry> LobbyHub::GuildRanking() {
+  std::vector<LobbyRankEntry> out;
+  for (const std::optional<LobbyGuild>& g : catalogue_.guilds) {
+    if (!g) continue;
+    LobbyRankEntry e{g->name};
+    for (const std::string& member : g->members)
+      if (std::optional<LobbyAccount> a = store_.FindAccount(member)) {
+        e.wins += a->wins;
+        e.losses += a->losses;
+        e.draws += a->draws;
+      }
+    out.push_back(e);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const LobbyRankEntry& a, const LobbyRankEntry& b) {
+    return a.wins != b.wins ? a.wins > b.wins : a.losses < b.losses;
+  });
+  return out;
+}
+
 void LobbyHub::SendRankPage(Session& s, uint32_t ranking, uint32_t first) {
   LobbyRankPageReply page{};
   page.first = first;
   std::vector<LobbyRankEntry> lines;
-  if (ranking != kGuildRanking) lines = store_.Ranking(ranking, first, kRankLines);
+  if (ranking == kGuildRanking) {
+    // Guilds by their members' games together, from the stored accounts.
+    std::vector<LobbyRankEntry> all = GuildRanking();
+    if (first < all.size()) lines.assign(all.begin() + first, all.begin() + std::min<size_t>(all.size(), first + kRankLines));
+  } else {
+    lines = store_.Ranking(ranking, first, kRankLines);
+  }
   for (size_t i = 0; i < lines.size() && i < kRankLines; ++i) {
     const LobbyRankEntry& e = lines[i];
     LobbyRankRow& row = page.rows[i];
     plat::SetFieldText(row.name, e.id);
-    if (ranking == 0) {
+    if (ranking != kAvatarRanking) {
       uint64_t games = uint64_t{e.wins} + e.losses + e.draws;
       row.number = static_cast<int32_t>(std::min<uint32_t>(e.wins, INT32_MAX));
       plat::SetFieldText(row.shortText, RankShortText(e).substr(0, sizeof row.shortText - 1));
@@ -49,7 +76,15 @@ void LobbyHub::OnRankSearch(Session& s, std::span<const uint8_t> p) {
   LOBBY_LOAD(LobbyRankSearchRequest, r);
   std::string name(plat::FieldText(r.name));
   std::optional<uint32_t> line;
-  if (!name.empty() && r.ranking != kGuildRanking) line = store_.RankLineOf(r.ranking, name);
+  if (!name.empty() && r.ranking == kGuildRanking) {
+    std::vector<LobbyRankEntry> all = GuildRanking();
+    auto it = std::find_if(all.begin(), all.end(), [&](const LobbyRankEntry& e) {
+      return e.id.size() >= name.size() && LobbySameId(std::string_view(e.id).substr(0, name.size()), name);
+    });
+    if (it != all.end()) line = static_cast<uint32_t>(it - all.begin());
+  } else if (!name.empty()) {
+    line = store_.RankLineOf(r.ranking, name);
+  }
   if (!line) return Line(s, name + ": not in this ranking.");
   // The page that holds the name.
   SendRankPage(s, r.ranking, *line / kRankLines * kRankLines);

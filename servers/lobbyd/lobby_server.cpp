@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <unistd.h>
 
 #include "multiplayer/net/lobby_update.h"
 #include "servers/lobbyd/lobby_hub.h"
@@ -184,9 +185,36 @@ struct LobbyServer::Impl {
   };
 
   Impl(asio::io_context& io, const LobbyConfig& config, LobbyStore& store, const LobbyCatalogue& catalogue,
-       std::function<void(const std::string&)> log)
+       std::function<void(const std::string&)> log, LobbyMesh* mesh)
       : io(io), config(config), log(std::move(log)), work(io, config.hashThreads),
-        hub(config, store, work, catalogue, this->log), lobby(io), update(io), address(io) {}
+        hub(config, store, work, catalogue, this->log, mesh), lobby(io), update(io), address(io), meshSocket(io),
+        meshTimer(io), mesh(mesh) {}
+
+  // The others' events as they arrive, and a look for dead processes every
+  // quarter second. The descriptor is a copy, so closing it leaves libpq's.
+  void HearMesh() {
+    if (!mesh || mesh->Socket() < 0) return;
+    meshSocket.assign(dup(mesh->Socket()));
+    WaitMesh();
+    TickMesh();
+  }
+  void WaitMesh() {
+    meshSocket.async_wait(asio::posix::descriptor_base::wait_read, [this](const asio::error_code& ec) {
+      if (ec || stopped) return;
+      hub.MeshEvents();
+      WaitMesh();
+    });
+  }
+  void TickMesh() {
+    meshTimer.expires_after(std::chrono::milliseconds(250));
+    // A wait that ended just before the stop is not armed again, or the loop
+    // would never run dry.
+    meshTimer.async_wait([this](const asio::error_code& ec) {
+      if (ec || stopped) return;
+      hub.MeshEvents();
+      TickMesh();
+    });
+  }
 
   void Forget(const std::string& address) {
     auto it = perAddress.find(address);
@@ -249,11 +277,16 @@ struct LobbyServer::Impl {
   std::map<std::string, uint32_t> perAddress;
   std::set<std::shared_ptr<Connection>> connections;
   std::set<std::shared_ptr<Download>> downloads;
+  asio::posix::stream_descriptor meshSocket;
+  asio::steady_timer meshTimer;
+  LobbyMesh* mesh;
+  bool stopped = false;
 };
 
 LobbyServer::LobbyServer(asio::io_context& io, const LobbyConfig& config, LobbyStore& store,
-                         const LobbyCatalogue& catalogue, std::function<void(const std::string&)> log)
-    : impl_(std::make_unique<Impl>(io, config, store, catalogue, std::move(log))) {}
+                         const LobbyCatalogue& catalogue, std::function<void(const std::string&)> log,
+                         LobbyMesh* mesh)
+    : impl_(std::make_unique<Impl>(io, config, store, catalogue, std::move(log), mesh)) {}
 
 LobbyServer::~LobbyServer() = default;
 
@@ -292,6 +325,7 @@ bool LobbyServer::Start(std::string* error) {
   m.AcceptLobby();
   m.AcceptUpdate();
   m.ReceiveAddress();
+  m.HearMesh();
   return true;
 }
 
@@ -305,6 +339,9 @@ void LobbyServer::Stop(const std::string& notice) {
   m.lobby.close(ec);
   m.update.close(ec);
   m.address.close(ec);
+  m.stopped = true;
+  m.meshSocket.close(ec);
+  m.meshTimer.cancel();
   m.hub.Shutdown(notice);
   for (auto d : std::set<std::shared_ptr<Impl::Download>>(m.downloads)) d->End();
 }

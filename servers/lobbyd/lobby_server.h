@@ -15,11 +15,14 @@ class io_context;
 struct LobbyConfig;
 struct LobbyCatalogue;
 class LobbyStore;
+class LobbyMesh;
 
 class LobbyServer {
  public:
+  // `mesh`: the other processes on the same database, heard on the I/O thread;
+  // none when this one is alone.
   LobbyServer(asio::io_context& io, const LobbyConfig& config, LobbyStore& store, const LobbyCatalogue& catalogue,
-              std::function<void(const std::string&)> log);
+              std::function<void(const std::string&)> log, LobbyMesh* mesh = nullptr);
   ~LobbyServer();
 
   // Binds the three ports (0 picks free ones) and starts serving.

@@ -2,14 +2,12 @@
 // Every statement is parameterised. IDs and other texts are CP949 bytes, kept
 // as such; IDs are keyed by their ASCII-lowered form, so no locale folds the
 // other bytes.
-#include <libpq-fe.h>
-
-#include <cstdlib>
 #include <iterator>
 #include <vector>
 
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_names.h"
+#include "servers/lobbyd/lobby_postgres.h"
 #include "servers/lobbyd/lobby_store.h"
 
 namespace {
@@ -26,48 +24,24 @@ const char* const kMigrations[] = {
     "ALTER TABLE accounts ADD COLUMN best_level INTEGER DEFAULT 0;"
     "CREATE INDEX accounts_by_wins ON accounts (wins DESC, losses, key);"
     "CREATE INDEX accounts_by_level ON accounts (best_level DESC, key);",
+    // What the lobbyd processes sharing the database know of one another: each
+    // process, who is online on it (and in which lobby, 0 in a room or game)
+    // and the games it lists.
+    "CREATE TABLE lobby_servers (no SERIAL PRIMARY KEY);"
+    "CREATE TABLE presence (key BYTEA PRIMARY KEY, server INTEGER NOT NULL, id BYTEA NOT NULL,"
+    " lobby_key BIGINT DEFAULT 0, user_id BIGINT DEFAULT 0, value_a BIGINT DEFAULT 0, value_b BIGINT DEFAULT 0);"
+    "CREATE INDEX presence_server ON presence (server);"
+    "CREATE TABLE listed_games (id BIGINT PRIMARY KEY, server INTEGER NOT NULL, entry BYTEA NOT NULL);",
 };
 
 // The two rankings' orders; the index is the ranking the game asks for.
 const char* const kRankOrder[] = {"wins DESC, losses, key", "best_level DESC, key"};
 
-// One parameter: text, or bytes sent as binary.
-struct Param {
-  std::string value;
-  bool binary = false;
-};
-Param T(std::string_view v) { return {std::string(v), false}; }
-Param B(std::string_view v) { return {std::string(v), true}; }
-Param I(int64_t v) { return {std::to_string(v), false}; }
-
-class Result {
- public:
-  explicit Result(PGresult* r) : r_(r) {}
-  ~Result() { PQclear(r_); }
-  Result(const Result&) = delete;
-  bool ok() const {
-    auto s = PQresultStatus(r_);
-    return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
-  }
-  int rows() const { return ok() ? PQntuples(r_) : 0; }
-  int changed() const { return ok() ? std::atoi(PQcmdTuples(r_)) : 0; }
-  std::string Text(int row, int col) const { return PQgetvalue(r_, row, col); }
-  int64_t Int(int row, int col) const { return std::strtoll(PQgetvalue(r_, row, col), nullptr, 10); }
-  std::string Bytes(int row, int col) const {
-    size_t n = 0;
-    unsigned char* p = PQunescapeBytea(reinterpret_cast<const unsigned char*>(PQgetvalue(r_, row, col)), &n);
-    std::string out(reinterpret_cast<char*>(p), n);
-    PQfreemem(p);
-    return out;
-  }
-  std::string sqlState() const {
-    const char* s = PQresultErrorField(r_, PG_DIAG_SQLSTATE);
-    return s ? s : "";
-  }
-
- private:
-  PGresult* r_;
-};
+using Param = LobbyPgParam;
+using Result = LobbyPgResult;
+Param T(std::string_view v) { return LobbyPgText(v); }
+Param B(std::string_view v) { return LobbyPgBytes(v); }
+Param I(int64_t v) { return LobbyPgInt(v); }
 
 class PostgresStore final : public LobbyStore {
  public:
@@ -231,16 +205,7 @@ class PostgresStore final : public LobbyStore {
   }
 
  private:
-  PGresult* Exec(const char* sql, const std::vector<Param>& params) {
-    std::vector<const char*> values;
-    std::vector<int> lengths, formats;
-    for (const Param& p : params) {
-      values.push_back(p.value.data());
-      lengths.push_back(static_cast<int>(p.value.size()));
-      formats.push_back(p.binary ? 1 : 0);
-    }
-    return PQexecParams(c_, sql, static_cast<int>(params.size()), nullptr, values.data(), lengths.data(), formats.data(), 0);
-  }
+  PGresult* Exec(const char* sql, const std::vector<Param>& params) { return LobbyPgExec(c_, sql, params); }
   bool Changed(const char* sql, const std::vector<Param>& params) {
     Result r(Exec(sql, params));
     return r.changed() >= 1;

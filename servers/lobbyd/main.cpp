@@ -8,6 +8,7 @@
 
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_config.h"
+#include "servers/lobbyd/lobby_mesh.h"
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/lobby_server.h"
 #include "servers/lobbyd/lobby_store.h"
@@ -64,15 +65,21 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string postgres = "postgresql:";
-  auto store = config.store.rfind(postgres, 0) == 0
-                   ? LobbyOpenPostgresStore(config.store.substr(postgres.size()), &error)
-                   : LobbyOpenSqliteStore(config.store.substr(std::strlen("sqlite:")), &error);
+  bool shared = config.store.rfind(postgres, 0) == 0;
+  auto store = shared ? LobbyOpenPostgresStore(config.store.substr(postgres.size()), &error)
+                      : LobbyOpenSqliteStore(config.store.substr(std::strlen("sqlite:")), &error);
   if (!store) {
     Log(error);
     return 1;
   }
+  // On PostgreSQL this process joins the others serving from the same database.
+  std::unique_ptr<LobbyMesh> mesh;
+  if (shared && !(mesh = LobbyOpenPostgresMesh(config.store.substr(postgres.size()), &error))) {
+    Log(error);
+    return 1;
+  }
   asio::io_context io;
-  LobbyServer server(io, config, *store, *catalogue, Log);
+  LobbyServer server(io, config, *store, *catalogue, Log, mesh.get());
   if (!server.Start(&error)) {
     Log(error);
     return 1;

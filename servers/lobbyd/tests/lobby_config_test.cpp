@@ -7,6 +7,7 @@
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_names.h"
 #include "world/records/table_files.h"
+#include "world/records/unit_bundle.h"
 #include "testsupport/temp_game_dir.h"
 
 namespace {
@@ -84,6 +85,35 @@ TEST(LobbyCatalogue, ItemTableAndGrowthFromTheirLines) {
   std::ofstream(dir.path() / "short.itm", std::ios::binary) << table.substr(0, table.size() - 1);
   EXPECT_FALSE(LobbyCatalogueLoad(Write(dir, "bad.txt", "gold 1\nitems short.itm\n"), &error));
   EXPECT_NE(error.find("bad.txt:2: "), std::string::npos) << error;
+}
+
+// An avatar's stats may come from the game's own unit record; a file of the
+// wrong size or version is refused with the catalogue's line.
+TEST(LobbyCatalogue, UnitStatsFromTheGamesRecordFile) {
+  testsupport::TempGameDir dir;
+  UnitTypeRecord r{};
+  r.version = UNIT_TYPE_VERSION;
+  r.hp = 120;
+  r.mp = 30;
+  r.op = 9;
+  r.dp = 5;
+  std::string bytes(plat::RecordBytes(r));
+  std::ofstream(dir.path() / "knight.unit", std::ios::binary) << bytes;
+  std::ofstream(dir.path() / "short.unit", std::ios::binary) << bytes.substr(1);
+  r.version = 99;
+  std::ofstream(dir.path() / "old.unit", std::ios::binary) << plat::RecordBytes(r);
+  std::string error;
+  auto c = LobbyCatalogueLoad(Write(dir, "c.txt", "unitrecord 7 250 knight.unit\n"), &error);
+  ASSERT_TRUE(c) << error;
+  ASSERT_TRUE(c->Unit(7));
+  const LobbyUnitOffer& u = *c->Unit(7);
+  EXPECT_EQ(std::vector<int32_t>({u.price, u.maxHitPoints, u.maxMana, u.attack, u.defence}),
+            std::vector<int32_t>({250, 120, 30, 9, 5}));
+  for (const char* bad : {"unitrecord 7 250 short.unit\n", "unitrecord 7 250 old.unit\n", "unitrecord 7 250 none.unit\n",
+                          "unitrecord 7 -1 knight.unit\n"}) {
+    EXPECT_FALSE(LobbyCatalogueLoad(Write(dir, "bad.txt", bad), &error)) << bad;
+    EXPECT_NE(error.find("bad.txt:1:"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "servers/lobbyd/lobby_config.h"
 #include "servers/lobbyd/lobby_server.h"
 #include "servers/lobbyd/lobby_store.h"
+#include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
 #include "testsupport/loopback.h"
 
@@ -27,22 +28,8 @@ constexpr int kLines = 3;
 // busy machine needs minutes, so a read gives up only near the test's timeout.
 constexpr int kPatienceMs = 240000;
 
-uint32_t Word(const std::string& s, size_t at) { return plat::ReadLE<uint32_t>(s.data() + at); }
-
-std::optional<std::string> ReadPacket(testsupport::Socket& s) {
-  auto head = s.ReceiveExactly(13, kPatienceMs);
-  if (!head) return std::nullopt;
-  std::string p = *head;
-  if (Word(p, 0) != 0) {
-    auto rest = s.ReceiveExactly(Word(p, 8) - 13, kPatienceMs);
-    return rest ? std::optional(p + *rest) : std::nullopt;
-  }
-  size_t n = static_cast<uint8_t>(p[7]);
-  if (p.size() < 12 + n) p += *s.ReceiveExactly(12 + n - p.size(), kPatienceMs);
-  size_t t = static_cast<uint8_t>(p[11 + n]);
-  if (p.size() < 12 + n + t) p += *s.ReceiveExactly(12 + n + t - p.size(), kPatienceMs);
-  return p;
-}
+uint32_t Word(const std::string& s, size_t at) { return LobbyWordAt(s, at); }
+std::optional<std::string> ReadPacket(testsupport::Socket& s) { return LobbyReadPacket(s, kPatienceMs); }
 
 TEST(LobbyLoad, TwoHundredClientsLogInWalkAndChat) {
   LobbyConfig config;

@@ -1,7 +1,8 @@
 // The lobbyd program itself, killed with SIGKILL or stopped with SIGTERM in
 // the middle of a session, on each store: every account whose creation was
 // answered, and every memo followed by an answered request, is there when the
-// store is opened again; SIGTERM ends the program with status 0.
+// store is opened again; SIGTERM ends the program with status 0. And two
+// lobbyd sharing one PostgreSQL database.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,35 +18,13 @@
 
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_passwords.h"
+#include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
 #include "servers/lobbyd/tests/postgres_cluster.h"
 #include "testsupport/loopback.h"
 #include "testsupport/temp_game_dir.h"
 
 namespace {
-
-uint32_t Word(const std::string& s, size_t at) { return plat::ReadLE<uint32_t>(s.data() + at); }
-
-// One reply as the game cuts it (this walk meets no chat line).
-std::optional<std::string> ReadReply(testsupport::Socket& s) {
-  auto head = s.ReceiveExactly(13);
-  if (!head || Word(*head, 0) == 0 || Word(*head, 8) < 13) return std::nullopt;
-  std::string p = *head;
-  if (Word(p, 8) > 13) {
-    auto rest = s.ReceiveExactly(Word(p, 8) - 13);
-    if (!rest) return std::nullopt;
-    p += *rest;
-  }
-  return p;
-}
-
-// Reads replies until one of `type` has come.
-std::optional<std::string> ReadUntil(testsupport::Socket& s, uint32_t type) {
-  for (;;) {
-    std::optional<std::string> p = ReadReply(s);
-    if (!p || Word(*p, 4) == type) return p;
-  }
-}
 
 class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
  protected:
@@ -60,50 +39,62 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
     } else {
       store_ = "sqlite:" + (dir_ / "lobby.sqlite").string();
     }
+    dir_.Write("offers.txt", "unit 3 100 50 10 7 4\n");   // the avatar the login stream chooses
   }
   void TearDown() override {
-    if (pid_ > 0) Stop(SIGKILL);
+    for (size_t n = 0; n < pids_.size(); ++n)
+      if (pids_[n] > 0) Stop(SIGKILL, n);
   }
 
-  // Starts lobbyd on free ports; the lobby port, read from its log.
-  uint16_t Start() {
+  // Starts lobbyd number `n` on free ports; its lobby port, read from its log.
+  uint16_t Start(size_t n = 0) {
+    if (pids_.size() <= n) pids_.resize(n + 1, -1);
     std::ostringstream config;
     config << "bind = 127.0.0.1\nlobby_port = 0\naddress_port = 0\nupdate_port = 0\nstore = " << store_
            << "\nhash_ops = " << crypto_pwhash_OPSLIMIT_MIN << "\nhash_memory = " << crypto_pwhash_MEMLIMIT_MIN
            << "\nrequests_per_second = 100000\nchat_per_second = 100000\ncatalogue = " << (dir_ / "offers.txt").string() << "\n";
-    dir_.Write("lobbyd.conf", config.str());
-    dir_.Write("offers.txt", "unit 3 100 50 10 7 4\n");   // the avatar the login stream chooses
-    std::string log = (dir_ / "lobbyd.log").string();
+    std::string name = "lobbyd" + std::to_string(n);
+    dir_.Write(name + ".conf", config.str());
+    std::string log = (dir_ / (name + ".log")).string();
     std::remove(log.c_str());
-    pid_ = fork();
-    if (pid_ == 0) {
+    pids_[n] = fork();
+    if (pids_[n] == 0) {
       int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(fd, 2);
-      std::string configPath = (dir_ / "lobbyd.conf").string();
+      std::string configPath = (dir_ / (name + ".conf")).string();
       execl(LOBBYD_PROGRAM, LOBBYD_PROGRAM, "--config", configPath.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     const std::string mark = "serving lobby on ";
-    for (int tries = 0; tries < 400; ++tries) {
-      std::string text = Log();
+    for (int tries = 0; tries < 1200; ++tries) {   // 30 s: a loaded machine migrates slowly
+      std::string text = Log(n);
       size_t at = text.find(mark);
       if (at != std::string::npos && text.find(',', at) != std::string::npos)
         return static_cast<uint16_t>(std::stoi(text.substr(at + mark.size())));
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
-    ADD_FAILURE() << "lobbyd did not start";
+    ADD_FAILURE() << "lobbyd did not start:\n" << Log(n);
     return 0;
   }
   // The exit status, or 128 + the signal that ended it.
-  int Stop(int signal) {
-    kill(pid_, signal);
+  // One that has not ended 30 s after the signal is killed, and that fails.
+  int Stop(int signal, size_t n = 0) {
+    kill(pids_[n], signal);
     int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
+    for (int tries = 0; waitpid(pids_[n], &status, WNOHANG) == 0; ++tries) {
+      if (tries == 1200) {
+        ADD_FAILURE() << "lobbyd " << n << " did not end on signal " << signal << ":\n" << Log(n);
+        kill(pids_[n], SIGKILL);
+        waitpid(pids_[n], &status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    pids_[n] = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
-  std::string Log() {
-    std::ifstream in(dir_ / "lobbyd.log");
+  std::string Log(size_t n = 0) {
+    std::ifstream in(dir_ / ("lobbyd" + std::to_string(n) + ".log"));
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   std::unique_ptr<LobbyStore> Reopen() {
@@ -113,10 +104,18 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
     EXPECT_TRUE(store) << error;
     return store;
   }
+  // A client on `port` that created account `id` and entered the main lobby.
+  std::optional<testsupport::Socket> Player(uint16_t port, const std::string& id) {
+    std::optional<testsupport::Socket> s = testsupport::ConnectLoopback(port);
+    if (!s || !s->SendAll(LobbyLoginStream(id))) return std::nullopt;
+    std::optional<std::string> result = LobbyReadUntil(*s, kLobbyAccountResult);
+    if (!result || LobbyWordAt(*result, 13) != kLobbyLoginOk || !LobbyReadUntil(*s, kLobbyUserListWalk)) return std::nullopt;
+    return s;
+  }
 
   testsupport::TempGameDir dir_;
   std::string store_, conninfo_;
-  pid_t pid_ = -1;
+  std::vector<pid_t> pids_;
 };
 
 TEST_P(LobbyProcessTest, AnsweredWorkSurvivesKillAndStop) {
@@ -130,14 +129,14 @@ TEST_P(LobbyProcessTest, AnsweredWorkSurvivesKillAndStop) {
     std::optional<testsupport::Socket> s = testsupport::ConnectLoopback(port);
     ASSERT_TRUE(s);
     ASSERT_TRUE(s->SendAll(LobbyLoginStream(k.id)));
-    std::optional<std::string> result = ReadUntil(*s, kLobbyAccountResult);
+    std::optional<std::string> result = LobbyReadUntil(*s, kLobbyAccountResult);
     ASSERT_TRUE(result) << k.id;
-    ASSERT_EQ(Word(*result, 13), 0u) << k.id;
+    ASSERT_EQ(LobbyWordAt(*result, 13), 0u) << k.id;
     LobbyMemoSendRequest memo{};
     plat::SetFieldText(memo.recipient, k.id);
     plat::SetFieldText(memo.text, "kept");
     ASSERT_TRUE(s->SendAll(LobbyPacketBytes(memo, kLobbyMemoSend) + LobbyBuildEmpty(kLobbyFriends)));
-    ASSERT_TRUE(ReadUntil(*s, kLobbyFriendsReply)) << k.id;
+    ASSERT_TRUE(LobbyReadUntil(*s, kLobbyFriendsReply)) << k.id;
     int status = Stop(k.signal);
     if (k.signal == SIGTERM) EXPECT_EQ(status, 0) << Log();
     std::unique_ptr<LobbyStore> store = Reopen();
@@ -148,5 +147,127 @@ TEST_P(LobbyProcessTest, AnsweredWorkSurvivesKillAndStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LobbyProcessTest, ::testing::Values("sqlite", "postgres"));
+
+// What passes between two processes may wait on a loaded machine's scheduler.
+constexpr int kAcross = 20000;
+
+// Reads chat lines until one whose text is `text`; false when none comes.
+bool HearsLine(testsupport::Socket& s, const std::string& text) {
+  while (std::optional<std::string> p = LobbyReadPacket(s, kAcross)) {
+    if (LobbyWordAt(*p, 0) != 0) continue;
+    std::optional<LobbyChatParts> line = LobbyReadChatLine({reinterpret_cast<const uint8_t*>(p->data()), p->size()});
+    if (line && line->text == text) return true;
+  }
+  return false;
+}
+
+template <typename Record>
+Record Load(const std::optional<std::string>& p) {
+  Record r{};
+  EXPECT_TRUE(p && LobbyPacketLoad({reinterpret_cast<const uint8_t*>(p->data()), p->size()}, r));
+  return r;
+}
+
+using LobbySharedDatabaseTest = LobbyProcessTest;
+
+// Two lobbyd on one database: players on either see one lobby, its chat, their
+// whispers and its games; when one process is killed its players leave the
+// other's lobby, its games leave the list, and its accounts may log in again.
+TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
+  uint16_t portA = Start(0), portB = Start(1);
+  ASSERT_NE(portA, 0);
+  ASSERT_NE(portB, 0);
+  std::optional<testsupport::Socket> alpha = Player(portA, "alpha1");
+  ASSERT_TRUE(alpha);
+  std::optional<testsupport::Socket> bravo = Player(portB, "bravo1");
+  ASSERT_TRUE(bravo);
+
+  // bravo's entry reaches alpha on the other process; bravo's list holds alpha.
+  auto entered = Load<LobbyUserEnteredReply>(LobbyReadUntil(*alpha, kLobbyUserEntered, kAcross));
+  EXPECT_EQ(plat::FieldText(entered.name), "bravo1");
+  std::vector<std::string> listed;
+  for (uint32_t i = 0;; ++i) {
+    ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, i)));
+    auto e = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross));
+    if (e.index < 0) break;
+    listed.emplace_back(plat::FieldText(e.name));
+  }
+  EXPECT_EQ(listed, (std::vector<std::string>{"bravo1", "alpha1"}));
+
+  // Chat one way, a whisper the other; a second login of alpha on B is refused.
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildChatRequest({{}, "bravo1> ", {}, "hello there"})));
+  EXPECT_TRUE(HearsLine(*alpha, "hello there"));
+  ASSERT_TRUE(alpha->SendAll(LobbyBuildChatRequest({{}, "alpha1> ", {}, "/w BRAVO1 psst"})));
+  EXPECT_TRUE(HearsLine(*bravo, "psst"));
+  std::optional<testsupport::Socket> twice = testsupport::ConnectLoopback(portB);
+  ASSERT_TRUE(twice);
+  LobbyLoginRequest login{};
+  plat::SetFieldText(login.id, "alpha1");
+  plat::SetFieldText(login.password, "pass1");
+  ASSERT_TRUE(twice->SendAll(LobbyBuildCountry("Korea") + LobbyBuildValue(kLobbyVersion, 0) +
+                             LobbyPacketBytes(login, kLobbyLogin)));
+  std::optional<std::string> refused = LobbyReadUntil(*twice, kLobbyLoginResult, kAcross);
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(LobbyWordAt(*refused, 13), kLobbyLoginAlreadyOnline);
+
+  // A barter is held by one process: across two it is refused, saying why.
+  LobbyNamePacket propose{};
+  plat::SetFieldText(propose.name, "bravo1");
+  ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
+  EXPECT_TRUE(HearsLine(*alpha, "bravo1 plays on another server; a barter needs you both on one."));
+  EXPECT_TRUE(LobbyReadUntil(*alpha, kLobbyBarterEnded, kAcross));
+
+  // A game alpha hosts on A is in bravo's list on B.
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
+  EXPECT_LT(Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry, kAcross)).index, 0);
+  LobbyCreateGameRequest game{};
+  plat::SetFieldText(game.name, "far game");
+  ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(game, kLobbyCreateGame)));
+  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyCreateGameResult, kAcross));
+  auto opened = Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameOpened, kAcross));
+  EXPECT_EQ(plat::FieldText(opened.name), "far game");
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
+  auto entry = Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry, kAcross));
+  EXPECT_EQ(entry.index, 0);
+  EXPECT_EQ(plat::FieldText(entry.name), "far game");
+
+  // A dies: alpha leaves bravo's lobby and its game leaves the list.
+  EXPECT_EQ(Stop(SIGKILL, 0), 128 + SIGKILL);
+  EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*bravo, kLobbyGameClosed, kAcross)).value, entry.gameId);
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
+  EXPECT_LT(Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameEntry, kAcross)).index, 0);
+  ASSERT_TRUE(twice->SendAll(LobbyPacketBytes(login, kLobbyLogin)));
+  std::optional<std::string> again = LobbyReadUntil(*twice, kLobbyLoginResult, kAcross);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(LobbyWordAt(*again, 13), kLobbyLoginOk) << Log(1);
+}
+
+// A player in the lobby of a process that is killed, or stopped, leaves the
+// other process's lobby, and the account may log in there.
+TEST_P(LobbySharedDatabaseTest, EndedServersPlayersLeave) {
+  struct Case {
+    int signal;
+    const char *stays, *goes;
+  } cases[] = {{SIGKILL, "stays1", "goes1"}, {SIGTERM, "stays2", "goes2"}};
+  for (const Case& k : cases) {
+    uint16_t portA = Start(0), portB = Start(1);
+    std::optional<testsupport::Socket> alpha = Player(portA, k.goes);
+    ASSERT_TRUE(alpha);
+    std::optional<testsupport::Socket> bravo = Player(portB, k.stays);
+    ASSERT_TRUE(bravo);
+    ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyUserEntered, kAcross));
+    ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
+    auto listed = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross));
+    ASSERT_EQ(plat::FieldText(listed.name), k.goes);
+    Stop(k.signal, 0);
+    EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*bravo, kLobbyUserLeft, kAcross)).value, listed.userId) << k.signal;
+    ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
+    EXPECT_LT(Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross)).index, 0) << k.signal;
+    bravo.reset();
+    Stop(SIGTERM, 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Postgres, LobbySharedDatabaseTest, ::testing::Values("postgres"));
 
 }  // namespace

@@ -215,6 +215,47 @@ TEST_P(LobbyTradeTest, RankingsPagesSearchAndUserSearch) {
   EXPECT_EQ(LobbyWordAt(Ask(a, LobbyPacketBytes(users, kLobbyUserSearch))[0], 13), 0u);
 }
 
+// The guild ranking: the catalogue's guilds by their members' stored games,
+// one guild a line, and its search by a guild name's beginning.
+TEST_P(LobbyTradeTest, GuildRankingSumsMembersGames) {
+  catalogue_.guilds.resize(4);
+  catalogue_.guilds[1] = LobbyGuild{"Ash", "", LobbyPlainMark(), 1, {"alpha", "bravo"}};
+  catalogue_.guilds[3] = LobbyGuild{"Birch", "", LobbyPlainMark(), 1, {"charlie"}};
+  Client& a = InLobby("alpha");
+  InLobby("bravo");
+  InLobby("charlie");
+  for (auto [id, outcome] : std::vector<std::pair<const char*, uint32_t>>{
+           {"alpha", 0}, {"bravo", 1}, {"bravo", 2}, {"charlie", 0}, {"charlie", 0}})
+    store_->AddResult(id, outcome);
+  LobbyRankPageRequest page{};
+  page.ranking = 2;
+  auto got = Ask(a, LobbyPacketBytes(page, kLobbyRankPage));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyRankPageReply});
+  LobbyRankPageReply reply = plat::LoadRecordAt<LobbyRankPageReply>(got[0].data());
+  struct Row {
+    const char* name;
+    int32_t number;
+    const char* text;
+    int32_t percentage;
+  } rows[] = {{"Birch", 2, "2-0-0", 100}, {"Ash", 1, "1-1-1", 33}, {"", 0, "", 0}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(plat::FieldText(reply.rows[i].name), rows[i].name) << i;
+    EXPECT_EQ(reply.rows[i].number, rows[i].number) << i;
+    EXPECT_EQ(plat::FieldText(reply.rows[i].shortText), rows[i].text) << i;
+    EXPECT_EQ(reply.rows[i].percentage, rows[i].percentage) << i;
+  }
+  page.first = 16;
+  reply = plat::LoadRecordAt<LobbyRankPageReply>(Ask(a, LobbyPacketBytes(page, kLobbyRankPage))[0].data());
+  EXPECT_EQ(plat::FieldText(reply.rows[0].name), "");
+
+  LobbyRankSearchRequest search{};
+  search.ranking = 2;
+  plat::SetFieldText(search.name, "as");
+  EXPECT_EQ(Types(Ask(a, LobbyPacketBytes(search, kLobbyRankSearch))), std::vector<uint32_t>{kLobbyRankPageReply});
+  plat::SetFieldText(search.name, "alpha");   // a member, not a guild
+  EXPECT_EQ(Types(Ask(a, LobbyPacketBytes(search, kLobbyRankSearch))), std::vector<uint32_t>{0u});
+}
+
 TEST_P(LobbyTradeTest, GuildMarksMembersSiteAndMessages) {
   catalogue_.guilds.resize(3);
   catalogue_.guilds[2] = LobbyGuild{"Fen", "https://fen.example/", LobbyPlainMark(), 1234, {"alpha", "bravo"}};
