@@ -470,7 +470,11 @@ void AiGroupUnitStep(uint32_t unit) {
     case 28:
       if (!AiIdle(u)) return;
       if (!Inside(u, g)) return UnitIssueOrder05(unit, 0, g.x, g.y, false);
-      if (g.kind == AI_KIND_HUNT) UnitSetFlag31(unit);
+      // A hunting party, and a wave that has reached the building it
+      // attacks, take buildings as their own targets: an attack-move takes
+      // units only, so a wave at an enemy base with no units left would stand
+      // beside its target and no game would ever end.
+      if (g.kind == AI_KIND_HUNT || g.kind == AI_KIND_WAVE_ATTACKING) UnitSetFlag31(unit);
       ++g.arrived;
       return;
     case AI_KIND_DETECTOR_WAITING:

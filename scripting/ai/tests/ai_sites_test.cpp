@@ -39,6 +39,7 @@ TEST_F(AiSitesTest, PlacementClassesCoverEveryBuildingType) {
 }
 
 TEST_F(AiSitesTest, ResourceCellsGroupIntoClustersOfTwentyOnOneLevel) {
+  gAiClusters = {};  // the table outlives a test: start from an empty one
   for (int k = 0; k < 21; ++k) {
     Resource(10 + k % 5, 10 + k / 5, 7);
     EXPECT_TRUE(AiClusterAdd(0, AiPoint{10 + k % 5, 10 + k / 5}));
