@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kBuilder = 0;
-constexpr int32_t kBarracks = 100;  // placement class 2, trains fighters
 constexpr int32_t kStore = 98;      // placement class 1, trains nothing
 
 class AiSitesTest : public AiFixture {
