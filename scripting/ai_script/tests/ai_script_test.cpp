@@ -155,6 +155,28 @@ TEST_F(AiScriptTest, EveryLineEndSplitsLines) {
   }
 }
 
+// Lines and tokens are found in blocks of the text: a line or token that
+// straddles a block edge, a text that ends on one, and a NUL that ends what
+// a line says (the rest of the line, up to its break, is never read) read as
+// anywhere else.
+TEST_F(AiScriptTest, LinesReadAlikeAtEveryOffset) {
+  for (size_t lead = 0; lead <= 130; ++lead) {
+    SCOPED_TRACE(lead);
+    AiScriptsReset();
+    std::string text = std::string(lead, ' ') + "SET_HUNT 123456\nADD_HUNT\t7,\t-8";
+    text += '\0';
+    text += " NOT_A_KEYWORD\r\nSET_HUNT 9";
+    text += std::string(lead % 64, ',');
+    ASSERT_TRUE(AiCompileText(text, 0)) << AiCompileFaults().at(0).reason;
+    ASSERT_EQ(Script().count, 3);
+    EXPECT_EQ(Record(0).args[0], 123456);
+    EXPECT_EQ(Record(1).command, AiFindKeyword("ADD_HUNT"));
+    EXPECT_EQ(Record(1).args[0], 7);
+    EXPECT_EQ(Record(1).args[1], -8);
+    EXPECT_EQ(Record(2).args[0], 9);
+  }
+}
+
 // The second pass over the first pass's text reuses its reading; a second
 // pass over a different text (here one blank line longer, which changes
 // nothing) reads every line again. Both give the same records and faults.
