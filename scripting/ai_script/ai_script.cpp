@@ -31,8 +31,8 @@ struct ParsedLine {
 // One bit a byte of a script text: bytes of tokens (neither a blank, comma
 // or tab nor a line end), where tokens start and end, where a line's tokens
 // stop (CR, LF or NUL, which cuts a line short) and where lines break (CR or
-// LF). The bits past the text's end are stops and breaks, and a last word of
-// starts lies wholly past it, so every search ends. Found 16 bytes at a time, a line's tokens are read from the bits
+// LF). The bits past the text's end are stops and breaks, so every search
+// ends. Found 16 bytes at a time, a line's tokens are read from the bits
 // rather than byte by byte: every line of every script passes here.
 struct TextBits {
   std::vector<uint64_t> starts, ends, stops, breaks;
@@ -73,7 +73,7 @@ void ClassBits(const char* p, uint32_t& token, uint32_t& stop, uint32_t& brk) {
 void TextBits::Build(std::string_view text) {
   // One word more than the text needs, so the bit at the text's end exists.
   const size_t words = text.size() / 64 + 1;
-  starts.assign(words + 1, ~uint64_t{0});
+  starts.assign(words, 0);
   ends.assign(words, 0);
   stops.assign(words, 0);
   breaks.assign(words, 0);
@@ -119,17 +119,23 @@ struct LineTokens {
   std::string_view operator[](size_t i) const { return {text + start[i], length[i]}; }
 };
 
-// The tokens of the line from `from` to its stop `stop`.
+// The tokens of the line from `from` to its stop `stop`, a word of bits at a
+// time: the k-th start found pairs with the k-th end.
 LineTokens Tokens(const TextBits& bits, std::string_view text, size_t from, size_t stop) {
   LineTokens out;
   out.text = text.data();
   out.count = 0;
-  while (out.count < LineTokens::kMost) {
-    const size_t start = TextBits::Next(bits.starts, from);
-    if (start >= stop) break;
-    from = TextBits::Next(bits.ends, start);
-    out.start[out.count] = static_cast<uint32_t>(start);
-    out.length[out.count++] = static_cast<uint32_t>(from - start);
+  size_t ended = 0;
+  const size_t first = from >> 6, last = stop >> 6;
+  for (size_t word = first; word <= last; ++word) {
+    // The bits from `from` up to and with `stop` (a stop is never a start).
+    uint64_t range = word == first ? ~uint64_t{0} << (from & 63) : ~uint64_t{0};
+    if (word == last) range &= (uint64_t{2} << (stop & 63)) - 1;
+    const size_t base = word * 64;
+    for (uint64_t s = bits.starts[word] & range; s != 0 && out.count < LineTokens::kMost; s &= s - 1)
+      out.start[out.count++] = static_cast<uint32_t>(base + static_cast<size_t>(__builtin_ctzll(s)));
+    for (uint64_t e = bits.ends[word] & range; e != 0 && ended < out.count; e &= e - 1, ++ended)
+      out.length[ended] = static_cast<uint32_t>(base + static_cast<size_t>(__builtin_ctzll(e))) - out.start[ended];
   }
   return out;
 }
