@@ -162,13 +162,36 @@ Compiler gCompiler;
 
 AiCompiledScript& Current() { return gAiScripts[gCompiler.player]; }
 
-// An upper-case copy of at most `N` - 1 characters, NUL-terminated.
+// Eight characters with 'a'-'z' made upper case, the rest as they are.
+uint64_t UpperWord(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const uint64_t low7 = w & ~kHigh;
+  const uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes;      // high bit: >= 'a'
+  const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes;    // high bit: > 'z'
+  const uint64_t lower = atLeastA & ~aboveZ & ~w & kHigh;     // and below 0x80
+  return w - (lower >> 2);
+}
+
+// An upper-case copy of at most `N` - 1 characters, NUL-terminated. Written
+// a word at a time (the last word overlapping the one before), so the
+// keyword hash that reads the copy's first and last words reads them whole.
 template <size_t N>
 std::string_view UpperInto(std::string_view s, char (&out)[N]) {
   const size_t n = std::min(s.size(), N - 1);
-  for (size_t i = 0; i < n; ++i) {
-    const char c = s[i];
-    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (n >= 8) {
+    for (size_t i = 0;; i += 8) {
+      const size_t at = std::min(i, n - 8);
+      uint64_t w;
+      std::memcpy(&w, s.data() + at, 8);
+      w = UpperWord(w);
+      std::memcpy(out + at, &w, 8);
+      if (at == n - 8) break;
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const char c = s[i];
+      out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
   }
   out[n] = '\0';
   return {out, n};

@@ -122,6 +122,21 @@ TEST_F(AiScriptTest, LabelsResolveInEitherCaseAndForward) {
   EXPECT_EQ(AiCompileFaults()[0].line, 7);
 }
 
+// Only a-z change case: the characters just outside them, and bytes above
+// 127, must match as they are, in names of any length.
+TEST_F(AiScriptTest, LabelsMatchCaseOnlyInLetters) {
+  const std::string name = "`az{@AZ[\xE1_long_label";
+  for (const auto& [used, found] : {std::pair<std::string, bool>{"`AZ{@az[\xE1_LONG_LABEL", true},
+                                    {"@AZ{@AZ[\xE1_LONG_LABEL", false},
+                                    {"`AZ[@AZ[\xE1_LONG_LABEL", false},
+                                    {"`AZ{@AZ[\xC1_LONG_LABEL", false}}) {
+    SCOPED_TRACE(used);
+    AiScriptsReset();
+    EXPECT_EQ(AiCompileText("SET_HUNT 1\n:" + name + "\nGO " + used + "\n", 0), found);
+    EXPECT_EQ(Script().count, found ? 2 : 1);
+  }
+}
+
 TEST_F(AiScriptTest, FailingLinesEmitNothingAndAreReportedByNumber) {
   std::string text;
   for (int i = 0; i < 101; ++i) text += ":L" + std::to_string(i) + "\n";  // line 101 holds the 101st label
