@@ -78,6 +78,10 @@ UnitTypeRecord UnitSource(const BuildPaths& paths, const char* file) {
   return RecordFromSource(paths, file, UnitTypeRecordFields(), r);
 }
 
+UnitTypeRecord UnitSourceOver(const BuildPaths& paths, const char* file, const UnitTypeRecord& base) {
+  return RecordFromSource(paths, file, UnitTypeRecordFields(), base);
+}
+
 WeaponRecord WeaponSource(const BuildPaths& paths, const char* file) {
   WeaponRecord r{};
   r.version = WEAPON_VERSION;

@@ -22,6 +22,8 @@ inline constexpr int kUnitFramesPerDirection = 2;
 // version; throws naming the file and line of a field it cannot apply.
 UnitTypeRecord UnitSource(const BuildPaths& paths, const char* file);
 WeaponRecord WeaponSource(const BuildPaths& paths, const char* file);
+// `base` with the fields records/<file> names set over it.
+UnitTypeRecord UnitSourceOver(const BuildPaths& paths, const char* file, const UnitTypeRecord& base);
 
 // Palette of the record pictures: 1-15 greys, then six hues of 40 shades
 // (16 + 40h ..), whose last ten entries of hue 5 (245-254) are the ones the

@@ -39,6 +39,15 @@ constexpr RoleSource kRoles[kRoleCount] = {
     {"unit_003.txt", {3, 18, 33, 50}},      {"unit_002.txt", {2, 17, 40, 51}},
 };
 
+// Records a tribe's type sets over the record it shares: the remote worker
+// of the second tribe harvests from beside its resource cell, so it reaches
+// farther than the other builders.
+struct TribeDifference {
+  int32_t type;
+  const char* file;
+};
+constexpr TribeDifference kTribeDifferences[] = {{16, "unit_016.txt"}};
+
 // Hues of the record palette (RecordHue) by tribe; the owner's colours take
 // shade 34 of hue 5, inside the team entries.
 constexpr int kTribeHue[kTribes] = {5, 2, 1, 4};
@@ -76,6 +85,9 @@ UnitTypeRecord TribeRecord(const BuildPaths& paths, Role role, int tribe) {
     r.buildableTypes[i] = TribeType(r.buildableTypes[i], tribe);
   for (uint32_t i = 0; i < r.producibleCount && i < 16; ++i)
     r.producibleTypes[i] = TribeType(r.producibleTypes[i], tribe);
+  // A tribe's own differences from the first tribe's record.
+  for (const TribeDifference& d : kTribeDifferences)
+    if (d.type == kRoles[role].types[tribe] && tribe != 0) r = UnitSourceOver(paths, d.file, r);
   return r;
 }
 

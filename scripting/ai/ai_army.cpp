@@ -29,7 +29,6 @@ constexpr uint32_t kFollowWait = 23;
 constexpr uint32_t kInnateDetector = 0x1;
 constexpr uint32_t kInnateSupport = 0x4 | 0x10;  // mana support, healing
 constexpr uint32_t kAcceptsLevelUpgrade = 2;
-constexpr uint32_t kLoadable = 4;
 constexpr uint32_t kAbilityBuildable = 0x40;
 constexpr uint32_t kAttackMode = 1u << 31;
 constexpr int32_t kReplanSteps = 9;
@@ -89,7 +88,7 @@ int32_t TransportCapacity(uint32_t unit) {
 }
 
 bool Loadable(const UnitRecord& u) {
-  return u.type < static_cast<uint32_t>(UNIT_TYPE_COUNT) && (gUnitTypes[u.type].targetFlags & kLoadable) != 0;
+  return u.type < static_cast<uint32_t>(UNIT_TYPE_COUNT) && (gUnitTypes[u.type].targetFlags & AI_TARGET_LOADABLE) != 0;
 }
 
 bool Inside(const UnitRecord& u, const AiGroup& g) {
@@ -470,7 +469,11 @@ void AiGroupUnitStep(uint32_t unit) {
     case 28:
       if (!AiIdle(u)) return;
       if (!Inside(u, g)) return UnitIssueOrder05(unit, 0, g.x, g.y, false);
-      if (g.kind == AI_KIND_HUNT) UnitSetFlag31(unit);
+      // A hunting party, and a wave that has reached the building it
+      // attacks, take buildings as their own targets: an attack-move takes
+      // units only, so a wave at an enemy base with no units left would stand
+      // beside its target and no game would ever end.
+      if (g.kind == AI_KIND_HUNT || g.kind == AI_KIND_WAVE_ATTACKING) UnitSetFlag31(unit);
       ++g.arrived;
       return;
     case AI_KIND_DETECTOR_WAITING:

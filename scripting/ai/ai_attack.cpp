@@ -24,7 +24,6 @@ namespace {
 
 constexpr uint32_t kTicksPerSecond = 22;
 constexpr int32_t kHomeRange = 640;
-constexpr int32_t kThreatRange = 256;
 constexpr int32_t kNoBaseCount = 20'000;
 constexpr int32_t kNoBaseStrength = 9'000'000;
 constexpr int32_t kScoreUnit = 200'000;
@@ -34,9 +33,6 @@ constexpr int32_t kWaveKind = 22;
 constexpr int32_t kIslandWaveKind = 27;
 constexpr int32_t kDefenceKind = 31;
 constexpr int32_t kWorkerKind = 2;
-constexpr uint32_t kCommandAttack = 0x20;
-constexpr uint32_t kCommandBuildable = 0x40;
-constexpr uint32_t kAttackingMagic = 0x7242;
 
 int32_t Distance(const UnitRecord& u, AiPoint pixels) { return ApproxDistance(u.x - pixels.x, u.y - pixels.y); }
 
@@ -53,7 +49,7 @@ bool IsPlayersCharacter(int p, const UnitRecord& u) {
 int32_t DefenceGroupNear(int p, AiPoint t) {
   for (int32_t g = 1; g < AI_GROUPS; ++g) {
     const AiGroup& group = gAiState.groups[p][g];
-    if (group.kind == kDefenceKind && ApproxDistance(group.x - t.x, group.y - t.y) <= kThreatRange) return g;
+    if (group.kind == kDefenceKind && ApproxDistance(group.x - t.x, group.y - t.y) <= AI_THREAT_RANGE) return g;
   }
   return -1;
 }
@@ -102,8 +98,8 @@ AiForce AiHomeDefence(int p) {
     const UnitRecord& r = UnitAt(u);
     if (r.owner != static_cast<uint32_t>(p) || r.type >= static_cast<uint32_t>(UNIT_TYPE_COUNT)) continue;
     const UnitTypeRecord& t = gUnitTypes[r.type];
-    const bool fights = ((t.commandFlags & kCommandAttack) != 0 && (t.commandFlags & kCommandBuildable) == 0) ||
-                        (t.magicFlags & kAttackingMagic) != 0;
+    const bool fights = ((t.commandFlags & AI_COMMAND_ATTACK) != 0 && (t.commandFlags & AI_COMMAND_BUILDABLE) == 0) ||
+                        (t.magicFlags & AI_ATTACKING_MAGIC) != 0;
     if (!fights || ApproxDistance(r.x - base.x, r.y - base.y) >= kHomeRange) continue;
     ++force.count;
     force.strength += AiStrength(r);
@@ -255,9 +251,9 @@ void AiDefendThreat(int p, int slot) {
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
     if (PlayerCountsAllied(static_cast<uint32_t>(p), r.owner)) continue;
-    const bool hostile = (r.abilities & kCommandAttack) != 0 ||
+    const bool hostile = (r.abilities & AI_COMMAND_ATTACK) != 0 ||
                          (r.owner < static_cast<uint32_t>(AI_PLAYER_COUNT) && r.type < static_cast<uint32_t>(FIRST_BUILDING_TYPE));
-    if (!hostile || Distance(r, t) > kThreatRange) continue;
+    if (!hostile || Distance(r, t) > AI_THREAT_RANGE) continue;
     ++k;
     a += AiStrength(r);
   }

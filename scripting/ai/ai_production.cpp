@@ -30,16 +30,11 @@
 
 namespace {
 
-constexpr uint32_t kGroupStanding = 1;
-constexpr uint32_t kGroupBuilding = 7;
 constexpr uint32_t kGroupTraining = 16;
-constexpr uint32_t kLoadable = 4;
 constexpr int32_t kSpecialTargets[] = {22, 29, 50, 51, 91};
 constexpr int32_t kDefenceTowers[] = {99, 115, 131, 147};
 constexpr int32_t kTransportGroups[] = {3, 27};
 constexpr int32_t kArmyPool[] = {6, 7, 8};
-constexpr int32_t kListCapacity = 16;
-constexpr int32_t kPx = MAP_CELL_PIXELS;
 
 int32_t Owned(int p, int32_t type) { return AiValidType(type) ? gMapHeaderBlock.typeCount[p][type] : 0; }
 
@@ -48,7 +43,7 @@ int32_t Producer(int32_t type) { return AiValidType(type) ? gAiProducers.produce
 // The first of the type's required types the player owns none of; -1 for none.
 int32_t MissingRequirement(int p, int32_t type) {
   const UnitTypeRecord& t = gUnitTypes[type];
-  const int32_t n = std::min<uint32_t>(t.requiredCount, kListCapacity);
+  const int32_t n = std::min<uint32_t>(t.requiredCount, AI_TYPE_LIST_CAPACITY);
   for (int32_t i = 0; i < n; ++i)
     if (AiValidType(t.requiredTypes[i]) && Owned(p, t.requiredTypes[i]) == 0) return t.requiredTypes[i];
   return -1;
@@ -223,7 +218,7 @@ int32_t AiCountTraining(int p, int32_t type) {
 }
 
 int32_t AiCountBuilding(int p, int32_t type) {
-  return CountProducersAt(p, type, kGroupBuilding, [type](const UnitRecord& r) {
+  return CountProducersAt(p, type, AI_GROUP_BUILDING, [type](const UnitRecord& r) {
     return r.orderTarget + FIRST_BUILDING_TYPE == static_cast<uint32_t>(type);
   });
 }
@@ -295,7 +290,7 @@ int32_t AiPickupItem(int p, int32_t t) {
     if (!MapObjectOffsetValid(o)) break;
     const MapObject& m = MapObjectAt(o);
     if (m.item != rule.item || (m.flags & MAP_OBJECT_RESERVED) != 0) continue;
-    const int32_t cx = m.x / kPx, cy = m.y / kPx;
+    const int32_t cx = m.x / MAP_CELL_PIXELS, cy = m.y / MAP_CELL_PIXELS;
     if (!MapInBounds(cx, cy) || (gFogGrid3[MapCellIndex(cx, cy)] & (1u << p)) == 0) continue;
     const int32_t d = ApproxDistance(m.x - h.x, m.y - h.y);
     if (best == 0 || d < bestDistance) {
@@ -351,7 +346,7 @@ AiSearch AiFindBuilder(int p, int32_t b, AiPoint site, uint32_t resume) {
   if (Owned(p, builder) == 0) return Code(AI_NONE_OWNED, builder);
   const int32_t missing = MissingRequirement(p, b);
   if (missing >= 0) return Code(AI_TYPE_MISSING, missing);
-  const PathCell goal{site.x / kPx, site.y / kPx};
+  const PathCell goal{site.x / MAP_CELL_PIXELS, site.y / MAP_CELL_PIXELS};
   if (!MapInBounds(goal.x, goal.y)) return Code(AI_NONE_IDLE);
   uint32_t best = 0;
   int32_t bestDistance = 0;
@@ -362,10 +357,10 @@ AiSearch AiFindBuilder(int p, int32_t b, AiPoint site, uint32_t resume) {
         (r.life & LIFE_OUT_OF_WORLD) != 0)
       continue;
     const uint32_t group = StateGroupOf(r.state);
-    if (group != kGroupStanding && group != STATE_GROUP_GATHER) continue;
+    if (group != AI_GROUP_STANDING && group != STATE_GROUP_GATHER) continue;
     const int32_t d = ApproxDistance(r.x - site.x, r.y - site.y);
     if (best != 0 && d >= bestDistance) continue;
-    const PathCell start{r.x / kPx, r.y / kPx};
+    const PathCell start{r.x / MAP_CELL_PIXELS, r.y / MAP_CELL_PIXELS};
     if (!MapInBounds(start.x, start.y)) continue;
     PathFind(u, start, goal);
     if (!gPathSearch.reached || gPathSearch.goalReplaced) continue;
@@ -397,7 +392,7 @@ int32_t AiTransportsNeeded(int p, int32_t g) {
         !AiValidType(static_cast<int32_t>(r.type)))
       continue;
     const UnitTypeRecord& t = gUnitTypes[r.type];
-    if ((t.targetFlags & kLoadable) == 0) continue;
+    if ((t.targetFlags & AI_TARGET_LOADABLE) == 0) continue;
     slots += t.transportSlots;
     if (t.transportSlots > capacity && tribe->capacityUpgrade >= 0) gAiState.upgradeRequests[p][tribe->capacityUpgrade] = 1;
   }

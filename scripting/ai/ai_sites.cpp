@@ -23,7 +23,6 @@ AiClusterTable gAiClusters;
 
 namespace {
 
-constexpr int32_t kPx = MAP_CELL_PIXELS;
 constexpr int32_t kPlaceTurns = 30;
 constexpr int32_t kPathBuilding = 106;  // never blocks a path
 constexpr int32_t kNearRally = 1024;
@@ -32,7 +31,6 @@ constexpr int32_t kBaseSiteTries = 3;
 constexpr int32_t kBaseSiteLegs = 64;
 constexpr uint32_t kClusterTaken = 1;
 constexpr uint32_t kObjectBlocker = 1u << 30;
-constexpr int32_t kBuilderTypes[] = {0, 16, 32, 48};
 
 // Placement classes of the building types 96-169, in type order.
 constexpr int8_t kPlacementClass[] = {
@@ -44,12 +42,12 @@ constexpr int8_t kPlacementClass[] = {
 };
 static_assert(sizeof(kPlacementClass) == UNIT_TYPE_COUNT - FIRST_BUILDING_TYPE);
 
-AiPoint CellOf(const UnitRecord& u) { return AiPoint{u.x / kPx, u.y / kPx}; }
+AiPoint CellOf(const UnitRecord& u) { return AiPoint{u.x / MAP_CELL_PIXELS, u.y / MAP_CELL_PIXELS}; }
 
 int32_t PixelDistance(const UnitRecord& u, AiPoint pixels) { return ApproxDistance(u.x - pixels.x, u.y - pixels.y); }
 
 // The exit cell of a building of type t standing at pixel point (x, y).
-AiPoint ExitCell(int32_t x, int32_t y, const UnitTypeRecord& t) { return AiPoint{(x + t.exitX) / kPx, (y + t.exitY) / kPx}; }
+AiPoint ExitCell(int32_t x, int32_t y, const UnitTypeRecord& t) { return AiPoint{(x + t.exitX) / MAP_CELL_PIXELS, (y + t.exitY) / MAP_CELL_PIXELS}; }
 
 // The paths from `from` to `to` (cells) for `unit` run through; false when a
 // point is off the map, the goal was replaced or not reached.
@@ -157,7 +155,7 @@ bool BaseSiteStart(int p, AiPoint* start) {
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
     if (r.owner != static_cast<uint32_t>(p)) continue;
-    for (int32_t t : kBuilderTypes)
+    for (int32_t t : AI_BUILDER_TYPES)
       if (r.type == static_cast<uint32_t>(t)) {
         *start = AiPoint{r.x, r.y};
         return true;
@@ -198,9 +196,9 @@ int32_t NextCluster(AiPoint start) {
   for (int i = 0; i < gAiClusters.used; ++i) {
     const AiCluster& c = gAiClusters.clusters[i];
     if (c.flags & kClusterTaken) continue;
-    const AiPoint centre{c.x * kPx, c.y * kPx};
+    const AiPoint centre{c.x * MAP_CELL_PIXELS, c.y * MAP_CELL_PIXELS};
     if (!AiPathProbe(start, centre) || !gPathSearch.reached) continue;
-    const int32_t cost = ApproxDistance(start.x - centre.x, start.y - centre.y) / kPx + gPathSearch.length;
+    const int32_t cost = ApproxDistance(start.x - centre.x, start.y - centre.y) / MAP_CELL_PIXELS + gPathSearch.length;
     if (best < 0 || cost < bestCost) {
       best = i;
       bestCost = cost;
@@ -210,7 +208,7 @@ int32_t NextCluster(AiPoint start) {
   for (int i = 0; i < gAiClusters.used; ++i) {
     const AiCluster& c = gAiClusters.clusters[i];
     if (c.flags & kClusterTaken) continue;
-    const int32_t d = ApproxDistance(start.x - c.x * kPx, start.y - c.y * kPx);
+    const int32_t d = ApproxDistance(start.x - c.x * MAP_CELL_PIXELS, start.y - c.y * MAP_CELL_PIXELS);
     if (best < 0 || d < bestCost) {
       best = i;
       bestCost = d;
@@ -234,7 +232,7 @@ bool AiPlacementKeepsPaths(int p, uint32_t unit, int32_t type, AiPoint site) {
     uint32_t word;
   };
   std::vector<Kept> kept;
-  const AiPoint corner{site.x / kPx, site.y / kPx};
+  const AiPoint corner{site.x / MAP_CELL_PIXELS, site.y / MAP_CELL_PIXELS};
   for (int32_t y = corner.y; y < corner.y + t.gridHeight; ++y)
     for (int32_t x = corner.x; x < corner.x + t.gridWidth; ++x) {
       if (!MapInBounds(x, y)) continue;
@@ -257,13 +255,13 @@ AiPoint AiPlaceBuilding(int p, int32_t type) {
   const int32_t cls = AiPlacementClass(type);
   if (cls == 0) return site;
   const AiPoint anchor = gAiState.anchor[p];
-  const uint32_t test = NearestOfType(p, tribe->builder, AiPoint{anchor.x * kPx, anchor.y * kPx});
+  const uint32_t test = NearestOfType(p, tribe->builder, AiPoint{anchor.x * MAP_CELL_PIXELS, anchor.y * MAP_CELL_PIXELS});
   if (test == 0) return site;
   const int32_t n = gMapHeaderBlock.typeCount[p][type];
   AiSpiralWalk(
       PlacementStart(p, cls, n < 0 ? 0 : n),
       [&](AiPoint c) {
-        const AiPoint pixels{c.x * kPx, c.y * kPx};
+        const AiPoint pixels{c.x * MAP_CELL_PIXELS, c.y * MAP_CELL_PIXELS};
         if (BuildSiteBlocked(test, type, MapPoint{pixels.x, pixels.y}) != 0) return true;
         site = pixels;
         return !AiPlacementKeepsPaths(p, test, type, site);

@@ -12,12 +12,8 @@
 
 namespace {
 
-constexpr uint32_t kCommandAttack = 0x20;
-constexpr uint32_t kCommandBuildable = 0x40;
-constexpr uint32_t kAttackingMagic = 0x7242;
 constexpr int32_t kMoveBuilding = 1;
 constexpr int32_t kKindCharacter = 0;
-constexpr int32_t kThreatRange = 256;
 
 const UnitTypeRecord* TypeOf(const UnitRecord& u) {
   return u.type < static_cast<uint32_t>(UNIT_TYPE_COUNT) ? &gUnitTypes[u.type] : nullptr;
@@ -25,8 +21,8 @@ const UnitTypeRecord* TypeOf(const UnitRecord& u) {
 
 bool IsAttackUnit(uint32_t unit, bool exceptTeams) {
   const UnitTypeRecord* t = TypeOf(UnitAt(unit));
-  if (!t || t->unitKind != kKindCharacter || (t->commandFlags & kCommandBuildable) != 0) return false;
-  if ((t->commandFlags & kCommandAttack) == 0 && (t->magicFlags & kAttackingMagic) == 0) return false;
+  if (!t || t->unitKind != kKindCharacter || (t->commandFlags & AI_COMMAND_BUILDABLE) != 0) return false;
+  if ((t->commandFlags & AI_COMMAND_ATTACK) == 0 && (t->magicFlags & AI_ATTACKING_MAGIC) == 0) return false;
   return !exceptTeams || AiTriggerTeamOfUnit(unit) < 0;
 }
 
@@ -102,7 +98,7 @@ void AiAddThreat(int p, uint32_t attacker) {
   const UnitRecord& a = UnitAt(attacker);
   AiPoint(&slots)[AI_TASK_SLOTS] = gAiState.taskSlots[p];
   for (AiPoint& slot : slots)
-    if (slot.x != -1 && ApproxDistance(slot.x - a.x, slot.y - a.y) < kThreatRange) {
+    if (slot.x != -1 && ApproxDistance(slot.x - a.x, slot.y - a.y) < AI_THREAT_RANGE) {
       slot = AiPoint{a.x, a.y};
       return;
     }

@@ -18,3 +18,20 @@ inline int32_t AiStrength(const UnitRecord& u) { return u.hp + u.op + u.dp; }
 inline int32_t AiDivisor(int32_t n) { return n + 1 == 0 ? 1 : n + 1; }
 // The player's supply used is within 5 of its cap.
 inline bool AiNearCap(int p) { return gSupplyUsed[p] >= gMapHeaderBlock.supplyCap[p] - 5; }
+
+// Behaviour groups the steps look for: standing idle and building.
+inline constexpr uint32_t AI_GROUP_STANDING = 1;
+inline constexpr uint32_t AI_GROUP_BUILDING = 7;
+// The unit type's target flag for units a transport can load.
+inline constexpr uint32_t AI_TARGET_LOADABLE = 4;
+// The four tribes' builder unit types.
+inline constexpr int32_t AI_BUILDER_TYPES[] = {0, 16, 32, 48};
+// Entries in each of a unit type's lists (producible types, items, needs).
+inline constexpr uint32_t AI_TYPE_LIST_CAPACITY = 16;
+// Command flags of a unit type: attacks, and can be built.
+inline constexpr uint32_t AI_COMMAND_ATTACK = 0x20;
+inline constexpr uint32_t AI_COMMAND_BUILDABLE = 0x40;
+// Magic flags that make a unit type an attacker.
+inline constexpr uint32_t AI_ATTACKING_MAGIC = 0x7242;
+// Pixels within which a threat and a defender are matched.
+inline constexpr int32_t AI_THREAT_RANGE = 256;

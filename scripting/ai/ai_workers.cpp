@@ -26,10 +26,6 @@ constexpr int32_t kExpansionEscort = 5;
 constexpr uint32_t kExpansionStarted = 1;
 constexpr uint32_t kFieldUsedUp = 2;
 constexpr int32_t kKeptAtFirstBase = 4;
-constexpr uint32_t kGroupStanding = 1;
-constexpr uint32_t kGroupBuilding = 7;
-constexpr int32_t kBuilderTypes[] = {0, 16, 32, 48};
-constexpr int32_t kPx = MAP_CELL_PIXELS;
 
 int32_t CostA(int32_t type) { return type >= 0 && type < UNIT_TYPE_COUNT ? gUnitTypes[type].berryCost : 0; }
 
@@ -86,7 +82,7 @@ uint32_t ExpansionBuilder(int p, int32_t builderType, AiPoint pixels) {
         (r.life & LIFE_OUT_OF_WORLD) != 0)
       continue;
     const uint32_t group = StateGroupOf(r.state);
-    if (group != kGroupStanding && group != STATE_GROUP_GATHER) continue;
+    if (group != AI_GROUP_STANDING && group != STATE_GROUP_GATHER) continue;
     const int32_t d = ApproxDistance(r.x - pixels.x, r.y - pixels.y);
     if (best == 0 || d < bestDistance) {
       best = u;
@@ -98,7 +94,7 @@ uint32_t ExpansionBuilder(int p, int32_t builderType, AiPoint pixels) {
 
 int32_t BuilderCount(int p) {
   int32_t n = 0;
-  for (int32_t t : kBuilderTypes) n += gMapHeaderBlock.typeCount[p][t];
+  for (int32_t t : AI_BUILDER_TYPES) n += gMapHeaderBlock.typeCount[p][t];
   return n;
 }
 
@@ -169,7 +165,7 @@ void AiExpand(int p) {
     s.baseFlags[p][i] |= kExpansionStarted;
     AiPoint site{};
     if (!AiFindBaseSite(p, &site)) return;
-    const AiPoint pixels{site.x * kPx, site.y * kPx};
+    const AiPoint pixels{site.x * MAP_CELL_PIXELS, site.y * MAP_CELL_PIXELS};
     const uint32_t builder = ExpansionBuilder(p, tribe->builder, pixels);
     if (builder == 0) {
       s.baseFlags[p][i] &= ~kExpansionStarted;
@@ -223,7 +219,7 @@ void AiManageWorkers(int p) {
 void AiWorkerUnitStep(int p, int32_t g, uint32_t unit) {
   if (!AiValidPlayer(p) || g <= 0 || g >= AI_GROUPS) return;
   AiGroup& group = gAiState.groups[p][g];
-  if (AiIdle(UnitAt(unit)) && group.unit != 0) UnitIssueOrder07(unit, group.x * kPx, group.y * kPx, false);
+  if (AiIdle(UnitAt(unit)) && group.unit != 0) UnitIssueOrder07(unit, group.x * MAP_CELL_PIXELS, group.y * MAP_CELL_PIXELS, false);
   ++group.arrived;
 }
 
@@ -247,6 +243,6 @@ void AiExpansionUnitStep(int p, int32_t g, uint32_t unit) {
     }
     return;
   }
-  if (StateGroupOf(UnitAt(unit).state) != kGroupBuilding)
+  if (StateGroupOf(UnitAt(unit).state) != AI_GROUP_BUILDING)
     UnitOrderBuild(unit, static_cast<uint32_t>(group.strength - FIRST_BUILDING_TYPE), group.x, group.y, false);
 }

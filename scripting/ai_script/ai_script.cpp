@@ -5,6 +5,11 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "scripting/ai_script/ai_script_keywords.h"
 #include "w95_lib/archive/archive_reader.h"
@@ -23,6 +28,118 @@ struct ParsedLine {
   uint32_t labelLength = 0;
 };
 
+// One bit a byte of a script text: bytes of tokens (neither a blank, comma
+// or tab nor a line end), where tokens start and end, where a line's tokens
+// stop (CR, LF or NUL, which cuts a line short) and where lines break (CR or
+// LF). The bits past the text's end are stops and breaks, so every search
+// ends. Found 16 bytes at a time, a line's tokens are read from the bits
+// rather than byte by byte: every line of every script passes here.
+struct TextBits {
+  std::vector<uint64_t> starts, ends, stops, breaks;
+
+  void Build(std::string_view text);
+  // The first set bit of `bits` at or after `at`.
+  static size_t Next(const std::vector<uint64_t>& bits, size_t at) {
+    size_t word = at >> 6;
+    uint64_t w = bits[word] & (~uint64_t{0} << (at & 63));
+    while (w == 0) w = bits[++word];
+    return word * 64 + static_cast<size_t>(__builtin_ctzll(w));
+  }
+};
+
+// The class bits of 16 bytes: token bytes, stops and breaks.
+void ClassBits(const char* p, uint32_t& token, uint32_t& stop, uint32_t& brk) {
+#if defined(__SSE2__)
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i sep = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
+                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
+  const __m128i br = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+  const __m128i st = _mm_or_si128(br, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+  brk = static_cast<uint32_t>(_mm_movemask_epi8(br));
+  stop = static_cast<uint32_t>(_mm_movemask_epi8(st));
+  token = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(sep, st))) & 0xFFFFu;
+#else
+  token = stop = brk = 0;
+  for (uint32_t i = 0; i < 16; ++i) {
+    const char c = p[i];
+    const bool b = c == '\r' || c == '\n', s = b || c == '\0';
+    brk |= uint32_t{b} << i;
+    stop |= uint32_t{s} << i;
+    token |= uint32_t{!s && c != ' ' && c != ',' && c != '\t'} << i;
+  }
+#endif
+}
+
+void TextBits::Build(std::string_view text) {
+  // One word more than the text needs, so the bit at the text's end exists.
+  const size_t words = text.size() / 64 + 1;
+  starts.assign(words, 0);
+  ends.assign(words, 0);
+  stops.assign(words, 0);
+  breaks.assign(words, 0);
+  uint64_t previous = 0;  // the token bit of the byte before the word
+  for (size_t word = 0; word < words; ++word) {
+    uint64_t token = 0, stop = 0, brk = 0;
+    for (size_t piece = 0; piece < 4; ++piece) {
+      const size_t at = word * 64 + piece * 16;
+      char padded[16];
+      const char* p = text.data() + at;
+      if (at + 16 > text.size()) {
+        // Past the end every byte breaks a line.
+        std::memset(padded, '\n', sizeof padded);
+        if (at < text.size()) std::memcpy(padded, p, text.size() - at);
+        p = padded;
+      }
+      uint32_t t, s, b;
+      ClassBits(p, t, s, b);
+      token |= uint64_t{t} << (piece * 16);
+      stop |= uint64_t{s} << (piece * 16);
+      brk |= uint64_t{b} << (piece * 16);
+    }
+    const uint64_t before = (token << 1) | previous;
+    starts[word] = token & ~before;
+    ends[word] = ~token & before;
+    stops[word] = stop;
+    breaks[word] = brk;
+    previous = token >> 63;
+  }
+}
+
+// The tokens of a line, split at runs of blanks, commas and tabs; tokens
+// after the most any keyword reads (itself, a label and eight numbers) are
+// never looked at.
+// Only the first `count` entries are set: the arrays are left unfilled, as
+// every line makes one.
+struct LineTokens {
+  static constexpr size_t kMost = 10;
+  const char* text;
+  uint32_t start[kMost];
+  uint32_t length[kMost];
+  size_t count;
+  std::string_view operator[](size_t i) const { return {text + start[i], length[i]}; }
+};
+
+// The tokens of the line from `from` to its stop `stop`, a word of bits at a
+// time: the k-th start found pairs with the k-th end.
+LineTokens Tokens(const TextBits& bits, std::string_view text, size_t from, size_t stop) {
+  LineTokens out;
+  out.text = text.data();
+  out.count = 0;
+  size_t ended = 0;
+  const size_t first = from >> 6, last = stop >> 6;
+  for (size_t word = first; word <= last; ++word) {
+    // The bits from `from` up to and with `stop` (a stop is never a start).
+    uint64_t range = word == first ? ~uint64_t{0} << (from & 63) : ~uint64_t{0};
+    if (word == last) range &= (uint64_t{2} << (stop & 63)) - 1;
+    const size_t base = word * 64;
+    for (uint64_t s = bits.starts[word] & range; s != 0 && out.count < LineTokens::kMost; s &= s - 1)
+      out.start[out.count++] = static_cast<uint32_t>(base + static_cast<size_t>(__builtin_ctzll(s)));
+    for (uint64_t e = bits.ends[word] & range; e != 0 && ended < out.count; e &= e - 1, ++ended)
+      out.length[ended] = static_cast<uint32_t>(base + static_cast<size_t>(__builtin_ctzll(e))) - out.start[ended];
+  }
+  return out;
+}
+
 // The compiler's working state: the player being compiled, the pass, the
 // label table of the script and the reason the last line failed.
 struct Compiler {
@@ -39,41 +156,42 @@ struct Compiler {
   std::string pass0Text;
   std::vector<ParsedLine> pass0Lines;
   std::vector<std::string> pass0Reasons;  // of the lines that fail in both passes, in order
+  TextBits bits;  // of the text being read
 };
 Compiler gCompiler;
 
 AiCompiledScript& Current() { return gAiScripts[gCompiler.player]; }
 
-bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t'; }
-
-// The tokens of a line, split at runs of blanks, commas and tabs; tokens
-// after the most any keyword reads (itself, a label and eight numbers) are
-// never looked at.
-struct LineTokens {
-  static constexpr size_t kMost = 10;
-  std::string_view token[kMost];
-  size_t count = 0;
-};
-
-LineTokens Tokens(std::string_view line) {
-  LineTokens out;
-  size_t i = 0;
-  while (i < line.size() && out.count < LineTokens::kMost) {
-    while (i < line.size() && IsSeparator(line[i])) ++i;
-    const size_t start = i;
-    while (i < line.size() && !IsSeparator(line[i])) ++i;
-    if (i > start) out.token[out.count++] = line.substr(start, i - start);
-  }
-  return out;
+// Eight characters with 'a'-'z' made upper case, the rest as they are.
+uint64_t UpperWord(uint64_t w) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  const uint64_t low7 = w & ~kHigh;
+  const uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes;      // high bit: >= 'a'
+  const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes;    // high bit: > 'z'
+  const uint64_t lower = atLeastA & ~aboveZ & ~w & kHigh;     // and below 0x80
+  return w - (lower >> 2);
 }
 
-// An upper-case copy of at most `N` - 1 characters, NUL-terminated.
+// An upper-case copy of at most `N` - 1 characters, NUL-terminated. Written
+// a word at a time (the last word overlapping the one before), so the
+// keyword hash that reads the copy's first and last words reads them whole.
 template <size_t N>
 std::string_view UpperInto(std::string_view s, char (&out)[N]) {
   const size_t n = std::min(s.size(), N - 1);
-  for (size_t i = 0; i < n; ++i) {
-    const char c = s[i];
-    out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (n >= 8) {
+    for (size_t i = 0;; i += 8) {
+      const size_t at = std::min(i, n - 8);
+      uint64_t w;
+      std::memcpy(&w, s.data() + at, 8);
+      w = UpperWord(w);
+      std::memcpy(out + at, &w, 8);
+      if (at == n - 8) break;
+    }
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const char c = s[i];
+      out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
   }
   out[n] = '\0';
   return {out, n};
@@ -156,13 +274,11 @@ namespace {
 // Reads a line as far as its label lookup: the command, its numbers and its
 // label token. Blank and note lines leave `out.command` at -1, label lines
 // at -2.
-bool ReadLine(std::string_view line, ParsedLine& out, std::string_view& label) {
+bool ReadLine(size_t length, const LineTokens& tokens, ParsedLine& out, std::string_view& label) {
   out.command = -1;
-  if (line.size() > static_cast<size_t>(AI_LINE_CAPACITY))
+  if (length > static_cast<size_t>(AI_LINE_CAPACITY))
     return Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
-  const LineTokens t = Tokens(line);
-  const std::string_view* tokens = t.token;
-  if (t.count == 0 || tokens[0][0] == ';') return true;
+  if (tokens.count == 0 || tokens[0][0] == ';') return true;
 
   if (tokens[0][0] == ':') {
     out.command = -2;
@@ -187,7 +303,7 @@ bool ReadLine(std::string_view line, ParsedLine& out, std::string_view& label) {
     case AI_ARGS_EIGHT_NUMBERS: numbers = 8; break;
   }
   const size_t wanted = numbers + (hasLabel ? 1 : 0);
-  if (t.count < 1 + wanted)
+  if (tokens.count < 1 + wanted)
     return Fail(std::string(gAiScriptCommands[command].keyword) + " needs " + std::to_string(wanted) + " argument" +
                 (wanted == 1 ? "" : "s"));
 
@@ -213,9 +329,12 @@ bool FinishLine(ParsedLine& line, std::string_view label) {
 }  // namespace
 
 bool ParseAiScriptLine(std::string_view line) {
+  TextBits bits;
+  bits.Build(line);
   ParsedLine parsed;
   std::string_view label;
-  if (!ReadLine(line, parsed, label)) return false;
+  const size_t stop = TextBits::Next(bits.stops, 0);
+  if (!ReadLine(stop, Tokens(bits, line, 0, stop), parsed, label)) return false;
   return parsed.command < 0 || FinishLine(parsed, label);
 }
 
@@ -256,20 +375,20 @@ bool AiCompilePass(std::string_view text, int pass) {
     gCompiler.pass0Reasons.clear();
   }
 
-  // Lines end at CR, LF or CR LF; line numbers count every line, blank ones too.
+  // Lines end at CR, LF or CR LF; line numbers count every line, blank ones
+  // too. A NUL ends what the line says; the line goes on to its break.
+  TextBits& bits = gCompiler.bits;
+  bits.Build(text);
   bool ok = true;
   int32_t number = 1;
   size_t i = 0;
   while (i < text.size()) {
-    size_t end = i;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    std::string_view line = text.substr(i, end - i);
-    const size_t nul = line.find('\0');
-    if (nul != std::string_view::npos) line = line.substr(0, nul);
+    const size_t stop = TextBits::Next(bits.stops, i);
+    size_t end = stop < text.size() && text[stop] == '\0' ? TextBits::Next(bits.breaks, stop) : stop;
     ParsedLine parsed;
     parsed.number = number;
     std::string_view label;
-    const bool read = ReadLine(line, parsed, label);
+    const bool read = ReadLine(stop - i, Tokens(bits, text, i, stop), parsed, label);
     if (!read || (parsed.command >= 0 && !FinishLine(parsed, label))) {
       ok = false;
       NoteFault(number);

@@ -1,5 +1,7 @@
 #include "scripting/ai_script/ai_script_keywords.h"
 
+#include <cstring>
+
 const AiScriptCommand gAiScriptCommands[AI_KEYWORD_COUNT] = {
     {"AICMD_NULL", static_cast<AiArgKind>(0)},
     {"PRIORITY_GATHER", static_cast<AiArgKind>(2)},
@@ -107,14 +109,22 @@ const AiScriptCommand gAiScriptCommands[AI_KEYWORD_COUNT] = {
 
 namespace {
 
-// An open-addressed table of the keywords by an FNV-1a hash of their text:
-// every line of every script looks its keyword up.
+// An open-addressed table of the keywords by a hash of their first and last
+// eight characters and their length: every line of every script looks its
+// keyword up, so the hash reads words rather than a character at a time.
 constexpr uint32_t kSlots = 512;
 
 uint32_t Hash(std::string_view s) {
-  uint32_t h = 2166136261u;
-  for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  return h;
+  const size_t n = s.size();
+  uint64_t head = 0, tail = 0;
+  if (n >= 8) {
+    std::memcpy(&head, s.data(), 8);
+    std::memcpy(&tail, s.data() + n - 8, 8);
+  } else {
+    for (size_t i = 0; i < n; ++i) head |= uint64_t{static_cast<uint8_t>(s[i])} << (8 * i);
+  }
+  const uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
+  return static_cast<uint32_t>(h >> 40);
 }
 
 struct KeywordIndex {

@@ -46,6 +46,24 @@ TEST_F(AiArmyTest, ArrivalRadiiByKindAndSize) {
   EXPECT_EQ(Request(far), REQUEST_ATTACK);
 }
 
+// Members idle at their group's point: a hunting party and a wave at the
+// building it attacks take buildings as targets; a gathering wave and the
+// pool do not.
+TEST_F(AiArmyTest, OnlyHuntersAndAttackingWavesTurnOnBuildingAttack) {
+  const std::pair<int32_t, bool> cases[] = {{8, true}, {24, true}, {22, false}, {28, false}, {7, false}, {6, false}};
+  for (const auto& [kind, buildings] : cases) {
+    SCOPED_TRACE(kind);
+    SetUp();
+    const int32_t g = AiAllocGroup(0, kind);
+    gAiState.groups[0][g].x = 10 * 32, gAiState.groups[0][g].y = 10 * 32;
+    const uint32_t u = Place(kFighter, 0, 10, 10);
+    AiSetUnitGroup(u, g);
+    AiGroupUnitStep(u);
+    EXPECT_EQ((UnitAt(u).orderFlags & 0x80000000u) != 0, buildings);
+    EXPECT_EQ(Request(u), 0u);
+  }
+}
+
 TEST_F(AiArmyTest, AWaveThatNeverGathersIsReplannedAfterNineSteps) {
   for (bool enemyLeft : {true, false}) {
     SCOPED_TRACE(enemyLeft);

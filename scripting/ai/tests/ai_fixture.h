@@ -24,6 +24,8 @@ class AiFixture : public ::testing::Test {
   static constexpr int32_t kWalker = 7;    // the searching unit's type
   static constexpr int32_t kFighter = 1;   // tribe 0's first BASE unit
   static constexpr int32_t kMain = 96;     // tribe 0's main building
+  static constexpr int32_t kBuilder = 0;   // tribe 0's builder
+  static constexpr int32_t kBarracks = 100;  // placement class 2, trains fighters
 
   void SetUp() override { World(64, 64); }
 

@@ -13,9 +13,7 @@
 
 namespace {
 
-constexpr int32_t kBuilder = 0;
 constexpr int32_t kSupply = 98;  // tribe 0's supply building
-constexpr int32_t kBarracks = 100;
 constexpr int32_t kResearch = 5;  // an upgrade the main building researches
 
 class AiProductionTest : public AiFixture {

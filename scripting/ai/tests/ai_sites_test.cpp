@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kBuilder = 0;
-constexpr int32_t kBarracks = 100;  // placement class 2, trains fighters
 constexpr int32_t kStore = 98;      // placement class 1, trains nothing
 
 class AiSitesTest : public AiFixture {
@@ -39,6 +37,7 @@ TEST_F(AiSitesTest, PlacementClassesCoverEveryBuildingType) {
 }
 
 TEST_F(AiSitesTest, ResourceCellsGroupIntoClustersOfTwentyOnOneLevel) {
+  gAiClusters = {};  // the table outlives a test: start from an empty one
   for (int k = 0; k < 21; ++k) {
     Resource(10 + k % 5, 10 + k / 5, 7);
     EXPECT_TRUE(AiClusterAdd(0, AiPoint{10 + k % 5, 10 + k / 5}));

@@ -122,6 +122,21 @@ TEST_F(AiScriptTest, LabelsResolveInEitherCaseAndForward) {
   EXPECT_EQ(AiCompileFaults()[0].line, 7);
 }
 
+// Only a-z change case: the characters just outside them, and bytes above
+// 127, must match as they are, in names of any length.
+TEST_F(AiScriptTest, LabelsMatchCaseOnlyInLetters) {
+  const std::string name = "`az{@AZ[\xE1_long_label";
+  for (const auto& [used, found] : {std::pair<std::string, bool>{"`AZ{@az[\xE1_LONG_LABEL", true},
+                                    {"@AZ{@AZ[\xE1_LONG_LABEL", false},
+                                    {"`AZ[@AZ[\xE1_LONG_LABEL", false},
+                                    {"`AZ{@AZ[\xC1_LONG_LABEL", false}}) {
+    SCOPED_TRACE(used);
+    AiScriptsReset();
+    EXPECT_EQ(AiCompileText("SET_HUNT 1\n:" + name + "\nGO " + used + "\n", 0), found);
+    EXPECT_EQ(Script().count, found ? 2 : 1);
+  }
+}
+
 TEST_F(AiScriptTest, FailingLinesEmitNothingAndAreReportedByNumber) {
   std::string text;
   for (int i = 0; i < 101; ++i) text += ":L" + std::to_string(i) + "\n";  // line 101 holds the 101st label
@@ -152,6 +167,28 @@ TEST_F(AiScriptTest, EveryLineEndSplitsLines) {
     ASSERT_EQ(Script().count, 3);
     EXPECT_EQ(Record(0).args[0], 4);
     EXPECT_EQ(Record(1).args[0], 5);
+  }
+}
+
+// Lines and tokens are found in blocks of the text: a line or token that
+// straddles a block edge, a text that ends on one, and a NUL that ends what
+// a line says (the rest of the line, up to its break, is never read) read as
+// anywhere else.
+TEST_F(AiScriptTest, LinesReadAlikeAtEveryOffset) {
+  for (size_t lead = 0; lead <= 130; ++lead) {
+    SCOPED_TRACE(lead);
+    AiScriptsReset();
+    std::string text = std::string(lead, ' ') + "SET_HUNT 123456\nADD_HUNT\t7,\t-8";
+    text += '\0';
+    text += " NOT_A_KEYWORD\r\nSET_HUNT 9";
+    text += std::string(lead % 64, ',');
+    ASSERT_TRUE(AiCompileText(text, 0)) << AiCompileFaults().at(0).reason;
+    ASSERT_EQ(Script().count, 3);
+    EXPECT_EQ(Record(0).args[0], 123456);
+    EXPECT_EQ(Record(1).command, AiFindKeyword("ADD_HUNT"));
+    EXPECT_EQ(Record(1).args[0], 7);
+    EXPECT_EQ(Record(1).args[1], -8);
+    EXPECT_EQ(Record(2).args[0], 9);
   }
 }
 
