@@ -143,6 +143,8 @@ PreviewMarkers LoadPreviewMarkers(std::vector<std::string>& boxes) {
   return m;
 }
 
+void ReleasePreviewSprites() { SpriteStoreTruncate(0); }
+
 PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue& catalogue,
                               const PreviewMarkers& markers, PreviewState& s, const BlitSurface& t) {
   PreviewLabels labels;

@@ -28,6 +28,8 @@ struct PreviewMarkers {
 // Loads the three groups, listing a message-box text for each failure; a
 // failed group stops where it failed and the others still load.
 PreviewMarkers LoadPreviewMarkers(std::vector<std::string>& boxes);
+// Empties the sprite store when the form goes away.
+void ReleasePreviewSprites();
 
 inline constexpr int32_t kPreviewTimerMs = 62;
 inline constexpr int32_t kFireFrames = 48;       // of the 63 a fire kind holds
