@@ -25,6 +25,8 @@ uint16_t Rgb(unsigned r, unsigned g, unsigned b) { return ColourFromRgb(r, g, b,
 // Lengths and indexes read from a record file stay inside their tables.
 int32_t Steps(const UnitTypeRecord& r, int32_t action) { return std::clamp(r.aniLength[action], 0, 64); }
 int32_t ValidAction(int32_t a) { return std::clamp(a, 0, UNIT_ACTION_COUNT - 1); }
+// The step of a loop of `steps` that the counter stands at; 0 for no steps.
+int32_t StepIndex(int32_t counter, int32_t steps) { return steps ? ((counter % steps) + steps) % steps : 0; }
 
 // A frame outline from (x1, y1) to (x2, y2), the far edges excluded, with
 // corners swapped where the size is negative.
@@ -163,7 +165,8 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
   const int32_t moveSteps = Steps(r, 1);
   if (action == 1 && moveSteps != 0) {
     int32_t sx = 0, sy = 0;
-    for (int32_t c = 0; c <= s.step; ++c) {
+    // The counter never passes two rounds of the move loop.
+    for (int32_t c = 0; c <= std::min(s.step, 2 * moveSteps); ++c) {
       sx = r.moveStride[dir][c % moveSteps][0];
       sy = r.moveStride[dir][c % moveSteps][1];
       cx += sx;
@@ -180,8 +183,8 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
     if (markers.firstCircle >= 0) Blit(t, BLIT_PLAIN, markers.firstCircle + s.circleSize, cx + r.circleX, cy + r.circleY);
   }
   const int32_t steps = Steps(r, action);
-  const int32_t k = steps ? s.step % steps : 0;
-  const int32_t f = r.aniSequence[action][std::max(k, 0)];
+  const int32_t k = StepIndex(s.step, steps);
+  const int32_t f = r.aniSequence[action][k];
   const bool mirrored = r.mirrorDirections != 0 && dir >= 5;
   const CatalogueRun run = catalogue.FrameRun(action, mirrored ? 8 - dir : dir);
   s.currentPosition = -1;
@@ -285,7 +288,7 @@ std::optional<std::string> PreviewTick(const UnitTypeRecord& r, const UnitAssetC
   }
   const int32_t action = ValidAction(s.action);
   if (r.frameCount[action] == 0) return std::nullopt;
-  ++s.step;
+  s.step = std::max(s.step, 0) + 1;
   const int32_t steps = Steps(r, action);
   const int32_t loop = action == 1 ? steps * 2 : steps;
   if (s.step >= loop) {
@@ -299,7 +302,7 @@ std::optional<std::string> PreviewTick(const UnitTypeRecord& r, const UnitAssetC
       if (r.deathDelay != 0) s.step = std::max(loop - 1, 0);
     }
   }
-  const int32_t k = steps ? s.step % steps : 0;
+  const int32_t k = StepIndex(s.step, steps);
   const CatalogueRun run = catalogue.FrameRun(action, s.direction);
   s.currentPosition = run.first + r.aniSequence[action][k];
   return PlayActionSound(r, catalogue, s, k);
@@ -329,7 +332,7 @@ void PreviewChooseAction(PreviewState& s, int32_t action) {
 void NudgeStride(UnitTypeRecord& r, const PreviewState& s, int32_t dx, int32_t dy) {
   const int32_t steps = Steps(r, 1);
   if (s.action != 1 || steps == 0) return;
-  const int32_t d = std::clamp(s.direction, 0, 7), i = s.step % steps;
+  const int32_t d = std::clamp(s.direction, 0, 7), i = StepIndex(s.step, steps);
   r.moveStride[d][i][0] += dx;
   r.moveStride[d][i][1] += dy;
 }
