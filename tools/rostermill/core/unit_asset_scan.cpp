@@ -1,8 +1,15 @@
 #include "tools/rostermill/core/unit_asset_scan.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <span>
 
+#include "platform/cp949/cp949.h"
 #include "platform/fs/file_ops.h"
+#include "platform/fs/names.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
@@ -30,6 +37,17 @@ std::vector<std::string> FilesWithExtension(const std::string& folder, std::stri
     if (!e.is_folder && HasExtension(e.name, ext)) names.push_back(e.name);
   }
   return names;
+}
+
+// A sprite file of a listed folder by its listed name, straight from the
+// disk; -1 when it cannot be read or is not a sprite.
+int32_t LoadSpriteIn(const std::optional<std::filesystem::path>& folder, const std::string& name) {
+  const std::optional<std::string> utf8 = plat::cp949::NameToUtf8(name);
+  if (!folder || !utf8) return -1;
+  std::ifstream in(*folder / *utf8, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return -1;
+  return SpriteLoadFromMemory(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 void InsertSorted(std::vector<CatalogueEntry>& list, CatalogueEntry entry) {
@@ -142,8 +160,10 @@ void UnitAssetCatalogue::Build(const std::string& folder, UnitTypeRecord& record
     return;
   }
   frames_.clear();
+  // The folder is found once; its files are read by the names it listed.
+  const std::optional<std::filesystem::path> sprFolder = plat::fs::Resolve(GameFolder(), spr);
   for (const std::string& name : sprites) {
-    const int32_t slot = SpriteLoadFile(spr + "\\" + name);
+    const int32_t slot = LoadSpriteIn(sprFolder, name);
     if (slot < 0) {
       messages.push_back(rt::kSpriteLoadFailed);
       return;

@@ -81,6 +81,9 @@ void DrawGrid(const BlitSurface& t) {
   DrawLine(t, 0, (t.height / 64) * 32, t.width - 1, (t.height / 64) * 32, red);
 }
 
+// "x=%d, y=%d", made without a format call: the labels are made every tick.
+std::string XY(int32_t x, int32_t y) { return "x=" + std::to_string(x) + ", y=" + std::to_string(y); }
+
 int32_t GridSide(int32_t v) { return std::clamp(v, 0, 8); }
 
 }  // namespace
@@ -153,7 +156,8 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
   const bool building = r.unitKind == 2;
   const int32_t w = t.width, h = t.height;
   const uint16_t fill = building ? 224 : 0;
-  for (int32_t y = 0; y < h; ++y) std::fill_n(t.pixels + y * t.pitch, w, fill);
+  if (t.pitch == w) std::fill_n(t.pixels, static_cast<size_t>(w) * h, fill);
+  else for (int32_t y = 0; y < h; ++y) std::fill_n(t.pixels + y * t.pitch, w, fill);
   const int32_t action = ValidAction(s.action);
   const int32_t dir = std::clamp(s.direction, 0, UNIT_DIRECTION_COUNT - 1);
   int32_t cx = w / 2, cy = h / 2;
@@ -172,7 +176,7 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
       cx += sx;
       cy += sy;
     }
-    labels.stride = Printf("x=%d, y=%d", sx, sy);
+    labels.stride = XY(sx, sy);
   } else {
     labels.stride = "없음.";
   }
@@ -209,14 +213,15 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
     }
   }
 
-  labels.frame = Printf("동작 SPR : %d/%d", f + 1, r.directionStart[action][1]);
-  labels.animation = Printf("동작 ANI : %d/%d, %d", building ? k : k + 1, r.aniLength[action], s.pauseCountdown);
+  labels.frame = "동작 SPR : " + std::to_string(f + 1) + "/" + std::to_string(r.directionStart[action][1]);
+  labels.animation = "동작 ANI : " + std::to_string(building ? k : k + 1) + "/" + std::to_string(r.aniLength[action]) +
+                     ", " + std::to_string(s.pauseCountdown);
   int32_t sumX = 0, sumY = 0;
   for (int32_t j = 0; j < moveSteps; ++j) {
     sumX += r.moveStride[dir][j][0];
     sumY += r.moveStride[dir][j][1];
   }
-  labels.strideSum = Printf("x=%d, y=%d", sumX, sumY);
+  labels.strideSum = XY(sumX, sumY);
 
   if (s.hpBarBox) {
     for (int32_t bw = 4; bw <= s.hpBarWidth; bw += 4) {
