@@ -195,8 +195,13 @@ void CMainFrame::SelectionChanged(QTreeWidgetItem* item, QTreeWidgetItem* previo
 }
 
 void CMainFrame::MovePane() {
-  if (left_->hasFocus()) right_->currentWidget()->setFocus();
-  else left_->setFocus();
+  if (!left_->hasFocus()) {
+    left_->setFocus();
+  } else if (right_->currentWidget() == character_) {
+    character_->Control(1010)->setFocus();  // the form's first field
+  } else {
+    right_->currentWidget()->setFocus();
+  }
 }
 
 void CMainFrame::showEvent(QShowEvent* event) {
@@ -205,6 +210,7 @@ void CMainFrame::showEvent(QShowEvent* event) {
   if (!laidOut_) {
     laidOut_ = true;
     splitter_->setSizes({180, std::max(splitter_->width() - 180, 130)});
+    left_->setFocus();  // the tree takes the keys first
   }
 }
 
