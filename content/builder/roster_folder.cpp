@@ -110,28 +110,25 @@ void WriteMarkers(const std::filesystem::path& data) {
     cursor.Add(static_cast<uint32_t>(1 + i), "c" + std::to_string(i) + ".spz", CentredSprite(c));
   }
   cursor.Pack();
-  ArchiveStage burning(data, "0Burning.qvc", ARCHIVE_STORED);
-  for (int kind = 0; kind < 9; ++kind) {
-    burning.Add(static_cast<uint32_t>(kind * 64), "p" + std::to_string(kind) + ".pnt", palette);
-    for (int f = 0; f < 63; ++f) {
-      Canvas c(12, 16);
-      c.FillCircle(6, 10 - (f % 6), 3 + (f + kind) % 3, RecordHue(kind % 6, 30 - f % 10));
-      burning.Add(static_cast<uint32_t>(kind * 64 + 1 + f), "f" + std::to_string(kind * 64 + f) + ".spz",
-                  CentredSprite(c));
+  // Kind k: its palette at member k x (frames + 1), then its frames.
+  auto kinds = [&](const char* archive, int count, int frames, const char* letter, int size, auto draw) {
+    ArchiveStage stage(data, archive, ARCHIVE_STORED);
+    for (int kind = 0; kind < count; ++kind) {
+      const int first = kind * (frames + 1);
+      stage.Add(static_cast<uint32_t>(first), "p" + std::to_string(kind) + ".pnt", palette);
+      for (int f = 0; f < frames; ++f) {
+        Canvas c(size, size);
+        draw(c, kind, f);
+        stage.Add(static_cast<uint32_t>(first + 1 + f), letter + std::to_string(first + f) + ".spz", CentredSprite(c));
+      }
     }
-  }
-  burning.Pack();
-  ArchiveStage explosion(data, "0Explosion.qvc", ARCHIVE_STORED);
-  for (int kind = 0; kind < 5; ++kind) {
-    explosion.Add(static_cast<uint32_t>(kind * 20), "p" + std::to_string(kind) + ".pnt", palette);
-    for (int f = 0; f < 19; ++f) {
-      Canvas c(24, 24);
-      c.FillCircle(12, 12, 2 + f / 2, RecordHue(kind, 35 - f));
-      explosion.Add(static_cast<uint32_t>(kind * 20 + 1 + f), "e" + std::to_string(kind * 20 + f) + ".spz",
-                    CentredSprite(c));
-    }
-  }
-  explosion.Pack();
+    stage.Pack();
+  };
+  kinds("0Burning.qvc", 9, 63, "f", 16, [](Canvas& c, int kind, int f) {
+    c.FillCircle(6, 10 - (f % 6), 3 + (f + kind) % 3, RecordHue(kind % 6, 30 - f % 10));
+  });
+  kinds("0Explosion.qvc", 5, 19, "e", 24,
+        [](Canvas& c, int kind, int f) { c.FillCircle(12, 12, 2 + f / 2, RecordHue(kind, 35 - f)); });
 }
 
 }  // namespace

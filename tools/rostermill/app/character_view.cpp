@@ -425,8 +425,13 @@ void CCharacterView::BuildForm() {
     }
     Redraw();
   });
-  button(1304, QStringLiteral("화염 애니 볼래!"), [this] { ToggleFireAnimation(); });
-  button(1312, QStringLiteral("폭파 애니 볼래!"), [this] { ToggleExplosionAnimation(); });
+  button(1304, QStringLiteral("화염 애니 볼래!"), [this] {
+    ToggleBlastAnimation(preview_.showFire, preview_.fireFrame, fire_, 1304, "화염 애니 안볼래!", "화염 애니 볼래!");
+  });
+  button(1312, QStringLiteral("폭파 애니 볼래!"), [this] {
+    ToggleBlastAnimation(preview_.showExplosion, preview_.explosionFrame, explosion_, 1312, "폭파 애니 안볼래!",
+                         "폭파 애니 볼래!");
+  });
   button(1174, QStringLiteral("3 번방향을 이용하여 모든 방향 보폭값 적용"), [this] {
     SpreadStrides(Record());
     MarkModified();
@@ -751,22 +756,13 @@ void CCharacterView::Tick() {
   Redraw();
 }
 
-void CCharacterView::ToggleFireAnimation() {
-  preview_.showFire = !preview_.showFire;
-  auto* b = static_cast<QPushButton*>(Control(1304));
-  b->setText(preview_.showFire ? QStringLiteral("화염 애니 안볼래!") : QStringLiteral("화염 애니 볼래!"));
-  preview_.fireFrame = 0;
-  if (preview_.showFire) fire_.start();
-  else fire_.stop();
-}
-
-void CCharacterView::ToggleExplosionAnimation() {
-  preview_.showExplosion = !preview_.showExplosion;
-  auto* b = static_cast<QPushButton*>(Control(1312));
-  b->setText(preview_.showExplosion ? QStringLiteral("폭파 애니 안볼래!") : QStringLiteral("폭파 애니 볼래!"));
-  preview_.explosionFrame = 0;
-  if (preview_.showExplosion) explosion_.start();
-  else explosion_.stop();
+void CCharacterView::ToggleBlastAnimation(bool& shown, int32_t& frame, QTimer& timer, int button, const char* hide,
+                                          const char* show) {
+  shown = !shown;
+  static_cast<QPushButton*>(Control(button))->setText(QString::fromUtf8(shown ? hide : show));
+  frame = 0;
+  if (shown) timer.start();
+  else timer.stop();
 }
 
 void CCharacterView::dragEnterEvent(QDragEnterEvent* event) {

@@ -96,8 +96,8 @@ class CCharacterView : public QScrollArea, public UnitForm {
   UnitTypeRecord& Record();
   void Redraw();
   void Tick();
-  void ToggleFireAnimation();
-  void ToggleExplosionAnimation();
+  // The fire or explosion animation's toggle button: shows or hides it.
+  void ToggleBlastAnimation(bool& shown, int32_t& frame, QTimer& timer, int button, const char* hide, const char* show);
 
   int32_t type_ = -1;
   bool showing_ = false;  // controls are being filled: no edit is the user's

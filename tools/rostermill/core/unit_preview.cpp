@@ -84,6 +84,28 @@ void DrawGrid(const BlitSurface& t) {
 // "x=%d, y=%d", made without a format call: the labels are made every tick.
 std::string XY(int32_t x, int32_t y) { return "x=" + std::to_string(x) + ", y=" + std::to_string(y); }
 
+// Marker kinds of an archive: kind c is a palette at member c x `stride`
+// and `frames` sprites after it. The first failure is listed and ends the
+// group.
+void LoadMarkerKinds(const char* archive, int32_t kinds, int32_t frames, int32_t stride, const char* noPalette,
+                     const char* noFrame, std::vector<std::string>& boxes) {
+  for (int32_t c = 0; c < kinds; ++c) {
+    const int32_t palette = PaletteLoadArchiveEntry(archive, static_cast<uint32_t>(c * stride));
+    if (palette < 0) {
+      boxes.push_back(noPalette);
+      return;
+    }
+    for (int32_t f = 1; f <= frames; ++f) {
+      const int32_t slot = SpriteLoadArchiveEntry(archive, static_cast<uint32_t>(c * stride + f));
+      if (slot < 0) {
+        boxes.push_back(noFrame);
+        return;
+      }
+      SpriteSetColourTable(slot, palette);
+    }
+  }
+}
+
 int32_t GridSide(int32_t v) { return std::clamp(v, 0, 8); }
 
 }  // namespace
@@ -107,43 +129,12 @@ PreviewMarkers LoadPreviewMarkers(std::vector<std::string>& boxes) {
   // A group that stops early leaves its kinds partly loaded; the draws check
   // every slot against the store.
   m.firstFire = gSpriteStore.count;
-  for (int32_t c = 0; c < kFireKinds; ++c) {
-    const int32_t palette = PaletteLoadArchiveEntry(burning, static_cast<uint32_t>(c * 64));
-    if (palette < 0) {
-      boxes.push_back("화염 Sprite PNT 데이타 없음.(RosterData\\0Burning.qvc)");
-      break;
-    }
-    bool ok = true;
-    for (int32_t f = 1; f <= kFireSlots && ok; ++f) {
-      const int32_t slot = SpriteLoadArchiveEntry(burning, static_cast<uint32_t>(c * 64 + f));
-      if (slot < 0) {
-        boxes.push_back("화염  Sprite 데이타 없음.(RosterData\\0Burning.qvc)");
-        ok = false;
-      } else {
-        SpriteSetColourTable(slot, palette);
-      }
-    }
-    if (!ok) break;
-  }
+  LoadMarkerKinds(burning, kFireKinds, kFireSlots, 64, "화염 Sprite PNT 데이타 없음.(RosterData\\0Burning.qvc)",
+                  "화염  Sprite 데이타 없음.(RosterData\\0Burning.qvc)", boxes);
   m.firstExplosion = gSpriteStore.count;
-  for (int32_t b = 0; b < kExplosionKinds; ++b) {
-    const int32_t palette = PaletteLoadArchiveEntry(explosion, static_cast<uint32_t>(b * 20));
-    if (palette < 0) {
-      boxes.push_back("폭파 Sprite PNT 데이타 없음.(RosterData\\0Explosion.qvc)");
-      break;
-    }
-    bool ok = true;
-    for (int32_t f = 1; f <= kExplosionSlots && ok; ++f) {
-      const int32_t slot = SpriteLoadArchiveEntry(explosion, static_cast<uint32_t>(b * 20 + f));
-      if (slot < 0) {
-        boxes.push_back("폭파  Sprite 데이타 없음.(RosterData\\0Explosion.qvc)");
-        ok = false;
-      } else {
-        SpriteSetColourTable(slot, palette);
-      }
-    }
-    if (!ok) break;
-  }
+  LoadMarkerKinds(explosion, kExplosionKinds, kExplosionSlots, 20,
+                  "폭파 Sprite PNT 데이타 없음.(RosterData\\0Explosion.qvc)",
+                  "폭파  Sprite 데이타 없음.(RosterData\\0Explosion.qvc)", boxes);
   m.firstUnitSlot = gSpriteStore.count;
   return m;
 }

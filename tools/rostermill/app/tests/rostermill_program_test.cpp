@@ -45,6 +45,8 @@ TEST(RostermillProgram, HelpArgumentsAndNoDisplayAreAnsweredOnTheTerminal) {
 }
 
 std::string NameIn(const fs::path& file) {
+  std::error_code missing;
+  if (!fs::exists(file, missing)) return {};
   const std::string bytes = testsupport::ReadFileBytes(file);
   if (bytes.size() < sizeof(UnitTypeRecord)) return {};
   return std::string(plat::FieldText(plat::LoadRecordAt<UnitTypeRecord>(bytes.data()).name));
@@ -84,7 +86,9 @@ TEST(RostermillProgram, AUnitEditedByKeysIsSavedIntoBothFiles) {
   xdo({"key", "--delay", "150", "Down"});
   xdo({"key", "--delay", "150", "F6", "End", "Z"});
   xdo({"key", "--delay", "150", "ctrl+s"});
-  const bool saved = testsupport::WaitFor([&] { return NameIn(record) == before + "Z"; }, std::chrono::seconds(60));
+  // The record file is written first, then the bundle.
+  const bool saved = testsupport::WaitFor([&] { return NameIn(record) == before + "Z" && NameIn(bundle) == before + "Z"; },
+                                          std::chrono::seconds(60));
   EXPECT_TRUE(saved) << "record file name: \"" << NameIn(record) << "\"";
   EXPECT_EQ(NameIn(bundle), before + "Z");
   const ProgramRun run = editor.Stop();
