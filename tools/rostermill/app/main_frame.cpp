@@ -129,6 +129,9 @@ CMainFrame::CMainFrame(QSettings& settings, const std::string& categories, QWidg
   splitter_->addWidget(left_);
   splitter_->addWidget(right_);
   splitter_->setSizes({180, 130});
+  // The window's growth goes to the right pane: the tree keeps its width.
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
   setCentralWidget(splitter_);
   connect(loadAll, &QAction::triggered, character_, &CCharacterView::LoadAllUnits);
 

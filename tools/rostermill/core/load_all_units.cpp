@@ -9,10 +9,26 @@
 
 namespace rt = roster_text;
 
+namespace {
+
+// Sets item `number` of `list`, growing the list when it holds fewer items:
+// a file list without the base folder's item still takes the one typed. The
+// list is rebuilt from its own lines, each text between the first and the
+// last quote of its line as the reader takes it, so no text changes.
+bool SetListItemGrowing(TextList& list, uint32_t number, const std::string& text) {
+  if (number < list.Count()) return list.SetItem(number, text.c_str());
+  std::string lines;
+  for (uint32_t i = 0; i < list.Count(); ++i) lines += Printf("%u = \"%s\"\n", i, list.GetItem(i));
+  lines += Printf("%u = \"%s\"\n", number, text.c_str());
+  return list.LoadText(lines.c_str()) && list.Count() > number;
+}
+
+}  // namespace
+
 LoadAllResult LoadAllUnitRecords(const std::string& baseFolder) {
   LoadAllResult result;
   TextList& files = gRosterNames.unitFileList;
-  files.SetItem(170, baseFolder.c_str());
+  SetListItemGrowing(files, 170, baseFolder);
   const std::string ending = RosterName(files.GetItem(171));
   const int32_t types = static_cast<int32_t>(std::min<uint32_t>(gRosterNames.unitNames.Count(), UNIT_TYPE_COUNT));
   for (int32_t t = 0; t < types; ++t) {

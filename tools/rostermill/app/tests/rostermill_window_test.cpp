@@ -127,6 +127,7 @@ TEST_F(RostermillWindowTest, TreeChoosesTheViewOfEachKind) {
   ASSERT_EQ(tree.topLevelItem(0)->childCount(), 3);
   EXPECT_EQ(tree.topLevelItem(0)->child(2)->text(0), "2) Keep");
   EXPECT_EQ(Frame().Splitter()->widget(0), &tree);
+  EXPECT_EQ(tree.width(), 180);  // the window's growth went to the right pane
   // The heading is chosen at start and chooses nothing: the plain pane stays.
   QWidget* plain = Frame().ShownView();
   EXPECT_EQ(Frame().View(1) != plain, true);

@@ -16,10 +16,11 @@ class LoadAllTest : public ::testing::Test {
   LoadAllTest() : folder_(dir_.path()) { RosterNameTablesReset(); }
   ~LoadAllTest() override { RosterNameTablesReset(); }
 
-  void Start(const std::string& names) {
+  void Start(const std::string& names,
+             const std::string& files = "0 = \"Raider\"\n1 = \"Archer\"\n2 = \"Golem\"\n3 = \"Wyrm\"\n"
+                                        "170 = \"A\\\"\n171 = \".rmd\"\n172 = \".chr\"\n") {
     dir_.Write("RosterData/_UnitNames.txt", names);
-    dir_.Write("RosterData/_UnitFileList.txt",
-               "0 = \"Raider\"\n1 = \"Archer\"\n2 = \"Golem\"\n3 = \"Wyrm\"\n170 = \"A\\\"\n171 = \".rmd\"\n172 = \".chr\"\n");
+    dir_.Write("RosterData/_UnitFileList.txt", files);
     RostermillStart();
   }
   void WriteRecord(const std::string& file, int32_t hp) {
@@ -57,6 +58,17 @@ TEST_F(LoadAllTest, ReloadFromAnotherFolderMovesLaterFiles) {
   EXPECT_EQ(gRosterUnits[0].hp, 42u);
   EXPECT_EQ(UnitRecordFileName(0), "B\\Raider.rmd");
   EXPECT_EQ(UnitBundleFileName(0), "B\\Raider.chr");
+}
+
+TEST_F(LoadAllTest, ShortFileListGrowsToTakeTheBaseFolder) {
+  // A list that stops before the base folder's item still takes it, keeping
+  // its own items, quotes inside texts included.
+  Start("0 = \"a\"\n1 = \"b\"\n", "0 = \"Raider\"\n1 = \"Ar\"cher\"\n");
+  WriteRecord("C/Raider", 5);
+  EXPECT_EQ(LoadAllUnitRecords("C\\").errors, 1);
+  EXPECT_EQ(gRosterUnits[0].hp, 5u);
+  EXPECT_EQ(gRosterNames.unitFileList.Count(), 171u);
+  EXPECT_EQ(UnitRecordFileName(1), "C\\Ar\"cher");
 }
 
 TEST_F(LoadAllTest, NoTypesGivesOnlyTheClosingLines) {
