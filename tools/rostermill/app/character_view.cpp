@@ -48,6 +48,30 @@ const char* const kSoundSlotNames[UNIT_SOUND_KIND_COUNT] = {"선택 - 0 ", "이�
 constexpr int kListIds[] = {1016, 1266, 1267, 1015, 1017};
 constexpr int kListLabels[] = {1268, 1263, 1264, 1265, 1270};
 constexpr int kDirectionButtons[UNIT_DIRECTION_COUNT] = {1136, 1137, 1138, 1139, 1140, 1143, 1142, 1141};
+// Fields the form holds but never shows: VP, water cost, and three commands
+// the game no longer offers. Their values pass through every store.
+constexpr int kHiddenFieldIds[] = {1086, 1089, 1100, 1117, 1118};
+
+// The flag words' checks stand in boxes captioned by the word's use.
+const std::pair<size_t, const char*> kFlagBoxCaptions[] = {
+    {offsetof(UnitTypeRecord, commandFlags), "사용가능행동(Usable commands)"},
+    {offsetof(UnitTypeRecord, magicFlags), "사용가능마법(Usable magics)"},
+    {offsetof(UnitTypeRecord, targetFlags), "자신이 대상일때 사용가능"},
+    {offsetof(UnitTypeRecord, abilityFlags), "기본 능력들(Ability)"},
+};
+struct FlagBox {
+  size_t offset;
+  QGroupBox* box;
+  QGridLayout* grid;
+  int count;
+};
+FlagBox* FlagBoxOf(std::vector<FlagBox>& boxes, const UnitFormField& f) {
+  if (f.kind != FormFieldKind::kFlag) return nullptr;
+  for (FlagBox& box : boxes) {
+    if (box.offset == f.offset) return &box;
+  }
+  return nullptr;
+}
 
 QStringList Numbered(int from, int to) {
   QStringList lines;
@@ -212,9 +236,15 @@ void CCharacterView::BuildForm() {
     return w;
   };
 
-  // The record's fields, four to a row.
+  // The record's fields, four to a row; the flag words' checks in their
+  // captioned boxes below them.
   auto* fields = new QGridLayout;
   int cell = 0;
+  std::vector<FlagBox> flagBoxes;
+  for (const auto& [offset, caption] : kFlagBoxCaptions) {
+    auto* box = new QGroupBox(QString::fromUtf8(caption), form);
+    flagBoxes.push_back({offset, box, new QGridLayout(box), 0});
+  }
   for (const UnitFormField& f : UnitFormFields()) {
     QWidget* control = nullptr;
     switch (f.kind) {
@@ -267,6 +297,17 @@ void CCharacterView::BuildForm() {
       }
     }
     keep(f.id, control);
+    if (std::find(std::begin(kHiddenFieldIds), std::end(kHiddenFieldIds), f.id) != std::end(kHiddenFieldIds)) {
+      control->setEnabled(false);  // carried through unchanged, never shown
+      control->hide();
+      continue;
+    }
+    if (f.id == 1104) control->setEnabled(false);
+    if (FlagBox* box = FlagBoxOf(flagBoxes, f)) {
+      box->grid->addWidget(control, box->count / 4, box->count % 4);
+      ++box->count;
+      continue;
+    }
     const int row = cell / 4, column = (cell % 4) * 2;
     if (qobject_cast<QCheckBox*>(control) == nullptr) fields->addWidget(new QLabel(QString::fromUtf8(f.label), form), row, column);
     fields->addWidget(control, row, column + 1);
@@ -291,6 +332,7 @@ void CCharacterView::BuildForm() {
     connect(edit, &QLineEdit::editingFinished, this, [this] { if (type_ >= 0) StoreFields(type_); });
   }
   layout->addLayout(fields);
+  for (const FlagBox& box : flagBoxes) layout->addWidget(box.box);
 
   // The number lists with the names of their entries.
   auto* lists = new QGridLayout;
@@ -513,6 +555,12 @@ void CCharacterView::BuildForm() {
   messages_->setSelectionMode(QAbstractItemView::NoSelection);
   messages_->setMinimumHeight(80);
   layout->addWidget(messages_);
+  layout->addStretch(1);
+  // The form is 647 x 1516 dialog units, a quarter of the font's average
+  // character width across and an eighth of its height down; the pane
+  // scrolls over it.
+  const QFontMetrics metrics(form->font());
+  form->setMinimumSize(647 * metrics.averageCharWidth() / 4, 1516 * metrics.height() / 8);
   setWidget(form);
   setWidgetResizable(true);
 }
