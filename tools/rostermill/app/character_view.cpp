@@ -130,7 +130,9 @@ class PreviewWidget : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     const int w = width(), h = height();
-    buffer_.assign(static_cast<size_t>(w * h), 0);
+    // The paint clears what it drew last time; a new size or no unit
+    // starts from a cleared picture.
+    if (buffer_.size() != static_cast<size_t>(w * h) || view_.type_ < 0) buffer_.assign(static_cast<size_t>(w * h), 0);
     const BlitSurface surface{buffer_.data(), w, w, h};
     PreviewLabels labels;
     if (view_.type_ >= 0) labels = DrawUnitPreview(view_.Record(), view_.catalogue_, view_.markers_, view_.preview_, surface);

@@ -1,6 +1,7 @@
 #include "tools/rostermill/core/unit_preview.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -40,9 +41,31 @@ void Frame(const BlitSurface& t, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
   DrawLine(t, x2 - 1, y1, x2 - 1, y2 - 1, colour);
 }
 
-void Blit(const BlitSurface& t, int32_t routine, int32_t slot, int32_t x, int32_t y, bool mirrored = false) {
+// The rectangle a paint covers, grown by each draw (a pixel of margin on
+// every side), clipped to the picture when it is remembered.
+struct PaintedArea {
+  int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+  void Add(int64_t ax1, int64_t ay1, int64_t ax2, int64_t ay2) {
+    if (ax2 < ax1) std::swap(ax1, ax2);
+    if (ay2 < ay1) std::swap(ay1, ay2);
+    auto clampI = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); };
+    x1 = std::min(x1, clampI(ax1 - 1));
+    y1 = std::min(y1, clampI(ay1 - 1));
+    x2 = std::max(x2, clampI(ax2 + 2));
+    y2 = std::max(y2, clampI(ay2 + 2));
+  }
+};
+
+void Blit(const BlitSurface& t, int32_t routine, int32_t slot, int32_t x, int32_t y, bool mirrored = false,
+          PaintedArea* area = nullptr) {
   SpriteView view;
   if (slot < 0 || !SpriteViewOf(slot, false, view)) return;
+  if (area != nullptr) {
+    // Wide enough for the frame placed by its offset or mirrored about x.
+    const int64_t rx = std::abs(int64_t{view.header.rx}), ry = std::abs(int64_t{view.header.ry});
+    const int64_t w = view.header.width, h = view.header.height;
+    area->Add(x - rx - w, y - ry - h, x + rx + w, y + ry + h);
+  }
   if (mirrored) BlitSpriteRleMirrored(t, view, x, y);
   else BlitSprite(t, CurrentBlitFormat(), routine, view, x, y);
 }
@@ -147,8 +170,18 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
   const bool building = r.unitKind == 2;
   const int32_t w = t.width, h = t.height;
   const uint16_t fill = building ? 224 : 0;
-  if (t.pitch == w) std::fill_n(t.pixels, static_cast<size_t>(w) * h, fill);
-  else for (int32_t y = 0; y < h; ++y) std::fill_n(t.pixels + y * t.pitch, w, fill);
+  PreviewState::Painted& last = s.painted;
+  if (!building && last.pixels == t.pixels && last.width == w && last.height == h && last.pitch == t.pitch) {
+    for (int32_t y = last.y1; y < last.y2; ++y) std::fill(t.pixels + y * t.pitch + last.x1, t.pixels + y * t.pitch + last.x2, fill);
+  } else if (t.pitch == w) {
+    std::fill_n(t.pixels, static_cast<size_t>(w) * h, fill);
+  } else {
+    for (int32_t y = 0; y < h; ++y) std::fill_n(t.pixels + y * t.pitch, w, fill);
+  }
+  // Remembered as it is left: a building paint or an early return covers
+  // what no rectangle says, so the next paint clears all.
+  last = {};
+  PaintedArea area;
   const int32_t action = ValidAction(s.action);
   const int32_t dir = std::clamp(s.direction, 0, UNIT_DIRECTION_COUNT - 1);
   int32_t cx = w / 2, cy = h / 2;
@@ -175,7 +208,9 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
   // Sprites first, then every outline and mark over them, so none is hidden.
   if (s.circleBox) {
     s.circleSize = std::clamp(s.circleSize, 0, kCircles - 1);
-    if (markers.firstCircle >= 0) Blit(t, BLIT_PLAIN, markers.firstCircle + s.circleSize, cx + r.circleX, cy + r.circleY);
+    if (markers.firstCircle >= 0) {
+      Blit(t, BLIT_PLAIN, markers.firstCircle + s.circleSize, cx + r.circleX, cy + r.circleY, false, &area);
+    }
   }
   const int32_t steps = Steps(r, action);
   const int32_t k = StepIndex(s.step, steps);
@@ -187,7 +222,7 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
   // frame of another direction.
   if (f >= 0 && f < run.Length()) {
     s.currentPosition = run.first + f;
-    Blit(t, BLIT_PLAIN, catalogue.FrameSlot(s.currentPosition), cx, cy, mirrored);
+    Blit(t, BLIT_PLAIN, catalogue.FrameSlot(s.currentPosition), cx, cy, mirrored, &area);
   }
   if (building) {
     if (s.showFire) DrawBlasts(t, r, r.aniLength[3], 3, markers.firstFire, kFireKinds, kFireSlots, s.fireFrame, r.fireBlend, cx, cy);
@@ -215,11 +250,14 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
   labels.strideSum = XY(sumX, sumY);
 
   if (s.hpBarBox) {
+    area.Add(int64_t{cx} + r.hpBarX, int64_t{cy} + r.hpBarY, int64_t{cx} + r.hpBarX + std::max(s.hpBarWidth, 0) + 1,
+             int64_t{cy} + r.hpBarY + 6);
     for (int32_t bw = 4; bw <= s.hpBarWidth; bw += 4) {
       Frame(t, cx + r.hpBarX, cy + r.hpBarY, cx + r.hpBarX + bw + 1, cy + r.hpBarY + 6, Rgb(0, 255, 0));
     }
   }
   auto rect = [&](int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour) {
+    area.Add(int64_t{w / 2} + x, int64_t{h / 2} + y, int64_t{w / 2} + x + width, int64_t{h / 2} + y + height);
     Frame(t, w / 2 + x, h / 2 + y, w / 2 + x + width, h / 2 + y + height, colour);
   };
   if (s.selectBox) rect(r.selectRect[0], r.selectRect[1], r.selectRect[2], r.selectRect[3], Rgb(0, 0, 255));
@@ -227,13 +265,19 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
     for (int32_t d = 0; d < UNIT_DIRECTION_COUNT; ++d) {
       const uint16_t c = d == dir ? Rgb(250, 0, 0) : Rgb(250, 250, 0);
       const int32_t x = w / 2 + r.weaponStart[d][0], y = h / 2 + r.weaponStart[d][1];
+      area.Add(x, y, int64_t{x} + 1, int64_t{y} + 1);
       FillRect(t, x, y, x + 1, y + 1, c);
     }
   }
   if (s.collisionBox) {
     rect(r.collisionRect[0], r.collisionRect[1], r.collisionRect[2], r.collisionRect[3], Rgb(255, 0, 0));
   }
-  if (!building) return labels;
+  if (!building) {
+    last = {t.pixels, w, h, t.pitch, std::clamp(area.x1, 0, w), std::clamp(area.y1, 0, h), std::clamp(area.x2, 0, w),
+            std::clamp(area.y2, 0, h)};
+    if (last.x2 <= last.x1 || last.y2 <= last.y1) last.x1 = last.y1 = last.x2 = last.y2 = 0;
+    return labels;
+  }
 
   labels.texts.push_back({w / 2 + r.exitX, h / 2 + r.exitY, "U", 0xFFFFFF, false});
   if (s.gridBox || s.pick == PickMode::kExit) DrawGrid(t);

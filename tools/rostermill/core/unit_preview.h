@@ -61,6 +61,14 @@ struct PreviewState {
   int32_t tilesWidth = 0;       // grid width the tiles were made for
   std::mt19937 random{1};
   int32_t currentPosition = -1;  // frame-list position drawn last
+  // What the last unit paint covered, so the next paint of the same picture
+  // clears only that: the picture (pixels, size) and the covered rectangle,
+  // x1, y1 inside, x2, y2 past it. No picture: the next paint clears all.
+  struct Painted {
+    const uint16_t* pixels = nullptr;
+    int32_t width = 0, height = 0, pitch = 0;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  } painted;
 };
 
 // A text the window draws over the preview at picture coordinates.
@@ -81,6 +89,8 @@ struct PreviewLabels {
 
 // Paints the preview of `record` (a building when its kind is 2) into
 // `target`, a W x H buffer of 5-5-5 pixels, and returns the form's labels.
+// A unit painted again into the same buffer, left as the last paint left
+// it, has only what that paint covered cleared.
 PreviewLabels DrawUnitPreview(const UnitTypeRecord& record, const UnitAssetCatalogue& catalogue,
                               const PreviewMarkers& markers, PreviewState& state, const BlitSurface& target);
 

@@ -270,3 +270,39 @@ TEST_F(PreviewTest, BuildingFiresGridAndLabels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paint into the picture the last paint left equals a paint into a fresh
+// one, whatever the last paint drew and wherever: only what it covered is
+// cleared.
+TEST_F(PreviewTest, RepaintClearsWhatTheLastPaintCovered) {
+  MakeFolder({"a00.spz", "a01.spz", "a40.spz", "m00.spz", "m01.spz"});
+  Scan();
+  record_.mirrorDirections = 9;
+  record_.aniLength[1] = 2;
+  record_.moveStride[0][0][0] = 30, record_.moveStride[0][0][1] = -25;
+  record_.moveStride[0][1][0] = -50, record_.moveStride[0][1][1] = 40;
+  record_.selectRect[0] = -40, record_.selectRect[1] = -30, record_.selectRect[2] = 90, record_.selectRect[3] = 70;
+  record_.hpBarX = -30, record_.hpBarY = 20;
+  struct Step {
+    int32_t action, direction, step;
+    bool boxes;
+  };
+  const Step steps[] = {{2, 0, 0, true}, {2, 0, 1, false}, {1, 0, 0, true}, {1, 0, 1, true},
+                        {2, 4, 0, false}, {2, 4, 0, true},  {1, 0, 2, false}, {5, 0, 0, false}, {2, 0, 0, true}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE(::testing::Message() << st.action << " " << st.direction << " " << st.step << " " << st.boxes);
+    state_.action = st.action, state_.direction = st.direction, state_.step = st.step;
+    state_.circleBox = state_.selectBox = state_.collisionBox = state_.hpBarBox = st.boxes;
+    state_.circleSize = 40, state_.hpBarWidth = 48;
+    Draw();
+    PreviewState fresh = state_;
+    fresh.painted = {};
+    std::vector<uint16_t> clean(kW * kH, 0x1234);
+    DrawUnitPreview(record_, catalogue_, markers_, fresh, BlitSurface{clean.data(), kW, kW, kH});
+    ASSERT_EQ(pixels_, clean);
+  }
+}
+
+}  // namespace
