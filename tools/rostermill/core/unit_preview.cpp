@@ -1,10 +1,12 @@
 #include "tools/rostermill/core/unit_preview.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <string_view>
 
 #include "platform/records/packed.h"
 #include "tools/common/text_format.h"
@@ -104,8 +106,20 @@ void DrawGrid(const BlitSurface& t) {
   DrawLine(t, 0, (t.height / 64) * 32, t.width - 1, (t.height / 64) * 32, red);
 }
 
-// "x=%d, y=%d", made without a format call: the labels are made every tick.
-std::string XY(int32_t x, int32_t y) { return "x=" + std::to_string(x) + ", y=" + std::to_string(y); }
+// Texts and numbers appended into one string, with no temporaries and no
+// format call: the labels are made every tick.
+void AppendPart(std::string& out, std::string_view text) { out += text; }
+void AppendPart(std::string& out, int32_t n) {
+  char digits[12];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+template <typename... Parts>
+std::string Joined(const Parts&... parts) {
+  std::string out;
+  (AppendPart(out, parts), ...);
+  return out;
+}
+std::string XY(int32_t x, int32_t y) { return Joined("x=", x, ", y=", y); }
 
 // Marker kinds of an archive: kind c is a palette at member c x `stride`
 // and `frames` sprites after it. The first failure is listed and ends the
@@ -239,9 +253,8 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
     }
   }
 
-  labels.frame = "동작 SPR : " + std::to_string(f + 1) + "/" + std::to_string(r.directionStart[action][1]);
-  labels.animation = "동작 ANI : " + std::to_string(building ? k : k + 1) + "/" + std::to_string(r.aniLength[action]) +
-                     ", " + std::to_string(s.pauseCountdown);
+  labels.frame = Joined("동작 SPR : ", f + 1, "/", r.directionStart[action][1]);
+  labels.animation = Joined("동작 ANI : ", building ? k : k + 1, "/", r.aniLength[action], ", ", s.pauseCountdown);
   int32_t sumX = 0, sumY = 0;
   for (int32_t j = 0; j < moveSteps; ++j) {
     sumX += r.moveStride[dir][j][0];
