@@ -395,11 +395,13 @@ void CCharacterView::BuildForm() {
   auto* soundEdit = static_cast<QLineEdit*>(keep(1160, new QLineEdit(form)));
   connect(soundEdit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
   connect(soundEdit, &QLineEdit::editingFinished, this, [this] { StoreSoundEdit(); });
-  anim->addWidget(new QLabel(QStringLiteral("SOUND 동작 지정"), form), 3, 0);
-  anim->addWidget(slotCombo, 3, 1);
-  anim->addWidget(soundEdit, 3, 2);
-  anim->addWidget(keep(1175, new QLabel(form)), 3, 3);
   layout->addLayout(anim);
+  auto* soundBox = new QGroupBox(QStringLiteral("SOUND 동작 지정"), form);
+  auto* soundRow = new QHBoxLayout(soundBox);
+  soundRow->addWidget(slotCombo);
+  soundRow->addWidget(soundEdit, 1);
+  soundRow->addWidget(keep(1175, new QLabel(soundBox)), 1);
+  layout->addWidget(soundBox);
 
   // The preview with its buttons.
   auto* previewRow = new QHBoxLayout;
