@@ -44,6 +44,10 @@ void BuildWeaponArchive(const BuildPaths& paths);
 void BuildMagicArchive(const BuildPaths& paths);
 // The unit archive's bundles of the four tribes' playable types, by type.
 std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths);
+// The unit editor's folder `roster` (build/roster beside build/content): its
+// RosterData tables, category file and marker archives, and each sample
+// type's data folder and record file.
+void BuildRosterFolder(const BuildPaths& paths, const std::filesystem::path& roster);
 // The magic archive's level-up effect (magic kind 45).
 inline constexpr int kLevelUpMagic = 45;
 std::string LevelUpEffectBundle(const BuildPaths& paths);

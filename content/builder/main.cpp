@@ -83,6 +83,10 @@ int main(int argc, char** argv) {
       std::printf("content: %-10s %9ju bytes\n", step.archive, size);
     }
     std::printf("content: %zu files, %ju bytes in %s\n", std::size(steps), total, paths.out.string().c_str());
+    // The unit editor's working folder, beside the set.
+    const std::filesystem::path roster = paths.out.parent_path() / "roster";
+    content::BuildRosterFolder(paths, roster);
+    std::printf("content: the unit editor's folder in %s\n", roster.string().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fen_content: %s\n", e.what());
     if (!outExisted) std::filesystem::remove_all(paths.out, error);

@@ -39,4 +39,26 @@ inline constexpr char kItemTableTooBig[] = "아이템 데이타가 너무 큽니
 inline constexpr char kUpgradeTableTooBig[] = "업그레이드 데이타가 너무 큽니다(항목수 조절필요).";
 inline constexpr char kSaveFailed[] = "저장 실패(%s).";
 inline constexpr char kTooManyForGame[] = "항목이 %d개라 게임이 읽을 수 없음(최대 %d개). 저장하지 않음.";
+// Unit asset catalogue.
+inline constexpr char kNoPaletteFile[] = "팔렛트파일이 없습니다.";
+inline constexpr char kPaletteLoadFailed[] = "팔렛트파일 불러오기 실패. (-_-;)";
+inline constexpr char kNoSpriteFile[] = "스프라이트파일이 없습니다.";
+inline constexpr char kSpriteLoadFailed[] = "스프라이트 파일 불러오기 실패.";
+inline constexpr char kNoSoundFile[] = "소리파일이 없습니다.";
+inline constexpr char kFolderCatalogued[] = "성공적으로 데이타 폴더가 지정되었습니다. (^.^)";
+inline constexpr char kTooManySteps[] = "%s 동작의 0번 방향 프레임이 %d개: 애니메이션 순서는 64단계까지만 채움.";
+// Unit form: values the record has no room for.
+inline constexpr char kListTooLong[] = "%s: 항목은 %d개까지 (입력 %d개). 저장하지 않음.";
+inline constexpr char kValueOutOfRange[] = "%s: 값 %d는 %d-%d 범위 밖. 저장하지 않음.";
+inline constexpr char kNameTooLong[] = "%s: %d바이트까지 (입력 %d바이트). 저장하지 않음.";
+inline constexpr char kNotANumber[] = "%s: 숫자가 아님 (\"%s\"). 저장하지 않음.";
+// Load-all dialog.
+inline constexpr char kLoadAllRead[] = "           %s%s";
+inline constexpr char kLoadAllErrorWhy[] = "Error - %s%s (%s)";
+inline constexpr char kLoadAllRule[] = "------------------------------------------------------------------";
+inline constexpr char kLoadAllDone[] = "Done, %d Error(s)";
+// Category file.
+inline constexpr char kLeftMenuReadError[] = "Left menu information read error( \"%s\" )";
+inline constexpr char kLeftMenuKeywordError[] = "Left menu information read error ( \"%s\", \"%s\" )";
+inline constexpr char kLeftMenuNoMemory[] = "Not enough memory to read left menu items";
 }  // namespace roster_text

@@ -196,13 +196,23 @@ void UnitRecordLoad(UnitEditor& editor, const std::string& path) {
   editor.form.ShowRecord(record);
 }
 
-bool UnitRecordRead(int32_t type) {
-  if (type < 0 || type >= UNIT_TYPE_COUNT) return false;
+bool UnitRecordRead(int32_t type, std::string* why) {
+  auto refuse = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (type < 0 || type >= UNIT_TYPE_COUNT) return refuse(Printf(rt::kOpenFailed, std::to_string(type).c_str()));
   const std::string name = UnitRecordFileName(type);
   const std::optional<std::string> bytes = ReadFile(name);
-  UnitTypeRecord record;
-  if (!bytes || UnitRecordFileParse(BundleBytes(*bytes), record) != UnitRecordFileError::kNone) return false;
-  if (UnitTypeRecordFault(record)) return false;
+  if (!bytes) return refuse(Printf(rt::kOpenFailed, RosterName(name).c_str()));
+  if (bytes->size() != sizeof(UnitTypeRecord)) {
+    return refuse(Printf(rt::kSizeMismatch, static_cast<long long>(bytes->size()), static_cast<int>(sizeof(UnitTypeRecord))));
+  }
+  UnitTypeRecord record = plat::LoadRecordAt<UnitTypeRecord>(bytes->data());
+  if (record.version != static_cast<uint32_t>(UNIT_TYPE_VERSION)) {
+    return refuse(Printf(rt::kVersionMismatch, static_cast<int>(record.version), UNIT_TYPE_VERSION));
+  }
+  if (const char* field = UnitTypeRecordFault(record)) return refuse(Printf(rt::kRecordFieldError, field));
   plat::SetFieldText(record.dataFolder, FolderOf(name));
   gRosterUnits[type] = record;
   return true;

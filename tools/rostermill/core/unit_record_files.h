@@ -60,5 +60,6 @@ void UnitRecordLoad(UnitEditor& editor, const std::string& path);
 
 // Reads the type's record file into its record, setting dataFolder to the
 // file's folder. False, with the record unchanged, when the file cannot be
-// read or is not a record of this version.
-bool UnitRecordRead(int32_t type);
+// read or is not a record of this version; `why`, when given, receives the
+// reason as a line of text.
+bool UnitRecordRead(int32_t type, std::string* why = nullptr);

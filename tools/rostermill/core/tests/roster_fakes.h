@@ -1,4 +1,4 @@
-// Stand-ins for the editor's form, asset catalogue and weapon view, which
+// Stand-ins for the editor's form and weapon view, which
 // record what the file operations ask of them.
 #pragma once
 
@@ -11,40 +11,6 @@
 #include "tools/rostermill/core/weapon_bundle_files.h"
 
 namespace roster_test {
-
-class FakeCatalogue : public UnitCatalogue {
- public:
-  void Build(const std::string& folder, UnitTypeRecord& record, MessageList& messages) override {
-    builtFolders.push_back(folder);
-    plat::SetFieldText(record.dataFolder, folder);
-    // The catalogue's defaults replace the author's tables.
-    UnitTypeRecord defaults{};
-    std::memcpy(reinterpret_cast<char*>(&record) + offsetof(UnitTypeRecord, aniLength),
-                reinterpret_cast<const char*>(&defaults) + offsetof(UnitTypeRecord, aniLength),
-                sizeof(UnitTypeRecord) - offsetof(UnitTypeRecord, aniLength));
-    for (int32_t a = 0; a < UNIT_ACTION_COUNT; ++a) {
-      size_t n = 0;
-      for (int32_t d = 0; d < UNIT_DIRECTION_COUNT; ++d) n += SpriteFiles(a, d).size();
-      record.frameCount[a] = static_cast<int32_t>(n);
-    }
-    record.hpBarHeight = 0;
-    messages.push_back("catalogue");
-  }
-  std::string PaletteFile() const override { return palette; }
-  std::vector<std::string> SpriteFiles(int32_t a, int32_t d) const override {
-    auto it = sprites.find({a, d});
-    return it == sprites.end() ? std::vector<std::string>{} : it->second;
-  }
-  std::vector<std::string> SoundFiles(int32_t s) const override {
-    auto it = sounds.find(s);
-    return it == sounds.end() ? std::vector<std::string>{} : it->second;
-  }
-
-  std::string palette;
-  std::map<std::pair<int32_t, int32_t>, std::vector<std::string>> sprites;
-  std::map<int32_t, std::vector<std::string>> sounds;
-  std::vector<std::string> builtFolders;
-};
 
 class FakeForm : public UnitForm {
  public:

@@ -8,6 +8,7 @@
 #include "tools/qvz/core/archive_pack.h"
 #include "tools/rostermill/core/roster_name_tables.h"
 #include "tools/rostermill/core/tests/roster_fakes.h"
+#include "tools/rostermill/core/unit_asset_scan.h"
 #include "world/records/unit_bundle.h"
 #include "world/types/tests/types_fixture.h"
 
@@ -24,17 +25,14 @@ class UnitRecordFilesTest : public types_test::TypesTest {
     RostermillStart();
     std::filesystem::create_directories(dir_ / "Units");
     dir_.Write("Media/Raider/SPR/raider.pnt", Palette(4));
-    dir_.Write("Media/Raider/SPR/a0.spz", Sprite(1));
-    dir_.Write("Media/Raider/SPR/a1.spz", Sprite(2));
-    dir_.Write("Media/Raider/SPR/d0.spz", Sprite(3));
+    // Standing by action 0 in directions 0 and 5, dying in direction 2; the
+    // select and death sounds.
+    dir_.Write("Media/Raider/SPR/g0a.spz", Sprite(1));
+    dir_.Write("Media/Raider/SPR/g5a.spz", Sprite(2));
+    dir_.Write("Media/Raider/SPR/d2a.spz", Sprite(3));
     dir_.Write("Media/Raider/SOUND/sel.wav", Wave(1));
     dir_.Write("Media/Raider/SOUND/die.wav", Wave(2));
-    catalogue_.palette = "raider.pnt";
-    catalogue_.sprites[{0, 0}] = {"a0.spz"};
-    catalogue_.sprites[{0, 5}] = {"a1.spz"};
-    catalogue_.sprites[{3, 2}] = {"d0.spz"};
-    catalogue_.sounds[0] = {"sel.wav"};
-    catalogue_.sounds[4] = {"die.wav"};
+    Catalogue();
     form_.type = 3;
     form_.fields = UnitRecord();
     plat::SetFieldText(form_.fields.dataFolder, "Media\\Raider");
@@ -44,8 +42,18 @@ class UnitRecordFilesTest : public types_test::TypesTest {
   ~UnitRecordFilesTest() override { RosterNameTablesReset(); }
 
   std::string Last() const { return messages_.empty() ? "" : messages_.back(); }
+  void Catalogue() {
+    UnitTypeRecord scanned = UnitRecord();
+    MessageList lines;
+    catalogue_.Build("Media\\Raider", scanned, lines);
+  }
+  std::vector<std::string> FrameNames() const {
+    std::vector<std::string> names;
+    for (const CatalogueEntry& e : catalogue_.Frames()) names.push_back(e.name);
+    return names;
+  }
 
-  FakeCatalogue catalogue_;
+  UnitAssetCatalogue catalogue_;
   FakeForm form_;
   MessageList messages_;
   UnitEditor editor_{form_, catalogue_, messages_};
@@ -76,7 +84,7 @@ TEST_F(UnitRecordFilesTest, SaveWritesTheRecordFileAndABundleTheGameLoads) {
   EXPECT_EQ(Decoded(gUnitFirstSprite[3][0]), Pixels(5, 3, 1));
   EXPECT_EQ(Decoded(gUnitFirstSprite[3][0] + 1), Pixels(5, 3, 2)) << "direction 5 follows direction 0";
   EXPECT_EQ(Decoded(gUnitFirstSprite[3][3]), Pixels(5, 3, 3));
-  EXPECT_EQ(gUnitFirstSprite[3][3], 2);
+  EXPECT_EQ(gUnitFirstSprite[3][3] - gUnitFirstSprite[3][0], 2);
   EXPECT_EQ(SlotSamples(gUnitFirstSound[3][0]), Samples(1));
   EXPECT_EQ(SlotSamples(gUnitFirstSound[3][4]), Samples(2));
   EXPECT_EQ(gUnitFirstSound[3][1], -1);
@@ -85,8 +93,9 @@ TEST_F(UnitRecordFilesTest, SaveWritesTheRecordFileAndABundleTheGameLoads) {
 TEST_F(UnitRecordFilesTest, ASecondSaveLeavesNothingOfLongerFiles) {
   UnitRecordSave(editor_, 3);
   const size_t first = dir_.Read("Units/Raider.chr").size();
-  catalogue_.sprites.erase({0, 5});
-  catalogue_.sounds.erase(4);
+  std::filesystem::remove(dir_ / "Media/Raider/SPR/g5a.spz");
+  std::filesystem::remove(dir_ / "Media/Raider/SOUND/die.wav");
+  Catalogue();
   UnitRecordSave(editor_, 3);
   EXPECT_EQ(dir_.Read("Units/Raider.chr").size(), first - Sprite(2).size() - Wave(2).size());
   EXPECT_EQ(dir_.Read("Units/Raider.rmd").size(), 9404u);
@@ -94,36 +103,36 @@ TEST_F(UnitRecordFilesTest, ASecondSaveLeavesNothingOfLongerFiles) {
 
 struct SaveFault {
   const char* what;
-  void (*arrange)(testsupport::TempGameDir&, FakeCatalogue&);
+  void (*arrange)(testsupport::TempGameDir&);
   std::vector<std::string> tail;  // the last messages
 };
 
 TEST_F(UnitRecordFilesTest, AFailedPartStopsTheSaveNamesThePartAndLeavesNoBundle) {
   const SaveFault faults[] = {
-      {"sprite deleted", [](testsupport::TempGameDir& d, FakeCatalogue&) { std::filesystem::remove(d / "Media/Raider/SPR/d0.spz"); },
-       {"d0.spz", "d0.spz 파일 읽기 에러(스프라이트)."}},
-      {"palette missing", [](testsupport::TempGameDir&, FakeCatalogue& c) { c.palette = "none.pnt"; },
-       {"none.pnt 파일 읽기 에러(파렛트)."}},
-      {"palette short", [](testsupport::TempGameDir& d, FakeCatalogue&) { d.Write("Media/Raider/SPR/raider.pnt", "short"); },
+      {"sprite deleted", [](testsupport::TempGameDir& d) { std::filesystem::remove(d / "Media/Raider/SPR/d2a.spz"); },
+       {"d2a.spz", "d2a.spz 파일 읽기 에러(스프라이트)."}},
+      {"palette deleted", [](testsupport::TempGameDir& d) { std::filesystem::remove(d / "Media/Raider/SPR/raider.pnt"); },
+       {"raider.pnt 파일 읽기 에러(파렛트)."}},
+      {"palette short", [](testsupport::TempGameDir& d) { d.Write("Media/Raider/SPR/raider.pnt", "short"); },
        {"raider.pnt 파일 형식 에러(파렛트)."}},
       {"sprite with trailing bytes",
-       [](testsupport::TempGameDir& d, FakeCatalogue&) { d.Write("Media/Raider/SPR/a1.spz", Sprite(2) + "x"); },
-       {"a1.spz 파일 형식 에러(스프라이트)."}},
+       [](testsupport::TempGameDir& d) { d.Write("Media/Raider/SPR/g5a.spz", Sprite(2) + "x"); },
+       {"g5a.spz 파일 형식 에러(스프라이트)."}},
       {"sound not PCM",
-       [](testsupport::TempGameDir& d, FakeCatalogue&) {
+       [](testsupport::TempGameDir& d) {
          std::string w = Wave(2);
          w[20] = 3;
          d.Write("Media/Raider/SOUND/die.wav", w);
        },
        {"die.wav 파일 형식 에러(사운드)"}},
-      {"sound missing", [](testsupport::TempGameDir& d, FakeCatalogue&) { std::filesystem::remove(d / "Media/Raider/SOUND/sel.wav"); },
+      {"sound missing", [](testsupport::TempGameDir& d) { std::filesystem::remove(d / "Media/Raider/SOUND/sel.wav"); },
        {"sel.wav", "sel.wav 파일 읽기 에러(사운드)"}},
   };
   for (const SaveFault& f : faults) {
     SCOPED_TRACE(f.what);
     UnitRecordSave(editor_, 3);  // a good bundle first
     ASSERT_TRUE(std::filesystem::exists(dir_ / "Units/Raider.chr"));
-    f.arrange(dir_, catalogue_);
+    f.arrange(dir_);
     form_.fields.hp = 999;
     UnitRecordSave(editor_, 3);
     ASSERT_GE(messages_.size(), f.tail.size());
@@ -133,11 +142,10 @@ TEST_F(UnitRecordFilesTest, AFailedPartStopsTheSaveNamesThePartAndLeavesNoBundle
         << "the record file holds the new record";
     // Put the folder back for the next case.
     dir_.Write("Media/Raider/SPR/raider.pnt", Palette(4));
-    dir_.Write("Media/Raider/SPR/a1.spz", Sprite(2));
-    dir_.Write("Media/Raider/SPR/d0.spz", Sprite(3));
+    dir_.Write("Media/Raider/SPR/g5a.spz", Sprite(2));
+    dir_.Write("Media/Raider/SPR/d2a.spz", Sprite(3));
     dir_.Write("Media/Raider/SOUND/sel.wav", Wave(1));
     dir_.Write("Media/Raider/SOUND/die.wav", Wave(2));
-    catalogue_.palette = "raider.pnt";
   }
 }
 
@@ -223,15 +231,15 @@ TEST_F(UnitRecordFilesTest, LoadAndReadRefuseRecordsTheGameWouldRefuse) {
     EXPECT_EQ(gRosterUnits[3].hp, 5u);
   }
   EXPECT_TRUE(form_.shown.empty());
-  EXPECT_TRUE(catalogue_.builtFolders.empty());
+  EXPECT_EQ(FrameNames(), (std::vector<std::string>{"d2a.spz", "g0a.spz", "g5a.spz"})) << "no folder catalogued";
 }
 
 TEST_F(UnitRecordFilesTest, ABareFileNameLoadsWithTheGameFolderAsItsFolder) {
   dir_.Write("x.rmd", plat::RecordBytes(UnitRecord()));
   UnitRecordLoad(editor_, "x.rmd");
   const std::string full = std::filesystem::absolute(dir_.path()).string();
-  EXPECT_EQ(catalogue_.builtFolders, std::vector<std::string>{full});
   EXPECT_EQ(plat::FieldText(gRosterUnits[3].dataFolder), full);
+  EXPECT_EQ(catalogue_.PaletteFile(), "") << "the game folder, which has no palette, was catalogued";
 }
 
 TEST_F(UnitRecordFilesTest, LoadFromAnotherFolderKeepsTheAuthorsTables) {
@@ -248,10 +256,14 @@ TEST_F(UnitRecordFilesTest, LoadFromAnotherFolderKeepsTheAuthorsTables) {
   }
   authored.hp = 77;
   dir_.Write("Copy/Here/x.rmd", plat::RecordBytes(authored));
+  dir_.Write("Copy/Here/SPR/here.pnt", Palette(2));
+  dir_.Write("Copy/Here/SPR/g0a.spz", Sprite(4));
+  dir_.Write("Copy/Here/SPR/g0b.spz", Sprite(5));
   UnitRecordLoad(editor_, "Copy\\Here\\x.rmd");
-  EXPECT_EQ(messages_, (MessageList{"catalogue", "로드 완료"}));
+  EXPECT_EQ(Last(), "로드 완료");
   const std::string here = std::filesystem::absolute(dir_ / "Copy/Here").string();
-  EXPECT_EQ(catalogue_.builtFolders, std::vector<std::string>{here});
+  EXPECT_EQ(catalogue_.PaletteFile(), "here.pnt");
+  EXPECT_EQ(FrameNames(), (std::vector<std::string>{"g0a.spz", "g0b.spz"}));
   const UnitTypeRecord& r = gRosterUnits[3];
   EXPECT_EQ(plat::FieldText(r.dataFolder), here);
   EXPECT_EQ(r.frameCount[0], 2) << "the catalogue's counts";
