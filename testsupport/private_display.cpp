@@ -1,10 +1,38 @@
 #include "testsupport/private_display.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "testsupport/xwd_reader.h"
 
 namespace testsupport {
+
+XTools FindXTools() { return {FindOnPath("Xvfb"), FindOnPath("xdotool"), FindOnPath("xwd")}; }
+
+void LinkContentSet(const std::filesystem::path& content, const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(content))
+    if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
+      std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+}
+
+RgbImage WithoutPointerCorner(RgbImage screen) {
+  for (int y = std::max(kPointerRestY - kPointerCorner, 0); y < screen.height; ++y)
+    for (int x = std::max(kPointerRestX - kPointerCorner, 0); x < screen.width; ++x)
+      std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
+  return screen;
+}
+
+bool OneColour(const RgbImage& screen) {
+  for (size_t at = 3; at + 2 < screen.rgb.size(); at += 3)
+    if (screen.rgb[at] != screen.rgb[0] || screen.rgb[at + 1] != screen.rgb[1] || screen.rgb[at + 2] != screen.rgb[2])
+      return false;
+  return true;
+}
+
+void PrivateDisplay::Xdo(const std::filesystem::path& xdotool, const std::vector<std::string>& args,
+                         const std::filesystem::path& folder) const {
+  RunProgram(xdotool, args, folder, {{"DISPLAY", name_}});
+}
 
 PrivateDisplay::PrivateDisplay(const std::filesystem::path& xvfb, const std::string& screen,
                                const std::filesystem::path& folder)

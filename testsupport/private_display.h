@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "testsupport/png_writer.h"
 #include "testsupport/run_program.h"
@@ -35,6 +36,26 @@ bool WaitFor(F done, std::chrono::milliseconds limit) {
   return true;
 }
 
+// The programs a test needs to drive a program on a private display.
+struct XTools {
+  std::filesystem::path xvfb, xdotool, xwd;
+  bool Found() const { return !xvfb.empty() && !xdotool.empty() && !xwd.empty(); }
+};
+// Xvfb, xdotool and xwd from the PATH (scripts/install-deps.sh installs them).
+XTools FindXTools();
+
+// Links the content set's archives and its Maps folder into `folder`, the
+// game's folder of a test.
+void LinkContentSet(const std::filesystem::path& content, const std::filesystem::path& folder);
+
+// Where a test rests the pointer while it grabs an 800 x 600 screen, and the
+// corner around it that the cursor may cover.
+constexpr int kPointerRestX = 799, kPointerRestY = 599, kPointerCorner = 48;
+// The screen with that corner blacked out.
+RgbImage WithoutPointerCorner(RgbImage screen);
+// Whether every pixel of the screen has one colour (nothing drawn yet).
+bool OneColour(const RgbImage& screen);
+
 class PrivateDisplay {
  public:
   // Starts `xvfb` in `folder` with one screen of `screen` ("800x600x24") and
@@ -53,6 +74,10 @@ class PrivateDisplay {
   // The whole screen as `xwd` (at that path, run in `folder`) dumps it.
   // Nothing when the dump cannot be read or xwd has not finished within
   // `limit`, which then is ended: a grab never hangs the test.
+  // Runs xdotool (at that path, in `folder`) on this display.
+  void Xdo(const std::filesystem::path& xdotool, const std::vector<std::string>& args,
+           const std::filesystem::path& folder) const;
+
   std::optional<RgbImage> Grab(const std::filesystem::path& xwd, const std::filesystem::path& folder,
                                std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
 

@@ -23,6 +23,11 @@ struct ProgramRun {
 // `environment`: variables to set, or to remove (nullopt), over the test's own.
 using ProgramEnvironment = std::map<std::string, std::optional<std::string>>;
 
+// The environment of a terminal without a display of any kind, where every
+// program's command-line forms must work.
+inline const ProgramEnvironment kNoDisplay = {
+    {"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+
 ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& folder, const ProgramEnvironment& environment = {});
 

@@ -63,24 +63,17 @@ std::vector<uint16_t> Pixels565(const RgbImage& screen, const Box& box) {
 class ReplayWindowsXvfbTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    xvfb_ = testsupport::FindOnPath("Xvfb");
-    xdotool_ = testsupport::FindOnPath("xdotool");
-    xwd_ = testsupport::FindOnPath("xwd");
-    if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
-      GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
-    for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
-      if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
-        fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
-    server_ = std::make_unique<testsupport::PrivateDisplay>(xvfb_, "800x600x24", dir_.path());
+    x_ = testsupport::FindXTools();
+    if (!x_.Found()) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
+    server_ = std::make_unique<testsupport::PrivateDisplay>(x_.xvfb, "800x600x24", dir_.path());
     if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
     testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());
     environment["SDL_AUDIODRIVER"] = "dummy";
     program_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
   }
 
-  void Xdo(const std::vector<std::string>& args) {
-    testsupport::RunProgram(xdotool_, args, dir_.path(), {{"DISPLAY", server_->Name()}});
-  }
+  void Xdo(const std::vector<std::string>& args) { server_->Xdo(x_.xdotool, args, dir_.path()); }
   void ClickAt(int x, int y) {
     Xdo({"mousemove", std::to_string(x), std::to_string(y)});
     Xdo({"click", "1"});
@@ -126,7 +119,7 @@ class ReplayWindowsXvfbTest : public ::testing::Test {
     testsupport::WaitFor(
         [&] {
           Xdo({"mousemove", "799", "599"});
-          if (std::optional<RgbImage> grab = server_->Grab(xwd_, dir_.path())) screen = std::move(grab);
+          if (std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path())) screen = std::move(grab);
           return (screen && controlgolden::ToText(Pixels565(*screen, box), box.width, box.height, false) ==
                                 golden.str()) ||
                  !program_->Running();
@@ -136,7 +129,7 @@ class ReplayWindowsXvfbTest : public ::testing::Test {
     return controlgolden::Matches(file, Pixels565(*screen, box), box.width, box.height, false);
   }
 
-  fs::path xvfb_, xdotool_, xwd_;
+  testsupport::XTools x_;
   testsupport::TempGameDir dir_;
   std::unique_ptr<testsupport::PrivateDisplay> server_;
   std::optional<testsupport::BackgroundProgram> program_;

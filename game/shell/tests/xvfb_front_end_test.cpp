@@ -33,18 +33,6 @@ namespace fs = std::filesystem;
 using std::chrono::seconds;
 using testsupport::RgbImage;
 
-// The pointer rests in the bottom-right corner while the screen is compared;
-// the cursor drawn there is left out of the comparison.
-constexpr int kPointerX = 799, kPointerY = 599, kCursorBox = 48;
-
-// The screen with the cursor's corner blacked out.
-RgbImage WithoutCursor(RgbImage screen) {
-  for (int y = std::max(kPointerY - kCursorBox, 0); y < screen.height; ++y)
-    for (int x = std::max(kPointerX - kCursorBox, 0); x < screen.width; ++x)
-      std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
-  return screen;
-}
-
 struct Box {
   int left, top, right, bottom;  // right and bottom outside
 };
@@ -57,13 +45,6 @@ RgbImage Only(RgbImage screen, const Box& keep) {
   return screen;
 }
 
-bool OneColour(const RgbImage& screen) {
-  for (size_t at = 3; at + 2 < screen.rgb.size(); at += 3)
-    if (screen.rgb[at] != screen.rgb[0] || screen.rgb[at + 1] != screen.rgb[1] || screen.rgb[at + 2] != screen.rgb[2])
-      return false;
-  return true;
-}
-
 // The replay offer's panel below the result screen's standings (which
 // depend on how long the game ran).
 constexpr Box kReplayOffer = {180, 440, 620, 590};
@@ -71,14 +52,9 @@ constexpr Box kReplayOffer = {180, 440, 620, 590};
 class XvfbFrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    xvfb_ = testsupport::FindOnPath("Xvfb");
-    xdotool_ = testsupport::FindOnPath("xdotool");
-    xwd_ = testsupport::FindOnPath("xwd");
-    if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
-      GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
-    for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
-      if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
-        fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
+    x_ = testsupport::FindXTools();
+    if (!x_.Found()) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
     {
       // Not the first start: no opening movies.
       ScopedGameFolder folder(dir_.path());
@@ -87,16 +63,14 @@ class XvfbFrontEndTest : public ::testing::Test {
       ASSERT_TRUE(SetupDataWrite());
       SetupDataReset();
     }
-    server_ = std::make_unique<testsupport::PrivateDisplay>(xvfb_, "800x600x24", dir_.path());
+    server_ = std::make_unique<testsupport::PrivateDisplay>(x_.xvfb, "800x600x24", dir_.path());
     if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
     testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());
     environment["SDL_AUDIODRIVER"] = "dummy";
     game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
   }
 
-  void Xdo(const std::vector<std::string>& args) {
-    testsupport::RunProgram(xdotool_, args, dir_.path(), {{"DISPLAY", server_->Name()}});
-  }
+  void Xdo(const std::vector<std::string>& args) { server_->Xdo(x_.xdotool, args, dir_.path()); }
   void Key(const std::string& key) { Xdo({"key", key}); }
 
   // Waits until the screen is neither `before` nor of one colour (a game's
@@ -106,7 +80,7 @@ class XvfbFrontEndTest : public ::testing::Test {
     const bool left = testsupport::WaitFor(
         [&] {
           if (std::optional<RgbImage> grab = Screen()) screen = std::move(grab);
-          return (screen && screen->rgb != before.rgb && !OneColour(*screen)) || !game_->Running();
+          return (screen && screen->rgb != before.rgb && !testsupport::OneColour(*screen)) || !game_->Running();
         },
         seconds(240));
     return left && game_->Running();
@@ -115,10 +89,10 @@ class XvfbFrontEndTest : public ::testing::Test {
   // The screen as the 5-6-5 picture it shows, the pointer moved to its
   // corner and the cursor there left out; nothing when no grab came.
   std::optional<RgbImage> Screen() {
-    Xdo({"mousemove", std::to_string(kPointerX), std::to_string(kPointerY)});
-    std::optional<RgbImage> grab = server_->Grab(xwd_, dir_.path());
+    Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
+    std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path());
     if (!grab) return std::nullopt;
-    return WithoutCursor(testsupport::As16BitPicture(*grab, false));
+    return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
   }
 
   // Waits until the screen is the golden picture `name` (5-6-5) of this
@@ -151,7 +125,7 @@ class XvfbFrontEndTest : public ::testing::Test {
     return run.status;
   }
 
-  fs::path xvfb_, xdotool_, xwd_;
+  testsupport::XTools x_;
   testsupport::TempGameDir dir_;
   std::unique_ptr<testsupport::PrivateDisplay> server_;
   std::optional<testsupport::BackgroundProgram> game_;

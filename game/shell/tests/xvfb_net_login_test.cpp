@@ -39,22 +39,7 @@ namespace fs = std::filesystem;
 using std::chrono::seconds;
 using testsupport::RgbImage;
 
-constexpr int kPointerX = 799, kPointerY = 599, kCursorBox = 48;
 constexpr uint32_t kSettingsMember = 339;
-
-bool OneColour(const RgbImage& screen) {
-  for (size_t at = 3; at + 2 < screen.rgb.size(); at += 3)
-    if (screen.rgb[at] != screen.rgb[0] || screen.rgb[at + 1] != screen.rgb[1] || screen.rgb[at + 2] != screen.rgb[2])
-      return false;
-  return true;
-}
-
-RgbImage WithoutCursor(RgbImage screen) {
-  for (int y = std::max(kPointerY - kCursorBox, 0); y < screen.height; ++y)
-    for (int x = std::max(kPointerX - kCursorBox, 0); x < screen.width; ++x)
-      std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
-  return screen;
-}
 
 // The scripted lobby server: greets the game as soon as it connects, answers
 // the version check with "no update", and accepts the first login.
@@ -124,10 +109,8 @@ constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400};
 class XvfbNetLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    xvfb_ = testsupport::FindOnPath("Xvfb");
-    xdotool_ = testsupport::FindOnPath("xdotool");
-    xwd_ = testsupport::FindOnPath("xwd");
-    if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
+    x_ = testsupport::FindXTools();
+    if (!x_.Found())
       GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
     const fs::path content = testsupport::BuildPath(FEN_CONTENT_DIR);
     for (const auto& entry : fs::directory_iterator(content))
@@ -157,29 +140,27 @@ class XvfbNetLoginTest : public ::testing::Test {
       ASSERT_GT(member, kSettingsMember) << "the UI archive lost members";
     }
     lobby_.Start();
-    server_ = std::make_unique<testsupport::PrivateDisplay>(xvfb_, "800x600x24", dir_.path());
+    server_ = std::make_unique<testsupport::PrivateDisplay>(x_.xvfb, "800x600x24", dir_.path());
     if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
     testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());
     environment["SDL_AUDIODRIVER"] = "dummy";
     // The pointer starts in its corner: at the screen's centre it would rest
     // on a menu button while the menu first draws.
-    Xdo({"mousemove", std::to_string(kPointerX), std::to_string(kPointerY)});
+    Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
     game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
   }
 
-  void Xdo(const std::vector<std::string>& args) {
-    testsupport::RunProgram(xdotool_, args, dir_.path(), {{"DISPLAY", server_->Name()}});
-  }
+  void Xdo(const std::vector<std::string>& args) { server_->Xdo(x_.xdotool, args, dir_.path()); }
   void Click(int x, int y) {
     Xdo({"mousemove", std::to_string(x), std::to_string(y)});
     Xdo({"click", "1"});
   }
 
   std::optional<RgbImage> Screen() {
-    Xdo({"mousemove", std::to_string(kPointerX), std::to_string(kPointerY)});
-    std::optional<RgbImage> grab = server_->Grab(xwd_, dir_.path());
+    Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
+    std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path());
     if (!grab) return std::nullopt;
-    return WithoutCursor(testsupport::As16BitPicture(*grab, false));
+    return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
   }
 
   // Waits until the screen is the golden picture `name` (5-6-5); without the
@@ -209,7 +190,7 @@ class XvfbNetLoginTest : public ::testing::Test {
     testsupport::WaitFor(
         [&] {
           std::optional<RgbImage> grab = Screen();
-          if (grab && last && grab->rgb == last->rgb && !OneColour(*grab)) settled = grab;
+          if (grab && last && grab->rgb == last->rgb && !testsupport::OneColour(*grab)) settled = grab;
           last = std::move(grab);
           return settled.has_value() || !game_->Running();
         },
@@ -225,7 +206,7 @@ class XvfbNetLoginTest : public ::testing::Test {
     return {result.status, result.err};
   }
 
-  fs::path xvfb_, xdotool_, xwd_;
+  testsupport::XTools x_;
   testsupport::TempGameDir dir_;
   ScriptedLobby lobby_;
   std::unique_ptr<testsupport::PrivateDisplay> server_;

@@ -18,9 +18,7 @@ namespace {
 using testsupport::ProgramRun;
 using testsupport::TempGameDir;
 
-// The environment of a terminal without a display.
-const std::map<std::string, std::optional<std::string>> kNoDisplay = {
-    {"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+using testsupport::kNoDisplay;
 
 ProgramRun RunWithoutDisplay(const char* program, std::vector<std::string> arguments, const std::filesystem::path& folder) {
   return testsupport::RunProgram(testsupport::BuildPath(program), arguments, folder, kNoDisplay);

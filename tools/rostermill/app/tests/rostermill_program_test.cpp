@@ -22,8 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::ProgramRun;
 
-const testsupport::ProgramEnvironment kNoDisplay = {
-    {"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+using testsupport::kNoDisplay;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

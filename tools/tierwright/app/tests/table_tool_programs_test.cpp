@@ -25,8 +25,7 @@ const Tool kTools[] = {
     {FEN_GOODSMITH, "goodsmith", "Goodsmith"},
 };
 
-const testsupport::ProgramEnvironment kNoDisplay = {
-    {"QT_QPA_PLATFORM", std::nullopt}, {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}};
+using testsupport::kNoDisplay;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
