@@ -85,7 +85,7 @@ bool GameListCountersAllow(uint32_t type, const PlayerRecord& header);
 
 // Fixed text fields of records from outside, read within their size.
 template <size_t N>
-std::string FieldText(const char (&field)[N]) {
+std::string ListFieldText(const char (&field)[N]) {
   size_t n = 0;
   while (n < N && field[n] != 0) ++n;
   return std::string(field, n);
