@@ -102,11 +102,12 @@ bool GameList::Add(const GameListing& listing) {
   return true;
 }
 
-bool GameList::Remove(uint32_t id) {
+int32_t GameList::Remove(uint32_t id) {
   auto it = std::find_if(games_.begin(), games_.end(), [id](const GameListing& g) { return g.entry.id == id; });
-  if (it == games_.end()) return false;
+  if (it == games_.end()) return -1;
+  const auto place = static_cast<int32_t>(it - games_.begin());
   games_.erase(it);
-  return true;
+  return place;
 }
 
 bool GameListCountersAllow(uint32_t type, const PlayerRecord& header) {

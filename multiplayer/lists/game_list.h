@@ -68,8 +68,9 @@ class GameList {
  public:
   // Adds the game unless the filter leaves it out; true when added.
   bool Add(const GameListing& listing);
-  // Removes the game with that id; true when one was listed.
-  bool Remove(uint32_t id);
+  // Removes the game with that id; its place in the list, -1 when it was not
+  // listed.
+  int32_t Remove(uint32_t id);
   void Clear() { games_.clear(); }
   size_t Count() const { return games_.size(); }
   const GameListing& At(size_t i) const { return games_[i]; }

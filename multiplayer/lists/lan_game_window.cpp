@@ -273,7 +273,6 @@ void DrawItem(const DRAWITEMSTRUCT* item) {
   TextOutA(dc, item->rcItem.left + 49, item->rcItem.top + 4, name.c_str(), static_cast<int32_t>(name.size()));
 }
 
-// The panel's lines of a read description, shared with the internet list.
 void DrawPanel(const DRAWITEMSTRUCT* item) {
   const HDC dc = item->hDC;
   FillRect(dc, &item->rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
@@ -284,21 +283,9 @@ void DrawPanel(const DRAWITEMSTRUCT* item) {
     case kLanInfoRead: {
       TEXTMETRICA metrics;
       GetTextMetricsA(dc, &metrics);
-      const MapInfo& m = gLan.view.map;
-      constexpr const char* kSizes[4] = {"Free Size", "640x480", "800x600", "1024x768"};
-      const std::string lines[5] = {
-          MenuText(133) + ListFieldText(m.head.title),
-          MenuText(134) + ListFieldText(m.hostName),
-          MenuText(141) + std::string(MenuText(109 + std::min<uint32_t>(m.gameType, 8))),
-          MenuText(135) + std::string(m.screenSize < 4 ? kSizes[m.screenSize] : ""),
-          MenuText(136) + ListFieldText(m.createdAt),
-      };
-      int32_t y = r.top + 12;
-      for (const std::string& line : lines) {
-        const std::string shown = ListKitFitted(dc, line, r.width() - 10);
-        TextOutA(dc, r.left + 5, y, shown.c_str(), static_cast<int32_t>(shown.size()));
-        y += metrics.tmHeight + 7;
-      }
+      const std::string title = ListKitFitted(dc, MenuText(133) + ListFieldText(gLan.view.map.head.title), r.width() - 10);
+      TextOutA(dc, r.left + 5, r.top + 12, title.c_str(), static_cast<int32_t>(title.size()));
+      ListKitPanelLines(dc, r, gLan.view.map, r.top + 12 + metrics.tmHeight + 7);
       return;
     }
     case kLanInfoClosed: {

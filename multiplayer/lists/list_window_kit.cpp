@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "multiplayer/lists/game_list.h"
+#include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "platform/win/controls/control_messages.h"
@@ -29,6 +31,7 @@ namespace {
 // The class procedure under each subclassed control, and each bar's list.
 std::map<HWND, WNDPROC> gKitProcs;
 std::map<HWND, std::pair<SkinScrollBar*, HWND>> gKitBars;
+std::map<HWND, SkinComboBox*> gKitCombos;
 
 LRESULT KitControlProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_SYSKEYDOWN || message == WM_SYSKEYUP) SkinPassToMainWindow(message, wParam, lParam);
@@ -47,12 +50,16 @@ LRESULT KitControlProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
         skin.HandleMouse(hwnd, message, wParam, lParam) == 1)
       SendMessage(bar->second.second, LB_SETTOPINDEX, static_cast<WPARAM>(skin.GetPosition()), 0);
   }
+  if (message == WM_PAINT) {
+    if (auto combo = gKitCombos.find(hwnd); combo != gKitCombos.end()) combo->second->Paint();
+  }
   auto it = gKitProcs.find(hwnd);
   if (it == gKitProcs.end()) return DefWindowProc(hwnd, message, wParam, lParam);
   const WNDPROC proc = it->second;
   if (message == WM_NCDESTROY) {
     gKitProcs.erase(it);
     gKitBars.erase(hwnd);
+    gKitCombos.erase(hwnd);
   }
   return CallWindowProc(proc, hwnd, message, wParam, lParam);
 }
@@ -98,6 +105,12 @@ void ListKitSubclassBar(SkinScrollBar& bar, HWND list) {
   ListKitSubclass(bar.GetHwnd());
 }
 
+void ListKitSubclassCombo(SkinComboBox& box) {
+  if (box.GetHwnd() == 0) return;
+  gKitCombos[box.GetHwnd()] = &box;
+  ListKitSubclass(box.GetHwnd());
+}
+
 ListPage ListKitPage(HWND list, SkinScrollBar& bar, int32_t rows, bool keepTop) {
   const int32_t count = static_cast<int32_t>(SendMessage(list, LB_GETCOUNT, 0, 0));
   const int32_t top = static_cast<int32_t>(SendMessage(list, LB_GETTOPINDEX, 0, 0));
@@ -137,6 +150,24 @@ std::string ListKitFitted(HDC dc, const std::string& text, int32_t width) {
     if (size.cx <= width) return shown;
   }
   return "...";
+}
+
+int32_t ListKitPanelLines(HDC dc, const Rect& panel, const MapInfo& map, int32_t y) {
+  constexpr const char* kSizes[4] = {"Free Size", "640x480", "800x600", "1024x768"};
+  TEXTMETRICA metrics;
+  GetTextMetricsA(dc, &metrics);
+  const std::string lines[4] = {
+      MenuText(134) + ListFieldText(map.hostName),
+      MenuText(141) + std::string(map.gameType < 9 ? MenuText(109 + map.gameType) : ""),
+      MenuText(135) + std::string(map.screenSize < 4 ? kSizes[map.screenSize] : ""),
+      MenuText(136) + ListFieldText(map.createdAt),
+  };
+  for (const std::string& line : lines) {
+    const std::string shown = ListKitFitted(dc, line, panel.width() - 10);
+    TextOutA(dc, panel.left + 5, y, shown.c_str(), static_cast<int32_t>(shown.size()));
+    y += metrics.tmHeight + 7;
+  }
+  return y;
 }
 
 void ListKitDrawIcon(HDC dc, uint32_t icon, int32_t x, int32_t y) {

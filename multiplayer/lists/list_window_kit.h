@@ -12,11 +12,14 @@
 #include "game/interface/narrow_table.h"
 #include "multiplayer/lists/list_paging.h"
 #include "multiplayer/skin/layout_table.h"
+#include "multiplayer/skin/skin_button.h"
 #include "multiplayer/skin/skin_scroll_bar.h"
 #include "platform/win/accelerators.h"
+#include "platform/win/gdi/gdi_types.h"
 #include "platform/win/win_types.h"
 
 struct DibPicture;
+struct MapInfo;
 struct RoomWindowOpening;
 
 struct GameListCalls {
@@ -64,6 +67,8 @@ void ListKitSubclass(plat::HWND control);
 // Subclasses the bar beside `list`: the bar paints itself, and a move by the
 // mouse sets the list's top item to its position.
 void ListKitSubclassBar(SkinScrollBar& bar, plat::HWND list);
+// Subclasses a skinned combo box: it paints its closed box first.
+void ListKitSubclassCombo(SkinComboBox& box);
 // Applies a page to the list and its bar.
 ListPage ListKitPage(plat::HWND list, SkinScrollBar& bar, int32_t rows, bool keepTop = true);
 plat::HFONT ListKitFont(int32_t height);
@@ -73,6 +78,11 @@ plat::LRESULT ListKitColours(plat::WPARAM dc, plat::COLORREF text, bool transpar
 std::string ListKitFitted(plat::HDC dc, const std::string& text, int32_t width);
 // Draws icon `icon` of the icon table at (x, y), when there is one.
 void ListKitDrawIcon(plat::HDC dc, uint32_t icon, int32_t x, int32_t y);
+// The description lines of a game's panel, each 7 pixels below the one
+// before, from `y`, inset 5 pixels: host, game type, screen size, creation
+// time; each a label and a value, cut with "..." to the width. Returns the
+// y below the last line.
+int32_t ListKitPanelLines(plat::HDC dc, const plat::Rect& panel, const MapInfo& map, int32_t y);
 // Opens a list window's skinned box with the message, as every network window
 // does, over `window`: `kind` one of WM_SKIN_SHOW_*.
 void ListKitBox(plat::HWND window, uint32_t kind, const std::string& text, plat::COLORREF colour);

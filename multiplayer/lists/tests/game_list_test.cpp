@@ -126,9 +126,9 @@ TEST(GameList, FilteredGamesAreNeitherListedNorCounted) {
   EXPECT_TRUE(list.Add(listing(1, 2)));
   EXPECT_FALSE(list.Add(listing(2, 0)));
   EXPECT_EQ(list.Count(), 1u);
-  EXPECT_FALSE(list.Remove(2));
+  EXPECT_EQ(list.Remove(2), -1);
   EXPECT_EQ(list.Count(), 1u);
-  EXPECT_TRUE(list.Remove(1));
+  EXPECT_EQ(list.Remove(1), 0);
   EXPECT_EQ(list.Count(), 0u);
   list.filter = 0;
   EXPECT_TRUE(list.Add(listing(2, 8)));
