@@ -73,7 +73,7 @@ JoinGameState gJoin;
 
 void Send(const std::string& packet) { LobbyLinkSend(packet); }
 
-void Page() { ListKitPage(gJoin.list, gJoin.bar, gJoin.rows); }
+void Page() { gJoin.view.page = ListKitPage(gJoin.list, gJoin.bar, gJoin.rows); }
 
 void Listed(const GameListing& listing) {
   if (!gJoin.view.games.Add(listing)) return;
@@ -92,6 +92,7 @@ void FilterChanged() {
   const LRESULT choice = SendMessage(gJoin.typeBox.GetHwnd(), CB_GETCURSEL, 0, 0);
   gJoin.view.info = 0;
   gJoin.bar.SetVisible(0);
+  gJoin.view.page = ListPage{};
   gJoin.view.games.Clear();
   SendMessage(gJoin.list, LB_RESETCONTENT, 0, 0);
   gJoin.view.games.filter = choice > 0 ? static_cast<uint32_t>(choice) : 0;
@@ -182,10 +183,16 @@ void HostReadable(SOCKET socket) {
   }
 }
 
-void HostNotify(SOCKET socket, uint16_t event) {
+void HostNotify(SOCKET socket, uint16_t event, uint16_t error) {
   switch (event) {
     case FD_CONNECT:
-      TcpServerAddClient(socket);
+      if (error == 0) {
+        TcpServerAddClient(socket);
+        return;
+      }
+      // The connect failed: the socket is given up; the timer tells the player.
+      TcpServerCloseClient(socket);
+      if (socket == gJoin.view.host) gJoin.view.host = INVALID_SOCKET;
       return;
     case FD_WRITE:
       if (gJoin.view.connectPending && socket == gJoin.view.host) {
@@ -382,7 +389,9 @@ LRESULT JoinGameWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lP
   switch (message) {
     case WM_COMMAND: JoinCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case kListLobbyMessage: LobbyNotify(wParam, lParam); return 0;
-    case kListHostSocket: HostNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam)); return 0;
+    case kListHostSocket:
+      HostNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+      return 0;
     case kListTcpRoomMessage: JoinRoomMessages(); return 0;
     case kListOpenRoom: JoinOpenRoom(); return 0;
     case kListJoinNotSent:
@@ -461,7 +470,7 @@ bool JoinGameWindowCreate(HWND parent, uintptr_t, void*) {
   const HWND cancel = gJoin.cancel.Create(window, "&Cancel", kJoinCancel, cancelRect.x, cancelRect.y,
                                           cancelRect.width, cancelRect.height);
   const HWND box = gJoin.typeBox.Create(window, "Show Game Type", kJoinTypeBox,
-                                        CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL, boxRect.x,
+                                        WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL, boxRect.x,
                                         boxRect.y, boxRect.width, boxRect.height + 150);
   if (join == 0 || cancel == 0 || box == 0 || gJoin.name == 0 || gJoin.password == 0 || gJoin.list == 0 ||
       gJoin.panel == 0 || gJoin.bar.GetHwnd() == 0) {

@@ -9,6 +9,7 @@
 
 #include "multiplayer/lists/game_list.h"
 #include "multiplayer/lists/join_wait.h"
+#include "multiplayer/lists/list_paging.h"
 #include "platform/net/winsock.h"
 #include "platform/win/win_types.h"
 
@@ -22,6 +23,7 @@ inline constexpr uint32_t kJoinTimer = 1, kJoinTimerMs = 2000;
 struct JoinGameView {
   GameList games;         // the filter survives the window
   uint32_t info = 0;      // 1: a chosen game's description is shown
+  ListPage page;
   GameEntry chosen{};
   std::string gameName;
   bool connectPending = false;

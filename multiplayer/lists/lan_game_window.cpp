@@ -118,7 +118,7 @@ void ListSessions() {
     SendMessage(gLan.list, LB_SETITEMDATA, static_cast<WPARAM>(item), static_cast<LPARAM>(i));
   }
   SendMessage(gLan.list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, top)), 0);
-  ListKitPage(gLan.list, gLan.bar, gLan.rows);
+  gLan.view.page = ListKitPage(gLan.list, gLan.bar, gLan.rows);
   if (rows.selected >= 0) {
     SendMessage(gLan.list, LB_SETCURSEL, static_cast<WPARAM>(rows.selected), 0);
     gLan.bar.SetPosition(std::min(rows.selected, gLan.bar.maximum()), true);

@@ -9,6 +9,7 @@
 
 #include "multiplayer/lists/join_wait.h"
 #include "multiplayer/lists/lan_sessions.h"
+#include "multiplayer/lists/list_paging.h"
 #include "platform/win/win_types.h"
 
 struct NetPlayState;
@@ -26,6 +27,7 @@ struct LanGameView {
   uint32_t info = kLanInfoNone;
   uint32_t otherVersion = 0;
   uint32_t join = kLanJoinIdle;
+  ListPage page;
   MapInfo map{};
   JoinWait wait;
 };

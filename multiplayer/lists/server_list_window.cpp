@@ -45,11 +45,12 @@ struct ServerListState {
   DibPicture background;
   HFONT font = nullptr;
   int32_t pageStep = 1;
+  ListPage page;
   ListKitAccelerators keys;
 };
 ServerListState gServer;
 
-void ServerRows() { ListKitPage(gServer.list, gServer.bar, gServer.pageStep, false); }
+void ServerRows() { gServer.page = ListKitPage(gServer.list, gServer.bar, gServer.pageStep, false); }
 
 void ServerListSlot(uint32_t slot) {
   const LRESULT item = SendMessage(gServer.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(gSetupData.servers[slot].name));
@@ -145,6 +146,7 @@ void ServerDestroyed() {
 }  // namespace
 
 HWND ServerListWindow() { return gServer.window; }
+ListPage ServerListPage() { return gServer.page; }
 
 bool ServerListAdd(const char* name, const char* address) {
   const int32_t slot = ServerSlotPut(gSetupData, name != nullptr ? name : "", address != nullptr ? address : "");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "multiplayer/lists/list_paging.h"
 #include "platform/win/win_types.h"
 
 inline constexpr int kServerListBox = 8500, kServerNameEdit = 8501, kServerAddressEdit = 8502;
@@ -17,6 +18,8 @@ inline constexpr uint32_t kServerListLayout = 357;
 bool ServerListWindowCreate(plat::HWND parent, uintptr_t instance, void* state);
 plat::LRESULT ServerListWindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 plat::HWND ServerListWindow();
+// How the list pages now (the bar shown, its range).
+ListPage ServerListPage();
 // Puts the server into the first free entry and lists it; false when the
 // list is full.
 bool ServerListAdd(const char* name, const char* address);
