@@ -414,15 +414,9 @@ LRESULT JoinGameWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lP
       KillTimer(hwnd, kJoinTimer);
       if (gJoin.view.connectPending || !gJoin.view.wait.roomArrived) CloseHost();
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(hwnd, &ps);
-      DibPictureDraw(gJoin.background, dc, 0, 0);
-      EndPaint(hwnd, &ps);
-      for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        InvalidateRect(child, nullptr, true);
+    case WM_PAINT:
+      ListKitPaint(hwnd, gJoin.background);
       return 0;
-    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr) return 0;
@@ -433,11 +427,11 @@ LRESULT JoinGameWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lP
       else if (item->hwndItem == gJoin.typeBox.GetHwnd()) gJoin.typeBox.DrawItem(item);
       return 1;
     }
-    case WM_CTLCOLORLISTBOX: return ListKitColours(wParam, kListText, true, BLACK_BRUSH);
+    case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
-      return ListKitColours(wParam, kListText, false, BLACK_BRUSH);
+      return ListKitGameColours(message, wParam);
     case WM_DESTROY:
       if (hwnd == gJoin.window) JoinDestroyed();
       return 0;

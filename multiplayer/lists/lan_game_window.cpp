@@ -385,15 +385,9 @@ LRESULT IpxGameWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
       if (gLan.view.join == kLanJoinAsked) gLan.view.join = kLanJoinIdle;
       else if (gLan.view.join == kLanJoinWaiting) LeaveJoinedSession();
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(hwnd, &ps);
-      DibPictureDraw(gLan.background, dc, 0, 0);
-      EndPaint(hwnd, &ps);
-      for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        InvalidateRect(child, nullptr, true);
+    case WM_PAINT:
+      ListKitPaint(hwnd, gLan.background);
       return 0;
-    }
     case WM_MEASUREITEM: return 1;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
@@ -404,11 +398,11 @@ LRESULT IpxGameWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
         if (item->hwndItem == b.GetHwnd()) b.Draw(item);
       return 1;
     }
-    case WM_CTLCOLORLISTBOX: return ListKitColours(wParam, kListText, true, BLACK_BRUSH);
+    case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
-      return ListKitColours(wParam, kListText, false, BLACK_BRUSH);
+      return ListKitGameColours(message, wParam);
     case WM_DESTROY:
       if (hwnd == gLan.window) Destroyed();
       return 0;

@@ -133,15 +133,9 @@ LRESULT IpxNameWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
         case kLanNameFocus: SetFocus(gName.edit); return 0;
         default: return 0;
       }
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(hwnd, &ps);
-      DibPictureDraw(gName.background, dc, 0, 0);
-      EndPaint(hwnd, &ps);
-      for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        InvalidateRect(child, nullptr, true);
+    case WM_PAINT:
+      ListKitPaint(hwnd, gName.background);
       return 0;
-    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr) return 0;

@@ -169,15 +169,9 @@ LRESULT ServerListWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
     case WM_COMMAND:
       ServerCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(hwnd, &ps);
-      DibPictureDraw(gServer.background, dc, 0, 0);
-      EndPaint(hwnd, &ps);
-      for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-        InvalidateRect(child, nullptr, true);
+    case WM_PAINT:
+      ListKitPaint(hwnd, gServer.background);
       return 0;
-    }
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr) return 0;
