@@ -1,7 +1,7 @@
-// The local-network name window and game list with sessions of the test's
-// own making: which rooms are listed, the selection over a refresh, the
-// paging, the panel's states, the checks before a join and a cancelled join;
-// the pictures in both pixel layouts.
+// The local-network name window and game list, with sessions of the test's
+// own making and a room hosted on loopback: which rooms are listed, the
+// selection over a refresh, the paging, the panel's states, the checks before
+// a join and a cancelled join; the pictures in both pixel layouts.
 #include "multiplayer/lists/lan_game_window.h"
 #include "multiplayer/lists/lan_name_window.h"
 
@@ -122,6 +122,43 @@ TEST_F(LanWindowTest, ListsTheRoomsWithTheirHostAndKeepsTheSelectionOverARefresh
   Offered().clear();
   Refresh();
   EXPECT_EQ(LanGameViewNow().info, kLanInfoNone);
+}
+
+// A room hosted through the session service on loopback, found by the
+// list's own listing and its host's map read back through the session.
+TEST_F(LanWindowTest, ListsARoomHostedOnLoopbackAndReadsItsHostsMap) {
+  gLanSessionService = saved_;
+  NetPlayState host;
+  const auto hostAddress = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
+  ASSERT_EQ(NetPlayInitConnection(hostAddress.data(), static_cast<uint32_t>(hostAddress.size()), &host), DP_OK);
+  DPSESSIONDESC2 desc;
+  desc.dwFlags = DPSESSION_KEEPALIVE;
+  desc.guidApplication = kGameApplicationGuid;
+  desc.dwMaxPlayers = 4;
+  desc.lpszSessionNameA = "loopback room";
+  desc.dwUser1 = 8;
+  std::memcpy(&desc.dwUser2, ROOM_MAGIC, 4);
+  desc.dwUser3 = kLanTestVersion;
+  MapInfo map{};
+  std::memcpy(map.head.title, "Fjord", 6);
+  map.gameType = 2;
+  ASSERT_EQ(NetPlayHostSession(&desc, "host", &map, sizeof map, 0, &host), DP_OK);
+  gNetProviderList[0].connection =
+      MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", NetPlayObject(&host)->DiscoveryPort());
+
+  OpenList();
+  EXPECT_TRUE(PumpUntil([&] {
+    Refresh();
+    return Listed() == std::vector<std::string>{"loopback room"};
+  }));
+  Choose(0);
+  EXPECT_EQ(LanGameViewNow().info, kLanInfoRead);
+  EXPECT_STREQ(LanGameViewNow().map.head.title, "Fjord");
+  EXPECT_EQ(LanGameViewNow().map.gameType, 2u);
+
+  DestroyWindow(IpxGameWindow());
+  NetPlayDestroyPlayer(&host);
+  NetPlayRelease(&host);
 }
 
 TEST_F(LanWindowTest, TheBarShowsWhenTheRoomsPassTheRows) {
