@@ -18,6 +18,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/builder/game_list_windows.h"
 #include "content/builder/room_window_layouts.h"
 #include "content/builder/net_window_pictures.h"
 #include "multiplayer/skin/layout_table.h"
@@ -244,6 +245,10 @@ void BuildUiArchive(const BuildPaths& paths) {
   std::map<uint32_t, std::string> texts = ReplayLayouts();
   texts.merge(RoomWindowLayouts());
   texts.merge(NetWindowTexts());
+  // The game list windows: their layouts, texts and pictures.
+  texts.merge(GameListTexts());
+  pictures.merge(GameListPictures(
+      {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {

@@ -51,6 +51,9 @@
 #include "game/shell/interface_wiring.h"
 #include "game/shell/lobby_socket_notify.h"
 #include "game/shell/main_window.h"
+#include "game/media/sound_requests.h"
+#include "multiplayer/lists/game_lists_install.h"
+#include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/net_mode.h"
 #include "game/shell/media_hooks.h"
@@ -84,6 +87,11 @@ void InstallLibraryHooks() {
   gLibHooks.ScreenSetupForMode = ScreenSetupForMode;
   gLibHooks.FatalArchiveReport = FenholdFatalArchiveReport;
   gLibHooks.RoomReceive = RoomReceive;
+  // The game lists: their openers, the local-network list's consumer and
+  // their calls into the shell.
+  GameListsInstall();
+  gGameListCalls.playButtonSound = PlayButtonSound;
+  gGameListCalls.setLobbyTarget = [](plat::HWND window) { gLobbyTargetWindow = window; };
   // The room session's calls into the launch, the result file and the front end.
   gNetOuterCalls.LaunchedFromCommandLine = [] { return gLaunchFields.launch != 0; };
   gNetOuterCalls.ResumeGameFromLaunch = ResumeGameFromLaunch;

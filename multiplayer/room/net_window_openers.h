@@ -11,5 +11,9 @@ struct NetWindowOpeners {
   NarrowEntry<void()> LanList;            // the local-network game list
   NarrowEntry<void()> CreateGame;
   NarrowEntry<void()> Room;
+  // The game lists.
+  NarrowEntry<void()> LanName;            // the local-network player name
+  NarrowEntry<void()> JoinGame;           // the internet game list, from the lobby
+  NarrowEntry<void()> ServerList;         // the player's game servers
 };
 extern NetWindowOpeners gNetWindowOpeners;
