@@ -10,7 +10,9 @@
 #include "game/shell/game_version.h"
 #include "game/shell/main_window.h"
 #include "game/shell/setup/setup_data.h"
+#include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/room/net_outer_calls.h"
+#include "multiplayer/room/net_window_openers.h"
 #include "multiplayer/windows/connect_window.h"
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/locale_country.h"
@@ -79,6 +81,10 @@ void NetRunUpdate(plat::HWND window, plat::LPARAM) {
 }  // namespace
 
 void NetWindowHooksInstall() {
+  // The game lists come back to the Connect window, and the server list
+  // logs in to the server chosen.
+  gNetWindowOpeners.Connect = NetOpenConnect;
+  gGameListCalls.openLogin = NetOpenLogin;
   gMainWindowHooks.NetMenuOpen = NetMenuOpen;
   gMainWindowHooks.RunUpdateProgram = NetRunUpdate;
 
@@ -89,7 +95,7 @@ void NetWindowHooksInstall() {
   menu.openConnect = NetOpenConnect;
   menu.openLobby = [] { NetNotBuilt("lobby"); };
   menu.openPeer = [] { NetNotBuilt("peer-to-peer"); };
-  menu.openLanList = [] { NetNotBuilt("LAN game list"); };
+  menu.openLanList = [] { gNetWindowOpeners.LanList(); };
 
   ConnectWindowCalls& connect = gConnectWindowCalls;
   connect.playButtonSound = PlayButtonSound;
@@ -107,8 +113,8 @@ void NetWindowHooksInstall() {
   connect.netMenuClose = NetMenuClose;
   connect.openLogin = NetOpenLogin;
   connect.openPeer = [] { NetNotBuilt("peer-to-peer"); };
-  connect.openServerList = [] { NetNotBuilt("game server list"); };
-  connect.openLanName = [] { NetNotBuilt("LAN player name"); };
+  connect.openServerList = [] { gNetWindowOpeners.ServerList(); };
+  connect.openLanName = [] { gNetWindowOpeners.LanName(); };
 
   LoginWindowCalls& login = gLoginWindowCalls;
   login.playButtonSound = PlayButtonSound;
@@ -125,7 +131,7 @@ void NetWindowHooksInstall() {
     if (!ChangePasswordWindowCreate(gAppContext.mainWindow, gAppContext.instance, id, password)) NetOpenConnect();
   };
   login.openConnect = NetOpenConnect;
-  login.openServerList = [] { NetNotBuilt("game server list"); };
+  login.openServerList = [] { gNetWindowOpeners.ServerList(); };
   login.runUpdate = [] { plat::SendMessage(gAppContext.mainWindow, WM_USER_RUN_UPDATE, 0, 0); };
 
   PasswordWindowCalls& password = gPasswordWindowCalls;

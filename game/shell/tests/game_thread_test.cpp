@@ -66,9 +66,10 @@ class GameThreadTest : public shelltest::ShellFixture {
 };
 
 TEST_F(GameThreadTest, AHandOverHoldsTheGameThreadUntilTheWindowHasClosed) {
-  gMainWindowHooks.NetMenuOpen = OpenFrontEnd;
   SetGameThreadProgram([] {
     gMain = gAppContext.mainWindow;
+    // The shell's start-up has filled the hooks: the test's window comes after.
+    gMainWindowHooks.NetMenuOpen = OpenFrontEnd;
     // A picture on the screen, which the hand-over clears.
     std::fill_n(reinterpret_cast<uint16_t*>(gDisplayState.backPixels), 800 * 600, uint16_t{0xFFFF});
     gDisplayPresentFrame();

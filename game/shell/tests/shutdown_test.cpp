@@ -41,7 +41,6 @@ struct Case {
   const char* name;
   GameThreadProgram program;
   bool waitHeld;             // the thread ends up held at its gate
-  void (*setup)() = nullptr;  // on the window thread, before start-up
 };
 
 // A front-end window that stays open: a modal loop that only the quit of the
@@ -55,18 +54,21 @@ void OpenModalFrontEnd() {
 const Case kCases[] = {
     {"held at the gate by a front-end window that never closes",
      [] {
+       // The shell's start-up has filled the hooks: the stand-in comes after.
+       gMainWindowHooks.NetMenuOpen = [] {};
        Ready();
        FrontEndHandOver(WM_USER + 4, 0);
        gRanOn = true;
      },
-     true, [] { gMainWindowHooks.NetMenuOpen = [] {}; }},
+     true},
     {"blocked in a send that a modal window keeps open",
      [] {
        gMain = gAppContext.mainWindow;
+       gMainWindowHooks.NetMenuOpen = OpenModalFrontEnd;
        plat::SendMessageA(gAppContext.mainWindow, WM_USER + 4, 0, 0);
        gRanOn = true;
      },
-     false, [] { gMainWindowHooks.NetMenuOpen = OpenModalFrontEnd; }},
+     false},
     {"in a busy wait that never ends",
      [] {
        Ready();
@@ -108,7 +110,6 @@ TEST_F(Shutdown, ClosingEndsTheProgramCleanlyWhereverTheGameThreadIs) {
     gRanOn = false;
     gMain = 0;
     MainWindowHooksReset();
-    if (c.setup) c.setup();
     SetGameThreadProgram(c.program);
     std::thread user([&] {
       while (!gReady.load()) std::this_thread::yield();
