@@ -101,6 +101,8 @@ MainWindowHooks gMainWindowHooks = kMainWindowDefaults;
 
 void MainWindowHooksReset() { gMainWindowHooks = kMainWindowDefaults; }
 
+const MainWindowHooks& MainWindowHooksDefaults() { return kMainWindowDefaults; }
+
 void MainWindowStateReset() {
   gLobbyTargetWindow = 0;
   gResumeFocus = true;

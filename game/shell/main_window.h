@@ -47,6 +47,8 @@ struct MainWindowHooks {
 };
 extern MainWindowHooks gMainWindowHooks;
 void MainWindowHooksReset();
+// The defaults: each window closes at once.
+const MainWindowHooks& MainWindowHooksDefaults();
 
 // The procedure's suspend and resume, each with its flags: suspend = resume-focus
 // 0, game-thread-running 0, hold the game thread; resume = running 1, let it go,

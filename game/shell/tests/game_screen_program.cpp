@@ -124,6 +124,10 @@ void GameScreenProgram() {
   gSessionCalls.gameInput = ScriptedInput;
   gSessionCalls.recordViewport = NoteTick;
   gSessionCalls.renderFrame = DrawAndLook;
+  // The game ends when the script's last tick quits it: no result screen,
+  // whose pages would wait for a player.
+  const auto resultScreen = gSessionCalls.resultScreen;
+  gSessionCalls.resultScreen = nullptr;
   gGameScreenStarted = true;
   CursorSetImage(0);
   CursorShow();
@@ -131,4 +135,5 @@ void GameScreenProgram() {
   gSessionCalls.gameInput = gGameInput;
   gSessionCalls.recordViewport = nullptr;
   gSessionCalls.renderFrame = nullptr;
+  gSessionCalls.resultScreen = resultScreen;
 }

@@ -28,6 +28,7 @@
 #include "game/shell/launch/launch_line.h"
 #include "game/shell/launch/launch_net_game.h"
 #include "game/shell/game_thread.h"
+#include "game/shell/main_window.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "game/shell/win_main.h"
@@ -434,9 +435,10 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
       const uint64_t painted = backend.framesPainted() + 5;
       if (!WaitFor([&] { return backend.framesPainted() >= painted; })) Saw("no frames");
     };
-    // Network play: the network windows (none yet) close at once, and the
-    // menu is back.
+    // Network play: the network windows stand in as windows that close at
+    // once (the Connect window has tests of its own), and the menu is back.
     if (!page(94)) return;
+    gMainWindowHooks.NetMenuOpen = MainWindowHooksDefaults().NetMenuOpen;
     Char('N');
     if (!page(94)) return;
     Char('S');
@@ -514,9 +516,7 @@ TEST_P(LaunchLineTest, ALaunchEndsTheProgramWithItsResultAndShowsNoPage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LaunchLineTest,
-                         ::testing::Values(LaunchCase{"-net -id:Player7 -map:Nowhere.qvk", LAUNCH_MAP_ERROR, 1},
-                                           // Ford is there; the room that would host it is not (yet).
-                                           LaunchCase{"-net -id:Player7 -map:Ford.qvk", LAUNCH_NETWORK_ERROR, 0}));
+                         ::testing::Values(LaunchCase{"-net -id:Player7 -map:Nowhere.qvk", LAUNCH_MAP_ERROR, 1}));
 
 // --- the load page in a running game --------------------------------------------
 
