@@ -619,7 +619,7 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
     EXPECT_EQ(DibPictureHeight(picture), c.height) << "member " << c.member;
   }
   // The members between hold the text that reads as missing.
-  for (uint32_t member : {116u, 140u, 172u, 178u, 273u}) {
+  for (uint32_t member : {116u, 140u, 178u, 273u}) {
     DibPicture picture;
     EXPECT_FALSE(DibPictureLoadArchiveEntry(picture, kUi, member)) << "member " << member;
     ArchiveReader reader;

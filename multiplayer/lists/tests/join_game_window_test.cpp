@@ -134,7 +134,9 @@ class JoinGameTest : public listtest::ListWindowTest {
   // that a box the reply opens is open when the next step runs.
   void ReplyAtOnce(const std::string& packet) {
     ASSERT_TRUE(server.SendAll(packet));
-    for (int i = 0; i < 500 && LobbyLinkPeek().size() < packet.size(); ++i) {
+    // However slowly a loaded machine delivers it (the test's timeout bounds
+    // the wait): a box the reply opens must be open before the next step.
+    while (LobbyLinkPeek().size() < packet.size()) {
       LobbyLinkReceive();
       usleep(1000);
     }
