@@ -85,21 +85,6 @@ HWND Child(HWND parent, const char* className, const char* text, uint32_t style,
                         gAppContext.instance, nullptr);
 }
 
-// `text` cut on a character boundary, with "..." when it does not fit `width`.
-std::string Fitted(HDC dc, const std::string& text, int32_t width) {
-  SIZE size;
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int32_t>(text.size()), &size);
-  if (size.cx <= width) return text;
-  std::string cut = text;
-  while (!cut.empty()) {
-    cut.resize(WholeCharPrefix(cut, cut.size() - 1));
-    const std::string shown = cut + "...";
-    GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int32_t>(shown.size()), &size);
-    if (size.cx <= width) return shown;
-  }
-  return "...";
-}
-
 // A field of fixed size as text (up to its first zero byte).
 template <size_t N>
 std::string ReplayFieldText(const char (&field)[N]) {
@@ -134,7 +119,7 @@ void DrawListItem(const ReplayWindowParts& parts, const DRAWITEMSTRUCT* item) {
   }
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, kWhite);
-  const std::string text = Fitted(dc, entry.text, item->rcItem.right - kInsetX - x);
+  const std::string text = TextFittedWithEllipsis(dc, entry.text, item->rcItem.right - kInsetX - x);
   TextOutA(dc, x, y, text.c_str(), static_cast<int32_t>(text.size()));
 }
 
@@ -342,7 +327,7 @@ void ReplayPanelDrawDetails(const DRAWITEMSTRUCT* item, const ReplayHeader& head
   int32_t y = item->rcItem.top;
   auto line = [&](const std::string& text, COLORREF colour) {
     SetTextColor(dc, colour);
-    const std::string shown = Fitted(dc, text, width);
+    const std::string shown = TextFittedWithEllipsis(dc, text, width);
     TextOutA(dc, item->rcItem.left, y, shown.c_str(), static_cast<int32_t>(shown.size()));
     y += metrics.tmHeight + kLineGap;
   };

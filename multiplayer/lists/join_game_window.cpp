@@ -333,7 +333,7 @@ void JoinDrawPanel(const DRAWITEMSTRUCT* item) {
     x += kMarkShift;
   }
   const std::string title = FillLine("%s (%dx%d)", {ListFieldText(m.head.title), m.head.width, m.head.height});
-  const std::string shown = ListKitFitted(dc, title, r.right - 5 - x);
+  const std::string shown = TextFittedWithEllipsis(dc, title, r.right - 5 - x);
   TextOutA(dc, x, y, shown.c_str(), static_cast<int32_t>(shown.size()));
   ListKitPanelLines(dc, r, m, y + metrics.tmHeight + 7);
 }

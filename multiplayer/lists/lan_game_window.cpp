@@ -283,7 +283,7 @@ void DrawPanel(const DRAWITEMSTRUCT* item) {
     case kLanInfoRead: {
       TEXTMETRICA metrics;
       GetTextMetricsA(dc, &metrics);
-      const std::string title = ListKitFitted(dc, MenuText(133) + ListFieldText(gLan.view.map.head.title), r.width() - 10);
+      const std::string title = TextFittedWithEllipsis(dc, MenuText(133) + ListFieldText(gLan.view.map.head.title), r.width() - 10);
       TextOutA(dc, r.left + 5, r.top + 12, title.c_str(), static_cast<int32_t>(title.size()));
       ListKitPanelLines(dc, r, gLan.view.map, r.top + 12 + metrics.tmHeight + 7);
       return;

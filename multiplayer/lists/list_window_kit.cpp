@@ -151,20 +151,6 @@ LRESULT ListKitColours(WPARAM wParam, COLORREF text, bool transparent, int brush
   return reinterpret_cast<LRESULT>(GetStockObject(brush));
 }
 
-std::string ListKitFitted(HDC dc, const std::string& text, int32_t width) {
-  SIZE size;
-  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int32_t>(text.size()), &size);
-  if (size.cx <= width) return text;
-  std::string cut = text;
-  while (!cut.empty()) {
-    cut.resize(WholeCharPrefix(cut, cut.size() - 1));
-    const std::string shown = cut + "...";
-    GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int32_t>(shown.size()), &size);
-    if (size.cx <= width) return shown;
-  }
-  return "...";
-}
-
 int32_t ListKitPanelLines(HDC dc, const Rect& panel, const MapInfo& map, int32_t y) {
   constexpr const char* kSizes[4] = {"Free Size", "640x480", "800x600", "1024x768"};
   TEXTMETRICA metrics;
@@ -176,7 +162,7 @@ int32_t ListKitPanelLines(HDC dc, const Rect& panel, const MapInfo& map, int32_t
       MenuText(136) + ListFieldText(map.createdAt),
   };
   for (const std::string& line : lines) {
-    const std::string shown = ListKitFitted(dc, line, panel.width() - 10);
+    const std::string shown = TextFittedWithEllipsis(dc, line, panel.width() - 10);
     TextOutA(dc, panel.left + 5, y, shown.c_str(), static_cast<int32_t>(shown.size()));
     y += metrics.tmHeight + 7;
   }

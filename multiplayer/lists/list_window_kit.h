@@ -79,7 +79,6 @@ plat::HFONT ListKitFont(int32_t height);
 // WM_CTLCOLOR*: `text` on black, the stock brush `brush`.
 plat::LRESULT ListKitColours(plat::WPARAM dc, plat::COLORREF text, bool transparent, int brush);
 // `text` cut on a character boundary with "..." when wider than `width`.
-std::string ListKitFitted(plat::HDC dc, const std::string& text, int32_t width);
 // Draws icon `icon` of the icon table at (x, y), when there is one.
 void ListKitDrawIcon(plat::HDC dc, uint32_t icon, int32_t x, int32_t y);
 // The description lines of a game's panel, each 7 pixels below the one

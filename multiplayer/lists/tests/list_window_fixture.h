@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -125,8 +126,12 @@ class ListWindowTest : public controltest::WindowSystemTest {
     gSkinMessageBox.window = 0;
   }
 
-  bool PumpUntil(const std::function<bool()>& done, int rounds = 500) {
-    for (int i = 0; i < rounds; ++i) {
+  // Pumps until `done` holds; false after `limit`, which is long enough for a
+  // loaded machine: a test that goes on to a blocking read after a false
+  // answer would otherwise wait for bytes only this thread's pumping sends.
+  bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
       plat::PumpWaiting();
       if (done()) return true;
       backend.WaitForEvents(10);

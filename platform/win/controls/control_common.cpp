@@ -49,6 +49,20 @@ size_t WholeCharPrefix(std::string_view text, size_t limit) {
   return i;
 }
 
+std::string TextFittedWithEllipsis(HDC dc, const std::string& text, int32_t width) {
+  SIZE size;
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int32_t>(text.size()), &size);
+  if (size.cx <= width) return text;
+  std::string cut = text;
+  while (!cut.empty()) {
+    cut.resize(WholeCharPrefix(cut, cut.size() - 1));
+    const std::string shown = cut + "...";
+    GetTextExtentPoint32A(dc, shown.c_str(), static_cast<int32_t>(shown.size()), &size);
+    if (size.cx <= width) return shown;
+  }
+  return "...";
+}
+
 size_t CopyTextToBuffer(std::string_view text, char* buffer, size_t size) {
   if (buffer == nullptr || size == 0) return 0;
   const size_t n = WholeCharPrefix(text, size - 1);

@@ -47,4 +47,8 @@ size_t CopyTextToBuffer(std::string_view text, char* buffer, size_t size);
 // character (CP949: a lead byte takes the byte after it).
 size_t WholeCharPrefix(std::string_view text, size_t limit);
 
+// `text` as it fits `width` pixels in the device context's font: whole, or
+// cut on a character boundary with "..." after it.
+std::string TextFittedWithEllipsis(HDC dc, const std::string& text, int32_t width);
+
 }  // namespace plat
