@@ -1,0 +1,88 @@
+#include "landwright/scenario/pages/app/page_controls.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "platform/appkit/qt_text.h"
+
+namespace scenario_pages {
+
+namespace {
+
+template <class W>
+W* Numbered(W* widget, int control) {
+  plat::appkit::SetControlId(widget, control);
+  return widget;
+}
+
+}  // namespace
+
+QLineEdit* NewEdit(QWidget* parent, int control, int maxLength) {
+  auto* e = Numbered(new QLineEdit(parent), control);
+  if (maxLength > 0) e->setMaxLength(maxLength);
+  return e;
+}
+QLabel* NewLabel(QWidget* parent, int control, const QString& text) { return Numbered(new QLabel(text, parent), control); }
+QGroupBox* NewGroup(QWidget* parent, int control, const QString& text) {
+  return Numbered(new QGroupBox(text, parent), control);
+}
+QCheckBox* NewCheck(QWidget* parent, int control, const QString& text) {
+  return Numbered(new QCheckBox(text, parent), control);
+}
+QPushButton* NewButton(QWidget* parent, int control, const QString& text) {
+  auto* b = Numbered(new QPushButton(text, parent), control);
+  b->setAutoDefault(false);
+  return b;
+}
+QRadioButton* NewRadio(QWidget* parent, int control, const QString& text) {
+  return Numbered(new QRadioButton(text, parent), control);
+}
+QComboBox* NewCombo(QWidget* parent, int control) { return Numbered(new QComboBox(parent), control); }
+
+QWidget* ControlOf(const QWidget* root, int control) {
+  return root->findChild<QWidget*>(QString::number(control));
+}
+
+std::string EditText(const QWidget* root, int control) {
+  const auto* e = qobject_cast<const QLineEdit*>(ControlOf(root, control));
+  return e ? plat::appkit::ToCp949(e->text()) : std::string();
+}
+
+void SetEditText(QWidget* root, int control, const std::string& cp949) {
+  if (auto* e = qobject_cast<QLineEdit*>(ControlOf(root, control))) e->setText(plat::appkit::FromCp949(cp949));
+}
+
+void SetEditNumber(QWidget* root, int control, int64_t value) { SetEditText(root, control, std::to_string(value)); }
+
+bool IsChecked(const QWidget* root, int control) {
+  const auto* b = qobject_cast<const QAbstractButton*>(ControlOf(root, control));
+  return b && b->isChecked();
+}
+
+void SetChecked(QWidget* root, int control, bool on) {
+  if (auto* b = qobject_cast<QAbstractButton*>(ControlOf(root, control))) b->setChecked(on);
+}
+
+void SetCaption(QWidget* root, int control, const QString& text) {
+  QWidget* w = ControlOf(root, control);
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(text);
+  else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
+  else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(text);
+}
+
+void EnableControls(QWidget* root, std::initializer_list<int> controls, bool on) {
+  for (int c : controls)
+    if (QWidget* w = ControlOf(root, c)) w->setEnabled(on);
+}
+
+void ShowRefused(QWidget* root, const RangedRead& read) {
+  if (!read.ok) plat::appkit::ShowRefusedField(root, read.control, QString::fromStdString(read.message));
+}
+
+}  // namespace scenario_pages
