@@ -111,7 +111,7 @@ void UnitProForces::MoveSelectedPlayers(QListWidget* source, QListWidget* target
   for (QListWidgetItem* item : source->selectedItems()) {
     QListWidgetItem* moved = source->takeItem(source->row(item));
     target->addItem(moved);
-    moved->setSelected(true);
+    target->setCurrentItem(moved, QItemSelectionModel::Select);
   }
   target->scrollToTop();
   target->setFocus();
