@@ -98,6 +98,7 @@ bool UnitProUnitBuilding::Select(int32_t number) {
   for (QTreeWidgetItemIterator it(tree_); *it; ++it) {
     if ((*it)->data(0, Qt::UserRole).toInt() == number) {
       tree_->setCurrentItem(*it);
+      tree_->scrollToItem(*it);
       return true;
     }
   }

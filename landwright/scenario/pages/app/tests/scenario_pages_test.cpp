@@ -13,8 +13,10 @@
 #include <QTreeWidget>
 
 #include <cstring>
+#include <fstream>
 #include <string>
 
+#include "game/media/map_media.h"
 #include "game/session/scenario_block.h"
 #include "landwright/scenario/editor_texts.h"
 #include "landwright/scenario/pages/app/avatar_select_dialog.h"
@@ -29,6 +31,7 @@
 #include "landwright/scenario/scenario_pages.h"
 #include "landwright/scenario/tests/scenario_fixture.h"
 #include "landwright/scenario/unit_properties.h"
+#include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "world/overrides/overrides.h"
@@ -43,14 +46,25 @@ using namespace scenario_pages;
 
 enum Tab { kMapTab, kPlayerTab, kForcesTab, kUnitTab, kAvatarTab, kUpgradeTab, kMagicTab, kWeaponTab, kMissionTab };
 
-const char kTexts9[] = "76 = \"Tile set not loaded\"\n77 = \"Primitive\"\n78 = \"Elf\"\n81 = \"Units\"\n82 = \"Buildings\"\n"
-                       "700 = \"Human\"\n701 = \"Computer\"\n806 = \"Player\"\n811 = \"Set Level Up\"\n";
-const char kTexts10[] = "871 = \"Wrong old password\"\n872 = \"Passwords differ\"\n1001 = \"Map password\"\n";
+// Group labels of the unit tree, which the trigger texts bring to the set.
+const std::string kTexts9 = "77 = \"Primitive\"\n78 = \"Elf\"\n81 = \"Units\"\n82 = \"Buildings\"\n";
+
+// The content set's editor texts, as the fixture takes them.
+std::string ContentTexts(const char* file) {
+  std::ifstream in(testsupport::SourcePath(std::string("content/texts/") + file));
+  std::string line, out;
+  while (std::getline(in, line)) {
+    const size_t tab = line.find('\t');
+    if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+    out += line.substr(0, tab) + " = \"" + line.substr(tab + 1) + "\"\n";
+  }
+  return out;
+}
 
 class ScenarioPagesTest : public scenario_test::ScenarioFixture {
  protected:
   void SetUp() override {
-    Start(kTexts9, kTexts10);
+    Start(kTexts9 + ContentTexts("editor_texts.txt"), ContentTexts("editor_captions.txt"));
     ScenarioPagesInstall();
     boxes_.boxes.clear();  // what the editor said at start-up
     MapHeaderBlockReset();
@@ -243,7 +257,7 @@ TEST_F(ScenarioPagesTest, AFailedTileSetKeepsTheOldOne) {
   ASSERT_TRUE(sheet_->PressOk());
   EXPECT_EQ(gMapProperties.tileSet, 1u);
   ASSERT_EQ(boxes_.boxes.size(), 1u) << ::testing::PrintToString(boxes_.boxes);
-  EXPECT_NE(boxes_.boxes[0].find("Tile set not loaded"), std::string::npos);
+  EXPECT_NE(boxes_.boxes[0].find("The terrain set cannot be loaded"), std::string::npos);
 }
 
 TEST_F(ScenarioPagesTest, LevelUpDialogPreviewsAndRefusesWideValues) {
@@ -301,6 +315,64 @@ TEST_F(ScenarioPagesTest, AvatarSelectReturnsTheItemOrNone) {
     EXPECT_EQ(RunAvatarSelect(nullptr, nullptr, &item), c.chosen) << c.row;
     EXPECT_EQ(item, c.item) << c.row;
   }
+}
+
+::testing::AssertionResult Golden(QWidget& widget, const std::string& name) {
+  widget.resize(widget.sizeHint().expandedTo(QSize(480, 360)));
+  QApplication::processEvents();
+  const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
+  testsupport::RgbImage image{shot.width(), shot.height(), {}};
+  for (int y = 0; y < shot.height(); ++y) {
+    const uchar* row = shot.constScanLine(y);
+    image.rgb.insert(image.rgb.end(), row, row + shot.width() * 3);
+  }
+  return testsupport::MatchesGoldenPng(name, image,
+                                       testsupport::SourcePath(FEN_SCENARIO_PAGES_GOLDEN_DIR) / (name + ".png"));
+}
+
+// Every page and dialog as it opens over a small scenario.
+TEST_F(ScenarioPagesTest, GoldenPagesAndDialogs) {
+  std::strcpy(gMapProperties.title, "Ford");
+  std::strcpy(gMapProperties.description, "Two banks of a river.");
+  gMapProperties.width = gMapProperties.height = 96;
+  gMapProperties.tileSet = 2;
+  std::strcpy(gPlayerSlots.names[0], "Ana");
+  gPlayerSlots.types[1] = 1;
+  gPlayerSlots.resourceA[0] = 500;
+  std::strcpy(gScenarioBlock.objectives, "Hold the ford.");
+  gScenarioBlock.playerCount = 2;
+  gMapMedia.startVideo = {MEDIA_STOCK, MEDIA_STOCK_VIDEO_ARCHIVE, 5};
+  gOverrides.units.working[5].enabled = 1;
+  const std::pair<Tab, const char*> pages[] = {{kMapTab, "map_page"},         {kPlayerTab, "player_page"},
+                                               {kForcesTab, "forces_page"},   {kUnitTab, "unit_building_page"},
+                                               {kUpgradeTab, "upgrade_page"}, {kMagicTab, "magic_page"},
+                                               {kWeaponTab, "weapon_page"},   {kMissionTab, "mission_page"}};
+  for (const auto& [tab, name] : pages) {
+    QWidget* page = Page(tab);
+    if (tab == kUnitTab) static_cast<UnitProUnitBuilding*>(page)->Select(5);
+    EXPECT_TRUE(Golden(*page, name));
+  }
+  UpgradeRecord record = gUpgradeTable[2];
+  record.formulas[0] = {10, 2, 5, 7, {}};
+  CUpgradeDetailDialog detail(record);
+  EXPECT_TRUE(Golden(detail, "upgrade_detail_dialog"));
+  CMapPasswordDialog password;
+  EXPECT_TRUE(Golden(password, "map_password_dialog"));
+  LevelUpFields f;
+  f.formulaKind = 4;
+  f.formulaValue2 = 2;
+  f.shares[kShareHp] = 6;
+  f.shares[kShareOp] = 4;
+  f.hpGainPercent = f.mpGainPercent = 100;
+  f.expBase = 100;
+  CUnitLevelUpDlg landwright(LandwrightLevelUpLayout(Text9, Text10), f, "Raider", nullptr, 3);
+  qobject_cast<QSpinBox*>(ControlOf(&landwright, 1503))->setValue(4);
+  EXPECT_TRUE(Golden(landwright, "level_up_landwright"));
+  CUnitLevelUpDlg rostermill(RostermillLevelUpLayout(), f, "Raider", nullptr, 3);
+  EXPECT_TRUE(Golden(rostermill, "level_up_rostermill"));
+  CAvatarSelectDialog avatars;
+  avatars.OnInitDialog();
+  EXPECT_TRUE(Golden(avatars, "avatar_select_dialog"));
 }
 
 }  // namespace
