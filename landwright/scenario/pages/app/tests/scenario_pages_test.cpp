@@ -283,6 +283,8 @@ TEST_F(ScenarioPagesTest, LevelUpDialogPreviewsAndRefusesWideValues) {
   level->setValue(2);
   d.OnOK();
   EXPECT_EQ(f.formulaBase, 5) << "a refused byte stores nothing";
+  d.reject();
+  EXPECT_EQ(f.formulaBase, 5) << "Cancel after previews leaves the fields";
   EXPECT_EQ(d.result(), 0);
   SetEditText(&d, 1512, "255");
   SetEditText(&d, 1501, "65535");
@@ -315,6 +317,36 @@ TEST_F(ScenarioPagesTest, AvatarSelectReturnsTheItemOrNone) {
     EXPECT_EQ(RunAvatarSelect(nullptr, nullptr, &item), c.chosen) << c.row;
     EXPECT_EQ(item, c.item) << c.row;
   }
+}
+
+// The detail dialog previews from its own copy: Cancel after any previews
+// leaves the record, and a refused field keeps the dialog open.
+TEST_F(ScenarioPagesTest, UpgradeDetailCancelUndoesEverything) {
+  UpgradeRecord record{};
+  record.formulas[1] = {0, 4, 0, 2, {}};
+  record.hotkey = 'A';
+  const UpgradeRecord before = record;
+  {
+    CUpgradeDetailDialog d(record);
+    EXPECT_EQ(EditText(&d, 1391), "A");
+    auto* step = qobject_cast<QSpinBox*>(ControlOf(&d, 1442));
+    step->setValue(4);
+    EXPECT_EQ(EditText(&d, 1278), "12");
+    SetEditText(&d, 1393, "99");
+    step->setValue(1);
+    EXPECT_EQ(EditText(&d, 1278), "99");
+    d.reject();
+  }
+  EXPECT_EQ(std::memcmp(&before, &record, sizeof record), 0);
+  CUpgradeDetailDialog d(record);
+  SetEditText(&d, 1390, "-1");
+  d.OnOK();
+  EXPECT_EQ(d.result(), 0);
+  EXPECT_EQ(record.maxLevel, 0);
+  SetEditText(&d, 1390, "7");
+  d.OnOK();
+  EXPECT_EQ(record.maxLevel, 7);
+  EXPECT_EQ(record.hotkey, 65);
 }
 
 ::testing::AssertionResult Golden(QWidget& widget, const std::string& name) {
