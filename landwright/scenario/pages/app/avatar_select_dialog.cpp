@@ -7,8 +7,11 @@
 #include <QVBoxLayout>
 
 #include "landwright/scenario/editor_texts.h"
+#include "landwright/scenario/pages/app/page_controls.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/gdi/strip_picture.h"
+
+using namespace scenario_pages;
 
 NarrowEntry<int(CAvatarSelectDialog& dialog)> gRunAvatarSelect;
 
@@ -40,13 +43,7 @@ CAvatarSelectDialog::CAvatarSelectDialog(QWidget* parent) : QDialog(parent) {
   cells_->setMovement(QListView::Static);
   cells_->setSpacing(0);
   layout->addWidget(cells_);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-  plat::appkit::SetControlId(ok, 1);
-  plat::appkit::SetControlId(cancel, 2);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CAvatarSelectDialog::OnOK);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = NewOkCancel(this);
   connect(cells_, &QListWidget::itemDoubleClicked, this, [this] { OnOK(); });
   layout->addWidget(buttons);
   resize(320, 300);

@@ -14,38 +14,27 @@ UnitProMagic::UnitProMagic() : OverrideListPage(224, gOverrides.magic) {}
 
 void UnitProMagic::OnInitDialog() {
   if (!OpenCopy()) return;
-  auto* grid = new QGridLayout(this);
-  auto* list = new QListWidget(this);
-  plat::appkit::SetControlId(list, 1062);
-  grid->addWidget(list, 0, 0, 8, 1);
-  QPushButton* restore = NewButton(this, 1194, QStringLiteral("&Restore defaults for all magic"));
-  QCheckBox* enable = NewCheck(this, 1195, QStringLiteral("&Enable user settings for all magic"));
-  grid->addWidget(restore, 0, 1, 1, 2);
-  grid->addWidget(enable, 1, 1, 1, 2);
-  grid->addWidget(NewGroup(this, 1176, QStringLiteral("User settings")), 2, 1, 1, 2);
-  grid->addWidget(NewGroup(this, 1207, QStringLiteral("Require MP to cast")), 3, 1);
+  QGridLayout* grid = BuildHead(1194, QStringLiteral("&Restore defaults for all magic"),
+                                QStringLiteral("&Enable user settings for all magic"), 8);
+  grid->addWidget(NewCaption(this, 1207, QStringLiteral("Require MP to cast")), 3, 1);
   grid->addWidget(NewEdit(this, 1171), 3, 2);
-  grid->addWidget(NewGroup(this, 1206, QStringLiteral("Require HP to cast")), 4, 1);
+  grid->addWidget(NewCaption(this, 1206, QStringLiteral("Require HP to cast")), 4, 1);
   grid->addWidget(NewEdit(this, 1172), 4, 2);
-  grid->addWidget(NewGroup(this, 1210, QStringLiteral("Require upgrade to cast")), 5, 1);
+  grid->addWidget(NewCaption(this, 1210, QStringLiteral("Require upgrade to cast")), 5, 1);
   upgrades_ = NewCombo(this, 1000);
   upgrades_->addItems(UpgradeNames());
   grid->addWidget(upgrades_, 5, 2);
   QPushButton* none = NewButton(this, 1133, QStringLiteral("&None"));
   grid->addWidget(none, 5, 3);
-  grid->addWidget(NewGroup(this, 1211, QStringLiteral("Require unit level to cast")), 6, 1);
+  grid->addWidget(NewCaption(this, 1211, QStringLiteral("Require unit level to cast")), 6, 1);
   grid->addWidget(NewEdit(this, 1173), 6, 2);
-  QPushButton* reset = NewButton(this, 1257, QStringLiteral("Rese&t"));
-  grid->addWidget(reset, 7, 1);
+  AddReset(grid, 1257, 7, 1);
   connect(upgrades_, &QComboBox::activated, this, [this](int index) { upgrade_ = index; });
   connect(none, &QPushButton::clicked, this, [this] {
     upgrade_ = -1;
     upgrades_->setCurrentIndex(-1);
   });
-  connect(enable, &QCheckBox::clicked, this, [this] { OnToggleEnabled(); });
-  connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
-  connect(restore, &QPushButton::clicked, this, [this] { OnRestoreAll(); });
-  FillList(list, MagicNames());
+  FillList(MagicNames());
   SetCaption(this, 1194, Text10(301));
   SetCaption(this, 1195, Text10(302));
   SetCaption(this, 1176, Text10(303));

@@ -169,13 +169,7 @@ CMapPasswordDialog::CMapPasswordDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(box);
     if (r.group == 1391 && !set) box->hide();
   }
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-  plat::appkit::SetControlId(ok, 1);
-  plat::appkit::SetControlId(cancel, 2);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CMapPasswordDialog::OnOK);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = NewOkCancel(this);
   layout->addWidget(buttons);
   setWindowTitle(Text10(1001));
   for (uint32_t i = 0; i < 3; ++i) SetCaption(this, 1391 + i, Text10(1002 + i));

@@ -47,17 +47,17 @@ void UnitProScenario::OnInitDialog() {
   plat::appkit::SetControlId(objectives_, 1049);
   (new QVBoxLayout(objectives))->addWidget(objectives_);
   grid->addWidget(objectives, 0, 0, 1, 3);
-  grid->addWidget(NewGroup(this, 1336, QStringLiteral("How many &playable")), 1, 0);
+  grid->addWidget(NewCaption(this, 1336, QStringLiteral("How many &playable")), 1, 0);
   QComboBox* playable = NewCombo(this, kPlayable);
   for (int i = 1; i <= MISSION_PLAYABLE_CHOICES; ++i) playable->addItem(QString::number(i));
   grid->addWidget(playable, 1, 1);
-  grid->addWidget(NewGroup(this, 1337, QStringLiteral("&Single stage No.")), 2, 0);
+  grid->addWidget(NewCaption(this, 1337, QStringLiteral("&Single stage No.")), 2, 0);
   QComboBox* stage = NewCombo(this, kStage);
   for (int i = 1; i <= MISSION_STAGE_CHOICES; ++i) stage->addItem(QString::number(i));
   grid->addWidget(stage, 2, 1);
   grid->addWidget(NewCheck(this, kSingle, QStringLiteral("Single")), 2, 2);
-  grid->addWidget(NewGroup(this, 1338, QStringLiteral("Mission &win state flags")), 3, 0);
-  grid->addWidget(NewGroup(this, 1339, QStringLiteral("Mission &defeat state flags")), 3, 1);
+  grid->addWidget(NewCaption(this, 1338, QStringLiteral("Mission &win state flags")), 3, 0);
+  grid->addWidget(NewCaption(this, 1339, QStringLiteral("Mission &defeat state flags")), 3, 1);
   for (int k = 0; k < MISSION_CONDITION_BITS; ++k) {
     QCheckBox* win = NewCheck(this, kWinBoxes[k], QString::fromLatin1(kWinTexts[k]));
     QCheckBox* defeat = NewCheck(this, kDefeatBoxes[k], QString::fromLatin1(kDefeatTexts[k]));
@@ -73,7 +73,7 @@ void UnitProScenario::OnInitDialog() {
   int row = 9;
   for (const MovieControls* m : {&kStart, &kEnd}) {
     const bool end = m == &kEnd;
-    grid->addWidget(NewGroup(this, m->group, end ? QStringLiteral("Set end mission animation bink file (*.bik)")
+    grid->addWidget(NewCaption(this, m->group, end ? QStringLiteral("Set end mission animation bink file (*.bik)")
                                                  : QStringLiteral("Set start mission animation bink file (*.bik)")),
                     row++, 0, 1, 3);
     QLineEdit* display = NewEdit(this, m->display);

@@ -5,7 +5,11 @@
 // selection where it was and focuses the field.
 #pragma once
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QListWidget>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -41,11 +45,35 @@ class OverrideListPage : public plat::appkit::PropertyPage {
   virtual RangedRead StoreEntry(int32_t n) = 0;
   virtual void UpdateControls() = 0;
 
+  // The list (`listRows` tall) on the left; on the right Restore all, the
+  // Enable box (1195) and the User settings group (1176), wired. The page
+  // adds its own controls to the grid from row 3, columns 1 on.
+  QGridLayout* BuildHead(int restoreId, const QString& restoreText, const QString& enableText, int listRows) {
+    auto* grid = new QGridLayout(this);
+    list_ = new QListWidget(this);
+    plat::appkit::SetControlId(list_, 1062);
+    grid->addWidget(list_, 0, 0, listRows, 1);
+    QPushButton* restore = scenario_pages::NewButton(this, restoreId, restoreText);
+    QCheckBox* enable = scenario_pages::NewCheck(this, 1195, enableText);
+    grid->addWidget(restore, 0, 1, 1, 4);
+    grid->addWidget(enable, 1, 1, 1, 4);
+    grid->addWidget(scenario_pages::NewCaption(this, 1176, QStringLiteral("User settings")), 2, 1, 1, 4);
+    QObject::connect(enable, &QCheckBox::clicked, this, [this] { OnToggleEnabled(); });
+    QObject::connect(restore, &QPushButton::clicked, this, [this] { OnRestoreAll(); });
+    return grid;
+  }
+  // The Reset button `id` at (row, column).
+  void AddReset(QGridLayout* grid, int id, int row, int column) {
+    QPushButton* reset = scenario_pages::NewButton(this, id, QStringLiteral("Rese&t"));
+    grid->addWidget(reset, row, column);
+    QObject::connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
+  }
+
   // Takes the copy; false leaves the page empty.
   bool OpenCopy() { return copy_.Open(table_); }
   // The list with `names`, its line 0 chosen and shown.
-  void FillList(QListWidget* list, const QStringList& names) {
-    list_ = list;
+  void FillList(const QStringList& names) {
+    QListWidget* list = list_;
     list->addItems(names);
     list->setCurrentRow(0);
     shown_ = 0;

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +34,12 @@ QLabel* NewLabel(QWidget* parent, int control, const QString& text) { return Num
 QGroupBox* NewGroup(QWidget* parent, int control, const QString& text) {
   return Numbered(new QGroupBox(text, parent), control);
 }
+QGroupBox* NewCaption(QWidget* parent, int control, const QString& text) {
+  QGroupBox* g = NewGroup(parent, control, text);
+  g->setFlat(true);
+  g->setMaximumHeight(g->fontMetrics().height() + 6);
+  return g;
+}
 QCheckBox* NewCheck(QWidget* parent, int control, const QString& text) {
   return Numbered(new QCheckBox(text, parent), control);
 }
@@ -44,6 +52,18 @@ QRadioButton* NewRadio(QWidget* parent, int control, const QString& text) {
   return Numbered(new QRadioButton(text, parent), control);
 }
 QComboBox* NewCombo(QWidget* parent, int control) { return Numbered(new QComboBox(parent), control); }
+
+QDialogButtonBox* NewOkCancel(QDialog* dialog) {
+  auto* buttons = new QDialogButtonBox(dialog);
+  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+  plat::appkit::SetControlId(ok, 1);
+  plat::appkit::SetControlId(cancel, 2);
+  ok->setDefault(true);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+  return buttons;
+}
 
 QWidget* ControlOf(const QWidget* root, int control) {
   return root->findChild<QWidget*>(QString::number(control));

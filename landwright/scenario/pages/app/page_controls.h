@@ -12,6 +12,8 @@
 #include "platform/appkit/table_dialog.h"
 
 class QCheckBox;
+class QDialog;
+class QDialogButtonBox;
 class QComboBox;
 class QGridLayout;
 class QGroupBox;
@@ -25,10 +27,16 @@ namespace scenario_pages {
 QLineEdit* NewEdit(QWidget* parent, int control, int maxLength = 0);
 QLabel* NewLabel(QWidget* parent, int control, const QString& text);
 QGroupBox* NewGroup(QWidget* parent, int control, const QString& text);
+// A group box that only captions the controls beside it: flat, one line high.
+QGroupBox* NewCaption(QWidget* parent, int control, const QString& text);
 QCheckBox* NewCheck(QWidget* parent, int control, const QString& text);
 QPushButton* NewButton(QWidget* parent, int control, const QString& text);
 QRadioButton* NewRadio(QWidget* parent, int control, const QString& text);
 QComboBox* NewCombo(QWidget* parent, int control);
+
+// The dialog's OK (1) and Cancel (2) buttons: OK calls the dialog's own
+// accept, which checks before it closes; Cancel rejects.
+QDialogButtonBox* NewOkCancel(QDialog* dialog);
 
 // The control numbered `control` under `root`, of any kind.
 QWidget* ControlOf(const QWidget* root, int control);

@@ -30,11 +30,11 @@ void UnitProPlayer::OnInitDialog() {
   auto* grid = new QGridLayout(this);
   auto* users = new QButtonGroup(this);
   users->setObjectName(QStringLiteral("users"));
-  grid->addWidget(NewGroup(this, 1334, QStringLiteral("User Player")), 0, 0);
-  grid->addWidget(NewGroup(this, 1108, QStringLiteral("Name")), 0, 1);
-  grid->addWidget(NewGroup(this, 1329, QStringLiteral("Tribe")), 0, 2);
-  grid->addWidget(NewGroup(this, 1330, QStringLiteral("Controller")), 0, 3);
-  grid->addWidget(NewGroup(this, 1331, QStringLiteral("Berry")), 0, 4);
+  grid->addWidget(NewCaption(this, 1334, QStringLiteral("User Player")), 0, 0);
+  grid->addWidget(NewCaption(this, 1108, QStringLiteral("Name")), 0, 1);
+  grid->addWidget(NewCaption(this, 1329, QStringLiteral("Tribe")), 0, 2);
+  grid->addWidget(NewCaption(this, 1330, QStringLiteral("Controller")), 0, 3);
+  grid->addWidget(NewCaption(this, 1331, QStringLiteral("Berry")), 0, 4);
   for (int i = 0; i < PLAYER_PAGE_SLOTS; ++i) {
     QRadioButton* r = NewRadio(this, kUserRadios[i], QString::fromLatin1(kUserTexts[i]));
     users->addButton(r, i);

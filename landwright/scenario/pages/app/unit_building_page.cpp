@@ -50,11 +50,11 @@ void UnitProUnitBuilding::OnInitDialog() {
   enable->setEnabled(false);
   grid->addWidget(restore, 0, 1, 1, 4);
   grid->addWidget(enable, 1, 1, 1, 4);
-  grid->addWidget(NewGroup(this, 1176, QStringLiteral("User settings")), 2, 1, 1, 4);
-  grid->addWidget(NewGroup(this, 1182, QStringLiteral("&Name")), 3, 1);
+  grid->addWidget(NewCaption(this, 1176, QStringLiteral("User settings")), 2, 1, 1, 4);
+  grid->addWidget(NewCaption(this, 1182, QStringLiteral("&Name")), 3, 1);
   grid->addWidget(NewEdit(this, kName, UNIT_NAME_MAX), 3, 2, 1, 3);
-  grid->addWidget(NewGroup(this, 1183, QStringLiteral("Points")), 4, 1, 1, 2);
-  grid->addWidget(NewGroup(this, 1184, QStringLiteral("Build costs")), 4, 3, 1, 2);
+  grid->addWidget(NewCaption(this, 1183, QStringLiteral("Points")), 4, 1, 1, 2);
+  grid->addWidget(NewCaption(this, 1184, QStringLiteral("Build costs")), 4, 3, 1, 2);
   for (int k = 0; k < UNIT_VALUE_COUNT; ++k) {
     const int row = 5 + (k < 4 ? k : k - 4), column = k < 4 ? 1 : 3;
     QLabel* label = kValueLabelIds[k] ? NewLabel(this, kValueLabelIds[k], QString::fromLatin1(kValueLabels[k]))
@@ -68,7 +68,7 @@ void UnitProUnitBuilding::OnInitDialog() {
       edit->setEnabled(false);
     }
   }
-  grid->addWidget(NewGroup(this, 1233, QStringLiteral("Buildable players")), 9, 1, 1, 4);
+  grid->addWidget(NewCaption(this, 1233, QStringLiteral("Buildable players")), 9, 1, 1, 4);
   for (int p = 0; p < OVERRIDE_PLAYER_COUNT; ++p)
     grid->addWidget(NewCheck(this, kUnitBuildableBoxes[p], QStringLiteral("&%1").arg(p + 1)), 10 + p / 4, 1 + p % 4);
   QPushButton* levelUp = NewButton(this, 1135, QStringLiteral("&Set level Up"));

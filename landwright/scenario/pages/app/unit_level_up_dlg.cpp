@@ -170,14 +170,7 @@ void CUnitLevelUpDlg::Build() {
     ++row;
   }
   for (QLineEdit* out : {needed, accumulated, formulaValue}) out->setReadOnly(true);
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-  plat::appkit::SetControlId(ok, 1);
-  plat::appkit::SetControlId(cancel, 2);
-  ok->setDefault(true);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CUnitLevelUpDlg::OnOK);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = NewOkCancel(this);
   grid->addWidget(buttons, row, 0, 1, 4);
 
   // Every input reruns the preview; the level only once the dialog is open.

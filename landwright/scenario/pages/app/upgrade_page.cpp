@@ -35,23 +35,16 @@ UnitProUpgrade::UnitProUpgrade() : OverrideListPage(222, gOverrides.upgrades) {}
 
 void UnitProUpgrade::OnInitDialog() {
   if (!OpenCopy()) return;
-  auto* grid = new QGridLayout(this);
-  auto* list = new QListWidget(this);
-  plat::appkit::SetControlId(list, 1062);
-  grid->addWidget(list, 0, 0, 12, 1);
-  QPushButton* restore = NewButton(this, 1194, QStringLiteral("&Restore defaults for all upgrade"));
-  QCheckBox* enable = NewCheck(this, 1195, QStringLiteral("&Enable user settings"));
-  grid->addWidget(restore, 0, 1, 1, 4);
-  grid->addWidget(enable, 1, 1, 1, 4);
-  grid->addWidget(NewGroup(this, 1176, QStringLiteral("User settings")), 2, 1, 1, 4);
-  grid->addWidget(NewGroup(this, 1182, QStringLiteral("Name")), 3, 1);
+  QGridLayout* grid = BuildHead(1194, QStringLiteral("&Restore defaults for all upgrade"),
+                                QStringLiteral("&Enable user settings"), 12);
+  grid->addWidget(NewCaption(this, 1182, QStringLiteral("Name")), 3, 1);
   grid->addWidget(NewEdit(this, kUpgradeName, UPGRADE_NAME_MAX), 3, 2, 1, 3);
-  grid->addWidget(NewGroup(this, 1196, QStringLiteral("Description")), 4, 1);
+  grid->addWidget(NewCaption(this, 1196, QStringLiteral("Description")), 4, 1);
   grid->addWidget(NewEdit(this, kUpgradeDescription, UPGRADE_NAME_MAX), 4, 2, 1, 3);
-  grid->addWidget(NewGroup(this, 1198, QStringLiteral("Max upgrade level")), 5, 1);
+  grid->addWidget(NewCaption(this, 1198, QStringLiteral("Max upgrade level")), 5, 1);
   grid->addWidget(NewEdit(this, 1199), 5, 2);
   grid->addWidget(NewLabel(this, 1255, QStringLiteral("0 = Disable all")), 5, 3);
-  grid->addWidget(NewGroup(this, 1201, QStringLiteral("Start Upgrade level of each players")), 6, 1, 1, 3);
+  grid->addWidget(NewCaption(this, 1201, QStringLiteral("Start Upgrade level of each players")), 6, 1, 1, 3);
   grid->addWidget(NewLabel(this, 1205, QStringLiteral("0 = Disable")), 6, 4);
   for (int p = 0; p < OVERRIDE_PLAYER_COUNT; ++p) {
     const int row = 7 + p / 2, column = 1 + p % 2 * 2;
@@ -59,14 +52,10 @@ void UnitProUpgrade::OnInitDialog() {
     grid->addWidget(NewEdit(this, kUpgradeStartEdits[p]), row, column + 1);
   }
   QPushButton* detail = NewButton(this, 1133, QStringLiteral("&Set detail settings"));
-  QPushButton* reset = NewButton(this, 1258, QStringLiteral("Rese&t"));
   grid->addWidget(detail, 11, 1, 1, 2);
-  grid->addWidget(reset, 11, 3, 1, 2);
-  connect(enable, &QCheckBox::clicked, this, [this] { OnToggleEnabled(); });
-  connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
-  connect(restore, &QPushButton::clicked, this, [this] { OnRestoreAll(); });
+  AddReset(grid, 1258, 11, 3);
   connect(detail, &QPushButton::clicked, this, [this] { OnDetail(); });
-  FillList(list, UpgradeNames());
+  FillList(UpgradeNames());
   const int captions[] = {1194, 1195, 1176, 1182, 1196, 1133, 1258, 1198, 1201};
   for (uint32_t i = 0; i < std::size(captions); ++i) SetCaption(this, captions[i], Text10(442 + i));
 }
@@ -172,13 +161,7 @@ void CUpgradeDetailDialog::Build() {
       if (!r.shown && k != 8) row[c]->setEnabled(false);
     }
   }
-  auto* buttons = new QDialogButtonBox(this);
-  QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
-  QPushButton* cancel = buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-  plat::appkit::SetControlId(ok, 1);
-  plat::appkit::SetControlId(cancel, 2);
-  connect(buttons, &QDialogButtonBox::accepted, this, &CUpgradeDetailDialog::OnOK);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  QDialogButtonBox* buttons = NewOkCancel(this);
   grid->addWidget(buttons, 5 + UPGRADE_FORMULA_COUNT, 0, 1, 6);
   connect(step, &QSpinBox::textChanged, this, [this] {
     if (initialised_) UpdatePreview();

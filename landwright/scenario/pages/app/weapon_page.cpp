@@ -24,34 +24,23 @@ UnitProWeapon::UnitProWeapon() : OverrideListPage(223, gOverrides.weapons) {}
 
 void UnitProWeapon::OnInitDialog() {
   if (!OpenCopy()) return;
-  auto* grid = new QGridLayout(this);
-  auto* list = new QListWidget(this);
-  plat::appkit::SetControlId(list, 1062);
-  grid->addWidget(list, 0, 0, 14, 1);
-  QPushButton* restore = NewButton(this, 1163, QStringLiteral("&Restore defaults for all weapon"));
-  QCheckBox* enable = NewCheck(this, 1195, QStringLiteral("&Enable user settings"));
-  grid->addWidget(restore, 0, 1, 1, 2);
-  grid->addWidget(enable, 1, 1, 1, 2);
-  grid->addWidget(NewGroup(this, 1176, QStringLiteral("User settings")), 2, 1, 1, 2);
-  grid->addWidget(NewGroup(this, 1213, QStringLiteral("Primary demage advantage( + - %)")), 3, 1, 1, 2);
+  QGridLayout* grid = BuildHead(1163, QStringLiteral("&Restore defaults for all weapon"),
+                                QStringLiteral("&Enable user settings"), 14);
+  grid->addWidget(NewCaption(this, 1213, QStringLiteral("Primary demage advantage( + - %)")), 3, 1, 1, 2);
   int row = 4;
   for (int k : {5, 6, 7}) {
     grid->addWidget(NewLabel(this, kPercentLabels[k], QString::fromLatin1(kPercentTexts[k])), row, 1);
     grid->addWidget(NewEdit(this, kWeaponPercentEdits[k]), row++, 2);
   }
-  grid->addWidget(NewGroup(this, 1214, QStringLiteral("Secondary demage advantage( + - %)")), row++, 1, 1, 2);
+  grid->addWidget(NewCaption(this, 1214, QStringLiteral("Secondary demage advantage( + - %)")), row++, 1, 1, 2);
   for (int k : {0, 1, 2, 3, 4}) {
     grid->addWidget(NewLabel(this, kPercentLabels[k], QString::fromLatin1(kPercentTexts[k])), row, 1);
     grid->addWidget(NewEdit(this, kWeaponPercentEdits[k]), row++, 2);
   }
   grid->addWidget(NewLabel(this, 1232, QStringLiteral("* Secondary demage source is primary demage result value.")),
                   row++, 1, 1, 2);
-  QPushButton* reset = NewButton(this, 1098, QStringLiteral("Rese&t"));
-  grid->addWidget(reset, row, 1);
-  connect(enable, &QCheckBox::clicked, this, [this] { OnToggleEnabled(); });
-  connect(reset, &QPushButton::clicked, this, [this] { OnReset(); });
-  connect(restore, &QPushButton::clicked, this, [this] { OnRestoreAll(); });
-  FillList(list, WeaponNames());
+  AddReset(grid, 1098, row, 1);
+  FillList(WeaponNames());
   const int captions[] = {1163, 1195, 1176, 1213, 1215, 1216, 1217, 1214, 1227, 1228, 1229, 1230, 1231, 1232, 1098};
   for (uint32_t i = 0; i < std::size(captions); ++i) SetCaption(this, captions[i], Text10(362 + i));
 }

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -375,6 +376,11 @@ TEST_F(ScenarioPagesTest, GoldenPagesAndDialogs) {
   gScenarioBlock.playerCount = 2;
   gMapMedia.startVideo = {MEDIA_STOCK, MEDIA_STOCK_VIDEO_ARCHIVE, 5};
   gOverrides.units.working[5].enabled = 1;
+  for (int i = 0; i < 4; ++i) {
+    std::snprintf(gMagicTable[i].name, sizeof gMagicTable[i].name, "Magic %d", i);
+    std::snprintf(gWeaponTable[i].name, sizeof gWeaponTable[i].name, "Weapon %d", i);
+    std::snprintf(gUpgradeTable[i].name, sizeof gUpgradeTable[i].name, "Upgrade %d", i);
+  }
   const std::pair<Tab, const char*> pages[] = {{kMapTab, "map_page"},         {kPlayerTab, "player_page"},
                                                {kForcesTab, "forces_page"},   {kUnitTab, "unit_building_page"},
                                                {kUpgradeTab, "upgrade_page"}, {kMagicTab, "magic_page"},
