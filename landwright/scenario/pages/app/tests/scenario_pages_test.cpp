@@ -33,7 +33,7 @@
 #include "landwright/scenario/tests/scenario_fixture.h"
 #include "landwright/scenario/unit_properties.h"
 #include "testsupport/checkout_paths.h"
-#include "testsupport/golden.h"
+#include "testsupport/widget_golden.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "world/overrides/overrides.h"
 #include "world/state/map_header_block.h"
@@ -352,15 +352,7 @@ TEST_F(ScenarioPagesTest, UpgradeDetailCancelUndoesEverything) {
 
 ::testing::AssertionResult Golden(QWidget& widget, const std::string& name) {
   widget.resize(widget.sizeHint().expandedTo(QSize(480, 360)));
-  QApplication::processEvents();
-  const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
-  testsupport::RgbImage image{shot.width(), shot.height(), {}};
-  for (int y = 0; y < shot.height(); ++y) {
-    const uchar* row = shot.constScanLine(y);
-    image.rgb.insert(image.rgb.end(), row, row + shot.width() * 3);
-  }
-  return testsupport::MatchesGoldenPng(name, image,
-                                       testsupport::SourcePath(FEN_SCENARIO_PAGES_GOLDEN_DIR) / (name + ".png"));
+  return testsupport::MatchesWidgetGolden(widget, name, FEN_SCENARIO_PAGES_GOLDEN_DIR);
 }
 
 // Every page and dialog as it opens over a small scenario.
