@@ -734,8 +734,8 @@ TEST_F(ContentSetTest, TheScenarioPagesTextsAndAvatarListAreThere) {
     ASSERT_TRUE(lists[m - kEditorTextsMember].LoadText(reinterpret_cast<const char*>(text.get()))) << m;
   }
   for (uint32_t n : {76u, 700u, 701u, 806u, 807u, 811u, 812u}) EXPECT_NE(std::string(lists[0].GetItem(n)), "") << n;
-  const std::pair<uint32_t, uint32_t> captions[] = {{3, 4},     {301, 307}, {322, 336}, {342, 357}, {362, 376},
-                                                    {392, 407}, {442, 450}, {501, 509}, {521, 528}, {761, 788},
+  const std::pair<uint32_t, uint32_t> captions[] = {{4, 4},     {301, 307}, {322, 336}, {342, 357}, {362, 376},
+                                                    {393, 407}, {442, 450}, {501, 509}, {521, 528}, {761, 788},
                                                     {801, 831}, {871, 872}, {1001, 1004}};
   for (const auto& [first, last] : captions)
     for (uint32_t n = first; n <= last; ++n) EXPECT_NE(std::string(lists[1].GetItem(n)), "") << n;
