@@ -244,6 +244,8 @@ TEST_F(ScenarioPagesTest, ARefusedFieldKeepsTheSelectionAndStoresNothing) {
   Click(weapon, 1195);
   Type(weapon, 1223, "7");
   Type(weapon, 1224, "100000");
+  list->setCurrentRow(0);
+  EXPECT_TRUE(boxes_.boxes.empty()) << "reselecting the shown entry stores nothing";
   list->setCurrentRow(5);
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_EQ(boxes_.boxes.size(), 1u) << ::testing::PrintToString(boxes_.boxes);
