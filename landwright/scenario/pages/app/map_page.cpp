@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -169,6 +170,10 @@ CMapPasswordDialog::CMapPasswordDialog(QWidget* parent) : QDialog(parent) {
     layout->addWidget(box);
     if (r.group == 1391 && !set) box->hide();
   }
+  // The password guards the author's editing only.
+  auto* note = new QLabel(QStringLiteral("The password locks editing in this editor; it does not protect the map file."), this);
+  note->setWordWrap(true);
+  layout->addWidget(note);
   QDialogButtonBox* buttons = NewOkCancel(this);
   layout->addWidget(buttons);
   setWindowTitle(Text10(1001));
