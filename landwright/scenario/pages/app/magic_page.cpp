@@ -17,9 +17,9 @@ void UnitProMagic::OnInitDialog() {
   QGridLayout* grid = BuildHead(1194, QStringLiteral("&Restore defaults for all magic"),
                                 QStringLiteral("&Enable user settings for all magic"), 8);
   grid->addWidget(NewCaption(this, 1207, QStringLiteral("Require MP to cast")), 3, 1);
-  grid->addWidget(NewEdit(this, 1171), 3, 2);
+  grid->addWidget(NewSpinEdit(this, 1171, 1187, 0, 9999999), 3, 2);
   grid->addWidget(NewCaption(this, 1206, QStringLiteral("Require HP to cast")), 4, 1);
-  grid->addWidget(NewEdit(this, 1172), 4, 2);
+  grid->addWidget(NewSpinEdit(this, 1172, 1186, 0, 9999999), 4, 2);
   grid->addWidget(NewCaption(this, 1210, QStringLiteral("Require upgrade to cast")), 5, 1);
   upgrades_ = NewCombo(this, 1000);
   upgrades_->addItems(UpgradeNames());
@@ -27,7 +27,7 @@ void UnitProMagic::OnInitDialog() {
   QPushButton* none = NewButton(this, 1133, QStringLiteral("&None"));
   grid->addWidget(none, 5, 3);
   grid->addWidget(NewCaption(this, 1211, QStringLiteral("Require unit level to cast")), 6, 1);
-  grid->addWidget(NewEdit(this, 1173), 6, 2);
+  grid->addWidget(NewSpinEdit(this, 1173, 1212, 1, 9999999), 6, 2);
   AddReset(grid, 1257, 7, 1);
   connect(upgrades_, &QComboBox::activated, this, [this](int index) { upgrade_ = index; });
   connect(none, &QPushButton::clicked, this, [this] {

@@ -10,6 +10,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHBoxLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "platform/appkit/qt_text.h"
 
@@ -52,6 +57,37 @@ QRadioButton* NewRadio(QWidget* parent, int control, const QString& text) {
   return Numbered(new QRadioButton(text, parent), control);
 }
 QComboBox* NewCombo(QWidget* parent, int control) { return Numbered(new QComboBox(parent), control); }
+
+QWidget* NewSpin(QWidget* parent, int control, QLineEdit* buddy, int32_t low, int32_t high) {
+  auto* spin = Numbered(new QWidget(parent), control);
+  auto* layout = new QVBoxLayout(spin);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (const int step : {1, -1}) {
+    auto* arrow = new QToolButton(spin);
+    arrow->setArrowType(step > 0 ? Qt::UpArrow : Qt::DownArrow);
+    arrow->setFixedSize(16, 11);
+    layout->addWidget(arrow);
+    QObject::connect(arrow, &QToolButton::clicked, buddy, [buddy, step, low, high] {
+      bool ok = false;
+      const int64_t now = buddy->text().trimmed().toLongLong(&ok);
+      const int64_t next = ok ? std::clamp<int64_t>(now + step, low, high) : low;
+      buddy->setText(QString::number(next));
+    });
+  }
+  return spin;
+}
+
+QWidget* NewSpinEdit(QWidget* parent, int edit, int spin, int32_t low, int32_t high) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(1);
+  QLineEdit* e = NewEdit(row, edit);
+  layout->addWidget(e);
+  layout->addWidget(NewSpin(row, spin, e, low, high));
+  return row;
+}
 
 QDialogButtonBox* NewOkCancel(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(dialog);

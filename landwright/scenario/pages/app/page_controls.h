@@ -34,6 +34,13 @@ QPushButton* NewButton(QWidget* parent, int control, const QString& text);
 QRadioButton* NewRadio(QWidget* parent, int control, const QString& text);
 QComboBox* NewCombo(QWidget* parent, int control);
 
+// Up and down arrows beside `buddy` (a spin control numbered `control`): a
+// step moves the edit's number by one within low .. high; an edit holding no
+// number steps from `low`.
+QWidget* NewSpin(QWidget* parent, int control, QLineEdit* buddy, int32_t low, int32_t high);
+// An edit with its spin in one row widget.
+QWidget* NewSpinEdit(QWidget* parent, int edit, int spin, int32_t low, int32_t high);
+
 // The dialog's OK (1) and Cancel (2) buttons: OK calls the dialog's own
 // accept, which checks before it closes; Cancel rejects.
 QDialogButtonBox* NewOkCancel(QDialog* dialog);

@@ -23,6 +23,8 @@ namespace {
 constexpr int kEnable = 1175, kName = 1197;
 const char* const kValueLabels[UNIT_VALUE_COUNT] = {"&HP", "&MP", "&OP", "&DP", "&Time", "&Berry", "&Food"};
 constexpr int kValueLabelIds[UNIT_VALUE_COUNT] = {1206, 1207, 1208, 1209, 1192, 1193, 0};
+constexpr int kValueSpins[UNIT_VALUE_COUNT] = {1186, 1187, 1188, 1189, 1190, 1191, 1112};
+constexpr int32_t kSpinMax = 999999;
 
 void AddNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<UnitTreeNode>& nodes) {
   for (const UnitTreeNode& n : nodes) {
@@ -59,7 +61,7 @@ void UnitProUnitBuilding::OnInitDialog() {
     const int row = 5 + (k < 4 ? k : k - 4), column = k < 4 ? 1 : 3;
     QLabel* label = kValueLabelIds[k] ? NewLabel(this, kValueLabelIds[k], QString::fromLatin1(kValueLabels[k]))
                                       : new QLabel(QString::fromLatin1(kValueLabels[k]), this);
-    QLineEdit* edit = NewEdit(this, kUnitValueEdits[k]);
+    QWidget* edit = NewSpinEdit(this, kUnitValueEdits[k], kValueSpins[k], 0, kSpinMax);
     grid->addWidget(label, row, column);
     grid->addWidget(edit, row, column + 1);
     if (k == 6) {

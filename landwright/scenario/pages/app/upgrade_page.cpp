@@ -42,14 +42,14 @@ void UnitProUpgrade::OnInitDialog() {
   grid->addWidget(NewCaption(this, 1196, QStringLiteral("Description")), 4, 1);
   grid->addWidget(NewEdit(this, kUpgradeDescription, UPGRADE_NAME_MAX), 4, 2, 1, 3);
   grid->addWidget(NewCaption(this, 1198, QStringLiteral("Max upgrade level")), 5, 1);
-  grid->addWidget(NewEdit(this, 1199), 5, 2);
+  grid->addWidget(NewSpinEdit(this, 1199, 1200, 0, UPGRADE_PAGE_MAX), 5, 2);
   grid->addWidget(NewLabel(this, 1255, QStringLiteral("0 = Disable all")), 5, 3);
   grid->addWidget(NewCaption(this, 1201, QStringLiteral("Start Upgrade level of each players")), 6, 1, 1, 3);
   grid->addWidget(NewLabel(this, 1205, QStringLiteral("0 = Disable")), 6, 4);
   for (int p = 0; p < OVERRIDE_PLAYER_COUNT; ++p) {
     const int row = 7 + p / 2, column = 1 + p % 2 * 2;
     grid->addWidget(NewLabel(this, 1247 + p, QString::number(p + 1)), row, column);
-    grid->addWidget(NewEdit(this, kUpgradeStartEdits[p]), row, column + 1);
+    grid->addWidget(NewSpinEdit(this, kUpgradeStartEdits[p], 1106 + p, 0, UPGRADE_PAGE_MAX), row, column + 1);
   }
   QPushButton* detail = NewButton(this, 1133, QStringLiteral("&Set detail settings"));
   grid->addWidget(detail, 11, 1, 1, 2);
@@ -85,7 +85,7 @@ void UnitProUpgrade::UpdateControls() {
   SetChecked(this, 1195, on);
   EnableControls(this, {1176, 1182, 1196, 1198, 1201, kUpgradeName, kUpgradeDescription, 1199, 1200, 1255, 1205, 1133, 1258},
                  on);
-  for (int p = 0; p < OVERRIDE_PLAYER_COUNT; ++p) EnableControls(this, {1247 + p, kUpgradeStartEdits[p]}, on);
+  for (int p = 0; p < OVERRIDE_PLAYER_COUNT; ++p) EnableControls(this, {1247 + p, kUpgradeStartEdits[p], 1106 + p}, on);
 }
 
 void UnitProUpgrade::OnDetail() {

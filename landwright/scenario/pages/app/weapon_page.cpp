@@ -15,6 +15,7 @@ namespace {
 
 // Labels of the eight percents, in element order.
 constexpr int kPercentLabels[WEAPON_PERCENT_COUNT] = {1227, 1228, 1229, 1230, 1231, 1215, 1216, 1217};
+constexpr int kPercentSpins[WEAPON_PERCENT_COUNT] = {1109, 1110, 1111, 1226, 1113, 1219, 1221, 1108};
 const char* const kPercentTexts[WEAPON_PERCENT_COUNT] = {"Land unit",  "Building unit", "Fly unit",    "Sky unit",
                                                           "Water unit", "Small unit",    "Medium unit", "Large unit"};
 
@@ -30,12 +31,12 @@ void UnitProWeapon::OnInitDialog() {
   int row = 4;
   for (int k : {5, 6, 7}) {
     grid->addWidget(NewLabel(this, kPercentLabels[k], QString::fromLatin1(kPercentTexts[k])), row, 1);
-    grid->addWidget(NewEdit(this, kWeaponPercentEdits[k]), row++, 2);
+    grid->addWidget(NewSpinEdit(this, kWeaponPercentEdits[k], kPercentSpins[k], 0, WEAPON_PERCENT_MAX), row++, 2);
   }
   grid->addWidget(NewCaption(this, 1214, QStringLiteral("Secondary demage advantage( + - %)")), row++, 1, 1, 2);
   for (int k : {0, 1, 2, 3, 4}) {
     grid->addWidget(NewLabel(this, kPercentLabels[k], QString::fromLatin1(kPercentTexts[k])), row, 1);
-    grid->addWidget(NewEdit(this, kWeaponPercentEdits[k]), row++, 2);
+    grid->addWidget(NewSpinEdit(this, kWeaponPercentEdits[k], kPercentSpins[k], 0, WEAPON_PERCENT_MAX), row++, 2);
   }
   grid->addWidget(NewLabel(this, 1232, QStringLiteral("* Secondary demage source is primary demage result value.")),
                   row++, 1, 1, 2);
@@ -63,5 +64,5 @@ void UnitProWeapon::UpdateControls() {
   const bool on = ShownEnabled();
   SetChecked(this, 1195, on);
   EnableControls(this, {1176, 1213, 1214, 1215, 1216, 1217, 1227, 1228, 1229, 1230, 1231, 1232, 1098}, on);
-  for (int e : kWeaponPercentEdits) EnableControls(this, {e}, on);
+  for (int k = 0; k < WEAPON_PERCENT_COUNT; ++k) EnableControls(this, {kWeaponPercentEdits[k], kPercentSpins[k]}, on);
 }

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -221,6 +222,13 @@ TEST_F(ScenarioPagesTest, PagesEditedAreWhatTheGameApplies) {
   qobject_cast<QListWidget*>(ControlOf(magic, 1062))->setCurrentRow(4);
   Click(magic, 1195);
   Type(magic, 1171, "33");
+  // The level's spin never steps below level 1.
+  const QList<QToolButton*> arrows = ControlOf(magic, 1212)->findChildren<QToolButton*>();
+  ASSERT_EQ(arrows.size(), 2);
+  arrows[1]->click();
+  EXPECT_EQ(EditText(magic, 1173), "1");
+  arrows[0]->click();
+  EXPECT_EQ(EditText(magic, 1173), "2");
   ASSERT_TRUE(sheet_->PressOk());
 
   // Saved with the map, read back and applied as the game does.
@@ -236,6 +244,7 @@ TEST_F(ScenarioPagesTest, PagesEditedAreWhatTheGameApplies) {
   EXPECT_EQ(gUpgradeTable[2].formulas[0].initial, 50);
   EXPECT_EQ(gWeaponTable[3].advantageDamage[7], 150);
   EXPECT_EQ(gMagicTable[4].mpCost, 33);
+  EXPECT_EQ(gMagicTable[4].needLevel, 1);
 }
 
 TEST_F(ScenarioPagesTest, ARefusedFieldKeepsTheSelectionAndStoresNothing) {
