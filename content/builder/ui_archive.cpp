@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/builder/archive_stage.h"
+#include "content/builder/avatar_select_list.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
 #include "content/builder/game_list_windows.h"
@@ -249,6 +250,8 @@ void BuildUiArchive(const BuildPaths& paths) {
   texts.merge(GameListTexts());
   pictures.merge(GameListPictures(
       {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
+  // The map editor's avatar select list.
+  texts.merge(AvatarSelectTexts());
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {

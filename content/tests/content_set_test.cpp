@@ -724,4 +724,30 @@ TEST_F(ContentSetTest, ComputerPlayerScriptsCompileAndTheirLoadsExist) {
   }
 }
 
+// The scenario sheet's pages and dialogs: every caption and message they
+// replace from the editor's tables, and the avatar select list of unit types.
+TEST_F(ContentSetTest, TheScenarioPagesTextsAndAvatarListAreThere) {
+  TextList lists[2];
+  for (uint32_t m : {kEditorTextsMember, kEditorCaptionsMember}) {
+    const std::unique_ptr<uint8_t[]> text = ArchiveLoadEntryAlloc(kTextArchive, m, 1);
+    ASSERT_NE(text, nullptr) << m;
+    ASSERT_TRUE(lists[m - kEditorTextsMember].LoadText(reinterpret_cast<const char*>(text.get()))) << m;
+  }
+  for (uint32_t n : {76u, 700u, 701u, 806u, 807u, 811u, 812u}) EXPECT_NE(std::string(lists[0].GetItem(n)), "") << n;
+  const std::pair<uint32_t, uint32_t> captions[] = {{4, 4},     {301, 307}, {322, 336}, {342, 357}, {362, 376},
+                                                    {393, 407}, {442, 450}, {501, 509}, {521, 528}, {761, 788},
+                                                    {801, 831}, {871, 872}, {1001, 1004}};
+  for (const auto& [first, last] : captions)
+    for (uint32_t n = first; n <= last; ++n) EXPECT_NE(std::string(lists[1].GetItem(n)), "") << n;
+  const std::unique_ptr<uint8_t[]> icons = ArchiveLoadEntryAlloc("Vk7_19.qvc", 348, 1);
+  ASSERT_NE(icons, nullptr);
+  TextList avatars;
+  ASSERT_TRUE(avatars.LoadText(reinterpret_cast<const char*>(icons.get())));
+  ASSERT_GT(avatars.Count(), 0u);
+  for (uint32_t i = 0; i < avatars.Count(); ++i) {
+    const int type = std::atoi(avatars.GetItem(i));
+    EXPECT_TRUE(type >= 0 && type < 96) << i;
+  }
+}
+
 }  // namespace
