@@ -26,9 +26,10 @@ class FakeForm : public UnitForm {
 class FakeWeaponView : public WeaponEditorView {
  public:
   WeaponBundleKind Mode() const override { return mode; }
-  void ControlsToRecord(WeaponRecord& record) override {
+  bool ControlsToRecord(WeaponRecord& record) override {
     record = controls;
     record.version = WEAPON_VERSION;
+    return true;
   }
   void RecordToControls(const WeaponRecord& record) override { shown.push_back(record); }
   std::string PaletteFile() const override { return palette; }
