@@ -3,6 +3,7 @@
 #include "world/abilities/magic_start_effect.h"
 #include "world/items/item_rules.h"
 #include "world/random/game_random.h"
+#include "world/records/level_formulas.h"
 #include "world/rules/unit_clamps.h"
 #include "world/state/map_header_block.h"
 #include "world/types/unit_types.h"
@@ -80,26 +81,9 @@ int32_t UnitExpForNextLevel(const UnitRecord& u) {
 
 int32_t UnitLevelPoints(const UnitRecord& u) {
   const UnitTypeRecord* t = TypeOf(u);
-  const int32_t n = u.level + 1;
-  if (t == nullptr || n <= 0) return 0;
-  const int32_t base = t->pointFormulaBase, step = t->pointFormulaValue1, param = t->pointFormulaValue2;
-  switch (t->pointFormulaKind) {
-    case 0:
-      return n;
-    case 1:
-      return base + step * n;
-    case 2:
-      return base + step * n + param;
-    case 3:
-      return param == 0 ? base : base + step * (n / param);
-    case 4: {
-      // 1 + 2 + ... + n in closed form, wrapping as the running sum would.
-      const auto sum = static_cast<int32_t>(static_cast<uint32_t>(int64_t{n} * (n + 1) / 2));
-      return base + step * n + param * sum;
-    }
-    default:
-      return base;
-  }
+  if (t == nullptr) return 0;
+  return LevelUpFormula(t->pointFormulaBase, u.level + 1, t->pointFormulaKind, t->pointFormulaValue1,
+                        t->pointFormulaValue2);
 }
 
 void UnitLevelUp(UnitRecord& u) {

@@ -36,28 +36,10 @@ bool LoadUpgradeTable() {
   return true;
 }
 
-int32_t UpgradeFormula(const PropertyFormula& f, int32_t n) {
-  // 64-bit products, then the low 32 bits: the original's wrapping arithmetic.
-  const int64_t base = f.initial, step = f.value1, param = f.value2, level = n;
-  int64_t v;
-  switch (f.kind) {
-    case 1: v = base + level * step; break;
-    case 2: v = base + level * step + param; break;
-    case 3: v = param == 0 ? base : base + step * (level / param); break;
-    case 4: {
-      const int64_t sum = level > 0 ? level * (level + 1) / 2 : 0;
-      v = static_cast<int64_t>(static_cast<uint64_t>(base + level * step) + static_cast<uint64_t>(param) * static_cast<uint64_t>(sum));
-      break;
-    }
-    default: v = base; break;
-  }
-  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
-}
-
 namespace {
 int32_t FormulaOf(int32_t u, int k, int32_t n) {
   if (!UpgradeNumberValid(u)) return 0;
-  return UpgradeFormula(gUpgradeTable[u].formulas[k], n);
+  return UpgradeFormulaPreview(gUpgradeTable[u].formulas[k], n);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "world/records/level_formulas.h"
 #include "world/records/upgrade_record.h"
 
 inline constexpr char UPGRADE_ARCHIVE[] = "VK7_10.QVC";
@@ -21,11 +22,7 @@ extern int32_t gUpgradeCount;                            // records the file hel
 bool LoadUpgradeTable();
 void UpgradeTableReset();  // all zero (boot, tests)
 
-// The formula's value at level n in 32-bit two's complement arithmetic; kind
-// 4's sum 1 + ... + n is taken in closed form, so no level makes it loop.
-int32_t UpgradeFormula(const PropertyFormula& formula, int32_t n);
-
-// The formulas of upgrade u at level n; 0 for an upgrade number outside the
+// The formulas of upgrade u at level n (UpgradeFormulaPreview); 0 for an upgrade number outside the
 // table. Bonus tables k = 0 .. 17.
 int32_t UpgradeFormula1(int32_t u, int32_t n);  // research time
 int32_t UpgradeCost(int32_t u, int32_t n);      // resource A

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <vector>
 
 #include "world/records/table_files.h"
@@ -17,33 +16,6 @@ PropertyFormula F(int32_t initial, int32_t kind, int32_t v1, int32_t v2) {
   f.value1 = v1;
   f.value2 = v2;
   return f;
-}
-
-TEST(UpgradeFormulaTest, KindsAtALevel) {
-  struct Case {
-    PropertyFormula f;
-    int32_t n;
-    int32_t value;
-  };
-  const Case cases[] = {
-      {F(10, 1, 5, 0), 2, 20},   {F(10, 2, 5, 7), 2, 27},  {F(10, 3, 5, 2), 2, 15},
-      {F(10, 3, 5, 2), 1, 10},   {F(10, 3, 5, 0), 9, 10},  {F(10, 4, 5, 2), 2, 26},
-      {F(10, 0, 5, 2), 7, 10},   {F(10, 5, 5, 2), 7, 10},  {F(10, -1, 5, 2), 7, 10},
-      {F(0, 1, 5, 0), 0, 0},     {F(3, 4, 1, 1), 0, 3},    {F(3, 4, 0, 1), -4, 3},
-      {F(10, 3, 1, -1), INT_MIN, static_cast<int32_t>(10u + 2147483648u)},
-      // 32-bit wrap, as the original's arithmetic.
-      {F(INT_MAX, 1, 1, 0), 1, INT_MIN},
-  };
-  for (const auto& c : cases) EXPECT_EQ(UpgradeFormula(c.f, c.n), c.value) << c.f.kind << " at " << c.n;
-}
-
-// Kind 4 at the largest level answers at once and wraps like 32-bit sums.
-TEST(UpgradeFormulaTest, KindFourIsClosedFormAndWraps) {
-  const int32_t n = INT_MAX;
-  uint32_t expected = 7u + static_cast<uint32_t>(n) * 3u;
-  uint64_t sum = uint64_t{static_cast<uint32_t>(n)} * (uint64_t{static_cast<uint32_t>(n)} + 1) / 2;
-  expected += static_cast<uint32_t>(sum) * 5u;
-  EXPECT_EQ(UpgradeFormula(F(7, 4, 3, 5), n), static_cast<int32_t>(expected));
 }
 
 class UpgradeTableTest : public types_test::TypesTest {
