@@ -21,22 +21,22 @@ const char* const kDoodadIdLines[5] = {"-_-;", "Tree2", "나무2", "Tree0", "나
 
 namespace {
 
-using K = RecordFieldKind;
+using RK = RecordFieldKind;
 using D = DoodadRecord;
 
 const RecordFormField kDoodadFields[] = {
-    {doodad_id::kName, K::kText, offsetof(D, name), "이름", 0, 63},
-    {doodad_id::kId, K::kInt, offsetof(D, id), "ID", -1, 4},
-    {1345, K::kCheck, offsetof(D, beforeLand), "찍기전 땅유닛 이동가능"},
-    {1346, K::kCheck, offsetof(D, beforeWater), "찍기전 물유닛 이동가능"},
-    {1347, K::kCheck, offsetof(D, beforeBuild), "찍기전 건설가능"},
-    {1348, K::kCheck, offsetof(D, afterLand), "찍은후 땅유닛 이동가능"},
-    {1349, K::kCheck, offsetof(D, afterWater), "찍은후 물유닛 이동가능"},
-    {1350, K::kCheck, offsetof(D, afterBuild), "찍은후 건설가능"},
+    {doodad_id::kName, RK::kText, offsetof(D, name), "이름", 0, 63},
+    {doodad_id::kId, RK::kInt, offsetof(D, id), "ID", -1, 4},
+    {1345, RK::kCheck, offsetof(D, beforeLand), "찍기전 땅유닛 이동가능"},
+    {1346, RK::kCheck, offsetof(D, beforeWater), "찍기전 물유닛 이동가능"},
+    {1347, RK::kCheck, offsetof(D, beforeBuild), "찍기전 건설가능"},
+    {1348, RK::kCheck, offsetof(D, afterLand), "찍은후 땅유닛 이동가능"},
+    {1349, RK::kCheck, offsetof(D, afterWater), "찍은후 물유닛 이동가능"},
+    {1350, RK::kCheck, offsetof(D, afterBuild), "찍은후 건설가능"},
 };
 
 constexpr int32_t kCell = 32;
-constexpr size_t kMaxPath = 260;
+constexpr size_t kDoodadMaxPath = 260;
 
 int32_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
@@ -96,16 +96,17 @@ void DoodadPage::ScanFolder(const std::string& folder) {
   record.spriteCount = static_cast<int32_t>(media.sprites.size());
   plat::SetFieldText(record.folder, folder);
   info = Printf("%d개의 스프라이트 파일이 발견됨.", record.spriteCount);
-  std::fill(std::begin(record.order), std::end(record.order), 0);
-  record.orderCount = record.spriteCount;
-  for (int32_t i = 0; i < record.orderCount; ++i) record.order[i] = i;
+  record.orderCount = std::min(record.spriteCount, DOODAD_MAX_ORDER);
+  for (int32_t i = 0; i < DOODAD_MAX_ORDER; ++i) record.order[i] = i < record.orderCount ? i : 0;
   RecordToControls();
 }
 
 void DoodadPage::RecordToControls() {
   ShowRecordFields(DoodadFormFields(), &record, values);
   SetMode(record.randomSet != 0);
-  values[doodad_id::kOrder] = FormatNumberList(std::vector<int32_t>(record.order, record.order + OrderCount()));
+  std::vector<int32_t> order;
+  for (int32_t i = 0; i < OrderCount(); ++i) order.push_back(record.order[i]);
+  values[doodad_id::kOrder] = FormatNumberList(order);
   values[doodad_id::kFolder] = std::string(plat::FieldText(record.folder));
   Render();
 }
@@ -128,9 +129,9 @@ void DoodadPage::ParseOrder() {
     info = "스프라이트 오더의 수가 허용범위를 벗어났습니당~";
     numbers.resize(DOODAD_MAX_ORDER);
   }
-  std::fill(std::begin(record.order), std::end(record.order), 0);
-  std::copy(numbers.begin(), numbers.end(), record.order);
   record.orderCount = static_cast<int32_t>(numbers.size());
+  numbers.resize(DOODAD_MAX_ORDER, 0);
+  for (int32_t i = 0; i < DOODAD_MAX_ORDER; ++i) record.order[i] = numbers[i];
 }
 
 void DoodadPage::Render() {
@@ -238,7 +239,7 @@ bool DoodadPage::DoodadSave() {
   if (folder.empty()) return say(rt::kNoFolder);
   if (!BundleFileNameUsable(name)) return say(Printf(rt::kBadName, RosterName(name).c_str()));
   const std::string path = folder + "\\" + name + ".doo";
-  if (path.size() >= kMaxPath) return say(Printf(rt::kPathTooLong, RosterName(path).c_str()));
+  if (path.size() >= kDoodadMaxPath) return say(Printf(rt::kPathTooLong, RosterName(path).c_str()));
 
   const int32_t count = std::clamp(record.spriteCount, 0, static_cast<int32_t>(media.sprites.size()));
   std::string palette;
@@ -291,7 +292,7 @@ bool DoodadPage::DoodadLoad(const std::string& path) {
   if (!folder.empty()) folder.remove_suffix(1);
   record = stored;
   ScanFolder(std::string(folder));
-  std::copy(std::begin(stored.order), std::end(stored.order), record.order);
+  for (int32_t i = 0; i < DOODAD_MAX_ORDER; ++i) record.order[i] = stored.order[i];
   record.orderCount = stored.orderCount;
   RecordToControls();
   info = rt::kLoaded;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,6 +20,10 @@
 #include "tools/rostermill/core/unit_form_fields.h"
 
 using FormValues = std::map<int32_t, std::string>;
+
+// The range of a plain signed 32-bit number edit.
+inline constexpr int64_t kFormIntMin = INT32_MIN;
+inline constexpr int64_t kFormIntMax = INT32_MAX;
 
 enum class RecordFieldKind {
   kText,        // char field of `max` bytes and a NUL

@@ -1,6 +1,7 @@
 #include "tools/rostermill/core/weapon_form.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -15,48 +16,48 @@ namespace rt = roster_text;
 
 namespace {
 
-using K = RecordFieldKind;
+using RK = RecordFieldKind;
 using W = WeaponRecord;
 
-constexpr int64_t kMin = INT32_MIN, kMax = INT32_MAX;
+constexpr int64_t kMin = kFormIntMin, kMax = kFormIntMax;
 
 #define MOVE_XY(xId, yId, dir, label)                                                      \
-  {xId, K::kInt, offsetof(W, moveValues) + (dir) * 8, label " X", kMin, kMax},            \
-  {yId, K::kInt, offsetof(W, moveValues) + (dir) * 8 + 4, label " Y", kMin, kMax}
+  {xId, RK::kInt, offsetof(W, moveValues) + (dir) * 8, label " X", kMin, kMax},            \
+  {yId, RK::kInt, offsetof(W, moveValues) + (dir) * 8 + 4, label " Y", kMin, kMax}
 
 const RecordFormField kWeaponFields[] = {
-    {1223, K::kText, offsetof(W, name), "이름", 0, 63},
-    {1224, K::kInt, offsetof(W, id), "ID", -1, kMax},
-    {1225, K::kInt, offsetof(W, kind), "형태/기능", -1, 1},
-    {1255, K::kInt, offsetof(W, orderTarget), "명령 필요 대상", -1, 4},
-    {1041, K::kBit, offsetof(W, targetMask), "Land", 0, 0, 0},
-    {1338, K::kBit, offsetof(W, targetMask), "Building", 0, 0, 1},
-    {1339, K::kBit, offsetof(W, targetMask), "Fly", 0, 0, 2},
-    {1340, K::kBit, offsetof(W, targetMask), "Sky", 0, 0, 3},
-    {1040, K::kBit, offsetof(W, targetMask), "Water", 0, 0, 4},
-    {1322, K::kHotkeyByte, offsetof(W, hotkey), "단축키"},
-    {1380, K::kInt, offsetof(W, upgradeNo), "Upgrade No", kMin, kMax},
-    {1379, K::kPlusOne, offsetof(W, needLevel), "Need Level", kMin + 1, kMax},
-    {1381, K::kCheck, offsetof(W, includeAllies), "아군포함"},
-    {1231, K::kInt, offsetof(W, advantageDamage) + 0, "Land", kMin, kMax},
-    {1232, K::kInt, offsetof(W, advantageDamage) + 4, "Building", kMin, kMax},
-    {1233, K::kInt, offsetof(W, advantageDamage) + 8, "Fly", kMin, kMax},
-    {1234, K::kInt, offsetof(W, advantageDamage) + 12, "Sky", kMin, kMax},
-    {1235, K::kInt, offsetof(W, advantageDamage) + 16, "Water", kMin, kMax},
-    {1209, K::kInt, offsetof(W, advantageDamage) + 20, "Small Unit", kMin, kMax},
-    {1199, K::kInt, offsetof(W, advantageDamage) + 24, "Middle Unit", kMin, kMax},
-    {1210, K::kInt, offsetof(W, advantageDamage) + 28, "Large Unit", kMin, kMax},
-    {1335, K::kInt, offsetof(W, mpCost), "MP 소모량", kMin, kMax},
-    {1337, K::kInt, offsetof(W, hpCost), "HP 소모량", kMin, kMax},
-    {1205, K::kInt, offsetof(W, hitPointEffect), "HP", kMin, kMax},
-    {1206, K::kInt, offsetof(W, manaEffect), "MP", kMin, kMax},
-    {1207, K::kInt, offsetof(W, attackEffect), "OP", kMin, kMax},
-    {1193, K::kInt, offsetof(W, defenceEffect), "DP", kMin, kMax},
-    {1208, K::kInt, offsetof(W, radius), "범위", kMin, kMax},
-    {1253, K::kBit, offsetof(W, moveFlags), "가속도", 0, 0, 0},
-    {1342, K::kBit, offsetof(W, moveFlags), "호빙", 0, 0, 1},
-    {1343, K::kBit, offsetof(W, moveFlags), "타겟 뚫고감", 0, 0, 2},
-    {1316, K::kInt, offsetof(W, speed), "날라갈시 속도(Pixel)", kMin, kMax},
+    {1223, RK::kText, offsetof(W, name), "이름", 0, 63},
+    {1224, RK::kInt, offsetof(W, id), "ID", -1, kMax},
+    {1225, RK::kInt, offsetof(W, kind), "형태/기능", -1, 1},
+    {1255, RK::kInt, offsetof(W, orderTarget), "명령 필요 대상", -1, 4},
+    {1041, RK::kBit, offsetof(W, targetMask), "Land", 0, 0, 0},
+    {1338, RK::kBit, offsetof(W, targetMask), "Building", 0, 0, 1},
+    {1339, RK::kBit, offsetof(W, targetMask), "Fly", 0, 0, 2},
+    {1340, RK::kBit, offsetof(W, targetMask), "Sky", 0, 0, 3},
+    {1040, RK::kBit, offsetof(W, targetMask), "Water", 0, 0, 4},
+    {1322, RK::kHotkeyByte, offsetof(W, hotkey), "단축키"},
+    {1380, RK::kInt, offsetof(W, upgradeNo), "Upgrade No", kMin, kMax},
+    {1379, RK::kPlusOne, offsetof(W, needLevel), "Need Level", kMin + 1, kMax},
+    {1381, RK::kCheck, offsetof(W, includeAllies), "아군포함"},
+    {1231, RK::kInt, offsetof(W, advantageDamage) + 0, "Land", kMin, kMax},
+    {1232, RK::kInt, offsetof(W, advantageDamage) + 4, "Building", kMin, kMax},
+    {1233, RK::kInt, offsetof(W, advantageDamage) + 8, "Fly", kMin, kMax},
+    {1234, RK::kInt, offsetof(W, advantageDamage) + 12, "Sky", kMin, kMax},
+    {1235, RK::kInt, offsetof(W, advantageDamage) + 16, "Water", kMin, kMax},
+    {1209, RK::kInt, offsetof(W, advantageDamage) + 20, "Small Unit", kMin, kMax},
+    {1199, RK::kInt, offsetof(W, advantageDamage) + 24, "Middle Unit", kMin, kMax},
+    {1210, RK::kInt, offsetof(W, advantageDamage) + 28, "Large Unit", kMin, kMax},
+    {1335, RK::kInt, offsetof(W, mpCost), "MP 소모량", kMin, kMax},
+    {1337, RK::kInt, offsetof(W, hpCost), "HP 소모량", kMin, kMax},
+    {1205, RK::kInt, offsetof(W, hitPointEffect), "HP", kMin, kMax},
+    {1206, RK::kInt, offsetof(W, manaEffect), "MP", kMin, kMax},
+    {1207, RK::kInt, offsetof(W, attackEffect), "OP", kMin, kMax},
+    {1193, RK::kInt, offsetof(W, defenceEffect), "DP", kMin, kMax},
+    {1208, RK::kInt, offsetof(W, radius), "범위", kMin, kMax},
+    {1253, RK::kBit, offsetof(W, moveFlags), "가속도", 0, 0, 0},
+    {1342, RK::kBit, offsetof(W, moveFlags), "호빙", 0, 0, 1},
+    {1343, RK::kBit, offsetof(W, moveFlags), "타겟 뚫고감", 0, 0, 2},
+    {1316, RK::kInt, offsetof(W, speed), "날라갈시 속도(Pixel)", kMin, kMax},
     MOVE_XY(1211, 1213, 0, "North"),
     MOVE_XY(1226, 1248, 1, "NorthEast"),
     MOVE_XY(1214, 1216, 2, "East"),
@@ -65,13 +66,13 @@ const RecordFormField kWeaponFields[] = {
     MOVE_XY(1228, 1252, 5, "SouthWest"),
     MOVE_XY(1200, 1202, 6, "West"),
     MOVE_XY(1227, 1249, 7, "NorthWest"),
-    {1331, K::kCheck, offsetof(W, arrowSprites), "화살로 사용"},
-    {1336, K::kCheck, offsetof(W, sizedHits), "타겟 크기사용"},
-    {1334, K::kCheck, offsetof(W, flashAtMuzzle), "발동 방향 사용"},
-    {1332, K::kInt, offsetof(W, launchSound), "최초 생성시 사운드 소리 번호", -1, 5000},
-    {1320, K::kInt, offsetof(W, startBlit), "Srarting 출력", -1, 9},
-    {1317, K::kInt, offsetof(W, moveBlit), "Moving 출력", -1, 9},
-    {1039, K::kInt, offsetof(W, hitBlit), "Hitting 출력", -1, 9},
+    {1331, RK::kCheck, offsetof(W, arrowSprites), "화살로 사용"},
+    {1336, RK::kCheck, offsetof(W, sizedHits), "타겟 크기사용"},
+    {1334, RK::kCheck, offsetof(W, flashAtMuzzle), "발동 방향 사용"},
+    {1332, RK::kInt, offsetof(W, launchSound), "최초 생성시 사운드 소리 번호", -1, 5000},
+    {1320, RK::kInt, offsetof(W, startBlit), "Srarting 출력", -1, 9},
+    {1317, RK::kInt, offsetof(W, moveBlit), "Moving 출력", -1, 9},
+    {1039, RK::kInt, offsetof(W, hitBlit), "Hitting 출력", -1, 9},
 };
 #undef MOVE_XY
 
@@ -79,23 +80,32 @@ constexpr int32_t kOrderFields[4] = {weapon_id::kStartOrder, weapon_id::kMoveOrd
                                      weapon_id::kHitApply};
 constexpr int32_t kSoundFields[2] = {weapon_id::kMoveSounds, weapon_id::kHitSounds};
 
-// The list and its count field of an order.
+// Where an order's list and its count lie in the record.
 struct OrderPlace {
-  int32_t* list;
-  int32_t* count;
+  size_t list;
+  size_t count;
 };
-OrderPlace PlaceOf(WeaponRecord& r, WeaponOrder which) {
+OrderPlace PlaceOf(WeaponOrder which) {
   switch (which) {
-    case WeaponOrder::kStart: return {r.startOrder, &r.startFrames};
-    case WeaponOrder::kMove: return {r.moveOrder, &r.moveFrames};
-    case WeaponOrder::kHit: return {r.hitOrder, &r.hitFrames};
+    case WeaponOrder::kStart: return {offsetof(W, startOrder), offsetof(W, startFrames)};
+    case WeaponOrder::kMove: return {offsetof(W, moveOrder), offsetof(W, moveFrames)};
+    case WeaponOrder::kHit: return {offsetof(W, hitOrder), offsetof(W, hitFrames)};
     case WeaponOrder::kHitApply: break;
   }
-  return {r.strikeFrames, &r.strikeFrameCount};
+  return {offsetof(W, strikeFrames), offsetof(W, strikeFrameCount)};
 }
 
-int32_t* SoundsOf(WeaponRecord& r, WeaponSounds which) {
-  return which == WeaponSounds::kMove ? r.moveSounds : r.hitSounds;
+size_t SoundsOf(WeaponSounds which) { return which == WeaponSounds::kMove ? offsetof(W, moveSounds) : offsetof(W, hitSounds); }
+
+// Entries of an int32 array of the record, read and written as bytes (the
+// record is packed).
+std::vector<int32_t> ReadInts(const WeaponRecord& r, size_t offset, size_t count) {
+  std::vector<int32_t> v(count);
+  std::memcpy(v.data(), reinterpret_cast<const char*>(&r) + offset, count * 4);
+  return v;
+}
+void WriteInts(WeaponRecord& r, size_t offset, const std::vector<int32_t>& v) {
+  std::memcpy(reinterpret_cast<char*>(&r) + offset, v.data(), v.size() * 4);
 }
 
 // A typed list as the order and sound fields read it: the first 511
@@ -115,14 +125,24 @@ std::vector<std::string> NumberedLines(const TextList& names) {
 
 std::span<const RecordFormField> WeaponFormFields() { return kWeaponFields; }
 
+std::vector<int32_t> WeaponOrderEntries(const WeaponRecord& record, WeaponOrder which) {
+  const OrderPlace place = PlaceOf(which);
+  const int32_t count = std::clamp(ReadInts(record, place.count, 1)[0], 0, WEAPON_ORDER_SIZE);
+  return ReadInts(record, place.list, static_cast<size_t>(count));
+}
+
 std::string WeaponOrderText(const WeaponRecord& record, WeaponOrder which) {
-  OrderPlace place = PlaceOf(const_cast<WeaponRecord&>(record), which);
-  const int32_t count = std::clamp(*place.count, 0, WEAPON_ORDER_SIZE);
-  return FormatNumberList(std::vector<int32_t>(place.list, place.list + count));
+  return FormatNumberList(WeaponOrderEntries(record, which));
+}
+
+std::array<int32_t, 16> WeaponSoundPairs(const WeaponRecord& record, WeaponSounds which) {
+  std::array<int32_t, 16> pairs;
+  std::memcpy(pairs.data(), reinterpret_cast<const char*>(&record) + SoundsOf(which), sizeof pairs);
+  return pairs;
 }
 
 std::string WeaponSoundText(const WeaponRecord& record, WeaponSounds which) {
-  const int32_t* pairs = SoundsOf(const_cast<WeaponRecord&>(record), which);
+  const std::array<int32_t, 16> pairs = WeaponSoundPairs(record, which);
   std::string text;
   for (int p = 0; p < 8; ++p) {
     if (pairs[2 * p] == -1) return text + "-1 ";
@@ -164,15 +184,18 @@ void WeaponForm::ScanInto(const std::string& folder, WeaponRecord& record) {
   const int32_t counts[3] = {record.startFrameCount, record.moveFrameCount, record.hitSpriteCount};
   int32_t first = 0;
   for (int k = 0; k < 3; ++k) {
-    OrderPlace place = PlaceOf(record, static_cast<WeaponOrder>(k));
-    std::fill(place.list, place.list + WEAPON_ORDER_SIZE, 0);
-    *place.count = std::min(counts[k], WEAPON_ORDER_SIZE);
-    for (int32_t i = 0; i < *place.count; ++i) place.list[i] = first + i;
+    const OrderPlace place = PlaceOf(static_cast<WeaponOrder>(k));
+    std::vector<int32_t> order(WEAPON_ORDER_SIZE, 0);
+    const int32_t count = std::min(counts[k], WEAPON_ORDER_SIZE);
+    for (int32_t i = 0; i < count; ++i) order[i] = first + i;
+    WriteInts(record, place.list, order);
+    WriteInts(record, place.count, {count});
     first += counts[k];
   }
-  std::fill(std::begin(record.moveSounds), std::end(record.moveSounds), 0);
-  std::fill(std::begin(record.hitSounds), std::end(record.hitSounds), 0);
-  record.moveSounds[0] = record.hitSounds[0] = -1;
+  std::vector<int32_t> ended(16, 0);
+  ended[0] = -1;
+  WriteInts(record, SoundsOf(WeaponSounds::kMove), ended);
+  WriteInts(record, SoundsOf(WeaponSounds::kHit), ended);
   values[weapon_id::kMoveSounds] = values[weapon_id::kHitSounds] = "-1";
 }
 
@@ -231,18 +254,18 @@ void WeaponForm::ParseAnimationOrder(WeaponOrder which) {
     Inform("스프라이트 오더의 수가 허용범위를 벗어났습니다.");
     numbers.resize(WEAPON_ORDER_SIZE);
   }
-  OrderPlace place = PlaceOf(Record(), which);
-  std::fill(place.list, place.list + WEAPON_ORDER_SIZE, 0);
-  std::copy(numbers.begin(), numbers.end(), place.list);
-  *place.count = static_cast<int32_t>(numbers.size());
+  const OrderPlace place = PlaceOf(which);
+  const int32_t count = static_cast<int32_t>(numbers.size());
+  numbers.resize(WEAPON_ORDER_SIZE, 0);
+  WriteInts(Record(), place.list, numbers);
+  WriteInts(Record(), place.count, {count});
 }
 
 void WeaponForm::ParseSoundPairs(WeaponSounds which) {
   const int32_t id = kSoundFields[static_cast<int>(which)];
   const std::vector<int32_t> numbers = ReadListField(values, id);
-  int32_t* pairs = SoundsOf(Record(), which);
   if (numbers.empty()) {
-    pairs[0] = -1;
+    WriteInts(Record(), SoundsOf(which), {-1});
     return;
   }
   if (numbers.size() > 16) {
@@ -251,8 +274,9 @@ void WeaponForm::ParseSoundPairs(WeaponSounds which) {
     return;
   }
   // Behind the last number the list reads as ended.
-  std::fill(pairs, pairs + 16, -1);
-  std::copy(numbers.begin(), numbers.end(), pairs);
+  std::vector<int32_t> pairs = numbers;
+  pairs.resize(16, -1);
+  WriteInts(Record(), SoundsOf(which), pairs);
 }
 
 void WeaponForm::ApplyFlightSpeed() {

@@ -6,6 +6,7 @@
 // lists, and calls these operations from its controls' events.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -95,6 +96,10 @@ class WeaponForm : public WeaponEditorView {
   void ScanInto(const std::string& folder, WeaponRecord& record);
 };
 
+// An order's used entries (its count taken within 0 to 128) and a sound
+// list's 16 numbers.
+std::vector<int32_t> WeaponOrderEntries(const WeaponRecord& record, WeaponOrder which);
+std::array<int32_t, 16> WeaponSoundPairs(const WeaponRecord& record, WeaponSounds which);
 // The text a list field shows: each used entry and a blank; and a sound
 // list's pairs up to its end mark, then the mark.
 std::string WeaponOrderText(const WeaponRecord& record, WeaponOrder which);

@@ -8,11 +8,10 @@
 
 WeaponAnimationOrder CurrentWeaponOrder(const WeaponForm& form) {
   const WeaponRecord& r = form.Record();
-  auto clampCount = [](int32_t n) { return std::clamp(n, 0, WEAPON_ORDER_SIZE); };
   switch (form.animation.view) {
-    case 1: return {r.moveOrder, clampCount(r.moveFrames), r.moveBlit};
-    case 2: return {r.hitOrder, clampCount(r.hitFrames), r.hitBlit};
-    default: return {r.startOrder, clampCount(r.startFrames), r.startBlit};
+    case 1: return {WeaponOrderEntries(r, WeaponOrder::kMove), r.moveBlit};
+    case 2: return {WeaponOrderEntries(r, WeaponOrder::kHit), r.hitBlit};
+    default: return {WeaponOrderEntries(r, WeaponOrder::kStart), r.startBlit};
   }
 }
 
@@ -26,15 +25,15 @@ std::optional<WeaponPreviewText> WeaponPreviewDraw(WeaponForm& form, const BlitS
   }
   const int32_t cx = target.width / 2, cy = target.height / 2;
   const WeaponAnimationOrder a = CurrentWeaponOrder(form);
-  if (a.count == 0) return WeaponPreviewText{cx - 50, cy, "해당 동작 Sprite 없음"};
-  const uint32_t i = form.animation.step % static_cast<uint32_t>(a.count);
+  if (a.Count() == 0) return WeaponPreviewText{cx - 50, cy, "해당 동작 Sprite 없음"};
+  const uint32_t i = form.animation.step % static_cast<uint32_t>(a.Count());
   int64_t frame = a.order[i];
   const WeaponRecord& r = form.Record();
   if (form.animation.view == 2 && r.sizedHits != 0) frame += int64_t{r.hitSpritesPerSize} * form.animation.size;
   const int32_t slot = form.media.SpriteSlot(frame);
   SpriteView sprite;
   if (slot >= 0 && SpriteViewOf(slot, false, sprite)) BlitSprite(target, CurrentBlitFormat(), a.mode, sprite, cx, cy);
-  form.Inform(Printf("동작 ANI : %u/%d", i + 1, a.count));
+  form.Inform(Printf("동작 ANI : %u/%d", i + 1, a.Count()));
   return std::nullopt;
 }
 
@@ -48,8 +47,8 @@ std::vector<std::string> WeaponAnimationTick(WeaponForm& form) {
   WeaponAnimation& anim = form.animation;
   if (!anim.playing) return sounds;
   const WeaponAnimationOrder a = CurrentWeaponOrder(form);
-  if (anim.step >= static_cast<uint32_t>(a.count)) anim.step = 0;
-  if (a.count == 0 && anim.view != 0) return sounds;
+  if (anim.step >= static_cast<uint32_t>(a.Count())) anim.step = 0;
+  if (a.Count() == 0 && anim.view != 0) return sounds;
   WeaponRecord& r = form.Record();
   auto play = [&](int64_t n) {
     std::string path = PlayFolderSound(form, n);
@@ -62,7 +61,8 @@ std::vector<std::string> WeaponAnimationTick(WeaponForm& form) {
         else r.launchSound = -1;
       }
     } else {
-      const int32_t* pairs = anim.view == 1 ? r.moveSounds : r.hitSounds;
+      const std::array<int32_t, 16> pairs =
+          WeaponSoundPairs(r, anim.view == 1 ? WeaponSounds::kMove : WeaponSounds::kHit);
       for (int p = 0; p < 8 && pairs[2 * p] != -1; ++p) {
         if (int64_t{pairs[2 * p]} == int64_t{anim.step}) play(pairs[2 * p + 1]);
       }
@@ -89,10 +89,10 @@ void WeaponStepBack(WeaponForm& form) {
   if (form.animation.step > 0) --form.animation.step;
 }
 void WeaponStepNext(WeaponForm& form) {
-  if (int64_t{form.animation.step} + 1 < CurrentWeaponOrder(form).count) ++form.animation.step;
+  if (int64_t{form.animation.step} + 1 < CurrentWeaponOrder(form).Count()) ++form.animation.step;
 }
 void WeaponStepLast(WeaponForm& form) {
-  form.animation.step = static_cast<uint32_t>(CurrentWeaponOrder(form).count) - 1u;
+  form.animation.step = static_cast<uint32_t>(CurrentWeaponOrder(form).Count()) - 1u;
 }
 
 void WeaponChooseView(WeaponForm& form, int32_t view) {

@@ -24,11 +24,12 @@ struct WeaponPreviewText {
   std::string text;  // UTF-8
 };
 
-// The order, step count (0 to 128) and draw mode of the animation shown.
+// The order (its used entries, at most 128) and draw mode of the animation
+// shown.
 struct WeaponAnimationOrder {
-  const int32_t* order;
-  int32_t count;
-  int32_t mode;
+  std::vector<int32_t> order;
+  int32_t mode = 0;
+  int32_t Count() const { return static_cast<int32_t>(order.size()); }
 };
 WeaponAnimationOrder CurrentWeaponOrder(const WeaponForm& form);
 
