@@ -66,7 +66,7 @@ void DoodadPage::Start(int32_t clientWidth, int32_t clientHeight) {
   grid = centreMarker = cells = true;
   values[doodad_id::kGrid] = values[doodad_id::kCells] = "1";
   SetMode(true);
-  RecordToControls();
+  Render();
 }
 
 BlitSurface DoodadPage::WorkSurface() {

@@ -101,11 +101,11 @@ size_t SoundsOf(WeaponSounds which) { return which == WeaponSounds::kMove ? offs
 // record is packed).
 std::vector<int32_t> ReadInts(const WeaponRecord& r, size_t offset, size_t count) {
   std::vector<int32_t> v(count);
-  std::memcpy(v.data(), reinterpret_cast<const char*>(&r) + offset, count * 4);
+  if (count > 0) std::memcpy(v.data(), reinterpret_cast<const char*>(&r) + offset, count * 4);
   return v;
 }
 void WriteInts(WeaponRecord& r, size_t offset, const std::vector<int32_t>& v) {
-  std::memcpy(reinterpret_cast<char*>(&r) + offset, v.data(), v.size() * 4);
+  if (!v.empty()) std::memcpy(reinterpret_cast<char*>(&r) + offset, v.data(), v.size() * 4);
 }
 
 // A typed list as the order and sound fields read it: the first 511

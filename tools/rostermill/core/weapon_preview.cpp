@@ -15,6 +15,15 @@ WeaponAnimationOrder CurrentWeaponOrder(const WeaponForm& form) {
   }
 }
 
+std::optional<int64_t> WeaponPreviewPosition(const WeaponForm& form) {
+  const WeaponAnimationOrder a = CurrentWeaponOrder(form);
+  if (a.Count() == 0) return std::nullopt;
+  int64_t position = a.order[form.animation.step % static_cast<uint32_t>(a.Count())];
+  const WeaponRecord& r = form.Record();
+  if (form.animation.view == 2 && r.sizedHits != 0) position += int64_t{r.hitSpritesPerSize} * form.animation.size;
+  return position;
+}
+
 std::optional<WeaponPreviewText> WeaponPreviewDraw(WeaponForm& form, const BlitSurface& target,
                                                    const Picture555* background) {
   if (target.pixels == nullptr) return std::nullopt;
@@ -27,10 +36,7 @@ std::optional<WeaponPreviewText> WeaponPreviewDraw(WeaponForm& form, const BlitS
   const WeaponAnimationOrder a = CurrentWeaponOrder(form);
   if (a.Count() == 0) return WeaponPreviewText{cx - 50, cy, "해당 동작 Sprite 없음"};
   const uint32_t i = form.animation.step % static_cast<uint32_t>(a.Count());
-  int64_t frame = a.order[i];
-  const WeaponRecord& r = form.Record();
-  if (form.animation.view == 2 && r.sizedHits != 0) frame += int64_t{r.hitSpritesPerSize} * form.animation.size;
-  const int32_t slot = form.media.SpriteSlot(frame);
+  const int32_t slot = form.media.SpriteSlot(*WeaponPreviewPosition(form));
   SpriteView sprite;
   if (slot >= 0 && SpriteViewOf(slot, false, sprite)) BlitSprite(target, CurrentBlitFormat(), a.mode, sprite, cx, cy);
   form.Inform(Printf("동작 ANI : %u/%d", i + 1, a.Count()));

@@ -33,6 +33,10 @@ struct WeaponAnimationOrder {
 };
 WeaponAnimationOrder CurrentWeaponOrder(const WeaponForm& form);
 
+// The sprite-list position the current step shows (the order's entry, moved
+// to the target size's group for sized hits); nothing for an empty order.
+std::optional<int64_t> WeaponPreviewPosition(const WeaponForm& form);
+
 // Draws the current step into `target` and sets the information box; with
 // an empty order returns the text to show instead of a sprite.
 std::optional<WeaponPreviewText> WeaponPreviewDraw(WeaponForm& form, const BlitSurface& target,
