@@ -31,7 +31,7 @@ const char* const kUseMethods[] = {"가지면 효과 발생(무한)",
                                    "부착시켜 몇 초후 사용됨(대상 모든유닛/건물)"};
 const char* const kHolders[] = {"모든 캐릭", "모든 건물", "모든 캐릭,건물", "해당 사용자만", "아무도 주울수 없음"};
 
-const ComboLines kItemCombos[] = {
+const ItemComboList kItemCombos[] = {
     {1486, kPurpose}, {1482, kColours}, {1459, kBackColours}, {1446, kUnitModes}, {1484, kUseMethods}, {1510, kHolders},
 };
 
@@ -175,7 +175,7 @@ const char* const kUpgradeKindLines[7] = {
     "",
 };
 
-std::span<const ComboLines> ItemComboLines() { return kItemCombos; }
+std::span<const ItemComboList> ItemComboLines() { return kItemCombos; }
 std::span<const RecordFormField> ItemFormFields() { return kItemFields; }
 std::span<const RecordFormField> UpgradeFormFields() {
   static const std::vector<RecordFormField> fields = MakeUpgradeFields();

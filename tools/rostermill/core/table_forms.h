@@ -29,11 +29,11 @@ inline constexpr int32_t kHotkey = 1391, kMaxLevel = 1390, kMaxLevelSpin = 1181,
 }  // namespace upgrade_id
 
 // The lines of the item page's drop-down lists, by control (UTF-8).
-struct ComboLines {
+struct ItemComboList {
   int32_t id;
   std::span<const char* const> lines;
 };
-std::span<const ComboLines> ItemComboLines();
+std::span<const ItemComboList> ItemComboLines();
 std::span<const RecordFormField> ItemFormFields();
 
 // One row of the upgrade page: its label and the controls of the initial

@@ -1,0 +1,53 @@
+// The controls of a form view by their ids, and the copies between them and
+// the core's values (CP949 texts, numbers, the chosen line of a list, "1" or
+// "0" for a check box or radio button). Filling the controls blocks their
+// signals, so only the user's edits reach the view's handlers.
+#pragma once
+
+#include <QGridLayout>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <span>
+
+#include "tools/rostermill/core/record_form_fields.h"
+
+class QComboBox;
+class QLineEdit;
+
+class FormControls {
+ public:
+  // Names the widget "id<N>" and keeps it under its id.
+  template <typename W>
+  W* Add(int32_t id, W* widget) {
+    widget->setObjectName(QStringLiteral("id%1").arg(id));
+    controls_[id] = widget;
+    return widget;
+  }
+  QWidget* Control(int32_t id) const;
+  QLineEdit* Edit(int32_t id) const;
+  QComboBox* Combo(int32_t id) const;
+
+  // Every control's value.
+  FormValues Read() const;
+  // Shows the values of the controls named in `values`.
+  void Show(const FormValues& values);
+  // Says a refused value in a message box and gives its control the focus.
+  void Refuse(QWidget* parent, const FormRefusal& refusal);
+
+  // Makes a labelled control for each field, `columns` to a row of `grid`:
+  // an edit, a drop-down list with the lines `lines` gives for its id, or a
+  // check box.
+  void AddFields(QWidget* parent, std::span<const RecordFormField> fields, QGridLayout* grid, int columns,
+                 const std::function<QStringList(int32_t id)>& lines);
+
+ private:
+  std::map<int32_t, QWidget*> controls_;
+};
+
+// UTF-8 lines of the core as a list's lines.
+QStringList Utf8Lines(std::span<const char* const> lines);
+QStringList Utf8Lines(const std::vector<std::string>& lines);
