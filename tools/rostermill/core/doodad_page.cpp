@@ -148,7 +148,7 @@ void DoodadPage::Render() {
     if (slot >= 0 && SpriteViewOf(slot, false, sprite)) {
       BlitSprite(target, CurrentBlitFormat(), BLIT_PLAIN, sprite, centreX, centreY);
     }
-    info = Printf("동작 ANI : %u/%d", e + 1, count);
+    info.assign("동작 ANI : ").append(std::to_string(e + 1)).append("/").append(std::to_string(count));
   }
   const int32_t row = pitch / 2;
   auto at = [&](int64_t x, int64_t y) -> uint16_t* {
@@ -159,8 +159,10 @@ void DoodadPage::Render() {
     for (int32_t c = 0; c < CellCount(); ++c) {
       const int64_t left = centreX + int64_t{kCell} * record.cellX[c];
       const int64_t top = centreY + int64_t{kCell} * record.cellY[c];
+      const int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(left + kCell, width);
       for (int64_t y = std::max<int64_t>(top, 0); y < std::min<int64_t>(top + kCell, height); ++y) {
-        for (int64_t x = std::max<int64_t>(left, 0); x < std::min<int64_t>(left + kCell, width); ++x) *at(x, y) |= 0x1F;
+        uint16_t* line = &work[static_cast<size_t>(y) * row];
+        for (int64_t x = x0; x < x1; ++x) line[x] |= 0x1F;
       }
     }
   }

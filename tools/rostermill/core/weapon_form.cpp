@@ -125,10 +125,20 @@ std::vector<std::string> NumberedLines(const TextList& names) {
 
 std::span<const RecordFormField> WeaponFormFields() { return kWeaponFields; }
 
-std::vector<int32_t> WeaponOrderEntries(const WeaponRecord& record, WeaponOrder which) {
+int32_t WeaponOrderFill(const WeaponRecord& record, WeaponOrder which, int32_t* out) {
   const OrderPlace place = PlaceOf(which);
-  const int32_t count = std::clamp(ReadInts(record, place.count, 1)[0], 0, WEAPON_ORDER_SIZE);
-  return ReadInts(record, place.list, static_cast<size_t>(count));
+  const char* bytes = reinterpret_cast<const char*>(&record);
+  int32_t count;
+  std::memcpy(&count, bytes + place.count, 4);
+  count = std::clamp(count, 0, WEAPON_ORDER_SIZE);
+  if (count > 0) std::memcpy(out, bytes + place.list, static_cast<size_t>(count) * 4);
+  return count;
+}
+
+std::vector<int32_t> WeaponOrderEntries(const WeaponRecord& record, WeaponOrder which) {
+  std::vector<int32_t> entries(WEAPON_ORDER_SIZE);
+  entries.resize(static_cast<size_t>(WeaponOrderFill(record, which, entries.data())));
+  return entries;
 }
 
 std::string WeaponOrderText(const WeaponRecord& record, WeaponOrder which) {

@@ -99,6 +99,8 @@ class WeaponForm : public WeaponEditorView {
 // An order's used entries (its count taken within 0 to 128) and a sound
 // list's 16 numbers.
 std::vector<int32_t> WeaponOrderEntries(const WeaponRecord& record, WeaponOrder which);
+// The same into `out` (room for 128); returns the count.
+int32_t WeaponOrderFill(const WeaponRecord& record, WeaponOrder which, int32_t* out);
 std::array<int32_t, 16> WeaponSoundPairs(const WeaponRecord& record, WeaponSounds which);
 // The text a list field shows: each used entry and a blank; and a sound
 // list's pairs up to its end mark, then the mark.

@@ -8,21 +8,28 @@
 
 WeaponAnimationOrder CurrentWeaponOrder(const WeaponForm& form) {
   const WeaponRecord& r = form.Record();
-  switch (form.animation.view) {
-    case 1: return {WeaponOrderEntries(r, WeaponOrder::kMove), r.moveBlit};
-    case 2: return {WeaponOrderEntries(r, WeaponOrder::kHit), r.hitBlit};
-    default: return {WeaponOrderEntries(r, WeaponOrder::kStart), r.startBlit};
-  }
+  WeaponAnimationOrder a;
+  const WeaponOrder which = form.animation.view == 1   ? WeaponOrder::kMove
+                            : form.animation.view == 2 ? WeaponOrder::kHit
+                                                       : WeaponOrder::kStart;
+  a.mode = which == WeaponOrder::kMove ? r.moveBlit : which == WeaponOrder::kHit ? r.hitBlit : r.startBlit;
+  a.count = WeaponOrderFill(r, which, a.order.data());
+  return a;
 }
 
-std::optional<int64_t> WeaponPreviewPosition(const WeaponForm& form) {
-  const WeaponAnimationOrder a = CurrentWeaponOrder(form);
+namespace {
+
+std::optional<int64_t> PositionIn(const WeaponForm& form, const WeaponAnimationOrder& a) {
   if (a.Count() == 0) return std::nullopt;
   int64_t position = a.order[form.animation.step % static_cast<uint32_t>(a.Count())];
   const WeaponRecord& r = form.Record();
   if (form.animation.view == 2 && r.sizedHits != 0) position += int64_t{r.hitSpritesPerSize} * form.animation.size;
   return position;
 }
+
+}  // namespace
+
+std::optional<int64_t> WeaponPreviewPosition(const WeaponForm& form) { return PositionIn(form, CurrentWeaponOrder(form)); }
 
 std::optional<WeaponPreviewText> WeaponPreviewDraw(WeaponForm& form, const BlitSurface& target,
                                                    const Picture555* background) {
@@ -36,10 +43,10 @@ std::optional<WeaponPreviewText> WeaponPreviewDraw(WeaponForm& form, const BlitS
   const WeaponAnimationOrder a = CurrentWeaponOrder(form);
   if (a.Count() == 0) return WeaponPreviewText{cx - 50, cy, "해당 동작 Sprite 없음"};
   const uint32_t i = form.animation.step % static_cast<uint32_t>(a.Count());
-  const int32_t slot = form.media.SpriteSlot(*WeaponPreviewPosition(form));
+  const int32_t slot = form.media.SpriteSlot(*PositionIn(form, a));
   SpriteView sprite;
   if (slot >= 0 && SpriteViewOf(slot, false, sprite)) BlitSprite(target, CurrentBlitFormat(), a.mode, sprite, cx, cy);
-  form.Inform(Printf("동작 ANI : %u/%d", i + 1, a.Count()));
+  form.info.assign("동작 ANI : ").append(std::to_string(i + 1)).append("/").append(std::to_string(a.Count()));
   return std::nullopt;
 }
 

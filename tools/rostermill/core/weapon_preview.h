@@ -5,6 +5,7 @@
 // steps; and the stepping and playing buttons.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,9 +28,10 @@ struct WeaponPreviewText {
 // The order (its used entries, at most 128) and draw mode of the animation
 // shown.
 struct WeaponAnimationOrder {
-  std::vector<int32_t> order;
+  std::array<int32_t, WEAPON_ORDER_SIZE> order{};
+  int32_t count = 0;
   int32_t mode = 0;
-  int32_t Count() const { return static_cast<int32_t>(order.size()); }
+  int32_t Count() const { return count; }
 };
 WeaponAnimationOrder CurrentWeaponOrder(const WeaponForm& form);
 
