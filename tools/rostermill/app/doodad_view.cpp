@@ -190,7 +190,11 @@ void Doodad_View::Build() {
 }
 
 void Doodad_View::Sync() {
-  for (auto& [id, value] : controls_.Read()) page_.values[id] = value;
+  for (auto& [id, value] : controls_.Read()) {
+    // An ID the list has no line for stays as the file gave it.
+    if (id == doodad_id::kId && value == "-1") continue;
+    page_.values[id] = value;
+  }
 }
 
 void Doodad_View::Refresh() {

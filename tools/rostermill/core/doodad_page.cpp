@@ -26,7 +26,7 @@ using D = DoodadRecord;
 
 const RecordFormField kDoodadFields[] = {
     {doodad_id::kName, RK::kText, offsetof(D, name), "이름", 0, 63},
-    {doodad_id::kId, RK::kInt, offsetof(D, id), "ID", -1, 4},
+    {doodad_id::kId, RK::kInt, offsetof(D, id), "ID", kFormIntMin, kFormIntMax},
     {1345, RK::kCheck, offsetof(D, beforeLand), "찍기전 땅유닛 이동가능"},
     {1346, RK::kCheck, offsetof(D, beforeWater), "찍기전 물유닛 이동가능"},
     {1347, RK::kCheck, offsetof(D, beforeBuild), "찍기전 건설가능"},
