@@ -76,14 +76,13 @@ void Doodad_View::Build() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   FormControls& c = controls_;
+  c.around = [this](const std::function<void()>& act) {
+    Sync();
+    act();
+    Refresh();
+  };
   auto button = [&](int32_t id, const QString& caption, std::function<void()> act) {
-    auto* push = c.Add(id, new QPushButton(caption, page));
-    connect(push, &QPushButton::clicked, this, [this, act = std::move(act)] {
-      Sync();
-      act();
-      Refresh();
-    });
-    return push;
+    return c.Button(id, page, caption, std::move(act));
   };
 
   auto* top = new QGridLayout;
@@ -222,14 +221,10 @@ void Doodad_View::Load(const std::string& path) {
   Refresh();
 }
 
-void Doodad_View::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
+void Doodad_View::dragEnterEvent(QDragEnterEvent* event) { AcceptDroppedFiles(event); }
 
 void Doodad_View::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty()) return;
-  if (const auto name = plat::appkit::NameToCp949(urls.front().toLocalFile())) {
+  if (const auto name = DroppedName(event)) {
     Sync();
     page_.Drop(*name);
     Refresh();

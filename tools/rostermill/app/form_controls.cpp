@@ -1,6 +1,9 @@
 #include "tools/rostermill/app/form_controls.h"
 
 #include <QAbstractButton>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QPushButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +16,22 @@
 
 using plat::appkit::FromCp949;
 using plat::appkit::ToCp949;
+
+QPushButton* FormControls::Button(int32_t id, QWidget* parent, const QString& caption, std::function<void()> act) {
+  auto* push = Add(id, new QPushButton(caption, parent));
+  QObject::connect(push, &QPushButton::clicked, push, [this, act = std::move(act)] { around(act); });
+  return push;
+}
+
+void AcceptDroppedFiles(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+std::optional<std::string> DroppedName(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (urls.isEmpty()) return std::nullopt;
+  return plat::appkit::NameToCp949(urls.front().toLocalFile());
+}
 
 QWidget* FormControls::Control(int32_t id) const {
   auto it = controls_.find(id);

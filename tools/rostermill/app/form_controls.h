@@ -11,12 +11,17 @@
 
 #include <functional>
 #include <map>
+#include <optional>
+#include <string>
 #include <span>
 
 #include "tools/rostermill/core/record_form_fields.h"
 
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLineEdit;
+class QPushButton;
 
 class FormControls {
  public:
@@ -27,6 +32,11 @@ class FormControls {
     controls_[id] = widget;
     return widget;
   }
+  // A push button whose click runs `act` inside `around` (the view's read of
+  // its controls before and its showing of the values after).
+  QPushButton* Button(int32_t id, QWidget* parent, const QString& caption, std::function<void()> act);
+  std::function<void(const std::function<void()>&)> around = [](const std::function<void()>& act) { act(); };
+
   QWidget* Control(int32_t id) const;
   QLineEdit* Edit(int32_t id) const;
   QComboBox* Combo(int32_t id) const;
@@ -47,6 +57,11 @@ class FormControls {
  private:
   std::map<int32_t, QWidget*> controls_;
 };
+
+// Files dropped on a form: the drag is taken when it carries files, and the
+// first file's name (CP949) counts.
+void AcceptDroppedFiles(QDragEnterEvent* event);
+std::optional<std::string> DroppedName(QDropEvent* event);
 
 // UTF-8 lines of the core as a list's lines.
 QStringList Utf8Lines(std::span<const char* const> lines);

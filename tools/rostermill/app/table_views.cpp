@@ -29,16 +29,6 @@ constexpr int32_t kIconSide = 38;
 const QString kItemFilter = QStringLiteral("Item Information Files (*.itm);;All Files(*.*) (*)");
 const QString kUpgradeFilter = QStringLiteral("Upgrade Information Files (*.upi);;All Files(*.*) (*)");
 
-std::optional<std::string> DroppedName(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty()) return std::nullopt;
-  return plat::appkit::NameToCp949(urls.front().toLocalFile());
-}
-
-void AcceptFiles(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
-
 // The button that shows the record's icon.
 class IconButton : public QPushButton {
  public:
@@ -268,7 +258,7 @@ void CItemView::SaveTable(const std::string& path) {
   Boxes(boxes);
 }
 
-void CItemView::dragEnterEvent(QDragEnterEvent* event) { AcceptFiles(event); }
+void CItemView::dragEnterEvent(QDragEnterEvent* event) { AcceptDroppedFiles(event); }
 void CItemView::dropEvent(QDropEvent* event) {
   if (const auto name = DroppedName(event)) LoadTable(*name);
 }
@@ -431,7 +421,7 @@ void CUpgradeView::SaveTable(const std::string& path) {
   for (const std::string& line : boxes) plat::appkit::Prompts().Message(this, QString::fromStdString(line));
 }
 
-void CUpgradeView::dragEnterEvent(QDragEnterEvent* event) { AcceptFiles(event); }
+void CUpgradeView::dragEnterEvent(QDragEnterEvent* event) { AcceptDroppedFiles(event); }
 void CUpgradeView::dropEvent(QDropEvent* event) {
   if (const auto name = DroppedName(event)) LoadTable(*name);
 }

@@ -126,14 +126,13 @@ void CWeaphonView::Build() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   FormControls& c = controls_;
+  c.around = [this](const std::function<void()>& act) {
+    Sync();
+    act();
+    Refresh();
+  };
   auto button = [&](int32_t id, const QString& caption, std::function<void()> act) {
-    auto* push = c.Add(id, new QPushButton(caption, page));
-    connect(push, &QPushButton::clicked, this, [this, act = std::move(act)] {
-      Sync();
-      act();
-      Refresh();
-    });
-    return push;
+    return c.Button(id, page, caption, std::move(act));
   };
 
   // Mode and folder.
@@ -359,14 +358,10 @@ void CWeaphonView::LoadBackgroundPicture() {
   Redraw();
 }
 
-void CWeaphonView::dragEnterEvent(QDragEnterEvent* event) {
-  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
-}
+void CWeaphonView::dragEnterEvent(QDragEnterEvent* event) { AcceptDroppedFiles(event); }
 
 void CWeaphonView::dropEvent(QDropEvent* event) {
-  const QList<QUrl> urls = event->mimeData()->urls();
-  if (urls.isEmpty()) return;
-  if (const auto name = plat::appkit::NameToCp949(urls.front().toLocalFile())) {
+  if (const auto name = DroppedName(event)) {
     form_.values[weapon_id::kFolder] = *name;
     ScanFolder(*name);
   }
