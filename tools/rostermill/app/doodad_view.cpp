@@ -58,8 +58,7 @@ class DoodadCanvas : public QWidget {
   Doodad_View& view_;
 };
 
-Doodad_View::Doodad_View(QWidget* parent) : QScrollArea(parent) {
-  setAcceptDrops(true);
+Doodad_View::Doodad_View(QWidget* parent) : FormView(parent) {
   Build();
   page_.Start(canvas_->width(), canvas_->height());
   Refresh();
@@ -73,14 +72,9 @@ Doodad_View::Doodad_View(QWidget* parent) : QScrollArea(parent) {
 QWidget* Doodad_View::Canvas() const { return canvas_; }
 
 void Doodad_View::Build() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = StartPage();
+  QWidget* page = formPage_;
   FormControls& c = controls_;
-  c.around = [this](const std::function<void()>& act) {
-    Sync();
-    act();
-    Refresh();
-  };
   auto button = [&](int32_t id, const QString& caption, std::function<void()> act) {
     return c.Button(id, page, caption, std::move(act));
   };
@@ -183,9 +177,7 @@ void Doodad_View::Build() {
     buttons->addWidget(check);
   }
   layout->addLayout(buttons);
-  layout->addStretch();
-  setWidget(page);
-  setWidgetResizable(true);
+  FinishPage();
 }
 
 void Doodad_View::Sync() {
@@ -221,12 +213,9 @@ void Doodad_View::Load(const std::string& path) {
   Refresh();
 }
 
-void Doodad_View::dragEnterEvent(QDragEnterEvent* event) { AcceptDroppedFiles(event); }
 
-void Doodad_View::dropEvent(QDropEvent* event) {
-  if (const auto name = DroppedName(event)) {
-    Sync();
-    page_.Drop(*name);
-    Refresh();
-  }
+void Doodad_View::Dropped(const std::string& name) {
+  Sync();
+  page_.Drop(name);
+  Refresh();
 }

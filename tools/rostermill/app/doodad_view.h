@@ -12,28 +12,23 @@ class QListWidget;
 class QPlainTextEdit;
 class DoodadCanvas;
 
-class Doodad_View : public QScrollArea {
+class Doodad_View : public FormView {
  public:
   explicit Doodad_View(QWidget* parent = nullptr);
 
   DoodadPage& Page() { return page_; }
-  FormControls& Controls() { return controls_; }
   QWidget* Canvas() const;
   void ScanFolder(const std::string& folder);
   void Load(const std::string& path);
 
- protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
  private:
   friend class DoodadCanvas;
   void Build();
-  void Sync();
-  void Refresh();
+  void Sync() override;
+  void Refresh() override;
+  void Dropped(const std::string& name) override;
 
   DoodadPage page_;
-  FormControls controls_;
   QListWidget* sprites_ = nullptr;
   QPlainTextEdit* info_ = nullptr;
   DoodadCanvas* canvas_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
@@ -116,4 +117,31 @@ QStringList Utf8Lines(const std::vector<std::string>& lines) {
   QStringList out;
   for (const std::string& line : lines) out << QString::fromStdString(line);
   return out;
+}
+
+FormView::FormView(QWidget* parent) : QScrollArea(parent) {
+  setAcceptDrops(true);
+  controls_.around = [this](const std::function<void()>& act) {
+    Sync();
+    act();
+    Refresh();
+  };
+}
+
+QVBoxLayout* FormView::StartPage() {
+  formPage_ = new QWidget;
+  layout_ = new QVBoxLayout(formPage_);
+  return layout_;
+}
+
+void FormView::FinishPage() {
+  layout_->addStretch();
+  setWidget(formPage_);
+  setWidgetResizable(true);
+}
+
+void FormView::dragEnterEvent(QDragEnterEvent* event) { AcceptDroppedFiles(event); }
+
+void FormView::dropEvent(QDropEvent* event) {
+  if (const auto name = DroppedName(event)) Dropped(*name);
 }

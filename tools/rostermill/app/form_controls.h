@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QGridLayout>
+#include <QScrollArea>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +23,7 @@ class QDragEnterEvent;
 class QDropEvent;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 class FormControls {
  public:
@@ -66,3 +68,29 @@ std::optional<std::string> DroppedName(QDropEvent* event);
 // UTF-8 lines of the core as a list's lines.
 QStringList Utf8Lines(std::span<const char* const> lines);
 QStringList Utf8Lines(const std::vector<std::string>& lines);
+
+// A form page of the editor: a scrolled page of controls by id that takes
+// dropped files and folders. Every button made through the controls reads
+// the controls into the core before its action and shows the values after.
+class FormView : public QScrollArea {
+ public:
+  explicit FormView(QWidget* parent);
+  FormControls& Controls() { return controls_; }
+
+ protected:
+  // The controls into the core's values, and the values into the controls.
+  virtual void Sync() = 0;
+  virtual void Refresh() = 0;
+  // The first file or folder dropped on the page.
+  virtual void Dropped(const std::string& name) = 0;
+  // The page the controls go on and its column; FinishPage shows it.
+  QVBoxLayout* StartPage();
+  void FinishPage();
+
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+  QWidget* formPage_ = nullptr;
+  QVBoxLayout* layout_ = nullptr;
+  FormControls controls_;
+};

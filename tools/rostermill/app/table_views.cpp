@@ -103,8 +103,7 @@ std::function<std::optional<int32_t>(QWidget*, const StripPicture&, int32_t)>& C
   return choose;
 }
 
-CItemView::CItemView(QWidget* parent) : QScrollArea(parent) {
-  setAcceptDrops(true);
+CItemView::CItemView(QWidget* parent) : FormView(parent) {
   // The icons: the item palette as the strip's palette, else its own.
   itemPalette_ = PaletteLoadFile("RosterData\\Item.pnt");
   strip_.paletteIndex = itemPalette_;
@@ -124,8 +123,8 @@ CItemView::~CItemView() {
 }
 
 void CItemView::Build() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = StartPage();
+  QWidget* page = formPage_;
   FormControls& c = controls_;
   auto* top = new QHBoxLayout;
   list_ = c.Add(item_id::kList, new QComboBox(page));
@@ -211,9 +210,7 @@ void CItemView::Build() {
     lists->addWidget(nameEdit, row++, 2);
   }
   layout->addLayout(lists);
-  layout->addStretch();
-  setWidget(page);
-  setWidgetResizable(true);
+  FinishPage();
 }
 
 void CItemView::Sync() {
@@ -258,23 +255,19 @@ void CItemView::SaveTable(const std::string& path) {
   Boxes(boxes);
 }
 
-void CItemView::dragEnterEvent(QDragEnterEvent* event) { AcceptDroppedFiles(event); }
-void CItemView::dropEvent(QDropEvent* event) {
-  if (const auto name = DroppedName(event)) LoadTable(*name);
-}
+void CItemView::Dropped(const std::string& name) { LoadTable(name); }
 
 // The upgrade page.
 
-CUpgradeView::CUpgradeView(QWidget* parent) : QScrollArea(parent) {
-  setAcceptDrops(true);
+CUpgradeView::CUpgradeView(QWidget* parent) : FormView(parent) {
   Build();
   form_.Start();
   Refresh();
 }
 
 void CUpgradeView::Build() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = StartPage();
+  QWidget* page = formPage_;
   FormControls& c = controls_;
   auto* top = new QHBoxLayout;
   auto* load = c.Add(upgrade_id::kLoad, new QPushButton(QStringLiteral("Load"), page));
@@ -378,9 +371,7 @@ void CUpgradeView::Build() {
   group->setLayout(rows);
   layout->addWidget(new QLabel(QStringLiteral("특성 세팅"), page));
   layout->addWidget(group);
-  layout->addStretch();
-  setWidget(page);
-  setWidgetResizable(true);
+  FinishPage();
 }
 
 void CUpgradeView::Sync() {
@@ -421,7 +412,4 @@ void CUpgradeView::SaveTable(const std::string& path) {
   for (const std::string& line : boxes) plat::appkit::Prompts().Message(this, QString::fromStdString(line));
 }
 
-void CUpgradeView::dragEnterEvent(QDragEnterEvent* event) { AcceptDroppedFiles(event); }
-void CUpgradeView::dropEvent(QDropEvent* event) {
-  if (const auto name = DroppedName(event)) LoadTable(*name);
-}
+void CUpgradeView::Dropped(const std::string& name) { LoadTable(name); }

@@ -30,13 +30,12 @@ class CItemIconSelectDlg : public QDialog {
   int32_t chosen_ = -1;
 };
 
-class CItemView : public QScrollArea {
+class CItemView : public FormView {
  public:
   explicit CItemView(QWidget* parent = nullptr);
   ~CItemView() override;
 
   ItemForm& Form() { return form_; }
-  FormControls& Controls() { return controls_; }
   int32_t IconCount() const { return iconCount_; }
   const StripPicture& Icons() const { return strip_; }
   // Loads a table file as "&Load itm" or a drop does; true when it replaced the table.
@@ -45,19 +44,15 @@ class CItemView : public QScrollArea {
   // The icon chooser (tests answer it).
   static std::function<std::optional<int32_t>(QWidget*, const StripPicture&, int32_t)>& ChooseIcon();
 
- protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
  private:
   void Build();
-  void Sync();
-  void Refresh();
+  void Sync() override;
+  void Refresh() override;
+  void Dropped(const std::string& name) override;
   bool Store();
   void Boxes(const MessageList& boxes);
 
   ItemForm form_;
-  FormControls controls_;
   QComboBox* list_ = nullptr;
   QPushButton* icon_ = nullptr;
   std::string iconPixels_;
@@ -66,27 +61,22 @@ class CItemView : public QScrollArea {
   IconStripPicture strip_;
 };
 
-class CUpgradeView : public QScrollArea {
+class CUpgradeView : public FormView {
  public:
   explicit CUpgradeView(QWidget* parent = nullptr);
 
   UpgradeForm& Form() { return form_; }
-  FormControls& Controls() { return controls_; }
   bool LoadTable(const std::string& path);
   void SaveTable(const std::string& path);
 
- protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
  private:
   void Build();
-  void Sync();
-  void Refresh();
+  void Sync() override;
+  void Refresh() override;
+  void Dropped(const std::string& name) override;
   void Recompute();
 
   UpgradeForm form_;
-  FormControls controls_;
   QComboBox* list_ = nullptr;
   bool showing_ = false;
 };

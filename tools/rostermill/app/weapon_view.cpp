@@ -98,8 +98,7 @@ std::function<void(const std::string&)>& CWeaphonView::PlaySound() {
   return play;
 }
 
-CWeaphonView::CWeaphonView(QWidget* parent) : QScrollArea(parent) {
-  setAcceptDrops(true);
+CWeaphonView::CWeaphonView(QWidget* parent) : FormView(parent) {
   form_.askPath = [this](const char* filter) -> std::optional<std::string> {
     const QString path = plat::appkit::Prompts().OpenFileName(this, QtFilter(filter), {});
     if (path.isEmpty()) return std::nullopt;
@@ -123,14 +122,9 @@ CWeaphonView::~CWeaphonView() { form_.media.Release(); }
 QWidget* CWeaphonView::PreviewBox() const { return preview_; }
 
 void CWeaphonView::Build() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
+  QVBoxLayout* layout = StartPage();
+  QWidget* page = formPage_;
   FormControls& c = controls_;
-  c.around = [this](const std::function<void()>& act) {
-    Sync();
-    act();
-    Refresh();
-  };
   auto button = [&](int32_t id, const QString& caption, std::function<void()> act) {
     return c.Button(id, page, caption, std::move(act));
   };
@@ -298,9 +292,7 @@ void CWeaphonView::Build() {
     text->setWordWrap(true);
     layout->addWidget(text);
   }
-  layout->addStretch();
-  setWidget(page);
-  setWidgetResizable(true);
+  FinishPage();
 }
 
 void CWeaphonView::FillModeLists() {
@@ -358,11 +350,8 @@ void CWeaphonView::LoadBackgroundPicture() {
   Redraw();
 }
 
-void CWeaphonView::dragEnterEvent(QDragEnterEvent* event) { AcceptDroppedFiles(event); }
 
-void CWeaphonView::dropEvent(QDropEvent* event) {
-  if (const auto name = DroppedName(event)) {
-    form_.values[weapon_id::kFolder] = *name;
-    ScanFolder(*name);
-  }
+void CWeaphonView::Dropped(const std::string& name) {
+  form_.values[weapon_id::kFolder] = name;
+  ScanFolder(name);
 }

@@ -18,7 +18,7 @@ class QListWidget;
 class QPlainTextEdit;
 class WeaponPreviewBox;
 
-class CWeaphonView : public QScrollArea {
+class CWeaphonView : public FormView {
  public:
   explicit CWeaphonView(QWidget* parent = nullptr);
   ~CWeaphonView() override;
@@ -29,28 +29,23 @@ class CWeaphonView : public QScrollArea {
   void ScanFolder(const std::string& folder);
 
   WeaponForm& Form() { return form_; }
-  FormControls& Controls() { return controls_; }
   QWidget* PreviewBox() const;
 
   // How a sound plays: by default the platform's player, which drops a
   // request while another sound still plays.
   static std::function<void(const std::string&)>& PlaySound();
 
- protected:
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-
  private:
   friend class WeaponPreviewBox;
   void Build();
-  void Sync();
-  void Refresh();
+  void Sync() override;
+  void Refresh() override;
+  void Dropped(const std::string& name) override;
   void Redraw();
   void FillModeLists();
   void LoadBackgroundPicture();
 
   WeaponForm form_;
-  FormControls controls_;
   QListWidget* sprites_ = nullptr;
   QListWidget* sounds_ = nullptr;
   QPlainTextEdit* info_ = nullptr;
