@@ -47,6 +47,14 @@ class IconButton : public QPushButton {
   CItemView& view_;
 };
 
+// A table file operation, with its message boxes said.
+bool WithBoxes(QWidget* parent, bool (*op)(const std::string&, MessageList&), const std::string& path) {
+  MessageList boxes;
+  const bool done = op(path, boxes);
+  for (const std::string& line : boxes) plat::appkit::Prompts().Message(parent, QString::fromStdString(line));
+  return done;
+}
+
 }  // namespace
 
 QImage StripIcon(const StripPicture& strip, int32_t count, int32_t n) {
@@ -232,15 +240,8 @@ void CItemView::Refresh() {
   icon_->update();
 }
 
-void CItemView::Boxes(const MessageList& boxes) {
-  for (const std::string& line : boxes) plat::appkit::Prompts().Message(this, QString::fromStdString(line));
-}
-
 bool CItemView::LoadTable(const std::string& path) {
-  MessageList boxes;
-  const bool loaded = ItemTableLoad(path, boxes);
-  Boxes(boxes);
-  if (!loaded) return false;
+  if (!WithBoxes(this, ItemTableLoad, path)) return false;
   form_.values[item_id::kPath] = path;
   form_.RecordToControls(form_.current);
   Refresh();
@@ -250,9 +251,7 @@ bool CItemView::LoadTable(const std::string& path) {
 void CItemView::SaveTable(const std::string& path) {
   form_.values[item_id::kPath] = path;
   Refresh();
-  MessageList boxes;
-  ItemTableSave(path, boxes);
-  Boxes(boxes);
+  WithBoxes(this, ItemTableSave, path);
 }
 
 void CItemView::Dropped(const std::string& name) { LoadTable(name); }
@@ -393,10 +392,7 @@ void CUpgradeView::Recompute() {
 }
 
 bool CUpgradeView::LoadTable(const std::string& path) {
-  MessageList boxes;
-  const bool loaded = UpgradeTableLoad(path, boxes);
-  for (const std::string& line : boxes) plat::appkit::Prompts().Message(this, QString::fromStdString(line));
-  if (!loaded) return false;
+  if (!WithBoxes(this, UpgradeTableLoad, path)) return false;
   form_.values[upgrade_id::kPath] = path;
   form_.RecordToControls(form_.current);
   Refresh();
@@ -407,9 +403,7 @@ bool CUpgradeView::LoadTable(const std::string& path) {
 void CUpgradeView::SaveTable(const std::string& path) {
   form_.values[upgrade_id::kPath] = path;
   Refresh();
-  MessageList boxes;
-  UpgradeTableSave(path, boxes);
-  for (const std::string& line : boxes) plat::appkit::Prompts().Message(this, QString::fromStdString(line));
+  WithBoxes(this, UpgradeTableSave, path);
 }
 
 void CUpgradeView::Dropped(const std::string& name) { LoadTable(name); }

@@ -50,7 +50,6 @@ class CItemView : public FormView {
   void Refresh() override;
   void Dropped(const std::string& name) override;
   bool Store();
-  void Boxes(const MessageList& boxes);
 
   ItemForm form_;
   QComboBox* list_ = nullptr;
