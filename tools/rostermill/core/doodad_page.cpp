@@ -92,13 +92,18 @@ void DoodadPage::ScanFolder(const std::string& folder) {
       "스프라이트 파일이 없습니다.", "스프라이트 파일 불러오기 실패.",
       "스프라이트 파일은 %d개까지만 읽음: 나머지는 읽지 않았습니다.",     nullptr};
   record.orderCount = 0;
-  ScanMediaFolder(media, folder, kTexts, DOODAD_MAX_ORDER, [this](const std::string& line) { info = line; });
+  const bool limited =
+      ScanMediaFolder(media, folder, kTexts, DOODAD_MAX_ORDER, [this](const std::string& line) { info = line; });
   record.spriteCount = static_cast<int32_t>(media.sprites.size());
   plat::SetFieldText(record.folder, folder);
   info = Printf("%d개의 스프라이트 파일이 발견됨.", record.spriteCount);
   record.orderCount = std::min(record.spriteCount, DOODAD_MAX_ORDER);
   for (int32_t i = 0; i < DOODAD_MAX_ORDER; ++i) record.order[i] = i < record.orderCount ? i : 0;
   RecordToControls();
+  // Files left out are said beside the count, over the frame the page shows.
+  if (limited) {
+    info = Printf("%d개의 스프라이트 파일이 발견됨. ", record.spriteCount) + Printf(kTexts.tooManySprites, DOODAD_MAX_ORDER);
+  }
 }
 
 void DoodadPage::RecordToControls() {

@@ -31,7 +31,7 @@ void MediaFolder::Release() {
   sprites.clear();
 }
 
-void ScanMediaFolder(MediaFolder& media, const std::string& folder, const MediaScanTexts& texts, int32_t maxSprites,
+bool ScanMediaFolder(MediaFolder& media, const std::string& folder, const MediaScanTexts& texts, int32_t maxSprites,
                      const std::function<void(const std::string&)>& inform) {
   // The palette of the last scan goes whether or not this folder has one.
   if (media.paletteIndex >= 0) PaletteStoreTruncate(media.paletteIndex);
@@ -53,9 +53,11 @@ void ScanMediaFolder(MediaFolder& media, const std::string& folder, const MediaS
   const std::vector<std::string> files = FilesWithExtension(folder, ".SPZ");
   if (files.empty()) inform(texts.noSprite);
   const auto resolved = plat::fs::Resolve(GameFolder(), folder);
+  bool limited = false;
   for (const std::string& name : files) {
     if (static_cast<int32_t>(media.sprites.size()) >= maxSprites) {
       inform(Printf(texts.tooManySprites, maxSprites));
+      limited = true;
       break;
     }
     const int32_t slot = LoadSpriteIn(resolved, name);
@@ -73,4 +75,5 @@ void ScanMediaFolder(MediaFolder& media, const std::string& folder, const MediaS
     if (waves.empty()) inform(texts.noSound);
     for (const std::string& name : waves) InsertSorted(media.sounds, {name, static_cast<int32_t>(media.sounds.size())});
   }
+  return limited;
 }

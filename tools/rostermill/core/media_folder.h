@@ -43,6 +43,7 @@ struct MediaFolder {
 // ".PNT" as the palette, every ".SPZ" in listing order up to `maxSprites`
 // (a failed load ends the sprites, those before it stay), and the ".WAV"
 // names when `texts.noSound` is set. Each line goes to `inform` as it is
-// said, so the last one is what the view shows.
-void ScanMediaFolder(MediaFolder& media, const std::string& folder, const MediaScanTexts& texts, int32_t maxSprites,
+// said, so the last one is what the view shows. True when sprite files were
+// left out for the limit.
+bool ScanMediaFolder(MediaFolder& media, const std::string& folder, const MediaScanTexts& texts, int32_t maxSprites,
                      const std::function<void(const std::string&)>& inform);

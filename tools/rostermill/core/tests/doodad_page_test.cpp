@@ -90,6 +90,16 @@ TEST_F(DoodadPageTest, SaveRefusesWhatTheReaderCouldNotTake) {
   EXPECT_EQ(page_.info, "이름: 63바이트까지 (입력 64바이트). 저장하지 않음.");
 }
 
+TEST_F(DoodadPageTest, AFolderOfMoreThanSixtyFourSpritesKeepsSixtyFourAndSaysSo) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 65; ++i) names.push_back("s" + std::to_string(100 + i));
+  Folder(names, "Many");
+  page_.ScanFolder("Doodad\\Many");
+  EXPECT_EQ(page_.record.spriteCount, 64);
+  EXPECT_EQ(page_.OrderCount(), 64);
+  EXPECT_EQ(page_.info, "64개의 스프라이트 파일이 발견됨. 스프라이트 파일은 64개까지만 읽음: 나머지는 읽지 않았습니다.");
+}
+
 TEST_F(DoodadPageTest, OrderTextParsing) {
   struct Case {
     std::string text;
