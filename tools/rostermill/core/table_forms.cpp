@@ -1,5 +1,6 @@
 #include "tools/rostermill/core/table_forms.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -90,18 +91,6 @@ constexpr NumberListRule kItemRequiredRule = {"생산 필요사항", ITEM_REQUIR
 constexpr NumberListRule kUpgradeUnitRule = {"영향을 받는 유닛 번호들", UPGRADE_TYPE_CAPACITY, kFormIntMin, kFormIntMax};
 constexpr NumberListRule kUpgradeBuildingRule = {"필요건물 번호", UPGRADE_TYPE_CAPACITY, kFormIntMin, kFormIntMax};
 
-// The first `count` entries of a list of T at `offset` in a (packed) record.
-template <typename T, typename Record>
-std::vector<int32_t> Entries(const Record& r, size_t offset, int32_t count) {
-  std::vector<int32_t> out;
-  for (int32_t i = 0; i < count; ++i) {
-    T v;
-    std::memcpy(&v, reinterpret_cast<const char*>(&r) + offset + i * sizeof(T), sizeof v);
-    out.push_back(static_cast<int32_t>(v));
-  }
-  return out;
-}
-
 // The unit names of the entries, each followed by ", " (CP949, as the form's
 // other texts).
 std::string UnitNames(const std::vector<int32_t>& entries) {
@@ -114,14 +103,98 @@ std::string UnitNames(const std::vector<int32_t>& entries) {
   return text;
 }
 
-// Writes the entries and zeroes the rest of the list; returns the count.
-template <typename T, typename Record>
-int32_t PutList(Record& r, size_t offset, int32_t capacity, const std::vector<int32_t>& values) {
-  for (int32_t i = 0; i < capacity; ++i) {
-    const T v = i < static_cast<int32_t>(values.size()) ? static_cast<T>(values[i]) : T{0};
-    std::memcpy(reinterpret_cast<char*>(&r) + offset + i * sizeof(T), &v, sizeof v);
+// A list of unit type numbers in a record: its edit, the text beside it
+// with the types' names, where its entries (of `size` bytes, `capacity` of
+// them) and its count lie, and what it takes.
+struct TypeListField {
+  int32_t edit, names;
+  size_t entries, count, size;
+  NumberListRule rule;
+};
+
+const TypeListField kItemLists[] = {
+    {item_id::kUnitTypes, item_id::kUnitNames, offsetof(I, unitTypes), offsetof(I, unitCount), 1, kItemUnitRule},
+    {item_id::kRequired, item_id::kRequiredNames, offsetof(I, requiredTypes), offsetof(I, requiredCount), 1,
+     kItemRequiredRule},
+};
+const TypeListField kUpgradeLists[] = {
+    {upgrade_id::kUnitTypes, upgrade_id::kUnitNames, offsetof(U, unitTypes), offsetof(U, unitCount), 4,
+     kUpgradeUnitRule},
+    {upgrade_id::kBuildings, upgrade_id::kBuildingNames, offsetof(U, buildingTypes), offsetof(U, buildingCount), 4,
+     kUpgradeBuildingRule},
+};
+
+int32_t ReadWord(const void* r, size_t offset) {
+  int32_t v;
+  std::memcpy(&v, static_cast<const char*>(r) + offset, 4);
+  return v;
+}
+
+// The lists' entries (their counts taken within the capacity) in their
+// edits, and the names beside them.
+void ShowTypeLists(const void* r, std::span<const TypeListField> lists, FormValues& values) {
+  for (const TypeListField& l : lists) {
+    const int32_t count = std::clamp(ReadWord(r, l.count), 0, l.rule.capacity);
+    std::vector<int32_t> entries;
+    for (int32_t i = 0; i < count; ++i) {
+      const char* at = static_cast<const char*>(r) + l.entries + i * l.size;
+      entries.push_back(l.size == 1 ? static_cast<uint8_t>(*at) : ReadWord(at, 0));
+    }
+    values[l.edit] = FormatNumberList(entries);
+    values[l.names] = UnitNames(entries);
   }
-  return static_cast<int32_t>(values.size());
+}
+
+// Parses every list first; only when all are taken are they written, each
+// zeroed behind its entries.
+std::optional<FormRefusal> StoreTypeLists(void* r, std::span<const TypeListField> lists, const FormValues& values) {
+  std::vector<std::vector<int32_t>> parsed(lists.size());
+  for (size_t k = 0; k < lists.size(); ++k) {
+    if (auto line = ParseTypeList(FormValue(values, lists[k].edit), lists[k].rule, parsed[k])) {
+      return FormRefusal{lists[k].edit, *line};
+    }
+  }
+  for (size_t k = 0; k < lists.size(); ++k) {
+    const TypeListField& l = lists[k];
+    char* base = static_cast<char*>(r) + l.entries;
+    std::memset(base, 0, static_cast<size_t>(l.rule.capacity) * l.size);
+    for (size_t i = 0; i < parsed[k].size(); ++i) {
+      if (l.size == 1) base[i] = static_cast<char>(parsed[k][i]);
+      else std::memcpy(base + i * 4, &parsed[k][i], 4);
+    }
+    const int32_t count = static_cast<int32_t>(parsed[k].size());
+    std::memcpy(static_cast<char*>(r) + l.count, &count, 4);
+  }
+  return std::nullopt;
+}
+
+// A table record into a form's values, and the form's values into a copy of
+// it that replaces it only when nothing was refused. Numbers outside the
+// table are ignored.
+template <typename Record>
+void ShowTableRecord(const std::vector<Record>& table, int32_t i, std::span<const RecordFormField> fields,
+                     std::span<const TypeListField> lists, int32_t nameId, int32_t descriptionId, FormValues& values) {
+  if (i < 0 || i >= static_cast<int32_t>(table.size())) return;
+  const Record& r = table[static_cast<size_t>(i)];
+  ShowRecordFields(fields, &r, values);
+  values[nameId] = std::string(plat::FieldText(r.name));
+  values[descriptionId] = std::string(plat::FieldText(r.description));
+  ShowTypeLists(&r, lists, values);
+}
+
+template <typename Record, typename Finish>
+std::optional<FormRefusal> StoreTableRecord(std::vector<Record>& table, int32_t i,
+                                            std::span<const RecordFormField> fields,
+                                            std::span<const TypeListField> lists, const FormValues& values,
+                                            Finish finish) {
+  if (i < 0 || i >= static_cast<int32_t>(table.size())) return std::nullopt;
+  Record r = table[static_cast<size_t>(i)];
+  if (auto refusal = StoreRecordFields(fields, values, r)) return refusal;
+  if (auto refusal = StoreTypeLists(&r, lists, values)) return refusal;
+  r.index = i;
+  finish(r);
+  table[static_cast<size_t>(i)] = r;
+  return std::nullopt;
 }
 
 std::vector<RecordFormField> MakeUpgradeFields() {
@@ -195,38 +268,15 @@ void ItemForm::Start() {
 }
 
 void ItemForm::RecordToControls(int32_t i) {
-  if (i < 0 || i >= static_cast<int32_t>(gRosterTables.items.size())) return;
-  const ItemRecord& r = gRosterTables.items[i];
-  ShowRecordFields(ItemFormFields(), &r, values);
-  values[item_id::kName] = std::string(plat::FieldText(r.name));
-  values[item_id::kDescription] = std::string(plat::FieldText(r.description));
-  const std::vector<int32_t> units = Entries<uint8_t>(r, offsetof(I, unitTypes), ItemUnitTypeCount(r));
-  const std::vector<int32_t> required = Entries<uint8_t>(r, offsetof(I, requiredTypes), ItemRequiredCount(r));
-  values[item_id::kUnitTypes] = FormatNumberList(units);
-  values[item_id::kUnitNames] = UnitNames(units);
-  values[item_id::kRequired] = FormatNumberList(required);
-  values[item_id::kRequiredNames] = UnitNames(required);
+  ShowTableRecord(gRosterTables.items, i, ItemFormFields(), kItemLists, item_id::kName, item_id::kDescription, values);
 }
 
 std::optional<FormRefusal> ItemForm::ControlsToRecord(int32_t i) {
-  if (i < 0 || i >= static_cast<int32_t>(gRosterTables.items.size())) return std::nullopt;
-  ItemRecord r = gRosterTables.items[i];
-  if (auto refusal = StoreRecordFields(ItemFormFields(), values, r)) return refusal;
-  std::vector<int32_t> units, required;
-  if (auto line = ParseTypeList(FormValue(values, item_id::kUnitTypes), kItemUnitRule, units)) {
-    return FormRefusal{item_id::kUnitTypes, *line};
-  }
-  if (auto line = ParseTypeList(FormValue(values, item_id::kRequired), kItemRequiredRule, required)) {
-    return FormRefusal{item_id::kRequired, *line};
-  }
-  r.unitCount = PutList<uint8_t>(r, offsetof(I, unitTypes), ITEM_UNIT_TYPE_CAPACITY, units);
-  r.requiredCount = PutList<uint8_t>(r, offsetof(I, requiredTypes), ITEM_REQUIRED_CAPACITY, required);
-  r.index = i;
-  std::memset(r.cleared140, 0, sizeof r.cleared140);
-  std::memset(r.cleared156, 0, sizeof r.cleared156);
-  std::memset(r.cleared616, 0, sizeof r.cleared616);
-  gRosterTables.items[i] = r;
-  return std::nullopt;
+  return StoreTableRecord(gRosterTables.items, i, ItemFormFields(), kItemLists, values, [](ItemRecord& r) {
+    std::memset(r.cleared140, 0, sizeof r.cleared140);
+    std::memset(r.cleared156, 0, sizeof r.cleared156);
+    std::memset(r.cleared616, 0, sizeof r.cleared616);
+  });
 }
 
 std::optional<FormRefusal> ItemForm::Choose(int32_t i) {
@@ -262,35 +312,12 @@ void UpgradeForm::Start() {
 }
 
 void UpgradeForm::RecordToControls(int32_t i) {
-  if (i < 0 || i >= static_cast<int32_t>(gRosterTables.upgrades.size())) return;
-  const UpgradeRecord& r = gRosterTables.upgrades[i];
-  ShowRecordFields(UpgradeFormFields(), &r, values);
-  values[upgrade_id::kName] = std::string(plat::FieldText(r.name));
-  values[upgrade_id::kDescription] = std::string(plat::FieldText(r.description));
-  const std::vector<int32_t> units = Entries<int32_t>(r, offsetof(U, unitTypes), UpgradeUnitTypeCount(r));
-  const std::vector<int32_t> buildings = Entries<int32_t>(r, offsetof(U, buildingTypes), UpgradeBuildingTypeCount(r));
-  values[upgrade_id::kUnitTypes] = FormatNumberList(units);
-  values[upgrade_id::kUnitNames] = UnitNames(units);
-  values[upgrade_id::kBuildings] = FormatNumberList(buildings);
-  values[upgrade_id::kBuildingNames] = UnitNames(buildings);
+  ShowTableRecord(gRosterTables.upgrades, i, UpgradeFormFields(), kUpgradeLists, upgrade_id::kName,
+                  upgrade_id::kDescription, values);
 }
 
 std::optional<FormRefusal> UpgradeForm::ControlsToRecord(int32_t i) {
-  if (i < 0 || i >= static_cast<int32_t>(gRosterTables.upgrades.size())) return std::nullopt;
-  UpgradeRecord r = gRosterTables.upgrades[i];
-  if (auto refusal = StoreRecordFields(UpgradeFormFields(), values, r)) return refusal;
-  std::vector<int32_t> units, buildings;
-  if (auto line = ParseTypeList(FormValue(values, upgrade_id::kUnitTypes), kUpgradeUnitRule, units)) {
-    return FormRefusal{upgrade_id::kUnitTypes, *line};
-  }
-  if (auto line = ParseTypeList(FormValue(values, upgrade_id::kBuildings), kUpgradeBuildingRule, buildings)) {
-    return FormRefusal{upgrade_id::kBuildings, *line};
-  }
-  r.unitCount = PutList<int32_t>(r, offsetof(U, unitTypes), UPGRADE_TYPE_CAPACITY, units);
-  r.buildingCount = PutList<int32_t>(r, offsetof(U, buildingTypes), UPGRADE_TYPE_CAPACITY, buildings);
-  r.index = i;
-  gRosterTables.upgrades[i] = r;
-  return std::nullopt;
+  return StoreTableRecord(gRosterTables.upgrades, i, UpgradeFormFields(), kUpgradeLists, values, [](UpgradeRecord&) {});
 }
 
 std::optional<FormRefusal> UpgradeForm::Choose(int32_t i) {
