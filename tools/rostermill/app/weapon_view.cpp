@@ -113,7 +113,7 @@ CWeaphonView::CWeaphonView(QWidget* parent) : FormView(parent) {
   connect(&timer_, &QTimer::timeout, this, [this] {
     if (!form_.animation.playing) return;
     for (const std::string& sound : WeaponAnimationTick(form_)) PlaySound()(sound);
-    Redraw();
+    RedrawPreview();
   });
 }
 
@@ -207,7 +207,7 @@ void CWeaphonView::Build() {
       Sync();
       form_.WeaponControlsToRecord();
       Refresh();
-      Redraw();
+      RedrawPreview();
     });
   }
   connect(static_cast<QCheckBox*>(c.Control(weapon_id::kUseTargetSize)), &QCheckBox::clicked, this, [this] {
@@ -242,7 +242,7 @@ void CWeaphonView::Build() {
       Sync();
       WeaponChooseView(form_, v);
       Refresh();
-      Redraw();
+      RedrawPreview();
     });
   }
   auto* sizes = new QButtonGroup(this);
@@ -256,7 +256,7 @@ void CWeaphonView::Build() {
       Sync();
       WeaponChooseSize(form_, s);
       Refresh();
-      Redraw();
+      RedrawPreview();
     });
   }
   layout->addWidget(anim);
@@ -269,7 +269,7 @@ void CWeaphonView::Build() {
       timer_.setInterval(kWeaponTimerMs);
       if (form_.animation.timer && !timer_.isActive()) timer_.start();
       if (!form_.animation.timer) timer_.stop();
-      Redraw();
+      RedrawPreview();
     });
     play->addWidget(push);
   };
@@ -322,10 +322,10 @@ void CWeaphonView::Refresh() {
   static_cast<QPushButton*>(controls_.Control(std::array{1138, 1136, 1137}[form_.animation.view]))->setChecked(true);
   static_cast<QPushButton*>(controls_.Control(std::array{1143, 1142, 1141}[form_.animation.size]))->setChecked(true);
   info_->setPlainText(QString::fromStdString(form_.info));
-  Redraw();
+  RedrawPreview();
 }
 
-void CWeaphonView::Redraw() {
+void CWeaphonView::RedrawPreview() {
   if (preview_ != nullptr) preview_->repaint();
 }
 
@@ -347,7 +347,7 @@ void CWeaphonView::LoadBackgroundPicture() {
   if (!background_) {
     plat::appkit::Prompts().Message(this, path, {QStringLiteral("File load error"), true});
   }
-  Redraw();
+  RedrawPreview();
 }
 
 

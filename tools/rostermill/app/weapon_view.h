@@ -41,7 +41,7 @@ class CWeaphonView : public FormView {
   void Sync() override;
   void Refresh() override;
   void Dropped(const std::string& name) override;
-  void Redraw();
+  void RedrawPreview();
   void FillModeLists();
   void LoadBackgroundPicture();
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/rostermill/core/tests/roster_fakes.h"
+
 #include <climits>
 #include <cstring>
 #include <set>
@@ -10,19 +12,15 @@
 
 namespace {
 
-std::string Lines(int n, const char* stem) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += std::to_string(i) + " = \"" + stem + std::to_string(i) + "\"\n";
-  return text;
-}
+using roster_test::NameLines;
 
 class TableFormsTest : public ::testing::Test {
  protected:
   TableFormsTest() {
     RosterNameTablesReset();
-    EXPECT_TRUE(gRosterNames.itemNames.LoadText(Lines(120, "item ").c_str()));
-    EXPECT_TRUE(gRosterNames.upgradeNames.LoadText(Lines(40, "upgrade ").c_str()));
-    EXPECT_TRUE(gRosterNames.unitNames.LoadText(Lines(60, "unit ").c_str()));
+    EXPECT_TRUE(gRosterNames.itemNames.LoadText(NameLines(120, "item ").c_str()));
+    EXPECT_TRUE(gRosterNames.upgradeNames.LoadText(NameLines(40, "upgrade ").c_str()));
+    EXPECT_TRUE(gRosterNames.unitNames.LoadText(NameLines(60, "unit ").c_str()));
     RosterTablesMake();
     items_.Start();
     upgrades_.Start();
