@@ -11,11 +11,26 @@
 // BM_UnitPreviewFrame is one tick's paint of the preview with the selection
 // circle and the three outlines on; the reference draws the unit's frame
 // with BlitSprite and copies the buffer once, the least a paint does.
-// Target vs_ref 0.5. Both sides are timed in the same run, and vs_ref =
-// reference time / our time.
+// Target vs_ref 0.5.
+//
+// BM_WeaponPreviewStep is one tick of the weapon editor's preview: the hit
+// animation in draw mode 3 over a background picture, its sound lists
+// walked, drawn and copied out. The reference copies the background, draws
+// the frame with BlitSprite in the same mode and copies the picture once.
+// Target vs_ref 0.8.
+//
+// BM_DoodadRender is one render of the doodad canvas with the grid, the
+// centre marker and the occupied cells on; the reference copies the
+// background, draws the sprite with BlitSpriteRle's routine and copies the
+// picture once. Target vs_ref 0.5.
+//
+// Both sides are timed in the same run, and vs_ref = reference time / our
+// time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,8 +42,11 @@
 #include "tools/qvz/core/archive_pack.h"
 #include "tools/rostermill/core/roster_name_tables.h"
 #include "tools/rostermill/core/unit_form_fields.h"
+#include "tools/rostermill/core/doodad_page.h"
 #include "tools/rostermill/core/unit_preview.h"
+#include "tools/rostermill/core/weapon_preview.h"
 #include "w95_lib/blit/blit_table.h"
+#include "w95_lib/services/game_folder.h"
 #include "w95_lib/sprite_format/sprite_rle.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
@@ -205,5 +223,100 @@ void BM_UnitPreviewFrame(benchmark::State& state) {
   RosterNameTablesReset();
 }
 BENCHMARK(BM_UnitPreviewFrame)->UseRealTime();
+
+// A media folder of `frames` sprites named <letter>NN.spz and a palette.
+void MakeMedia(const std::string& folder, char letter, int frames) {
+  std::filesystem::create_directories(GameFolder() / folder);
+  plat::fs::WriteWholeFile(GameFolder(), folder + "/m.pnt", Palette());
+  for (int f = 0; f < frames; ++f) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/%c%02d.spz", letter, f);
+    plat::fs::WriteWholeFile(GameFolder(), folder + name, Frame(f));
+  }
+}
+
+void BM_WeaponPreviewStep(benchmark::State& state) {
+  bench::BenchFolder folder;
+  RosterNameTablesReset();
+  RostermillStart();
+  SpriteStoreClear();
+  PaletteStoreReset();
+  MakeMedia("Bolt", 'c', 6);
+  gRosterWeapon = WeaponRecord{};
+  WeaponForm form;
+  form.Start();
+  form.WeaponFolderScan("Bolt");
+  form.values[weapon_id::kHitDraw] = "3";
+  form.values[weapon_id::kHitSounds] = "1 0 3 0 -1";
+  if (form.WeaponControlsToRecord()) std::abort();
+  WeaponChooseView(form, 2);
+  WeaponPlay(form);
+  constexpr int32_t kW = 240, kH = 180;
+  Picture555 background{kW, kH, std::vector<uint16_t>(kW * kH)};
+  for (size_t i = 0; i < background.pixels.size(); ++i) background.pixels[i] = static_cast<uint16_t>(i * 31);
+  std::vector<uint16_t> buffer(kW * kH), window(kW * kH);
+  const BlitSurface surface{buffer.data(), kW, kW, kH};
+  form.Record().soundCount = 0;  // the lists are walked; no file is asked for
+  Clock::duration ours{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    benchmark::DoNotOptimize(WeaponAnimationTick(form));
+    benchmark::DoNotOptimize(WeaponPreviewDraw(form, surface, &background));
+    std::memcpy(window.data(), buffer.data(), buffer.size() * 2);
+    ours += Clock::now() - start;
+  }
+  SpriteView view;
+  if (!SpriteViewOf(form.media.SpriteSlot(0), false, view)) std::abort();
+  Clock::duration reference{};
+  for (int64_t n = 0; n < state.iterations(); ++n) {
+    const auto start = Clock::now();
+    std::memcpy(buffer.data(), background.pixels.data(), buffer.size() * 2);
+    BlitSprite(surface, CurrentBlitFormat(), 3, view, kW / 2, kH / 2);
+    std::memcpy(window.data(), buffer.data(), buffer.size() * 2);
+    benchmark::DoNotOptimize(window.data());
+    reference += Clock::now() - start;
+  }
+  state.counters["vs_ref"] = Seconds(reference) / Seconds(ours);
+  gRosterWeapon = WeaponRecord{};
+  RosterNameTablesReset();
+}
+BENCHMARK(BM_WeaponPreviewStep)->UseRealTime();
+
+void BM_DoodadRender(benchmark::State& state) {
+  bench::BenchFolder folder;
+  RosterNameTablesReset();
+  RostermillStart();
+  SpriteStoreClear();
+  PaletteStoreReset();
+  MakeMedia("Tree", 't', 4);
+  DoodadPage page;
+  page.Start(322, 258);
+  page.ScanFolder("Tree");
+  for (int c = 0; c < 6; ++c) page.ToggleCell(page.centreX + 32 * (c % 3) - 40, page.centreY + 32 * (c / 3) - 40);
+  const size_t bytes = page.work.size() * 2;
+  std::vector<uint16_t> window(page.work.size());
+  Clock::duration ours{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    page.Tick();
+    std::memcpy(window.data(), page.work.data(), bytes);
+    ours += Clock::now() - start;
+  }
+  SpriteView view;
+  if (!SpriteViewOf(page.media.SpriteSlot(0), false, view)) std::abort();
+  const BlitSurface surface = page.WorkSurface();
+  Clock::duration reference{};
+  for (int64_t n = 0; n < state.iterations(); ++n) {
+    const auto start = Clock::now();
+    std::memcpy(page.work.data(), page.background.data(), bytes);
+    BlitSprite(surface, CurrentBlitFormat(), BLIT_PLAIN, view, page.centreX, page.centreY);
+    std::memcpy(window.data(), page.work.data(), bytes);
+    benchmark::DoNotOptimize(window.data());
+    reference += Clock::now() - start;
+  }
+  state.counters["vs_ref"] = Seconds(reference) / Seconds(ours);
+  RosterNameTablesReset();
+}
+BENCHMARK(BM_DoodadRender)->UseRealTime();
 
 }  // namespace

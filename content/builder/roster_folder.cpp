@@ -148,12 +148,6 @@ void BuildRosterFolder(const BuildPaths& paths, const std::filesystem::path& ros
   const std::filesystem::path data = roster / "RosterData";
   WriteFile(data / "_UnitFileList.txt", fileList);
   WriteFile(data / "_UnitNames.txt", "; unit and building types\n" + unitNames + "169 = \"\"\n");
-  WriteFile(data / "_WeaponNames.txt", "0 = \"Stone\"\n1 = \"Club\"\n");
-  WriteFile(data / "_MagicNames.txt", "0 = \"Fallout\"\n1 = \"Thunderbolt\"\n");
-  WriteFile(data / "_UpgradeNames.txt", "0 = \"Sharper stones\"\n1 = \"Thicker hides\"\n");
-  WriteFile(data / "_UpgradeDesc.txt", "0 = \"Stones strike harder.\"\n1 = \"Hides take more blows.\"\n");
-  WriteFile(data / "_ItemNames.txt", "0 = \"Berry pouch\"\n1 = \"Water skin\"\n");
-  WriteFile(data / "_ItemDesc.txt", "0 = \"Carries more berries.\"\n1 = \"Carries more water.\"\n");
   WriteFile(data / "_LeftViewMenu.txt",
             "; the editor's categories\n"
             "0, \"Units\", CHARACTER" + menuUnits + " -1\n"
@@ -161,6 +155,7 @@ void BuildRosterFolder(const BuildPaths& paths, const std::filesystem::path& ros
             "0, \"Building page\", BUILDING\n0, \"Weapons\", WEAPON\n0, \"Magic\", MAGIC\n0, \"Items\", ITEM\n"
             "0, \"Upgrades\", UPGRADE\n0, \"Doodads\", DOODAD\n0, \"Misc\", MISC\n");
   WriteMarkers(data);
+  WriteRosterMedia(paths, roster);
 }
 
 }  // namespace content

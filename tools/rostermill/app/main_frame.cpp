@@ -15,7 +15,11 @@
 #include "platform/appkit/recent_file_list.h"
 #include "tools/rostermill/app/character_view.h"
 #include "tools/rostermill/app/left_view.h"
+#include "tools/rostermill/app/doodad_view.h"
 #include "tools/rostermill/app/roster_views.h"
+#include "tools/rostermill/app/table_views.h"
+#include "tools/rostermill/app/weapon_view.h"
+#include "tools/rostermill/core/roster_tables.h"
 #include "tools/rostermill/core/roster_name_tables.h"
 
 namespace {
@@ -121,9 +125,12 @@ CMainFrame::CMainFrame(QSettings& settings, const std::string& categories, QWidg
   character_ = new CCharacterView(right_);
   views_[1] = character_;
   views_[2] = new CBuildingView(right_);
-  for (int i = 0; i < 4; ++i) {
-    if (QWidget* editor = gRosterEditorViews[i](right_)) views_[4 + i] = editor;
-  }
+  RosterTablesMake();
+  weapon_ = new CWeaphonView(right_);
+  views_[4] = weapon_;
+  views_[5] = new CItemView(right_);
+  views_[6] = new CUpgradeView(right_);
+  views_[7] = new Doodad_View(right_);
   views_[8] = new CMiscView(right_);
   for (auto& [id, w] : views_) right_->addWidget(w);
   splitter_->addWidget(left_);
@@ -194,6 +201,7 @@ void CMainFrame::SelectionChanged(QTreeWidgetItem* item, QTreeWidgetItem* previo
     reverting_ = false;
     return;
   }
+  if (chosen == weapon_) weapon_->WeaponRecordToControls();
   if (chosen != right_->currentWidget()) right_->setCurrentWidget(chosen);
 }
 

@@ -36,6 +36,8 @@ enum RosterCommand {
   ID_PREV_PANE = 57681,
 };
 
+class CWeaphonView;
+
 class CMainFrame : public QMainWindow {
  public:
   // `categories` is the category file the tree reads.
@@ -71,6 +73,7 @@ class CMainFrame : public QMainWindow {
   QStackedWidget* right_ = nullptr;
   CLeftView* left_ = nullptr;
   CCharacterView* character_ = nullptr;
+  CWeaphonView* weapon_ = nullptr;
   plat::appkit::RecentFileList* recent_ = nullptr;
   bool reverting_ = false;
   bool laidOut_ = false;

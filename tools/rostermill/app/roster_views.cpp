@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-NarrowEntry<QWidget*(QWidget*)> gRosterEditorViews[4];
 NarrowEntry<bool(QWidget*, UnitTypeRecord&)> gRosterLevelUpDialog;
 
 CRightView::CRightView(QWidget* parent) : QWidget(parent) {}

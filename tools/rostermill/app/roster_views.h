@@ -1,7 +1,7 @@
 // The small views and objects of the editor's window: the document that
 // holds nothing, the plain right pane shown until the first choice, the
-// building page, the miscellaneous page and the about box; and the entries
-// through which the window reaches the editors that other parts provide.
+// building page, the miscellaneous page and the about box; and the entry
+// through which the unit form reaches the level-up dialog.
 #pragma once
 
 #include <QDialog>
@@ -42,11 +42,6 @@ class CAboutDlg : public QDialog {
   explicit CAboutDlg(QWidget* parent = nullptr);
 };
 
-// The editors of weapons and magic (child id 4), items (5), upgrades (6) and
-// doodads (7), which their own parts of the editor provide: each entry makes
-// its view under the given parent. While an entry is unset its tree items
-// choose nothing.
-extern NarrowEntry<QWidget*(QWidget* parent)> gRosterEditorViews[4];
 // The level-up dialog on the current unit record, which the scenario
 // editor's part provides; while unset its button is disabled.
 extern NarrowEntry<bool(QWidget* parent, UnitTypeRecord& record)> gRosterLevelUpDialog;

@@ -28,7 +28,8 @@ bool HasExtension(std::string_view name, std::string_view ext) {
   return name.size() > ext.size() && RosterNameHasPrefix(name.substr(name.size() - ext.size()), ext);
 }
 
-// The names in a folder with the extension, in the folder's listing order.
+}  // namespace
+
 std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view ext) {
   std::vector<std::string> names;
   const auto entries = plat::fs::ListDirectory(GameFolder(), folder);
@@ -39,8 +40,6 @@ std::vector<std::string> FilesWithExtension(const std::string& folder, std::stri
   return names;
 }
 
-// A sprite file of a listed folder by its listed name, straight from the
-// disk; -1 when it cannot be read or is not a sprite.
 int32_t LoadSpriteIn(const std::optional<std::filesystem::path>& folder, const std::string& name) {
   const std::optional<std::string> utf8 = plat::cp949::NameToUtf8(name);
   if (!folder || !utf8) return -1;
@@ -56,8 +55,6 @@ void InsertSorted(std::vector<CatalogueEntry>& list, CatalogueEntry entry) {
   });
   list.insert(at, std::move(entry));
 }
-
-}  // namespace
 
 bool RosterNameLess(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());

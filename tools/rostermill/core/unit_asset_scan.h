@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,15 @@ struct CatalogueEntry {
   std::string name;        // CP949, as in the folder
   int32_t loadNumber = 0;  // frames: order of loading; sounds: order found
 };
+
+// The names of a folder's files with the extension (compared without case),
+// in the folder's listing order; none when the folder cannot be listed.
+std::vector<std::string> FilesWithExtension(const std::string& folder, std::string_view ext);
+// Loads a sprite file of a resolved folder by its listed (CP949) name into
+// the sprite store; -1 when it cannot be read or is not a sprite.
+int32_t LoadSpriteIn(const std::optional<std::filesystem::path>& folder, const std::string& name);
+// Inserts an entry into a list sorted by RosterNameLess, after its equals.
+void InsertSorted(std::vector<CatalogueEntry>& list, CatalogueEntry entry);
 
 // One contiguous run of a sorted list: positions first .. last, empty when
 // last < first.

@@ -7,6 +7,7 @@
 #include "platform/cp949/cp949.h"
 #include "platform/records/packed.h"
 #include "tools/common/text_format.h"
+#include "tools/rostermill/core/record_form_fields.h"
 #include "tools/rostermill/core/roster_messages.h"
 #include "tools/rostermill/core/roster_name_tables.h"
 #include "tools/rostermill/core/unit_form_lists.h"
@@ -157,30 +158,6 @@ void Put(UnitTypeRecord& r, size_t offset, T v) {
   std::memcpy(reinterpret_cast<char*>(&r) + offset, &v, sizeof v);
 }
 
-// A whole decimal number, as the data exchange accepts it: optional blanks,
-// a sign, digits, optional blanks.
-std::optional<int64_t> ParseWhole(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
-    negative = text.front() == '-';
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 12) return std::nullopt;
-  int64_t v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-  }
-  return negative ? -v : v;
-}
-
-std::string ValueOf(const UnitFormValues& values, int32_t id) {
-  auto it = values.find(id);
-  return it == values.end() ? std::string() : it->second;
-}
-
 const TextList& NamesOfList(int32_t id) {
   if (id == 1015) return gRosterNames.upgradeNames;
   if (id == 1017) return gRosterNames.itemNames;
@@ -239,7 +216,7 @@ std::optional<FormRefusal> StoreFormValues(const UnitFormValues& values, UnitTyp
   // The flag words are built anew from their boxes: bits without a box are 0.
   r.commandFlags = r.magicFlags = r.targetFlags = r.abilityFlags = r.completeFlags = 0;
   for (const UnitFormField& f : kUnitFormFields) {
-    const std::string v = ValueOf(values, f.id);
+    const std::string v = FormValue(values, f.id);
     auto refuse = [&](std::string message) { return FormRefusal{f.id, std::move(message)}; };
     switch (f.kind) {
       case K::kText: {
@@ -259,7 +236,7 @@ std::optional<FormRefusal> StoreFormValues(const UnitFormValues& values, UnitTyp
         if (f.kind == K::kBuilding && (f.offset != offsetof(UnitTypeRecord, aniLength) + 10 * 4 || r.unitKind != 2)) {
           break;  // the counts are written by their own controls; debris only for buildings
         }
-        const std::optional<int64_t> n = ParseWhole(v);
+        const std::optional<int64_t> n = ParseFormNumber(v);
         if (!n) return refuse(Printf(rt::kNotANumber, f.label, RosterName(v).c_str()));
         if (*n < f.min || *n > f.max) {
           return refuse(Printf(rt::kValueOutOfRange, f.label, static_cast<int>(std::clamp<int64_t>(*n, INT_MIN, INT_MAX)),
@@ -287,7 +264,7 @@ std::optional<FormRefusal> StoreFormValues(const UnitFormValues& values, UnitTyp
     }
   }
   for (int32_t id : kListIds) {
-    if (auto refusal = StoreUnitList(r, static_cast<UnitListKind>(id), ValueOf(values, id))) {
+    if (auto refusal = StoreUnitList(r, static_cast<UnitListKind>(id), FormValue(values, id))) {
       return FormRefusal{id, *refusal};
     }
   }

@@ -286,7 +286,13 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
     rect(r.collisionRect[0], r.collisionRect[1], r.collisionRect[2], r.collisionRect[3], Rgb(255, 0, 0));
   }
   if (!building) {
-    last = {t.pixels, w, h, t.pitch, std::clamp(area.x1, 0, w), std::clamp(area.y1, 0, h), std::clamp(area.x2, 0, w),
+    last = {t.pixels,
+            w,
+            h,
+            static_cast<int32_t>(t.pitch),
+            std::clamp(area.x1, 0, w),
+            std::clamp(area.y1, 0, h),
+            std::clamp(area.x2, 0, w),
             std::clamp(area.y2, 0, h)};
     if (last.x2 <= last.x1 || last.y2 <= last.y1) last.x1 = last.y1 = last.x2 = last.y2 = 0;
     return labels;

@@ -40,7 +40,7 @@ bool ReadList(WeaponEditorView& view, const std::string& folder, const std::vect
 
 void WeaponBundleSave(WeaponEditorView& view) {
   WeaponRecord& record = gRosterWeapon;
-  view.ControlsToRecord(record);
+  if (!view.ControlsToRecord(record)) return;
   const WeaponBundleKind kind = view.Mode();
   const std::string folder(plat::FieldText(record.dataFolder));
   const std::string name(plat::FieldText(record.name));

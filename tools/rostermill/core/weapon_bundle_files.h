@@ -17,8 +17,10 @@ class WeaponEditorView {
  public:
   virtual ~WeaponEditorView() = default;
   virtual WeaponBundleKind Mode() const = 0;
-  // Copies the controls into the record (version 100, name from its field).
-  virtual void ControlsToRecord(WeaponRecord& record) = 0;
+  // Copies the controls into the record (version 100, name from its field);
+  // false, with the record untouched and the reason said, when a control's
+  // value is refused.
+  virtual bool ControlsToRecord(WeaponRecord& record) = 0;
   virtual void RecordToControls(const WeaponRecord& record) = 0;
   // The palette file the editor holds (empty when none) and the sorted
   // sprite and sound lists of the media folder, as names within it.

@@ -2,7 +2,8 @@
 // the window on a real X display (a private Xvfb server) in a copy of the
 // content builder's editor folder, driven by real key events: a unit chosen
 // in the tree, its name typed into, Ctrl+S; both of its files then carry the
-// edit. The display part skips, saying why, when Xvfb, xwininfo or xdotool is
+// edit; and the tree walked up from its last category, each editor's page
+// showing a picture of its own. The display part skips, saying why, when Xvfb, xwininfo or xdotool is
 // not installed (scripts/install-deps.sh installs them) or the server cannot
 // start.
 #include <gtest/gtest.h>
@@ -92,6 +93,77 @@ TEST(RostermillProgram, AUnitEditedByKeysIsSavedIntoBothFiles) {
   EXPECT_EQ(NameIn(bundle), before + "Z");
   const ProgramRun run = editor.Stop();
   EXPECT_EQ(run.status, 128 + 15) << "rostermill ended by itself:\n" << run.err;
+}
+
+// The pixels of an xwd window dump right of column `from` (the right pane, past
+// the tree), row by row; empty when the dump is too short for its header.
+std::string RightOf(const std::string& dump, uint32_t from) {
+  const auto word = [&](size_t at) {
+    if (at + 4 > dump.size()) return uint32_t{0};
+    const auto* b = reinterpret_cast<const uint8_t*>(dump.data()) + at;
+    return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
+  };
+  const uint32_t header = word(0), width = word(16), height = word(20), bitsPerPixel = word(44), line = word(48),
+                 colours = word(76);
+  const size_t pixels = size_t{header} + size_t{colours} * 12, bytes = bitsPerPixel / 8;
+  if (width <= from || pixels + size_t{line} * height > dump.size()) return {};
+  std::string right;
+  for (uint32_t y = 0; y < height; ++y) right += dump.substr(pixels + size_t{line} * y + from * bytes, (width - from) * bytes);
+  return right;
+}
+
+TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
+  const fs::path xvfb = testsupport::FindOnPath("Xvfb"), xwininfo = testsupport::FindOnPath("xwininfo"),
+                 xdotool = testsupport::FindOnPath("xdotool"), xwd = testsupport::FindOnPath("xwd");
+  if (xvfb.empty() || xwininfo.empty() || xdotool.empty() || xwd.empty()) {
+    GTEST_SKIP() << "Xvfb, xwininfo, xdotool or xwd is not installed (scripts/install-deps.sh)";
+  }
+  testsupport::TempGameDir dir;
+  fs::copy(testsupport::BuildPath("roster"), dir.path(), fs::copy_options::recursive);
+  testsupport::PrivateDisplay server(xvfb, "1280x1024x24", dir.path());
+  if (server.Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
+  testsupport::BackgroundProgram editor(testsupport::BuildPath(FEN_ROSTERMILL), {}, dir.path(),
+                                        server.QtEnvironment(dir.path()));
+  testsupport::WaitUntil([&] {
+    const std::string shown =
+        testsupport::RunProgram(xwininfo, {"-display", server.Name(), "-name", "Untitled - rostermill"}, dir.path()).out;
+    return Has(shown, "Map State: IsViewable") || !editor.Running();
+  });
+  ASSERT_TRUE(editor.Running()) << editor.Stop().err;
+  const auto run = [&](const fs::path& program, const std::vector<std::string>& args) {
+    return testsupport::RunProgram(program, args, dir.path(), {{"DISPLAY", server.Name()}});
+  };
+  const std::string window = run(xdotool, {"search", "--name", "Untitled - rostermill"}).out;
+  ASSERT_FALSE(window.empty());
+  const std::string id = window.substr(0, window.find('\n'));
+  run(xdotool, {"windowfocus", "--sync", id});
+  // The window's picture once it has stopped changing.
+  const auto picture = [&] {
+    std::string last, now;
+    testsupport::WaitFor(
+        [&] {
+          now = run(xwd, {"-id", id, "-silent"}).out;
+          const bool still = !now.empty() && now == last;
+          last = now;
+          return still;
+        },
+        std::chrono::seconds(10));
+    return now;
+  };
+  // End: Misc; then up through Doodads, Upgrades, Items, Magic and Weapons.
+  run(xdotool, {"key", "--delay", "150", "End"});
+  std::vector<std::string> pages{RightOf(picture(), 300)};
+  for (const char* page : {"Doodads", "Upgrades", "Items", "Magic", "Weapons"}) {
+    run(xdotool, {"key", "--delay", "150", "Up"});
+    pages.push_back(RightOf(picture(), 300));
+    ASSERT_FALSE(pages.back().empty()) << page;
+  }
+  // Each editor page differs from the page before it (Magic shows the weapon
+  // page as Weapons does, with the same record).
+  const char* names[] = {"Misc", "Doodads", "Upgrades", "Items", "Magic"};
+  for (size_t i = 1; i < 5; ++i) EXPECT_NE(pages[i], pages[i - 1]) << names[i] << " after " << names[i - 1];
+  const ProgramRun stopped = editor.Stop();
+  EXPECT_EQ(stopped.status, 128 + 15) << "rostermill ended by itself:\n" << stopped.err;
 }
 
 }  // namespace

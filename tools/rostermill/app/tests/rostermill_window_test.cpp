@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QAction>
 #include <QComboBox>
 #include <QApplication>
@@ -28,19 +30,24 @@
 #include "testsupport/golden.h"
 #include "tools/qvz/core/archive_pack.h"
 #include "tools/rostermill/app/character_view.h"
+#include "tools/rostermill/app/doodad_view.h"
+#include "tools/rostermill/app/table_views.h"
+#include "tools/rostermill/app/weapon_view.h"
 #include "tools/rostermill/app/left_view.h"
 #include "tools/rostermill/app/load_all_dialog.h"
 #include "tools/rostermill/app/rostermill_app.h"
 #include "tools/rostermill/core/roster_name_tables.h"
+#include "tools/rostermill/core/roster_tables.h"
 
 namespace {
 
 class Answers : public plat::appkit::PromptHandler {
  public:
   void Message(QWidget*, const QString& text, const plat::appkit::MessageStyle&) override { messages << text; }
-  QString OpenFileName(QWidget*, const QString&, const QString&) override { return {}; }
-  QString SaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return open; }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return save; }
   QStringList messages;
+  QString open, save;
 };
 
 class RostermillWindowTest : public types_test::TypesTest {
@@ -63,6 +70,18 @@ class RostermillWindowTest : public types_test::TypesTest {
       dir_.Write(media + "/SPR/a2a.spz", record_test::Sprite(3, 14, 8));
       dir_.Write(media + "/SOUND/sel.wav", record_test::Wave(1));
     }
+    // The other editors' names, media and icons.
+    dir_.Write("RosterData/_ItemNames.txt", "0 = \"None\"\n1 = \"Apple\"\n2 = \"Sword\"\n");
+    dir_.Write("RosterData/_UpgradeNames.txt", "0 = \"Armour\"\n1 = \"Speed\"\n");
+    dir_.Write("RosterData/Item.pnt", record_test::Palette(7));
+    std::string icons;
+    for (int i = 0; i < 3 * 1444; ++i) icons += static_cast<char>((i * 7 + i / 1444 * 50) % 256);
+    dir_.Write("RosterData/Item.trt", icons);
+    dir_.Write("Media/Bolt/w.pnt", record_test::Palette(4));
+    for (const char* f : {"a1", "b1", "b2", "c1"}) dir_.Write(std::string("Media/Bolt/") + f + ".spz", record_test::Sprite(f[1] - '0', 16, 12));
+    dir_.Write("Media/Bolt/hit.wav", record_test::Wave(2));
+    dir_.Write("Doodad/Tree/t.pnt", record_test::Palette(5));
+    for (const char* f : {"b", "a"}) dir_.Write(std::string("Doodad/Tree/") + f + ".spz", record_test::Sprite(*f - 'a', 30, 40));
     WriteRecord(0, "Raider", 0);
     WriteRecord(1, "Archer", 0);
     WriteRecord(2, "Keep", 2);
@@ -141,13 +160,15 @@ TEST_F(RostermillWindowTest, TreeChoosesTheViewOfEachKind) {
 
   Choose(4);  // Buildings
   EXPECT_EQ(Frame().ShownView(), Frame().View(2));
-  // Weapons, items, upgrades and doodads have no editor yet: nothing changes.
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(gRosterEditorViews[i]) << "editor view entry " << i;
-  for (size_t record : {5, 6, 7, 8}) {
-    Choose(record);
-    EXPECT_EQ(Frame().ShownView(), Frame().View(2)) << record;
+  // Weapons, items, upgrades and doodads each have their editor.
+  EXPECT_NE(dynamic_cast<CWeaphonView*>(Frame().View(4)), nullptr);
+  EXPECT_NE(dynamic_cast<CItemView*>(Frame().View(5)), nullptr);
+  EXPECT_NE(dynamic_cast<CUpgradeView*>(Frame().View(6)), nullptr);
+  EXPECT_NE(dynamic_cast<Doodad_View*>(Frame().View(7)), nullptr);
+  for (int i = 0; i < 4; ++i) {
+    Choose(5 + i);
+    EXPECT_EQ(Frame().ShownView(), Frame().View(4 + i)) << i;
   }
-  for (int id : {4, 5, 6, 7}) EXPECT_EQ(Frame().View(id), nullptr) << id;
   Choose(9);
   EXPECT_EQ(Frame().ShownView(), Frame().View(8));
 }
@@ -269,6 +290,81 @@ TEST_F(RostermillWindowTest, LoadAllListsEveryTypeAndReloadMovesLaterSaves) {
   dialog.ReadAll();
   EXPECT_EQ(dialog.Lines()->item(dialog.Lines()->count() - 1)->text(), "Done, 3 Error(s)");
   EXPECT_EQ(UnitRecordFileName(0), "Other\\Raider\\Raider.rmd");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RostermillWindowTest, WeaponViewScansSavesAndPreviews) {
+  Choose(5);
+  auto& view = *static_cast<CWeaphonView*>(Frame().ShownView());
+  view.ScanFolder("Media\\Bolt");
+  EXPECT_EQ(view.Form().Record().frameCount, 4);
+  auto* list = static_cast<QListWidget*>(view.Controls().Control(1244));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), 4);
+  view.Controls().Edit(1223)->setText("bolt");
+  static_cast<QPushButton*>(view.Controls().Control(1136))->click();  // Moving
+  static_cast<QPushButton*>(view.Controls().Control(1220))->click();  // Save
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "Media/Bolt/bolt.wpn"));
+  EXPECT_EQ(view.Form().info, "(^.^) 저장 완료 (Media\\Bolt\\bolt.wpn)");
+  static_cast<QPushButton*>(view.Controls().Control(1240))->click();  // > : the second flight frame
+  EXPECT_TRUE(Golden(view, "weapon_view"));
+}
+
+TEST_F(RostermillWindowTest, DoodadViewMarksCellsAndSaves) {
+  Choose(8);
+  auto& view = *static_cast<Doodad_View*>(Frame().ShownView());
+  view.ScanFolder("Doodad\\Tree");
+  QTest::mouseClick(view.Canvas(), Qt::LeftButton, {}, QPoint(view.Page().centreX + 5, view.Page().centreY + 5));
+  EXPECT_EQ(view.Page().record.cellCount, 1);
+  view.Controls().Edit(1352)->setText("tree");
+  static_cast<QPushButton*>(view.Controls().Control(1364))->click();
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "Doodad/Tree/tree.doo"));
+  EXPECT_TRUE(Golden(view, "doodad_view"));
+}
+
+TEST_F(RostermillWindowTest, ItemViewChoosesIconsAndSavesTheTable) {
+  Choose(6);
+  auto& view = *static_cast<CItemView*>(Frame().ShownView());
+  EXPECT_EQ(view.IconCount(), 3);
+  EXPECT_EQ(view.Controls().Edit(1460)->text(), "None");  // record 0 at start
+  view.Controls().Combo(1462)->setCurrentIndex(2);
+  EXPECT_EQ(view.Controls().Edit(1460)->text(), "Sword");
+  CItemView::ChooseIcon() = [](QWidget*, const StripPicture&, int32_t count) -> std::optional<int32_t> {
+    return count - 1;
+  };
+  static_cast<QPushButton*>(view.Controls().Control(1473))->click();
+  view.Controls().Edit(1377)->setText("300");
+  answers_.save = QStringLiteral("items.itm");  // below the game folder
+  static_cast<QPushButton*>(view.Controls().Control(1483))->click();  // refused: 300 is no unit number
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "items.itm"));
+  ASSERT_FALSE(answers_.messages.isEmpty());
+  view.Controls().Edit(1377)->setText("1 2");
+  static_cast<QPushButton*>(view.Controls().Control(1483))->click();
+  EXPECT_EQ(std::filesystem::file_size(dir_.path() / "items.itm"), 8u + 3 * 652);
+  EXPECT_EQ(gRosterTables.items[2].icon, 2);
+  EXPECT_TRUE(Golden(view, "item_view"));
+
+  CItemIconSelectDlg chooser(&view, view.Icons(), view.IconCount());
+  chooser.show();
+  chooser.List()->setCurrentRow(1);
+  EXPECT_TRUE(Golden(chooser, "item_icon_chooser"));
+}
+
+TEST_F(RostermillWindowTest, UpgradeViewShowsValuesAtTheLevel) {
+  Choose(7);
+  auto& view = *static_cast<CUpgradeView*>(Frame().ShownView());
+  view.Controls().Combo(1038)->setCurrentIndex(1);
+  EXPECT_EQ(view.Controls().Edit(1300)->text(), "Speed");
+  view.Controls().Edit(1268)->setText("10");
+  view.Controls().Combo(1009)->setCurrentIndex(1);
+  view.Controls().Edit(1401)->setText("5");
+  view.Controls().Edit(1024)->setText("3");
+  EXPECT_EQ(view.Controls().Edit(1272)->text(), "20");
+  EXPECT_EQ(gRosterTables.upgrades[1].formulas[4].value1, 5);
+  EXPECT_TRUE(Golden(view, "upgrade_view"));
 }
 
 }  // namespace

@@ -12,6 +12,13 @@
 
 namespace roster_test {
 
+// A name table's text of n lines "<i> = "<stem><i>"".
+inline std::string NameLines(int n, const char* stem) {
+  std::string text;
+  for (int i = 0; i < n; ++i) text += std::to_string(i) + " = \"" + stem + std::to_string(i) + "\"\n";
+  return text;
+}
+
 class FakeForm : public UnitForm {
  public:
   int32_t CurrentType() const override { return type; }
@@ -26,9 +33,10 @@ class FakeForm : public UnitForm {
 class FakeWeaponView : public WeaponEditorView {
  public:
   WeaponBundleKind Mode() const override { return mode; }
-  void ControlsToRecord(WeaponRecord& record) override {
+  bool ControlsToRecord(WeaponRecord& record) override {
     record = controls;
     record.version = WEAPON_VERSION;
+    return true;
   }
   void RecordToControls(const WeaponRecord& record) override { shown.push_back(record); }
   std::string PaletteFile() const override { return palette; }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tools/rostermill/core/tests/roster_fakes.h"
+
 #include <filesystem>
 #include <string>
 
@@ -12,11 +14,7 @@
 
 namespace {
 
-std::string Lines(int n, const char* stem) {
-  std::string text;
-  for (int i = 0; i < n; ++i) text += std::to_string(i) + " = \"" + stem + std::to_string(i) + "\"\n";
-  return text;
-}
+using roster_test::NameLines;
 
 class RosterTablesTest : public ::testing::Test {
  protected:
@@ -27,9 +25,9 @@ class RosterTablesTest : public ::testing::Test {
   }
   static void Make(int items, int upgrades) {
     RosterNameTablesReset();
-    EXPECT_TRUE(gRosterNames.itemNames.LoadText(Lines(items, "item ").c_str()));
-    EXPECT_TRUE(gRosterNames.itemDescriptions.LoadText(Lines(items, "about ").c_str()));
-    EXPECT_TRUE(gRosterNames.upgradeNames.LoadText(Lines(upgrades, "upgrade ").c_str()));
+    EXPECT_TRUE(gRosterNames.itemNames.LoadText(NameLines(items, "item ").c_str()));
+    EXPECT_TRUE(gRosterNames.itemDescriptions.LoadText(NameLines(items, "about ").c_str()));
+    EXPECT_TRUE(gRosterNames.upgradeNames.LoadText(NameLines(upgrades, "upgrade ").c_str()));
     RosterTablesMake();
   }
   size_t FileSize(const char* name) { return std::filesystem::file_size(dir_.path() / name); }
