@@ -1,0 +1,15 @@
+// Items of the editor's two text tables, as the scenario windows show them
+// and as they format them. Without an application (or past the table's end)
+// an item is empty.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+// CP949 bytes of item `number` of text table 9 or 10.
+std::string EditorText9(uint32_t number);
+std::string EditorText10(uint32_t number);
+QString Text9(uint32_t number);
+QString Text10(uint32_t number);

@@ -1,0 +1,5 @@
+#include "landwright/scenario/scenario_pages.h"
+
+ScenarioPageMakers gScenarioPageMakers;
+
+void ScenarioPageMakersReset() { gScenarioPageMakers = ScenarioPageMakers{}; }
