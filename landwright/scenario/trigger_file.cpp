@@ -48,7 +48,7 @@ bool TriggerFileLoad(const std::filesystem::path& folder, std::string_view name,
     SetReason(reason, std::strerror(errno));
     return false;
   }
-  if (static_cast<unsigned long long>(size) != kTriggerFileSize) {
+  if (static_cast<unsigned long long>(size) > kTriggerFileSize) {  // not read at all
     SetReason(reason, "a trigger file of " + std::to_string(size) + " bytes, not " + std::to_string(kTriggerFileSize));
     return false;
   }

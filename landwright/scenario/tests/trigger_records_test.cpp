@@ -237,7 +237,7 @@ TEST_F(TriggerRecordsTest, TriggerFilesSaveLoadAndRefuse) {
       {"another header", wrongHeader, "not a trigger file"},
       {"short", bytes.substr(0, 1000), "a trigger file of 1000 bytes"},
       {"long", bytes + "x", "a trigger file of 1607559 bytes"},
-      {"empty", "", "a trigger file of 0 bytes"},
+      {"empty", "", "not a trigger file"},
   };
   for (const auto& r : refused) {
     dir.Write("bad.kqv", r.bytes);
