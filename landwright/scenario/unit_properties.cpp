@@ -2,6 +2,7 @@
 
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/scenario/scenario_pages.h"
+#include "landwright/scenario/unit_pro_avatar.h"
 #include "landwright/scenario/unit_pro_trigger.h"
 #include "landwright/scenario/editor_texts.h"
 
@@ -31,6 +32,7 @@ plat::appkit::PropertyPage* MakePage(UnitProperties::Slot slot) {
     case UnitProperties::kMagic: maker = &m.magic; break;
     case UnitProperties::kWeapon: maker = &m.weapon; break;
     case UnitProperties::kScenario: maker = &m.scenario; break;
+    case UnitProperties::kAvatar: return new UnitProAvatar;
     case UnitProperties::kTrigger: return new UnitProTrigger;
     default: break;
   }
