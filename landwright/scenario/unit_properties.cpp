@@ -1,6 +1,9 @@
 #include "landwright/scenario/unit_properties.h"
 
+#include "landwright/editor/app/editor_calls.h"
+#include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
+#include "landwright/editor/app/main_frame.h"
 #include "landwright/scenario/scenario_pages.h"
 #include "landwright/scenario/unit_pro_avatar.h"
 #include "landwright/scenario/unit_pro_trigger.h"
@@ -62,4 +65,12 @@ int RunScenarioProperties(const QString& caption, CLandwrightDoc* doc, QWidget* 
   const int result = sheet.DoModal();
   if (result == UnitProperties::kOk && doc) doc->SetModified(true);
   return result;
+}
+
+void ScenarioPropertiesInstall() {
+  gLandwrightCalls.scenarioProperties = [] {
+    CLandwrightApp* app = AfxGetLandwrightApp();
+    if (!app) return;
+    RunScenarioProperties(Text9(67), app->GetDocument(), app->GetMainFrame());
+  };
 }
