@@ -44,10 +44,10 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent, int firstP
   stack_ = new QStackedWidget(this);
   ok_ = SheetButton(tr("OK"), "ok", this);
   cancel_ = SheetButton(tr("Cancel"), "cancel", this);
-  apply_ = SheetButton(tr("&Apply"), "apply", this);
+  apply_ = SheetButton(tr("Apply"), "apply", this);
   back_ = SheetButton(tr("< &Back"), "back", this);
   next_ = SheetButton(tr("&Next >"), "next", this);
-  finish_ = SheetButton(tr("Finish"), "finish", this);
+  finish_ = SheetButton(tr("&Finish"), "finish", this);
   ok_->setDefault(true);
 
   auto* buttons = new QHBoxLayout;
