@@ -189,30 +189,41 @@ struct ArgMaker {
   }
 };
 
-template <size_t Count>
-std::string DescribeCode(const TriggerBlock& block, int32_t code, const uint8_t* params, size_t paramBytes,
-                         const std::array<Args, Count>& table, const std::vector<std::string>& formats) {
-  if (code < 0 || static_cast<size_t>(code) >= Count) return "(" + std::to_string(code) + ")";
-  ArgMaker maker{block, params, paramBytes, {}};
-  const Args& specs = table[static_cast<size_t>(code)];
-  maker.owned.reserve(specs.size());
+// The format of `code`, filled; a code out of the table shown by number.
+std::string DescribeCode(const TriggerBlock& block, bool action, int32_t code, const uint8_t* params,
+                         size_t paramBytes, const std::vector<std::string>& formats) {
   FormatArg args[4] = {0, 0, 0, 0};
-  for (size_t i = 0; i < specs.size(); ++i) args[i] = maker.Make(specs[i]);
+  std::vector<std::string> owned;
+  const size_t count = DescribeArguments(block, action, code, params, paramBytes, args, owned);
+  if (code < 0 || code >= (action ? kTriggerActionCodes : kTriggerConditionCodes)) {
+    return "(" + std::to_string(code) + ")";
+  }
   std::string out;
-  AppendFormatted(out, TriggerNameAt(formats, code), std::span<const FormatArg>(args, specs.size()));
+  AppendFormatted(out, TriggerNameAt(formats, code), std::span<const FormatArg>(args, count));
   return out;
 }
 
 }  // namespace
 
+size_t DescribeArguments(const TriggerBlock& block, bool action, int32_t code, const uint8_t* params,
+                         size_t paramBytes, FormatArg (&out)[4], std::vector<std::string>& owned) {
+  const size_t tableSize = action ? kTriggerActionCodes : kTriggerConditionCodes;
+  if (code < 0 || static_cast<size_t>(code) >= tableSize) return 0;
+  const Args& specs = action ? ActionArgs()[static_cast<size_t>(code)] : ConditionArgs()[static_cast<size_t>(code)];
+  ArgMaker maker{block, params, paramBytes, {}};
+  maker.owned.reserve(specs.size());
+  for (size_t i = 0; i < specs.size(); ++i) out[i] = maker.Make(specs[i]);
+  owned = std::move(maker.owned);  // the strings move with their buffers
+  return specs.size();
+}
+
 std::string DescribeCondition(const TriggerBlock& block, const TriggerCondition& condition) {
-  return DescribeCode(block, condition.code, reinterpret_cast<const uint8_t*>(condition.p), sizeof condition.p,
-                      ConditionArgs(), gTriggerNames.conditionFormats);
+  return DescribeCode(block, false, condition.code, reinterpret_cast<const uint8_t*>(condition.p),
+                      sizeof condition.p, gTriggerNames.conditionFormats);
 }
 
 std::string DescribeAction(const TriggerBlock& block, const TriggerAction& action) {
-  return DescribeCode(block, action.code, action.params, sizeof action.params, ActionArgs(),
-                      gTriggerNames.actionFormats);
+  return DescribeCode(block, true, action.code, action.params, sizeof action.params, gTriggerNames.actionFormats);
 }
 
 std::string DescribeTrigger(const TriggerBlock& block, int32_t record) {

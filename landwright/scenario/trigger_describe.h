@@ -7,8 +7,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "landwright/scenario/checked_format.h"
 
 #include "scripting/triggers/trigger_block.h"
+
+// The arguments code `code` of a condition (`action` false) or action hands
+// its format, at most four; texts that have no home of their own are kept in
+// `owned`. The count; 0 for a code out of the table.
+size_t DescribeArguments(const TriggerBlock& block, bool action, int32_t code, const uint8_t* params,
+                         size_t paramBytes, FormatArg (&out)[4], std::vector<std::string>& owned);
 
 std::string DescribeCondition(const TriggerBlock& block, const TriggerCondition& condition);
 std::string DescribeAction(const TriggerBlock& block, const TriggerAction& action);
