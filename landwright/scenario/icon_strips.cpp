@@ -7,21 +7,24 @@
 
 namespace {
 
-void SetStrip(StripPicture& strip, const uint8_t* pixels, size_t bytes, int palette) {
+int32_t SetStrip(StripPicture& strip, const uint8_t* pixels, size_t bytes, int palette) {
   strip.paletteIndex = gSideInterface.palettes[palette];
-  const int32_t frames = static_cast<int32_t>(bytes / (kIconSize * kIconSize));
-  strip.Set(pixels, kIconSize, -frames * kIconSize);
+  strip.Set(pixels, kIconSize, -kIconSize);  // 38 x 38 frames, rows top-down
+  return static_cast<int32_t>(bytes / (kIconSize * kIconSize));
 }
 
 }  // namespace
 
-void SetUnitIconStrip(StripPicture& strip) { SetStrip(strip, gIconBanks.units, sizeof gIconBanks.units, 0); }
+int32_t SetUnitIconStrip(StripPicture& strip) {
+  return SetStrip(strip, gIconBanks.units, sizeof gIconBanks.units, 0);
+}
 
-void SetItemIconStrip(StripPicture& strip) { SetStrip(strip, gIconBanks.items, sizeof gIconBanks.items, 4); }
+int32_t SetItemIconStrip(StripPicture& strip) {
+  return SetStrip(strip, gIconBanks.items, sizeof gIconBanks.items, 4);
+}
 
-QImage StripFrameImage(const StripPicture& strip, int32_t frame) {
-  const int32_t rows = strip.Height() < 0 ? -strip.Height() : strip.Height();
-  if (!strip.Loaded() || frame < 0 || strip.Width() <= 0 || frame >= rows / strip.Width()) return {};
+QImage StripFrameImage(const StripPicture& strip, int32_t frames, int32_t frame) {
+  if (!strip.Loaded() || frame < 0 || frame >= frames || strip.Width() != kIconSize) return {};
   const std::vector<uint8_t> pixels = strip.FrameRows(frame);
   const int w = strip.Width(), h = strip.Width(), stride = strip.Stride();
   QImage image(w, h, QImage::Format_RGB32);

@@ -82,14 +82,14 @@ CSelectUnitToolBarParent::CSelectUnitToolBarParent(QWidget* parent)
 
 QImage CSelectUnitToolBarParent::Icon(int32_t number) const {
   StripPicture strip;
-  int32_t frame = number;
+  int32_t frame = number, frames = 0;
   if (gSelectOwner == 11) {
-    SetItemIconStrip(strip);
+    frames = SetItemIconStrip(strip);
     frame = number >= 0 && number < ITEM_TABLE_CAPACITY ? gItemTable[number].icon : -1;
   } else {
-    SetUnitIconStrip(strip);
+    frames = SetUnitIconStrip(strip);
   }
-  QImage image = StripFrameImage(strip, frame);
+  QImage image = StripFrameImage(strip, frames, frame);
   if (image.isNull()) return image;
   // Through the display's 16-bit format, as the bar's bitmap holds it.
   for (int y = 0; y < image.height(); ++y) {

@@ -88,7 +88,7 @@ void UnitProAvatar::SetUnitType(int p, int c, int32_t type) { Put(Entry(p, c), k
 
 void UnitProAvatar::OnInitDialog() {
   if (uint8_t* block = gScenarioPageMakers.avatarBlock()) std::memcpy(copy_.data(), block, copy_.size());
-  SetUnitIconStrip(icons_);
+  iconFrames_ = SetUnitIconStrip(icons_);
   avatarMode = static_cast<int32_t>(gMapHeaderBlock.avatarGame != 0);
   player = 0;
 
@@ -291,7 +291,7 @@ bool UnitProAvatar::eventFilter(QObject* watched, QEvent* event) {
     for (int c = 0; c < kAvatarColumns; ++c) {
       if (watched != columns_[c].picture) continue;
       const int32_t type = UnitType(player, c);
-      const QImage icon = StripFrameImage(icons_, type < 0 ? kNoAvatarFrame : type);
+      const QImage icon = StripFrameImage(icons_, iconFrames_, type < 0 ? kNoAvatarFrame : type);
       QPainter p(columns_[c].picture);
       p.fillRect(columns_[c].picture->rect(), palette().color(QPalette::Button));
       if (!icon.isNull()) p.drawImage(2, 2, icon);

@@ -70,6 +70,7 @@ class UnitProAvatar : public plat::appkit::PropertyPage {
   uint8_t* Entry(int player, int column) { return copy_.data() + player * kAvatarRecordBytes + column * kAvatarItemBytes; }
   std::array<uint8_t, kAvatarBlockBytes> copy_{};
   StripPicture icons_;
+  int32_t iconFrames_ = 0;
   std::array<Column, kAvatarColumns> columns_{};
   QCheckBox* mode_ = nullptr;
 };
