@@ -1,6 +1,9 @@
 #include "landwright/scenario/unit_pro_trigger.h"
 
 #include <QFileInfo>
+
+#include <functional>
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -192,48 +195,48 @@ namespace {
 
 // The folder and CP949 name of a chosen file; false (and a box) when the
 // name has no CP949 form.
-bool SplitChosen(QWidget* parent, const QString& path, std::filesystem::path& folder, std::string& name) {
+void ShowFailure(QWidget* parent, const QString& text) {
+  plat::appkit::Prompts().Message(parent, text, {QString::fromLatin1(kLandwrightTitle), true});
+}
+
+// Runs `op` on the trigger file the user chooses (folder and CP949 name); a
+// refusal is shown with the file's path and its reason. False when nothing
+// was chosen or the operation failed.
+bool OnChosenTriggerFile(
+    QWidget* parent, bool save,
+    const std::function<bool(const std::filesystem::path&, const std::string&, std::string*)>& op) {
+  const QString filter = QString::fromLatin1(kTriggerFilter), suffix = QStringLiteral("kqv");
+  const QString path = save ? plat::appkit::Prompts().SaveFileName(parent, filter, suffix)
+                            : plat::appkit::Prompts().OpenFileName(parent, filter, suffix);
+  if (path.isEmpty()) return false;
   const QFileInfo info(path);
-  const std::optional<std::string> cp949 = plat::appkit::NameToCp949(info.fileName());
-  if (!cp949) {
-    plat::appkit::Prompts().Message(parent, path + QStringLiteral(": the name has no form the editor can keep"),
-                                    {QString::fromLatin1(kLandwrightTitle), true});
+  const std::optional<std::string> name = plat::appkit::NameToCp949(info.fileName());
+  if (!name) {
+    ShowFailure(parent, path + QStringLiteral(": the name has no form the editor can keep"));
     return false;
   }
-  folder = std::filesystem::path(info.absolutePath().toStdString());
-  name = *cp949;
+  std::string reason;
+  if (!op(std::filesystem::path(info.absolutePath().toStdString()), *name, &reason)) {
+    ShowFailure(parent, path + QStringLiteral(": ") + QString::fromUtf8(reason.c_str()));
+    return false;
+  }
   return true;
 }
 
 }  // namespace
 
 void UnitProTrigger::LoadTriggerFile() {
-  const QString path = plat::appkit::Prompts().OpenFileName(this, QString::fromLatin1(kTriggerFilter),
-                                                            QStringLiteral("kqv"));
-  if (path.isEmpty()) return;
-  std::filesystem::path folder;
-  std::string name, reason;
-  if (!SplitChosen(this, path, folder, name)) return;
-  if (!TriggerFileLoad(folder, name, gTriggerBlock, &reason)) {
-    plat::appkit::Prompts().Message(this, path + QStringLiteral(": ") + QString::fromUtf8(reason.c_str()),
-                                    {QString::fromLatin1(kLandwrightTitle), true});
-    return;
-  }
+  const bool loaded = OnChosenTriggerFile(this, false, [](const auto& folder, const auto& name, std::string* why) {
+    return TriggerFileLoad(folder, name, gTriggerBlock, why);
+  });
+  if (!loaded) return;
   saved_.Take();
   RefreshTriggerList();
 }
 
 void UnitProTrigger::SaveTriggerFile() {
-  const QString path = plat::appkit::Prompts().SaveFileName(this, QString::fromLatin1(kTriggerFilter),
-                                                            QStringLiteral("kqv"));
-  if (path.isEmpty()) return;
-  std::filesystem::path folder;
-  std::string name, reason;
-  if (!SplitChosen(this, path, folder, name)) return;
-  if (!TriggerFileSave(folder, name, gTriggerBlock, &reason)) {
-    plat::appkit::Prompts().Message(this, path + QStringLiteral(": ") + QString::fromUtf8(reason.c_str()),
-                                    {QString::fromLatin1(kLandwrightTitle), true});
-    return;
-  }
-  Message(Text9(802), Text9(801));
+  const bool saved = OnChosenTriggerFile(this, true, [](const auto& folder, const auto& name, std::string* why) {
+    return TriggerFileSave(folder, name, gTriggerBlock, why);
+  });
+  if (saved) Message(Text9(802), Text9(801));
 }

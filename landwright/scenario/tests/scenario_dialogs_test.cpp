@@ -212,6 +212,29 @@ TEST_F(ScenarioDialogsTest, SelectUnitAnswersTheButtonsNumber) {
   EXPECT_EQ(gSelectOwner, 2);
 }
 
+// The select unit bars' numbers, button by button.
+TEST(SelectUnitTablesTest, TribeAndNeutralListsInButtonOrder) {
+  const std::vector<int32_t> tribes[4][2] = {
+      {{0, 1, 2, 3, 6, 9, 4, 5, 7, 8, 10, 11, 12, 13, 14, 15, 91, 92, 93, 94, 95},
+       {96, 98, 99, 100, 101, 102, 103, 104, 105, 106, 107, 108, 111}},
+      {{16, 17, 18, 19, 20, 21, 23, 22, 24, 25, 26, 27, 28, 29},
+       {112, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 127}},
+      {{32, 33, 34, 35, 36, 40, 42, 44, 37, 38, 39, 41, 43, 45, 46},
+       {128, 130, 131, 132, 133, 134, 135, 136, 137, 138, 143}},
+      {{48, 49, 50, 54, 55, 58, 59, 60, 56, 51, 52, 53, 57, 61, 62, 63, 90, 87},
+       {144, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 159}}};
+  for (int t = 0; t < 4; ++t) {
+    for (int g = 0; g < 2; ++g) EXPECT_EQ(SelectTribeList(t, g), tribes[t][g]) << t << "/" << g;
+  }
+  EXPECT_EQ(SelectNeutralList(0).size(), 18u);
+  EXPECT_EQ(SelectNeutralList(0).front(), 64);
+  EXPECT_EQ(SelectNeutralList(0).back(), 81);
+  EXPECT_EQ(SelectNeutralList(1), (std::vector<int32_t>{160, 161, 162, 163}));
+  EXPECT_EQ(SelectNeutralList(2), (std::vector<int32_t>{83, 84, 85, 164}));
+  EXPECT_TRUE(SelectNeutralList(3).empty());
+  EXPECT_TRUE(SelectTribeList(4, 0).empty());
+}
+
 TEST_F(ScenarioDialogsTest, VoiceListRowsAndPlayErrors) {
   Start();
   DialogVoiceEntry file{1, {}, 0}, stored{2, {}, 12}, stock{3, {}, 3};
