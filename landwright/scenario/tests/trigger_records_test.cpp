@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,133 @@ TEST_F(TriggerRecordsTest, FillThenStoreKeepsEveryCodesParameters) {
     FillAction(r.action, a);
     StoreAction(a, r.action);
     EXPECT_EQ(std::memcmp(&before, &r.action, sizeof before), 0) << "action " << code;
+  }
+}
+
+// Each code stores the wizard's values at the parameters the store tables
+// give, and nothing else (every slot in use, so positions are slots).
+TEST_F(TriggerRecordsTest, StoreTablesPutEachValueAtItsParameter) {
+  UseAll();
+  struct Row {
+    std::vector<int> codes;
+    const char* params;  // "n:field ..."
+  };
+  const Row conditions[] = {
+      {{1}, "1:number"},
+      {{2}, "1:player 2:score"},
+      {{3}, "1:player 2:resource"},
+      {{4, 5, 7, 8, 9, 10, 19, 29}, "1:player"},
+      {{6}, "1:player 2:unitType 3:count"},
+      {{11}, "1:count 2:player"},
+      {{12}, "1:player 2:count2"},
+      {{13}, "1:player 2:upgrade"},
+      {{14, 43}, "1:team 2:location"},
+      {{15}, "1:team 2:number"},
+      {{16}, "1:count 2:team 3:location"},
+      {{17}, "1:team"},
+      {{18}, "1:team 2:count"},
+      {{20}, "1:trigger 2:number"},
+      {{21, 44, 45}, "1:specialIndex 2:value"},
+      {{22, 37}, "1:team 2:value"},
+      {{23}, "1:number"},
+      {{24}, "1:team 2:special 3:value"},
+      {{25}, "1:player 2:unitType 3:value"},
+      {{26, 27}, "1:team 2:unitType 3:value"},
+      {{28}, "1:player 2:unitType"},
+      {{30}, "1:player 2:location"},
+      {{31}, "1:trigger 2:team"},
+      {{32}, "1:location 2:unitType 3:value"},
+      {{33}, "1:location"},
+      {{34}, "1:value 2:special 3:team"},
+      {{35}, "1:location 2:team"},
+      {{36}, "1:value"},
+      {{38, 39, 40}, "1:location 2:player"},
+      {{41, 42}, "1:location 2:command"},
+      {{46, 47}, "1:player 2:upgrade 3:value"},
+  };
+  const Row actions[] = {
+      {{0, 7, 35, 44, 82, 83, 97}, "1:location"},
+      {{2}, "1:count 2:unitType 3:player 4:location"},
+      {{3, 4, 53, 54, 103, 104, 111, 112}, "1:player"},
+      {{6}, "1:player2 2:location"},
+      {{8}, "1:team 2:unitType 3:location"},
+      {{9}, "1:location 2:location2"},
+      {{10}, "1:command 2:team 3:location"},
+      {{12, 49, 94, 95}, "1:team 2:unitType"},
+      {{14, 36, 38}, "1:player 2:resource"},
+      {{15, 37, 39}, "1:player 2:score"},
+      {{16, 24, 52, 78}, "1:team 2:location"},
+      {{17, 18, 91, 92}, "1:trigger"},
+      {{19}, "1:team 2:unitType 3:unitType2"},
+      {{20, 21, 22, 23, 25, 50, 55, 58, 96}, "1:team"},
+      {{29}, "1:command 2:location 3:location2"},
+      {{30, 41, 61}, "1:number"},
+      {{31}, "1:team 2:special 3:value"},
+      {{32}, "1:unitType"},
+      {{33}, "1:team"},
+      {{34}, "1:positionOn 2:positionX 3:positionY 4:voiceOn 5:voiceNumber"},
+      {{40, 51, 57}, "1:team 2:team2"},
+      {{43}, "1:location 2:unitType"},
+      {{45}, "1:team 2:upgrade"},
+      {{46}, "1:team 2:team2 3:command"},
+      {{59, 120}, "1:team 2:magic"},
+      {{60, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75, 76, 77}, "1:team 2:value"},
+      {{79}, "1:team 2:value 3:location"},
+      {{86}, "1:voiceOn 2:voiceNumber"},
+      {{87}, "1:team 2:location 3:value"},
+      {{88}, "1:team 2:player"},
+      {{89}, "1:positionOn 2:positionX 3:positionY 4:value"},
+      {{90, 93}, "1:team 2:direction"},
+      {{98, 99}, "1:location 2:player 3:unitType"},
+      {{100, 116, 117}, "1:player 2:value"},
+      {{101, 102, 109}, "1:direction 2:value"},
+      {{105, 106}, "1:value"},
+      {{110}, "1:player 2:location"},
+      {{115, 119}, "1:player 2:unitType"},
+      {{118}, "1:positionX 2:positionY"},
+  };
+  ConditionFields c;
+  const std::map<std::string, int32_t*> cFields = {
+      {"number", &c.number}, {"player", &c.player}, {"score", &c.score}, {"resource", &c.resource},
+      {"count", &c.count}, {"count2", &c.count2}, {"upgrade", &c.upgrade}, {"location", &c.location},
+      {"team", &c.team}, {"command", &c.command}, {"trigger", &c.trigger}, {"specialIndex", &c.specialIndex},
+      {"value", &c.value}, {"special", &c.special}, {"direction", &c.direction}, {"unitType", &c.unitType}};
+  ActionFields a;
+  const std::map<std::string, int32_t*> aFields = {
+      {"unitType", &a.unitType}, {"unitType2", &a.unitType2}, {"magic", &a.magic}, {"location", &a.location},
+      {"count", &a.count}, {"player", &a.player}, {"player2", &a.player2}, {"location2", &a.location2},
+      {"command", &a.command}, {"number", &a.number}, {"resource", &a.resource}, {"score", &a.score},
+      {"trigger", &a.trigger}, {"team", &a.team}, {"special", &a.special}, {"value", &a.value},
+      {"voiceOn", &a.voiceOn}, {"voiceNumber", &a.voiceNumber}, {"positionOn", &a.positionOn},
+      {"positionX", &a.positionX}, {"positionY", &a.positionY}, {"team2", &a.team2}, {"upgrade", &a.upgrade},
+      {"direction", &a.direction}};
+  int32_t next = 1;
+  for (auto& [name, field] : cFields) *field = next++;
+  for (auto& [name, field] : aFields) *field = next++;
+  const auto expect = [](const Row& row, const std::map<std::string, int32_t*>& fields, auto param) {
+    std::map<int, int32_t> wanted;
+    std::istringstream in(row.params);
+    for (std::string item; in >> item;) wanted[std::stoi(item)] = *fields.at(item.substr(item.find(':') + 1));
+    for (int n = 1; n <= 8; ++n) {
+      const auto w = wanted.find(n);
+      EXPECT_EQ(param(n), w == wanted.end() ? 0 : w->second) << row.params << ", p" << n;
+    }
+  };
+  for (const Row& row : conditions) {
+    for (int code : row.codes) {
+      c.code = code;
+      TriggerCondition stored{};
+      StoreCondition(c, stored);
+      expect(row, cFields, [&](int n) { return stored.p[n - 1]; });
+    }
+  }
+  for (const Row& row : actions) {
+    for (int code : row.codes) {
+      a.code = code;
+      TriggerAction stored{};
+      StoreAction(a, stored);
+      expect(row, aFields, [&](int n) { return P(stored, n); });
+    }
   }
 }
 
