@@ -10,6 +10,7 @@
 
 #include "game/ui/side_interface.h"
 #include "landwright/scenario/ally_dialog.h"
+#include "landwright/scenario/editor_texts.h"
 #include "landwright/scenario/mp3_list_dialog.h"
 #include "landwright/scenario/select_unit_dialog.h"
 #include "landwright/scenario/tests/scenario_fixture.h"
@@ -76,6 +77,20 @@ TEST_F(ScenarioGoldensTest, EveryCodeIsDescribedWithTheContentsFormats) {
     const std::string d = DescribeAction(gTriggerBlock, a);
     EXPECT_TRUE(d.starts_with("Action " + std::to_string(code))) << d;
     EXPECT_EQ(d.find('%'), std::string::npos) << d;
+  }
+  // Every sentence the wizard offers is there, its brackets only around
+  // keywords.
+  CMyHotStatic control;
+  for (const auto& [first, count] : {std::pair{1200u, 48u}, std::pair{1300u, 121u}}) {
+    for (uint32_t i = 0; i < count; ++i) {
+      const QString sentence = Text9(first + i);
+      EXPECT_FALSE(sentence.isEmpty()) << first + i;
+      control.ParseSentence(sentence);
+      const auto& segments = control.Segments();
+      for (size_t k = 1; k < segments.size(); k += 2) {
+        EXPECT_GE(segments[k].kind, 0) << first + i << ": " << segments[k].text.toStdString();
+      }
+    }
   }
   // Action 87 names the unit type of its third value.
   TriggerAction a{};
