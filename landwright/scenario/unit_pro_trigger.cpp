@@ -1,15 +1,14 @@
 #include "landwright/scenario/unit_pro_trigger.h"
 
 #include <QFileInfo>
-
-#include <functional>
-
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/scenario/editor_texts.h"

@@ -1,13 +1,15 @@
 #include "landwright/scenario/unit_properties.h"
 
+#include <QPushButton>
+
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/editor/app/main_frame.h"
+#include "landwright/scenario/editor_texts.h"
 #include "landwright/scenario/scenario_pages.h"
 #include "landwright/scenario/unit_pro_avatar.h"
 #include "landwright/scenario/unit_pro_trigger.h"
-#include "landwright/scenario/editor_texts.h"
 
 namespace {
 
@@ -58,6 +60,11 @@ UnitProperties::~UnitProperties() {
 void UnitProperties::OnInitDialog() {
   PropertySheet::OnInitDialog();
   for (size_t tab = 0; tab < kTabTexts.size(); ++tab) SetTabText(static_cast<int>(tab), Text10(kTabTexts[tab]));
+  // OK and Cancel in the editor's words; room for the largest page before
+  // the pages are made.
+  if (const QString ok = Text10(1); !ok.isEmpty()) Button("ok")->setText(ok);
+  if (const QString cancel = Text10(2); !cancel.isEmpty()) Button("cancel")->setText(cancel);
+  setMinimumSize(720, 420);
 }
 
 int RunScenarioProperties(const QString& caption, CLandwrightDoc* doc, QWidget* parent) {
