@@ -23,9 +23,10 @@ GAME = ("game/", "multiplayer/", "online/")
 
 def is_qt_side(path):
     """Folders whose code may use Qt: the window system's Qt backend, the
-    tools' window glue, and the window programs (app folders) of the tools."""
+    tools' window glue, the window programs (app folders) of the tools, and
+    landwright's scenario sheet, which is windows throughout."""
     parts = path.split("/")
-    if path.startswith(("platform/win/qt/", "platform/appkit/")):
+    if path.startswith(("platform/win/qt/", "platform/appkit/", "landwright/scenario/")):
         return True
     return parts[0] in ("tools", "landwright") and "app" in parts[:-1]
 

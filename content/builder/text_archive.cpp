@@ -8,7 +8,10 @@
 // blanks, then the text to the end of the line; lines starting with '#' and
 // blank lines are skipped. The texts are stored as CP949; a character that
 // CP949 cannot hold stops the build.
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -70,11 +73,35 @@ std::string LineTextMember(const std::filesystem::path& path, uint32_t atLeast) 
   return writer.Text();
 }
 
+// The entries of `path` and of the files beside it whose names continue its
+// stem with "_" (editor_texts_triggers.txt beside editor_texts.txt), merged
+// by number; a number given twice stops the build.
+std::vector<Entry> ReadNumberedParts(const std::filesystem::path& path) {
+  std::vector<Entry> entries = ReadNumbered(path);
+  const std::string prefix = path.stem().string() + "_";
+  std::vector<std::filesystem::path> parts;
+  for (const auto& f : std::filesystem::directory_iterator(path.parent_path())) {
+    const std::string name = f.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && f.path().extension() == path.extension()) parts.push_back(f.path());
+  }
+  std::sort(parts.begin(), parts.end());
+  for (const auto& part : parts) {
+    std::vector<Entry> more = ReadNumbered(part);
+    entries.insert(entries.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  for (size_t i = 1; i < entries.size(); ++i) {
+    if (entries[i].number == entries[i - 1].number)
+      throw std::runtime_error(path.string() + ": item " + std::to_string(entries[i].number) + " is given twice");
+  }
+  return entries;
+}
+
 // A numbered list whose items 0 .. count - 1 all hold a text; more items may follow.
 std::string TextListMember(const std::filesystem::path& path, uint32_t count, const std::string& title) {
   TextListWriter writer;
   writer.Comment(" " + title);
-  const std::vector<Entry> entries = ReadNumbered(path);
+  const std::vector<Entry> entries = ReadNumberedParts(path);
   uint32_t expected = 0;
   for (const Entry& e : entries) {
     if (expected < count && e.number != expected) throw std::runtime_error(path.string() + ": item " + std::to_string(expected) + " is missing");

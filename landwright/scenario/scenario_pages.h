@@ -32,6 +32,9 @@ struct ScenarioPageMakers {
   // The avatar select dialog over `icons`, run modally: true on OK, with
   // the chosen unit type (-1 for none) in `chosen`.
   NarrowEntry<bool(QWidget* parent, const StripPicture* icons, int32_t* chosen)> avatarSelect;
+  // The map's avatar block (20 records of 1,012 bytes), which the online
+  // windows' avatar data owns; null while that is not plugged in.
+  NarrowEntry<uint8_t*()> avatarBlock;
 };
 
 extern ScenarioPageMakers gScenarioPageMakers;

@@ -1,8 +1,15 @@
 #include "landwright/scenario/unit_properties.h"
 
+#include <QPushButton>
+
+#include "landwright/editor/app/editor_calls.h"
+#include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
-#include "landwright/scenario/scenario_pages.h"
+#include "landwright/editor/app/main_frame.h"
 #include "landwright/scenario/editor_texts.h"
+#include "landwright/scenario/scenario_pages.h"
+#include "landwright/scenario/unit_pro_avatar.h"
+#include "landwright/scenario/unit_pro_trigger.h"
 
 namespace {
 
@@ -30,6 +37,8 @@ plat::appkit::PropertyPage* MakePage(UnitProperties::Slot slot) {
     case UnitProperties::kMagic: maker = &m.magic; break;
     case UnitProperties::kWeapon: maker = &m.weapon; break;
     case UnitProperties::kScenario: maker = &m.scenario; break;
+    case UnitProperties::kAvatar: return new UnitProAvatar;
+    case UnitProperties::kTrigger: return new UnitProTrigger;
     default: break;
   }
   plat::appkit::PropertyPage* page = maker ? (*maker)() : nullptr;
@@ -51,6 +60,11 @@ UnitProperties::~UnitProperties() {
 void UnitProperties::OnInitDialog() {
   PropertySheet::OnInitDialog();
   for (size_t tab = 0; tab < kTabTexts.size(); ++tab) SetTabText(static_cast<int>(tab), Text10(kTabTexts[tab]));
+  // OK and Cancel in the editor's words; room for the largest page before
+  // the pages are made.
+  if (const QString ok = Text10(1); !ok.isEmpty()) Button("ok")->setText(ok);
+  if (const QString cancel = Text10(2); !cancel.isEmpty()) Button("cancel")->setText(cancel);
+  setMinimumSize(720, 420);
 }
 
 int RunScenarioProperties(const QString& caption, CLandwrightDoc* doc, QWidget* parent) {
@@ -58,4 +72,12 @@ int RunScenarioProperties(const QString& caption, CLandwrightDoc* doc, QWidget* 
   const int result = sheet.DoModal();
   if (result == UnitProperties::kOk && doc) doc->SetModified(true);
   return result;
+}
+
+void ScenarioPropertiesInstall() {
+  gLandwrightCalls.scenarioProperties = [] {
+    CLandwrightApp* app = AfxGetLandwrightApp();
+    if (!app) return;
+    RunScenarioProperties(Text9(67), app->GetDocument(), app->GetMainFrame());
+  };
 }

@@ -39,3 +39,7 @@ class UnitProperties : public plat::appkit::PropertySheet {
 // The Properties command: the sheet with `caption`, page 0 first; OK marks
 // `doc` modified whatever changed. Answers the sheet's result.
 int RunScenarioProperties(const QString& caption, CLandwrightDoc* doc, QWidget* parent = nullptr);
+
+// Plugs the sheet into the editor's Properties command (captioned with the
+// editor's text 67).
+void ScenarioPropertiesInstall();

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -43,10 +44,10 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent, int firstP
   stack_ = new QStackedWidget(this);
   ok_ = SheetButton(tr("OK"), "ok", this);
   cancel_ = SheetButton(tr("Cancel"), "cancel", this);
-  apply_ = SheetButton(tr("&Apply"), "apply", this);
+  apply_ = SheetButton(tr("Apply"), "apply", this);
   back_ = SheetButton(tr("< &Back"), "back", this);
   next_ = SheetButton(tr("&Next >"), "next", this);
-  finish_ = SheetButton(tr("Finish"), "finish", this);
+  finish_ = SheetButton(tr("&Finish"), "finish", this);
   ok_->setDefault(true);
 
   auto* buttons = new QHBoxLayout;
@@ -63,6 +64,14 @@ PropertySheet::PropertySheet(const QString& caption, QWidget* parent, int firstP
     const QSignalBlocker block(tabs_);
     tabs_->setCurrentIndex(active_);
   });
+  // Ctrl+Tab and Ctrl+Shift+Tab step through the tabs.
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this, [this] {
+    if (!wizard_ && GetPageCount() > 0) SetActivePage((active_ + 1) % GetPageCount());
+  });
+  connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this), &QShortcut::activated, this,
+          [this] {
+            if (!wizard_ && GetPageCount() > 0) SetActivePage((active_ + GetPageCount() - 1) % GetPageCount());
+          });
   connect(ok_, &QPushButton::clicked, this, [this] { PressOk(); });
   connect(cancel_, &QPushButton::clicked, this, [this] { PressCancel(); });
   connect(apply_, &QPushButton::clicked, this, [this] { PressApply(); });

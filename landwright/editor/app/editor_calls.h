@@ -17,6 +17,9 @@ struct LandwrightCalls {
   NarrowEntry<bool()> splashHandleMessage;
   // Frame: create the brush bar, the tool bar and the splash.
   NarrowEntry<void()> createBars;
+  // The Properties command (the brush bar's, and the frame's Alt+Enter):
+  // the scenario sheet over the map.
+  NarrowEntry<void()> scenarioProperties;
   // The selected units' dialog.
   NarrowEntry<void()> characterDialog;
   // The avatar block of a new map emptied; production set up after a load.

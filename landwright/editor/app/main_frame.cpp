@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr uint32_t kResourceErrorText = 601, kTilesetErrorText = 600;
+constexpr uint32_t kResourceErrorText = 601, kTilesetErrorText = 600, kPropertiesText = 0;
 constexpr int32_t kFullBerries = 1500;
 
 CLandwrightApp& App() { return *AfxGetLandwrightApp(); }
@@ -83,6 +83,12 @@ bool CMainFrame::OnCreate() {
   viewMenu->addAction(showMiniMap);
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
   help->addAction(QStringLiteral("About Landwright(&A)..."), this, [this] { CAboutDlg(this).exec(); });
+  // Properties: the scenario sheet, as the brush bar's button opens it.
+  QAction* properties = new QAction(plat::appkit::FromCp949(App().TextTable10().GetItem(kPropertiesText)), this);
+  properties->setObjectName(QStringLiteral("PropertiesCommand"));
+  properties->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
+  connect(properties, &QAction::triggered, this, [] { gLandwrightCalls.scenarioProperties(); });
+  file->insertAction(file->actions().at(4), properties);
   QAction* erase = new QAction(this);
   erase->setShortcut(QKeySequence::Delete);
   connect(erase, &QAction::triggered, view_, &CLandwrightView::OnEditDelete);

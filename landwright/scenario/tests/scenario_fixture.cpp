@@ -4,6 +4,9 @@
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/scenario/scenario_pages.h"
 #include "platform/appkit/qt_text.h"
+#include "scripting/triggers/trigger_block.h"
+#include "testsupport/checkout_paths.h"
+#include "testsupport/golden.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/tests/archive_bytes.h"
 #include "w95_lib/text/text_tables.h"
@@ -21,6 +24,7 @@ std::string Cp949(const std::string& utf8) { return plat::appkit::ToCp949(QStrin
 ScenarioFixture::ScenarioFixture() {
   LandwrightCallsReset();
   ScenarioPageMakersReset();
+  TriggerBlockReset();
 }
 
 ScenarioFixture::~ScenarioFixture() {
@@ -29,6 +33,19 @@ ScenarioFixture::~ScenarioFixture() {
   ScenarioPageMakersReset();
   TextTablesReset();
   MapContainerHooksReset();
+  TriggerBlockReset();
+}
+
+::testing::AssertionResult ScenarioFixture::Golden(QWidget& widget, const char* name) {
+  QApplication::processEvents();
+  const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
+  testsupport::RgbImage image{shot.width(), shot.height(), {}};
+  for (int y = 0; y < shot.height(); ++y) {
+    const uchar* row = shot.constScanLine(y);
+    image.rgb.insert(image.rgb.end(), row, row + shot.width() * 3);
+  }
+  return testsupport::MatchesGoldenPng(
+      name, image, testsupport::SourcePath("landwright/scenario/tests/golden") / (std::string(name) + ".png"));
 }
 
 void ScenarioFixture::Start(const std::string& texts9, const std::string& texts10) {

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -21,7 +25,10 @@ class BoxRecorder : public plat::appkit::PromptHandler {
   void Message(QWidget*, const QString& text, const plat::appkit::MessageStyle& style) override {
     boxes.push_back((style.caption + "|" + text).toStdString());
   }
+  QString OpenFileName(QWidget*, const QString&, const QString&) override { return openName; }
+  QString SaveFileName(QWidget*, const QString&, const QString&) override { return saveName; }
   std::vector<std::string> boxes;
+  QString openName, saveName;
 };
 
 class ScenarioFixture : public ::testing::Test {
@@ -31,6 +38,18 @@ class ScenarioFixture : public ::testing::Test {
   // Starts the editor; the texts are added to those every test needs.
   void Start(const std::string& texts9 = {}, const std::string& texts10 = {});
   CLandwrightApp& App() { return *app_; }
+  // Runs `answer` on the modal window of type W once it is open (from
+  // inside the modal loop that `run` starts).
+  template <class W, class Answer>
+  static void WhenOpen(Answer answer) {
+    QTimer::singleShot(0, [answer] {
+      auto* w = dynamic_cast<W*>(QApplication::activeModalWidget());
+      ASSERT_NE(w, nullptr) << "no " << typeid(W).name() << " open";
+      answer(*w);
+    });
+  }
+  // The widget as a picture compared with its golden PNG.
+  ::testing::AssertionResult Golden(QWidget& widget, const char* name);
 
   testsupport::TempGameDir dir_;
   BoxRecorder boxes_;
