@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "landwright/editor/app/landwright_app.h"
+#include "landwright/scenario/pages/app/scenario_pages_install.h"
 #include "landwright/scenario/unit_properties.h"
 #include "platform/cli/command_line.h"
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("landwright"));
   CLandwrightApp app;
   ScenarioPropertiesInstall();
+  ScenarioPagesInstall();
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
   if (!app.InitInstance(folder, arguments.empty() ? std::string() : arguments.front())) return 1;

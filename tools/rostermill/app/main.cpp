@@ -7,7 +7,9 @@
 #include <filesystem>
 
 #include "platform/cli/command_line.h"
+#include "tools/rostermill/app/roster_views.h"
 #include "tools/rostermill/app/rostermill_app.h"
+#include "tools/rostermill/app/unit_level_up.h"
 #include "w95_lib/services/game_folder.h"
 
 namespace {
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
   SetGameFolder(std::filesystem::current_path());
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rostermill"));
+  gRosterLevelUpDialog = RosterLevelUpDialog;
   CRostermillApp app;
   app.InitInstance();
   return QApplication::exec();
