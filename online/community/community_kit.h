@@ -25,6 +25,7 @@ struct CommunityCalls {
   // The lobby window: its handle, its chat input focused, a text put into
   // the chat input (caret at its end, focused), its closing.
   NarrowEntry<plat::HWND()> lobbyWindow;
+  NarrowEntry<plat::HWND()> lobbyTarget;   // the window that hears the lobby connection now
   NarrowEntry<void()> lobbyFocus;
   NarrowEntry<void(const char* text)> lobbyChatInput;
   NarrowEntry<void()> lobbyClose;
