@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/win/controls/control_messages.h"
 #include "platform/win/gdi/gdi_types.h"
 #include "platform/win/win_types.h"
 

@@ -124,6 +124,7 @@ void RankCommand(HWND hwnd, uint16_t id, uint16_t notification) {
     RankListNotice(notification);
     return;
   }
+  if (id == kRankSearchEdit) return;   // the edit's own notices
   gCommunityCalls.playButtonSound();
   switch (id) {
     case kRankUp: RankSend(RankBuildPageRequest(RankUpFirst(gRank.page.first), gRank.seltype)); return;

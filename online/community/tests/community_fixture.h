@@ -30,6 +30,7 @@ class CommunityWindowTest : public NetWindowTest {
     c.playButtonSound = [] { gLog.push_back("sound"); };
     c.clearLoggedIn = [] { gLog.push_back("logged out"); };
     c.lobbyWindow = [] { return gLobby; };
+    c.lobbyTarget = [] { return gLobbyTarget; };
     c.lobbyFocus = [] { gLog.push_back("lobby focus"); };
     c.lobbyChatInput = [](const char* text) { gLog.push_back(std::string("chat input ") + text); };
     c.lobbyClose = [] { gLog.push_back("lobby closed"); };
