@@ -73,6 +73,7 @@ void MemoShowLines(HWND list, SkinScrollBar& bar, int32_t rows, const std::vecto
   SendMessage(list, LB_RESETCONTENT, 0, 0);
   for (const std::string& line : lines) SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
   SendMessage(list, LB_SETTOPINDEX, 0, 0);
+  bar.SetVisible(1);   // made visible as a window but not as a bar: the page below decides
   ListKitPage(list, bar, rows, false);
   bar.SetPosition(0, true);
 }

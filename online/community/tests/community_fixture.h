@@ -128,6 +128,40 @@ class CommunityWindowTest : public NetWindowTest {
     }
     return 0;
   }
+  // A second player beside the window's: its own connection to lobbyd, an
+  // account made on it, its replies read whole.
+  struct OtherPlayer {
+    testsupport::Socket socket;
+    bool Send(const std::string& packet) { return socket.SendAll(packet); }
+    // The next reply of `type`, skipping others; empty when none comes.
+    std::string Await(uint32_t type) {
+      for (int i = 0; i < 50; ++i) {
+        auto head = socket.ReceiveExactly(13);
+        if (!head) return {};
+        const uint32_t total = plat::ReadLE<uint32_t>(head->data() + 8);
+        std::string packet = *head;
+        if (total > 13) {
+          auto rest = socket.ReceiveExactly(total - 13);
+          if (!rest) return {};
+          packet += *rest;
+        }
+        if (CommunityType({reinterpret_cast<const uint8_t*>(packet.data()), packet.size()}) == type) return packet;
+      }
+      return {};
+    }
+  };
+  OtherPlayer Other(const std::string& id) {
+    OtherPlayer other;
+    auto socket = testsupport::ConnectLoopback(lobbyd.port());
+    EXPECT_TRUE(socket);
+    if (!socket) return other;
+    other.socket = std::move(*socket);
+    other.Send(LobbyBuildValue(kLobbyVersion, 0));
+    other.Send(NewAccount(id));
+    EXPECT_FALSE(other.Await(kLobbyAccountResult).empty());
+    return other;
+  }
+
   static inline Box gAwaited;
   static inline bool gAwaitDone = false;
   static inline intptr_t gAwaitAnswer = 0;
