@@ -111,8 +111,10 @@ void CommunitySubclassSpin(SpinList& spin) {
   SubclassWindow(spin.GetHwnd(), CommunitySpinProc);
 }
 
-int32_t CommunityLocalYear() { return CommunityYear(false); }
-int32_t CommunityUtcYear() { return CommunityYear(true); }
+int32_t CommunityLocalYear() {
+  return gCommunityCalls.year ? gCommunityCalls.year(false) : CommunityYear(false);
+}
+int32_t CommunityUtcYear() { return gCommunityCalls.year ? gCommunityCalls.year(true) : CommunityYear(true); }
 
 std::string CommunityEditText(HWND edit, size_t max) { return GetWindowText(edit).substr(0, max); }
 

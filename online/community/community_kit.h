@@ -47,6 +47,8 @@ struct CommunityCalls {
   NarrowEntry<void(const std::string& address)> openWebAddress;
   // The barter window over `parent` with a partner's 64-byte information.
   NarrowEntry<bool(plat::HWND parent, const char* localName, std::span<const uint8_t> partner)> openBarter;
+  // The calendar year now, local or universal; unset: the system clock's.
+  NarrowEntry<int32_t(bool utc)> year;
 };
 extern CommunityCalls gCommunityCalls;
 
@@ -81,7 +83,7 @@ bool CommunityUiTexts(TextList& list, uint32_t member);
 // The host of `spin` subclassed: Alt keys to the main window, the rest to
 // the spin list.
 void CommunitySubclassSpin(SpinList& spin);
-// The calendar year, local or universal, of the clock now.
+// The calendar year, local or universal, now (the year entry, else the clock).
 int32_t CommunityLocalYear();
 int32_t CommunityUtcYear();
 // An edit's text, at most `max` bytes.

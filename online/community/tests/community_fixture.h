@@ -75,6 +75,7 @@ class CommunityWindowTest : public NetWindowTest {
     std::memcpy(r.id, id.data(), id.size());
     std::memcpy(r.password, "pass1", 5);
     r.unitType = 3;
+    r.birthYear = 1990;
     return LobbyPacketBytes(r, kLobbyCreateAccount);
   }
   // While no window hears the connection: the type of a waiting reply seen.

@@ -98,8 +98,9 @@ TEST_F(ProfileWindowTest, OwnProfileWhateverTheCaseGoesBackUnchanged) {
 }
 
 TEST_F(ProfileWindowTest, AnotherPlayersTextsAndOneWindowAtATime) {
+  gCommunityCalls.year = [](bool utc) { return utc ? int32_t{2026} : int32_t{1}; };
   LobbyProfileReply p = Profile("someone");
-  p.birthYear = CommunityUtcYear();
+  p.birthYear = 2026;   // the universal year
   ASSERT_TRUE(Open(p, "someone"));
   EXPECT_FALSE(ProfileIsOwnShown());
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(ProfileWindow(), kProfileItemDeal)));
@@ -154,8 +155,9 @@ class ProfileWindowPicture : public ProfileWindowTest, public ::testing::WithPar
 TEST_P(ProfileWindowPicture, AnotherPlayersProfile) {
   DisplaySelectPixelLayout(GetParam());
   gIconTable.LoadBuiltIn();
+  gCommunityCalls.year = [](bool utc) { return utc ? int32_t{2026} : int32_t{0}; };
   LobbyProfileReply p = Profile("someone");
-  p.birthYear = CommunityUtcYear() - 20;   // the same picture every year
+  p.birthYear = 2006;
   ASSERT_TRUE(Open(p, "someone"));
   EXPECT_TRUE(MatchesGolden(ProfileWindow(), "profile.txt", GetParam() == PixelLayout::Rgb555));
 }
