@@ -81,6 +81,7 @@ struct AccountState {
   SpinList location, year;
   SkinComboBox sex;
   TextList avatars;
+  CommunityPortraits portraits;
   DibPicture background;
   HFONT font = nullptr;
   SkinDialogSave dialog;
@@ -198,7 +199,7 @@ void AccountDrawItem(const DRAWITEMSTRUCT* item) {
     if (item->hwndItem != b.GetHwnd()) continue;
     const int id = kAccountButtons[i].id;
     if (id == kAccountAvatarIcon) {
-      gCommunityCalls.drawPortrait(item->hDC, AccountUnitType(), 0, 0);
+      gAccount.portraits.Draw(item->hDC, AccountUnitType(), 0, 0);
     } else if (id >= kAccountAvatarFirst) {
       DibPictureDraw(gAccountChoice == id - kAccountAvatarFirst ? b.pressed() : b.normal(), item->hDC, 0, 0);
     } else {
@@ -213,6 +214,7 @@ void AccountDestroyed() {
   for (SkinButton& b : gAccount.buttons) b.Destroy();
   gAccount.sex.Destroy();
   gAccount.avatars.Clear();
+  gAccount.portraits.Free();
   if (gAccount.font != nullptr) DeleteObject(gAccount.font);
   gAccount.font = nullptr;
   gAccount.edits.fill(0);
@@ -292,6 +294,7 @@ LRESULT AccountWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
 
 bool AccountWindowCreate(HWND parent, uintptr_t instance, const char* id, const char* password) {
   if (gAccount.window != 0) DestroyWindow(gAccount.window);
+  gAccount.portraits.Set();
   LayoutTable layout;
   if (!ListKitLayout(layout, kAccountLayout, 16, kAccountClass)) return false;
   auto at = [&](int32_t i) { return *layout.GetRect(i); };

@@ -52,6 +52,24 @@ int32_t CommunityYear(bool utc) {
 
 }  // namespace
 
+bool CommunityPortraits::Set() {
+  Free();
+  const std::span<const uint8_t> pixels = gCommunityCalls.portraitStrip();
+  constexpr size_t frameBytes = static_cast<size_t>(kFrame) * kFrame;
+  if (pixels.size() < frameBytes || !strip_.Set(pixels.data(), kFrame, -kFrame)) return false;
+  frames_ = static_cast<int32_t>(pixels.size() / frameBytes);
+  return true;
+}
+
+void CommunityPortraits::Free() {
+  strip_.Free();
+  frames_ = 0;
+}
+
+void CommunityPortraits::Draw(HDC dc, int32_t type, int32_t x, int32_t y) const {
+  if (type >= 0 && type < frames_) strip_.DrawFrame(dc, x, y, type);
+}
+
 std::span<const uint8_t> CommunityPacket() {
   const std::span<const uint8_t> waiting = LobbyLinkPeek();
   const LobbyCut cut = LobbyCutReceived(waiting);

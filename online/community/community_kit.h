@@ -14,6 +14,8 @@
 #include "platform/win/gdi/gdi_types.h"
 #include "platform/win/win_types.h"
 
+#include "w95_lib/gdi/strip_picture.h"
+
 class SpinList;
 class TextList;
 
@@ -41,8 +43,9 @@ struct CommunityCalls {
   // The player's avatar record of reply 89 (1012 bytes), to the avatar data's
   // one reader.
   NarrowEntry<void(std::span<const uint8_t> record)> setAvatar;
-  // Frame `frame` of the side's portrait strip (38 x 38) at (x, y).
-  NarrowEntry<void(plat::HDC dc, int32_t frame, int32_t x, int32_t y)> drawPortrait;
+  // The side's unit portrait strip: frames of 38 x 38 8-bit pixels, one per
+  // unit type, 38-byte rows top-down.
+  NarrowEntry<std::span<const uint8_t>()> portraitStrip;
   // A checked web address opened in the browser, without a shell.
   NarrowEntry<void(const std::string& address)> openWebAddress;
   // The barter window over `parent` with a partner's 64-byte information.
@@ -59,6 +62,21 @@ inline constexpr plat::COLORREF kCommunityNearWhite = 0xFAFAFA;
 inline constexpr plat::COLORREF kCommunityListText = 0xC8C8C8;
 inline constexpr plat::COLORREF kCommunitySelected = 0xFF0000;   // blue
 inline constexpr plat::COLORREF kCommunityRed = 0x0A0AFA;
+
+// The side's unit portraits drawn by unit type from the portrait strip.
+class CommunityPortraits {
+ public:
+  static constexpr int32_t kFrame = 38;
+  // Over the strip the game gives now; false (nothing drawn) without one.
+  bool Set();
+  void Free();
+  // Frame `type` at (x, y); nothing for a type past the strip's frames.
+  void Draw(plat::HDC dc, int32_t type, int32_t x, int32_t y) const;
+
+ private:
+  StripPicture strip_;
+  int32_t frames_ = 0;
+};
 
 // The whole packet at the head of the lobby connection's buffer; empty when
 // none is complete.

@@ -85,6 +85,7 @@ struct ProfileState {
   std::string name;   // the player the profile was asked for
   bool own = false;
   TextList labels;
+  CommunityPortraits portraits;
   DibPicture background;
   HFONT font = nullptr;
   SkinDialogSave dialog;
@@ -188,6 +189,7 @@ void ProfileDestroyed() {
   for (SkinButton& b : gProfile.buttons) b.Destroy();
   for (SkinButton& b : gProfile.avatars) b.Destroy();
   gProfile.labels.Clear();
+  gProfile.portraits.Free();
   if (gProfile.font != nullptr) DeleteObject(gProfile.font);
   gProfile.font = nullptr;
   gProfile.edits.fill(0);
@@ -208,7 +210,7 @@ bool ProfileIsOwnShown() { return gProfile.own; }
 void ProfileAvatarCaptionDraw(HWND, int32_t unitType, int32_t level, const DRAWITEMSTRUCT* item) {
   if (!ProfileAvatarShown(unitType, ProfileTypeLoaded)) return;
   const HDC dc = item->hDC;
-  gCommunityCalls.drawPortrait(dc, unitType, item->rcItem.left + 6, item->rcItem.top + 4);
+  gProfile.portraits.Draw(dc, unitType, item->rcItem.left + 6, item->rcItem.top + 4);
   const std::string text = ProfileLevelText(gProfile.labels.GetItem(14), level);
   Rect r{item->rcItem.left + 3, item->rcItem.top + 52, item->rcItem.right - 3, item->rcItem.bottom - 4};
   SetTextColor(dc, kCommunityNearWhite);
@@ -251,6 +253,7 @@ bool ProfileWindowCreate(HWND parent, uintptr_t instance, NetPlayState*, std::sp
   if (!ListKitLayout(layout, kProfileLayout, 23, kProfileClass)) return false;
   auto at = [&](int32_t i) { return *layout.GetRect(i); };
   gProfile.parent = parent;
+  gProfile.portraits.Set();
   gProfile.profile = *profile;
   gProfile.window = SkinWindowOpen(kProfileClass, ProfileWindowProc, parent, instance, at(0),
                                    gCommunityCalls.fullScreen());

@@ -43,6 +43,7 @@ class CommunityWindowTest : public NetWindowTest {
     c.keepOwnId = [](const char* id) { gLog.push_back(std::string("own ") + id); };
     c.setAvatar = [](std::span<const uint8_t> record) { gLog.push_back("avatar " + std::to_string(record.size())); };
     c.openWebAddress = [](const std::string& address) { gLog.push_back("web " + address); };
+    c.portraitStrip = [] { return std::span<const uint8_t>(PortraitStrip()); };
     // A stand-in lobby window that logs what reaches it.
     ASSERT_TRUE(Register("LobbyStandIn", LobbyProc));
     gLobby = Popup("LobbyStandIn", 0, 0, 10, 10);
@@ -174,6 +175,22 @@ class CommunityWindowTest : public NetWindowTest {
   }
 
   bool scripted = false;   // set before SetUp: the scripted server instead of lobbyd
+  // Twenty portraits, each a frame and a square of its own palette index.
+  static const std::vector<uint8_t>& PortraitStrip() {
+    static const std::vector<uint8_t> strip = [] {
+      constexpr size_t kStride = 38, kSide = 38;
+      std::vector<uint8_t> pixels(20 * kStride * kSide, 0);
+      for (size_t f = 0; f < 20; ++f)
+        for (size_t y = 0; y < kSide; ++y)
+          for (size_t x = 0; x < kSide; ++x) {
+            const bool edge = x < 2 || y < 2 || x >= kSide - 2 || y >= kSide - 2;
+            const bool inner = x >= 12 && x < 26 && y >= 12 && y < 26;
+            pixels[(f * kSide + y) * kStride + x] = static_cast<uint8_t>(edge ? 15 : inner ? 40 + 9 * f : 2);
+          }
+      return pixels;
+    }();
+    return strip;
+  }
   static inline HWND gLobby = 0;
   static inline std::vector<uint32_t> gLobbyPackets;
   CommunityLobbyd lobbyd;

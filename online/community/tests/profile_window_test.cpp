@@ -12,8 +12,6 @@
 #include "online/community/profile_window.h"
 #include "online/community/tests/community_fixture.h"
 #include "platform/display/display_device.h"
-#include "platform/win/gdi/dc_draw.h"
-#include "platform/win/gdi/gdi_objects.h"
 #include "world/types/unit_types.h"
 
 namespace {
@@ -34,13 +32,6 @@ class ProfileWindowTest : public CommunityWindowTest {
       gLog.push_back(std::string("barter ") + local);
       gPartner.assign(partner.begin(), partner.end());
       return true;
-    };
-    gCommunityCalls.drawPortrait = [](HDC dc, int32_t frame, int32_t x, int32_t y) {
-      // A square whose shade names the frame.
-      const Rect r{x, y, x + 38, y + 38};
-      const HBRUSH brush = CreateSolidBrush(RGB(40 + 50 * frame, 80, 160));
-      FillRect(dc, &r, brush);
-      DeleteObject(brush);
     };
     gLobbyTarget = gLobby;
   }
