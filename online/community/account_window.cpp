@@ -257,15 +257,14 @@ void AccountStatsUpdate() {
 }
 
 LRESULT AccountWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (SkinMessageBoxRequest(hwnd, message, wParam, lParam)) return 0;
+  LRESULT common = 0;
+  if (CommunityCommonMessage(hwnd, message, wParam, lParam, CommunityColours{}, &common)) return common;
   switch (message) {
     case WM_COMMAND:
       AccountCommand(hwnd, LOWORD(wParam));
       return 0;
     case kCommunityLobbyMessage:
-      if (LOWORD(static_cast<uintptr_t>(lParam)) == FD_READ) AccountReply(hwnd);
-      else if (LOWORD(static_cast<uintptr_t>(lParam)) == FD_CLOSE)
-        CommunityConnectionLost(hwnd, kSkinInfoColour, false);
+      CommunityLobbyNotice(hwnd, lParam, [&] { AccountReply(hwnd); }, kSkinInfoColour, false);
       return 0;
     case WM_SKIN_CANCEL:
       CommunitySessionEnd(hwnd, false);
@@ -276,14 +275,6 @@ LRESULT AccountWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
     case WM_DRAWITEM:
       if (lParam != 0) AccountDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return 1;
-    case WM_CTLCOLOREDIT: return SkinControlColours(wParam, kCommunityWhite, BLACK_BRUSH);
-    case WM_CTLCOLORSTATIC: return SkinControlColours(wParam, kCommunityYellow, BLACK_BRUSH);
-    case WM_CTLCOLORBTN: return SkinControlColours(wParam, kCommunityNearWhite, NULL_BRUSH);
-    case WM_CTLCOLORLISTBOX: return ListKitColours(wParam, kCommunityNearWhite, true, BLACK_BRUSH);
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      SkinPassToMainWindow(message, wParam, lParam);
-      return 0;
     case WM_DESTROY:
       if (hwnd == gAccount.window) AccountDestroyed();
       return 0;

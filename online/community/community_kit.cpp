@@ -4,7 +4,9 @@
 #include <ctime>
 #include <map>
 
+#include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/net/lobby_packet.h"
+#include "multiplayer/windows/window_parts.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/skin_picture_control.h"
@@ -68,6 +70,30 @@ void CommunityPortraits::Free() {
 
 void CommunityPortraits::Draw(HDC dc, int32_t type, int32_t x, int32_t y) const {
   if (type >= 0 && type < frames_) strip_.DrawFrame(dc, x, y, type);
+}
+
+bool CommunityCommonMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam,
+                            const CommunityColours& colours, LRESULT* result) {
+  if (SkinMessageBoxRequest(hwnd, message, wParam, lParam)) {
+    *result = 0;
+    return true;
+  }
+  switch (message) {
+    case WM_CTLCOLOREDIT: *result = SkinControlColours(wParam, colours.edit, BLACK_BRUSH); return true;
+    case WM_CTLCOLORSTATIC: *result = SkinControlColours(wParam, colours.statics, BLACK_BRUSH); return true;
+    case WM_CTLCOLORBTN: *result = SkinControlColours(wParam, colours.button, NULL_BRUSH); return true;
+    case WM_CTLCOLORLISTBOX:
+      *result = ListKitColours(wParam, colours.list, colours.listTransparent, BLACK_BRUSH);
+      return true;
+    case WM_MEASUREITEM: *result = 1; return true;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+      SkinPassToMainWindow(message, wParam, lParam);
+      *result = 0;
+      return true;
+    default:
+      return false;
+  }
 }
 
 std::span<const uint8_t> CommunityPacket() {

@@ -78,6 +78,28 @@ class CommunityPortraits {
   int32_t frames_ = 0;
 };
 
+void CommunityConnectionLost(plat::HWND window, plat::COLORREF colour, bool lobby);
+
+// The colours of a window's controls, light text on black (WM_CTLCOLOR*):
+// edits, read-only edits and statics, buttons (no brush), list boxes.
+struct CommunityColours {
+  plat::COLORREF edit = 0xFFFFFF, statics = 0x00FFFF, button = 0xFAFAFA, list = 0xFAFAFA;
+  bool listTransparent = true;
+};
+// What every community window answers alike: the skinned box requests, the
+// controls' colours, Alt keys passed to the main window, the owner-drawn
+// lists' measuring. True, with `*result` set, when `message` was one of them.
+bool CommunityCommonMessage(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam,
+                            const CommunityColours& colours, plat::LRESULT* result);
+// The lobby notification: `read` for a readable packet; a closed connection
+// ends the window (and with `lobby` the lobby) with menu text 5 in `lost`.
+template <typename Read>
+void CommunityLobbyNotice(plat::HWND hwnd, plat::LPARAM lParam, Read read, plat::COLORREF lost, bool lobby) {
+  const uint32_t event = static_cast<uint32_t>(lParam) & 0xFFFF;
+  if (event == 1) read();
+  else if (event == 0x20) CommunityConnectionLost(hwnd, lost, lobby);
+}
+
 // The whole packet at the head of the lobby connection's buffer; empty when
 // none is complete.
 std::span<const uint8_t> CommunityPacket();

@@ -215,14 +215,14 @@ void MemoNameListFill(int32_t mode) {
 }
 
 LRESULT MemoWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (SkinMessageBoxRequest(hwnd, message, wParam, lParam)) return 0;
+  LRESULT common = 0;
+  if (CommunityCommonMessage(hwnd, message, wParam, lParam, CommunityColours{}, &common)) return common;
   switch (message) {
     case WM_COMMAND:
       MemoCommand(hwnd, LOWORD(wParam), HIWORD(wParam));
       return 0;
     case kCommunityLobbyMessage:
-      if (LOWORD(static_cast<uintptr_t>(lParam)) == FD_READ) MemoReply(wParam, lParam);
-      else if (LOWORD(static_cast<uintptr_t>(lParam)) == FD_CLOSE) CommunityConnectionLost(hwnd, kCommunityRed, true);
+      CommunityLobbyNotice(hwnd, lParam, [&] { MemoReply(wParam, lParam); }, kCommunityRed, true);
       return 0;
     case WM_SKIN_CANCEL:
       CommunitySessionEnd(hwnd, true);
@@ -230,18 +230,9 @@ LRESULT MemoWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
     case WM_PAINT:
       SkinPaintBackground(hwnd, gMemo.background);
       return 0;
-    case WM_MEASUREITEM: return 1;
     case WM_DRAWITEM:
       if (lParam != 0) MemoDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return 1;
-    case WM_CTLCOLOREDIT: return SkinControlColours(wParam, kCommunityWhite, BLACK_BRUSH);
-    case WM_CTLCOLORSTATIC: return SkinControlColours(wParam, kCommunityYellow, BLACK_BRUSH);
-    case WM_CTLCOLORBTN: return SkinControlColours(wParam, kCommunityNearWhite, NULL_BRUSH);
-    case WM_CTLCOLORLISTBOX: return ListKitColours(wParam, kCommunityNearWhite, true, BLACK_BRUSH);
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      SkinPassToMainWindow(message, wParam, lParam);
-      return 0;
     case WM_DESTROY:
       if (hwnd == gMemo.window) MemoDestroyed();
       return 0;

@@ -219,6 +219,8 @@ void ProfileAvatarCaptionDraw(HWND, int32_t unitType, int32_t level, const DRAWI
 }
 
 LRESULT ProfileWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  LRESULT common = 0;
+  if (CommunityCommonMessage(hwnd, message, wParam, lParam, CommunityColours{kCommunityWhite, kCommunityWhite, kCommunityWhite, kCommunityWhite, false}, &common)) return common;
   switch (message) {
     case WM_COMMAND:
       ProfileCommand(hwnd, LOWORD(wParam));
@@ -229,13 +231,6 @@ LRESULT ProfileWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
     case WM_DRAWITEM:
       if (lParam != 0) ProfileDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return 1;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSTATIC: return SkinControlColours(wParam, kCommunityWhite, BLACK_BRUSH);
-    case WM_CTLCOLORBTN: return SkinControlColours(wParam, kCommunityWhite, NULL_BRUSH);
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      SkinPassToMainWindow(message, wParam, lParam);
-      return 0;
     case WM_DESTROY:
       if (hwnd == gProfile.window) ProfileDestroyed();
       return 0;

@@ -193,30 +193,21 @@ void RankListRequest(int32_t seltype) {
 }
 
 LRESULT ViewRankProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (SkinMessageBoxRequest(hwnd, message, wParam, lParam)) return 0;
+  LRESULT common = 0;
+  if (CommunityCommonMessage(hwnd, message, wParam, lParam, CommunityColours{kCommunityWhite, kCommunityWhite, kCommunityWhite, kCommunityWhite, false}, &common)) return common;
   switch (message) {
     case WM_COMMAND:
       RankCommand(hwnd, LOWORD(wParam), HIWORD(wParam));
       return 0;
     case kCommunityLobbyMessage:
-      if (LOWORD(static_cast<uintptr_t>(lParam)) == FD_READ) RankReply(hwnd, wParam, lParam);
-      else if (LOWORD(static_cast<uintptr_t>(lParam)) == FD_CLOSE) CommunityConnectionLost(hwnd, kCommunityRed, true);
+      CommunityLobbyNotice(hwnd, lParam, [&] { RankReply(hwnd, wParam, lParam); }, kCommunityRed, true);
       return 0;
     case WM_PAINT:
       SkinPaintBackground(hwnd, gRank.background);
       return 0;
-    case WM_MEASUREITEM: return 1;
     case WM_DRAWITEM:
       if (lParam != 0) RankDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return 1;
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORSTATIC: return SkinControlColours(wParam, kCommunityWhite, BLACK_BRUSH);
-    case WM_CTLCOLORBTN: return SkinControlColours(wParam, kCommunityWhite, NULL_BRUSH);
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      SkinPassToMainWindow(message, wParam, lParam);
-      return 0;
     case WM_DESTROY:
       if (hwnd == gRank.window) RankDestroyed();
       return 0;

@@ -182,14 +182,14 @@ bool SearchFail(const char* what) {
 HWND SearchWindow() { return gSearch.window; }
 
 LRESULT SearchWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  if (SkinMessageBoxRequest(hwnd, message, wParam, lParam)) return 0;
+  LRESULT common = 0;
+  if (CommunityCommonMessage(hwnd, message, wParam, lParam, CommunityColours{}, &common)) return common;
   switch (message) {
     case WM_COMMAND:
       SearchCommand(hwnd, LOWORD(wParam), HIWORD(wParam));
       return 0;
     case kCommunityLobbyMessage:
-      if (LOWORD(static_cast<uintptr_t>(lParam)) == FD_READ) SearchReply(hwnd, wParam, lParam);
-      else if (LOWORD(static_cast<uintptr_t>(lParam)) == FD_CLOSE) CommunityConnectionLost(hwnd, kCommunityRed, true);
+      CommunityLobbyNotice(hwnd, lParam, [&] { SearchReply(hwnd, wParam, lParam); }, kCommunityRed, true);
       return 0;
     case WM_SKIN_CANCEL:
       CommunitySessionEnd(hwnd, true);
@@ -197,18 +197,9 @@ LRESULT SearchWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPar
     case WM_PAINT:
       SkinPaintBackground(hwnd, gSearch.background);
       return 0;
-    case WM_MEASUREITEM: return 1;
     case WM_DRAWITEM:
       if (lParam != 0) SearchDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
       return 1;
-    case WM_CTLCOLOREDIT: return SkinControlColours(wParam, kCommunityWhite, BLACK_BRUSH);
-    case WM_CTLCOLORSTATIC: return SkinControlColours(wParam, kCommunityYellow, BLACK_BRUSH);
-    case WM_CTLCOLORBTN: return SkinControlColours(wParam, kCommunityNearWhite, NULL_BRUSH);
-    case WM_CTLCOLORLISTBOX: return ListKitColours(wParam, kCommunityNearWhite, true, BLACK_BRUSH);
-    case WM_SYSKEYDOWN:
-    case WM_SYSKEYUP:
-      SkinPassToMainWindow(message, wParam, lParam);
-      return 0;
     case WM_DESTROY:
       if (hwnd == gSearch.window) SearchDestroyed();
       return 0;
