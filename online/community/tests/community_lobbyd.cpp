@@ -10,6 +10,7 @@
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/lobby_server.h"
 #include "servers/lobbyd/lobby_store.h"
+#include "servers/lobbyd/tests/lobby_recording_links.h"
 
 struct CommunityLobbyd::Impl {
   asio::io_context io;
@@ -24,12 +25,7 @@ struct CommunityLobbyd::Impl {
 CommunityLobbyd::CommunityLobbyd() : impl_(std::make_unique<Impl>()) {
   LobbyPasswordsInit();
   LobbyConfig& c = impl_->config;
-  c.bind = "127.0.0.1";
-  c.lobbyPort = c.addressPort = c.updatePort = 0;
-  c.hashOps = crypto_pwhash_OPSLIMIT_MIN;
-  c.hashMemory = crypto_pwhash_MEMLIMIT_MIN;
-  c.requestsPerSecond = 1e7;
-  c.chatPerSecond = 1e7;
+  c = LobbyQuickConfig();
   c.accountText = kAccountText;
   c.rankSite = kRankSite;
   // The four starting avatars of the sample set's account window.
