@@ -146,7 +146,7 @@ void RankReply(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case kLobbyRankPageReply:
       if (const std::optional<RankPage> page = RankReadPage(packet)) {
         gRank.page = *page;
-        InvalidateRect(gRank.list, nullptr, true);
+        InvalidateRect(gRank.list, nullptr, false);   // every line blackens itself
       }
       return;
     case kLobbyRankSiteReply:
