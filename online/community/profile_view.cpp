@@ -22,8 +22,8 @@ void ProfilePut(char* field, size_t size, std::string_view text, size_t max) {
 
 }  // namespace
 
-std::optional<LobbyProfileReply> ProfileRead(std::span<const uint8_t> packet) {
-  LobbyProfileReply reply;
+std::optional<ProfileRecord> ProfileRead(std::span<const uint8_t> packet) {
+  ProfileRecord reply;
   if (!LobbyPacketLoad(packet, reply)) return std::nullopt;
   return reply;
 }
@@ -56,7 +56,7 @@ std::string ProfileCountsRanked(const int32_t counts[3], int32_t rank, int32_t s
   return text;
 }
 
-ProfileTexts ProfileTextsOf(const LobbyProfileReply& p) {
+ProfileTexts ProfileTextsOf(const ProfileRecord& p) {
   ProfileTexts t;
   t.name = ProfileField(p.name, sizeof p.name);
   t.markText = ProfileField(p.markText, sizeof p.markText);
@@ -78,7 +78,7 @@ std::string ProfileLevelText(const char* label, int32_t level) {
   return std::string(label != nullptr ? label : "") + std::to_string(static_cast<int64_t>(level) + 1);
 }
 
-std::string ProfileBuildSave(std::string_view name, const LobbyProfileReply& profile, int32_t locationIndex,
+std::string ProfileBuildSave(std::string_view name, const ProfileRecord& profile, int32_t locationIndex,
                              std::string_view introduction) {
   LobbySaveProfileRequest r{};
   ProfilePut(r.name, sizeof r.name, name, 31);

@@ -15,9 +15,12 @@
 
 class TextList;
 
+// The whole profile reply (56 or 52) as it travels, 487 bytes.
+using ProfileRecord = LobbyProfileReply;
+
 // A profile reply (56 or 52); nothing when the packet is shorter than a
 // profile.
-std::optional<LobbyProfileReply> ProfileRead(std::span<const uint8_t> packet);
+std::optional<ProfileRecord> ProfileRead(std::span<const uint8_t> packet);
 // The player's own profile: the names equal in capitals (ASCII letters only).
 bool ProfileIsOwn(std::string_view name, std::string_view localName);
 std::string ProfileCapitals(std::string_view name);
@@ -34,7 +37,7 @@ struct ProfileTexts {
   std::string countsA1, countsB1, countsA2, countsB2;
 };
 // The record's texts, each ended at its field.
-ProfileTexts ProfileTextsOf(const LobbyProfileReply& profile);
+ProfileTexts ProfileTextsOf(const ProfileRecord& profile);
 
 // An avatar is shown when its unit type is a loaded type 0..169.
 bool ProfileAvatarShown(int32_t unitType, bool (*typeLoaded)(int32_t));
@@ -43,7 +46,7 @@ std::string ProfileLevelText(const char* label, int32_t level);
 
 // Request 53: the name (at most 31 bytes), the year and sex as received, the
 // location index - 1 and the introduction (at most 249 bytes).
-std::string ProfileBuildSave(std::string_view name, const LobbyProfileReply& profile, int32_t locationIndex,
+std::string ProfileBuildSave(std::string_view name, const ProfileRecord& profile, int32_t locationIndex,
                              std::string_view introduction);
 // The barter window's partner information: 64 zeroed bytes, the name first.
 std::array<uint8_t, 64> ProfilePartnerInfo(std::string_view name);

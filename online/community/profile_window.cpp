@@ -81,7 +81,7 @@ struct ProfileState {
   std::array<SkinButton, 5> buttons;
   std::array<SkinButton, 8> avatars;
   SpinList location;
-  LobbyProfileReply profile{};
+  ProfileRecord profile{};
   std::string name;   // the player the profile was asked for
   bool own = false;
   TextList labels;
@@ -242,7 +242,7 @@ LRESULT ProfileWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
 bool ProfileWindowCreate(HWND parent, uintptr_t instance, NetPlayState*, std::span<const uint8_t> reply,
                          const char* name) {
   if (gProfile.window != 0) return false;
-  const std::optional<LobbyProfileReply> profile = ProfileRead(reply);
+  const std::optional<ProfileRecord> profile = ProfileRead(reply);
   if (!profile) return false;
   LayoutTable layout;
   if (!ListKitLayout(layout, kProfileLayout, 23, kProfileClass)) return false;

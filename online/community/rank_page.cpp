@@ -44,10 +44,10 @@ std::optional<RankPage> RankReadPage(std::span<const uint8_t> packet) {
   return page;
 }
 
-std::string RankRowName(const LobbyRankRow& row) { return RankField(row.name, sizeof row.name); }
+std::string RankRowName(const RankRow& row) { return RankField(row.name, sizeof row.name); }
 
 std::array<std::string, 5> RankRowTexts(const RankPage& page, int32_t line) {
-  const LobbyRankRow& row = page.rows[static_cast<size_t>(line)];
+  const RankRow& row = page.rows[static_cast<size_t>(line)];
   const int32_t number = row.number, percentage = row.percentage;
   return {std::to_string(page.first + static_cast<uint32_t>(line) + 1), RankRowName(row), std::to_string(number),
           RankField(row.shortText, sizeof row.shortText), std::to_string(percentage) + "%"};

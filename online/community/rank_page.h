@@ -16,9 +16,12 @@ inline constexpr int32_t kRankRows = 16;
 inline constexpr int32_t RANK_LIST_REQUEST_TYPE_MAX = 3;
 inline constexpr int32_t kRankGuild = 2;
 
+// One line of a ranking page as it travels (56 bytes).
+using RankRow = LobbyRankRow;
+
 struct RankPage {
   uint32_t first = 0;
-  std::array<LobbyRankRow, kRankRows> rows{};
+  std::array<RankRow, kRankRows> rows{};
 };
 
 // The first rank of the page before the one starting at `first`: 16 back,

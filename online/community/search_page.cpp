@@ -36,13 +36,13 @@ std::string SearchBuildRequest(int32_t sex, int32_t lowestAge, int32_t highestAg
   return LobbyPacketBytes(r, kLobbyUserSearch);
 }
 
-std::optional<std::vector<SearchResult>> SearchReadPage(std::span<const uint8_t> packet) {
+std::optional<std::vector<SearchResultEntry>> SearchReadPage(std::span<const uint8_t> packet) {
   const LobbyPacketView view(packet);
   if (!view.Has(13, 4)) return std::nullopt;
   const size_t room = (view.total() - 17) / kSearchEntryBytes;
-  std::vector<SearchResult> results(std::min<size_t>(view.U32(13), room));
+  std::vector<SearchResultEntry> results(std::min<size_t>(view.U32(13), room));
   size_t at = 17;
-  for (SearchResult& r : results) {
+  for (SearchResultEntry& r : results) {
     r.name = std::string(view.Field(at, 32));
     r.sex = view.I32(at + 32);
     r.birthYear = view.I32(at + 36);
@@ -52,7 +52,7 @@ std::optional<std::vector<SearchResult>> SearchReadPage(std::span<const uint8_t>
   return results;
 }
 
-SearchColumns SearchColumnsOf(const SearchResult& r, const TextList& sexes, const TextList& locations,
+SearchColumns SearchColumnsOf(const SearchResultEntry& r, const TextList& sexes, const TextList& locations,
                               int32_t thisYear) {
   return {r.name, SearchLine(sexes, r.sex), std::to_string(thisYear + 1 - r.birthYear),
           SearchLine(locations, r.location)};

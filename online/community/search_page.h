@@ -11,7 +11,7 @@
 
 class TextList;
 
-struct SearchResult {
+struct SearchResultEntry {
   std::string name;
   int32_t sex = 0, birthYear = 0, location = 0;
 };
@@ -25,7 +25,7 @@ std::string SearchBuildRequest(int32_t sex, int32_t lowestAge, int32_t highestAg
                                int32_t thisYear);
 // Reply 132: the count bounded by the packet; nothing when the packet is
 // shorter than its count.
-std::optional<std::vector<SearchResult>> SearchReadPage(std::span<const uint8_t> packet);
+std::optional<std::vector<SearchResultEntry>> SearchReadPage(std::span<const uint8_t> packet);
 
 // The texts of a result's four columns; a sex or location outside its lines
 // gives no text (nullopt).
@@ -35,5 +35,5 @@ struct SearchColumns {
   std::string age;
   std::optional<std::string> location;
 };
-SearchColumns SearchColumnsOf(const SearchResult& r, const TextList& sexes, const TextList& locations,
+SearchColumns SearchColumnsOf(const SearchResultEntry& r, const TextList& sexes, const TextList& locations,
                               int32_t thisYear);

@@ -75,10 +75,10 @@ void SearchSend() {
                                    gSearch.spins[2].GetIndex(), gSearchPage, CommunityLocalYear()));
 }
 
-void SearchShowPage(const std::vector<SearchResult>& results) {
+void SearchShowPage(const std::vector<SearchResultEntry>& results) {
   for (auto& column : gSearch.lines) column.clear();
   const int32_t year = CommunityLocalYear();
-  for (const SearchResult& r : results) {
+  for (const SearchResultEntry& r : results) {
     const SearchColumns c = SearchColumnsOf(r, gSearch.sexes, gSearch.locations, year);
     gSearch.lines[0].push_back(c.name);
     if (c.sex) gSearch.lines[1].push_back(*c.sex);

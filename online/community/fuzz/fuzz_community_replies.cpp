@@ -74,7 +74,7 @@ void FuzzReply(std::span<const uint8_t> p) {
     case kLobbyUserSearchReply:
       if (const auto results = SearchReadPage(p)) {
         Check(17 + results->size() * kSearchEntryBytes <= p.size());
-        for (const SearchResult& r : *results) {
+        for (const SearchResultEntry& r : *results) {
           Check(r.name.size() <= 32);
           SearchColumnsOf(r, FuzzLines(), FuzzLines(), 2026);
         }
