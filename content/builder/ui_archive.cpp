@@ -18,6 +18,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/avatar_select_list.h"
 #include "content/builder/canvas.h"
+#include "content/builder/community_windows.h"
 #include "content/builder/content_builder.h"
 #include "content/builder/game_list_windows.h"
 #include "content/builder/room_window_layouts.h"
@@ -252,6 +253,11 @@ void BuildUiArchive(const BuildPaths& paths) {
       {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
   // The map editor's avatar select list.
   texts.merge(AvatarSelectTexts());
+  // The account, rank view, profile, memo and search windows, and the icons.
+  const UiPieces communityPieces{Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite};
+  pictures.merge(CommunityWindowPictures(communityPieces));
+  texts.merge(CommunityWindowTexts());
+  WriteCommunityIcons(paths.out, Bitmap, communityPieces);
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {

@@ -611,6 +611,8 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
       {17, 96, 40},
       // The login window: backdrop, its buttons and the server picture.
       {90, 440, 400}, {91, 128, 36}, {94, 128, 36}, {95, 96, 40}, {98, 96, 40}, {99, 120, 40},
+      // The account, rank view, profile, memo and search windows' backdrops.
+      {178, 440, 470}, {208, 520, 470}, {225, 420, 480}, {313, 520, 470}, {329, 520, 420},
   };
   for (const Case& c : cases) {
     DibPicture picture;
@@ -619,7 +621,7 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
     EXPECT_EQ(DibPictureHeight(picture), c.height) << "member " << c.member;
   }
   // The members between hold the text that reads as missing.
-  for (uint32_t member : {116u, 140u, 178u, 273u}) {
+  for (uint32_t member : {116u, 140u, 195u, 273u}) {
     DibPicture picture;
     EXPECT_FALSE(DibPictureLoadArchiveEntry(picture, kUi, member)) << "member " << member;
     ArchiveReader reader;

@@ -53,6 +53,7 @@
 #include "game/shell/main_window.h"
 #include "game/media/sound_requests.h"
 #include "multiplayer/lists/game_lists_install.h"
+#include "online/community/community_install.h"
 #include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/net_mode.h"
@@ -219,4 +220,6 @@ void InstallLibraryHooks() {
   // The network menus, the Connect, login and Change Password windows, and
   // the update program.
   NetWindowHooksInstall();
+  // The account window and the icon table behind the network windows.
+  CommunityNetCallsInstall();
 }

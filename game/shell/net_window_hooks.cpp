@@ -126,7 +126,6 @@ void NetWindowHooksInstall() {
   login.lobbyId = [] { return static_cast<const char*>(gSetupData.loginName); };
   login.storeLobbyId = NetStoreLobbyId;
   login.openLobby = [] { NetNotBuilt("lobby"); };
-  login.openAccount = [](const char*, const char*) { NetNotBuilt("New Account"); };
   login.openPassword = [](const char* id, const char* password) {
     if (!ChangePasswordWindowCreate(gAppContext.mainWindow, gAppContext.instance, id, password)) NetOpenConnect();
   };

@@ -1,0 +1,129 @@
+// The rank view's page round trip.
+//
+// BM_RankPageRoundTrip: Down in the rank view on the null display with the
+// sample content set, over the game's lobby connection to lobbyd on loopback
+// TCP: request 47 goes out, reply 48 is cut from the stream, read into the
+// page and the list is drawn; 50 pages a round. vs_ref = the same 47/48
+// exchange on a plain blocking socket to the same server, the reply read by
+// its known size and not looked into / ours; the target is 0.8.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "bench/common/best_times.h"
+#include "bench/community/plain_rank_client.h"
+#include "multiplayer/net/lobby_messages.h"
+#include "multiplayer/net/lobby_records.h"
+#include "multiplayer/skin/menu_text_table.h"
+#include "multiplayer/windows/lobby_link.h"
+#include "online/community/community_kit.h"
+#include "online/community/rank_page.h"
+#include "online/community/rank_view.h"
+#include "online/community/tests/community_lobbyd.h"
+#include "platform/display/display_device.h"
+#include "platform/net/winsock.h"
+#include "platform/win/controls/controls.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/null_backend.h"
+#include "platform/win/styles.h"
+#include "platform/win/window.h"
+#include "platform/win/desktop.h"
+#include "w95_lib/app/app_context.h"
+#include "w95_lib/members/content_members.h"
+#include "w95_lib/services/game_folder.h"
+
+namespace {
+
+using namespace plat;
+constexpr int kPages = 50;
+
+std::filesystem::path RankContentDir() {
+  const char* dir = std::getenv("FEN_CONTENT_DIR");
+  return dir && *dir ? dir : "build/content";
+}
+
+std::string RankAccount(const std::string& id) {
+  LobbyCreateAccountRequest r{};
+  std::memcpy(r.id, id.data(), id.size());
+  std::memcpy(r.password, "pass1", 5);
+  r.unitType = 3;
+  return LobbyPacketBytes(r, kLobbyCreateAccount);
+}
+
+// Takes every whole packet waiting on the game's connection to the window.
+void RankDeliver(HWND window) {
+  LobbyLinkReceive();
+  for (;;) {
+    const LobbyCut cut = LobbyCutReceived(LobbyLinkPeek());
+    if (cut.status != LobbyCut::kPacket) return;
+    SendMessage(window, kCommunityLobbyMessage, 0, MAKELPARAM(FD_READ, 0));
+    LobbyLinkConsume(cut.size);
+  }
+}
+
+void BM_RankPageRoundTrip(benchmark::State& state) {
+  if (!std::filesystem::is_regular_file(RankContentDir() / content::kUiArchive)) {
+    state.SkipWithError("no content set: run make content, or set FEN_CONTENT_DIR");
+    return;
+  }
+  ScopedGameFolder folder(std::filesystem::absolute(RankContentDir()));
+  NullBackend backend;
+  WindowSystemInit(backend);
+  RegisterStandardControls();
+  WSADATA data;
+  WSAStartup(0x0002, &data);
+  MenuTextTableLoad(content::kTextArchive, content::kMenuTextMember);
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = "RankBenchMain";
+  RegisterClass(wc);
+  const HWND main = CreateWindowEx(0, "RankBenchMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+  gAppContext.mainWindow = main;
+  {
+    CommunityLobbyd lobbyd;
+    const uint16_t port = lobbyd.port();
+    uint8_t started = 0;
+    gLobbyConnection.Connect(main, kCommunityLobbyMessage, "127.0.0.1", port, &started);
+    for (int i = 0; i < 200 && !LobbyLinkSend(LobbyBuildValue(kLobbyVersion, 0)); ++i) std::this_thread::yield();
+    LobbyLinkSend(RankAccount("bencher1"));
+    const PlainRankClient plain(port);
+    plain.Send(LobbyBuildValue(kLobbyVersion, 0));
+    plain.Send(RankAccount("bencher2"));
+    ViewRankCreate(main, 0, nullptr);
+    const HWND window = ViewRankWindow();
+    const HWND list = GetDlgItem(window, kRankList);
+    // The account's replies and the first page.
+    for (int i = 0; i < 2000 && !(RankFirst() == 0 && LobbyLinkPeek().empty()); ++i) RankDeliver(window);
+    // The plain client's login replies are read away before timing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    plain.Drain();
+    uint32_t plainFirst = 0;
+    bench::ManualBestTimes(
+        state,
+        [&] {
+          for (int p = 0; p < kPages; ++p) {
+            const uint32_t want = RankFirst() + kRankRows;
+            SendMessage(window, WM_COMMAND, kRankDown, 0);
+            while (RankFirst() != want) RankDeliver(window);
+            UpdateWindow(list);
+          }
+        },
+        [&] {
+          for (int p = 0; p < kPages; ++p) plain.Exchange(RankBuildPageRequest(plainFirst += kRankRows, 0), sizeof(LobbyRankPageReply));
+        },
+        5);
+    DestroyWindow(window);
+    LobbyLinkClose();
+  }
+  DestroyWindow(main);
+  gAppContext.mainWindow = 0;
+  MenuTextTableFree();
+  WSACleanup();
+  WindowSystemShutdown();
+}
+BENCHMARK(BM_RankPageRoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
