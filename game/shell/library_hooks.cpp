@@ -59,6 +59,7 @@
 #include "game/shell/media_hooks.h"
 #include "game/ui/ime_mode.h"
 #include "game/ui/layout/interface_install.h"
+#include "online/avatars/avatar_install.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/trigger_hooks.h"
 #include "game/shell/net_window_hooks.h"
@@ -219,4 +220,7 @@ void InstallLibraryHooks() {
   // The network menus, the Connect, login and Change Password windows, and
   // the update program.
   NetWindowHooksInstall();
+  // The avatars: the world's training entry, copy-back and drops, the game
+  // start, the game kinds, the "AVATAR" member, the room and the login windows.
+  AvatarsInstall();
 }

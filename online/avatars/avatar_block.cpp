@@ -50,7 +50,12 @@ void AvatarBlockRestore() { std::memcpy(&gAvatarBlock, &gAvatarBlockBackup, size
 
 bool AvatarInfoReceive(std::span<const uint8_t> packet) {
   if (packet.size() < kAvatarReplyBody + sizeof gMyAvatarInfo) return false;
-  std::memcpy(&gMyAvatarInfo, packet.data() + kAvatarReplyBody, sizeof gMyAvatarInfo);
+  return AvatarInfoStore(packet.subspan(kAvatarReplyBody, sizeof gMyAvatarInfo));
+}
+
+bool AvatarInfoStore(std::span<const uint8_t> record) {
+  if (record.size() < sizeof gMyAvatarInfo) return false;
+  std::memcpy(&gMyAvatarInfo, record.data(), sizeof gMyAvatarInfo);
   for (AvatarItem& a : gMyAvatarInfo.avatars) {
     if (!AvatarExists(a)) continue;
     for (int i = 0; i < MAX_AVATARITEM_SLOT; ++i)

@@ -32,3 +32,5 @@ void AvatarBlockRestore();
 // Reply 89: the local player's record at byte 13. A packet shorter than that
 // is ignored (false). In every existing avatar an item slot below 1 reads 0.
 bool AvatarInfoReceive(std::span<const uint8_t> packet);
+// The same from the 1012-byte record itself.
+bool AvatarInfoStore(std::span<const uint8_t> record);
