@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "online/avatars/avatar_records.h"
+#include "multiplayer/net/avatar_records.h"
 
 extern AvatarInfo gMyAvatarInfo;
 extern AvatarBlock gAvatarBlock;

@@ -63,12 +63,12 @@ bool AvatarBlockEntry(int32_t p, int32_t s, AvatarUnit& out) {
   const AvatarItem& a = gAvatarBlock.records[p].avatars[s];
   std::memcpy(out.name, a.name, sizeof out.name);
   out.type = a.unitType;
-  out.maxHp = a.maxHp;
-  out.maxMp = a.maxMp;
+  out.maxHp = a.maxHitPoints;
+  out.maxMp = a.maxMana;
   out.op = a.attack;
   out.dp = a.defence;
   out.level = a.level;
-  out.exp = a.exp;
+  out.exp = a.experience;
   out.weaponItem = a.items[AVATAR_WEAPON_SLOT];
   out.armourItem = a.items[AVATAR_ARMOUR_SLOT];
   for (int i = 0; i < AVATAR_BAG_ITEMS; ++i) out.bag[i] = a.items[2 + i];
@@ -114,28 +114,28 @@ bool AvatarSpendGrowthPoint(int32_t row, int32_t threshold) {
   AvatarItem* a = LocalAvatar(row);
   if (a == nullptr || gMyAvatarInfo.growthPoints <= 0) return false;
   gMyAvatarInfo.growthPoints -= 1;
-  a->exp += 1;
-  a->expTotal += 1;
-  if (a->exp >= threshold) {
+  a->experience += 1;
+  a->experienceTotal += 1;
+  if (a->experience >= threshold) {
     // A unit-shaped record that is no unit of any world.
     UnitRecord shaped{};
     shaped.type = static_cast<uint32_t>(a->unitType);
     shaped.owner = static_cast<uint32_t>(OWNER_COUNT);
-    shaped.maxHp = shaped.hp = a->maxHp;
-    shaped.maxMp = shaped.mp = a->maxMp;
+    shaped.maxHp = shaped.hp = a->maxHitPoints;
+    shaped.maxMp = shaped.mp = a->maxMana;
     shaped.op = a->attack;
     shaped.dp = a->defence;
     shaped.level = a->level;
     UnitLevelUp(shaped, WindowDraw);
-    a->maxHp = shaped.maxHp;
-    a->maxMp = shaped.maxMp;
+    a->maxHitPoints = shaped.maxHp;
+    a->maxMana = shaped.maxMp;
     a->attack = shaped.op;
     a->defence = shaped.dp;
-    a->exp = 0;
+    a->experience = 0;
     a->level += 1;
   }
   LobbyPacketWriter w(kLobbyGrowthSpent);
-  w.U32(static_cast<uint32_t>(row)).I32(a->level).I32(a->exp).I32(a->maxHp).I32(a->maxMp).I32(a->attack).I32(
+  w.U32(static_cast<uint32_t>(row)).I32(a->level).I32(a->experience).I32(a->maxHitPoints).I32(a->maxMana).I32(a->attack).I32(
       a->defence);
   gAvatarCalls.lobbySend(w.Finish());
   return true;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/interface/narrow_table.h"
-#include "online/avatars/avatar_records.h"
+#include "multiplayer/net/avatar_records.h"
 
 struct AvatarUnit;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "online/avatars/avatar_records.h"
+#include "multiplayer/net/avatar_records.h"
 #include "testsupport/fuzz_seeds.h"
 
 testsupport::FuzzSeeds FuzzerSeeds() {

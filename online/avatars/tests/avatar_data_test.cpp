@@ -65,7 +65,7 @@ class AvatarDataTest : public ::testing::Test {
     std::strcpy(a.name, "Hero");
     a.unitType = type;
     a.level = level;
-    a.maxHp = 100;
+    a.maxHitPoints = 100;
     a.attack = 10;
   }
   static uint32_t U32At(const std::string& p, size_t at) {
@@ -143,14 +143,14 @@ TEST_F(AvatarDataTest, GrowthPointsLevelAtTheThresholdAndAreReported) {
   for (int i = 1; i <= 3; ++i) {
     ASSERT_TRUE(AvatarSpendGrowthPoint(2, 1));
     EXPECT_EQ(Mine(2).level, i);
-    EXPECT_EQ(Mine(2).exp, 0);
-    EXPECT_EQ(Mine(2).expTotal, i);
+    EXPECT_EQ(Mine(2).experience, 0);
+    EXPECT_EQ(Mine(2).experienceTotal, i);
   }
-  EXPECT_GT(Mine(2).maxHp + Mine(2).attack, 110);
+  EXPECT_GT(Mine(2).maxHitPoints + Mine(2).attack, 110);
   for (int i = 1; i <= 5; ++i) {
     ASSERT_TRUE(AvatarSpendGrowthPoint(2, 5));
     EXPECT_EQ(Mine(2).level, i < 5 ? 3 : 4) << i;
-    EXPECT_EQ(Mine(2).exp, i < 5 ? i : 0) << i;
+    EXPECT_EQ(Mine(2).experience, i < 5 ? i : 0) << i;
   }
   EXPECT_EQ(gMyAvatarInfo.growthPoints, 12);
   // No game's generator moved.
@@ -163,7 +163,7 @@ TEST_F(AvatarDataTest, GrowthPointsLevelAtTheThresholdAndAreReported) {
   EXPECT_EQ(U32At(last, 13), 2u);
   EXPECT_EQ(U32At(last, 17), 4u);
   EXPECT_EQ(U32At(last, 21), 0u);
-  EXPECT_EQ(static_cast<int32_t>(U32At(last, 25)), Mine(2).maxHp);
+  EXPECT_EQ(static_cast<int32_t>(U32At(last, 25)), Mine(2).maxHitPoints);
   EXPECT_EQ(static_cast<int32_t>(U32At(last, 37)), Mine(2).defence);
   EXPECT_TRUE(LobbyVerifyChecksum(reinterpret_cast<const uint8_t*>(last.data()), last.size()));
 

@@ -1,4 +1,5 @@
-// The avatar records the lobby server keeps and the game carries: one avatar
+// The avatar records the lobby server keeps and the game carries (reply 89
+// and the lobby server's store hold them byte for byte): one avatar
 // (a named hero unit with its stats and six item slots), one player's eight
 // avatars with the inventory, gold and growth points, and the block of every
 // owner's records that a map or saved game stores as member "AVATAR". All
@@ -21,20 +22,20 @@ inline constexpr int32_t AVATAR_ARMOUR_SLOT = 1;
 struct FEN_PACKED AvatarItem {
   char name[20];      // NUL-terminated, at most 19 characters
   int32_t unitType;   // -1: an empty avatar slot
-  int32_t maxHp;
-  int32_t maxMp;
+  int32_t maxHitPoints;
+  int32_t maxMana;
   int32_t attack;
   int32_t defence;
-  int32_t level;      // from 0, shown as level + 1
-  int32_t exp;        // toward the next level
-  int32_t expTotal;   // growth points ever spent on it
+  int32_t level;            // from 0, shown as level + 1
+  int32_t experience;       // toward the next level
+  int32_t experienceTotal;  // growth points ever spent on it
   int32_t items[MAX_AVATARITEM_SLOT];  // below 1: empty
   uint8_t spare[40];
 };
 FEN_RECORD_SIZE(AvatarItem, 116);
 FEN_RECORD_OFFSET(AvatarItem, unitType, 20);
 FEN_RECORD_OFFSET(AvatarItem, level, 40);
-FEN_RECORD_OFFSET(AvatarItem, expTotal, 48);
+FEN_RECORD_OFFSET(AvatarItem, experienceTotal, 48);
 FEN_RECORD_OFFSET(AvatarItem, items, 52);
 FEN_RECORD_OFFSET(AvatarItem, spare, 76);
 
