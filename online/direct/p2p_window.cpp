@@ -9,7 +9,6 @@
 #include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/room/net_outer_calls.h"
 #include "multiplayer/room/room_receive.h"
-#include "multiplayer/room/room_stream.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_button.h"
@@ -130,24 +129,11 @@ void HostGone() {
   ListKitBox(gP2P.window, WM_SKIN_SHOW_OK, MenuText(kHostClosedText), kListLinkRed);
 }
 
-// Cuts the host's stream into chat lines, which are dropped, and room
-// messages, handed to the window; bytes no host sends end the connection.
+// Bytes no host sends end the connection.
 void ParseStream(SOCKET socket) {
-  TcpServerSlot* slot = TcpServerReceive(socket);
-  while (slot != nullptr && slot->received > 3) {
-    const RoomStreamCut cut = RoomStreamNext({slot->receiveBuffer, slot->received});
-    if (cut.status == RoomStreamCut::kWait) return;
-    if (cut.status == RoomStreamCut::kClose) {
-      if (socket == gP2P.view.host) return HostGone();
-      TcpServerCloseClient(socket);
-      return;
-    }
-    if (cut.status == RoomStreamCut::kMessage) {
-      gP2P.inbox.Post(RoomPost{kListTcpRoomMessage, socket, {slot->receiveBuffer, slot->receiveBuffer + cut.size}});
-      PostMessage(gP2P.window, kListTcpRoomMessage, socket, 0);
-    }
-    TcpServerConsume(slot, cut.size);
-  }
+  if (JoinHostRead(socket, gP2P.inbox, gP2P.window, kListTcpRoomMessage)) return;
+  if (socket == gP2P.view.host) return HostGone();
+  TcpServerCloseClient(socket);
 }
 
 void JoinResult(const JoinWait& wait) {
