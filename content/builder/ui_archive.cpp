@@ -21,6 +21,7 @@
 #include "content/builder/community_windows.h"
 #include "content/builder/content_builder.h"
 #include "content/builder/game_list_windows.h"
+#include "content/builder/direct_window_content.h"
 #include "content/builder/room_window_layouts.h"
 #include "content/builder/net_window_pictures.h"
 #include "multiplayer/skin/layout_table.h"
@@ -258,6 +259,10 @@ void BuildUiArchive(const BuildPaths& paths) {
   pictures.merge(CommunityWindowPictures(communityPieces));
   texts.merge(CommunityWindowTexts());
   WriteCommunityIcons(paths.out, Bitmap, communityPieces);
+  // The direct connection window.
+  texts.merge(DirectWindowTexts());
+  pictures.merge(DirectWindowPictures(
+      {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {

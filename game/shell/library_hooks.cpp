@@ -1,6 +1,8 @@
 #include "game/shell/library_hooks.h"
 #include "game/shell/room_install.h"
 
+#include <cstring>
+
 #include "game/commands/commands_install.h"
 #include "game/frontend/menu/front_end_calls.h"
 #include "game/frontend/menu/menu_pages.h"
@@ -60,6 +62,9 @@
 #include "game/shell/media_hooks.h"
 #include "game/ui/ime_mode.h"
 #include "game/ui/layout/interface_install.h"
+#include "online/avatars/avatar_install.h"
+#include "online/direct/p2p_install.h"
+#include "online/direct/p2p_window.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/trigger_hooks.h"
 #include "game/shell/net_window_hooks.h"
@@ -222,4 +227,13 @@ void InstallLibraryHooks() {
   NetWindowHooksInstall();
   // The account window and the icon table behind the network windows.
   CommunityNetCallsInstall();
+  // The avatars: the world's training entry, copy-back and drops, the game
+  // start, the game kinds, the "AVATAR" member, the room and the login windows.
+  AvatarsInstall();
+  // The direct connection window, also for a launch that joins an address.
+  P2PInstall();
+  gLaunchNetCalls.joinGame = P2PLaunchJoin;
+  gP2PCalls.launchPassword = [] {
+    return std::string(gLaunchFields.password, strnlen(gLaunchFields.password, sizeof gLaunchFields.password));
+  };
 }

@@ -8,7 +8,6 @@
 #include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/net/lobby_packet.h"
 #include "multiplayer/room/room_receive.h"
-#include "multiplayer/room/room_stream.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_button.h"
@@ -165,22 +164,10 @@ void JoinPressed() {
 }
 
 void HostReadable(SOCKET socket) {
-  TcpServerSlot* slot = TcpServerReceive(socket);
-  while (slot != nullptr && slot->received > 3) {
-    const RoomStreamCut cut = RoomStreamNext({slot->receiveBuffer, slot->received});
-    if (cut.status == RoomStreamCut::kWait) return;
-    if (cut.status == RoomStreamCut::kClose) {
-      // Bytes no host sends: the connection can never be read again.
-      TcpServerCloseClient(socket);
-      if (socket == gJoin.view.host) gJoin.view.host = INVALID_SOCKET;
-      return;
-    }
-    if (cut.status == RoomStreamCut::kMessage) {
-      gJoin.inbox.Post(RoomPost{kListTcpRoomMessage, socket, {slot->receiveBuffer, slot->receiveBuffer + cut.size}});
-      PostMessage(gJoin.window, kListTcpRoomMessage, socket, 0);
-    }
-    TcpServerConsume(slot, cut.size);
-  }
+  if (JoinHostRead(socket, gJoin.inbox, gJoin.window, kListTcpRoomMessage)) return;
+  // Bytes no host sends: the connection can never be read again.
+  TcpServerCloseClient(socket);
+  if (socket == gJoin.view.host) gJoin.view.host = INVALID_SOCKET;
 }
 
 void HostNotify(SOCKET socket, uint16_t event, uint16_t error) {

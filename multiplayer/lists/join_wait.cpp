@@ -3,7 +3,11 @@
 #include <cstring>
 
 #include "multiplayer/room/room_messages.h"
+#include "multiplayer/room/room_receive.h"
+#include "multiplayer/room/room_stream.h"
 #include "multiplayer/skin/menu_text_table.h"
+#include "platform/win/message_pump.h"
+#include "w95_lib/net/tcp_server.h"
 #include "w95_lib/text/line_fill.h"
 
 namespace {
@@ -66,4 +70,19 @@ std::string JoinResultText(uint32_t code, uint32_t ownVersion, uint32_t hostVers
   if (code != 7) return {};
   return FillLine(MenuText(kFirst + 7), {ownVersion & 0xFFFF, ownVersion >> 16 & 0xFF, ownVersion >> 24,
                                          hostVersion & 0xFFFF, hostVersion >> 16 & 0xFF, hostVersion >> 24});
+}
+
+bool JoinHostRead(plat::SOCKET socket, RoomInbox& inbox, plat::HWND window, uint32_t message) {
+  TcpServerSlot* slot = TcpServerReceive(socket);
+  while (slot != nullptr && slot->received > 3) {
+    const RoomStreamCut cut = RoomStreamNext({slot->receiveBuffer, slot->received});
+    if (cut.status == RoomStreamCut::kWait) return true;
+    if (cut.status == RoomStreamCut::kClose) return false;
+    if (cut.status == RoomStreamCut::kMessage) {
+      inbox.Post(RoomPost{message, socket, {slot->receiveBuffer, slot->receiveBuffer + cut.size}});
+      plat::PostMessage(window, message, socket, 0);
+    }
+    TcpServerConsume(slot, cut.size);
+  }
+  return true;
 }

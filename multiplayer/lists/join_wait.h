@@ -11,6 +11,10 @@
 #include <string>
 
 #include "multiplayer/room/room_records.h"
+#include "platform/net/winsock.h"
+#include "platform/win/win_types.h"
+
+class RoomInbox;
 
 struct JoinWait {
   enum Taken { kNothing, kRoomInfo, kJoinResult, kMapInfo, kPlayer };
@@ -32,3 +36,9 @@ struct JoinWait {
 // 50, 9 menu text 51, 7 menu text 49 with both versions split into their
 // low 16 bits, bits 16-23 and bits 24-31; empty for the rest (10 accepts).
 std::string JoinResultText(uint32_t code, uint32_t ownVersion, uint32_t hostVersion);
+
+// Reads what the host connection `socket` holds and cuts it: each whole room
+// message goes into `inbox` with `message` posted to `window`, chat lines
+// are dropped. False when bytes no host sends arrived: the connection can
+// never be read again, and the caller closes it.
+bool JoinHostRead(plat::SOCKET socket, RoomInbox& inbox, plat::HWND window, uint32_t message);

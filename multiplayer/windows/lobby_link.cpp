@@ -1,7 +1,17 @@
 #include "multiplayer/windows/lobby_link.h"
 
+#include <mutex>
+
 LobbyConnection gLobbyConnection;
 TcpClient gUpdateConnection;
+
+namespace {
+
+// The game thread reports avatar items while the window thread sends its
+// own requests: one lock keeps their bytes in the send buffer whole.
+std::mutex gLobbySendLock;
+
+}  // namespace
 
 bool LobbyLinkReceive() { return gLobbyConnection.Receive(); }
 
@@ -11,7 +21,12 @@ std::span<const uint8_t> LobbyLinkPeek() {
 }
 
 void LobbyLinkConsume(uint32_t n) { gLobbyConnection.Consume(static_cast<int32_t>(n)); }
-void LobbyLinkFlush() { gLobbyConnection.Flush(); }
+
+void LobbyLinkFlush() {
+  const std::lock_guard<std::mutex> hold(gLobbySendLock);
+  gLobbyConnection.Flush();
+}
+
 bool LobbyLinkIsOpen() { return gLobbyConnection.GetSocket() != plat::INVALID_SOCKET; }
 void LobbyLinkClose() {
   gLobbyConnection.Close();
@@ -20,5 +35,6 @@ void LobbyLinkClose() {
 void LobbyLinkMarkDisconnected() { gLobbyConnection.connected = false; }
 
 bool LobbyLinkSend(std::string_view packet) {
+  const std::lock_guard<std::mutex> hold(gLobbySendLock);
   return gLobbyConnection.Send(packet.data(), static_cast<int32_t>(packet.size()));
 }

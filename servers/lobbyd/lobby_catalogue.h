@@ -8,31 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "multiplayer/net/avatar_records.h"
 #include "platform/records/packed.h"
 #include "world/records/item_record.h"
 
-struct FEN_PACKED LobbyAvatarItem {
-  char name[20];
-  int32_t unitType;   // -1: empty row
-  int32_t maxHitPoints, maxMana, attack, defence, level, experience, experienceTotal;
-  int32_t items[6];   // weapon, armour, four carried; below 1 empty
-  uint8_t spare[40];
-};
-FEN_RECORD_SIZE(LobbyAvatarItem, 116);
-FEN_RECORD_OFFSET(LobbyAvatarItem, unitType, 20);
-FEN_RECORD_OFFSET(LobbyAvatarItem, items, 52);
-
-struct FEN_PACKED LobbyAvatarInfo {
-  LobbyAvatarItem avatars[8];
-  int32_t inventory[9];
-  int32_t gold;
-  int32_t growthPoints;
-  uint8_t spare[40];
-};
-FEN_RECORD_SIZE(LobbyAvatarInfo, 1012);
-FEN_RECORD_OFFSET(LobbyAvatarInfo, inventory, 928);
-FEN_RECORD_OFFSET(LobbyAvatarInfo, gold, 964);
-FEN_RECORD_OFFSET(LobbyAvatarInfo, growthPoints, 968);
+// The records as the game holds them.
+using LobbyAvatarItem = AvatarItem;
+using LobbyAvatarInfo = AvatarInfo;
 
 struct LobbyUnitOffer {
   int32_t unitType = 0, price = 0, maxHitPoints = 0, maxMana = 0, attack = 0, defence = 0;

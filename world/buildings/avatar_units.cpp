@@ -22,10 +22,13 @@ bool AvatarUnitOf(int32_t p, int32_t s, AvatarUnit& out) {
 
 int32_t AvatarItemLinearStat(const AvatarUnit& a) { return gUnitTypes[a.type].berryCost + kLevelCostA * a.level; }
 
-int32_t AvatarItemScaledStat(const AvatarUnit& a) {
-  int32_t b = gUnitTypes[a.type].buildTime;
-  if (TrainsSlowly(a.type)) b *= kSlowTrainingFactor;
-  return b + a.level * b / 10;
+uint32_t AvatarItemScaledStat(const AvatarUnit& a) {
+  const int32_t time = gUnitTypes[a.type].buildTime;
+  const int32_t base = TrainsSlowly(a.type) ? time * kSlowTrainingFactor : time;
+  // The level's share counts the type's own time, tripled or not, as an
+  // unsigned product.
+  const uint32_t levelShare = static_cast<uint32_t>(a.level) * static_cast<uint32_t>(time) / 10u;
+  return static_cast<uint32_t>(base) + levelShare;
 }
 
 int32_t AvatarItemTypeValue(const AvatarUnit& a) { return gUnitTypes[a.type].foodUsed; }

@@ -28,7 +28,7 @@ bool AvatarUnitOf(int32_t p, int32_t s, AvatarUnit& out);
 // The unit's cost in resource A: its type's cost A + 10 x level.
 int32_t AvatarItemLinearStat(const AvatarUnit& a);
 // Its training time: its type's build time b (tripled for types 35, 38, 43
-// and 45) + level x b / 10.
-int32_t AvatarItemScaledStat(const AvatarUnit& a);
+// and 45) + level x b / 10, the product unsigned and b never tripled.
+uint32_t AvatarItemScaledStat(const AvatarUnit& a);
 // The supply of its type.
 int32_t AvatarItemTypeValue(const AvatarUnit& a);

@@ -31,7 +31,7 @@ struct Growth {
 // or below share nothing. Rounds are bounded, so that weights whose wrapped
 // sums almost never reach the total cannot stall the world; no sane table
 // comes near the bound.
-Growth ShareGrowth(const UnitTypeRecord& t, int32_t points) {
+Growth ShareGrowth(const UnitTypeRecord& t, int32_t points, LevelDraw draw) {
   constexpr uint32_t kMaxRounds = 1u << 20;
   const auto wrap = [](uint32_t v) { return static_cast<int32_t>(v); };
   const uint32_t g[5] = {static_cast<uint32_t>(t.hpShare), static_cast<uint32_t>(t.mpShare),
@@ -52,7 +52,7 @@ Growth ShareGrowth(const UnitTypeRecord& t, int32_t points) {
       }
     }
     int32_t r[5];
-    for (int32_t& v : r) v = static_cast<int32_t>(GameRandom(kGrowthDraw));
+    for (int32_t& v : r) v = static_cast<int32_t>(draw(kGrowthDraw));
     for (int k = 0; k < 5; ++k) {
       // 40 g + 1 is odd, so never 0; the remainder of a draw is never negative.
       const int32_t spread = wrap(40u * g[k] + 1u);
@@ -86,10 +86,10 @@ int32_t UnitLevelPoints(const UnitRecord& u) {
                         t->pointFormulaValue2);
 }
 
-void UnitLevelUp(UnitRecord& u) {
+void UnitLevelUp(UnitRecord& u, LevelDraw draw) {
   const UnitTypeRecord* t = TypeOf(u);
   if (t == nullptr) return;
-  const Growth g = ShareGrowth(*t, UnitLevelPoints(u));
+  const Growth g = ShareGrowth(*t, UnitLevelPoints(u), draw);
   u.op += g.op;
   u.dp += g.dp;
   u.vp += g.vp;
@@ -104,7 +104,7 @@ void UnitLevelDown(UnitRecord& u) {
   const UnitTypeRecord* t = TypeOf(u);
   if (t == nullptr || u.level == 0) return;
   u.level -= 1;
-  const Growth g = ShareGrowth(*t, UnitLevelPoints(u));
+  const Growth g = ShareGrowth(*t, UnitLevelPoints(u), GameRandom);
   u.level += 1;
   u.op = AtLeast(u.op - g.op, 0);
   u.dp = AtLeast(u.dp - g.dp, 0);

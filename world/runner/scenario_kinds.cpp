@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "world/effects/weapon_shots.h"
+#include "world/runner/avatar_scenario.h"
 #include "world/runner/battle_scenario.h"
 #include "world/runner/casters_scenario.h"
 #include "world/runner/economy_scenario.h"
@@ -30,6 +31,8 @@ constexpr ScenarioKind kKinds[] = {
      false, true, false, 0, CastersTypes, CastersPlaceArmies, nullptr, CastersScriptTick},
     {"items", "items carried, dropped, fetched and left by dying neutrals", false, false, false, 0, ItemsTypes,
      ItemsEquipUnits, nullptr, ItemsScriptTick},
+    {"avatars", "an avatar game: dying neutral dinosaurs leave items flagged for random drops", true, false, false, 0,
+     AvatarScenarioTypes, AvatarScenarioPlace, AvatarScenarioRules, AvatarScenarioTick},
 };
 
 }  // namespace

@@ -56,7 +56,7 @@ int32_t ReplaySoundOn() { return Through(gPanelCallCounts.replay, gPanelReplayCa
 int32_t ReplayFollowView() { return Through(gPanelCallCounts.replay, gPanelReplayCalls.followView, 0); }
 const char* ReplayTimeText() { return Through(gPanelCallCounts.replay, gPanelReplayCalls.timeText, ""); }
 const char* ReplaySpeedText() { return Through(gPanelCallCounts.replay, gPanelReplayCalls.speedText, ""); }
-const char* AvatarItemCaption(int32_t p, int32_t s) {
+const char* PanelAvatarCaption(int32_t p, int32_t s) {
   const char* c = Through(gPanelCallCounts.replay, gPanelReplayCalls.avatarCaption, "", p, s);
   return c ? c : "";
 }

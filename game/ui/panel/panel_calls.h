@@ -161,4 +161,4 @@ int32_t ReplaySoundOn();
 int32_t ReplayFollowView();
 const char* ReplayTimeText();
 const char* ReplaySpeedText();
-const char* AvatarItemCaption(int32_t p, int32_t s);
+const char* PanelAvatarCaption(int32_t p, int32_t s);

@@ -104,7 +104,7 @@ Box MakeUnitBox(uint32_t id, uint32_t argument, uint32_t flags) {
     const int32_t p = static_cast<int32_t>(argument >> 16), n = static_cast<int32_t>(argument & 0xFFFF);
     AvatarUnit a;
     if (!AvatarUnitOf(p, n - 1, a)) return {};
-    Box b = Rich(AvatarItemCaption(p, n - 1));
+    Box b = Rich(PanelAvatarCaption(p, n - 1));
     b.values[1] = AvatarItemLinearStat(a);
     b.values[4] = AvatarItemTypeValue(a);
     return b;

@@ -78,7 +78,9 @@ TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
 // building, repairing, training, researching and carrying workers about,
 // restored with buildings under construction and units aboard; casters7:
 // armies with casters (the computer's casting by themselves), merging pairs,
-// healers, mana supporters and morale, restored mid-battle.
+// healers, mana supporters and morale, restored mid-battle; avatars7: the
+// items' run as an avatar game, dying dinosaurs leaving flagged items,
+// restored between drops.
 INSTANTIATE_TEST_SUITE_P(
     Streams, WorldStreamTest,
     ::testing::Values(
@@ -88,7 +90,9 @@ INSTANTIATE_TEST_SUITE_P(
         Stream{"seed7_effects.stream", {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"}, 240, 130},
         Stream{"magic_seed11.stream", {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, 800, 397},
         Stream{"economy5.stream", {"--economy", "--seed", "5", "--ticks", "600", "--units", "48"}, 600, 301},
-        Stream{"casters7.stream", {"--casters", "--seed", "7", "--ticks", "600", "--units", "300"}, 600, 289}),
+        Stream{"casters7.stream", {"--casters", "--seed", "7", "--ticks", "600", "--units", "300"}, 600, 289},
+        Stream{"avatars7.stream", {"--seed", "7", "--ticks", "400", "--units", "300", "--items", "--avatars"}, 400,
+               211}),
     [](const ::testing::TestParamInfo<Stream>& info) {
       return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
     });

@@ -1,0 +1,13 @@
+#include "online/direct/p2p_install.h"
+
+#include "multiplayer/room/net_window_openers.h"
+#include "multiplayer/windows/connect_window.h"
+#include "multiplayer/windows/net_menu.h"
+#include "online/direct/p2p_window.h"
+#include "w95_lib/app/app_context.h"
+
+void P2PInstall() {
+  gNetWindowOpeners.PeerToPeer = [] { P2PWindowCreate(gAppContext.mainWindow, gAppContext.instance, nullptr); };
+  gNetMenuCalls.openPeer = [] { gNetWindowOpeners.PeerToPeer(); };
+  gConnectWindowCalls.openPeer = [] { gNetWindowOpeners.PeerToPeer(); };
+}
