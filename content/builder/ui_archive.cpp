@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,18 @@ std::map<uint32_t, std::string> ReplayLayouts() {
   };
 }
 
+// Adds `more` to `members`; a member number given twice is a fault of the
+// builder's tables, named with `what`.
+template <typename Value>
+void AddMembers(std::map<uint32_t, Value>& members, std::map<uint32_t, Value> more, const char* what) {
+  for (auto& [member, value] : more) {
+    if (!members.emplace(member, std::move(value)).second) {
+      throw std::runtime_error(std::string("ui archive: member ") + std::to_string(member) + " of " + what +
+                               " is already taken");
+    }
+  }
+}
+
 }  // namespace
 
 void BuildUiArchive(const BuildPaths& paths) {
@@ -241,28 +254,30 @@ void BuildUiArchive(const BuildPaths& paths) {
       {271, Thumb},
       {272, ReplayTrack},
   };
-  pictures.merge(RoomWindowPictures(
-      {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
-  // The Connect and login windows.
-  pictures.merge(NetWindowPictures({Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
+  const UiPieces pieces{Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite};
   std::map<uint32_t, std::string> texts = ReplayLayouts();
-  texts.merge(RoomWindowLayouts());
-  texts.merge(NetWindowTexts());
+  // The room; the Connect and login windows.
+  AddMembers(pictures, RoomWindowPictures(pieces), "the room's pictures");
+  AddMembers(pictures, NetWindowPictures(pieces), "the Connect and login windows' pictures");
+  AddMembers(texts, RoomWindowLayouts(), "the room's layouts");
+  AddMembers(texts, NetWindowTexts(), "the Connect and login windows' texts");
   // The game list windows: their layouts, texts and pictures.
-  texts.merge(GameListTexts());
-  pictures.merge(GameListPictures(
-      {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
+  AddMembers(texts, GameListTexts(), "the game lists' texts");
+  AddMembers(pictures, GameListPictures(pieces), "the game lists' pictures");
   // The map editor's avatar select list.
-  texts.merge(AvatarSelectTexts());
+  AddMembers(texts, AvatarSelectTexts(), "the avatar select list");
   // The account, rank view, profile, memo and search windows, and the icons.
-  const UiPieces communityPieces{Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite};
-  pictures.merge(CommunityWindowPictures(communityPieces));
-  texts.merge(CommunityWindowTexts());
-  WriteCommunityIcons(paths.out, Bitmap, communityPieces);
+  AddMembers(pictures, CommunityWindowPictures(pieces), "the community windows' pictures");
+  AddMembers(texts, CommunityWindowTexts(), "the community windows' texts");
+  WriteCommunityIcons(paths.out, Bitmap, pieces);
   // The direct connection window.
-  texts.merge(DirectWindowTexts());
-  pictures.merge(DirectWindowPictures(
-      {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
+  AddMembers(texts, DirectWindowTexts(), "the direct connection window's texts");
+  AddMembers(pictures, DirectWindowPictures(pieces), "the direct connection window's pictures");
+  for (const auto& [member, text] : texts) {
+    if (pictures.contains(member)) {
+      throw std::runtime_error("ui archive: member " + std::to_string(member) + " is both a text and a picture");
+    }
+  }
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
   for (uint32_t member = 0; member <= last; ++member) {
