@@ -73,20 +73,13 @@ bool AddEntry(HWND list, Entry bytes) {
   return true;
 }
 
-int32_t Rows(HWND list) {
-  Rect r;
-  GetClientRect(list, &r);
-  const auto itemHeight = static_cast<int32_t>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
-  return itemHeight > 0 ? r.height() / itemHeight : 1;
-}
-
 // Keeps at most 300 entries and the bar and the view's top in step.
 void TrimAndScroll(HWND list, SkinScrollBar* bar) {
   while (Count(list) > kChatViewEntriesMax) {
     delete EntryAt(list, 0);
     SendMessage(list, LB_DELETESTRING, 0, 0);
   }
-  const int32_t count = Count(list), rows = Rows(list);
+  const int32_t count = Count(list), rows = ListRows(list);
   const int32_t top = std::max(0, count - rows);
   if (bar != nullptr) {
     bar->SetVisible(count > rows ? 1 : 0);
@@ -199,6 +192,13 @@ void ChatListFreeLines(HWND list) {
     delete EntryAt(list, i);
     SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(i), 0);
   }
+}
+
+int32_t ListRows(HWND list) {
+  Rect r;
+  GetClientRect(list, &r);
+  const auto itemHeight = static_cast<int32_t>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+  return itemHeight > 0 ? std::max(1, r.height() / itemHeight) : 1;
 }
 
 std::span<const uint8_t> ChatListEntry(HWND list, int32_t index) {
