@@ -20,6 +20,7 @@
 #include "content/builder/content_builder.h"
 #include "content/builder/game_list_windows.h"
 #include "content/builder/room_window_layouts.h"
+#include "content/builder/lobby_windows.h"
 #include "content/builder/net_window_pictures.h"
 #include "multiplayer/skin/layout_table.h"
 #include "w95_lib/members/content_members.h"
@@ -248,6 +249,10 @@ void BuildUiArchive(const BuildPaths& paths) {
   // The game list windows: their layouts, texts and pictures.
   texts.merge(GameListTexts());
   pictures.merge(GameListPictures(
+      {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
+  // The lobby and Change Lobby windows and the emoticon sheet.
+  texts.merge(LobbyWindowTexts());
+  pictures.merge(LobbyWindowPictures(
       {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);

@@ -18,8 +18,8 @@
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/window_parts.h"
 #include "online/lobby/chat_line.h"
-#include "online/lobby/chat_view.h"
 #include "online/lobby/lobby_calls.h"
+#include "online/lobby/list_items.h"
 #include "online/lobby/lobby_window.h"
 #include "platform/net/winsock.h"
 #include "platform/records/packed.h"
@@ -80,14 +80,7 @@ LobbyEntry* EntryAt(HWND list, int32_t index) {
   return reinterpret_cast<LobbyEntry*>(data);
 }
 
-std::string EntryText(HWND list, int32_t index) {
-  const auto length = static_cast<int32_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
-  if (length < 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
+std::string EntryText(HWND list, int32_t index) { return ListItemText(list, index); }
 
 int32_t FindExact(HWND list, const std::string& name) {
   const auto count = static_cast<int32_t>(SendMessage(list, LB_GETCOUNT, 0, 0));

@@ -5,6 +5,7 @@
 
 #include "multiplayer/skin/skin_scroll_bar.h"
 #include "online/lobby/emoticon_sheet.h"
+#include "online/lobby/list_items.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/dc_text.h"
@@ -192,13 +193,6 @@ void ChatListFreeLines(HWND list) {
     delete EntryAt(list, i);
     SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(i), 0);
   }
-}
-
-int32_t ListRows(HWND list) {
-  Rect r;
-  GetClientRect(list, &r);
-  const auto itemHeight = static_cast<int32_t>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
-  return itemHeight > 0 ? std::max(1, r.height() / itemHeight) : 1;
 }
 
 std::span<const uint8_t> ChatListEntry(HWND list, int32_t index) {

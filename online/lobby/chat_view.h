@@ -58,7 +58,5 @@ void ChatListFreeLines(plat::HWND list);
 // WM_DRAWITEM of a chat view entry: the name, then the text with its
 // emoticon codes drawn as pictures.
 void ChatListDrawEntry(const plat::DRAWITEMSTRUCT* item);
-// The rows a list shows whole: its height over its item height.
-int32_t ListRows(plat::HWND list);
 // The entry's line (for tests and the room), empty for none.
 std::span<const uint8_t> ChatListEntry(plat::HWND list, int32_t index);

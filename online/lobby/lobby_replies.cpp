@@ -16,6 +16,7 @@
 #include "multiplayer/windows/lobby_link.h"
 #include "online/lobby/chat_line.h"
 #include "online/lobby/lobby_calls.h"
+#include "online/lobby/list_items.h"
 #include "online/lobby/lobby_window.h"
 #include "online/lobby/lobby_window_parts.h"
 #include "platform/net/winsock.h"
@@ -38,14 +39,7 @@ HWND Users() { return gLobbyParts.userList; }
 
 int32_t UserCount() { return static_cast<int32_t>(SendMessage(Users(), LB_GETCOUNT, 0, 0)); }
 
-std::string UserName(int32_t index) {
-  const auto length = static_cast<int32_t>(SendMessage(Users(), LB_GETTEXTLEN, static_cast<WPARAM>(index), 0));
-  if (length < 0) return {};
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  SendMessage(Users(), LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
+std::string UserName(int32_t index) { return ListItemText(Users(), index); }
 
 // Names compare exactly, byte for byte.
 bool Listed(std::string_view name) {

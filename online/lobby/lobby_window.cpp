@@ -18,6 +18,7 @@
 #include "online/lobby/chat_view.h"
 #include "online/lobby/emoticon_sheet.h"
 #include "online/lobby/lobby_calls.h"
+#include "online/lobby/list_items.h"
 #include "online/lobby/lobby_window_parts.h"
 #include "platform/records/packed.h"
 #include "platform/win/accelerators.h"
@@ -114,11 +115,8 @@ void DrawIcon(HDC dc, int32_t slot, int32_t x, int32_t y) {
 LRESULT DrawUserEntry(const DRAWITEMSTRUCT* item) {
   const HWND list = item->hwndItem;
   if (item->itemID == 0xFFFFFFFFu) return 1;
-  const auto length = static_cast<int32_t>(SendMessage(list, LB_GETTEXTLEN, item->itemID, 0));
-  if (length < 0) return 1;
-  std::string name(static_cast<size_t>(length) + 1, '\0');
-  SendMessage(list, LB_GETTEXT, item->itemID, reinterpret_cast<LPARAM>(name.data()));
-  name.resize(static_cast<size_t>(length));
+  if (static_cast<int32_t>(SendMessage(list, LB_GETTEXTLEN, item->itemID, 0)) < 0) return 1;
+  const std::string name = ListItemText(list, static_cast<int32_t>(item->itemID));
   const LobbyUserRecord* record = RecordAt(list, static_cast<int32_t>(item->itemID));
   Rect r = item->rcItem;
   if (record != nullptr) {
@@ -264,12 +262,8 @@ bool LobbyGetSelectedUser(std::string* name) {
   const HWND list = gLobbyParts.userList;
   const auto selected = static_cast<int32_t>(SendMessage(list, LB_GETCURSEL, 0, 0));
   if (selected < 0) return false;
-  const auto length = static_cast<int32_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0));
-  if (length < 0) return false;
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(length));
-  if (name != nullptr) *name = text;
+  if (static_cast<int32_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0)) < 0) return false;
+  if (name != nullptr) *name = ListItemText(list, selected);
   return true;
 }
 
