@@ -11,6 +11,7 @@
 #include "multiplayer/net/lobby_chat.h"
 #include "multiplayer/net/lobby_records.h"
 #include "multiplayer/windows/tests/net_window_fixture.h"
+#include "online/lobby/change_lobby_window.h"
 #include "online/lobby/chat_flood.h"
 #include "online/lobby/chat_view.h"
 #include "online/lobby/list_items.h"
@@ -63,6 +64,7 @@ class LobbyWindowTest : public NetWindowTest {
     gLobbyConnection.connected = true;
   }
   void TearDown() override {
+    if (ChangeLobbyWindow() != 0) DestroyWindow(ChangeLobbyWindow());
     if (gLobbyWindow.window != 0) DestroyWindow(gLobbyWindow.window);
     PumpFor(5);
     gLobbyCalls = LobbyCalls{};
@@ -83,6 +85,27 @@ class LobbyWindowTest : public NetWindowTest {
   void ServeAndPump(const std::string& packet) {
     Serve(packet);
     PumpFor(15);
+  }
+
+  // Runs `act`, then reads the box that opens once the window has had the
+  // server's answer (a box that is posted opens only later), and ends it.
+  Box AwaitBox(const std::function<void()>& act) {
+    Box seen;
+    bool done = false;
+    std::function<void()> poll = [&] {
+      if (gSkinMessageBox.window == 0) {
+        scripted::Later(poll);
+        return;
+      }
+      seen = {gSkinMessageBox.text, gSkinMessageBox.colour};
+      SkinMessageBoxEnd(0);
+      done = true;
+    };
+    act();
+    scripted::Later(poll);
+    EXPECT_TRUE(PumpUntil([&] { return done; }));
+    scripted::Reset();
+    return seen;
   }
 
   int32_t Users() { return static_cast<int32_t>(SendMessage(gLobbyParts.userList, LB_GETCOUNT, 0, 0)); }
