@@ -61,6 +61,7 @@
 #include "game/ui/layout/interface_install.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/trigger_hooks.h"
+#include "game/shell/lobby_install.h"
 #include "game/shell/net_window_hooks.h"
 #include "multiplayer/room/room_receive.h"
 #include "w95_lib/app/app_context.h"
@@ -219,4 +220,6 @@ void InstallLibraryHooks() {
   // The network menus, the Connect, login and Change Password windows, and
   // the update program.
   NetWindowHooksInstall();
+  // The lobby, its chat and Change Lobby, and the way back to them.
+  LobbyInstall();
 }
