@@ -257,11 +257,14 @@ void ChangeLobbySubmit() {
   LobbyLinkSend(LobbyPacketBytes(r, kLobbyCreateLobby));
 }
 
-void ChangeLobbyOnReply(HWND, uint32_t, WPARAM wParam, LPARAM lParam) {
+void ChangeLobbyOnReply(HWND hwnd, uint32_t, WPARAM wParam, LPARAM lParam) {
   const std::span<const uint8_t> waiting = LobbyLinkPeek();
   const LobbyCut cut = LobbyCutReceived(waiting);
-  if (cut.status != LobbyCut::kPacket) return;
-  const LobbyPacketView p(waiting.first(cut.size));
+  if (cut.status == LobbyCut::kPacket) ChangeLobbyOnPacket(hwnd, waiting.first(cut.size), wParam, lParam);
+}
+
+void ChangeLobbyOnPacket(HWND, std::span<const uint8_t> packet, WPARAM wParam, LPARAM lParam) {
+  const LobbyPacketView p(packet);
   if (p.kind() == 0) {
     PassToLobby(wParam, lParam);
     return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "platform/win/win_types.h"
@@ -27,6 +28,9 @@ plat::LRESULT ChangeLobbyWindowProc(plat::HWND hwnd, uint32_t message, plat::WPA
 plat::LRESULT ChangeLobbyControlProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam);
 void ChangeLobbySubmit();
 void ChangeLobbyOnReply(plat::HWND hwnd, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+// One whole packet as the window reads it; what it does not read goes to the
+// lobby window as the notification it came with.
+void ChangeLobbyOnPacket(plat::HWND hwnd, std::span<const uint8_t> packet, plat::WPARAM wParam, plat::LPARAM lParam);
 void LobbyListAdd(plat::HWND list, const std::string& name, uint32_t users, uint32_t key);
 void LobbyListRemove(plat::HWND list, uint32_t key);
 void LobbyListFree(plat::HWND list);

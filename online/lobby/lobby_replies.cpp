@@ -203,18 +203,21 @@ void LobbySendName(uint32_t type, const std::string& name) { LobbyLinkSend(Lobby
 
 void LobbyRedBox(const std::string& text) { SkinMessageBoxShowOk(gLobbyWindow.window, text.c_str(), kLobbyRed); }
 
+void LobbyOnPacket(HWND hwnd, std::span<const uint8_t> packet) {
+  if (packet.size() < kLobbyHeaderBytes) return;
+  if (ReadLE<uint32_t>(packet.data()) == 0) {
+    ChatLinePost(hwnd, packet);
+  } else {
+    Reply(hwnd, packet);
+  }
+}
+
 void LobbyOnSocket(HWND hwnd, WPARAM, LPARAM lParam) {
   switch (LOWORD(static_cast<uintptr_t>(lParam))) {
     case FD_READ: {
       const std::span<const uint8_t> waiting = LobbyLinkPeek();
       const LobbyCut cut = LobbyCutReceived(waiting);
-      if (cut.status != LobbyCut::kPacket) return;
-      const std::span<const uint8_t> packet = waiting.first(cut.size);
-      if (ReadLE<uint32_t>(packet.data()) == 0) {
-        ChatLinePost(hwnd, packet);
-      } else {
-        Reply(hwnd, packet);
-      }
+      if (cut.status == LobbyCut::kPacket) LobbyOnPacket(hwnd, waiting.first(cut.size));
       return;
     }
     case FD_WRITE:

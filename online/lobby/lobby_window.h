@@ -70,6 +70,8 @@ std::span<const uint8_t> UserListRecord(int32_t index);
 // The lobby's procedure for one packet at the head of the lobby connection's
 // receive buffer (lParam low word 1), or the connection's loss (32).
 void LobbyOnSocket(plat::HWND hwnd, plat::WPARAM wParam, plat::LPARAM lParam);
+// One whole packet (a chat line or a reply) as the lobby reads it.
+void LobbyOnPacket(plat::HWND hwnd, std::span<const uint8_t> packet);
 // The lobby title: "%s (%d)" with the lobby name and the number of users.
 void LobbySetTitle();
 // The quick way back to the network mode chooser after the connection is
