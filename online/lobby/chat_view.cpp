@@ -121,20 +121,22 @@ ChatWrapResult ChatWrap(const ChatMeasure& measure, std::string_view name, std::
   out.oneEntry = false;
   std::vector<std::string_view> words;
   Words(text, words);
+  // Text widths add up piece by piece (advances, no kerning), so the line's
+  // width is kept as it grows rather than measured again for every word.
   std::string line;
+  int32_t lineWidth = 0;
+  const int32_t blank = measure(" ");
   auto flush = [&] {
     if (!line.empty()) out.continuations.push_back(line);
     line.clear();
+    lineWidth = 0;
   };
   for (std::string_view word : words) {
-    if (measure(word) + indent <= width) {
-      const std::string longer = line + std::string(word) + " ";
-      if (measure(longer) + indent < width) {
-        line = longer;
-      } else {
-        flush();
-        line = std::string(word) + " ";
-      }
+    const int32_t wordWidth = measure(word);
+    if (wordWidth + indent <= width) {
+      if (lineWidth + wordWidth + blank + indent >= width) flush();
+      line.append(word).push_back(' ');
+      lineWidth += wordWidth + blank;
       continue;
     }
     // A word wider than the view: pieces that complete a line each, while
@@ -146,7 +148,10 @@ ChatWrapResult ChatWrap(const ChatMeasure& measure, std::string_view name, std::
       flush();
       rest.remove_prefix(piece);
     } while (!rest.empty() && measure(rest) + indent > width);
-    if (!rest.empty()) line = std::string(rest) + " ";
+    if (!rest.empty()) {
+      line = std::string(rest) + " ";
+      lineWidth = measure(rest) + blank;
+    }
   }
   if (line.size() > 1) out.continuations.push_back(line);
   return out;
