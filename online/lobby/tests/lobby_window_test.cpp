@@ -5,6 +5,7 @@
 // the profile is open, the lost connection, and its pictures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "multiplayer/skin/notice_popup.h"
 #include "online/lobby/chat_edit_emoticons.h"
 #include "online/lobby/emoticon_sheet.h"
+#include "online/lobby/lobby_report.h"
 #include "online/lobby/tests/lobby_window_fixture.h"
 #include "platform/display/display_device.h"
 #include "platform/records/packed.h"
@@ -331,6 +333,25 @@ TEST_F(LobbyTest, NoConnectionClosesAtOnce) {
   ASSERT_TRUE(LobbyWindowCreate(main, 0, 1));
   EXPECT_EQ(gLobbyWindow.window, 0u);
   EXPECT_EQ(gLog, (std::vector<std::string>{"udp off", "connect"}));
+}
+
+TEST_F(LobbyTest, TheGameResultCarriesTheOutcomeAndTheCountry) {
+  const char* previous = std::getenv("LC_ALL");
+  const std::string kept = previous != nullptr ? previous : "";
+  setenv("LC_ALL", "ko_KR.UTF-8", 1);
+  for (uint32_t outcome : {0u, 1u, 2u}) {
+    LobbySendCountry(outcome);
+    const std::string report = Request(kLobbyGameResult, 145);
+    EXPECT_EQ(ValueOf(report), outcome);
+    EXPECT_EQ(report.substr(17), "Korea" + std::string(128 - 5, '\0'));
+  }
+  LobbySendCountry(3);   // no outcome of a game: nothing is reported
+  EXPECT_TRUE(NothingSent());
+  if (previous != nullptr) {
+    setenv("LC_ALL", kept.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 class LobbyPicture : public LobbyTest, public ::testing::WithParamInterface<PixelLayout> {};
