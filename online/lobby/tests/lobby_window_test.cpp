@@ -249,6 +249,17 @@ TEST_F(LobbyTest, PickerAndProfileNeverTakeThePackets) {
   EXPECT_EQ(gLobbyTarget, gLobbyWindow.window);
 }
 
+TEST_F(LobbyTest, PacketsWaitWhileNoWindowTakesThem) {
+  Open();
+  gLobbyTarget = 0;
+  ServeAndPump(UserEntry(0, 5, "erin", 0, 0));
+  EXPECT_EQ(Users(), 0);
+  gLobbyTarget = gLobbyWindow.window;
+  Note(FD_READ);
+  EXPECT_EQ(Users(), 1);
+  Request(kLobbyUserNext, 17);
+}
+
 TEST_F(LobbyTest, EmoticonsAreCopiedPastedAndSentAsCodes) {
   Open();
   const HWND chat = gLobbyWindow.chatInput;
