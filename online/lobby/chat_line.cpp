@@ -68,6 +68,11 @@ std::unique_ptr<ChatLineMemory> ChatLineTake(plat::LPARAM lParam) {
   return std::unique_ptr<ChatLineMemory>(reinterpret_cast<ChatLineMemory*>(lParam));
 }
 
+void ChatLinesDropPosted(plat::HWND window) {
+  plat::MSG msg;
+  while (plat::PeekMessage(&msg, window, kChatLineMessage, kChatLineMessage, plat::PM_REMOVE)) ChatLineTake(msg.lParam);
+}
+
 void LobbyColourLine(plat::HWND window, std::string_view text, uint8_t red, uint8_t green, uint8_t blue) {
   ChatLinePost(window, ChatLineBytes({red, green, blue}, text, 0, {0, 0, 0}, {}, 0));
 }

@@ -45,6 +45,8 @@ using ChatLineMemory = std::vector<uint8_t>;
 bool ChatLinePost(plat::HWND window, std::span<const uint8_t> line);
 // Takes back the copy a 1281 message carries.
 std::unique_ptr<ChatLineMemory> ChatLineTake(plat::LPARAM lParam);
+// Frees the lines still posted to a window that is going away.
+void ChatLinesDropPosted(plat::HWND window);
 
 // A local line whose name part is the whole text in the colour and whose
 // text part is empty.

@@ -172,6 +172,7 @@ LRESULT DrawItem(const DRAWITEMSTRUCT* item) {
 }
 
 void LobbyDestroyed() {
+  ChatLinesDropPosted(gLobbyWindow.window);
   UserListFreeRecords(gLobbyParts.userList);
   ChatListFreeLines(gLobbyParts.chatView);
   LobbyAccelRemove();

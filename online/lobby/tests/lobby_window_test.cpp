@@ -339,6 +339,16 @@ TEST_F(LobbyTest, ALostConnectionGoesBackToConnect) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"udp off", "connect"}));
 }
 
+TEST_F(LobbyTest, LinesStillPostedWhenTheLobbyClosesAreFreed) {
+  Open();
+  EXPECT_TRUE(LobbyNoticeLine("one"));
+  EXPECT_FALSE(LobbyNoticeLine(""));
+  ServeAndPump(LobbyBuildEmpty(kLobbyLobbyNotice2));
+  EXPECT_TRUE(LobbyNoticeLine("two"));
+  DestroyWindow(gLobbyWindow.window);   // the leak check at exit sees the rest
+  PumpFor(3);
+}
+
 TEST_F(LobbyTest, NoConnectionClosesAtOnce) {
   gLobbyConnection.connected = false;
   ASSERT_TRUE(LobbyWindowCreate(main, 0, 1));
