@@ -1,6 +1,7 @@
 #include "content/builder/lobby_windows.h"
 
 #include <initializer_list>
+#include <tuple>
 #include <vector>
 
 #include "multiplayer/skin/layout_table.h"
@@ -8,13 +9,6 @@
 namespace content {
 
 namespace {
-
-std::string LobbyLayout(const char* comment, std::initializer_list<LayoutRect> rects) {
-  LayoutTextWriter w;
-  w.Comment(comment);
-  for (const LayoutRect& r : rects) w.Record(r);
-  return w.Text();
-}
 
 // The lobby's command buttons sit in five places of one row.
 constexpr LayoutRect kSlot[5] = {
@@ -76,7 +70,7 @@ Canvas EmoticonSheet(const UiPieces& p) {
 }  // namespace
 
 std::map<uint32_t, std::string> LobbyWindowTexts() {
-  std::vector<LayoutRect> lobby = {
+  const std::vector<LayoutRect> lobby = {
       {0, 0, 800, 600},    {20, 20, 556, 24},    {600, 60, 164, 400}, {764, 60, 16, 400},
       {20, 60, 540, 400},  {560, 60, 16, 400},   {20, 470, 460, 22},  {0, 0, 1, 1},
       {490, 468, 64, 26},  {560, 468, 36, 26},   kTab[0],             kTab[1],
@@ -86,22 +80,22 @@ std::map<uint32_t, std::string> LobbyWindowTexts() {
       kSlot[3],            kSlot[4],             kSlot[0],            kSlot[1],
       kSlot[2],            kSlot[3],             kSlot[0],            kSlot[1],
       kSlot[2],            kSlot[3]};
-  LayoutTextWriter w;
-  w.Comment("Lobby: window, title, user list, its bar, chat view, its bar, chat input, Send, Whisper, Emoticons, "
-            "four tabs, tab background, Change Lobby, Create Game, Join Game, My Avatar, View Rank, Quit, five "
-            "friends buttons, four guild buttons, four personal buttons");
-  for (const LayoutRect& r : lobby) w.Record(r);
-  return {
-      {366, w.Text()},
-      {353, LobbyLayout("Change Lobby: window, name, password, lobby list, its bar, Change, Cancel",
-                        {{0, 0, 400, 360},
-                         {120, 30, 260, 20},
-                         {120, 60, 160, 20},
-                         {20, 100, 344, 180},
-                         {364, 100, 16, 180},
-                         {90, 300, 96, 40},
-                         {214, 300, 96, 40}})},
-  };
+  const std::vector<LayoutRect> change = {{0, 0, 400, 360},    {120, 30, 260, 20}, {120, 60, 160, 20},
+                                          {20, 100, 344, 180}, {364, 100, 16, 180}, {90, 300, 96, 40},
+                                          {214, 300, 96, 40}};
+  std::map<uint32_t, std::string> out;
+  for (const auto& [member, comment, rects] :
+       {std::tuple{366u, "Lobby: window, title, user list, its bar, chat view, its bar, chat input, Send, Whisper, "
+                         "Emoticons, four tabs, tab background, Change Lobby, Create Game, Join Game, My Avatar, View "
+                         "Rank, Quit, five friends buttons, four guild buttons, four personal buttons",
+                   &lobby},
+        std::tuple{353u, "Change Lobby: window, name, password, lobby list, its bar, Change, Cancel", &change}}) {
+    LayoutTextWriter w;
+    w.Comment(comment);
+    for (const LayoutRect& r : *rects) w.Record(r);
+    out[member] = w.Text();
+  }
+  return out;
 }
 
 std::map<uint32_t, std::function<Canvas()>> LobbyWindowPictures(const UiPieces& p) {
