@@ -24,6 +24,7 @@
 #include "content/builder/game_list_windows.h"
 #include "content/builder/direct_window_content.h"
 #include "content/builder/room_window_layouts.h"
+#include "content/builder/lobby_windows.h"
 #include "content/builder/net_window_pictures.h"
 #include "multiplayer/skin/layout_table.h"
 #include "w95_lib/members/content_members.h"
@@ -273,6 +274,9 @@ void BuildUiArchive(const BuildPaths& paths) {
   // The direct connection window.
   AddMembers(texts, DirectWindowTexts(), "the direct connection window's texts");
   AddMembers(pictures, DirectWindowPictures(pieces), "the direct connection window's pictures");
+  // The lobby and Change Lobby windows and the emoticon sheet.
+  AddMembers(texts, LobbyWindowTexts(), "the lobby windows' texts");
+  AddMembers(pictures, LobbyWindowPictures(pieces), "the lobby windows' pictures");
   for (const auto& [member, text] : texts) {
     if (pictures.contains(member)) {
       throw std::runtime_error("ui archive: member " + std::to_string(member) + " is both a text and a picture");

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "w95_lib/members/content_members.h"
@@ -629,6 +630,29 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
     ASSERT_NE(data, nullptr) << "member " << member;
     EXPECT_STREQ(reinterpret_cast<const char*>(data.get()), "NULL");
   }
+}
+
+TEST_F(ContentSetTest, LobbyAndChangeLobbyLayoutsPicturesAndTheEmoticonSheet) {
+  for (const auto& [member, records, width] : {std::tuple{366u, 34, 800}, std::tuple{353u, 7, 400}}) {
+    LayoutTable layout;
+    ASSERT_TRUE(layout.LoadFromArchive(kUi, member)) << "member " << member;
+    EXPECT_EQ(layout.Count(), records) << "member " << member;
+    EXPECT_EQ(layout.GetRect(0)->width, width) << "member " << member;
+  }
+  // Every button picture of the lobby (24-76) and of Change Lobby (194-202).
+  for (uint32_t member = 18; member <= 76; ++member) {
+    DibPicture picture;
+    EXPECT_TRUE(DibPictureLoadArchiveEntry(picture, kUi, member)) << "member " << member;
+  }
+  for (uint32_t member = 194; member <= 202; ++member) {
+    DibPicture picture;
+    EXPECT_TRUE(DibPictureLoadArchiveEntry(picture, kUi, member)) << "member " << member;
+  }
+  // The sheet has a cell for every code, "(a)" to "(\x7f)": 31 or more.
+  DibPicture sheet;
+  ASSERT_TRUE(DibPictureLoadArchiveEntry(sheet, kUi, 328));
+  EXPECT_EQ(DibPictureWidth(sheet) % 28, 0);
+  EXPECT_GE((DibPictureWidth(sheet) / 28) * (DibPictureHeight(sheet) / 14), 31);
 }
 
 }  // namespace

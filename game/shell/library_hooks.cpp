@@ -67,6 +67,7 @@
 #include "online/direct/p2p_window.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/trigger_hooks.h"
+#include "game/shell/lobby_install.h"
 #include "game/shell/net_window_hooks.h"
 #include "multiplayer/room/room_receive.h"
 #include "w95_lib/app/app_context.h"
@@ -236,4 +237,6 @@ void InstallLibraryHooks() {
   gP2PCalls.launchPassword = [] {
     return std::string(gLaunchFields.password, strnlen(gLaunchFields.password, sizeof gLaunchFields.password));
   };
+  // The lobby, its chat and Change Lobby, and the way back to them.
+  LobbyInstall();
 }

@@ -93,7 +93,6 @@ void NetWindowHooksInstall() {
   menu.frontEndResult = [] { return gFrontEndResult.load(); };
   menu.resumeGame = ResumeGameThreadFromWindow;
   menu.openConnect = NetOpenConnect;
-  menu.openLobby = [] { NetNotBuilt("lobby"); };
   menu.openPeer = [] { NetNotBuilt("peer-to-peer"); };
   menu.openLanList = [] { gNetWindowOpeners.LanList(); };
 
@@ -125,7 +124,6 @@ void NetWindowHooksInstall() {
   login.udpPortFree = NetUdpPortFree;
   login.lobbyId = [] { return static_cast<const char*>(gSetupData.loginName); };
   login.storeLobbyId = NetStoreLobbyId;
-  login.openLobby = [] { NetNotBuilt("lobby"); };
   login.openPassword = [](const char* id, const char* password) {
     if (!ChangePasswordWindowCreate(gAppContext.mainWindow, gAppContext.instance, id, password)) NetOpenConnect();
   };
@@ -138,7 +136,6 @@ void NetWindowHooksInstall() {
   password.playButtonSound = PlayButtonSound;
   password.storeLobbyId = NetStoreLobbyId;
   password.clearLoggedIn = LoginLoggedInClear;
-  password.openLobby = [] { NetNotBuilt("lobby"); };
   password.openLogin = NetOpenLogin;
   password.openConnect = NetOpenConnect;
   password.fullScreen = NetFullScreen;

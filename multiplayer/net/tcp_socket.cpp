@@ -225,9 +225,15 @@ TcpClient::~TcpClient() {
 }
 
 bool LobbyConnection::Send(const void* data, int32_t n, int32_t* sent) {
+  const std::lock_guard<std::mutex> hold(sendLock_);
   if (sent) *sent = 0;
   const int32_t at = sendLength_;
   if (!Append(data, n)) return false;
   PutChecksum(sendBuffer_ + at, n);
-  return Flush(sent);
+  return TcpSocket::Flush(sent);
+}
+
+bool LobbyConnection::Flush(int32_t* sent) {
+  const std::lock_guard<std::mutex> hold(sendLock_);
+  return TcpSocket::Flush(sent);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "platform/net/winsock.h"
@@ -108,10 +109,16 @@ class TcpClient : public TcpSocket {
 };
 
 // The lobby server's connection: every request it sends carries its checksum.
+// The game thread reports a game's result while the window thread may flush
+// waiting requests: both sides of the send buffer are taken under one lock.
 class LobbyConnection : public TcpClient {
  public:
   bool Send(const void* data, int32_t n, int32_t* sent = nullptr) override;
+  bool Flush(int32_t* sent = nullptr) override;
   // Set once the server's notice has arrived; cleared whenever the
   // connection is given up.
   bool connected = false;
+
+ private:
+  std::mutex sendLock_;
 };

@@ -134,7 +134,8 @@ void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
                   Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, 3));
                 } else {
                   throttle_.Failed("addr:" + s->link->Peer(), LobbyThrottle::Clock::now());
-                  Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, *ok ? 0 : 1));
+                  // 2 is the wrong password; 0 a lobby that closed meanwhile.
+                  Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, *ok ? 0 : 2));
                 }
                 Pump(*s);
               });

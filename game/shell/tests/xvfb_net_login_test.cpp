@@ -1,8 +1,9 @@
 // fenhold on a private Xvfb display driven by XTest events (xdotool), from
 // its main menu into network play: the Connect window, then the login over
 // the lobby connection to a scripted lobby server on the loopback, which
-// greets it and takes its login; back at the Connect window, Cancel returns
-// to the main menu as it was. The windows are compared with their golden
+// greets it and takes its login; the lobby opens and greets the server, its
+// Quit goes back to the Connect window, whose Cancel returns to the main
+// menu as it was. The windows are compared with their golden
 // pictures. Skips,
 // saying why, when Xvfb, xdotool or xwd is missing or the server cannot start.
 #include <gtest/gtest.h>
@@ -54,6 +55,7 @@ class ScriptedLobby {
   }
   uint16_t port() const { return listener_.port(); }
   std::atomic<bool> loggedIn{false};
+  std::atomic<bool> entered{false};   // the lobby's greeting came
   std::string id, password;   // of the login, once it came
 
  private:
@@ -79,6 +81,7 @@ class ScriptedLobby {
           game.SendAll(LobbyPacketBytes(LobbyValuePacket{{}, 0}, kLobbyLoginResult));
           loggedIn = true;
         }
+        if (type == kLobbyEnter) entered = true;
         waiting.erase(0, cut.size);
         continue;
       }
@@ -104,7 +107,7 @@ RgbImage Crop(const RgbImage& screen, std::pair<int, int> size) {
 }
 
 // The Connect and login windows' sizes (their layouts).
-constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400};
+constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600};
 
 class XvfbNetLoginTest : public ::testing::Test {
  protected:
@@ -228,7 +231,10 @@ TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
   ASSERT_TRUE(testsupport::WaitFor([&] { return lobby_.loggedIn.load(); }, seconds(60))) << "no login came";
   EXPECT_EQ(lobby_.id, "player");
   EXPECT_EQ(lobby_.password, "secret");
-  // The lobby window is not in this build: the Connect window comes back.
+  // The lobby opens and greets the server; its Quit comes back to Connect.
+  ASSERT_TRUE(testsupport::WaitFor([&] { return lobby_.entered.load(); }, seconds(60))) << "the lobby did not greet";
+  ASSERT_TRUE(Reaches("lobby", kLobbyWindow));
+  Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   Click(280, 360);   // Cancel
   std::optional<RgbImage> screen;

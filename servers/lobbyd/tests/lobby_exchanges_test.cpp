@@ -186,7 +186,7 @@ TEST_P(LobbyHubTest, LobbiesCreatedEnteredAndClosed) {
   LobbyEnterLobbyRequest enter{};
   enter.key = key;
   plat::SetFieldText(enter.password, "wrong");
-  EXPECT_EQ(LobbyWordAt(Ask(b, LobbyPacketBytes(enter, kLobbyEnterLobby))[0], 13), 1u);
+  EXPECT_EQ(LobbyWordAt(Ask(b, LobbyPacketBytes(enter, kLobbyEnterLobby))[0], 13), 2u);
   plat::SetFieldText(enter.password, "secret");
   EXPECT_EQ(LobbyWordAt(Ask(b, LobbyPacketBytes(enter, kLobbyEnterLobby))[0], 13), 3u);
   Ask(b, EnterRequest());

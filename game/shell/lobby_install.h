@@ -1,0 +1,7 @@
+// The lobby's calls into the game: sounds, the window that hears the lobby
+// connection, the windows it opens, the result report at a game's end, and
+// the openers through which the login, the network menu and the game room
+// come back to the lobby.
+#pragma once
+
+void LobbyInstall();

@@ -1,0 +1,3 @@
+#include "online/lobby/lobby_calls.h"
+
+LobbyCalls gLobbyCalls;
