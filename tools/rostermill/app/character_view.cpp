@@ -65,8 +65,8 @@ struct FlagBox {
   QGridLayout* grid;
   int count;
 };
-FlagBox* FlagBoxOf(std::vector<FlagBox>& boxes, const UnitFormField& f) {
-  if (f.kind != FormFieldKind::kFlag) return nullptr;
+FlagBox* FlagBoxOf(std::vector<FlagBox>& boxes, const RecordFormField& f) {
+  if (f.kind != RecordFieldKind::kBit) return nullptr;
   for (FlagBox& box : boxes) {
     if (box.offset == f.offset) return &box;
   }
@@ -247,56 +247,43 @@ void CCharacterView::BuildForm() {
     auto* box = new QGroupBox(QString::fromUtf8(caption), form);
     flagBoxes.push_back({offset, box, new QGridLayout(box), 0});
   }
-  for (const UnitFormField& f : UnitFormFields()) {
+  for (const RecordFormField& f : UnitFormFields()) {
     QWidget* control = nullptr;
-    switch (f.kind) {
-      case FormFieldKind::kText:
-      case FormFieldKind::kSigned:
-      case FormFieldKind::kUnsigned:
-      case FormFieldKind::kHotkey: {
-        auto* edit = new QLineEdit(form);
-        connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
-        if (f.id == 1504) edit->setReadOnly(true);
-        control = edit;
-        break;
-      }
-      case FormFieldKind::kCombo:
-      case FormFieldKind::kComboByte:
-      case FormFieldKind::kBuilding: {
-        auto* combo = new QComboBox(form);
-        combo->addItems(ComboLines(f.id));
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, id = f.id](int line) {
-          if (showing_ || type_ < 0) return;
-          MarkModified();
-          UnitTypeRecord& r = Record();
-          // These are written at once by their controls.
-          switch (id) {
-            case 1052: SwitchActionList(line); RefreshAction(); break;
-            case 1065: r.aniLength[3] = line; preview_.fireCount = line; break;
-            case 1066: r.aniLength[7] = line; preview_.explosionCount = line; break;
-            case 1341: r.fireDrawMode = line; break;
-            case 1305: r.gridWidth = line; break;
-            case 1007: r.gridHeight = line; break;
-            default: break;
-          }
-          Redraw();
-        });
-        control = combo;
-        break;
-      }
-      case FormFieldKind::kCheck:
-      case FormFieldKind::kMirror:
-      case FormFieldKind::kFlag: {
-        auto* check = new QCheckBox(QString::fromUtf8(f.label), form);
-        connect(check, &QCheckBox::toggled, this, [this, id = f.id] {
-          if (showing_) return;
-          MarkModified();
-          if (id == 1179 && type_ >= 0) StoreFields(type_);  // mirroring stores the whole form
-          Redraw();
-        });
-        control = check;
-        break;
-      }
+    const QStringList lines = ComboLines(f.id);
+    if (f.kind == RecordFieldKind::kCheck || f.kind == RecordFieldKind::kMirror || f.kind == RecordFieldKind::kBit) {
+      auto* check = new QCheckBox(QString::fromUtf8(f.label), form);
+      connect(check, &QCheckBox::toggled, this, [this, id = f.id] {
+        if (showing_) return;
+        MarkModified();
+        if (id == 1179 && type_ >= 0) StoreFields(type_);  // mirroring stores the whole form
+        Redraw();
+      });
+      control = check;
+    } else if (!lines.isEmpty()) {
+      auto* combo = new QComboBox(form);
+      combo->addItems(lines);
+      connect(combo, &QComboBox::currentIndexChanged, this, [this, id = f.id](int line) {
+        if (showing_ || type_ < 0) return;
+        MarkModified();
+        UnitTypeRecord& r = Record();
+        // These are written at once by their controls.
+        switch (id) {
+          case 1052: SwitchActionList(line); RefreshAction(); break;
+          case 1065: r.aniLength[3] = line; preview_.fireCount = line; break;
+          case 1066: r.aniLength[7] = line; preview_.explosionCount = line; break;
+          case 1341: r.fireDrawMode = line; break;
+          case 1305: r.gridWidth = line; break;
+          case 1007: r.gridHeight = line; break;
+          default: break;
+        }
+        Redraw();
+      });
+      control = combo;
+    } else {
+      auto* edit = new QLineEdit(form);
+      connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
+      if (f.id == 1504) edit->setReadOnly(true);
+      control = edit;
     }
     keep(f.id, control);
     if (std::find(std::begin(kHiddenFieldIds), std::end(kHiddenFieldIds), f.id) != std::end(kHiddenFieldIds)) {
@@ -339,8 +326,6 @@ void CCharacterView::BuildForm() {
   // The number lists with the names of their entries.
   auto* lists = new QGridLayout;
   for (int i = 0; i < 5; ++i) {
-    const UnitFormField* f = nullptr;
-    (void)f;
     auto* edit = static_cast<QLineEdit*>(keep(kListIds[i], new QLineEdit(form)));
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
     connect(edit, &QLineEdit::editingFinished, this, [this, id = kListIds[i], edit] {
@@ -573,8 +558,8 @@ UnitTypeRecord& CCharacterView::Record() { return gRosterUnits[std::clamp(type_,
 
 UnitEditor CCharacterView::Editor() { return UnitEditor{*this, catalogue_, lines_}; }
 
-UnitFormValues CCharacterView::Values() const {
-  UnitFormValues values;
+FormValues CCharacterView::Values() const {
+  FormValues values;
   for (const auto& [id, w] : controls_) {
     if (!UnitFormFieldById(id) && std::find(std::begin(kListIds), std::end(kListIds), id) == std::end(kListIds)) continue;
     if (auto* e = qobject_cast<QLineEdit*>(w)) values[id] = ToCp949(e->text());
@@ -584,7 +569,7 @@ UnitFormValues CCharacterView::Values() const {
   return values;
 }
 
-void CCharacterView::ShowValues(const UnitFormValues& values) {
+void CCharacterView::ShowValues(const FormValues& values) {
   const bool was = showing_;
   showing_ = true;
   for (const auto& [id, text] : values) {
@@ -610,7 +595,7 @@ void CCharacterView::LoadFields(int32_t type) {
   const int32_t types = static_cast<int32_t>(std::min<uint32_t>(gRosterNames.unitNames.Count(), UNIT_TYPE_COUNT));
   if (type < 0 || type >= types) return;
   type_ = type;
-  UnitFormValues values = Values();
+  FormValues values = Values();
   LoadFormValues(Record(), values);
   ShowValues(values);
   ShowLists();
@@ -707,7 +692,7 @@ void CCharacterView::Scan(const std::string& folder) {
   preview_.direction = 0;
   static_cast<QLabel*>(Control(1166))->setText(QStringLiteral("전체 SPR수 : %1").arg(Record().spriteFileCount));
   // The form shows the folder now catalogued, so the next store keeps it.
-  UnitFormValues values = Values();
+  FormValues values = Values();
   LoadFormValues(Record(), values);
   ShowValues(values);
   RefreshAction();

@@ -78,8 +78,8 @@ class CCharacterView : public QScrollArea, public UnitForm {
  private:
   friend class PreviewWidget;
   void BuildForm();
-  UnitFormValues Values() const;
-  void ShowValues(const UnitFormValues& values);
+  FormValues Values() const;
+  void ShowValues(const FormValues& values);
   void ShowLists();
   void SwitchActionList(int32_t kind);
   void RefreshAction();

@@ -63,10 +63,17 @@ void ShowRecordFields(std::span<const RecordFormField> fields, const void* recor
       case RecordFieldKind::kInt:
         v = std::to_string(ReadAt<int32_t>(record, f.offset));
         break;
+      case RecordFieldKind::kUnsigned:
+        v = std::to_string(ReadAt<uint32_t>(record, f.offset));
+        break;
+      case RecordFieldKind::kByte:
+        v = std::to_string(ReadAt<uint8_t>(record, f.offset));
+        break;
       case RecordFieldKind::kPlusOne:
         v = std::to_string(int64_t{ReadAt<int32_t>(record, f.offset)} + 1);
         break;
       case RecordFieldKind::kCheck:
+      case RecordFieldKind::kMirror:
         v = ReadAt<int32_t>(record, f.offset) != 0 ? "1" : "0";
         break;
       case RecordFieldKind::kBit:
@@ -105,17 +112,24 @@ std::optional<FormRefusal> ReadRecordFields(std::span<const RecordFormField> fie
         break;
       }
       case RecordFieldKind::kInt:
+      case RecordFieldKind::kUnsigned:
+      case RecordFieldKind::kByte:
       case RecordFieldKind::kPlusOne: {
         const std::optional<int64_t> n = ParseFormNumber(v);
         if (!n) return refuse(Printf(rt::kNotANumber, f.label, RosterName(v).c_str()));
         if (*n < f.min || *n > f.max) {
           return refuse(Printf(rt::kValueOutOfRange, f.label, Clamp32(*n), Clamp32(f.min), Clamp32(f.max)));
         }
-        WriteAt<int32_t>(record, f.offset, static_cast<int32_t>(f.kind == RecordFieldKind::kPlusOne ? *n - 1 : *n));
+        if (f.kind == RecordFieldKind::kUnsigned) WriteAt<uint32_t>(record, f.offset, static_cast<uint32_t>(*n));
+        else if (f.kind == RecordFieldKind::kByte) WriteAt<uint8_t>(record, f.offset, static_cast<uint8_t>(*n));
+        else WriteAt<int32_t>(record, f.offset, static_cast<int32_t>(f.kind == RecordFieldKind::kPlusOne ? *n - 1 : *n));
         break;
       }
       case RecordFieldKind::kCheck:
         WriteAt<int32_t>(record, f.offset, v == "1" ? 1 : 0);
+        break;
+      case RecordFieldKind::kMirror:
+        WriteAt<int32_t>(record, f.offset, v == "1" ? 9 : 0);
         break;
       case RecordFieldKind::kBit:
         if (v == "1") WriteAt<uint32_t>(record, f.offset, ReadAt<uint32_t>(record, f.offset) | (1u << f.bit));
