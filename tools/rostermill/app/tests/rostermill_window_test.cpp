@@ -29,6 +29,7 @@
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "tools/qvz/core/archive_pack.h"
+#include "tools/rostermill/app/folder_browser.h"
 #include "tools/rostermill/app/character_view.h"
 #include "tools/rostermill/app/doodad_view.h"
 #include "tools/rostermill/app/table_views.h"
@@ -323,6 +324,33 @@ TEST_F(RostermillWindowTest, DoodadViewMarksCellsAndSaves) {
   static_cast<QPushButton*>(view.Controls().Control(1364))->click();
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "Doodad/Tree/tree.doo"));
   EXPECT_TRUE(Golden(view, "doodad_view"));
+}
+
+TEST_F(RostermillWindowTest, CancelledFolderChoiceScansNothing) {
+  const auto dialog = ChooseFolder();
+  QString answer;
+  ChooseFolder() = [&](QWidget*, const QString&) { return answer; };
+  struct Case {
+    int32_t entry, button, folder;
+    const char* chosen;
+  };
+  const Case cases[] = {{5, weapon_id::kChooseFolder, weapon_id::kFolder, "Media\\Bolt"},
+                        {8, doodad_id::kChooseFolder, doodad_id::kFolder, "Doodad\\Tree"}};
+  for (const Case& c : cases) {
+    Choose(c.entry);
+    auto& view = *static_cast<FormView*>(Frame().ShownView());
+    auto* button = static_cast<QPushButton*>(view.Controls().Control(c.button));
+    answer = QString();
+    button->click();
+    EXPECT_EQ(view.Controls().Edit(c.folder)->text(), QString()) << c.entry;
+    answer = QString::fromUtf8(c.chosen);
+    button->click();
+    EXPECT_EQ(view.Controls().Edit(c.folder)->text(), answer) << c.entry;
+    answer = QString();
+    button->click();  // a later cancel keeps the folder shown
+    EXPECT_EQ(view.Controls().Edit(c.folder)->text(), QString::fromUtf8(c.chosen)) << c.entry;
+  }
+  ChooseFolder() = dialog;
 }
 
 TEST_F(RostermillWindowTest, ItemViewChoosesIconsAndSavesTheTable) {
