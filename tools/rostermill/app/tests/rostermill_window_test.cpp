@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -264,6 +265,22 @@ TEST_F(RostermillWindowTest, MirrorBoxStoresNineAndKindSwitchesTheActions) {
   EXPECT_EQ(actions->itemText(0), unitFirst);
   kind->setCurrentIndex(2);
   EXPECT_EQ(actions->itemText(0), QStringLiteral(" 0 건설단계 애니"));
+}
+
+TEST_F(RostermillWindowTest, SpinsWriteTheirEdits) {
+  Choose(1);
+  auto* bar = qobject_cast<QSpinBox*>(Form().Control(1186));
+  auto* circle = qobject_cast<QSpinBox*>(Form().Control(1180));
+  ASSERT_TRUE(bar && circle);
+  bar->setValue(3);
+  bar->stepUp();
+  EXPECT_EQ(Edit(1187)->text(), "16");  // (position + 1) x 4
+  EXPECT_EQ(bar->maximum(), 640);
+  circle->setValue(70);
+  EXPECT_EQ(Edit(1181)->text(), "63");  // the circle's range ends at 63
+  Frame().Action(ID_FILE_SAVE)->trigger();
+  EXPECT_EQ(Stored("Units/Raider/Raider.rmd").hpBarWidth, 16);
+  EXPECT_EQ(Stored("Units/Raider/Raider.rmd").circleSize, 63);
 }
 
 TEST_F(RostermillWindowTest, WindowWithTreeAndUnitForm) {
