@@ -126,7 +126,6 @@ void AppendPart(std::string& out, int32_t n) {
 template <typename... Parts>
 std::string Joined(const Parts&... parts) {
   std::string out;
-  out.reserve(64);  // one allocation for any label
   (AppendPart(out, parts), ...);
   return out;
 }
