@@ -79,7 +79,8 @@ void ShowRecordFields(std::span<const RecordFormField> fields, const void* recor
       case RecordFieldKind::kBit:
         v = (ReadAt<uint32_t>(record, f.offset) >> f.bit) & 1 ? "1" : "0";
         break;
-      case RecordFieldKind::kHotkeyByte: {
+      case RecordFieldKind::kHotkeyByte:
+      case RecordFieldKind::kChar: {
         const char c = ReadAt<char>(record, f.offset);
         v = c != 0 ? std::string(1, c) : std::string();
         break;
@@ -135,10 +136,11 @@ std::optional<FormRefusal> ReadRecordFields(std::span<const RecordFormField> fie
         if (v == "1") WriteAt<uint32_t>(record, f.offset, ReadAt<uint32_t>(record, f.offset) | (1u << f.bit));
         break;
       case RecordFieldKind::kHotkeyByte:
-      case RecordFieldKind::kHotkeyWord: {
+      case RecordFieldKind::kHotkeyWord:
+      case RecordFieldKind::kChar: {
         if (v.size() > 1) return refuse(Printf(rt::kNameTooLong, f.label, 1, static_cast<int>(v.size())));
-        const char c = v.empty() ? 0 : UpperAscii(v[0]);
-        if (f.kind == RecordFieldKind::kHotkeyByte) WriteAt<char>(record, f.offset, c);
+        const char c = v.empty() ? 0 : f.kind == RecordFieldKind::kChar ? v[0] : UpperAscii(v[0]);
+        if (f.kind != RecordFieldKind::kHotkeyWord) WriteAt<char>(record, f.offset, c);
         else WriteAt<int32_t>(record, f.offset, static_cast<int32_t>(static_cast<signed char>(c)));
         break;
       }

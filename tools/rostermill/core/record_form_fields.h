@@ -33,6 +33,7 @@ enum class RecordFieldKind {
   kBit,         // bit `bit` of a u32 word the form builds anew (other bits 0)
   kPlusOne,     // i32 shown one higher than stored
   kHotkeyByte,  // u8 character, upper case, empty 0
+  kChar,        // u8 character as typed, empty 0
   kHotkeyWord,  // i32: the character as a signed byte widened, empty 0
 };
 

@@ -33,7 +33,7 @@ const RecordFormField kUnitFormFields[] = {
     {1089, K::kInt, offsetof(UnitTypeRecord, waterCost), "물", kFormIntMin, kFormIntMax, 0},
     {1048, K::kInt, offsetof(UnitTypeRecord, foodUsed), "사용 밥 그릇수", kFormIntMin, kFormIntMax, 0},
     {1120, K::kInt, offsetof(UnitTypeRecord, transportSlots), "싣기 방 사용수", kFormIntMin, kFormIntMax, 0},
-    {1322, K::kHotkeyByte, offsetof(UnitTypeRecord, hotkey), "생산 단축키", 0, 0, 0},
+    {1322, K::kChar, offsetof(UnitTypeRecord, hotkey), "생산 단축키", 0, 0, 0},
     {1257, K::kCheck, offsetof(UnitTypeRecord, selfHeal), "자체 치료 가능", 0, 0, 0},
     {1258, K::kCheck, offsetof(UnitTypeRecord, healUsesFood), "자체 치료시 식량을 사용합니다.", 0, 0, 0},
     {1262, K::kInt, offsetof(UnitTypeRecord, combineUnit), "합체 Unit No", kFormIntMin, kFormIntMax, 0},

@@ -219,6 +219,9 @@ TEST(UnitFormFields, HotkeyAndBuildingOnlyCombos) {
   values[1322] = "A";
   ASSERT_FALSE(StoreFormValues(values, r));
   EXPECT_EQ(r.hotkey, 'A');
+  values[1322] = "q";  // stored as typed
+  ASSERT_FALSE(StoreFormValues(values, r));
+  EXPECT_EQ(r.hotkey, 'q');
 
   // A unit shows the building combos as they stood and stores no debris.
   UnitTypeRecord unit = record_test::UnitRecord();
