@@ -140,7 +140,7 @@ void BM_RostermillLoadUnits(benchmark::State& state) {
   UnitAssetCatalogue catalogue;
   MessageList messages;
   UnitEditor editor{form, catalogue, messages};
-  UnitFormValues values;
+  FormValues values;
   Clock::duration ours{};
   for (auto _ : state) {
     SpriteStoreClear();

@@ -305,9 +305,14 @@ bool AiClusterAdd(int p, AiPoint cell) {
   return true;
 }
 
-bool AiSiteFits(AiPoint corner, int32_t level, int32_t width, int32_t height) {
+namespace {
+
+constexpr int32_t kResourceMargin = 4;  // no resource in the 9 x 9 square around a footprint cell
+
+// The footprint's own cells: on the map, at the level, passable buildable
+// ground with no object and no blocker.
+bool FootprintFits(AiPoint corner, int32_t level, int32_t width, int32_t height) {
   constexpr uint32_t kBuildGround = TERRAIN_GROUND_PASSABLE | TERRAIN_BUILDABLE;
-  constexpr int32_t kResourceMargin = 4;  // no resource in the 9 x 9 square around a footprint cell
   for (int32_t y = corner.y; y < corner.y + height; ++y)
     for (int32_t x = corner.x; x < corner.x + width; ++x) {
       if (!MapInBounds(x, y)) return false;
@@ -315,25 +320,81 @@ bool AiSiteFits(AiPoint corner, int32_t level, int32_t width, int32_t height) {
       if (TerrainHeight(gMapTerrain[i]) != level || (gMapTerrain[i] & kBuildGround) != kBuildGround) return false;
       if (ObjectKind(gMapObjects[i]) != 0 || (gMapObjects[i] & kObjectBlocker) != 0) return false;
     }
-  // The squares around the footprint's cells together cover the footprint
-  // widened by the margin on every side (an empty footprint has none).
+  return true;
+}
+
+bool IsResourceCell(int32_t x, int32_t y) {
+  return MapInBounds(x, y) && ObjectKind(gMapObjects[MapCellIndex(x, y)]) == OBJECT_KIND_RESOURCE;
+}
+
+// The squares around the footprint's cells together cover the footprint
+// widened by the margin on every side (an empty footprint has none).
+bool MarginClearScan(AiPoint corner, int32_t width, int32_t height) {
   if (width <= 0 || height <= 0) return true;
   for (int32_t y = corner.y - kResourceMargin; y < corner.y + height + kResourceMargin; ++y)
     for (int32_t x = corner.x - kResourceMargin; x < corner.x + width + kResourceMargin; ++x)
-      if (MapInBounds(x, y) && ObjectKind(gMapObjects[MapCellIndex(x, y)]) == OBJECT_KIND_RESOURCE) return false;
+      if (IsResourceCell(x, y)) return false;
   return true;
+}
+
+// Resource cells counted once over a window of the map, so a site search
+// answers each candidate's margin from four sums instead of a scan. Cells
+// off the map count nothing, as in the scan; the window may reach past the
+// map's edges.
+class ResourceWindow {
+ public:
+  ResourceWindow(int32_t x0, int32_t y0, int32_t x1, int32_t y1)
+      : x0_(x0), y0_(y0), width_(std::max(x1 - x0, 0)), height_(std::max(y1 - y0, 0)) {
+    sums_.assign(static_cast<size_t>(width_ + 1) * (height_ + 1), 0);
+    for (int32_t y = 0; y < height_; ++y) {
+      int32_t row = 0;
+      for (int32_t x = 0; x < width_; ++x) {
+        row += IsResourceCell(x0_ + x, y0_ + y) ? 1 : 0;
+        At(x + 1, y + 1) = At(x + 1, y) + row;
+      }
+    }
+  }
+
+  // The margin of the footprint at `corner` holds no resource; a margin
+  // outside the window is scanned.
+  bool MarginClear(AiPoint corner, int32_t width, int32_t height) const {
+    if (width <= 0 || height <= 0) return true;
+    const int32_t ax = corner.x - kResourceMargin - x0_, ay = corner.y - kResourceMargin - y0_;
+    const int32_t bx = ax + width + 2 * kResourceMargin, by = ay + height + 2 * kResourceMargin;
+    if (ax < 0 || ay < 0 || bx > width_ || by > height_) return MarginClearScan(corner, width, height);
+    return At(bx, by) - At(ax, by) - At(bx, ay) + At(ax, ay) == 0;
+  }
+
+ private:
+  int32_t& At(int32_t x, int32_t y) { return sums_[static_cast<size_t>(y) * (width_ + 1) + x]; }
+  int32_t At(int32_t x, int32_t y) const { return sums_[static_cast<size_t>(y) * (width_ + 1) + x]; }
+
+  int32_t x0_, y0_, width_, height_;
+  std::vector<int32_t> sums_;
+};
+
+}  // namespace
+
+bool AiSiteFits(AiPoint corner, int32_t level, int32_t width, int32_t height) {
+  return FootprintFits(corner, level, width, height) && MarginClearScan(corner, width, height);
 }
 
 bool AiSiteSearch(int32_t type, AiPoint centre, int32_t level, int32_t legs, AiPoint* site) {
   if (!AiValidType(type)) return false;
   const UnitTypeRecord& t = gUnitTypes[type];
+  // The spiral's legs grow by one every second leg, so its corners stay
+  // within legs / 2 + 1 cells of the centre; the window takes the
+  // footprints and margins of all of them.
+  const int32_t reach = std::clamp(legs, 0, 2 * MAP_MAX_CELLS) / 2 + 2 + kResourceMargin;
+  const int32_t w = std::clamp(t.gridWidth, 0, MAP_MAX_CELLS), h = std::clamp(t.gridHeight, 0, MAP_MAX_CELLS);
+  const ResourceWindow resources(centre.x - reach, centre.y - reach, centre.x + reach + w, centre.y + reach + h);
   bool found = false;
   int32_t best = 0;
   int32_t walked = 0;
   AiSpiralWalk(
       centre,
       [&](AiPoint c) {
-        if (AiSiteFits(c, level, t.gridWidth, t.gridHeight)) {
+        if (FootprintFits(c, level, t.gridWidth, t.gridHeight) && resources.MarginClear(c, t.gridWidth, t.gridHeight)) {
           const int32_t d = ApproxDistance(centre.x - (c.x + t.gridWidth / 2), centre.y - (c.y + t.gridHeight / 2));
           if (!found || d < best) {
             found = true;

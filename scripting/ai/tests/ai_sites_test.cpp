@@ -1,10 +1,12 @@
 // Building sites and base sites of a computer player.
 #include <gtest/gtest.h>
 
+#include "scripting/ai/ai_analysis.h"
 #include "scripting/ai/ai_sites.h"
 #include "scripting/ai/tests/ai_fixture.h"
 #include "world/fog/fog_grids.h"
 #include "world/state/player_setup_block.h"
+#include "world/targeting/approx_distance.h"
 
 namespace {
 
@@ -88,6 +90,40 @@ TEST_F(AiSitesTest, AMainBuildingSiteKeepsClearOfResourcesAndOtherLevels) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(AiSiteFits(c.corner, c.level, 4, 4), c.fits) << c.corner.x << "," << c.corner.y << " level " << c.level;
+}
+
+TEST_F(AiSitesTest, ASiteSearchTakesTheNearestSiteOfItsSpiralThatFits) {
+  Resource(30, 30, 5);
+  Resource(3, 2, 3);
+  Resource(60, 40, 2);
+  gMapTerrain[MapCellIndex(50, 50)] &= ~TERRAIN_BUILDABLE;
+  const UnitTypeRecord& t = gUnitTypes[kMain];
+  // Centres in the open, beside resources and at the map's edges and
+  // corners, with short and long spirals: the search's answer is the one a
+  // walk checking every candidate cell by cell gives.
+  const AiPoint centres[] = {{30, 30}, {2, 2}, {61, 40}, {45, 12}, {63, 63}, {50, 49}};
+  for (const AiPoint centre : centres)
+    for (const int32_t legs : {0, 8, 64, 200}) {
+      bool expectFound = false;
+      int32_t best = 0;
+      AiPoint expect{};
+      AiSpiralWalk(
+          centre,
+          [&](AiPoint c) {
+            if (AiSiteFits(c, 2, t.gridWidth, t.gridHeight)) {
+              const int32_t d = ApproxDistance(centre.x - (c.x + t.gridWidth / 2), centre.y - (c.y + t.gridHeight / 2));
+              if (!expectFound || d < best) expectFound = true, best = d, expect = c;
+            }
+            return true;
+          },
+          [&](int32_t done) { return done < legs; });
+      AiPoint site{-1, -1};
+      EXPECT_EQ(AiSiteSearch(kMain, centre, 2, legs, &site), expectFound) << centre.x << "," << centre.y << " " << legs;
+      if (expectFound) {
+        EXPECT_EQ(site.x, expect.x) << centre.x << "," << centre.y << " " << legs;
+        EXPECT_EQ(site.y, expect.y) << centre.x << "," << centre.y << " " << legs;
+      }
+    }
 }
 
 TEST_F(AiSitesTest, AFootprintClosingTheOnlyCorridorFails) {

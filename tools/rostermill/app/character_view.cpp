@@ -52,6 +52,14 @@ constexpr int kDirectionButtons[UNIT_DIRECTION_COUNT] = {1136, 1137, 1138, 1139,
 // the game no longer offers. Their values pass through every store.
 constexpr int kHiddenFieldIds[] = {1086, 1089, 1100, 1117, 1118};
 
+// Fields placed by their captions rather than in the grid: the
+// single-control groups and the read-only folder across the top, the
+// captioned columns, the paired edits and the completion checks with their
+// blends beneath.
+constexpr int kTopGroupIds[] = {1010, 1052, 1038, 1090};
+constexpr int kPlacedIds[] = {1010, 1052, 1038, 1090, 1504, 1048, 1322, 1120, 1262, 1269, 1091, 1078,
+                              1019, 1027, 1305, 1007, 1382, 1383, 1384, 1009, 1011, 1012, 1181, 1187};
+
 // The flag words' checks stand in boxes captioned by the word's use.
 const std::pair<size_t, const char*> kFlagBoxCaptions[] = {
     {offsetof(UnitTypeRecord, commandFlags), "사용가능행동(Usable commands)"},
@@ -65,8 +73,8 @@ struct FlagBox {
   QGridLayout* grid;
   int count;
 };
-FlagBox* FlagBoxOf(std::vector<FlagBox>& boxes, const UnitFormField& f) {
-  if (f.kind != FormFieldKind::kFlag) return nullptr;
+FlagBox* FlagBoxOf(std::vector<FlagBox>& boxes, const RecordFormField& f) {
+  if (f.kind != RecordFieldKind::kBit) return nullptr;
   for (FlagBox& box : boxes) {
     if (box.offset == f.offset) return &box;
   }
@@ -224,19 +232,85 @@ CCharacterView::CCharacterView(QWidget* parent) : QScrollArea(parent) {
 
 CCharacterView::~CCharacterView() = default;
 
+QWidget* CCharacterView::Keep(int id, QWidget* w) {
+  w->setObjectName(QStringLiteral("id%1").arg(id));
+  controls_[id] = w;
+  return w;
+}
+
 QWidget* CCharacterView::Control(int id) const {
   auto it = controls_.find(id);
   return it == controls_.end() ? nullptr : it->second;
 }
 
+QGridLayout* CCharacterView::PlacedFields(QWidget* form) {
+  auto* grid = new QGridLayout;
+  auto label = [&](const char* text, int row, int column) {
+    grid->addWidget(new QLabel(QString::fromUtf8(text), form), row, column);
+  };
+  // Three captioned columns.
+  const std::pair<int, const char*> columns[] = {{1048, "사용 밥 그릇수"}, {1322, "생산 단축키"}, {1120, "싣기 방 사용수"}};
+  for (int i = 0; i < 3; ++i) {
+    label(columns[i].second, 0, 1 + 2 * i);
+    grid->addWidget(Control(columns[i].first), 1, 1 + 2 * i);
+  }
+  // Pairs under one caption.
+  label(" 합체/해제 Unit No:", 2, 0);
+  grid->addWidget(Control(1262), 2, 1);
+  grid->addWidget(Control(1269), 2, 3);
+  int row = 3;
+  for (auto [caption, ground, air] : {std::tuple{"공격 무기", 1091, 1078}, std::tuple{"사정거리(Pixel)", 1019, 1027}}) {
+    label(caption, row, 0);
+    label("지상", row, 1);
+    grid->addWidget(Control(ground), row, 2);
+    label("공중", row, 3);
+    grid->addWidget(Control(air), row, 4);
+    ++row;
+  }
+  // The grid size: the preview's grid check, then X by Y.
+  gridSizeRow_ = new QHBoxLayout;
+  gridSizeRow_->addWidget(Control(1305));
+  gridSizeRow_->addWidget(new QLabel(QStringLiteral("X"), form));
+  gridSizeRow_->addWidget(Control(1007));
+  gridSizeRow_->addStretch();
+  grid->addLayout(gridSizeRow_, row++, 0, 1, 5);
+  // The completion checks with their blends beneath.
+  const std::pair<int, int> completion[] = {{1382, 1009}, {1383, 1011}, {1384, 1012}};
+  for (int i = 0; i < 3; ++i) {
+    grid->addWidget(Control(completion[i].first), row, 2 * i, 1, 2);
+    grid->addWidget(Control(completion[i].second), row + 1, 2 * i, 1, 2);
+  }
+  row += 2;
+  // The circle and the health bar, each edit with its spin.
+  auto* circleSpin = static_cast<QSpinBox*>(Keep(1180, new QSpinBox(form)));
+  circleSpin->setRange(0, 63);
+  connect(circleSpin, &QSpinBox::valueChanged, this, [this](int position) {
+    if (showing_) return;
+    static_cast<QLineEdit*>(Control(1181))->setText(QString::number(position));
+    MarkModified();
+  });
+  auto* barSpin = static_cast<QSpinBox*>(Keep(1186, new QSpinBox(form)));
+  barSpin->setRange(0, 640);
+  connect(barSpin, &QSpinBox::valueChanged, this, [this](int position) {
+    if (showing_) return;
+    // A step writes the new position times 4: the bar's width in pixels.
+    static_cast<QLineEdit*>(Control(1187))->setText(QString::number(position * 4));
+    MarkModified();
+  });
+  for (auto [caption, edit, spin] : {std::tuple{"표시 동그라미", 1181, 1180}, std::tuple{"체력바위치설정", 1187, 1186}}) {
+    label(caption, row, 0);
+    grid->addWidget(Control(edit), row, 1);
+    grid->addWidget(Control(spin), row, 2);
+    ++row;
+  }
+  grid->setColumnStretch(6, 1);  // the captions and controls keep their own widths
+  return grid;
+}
+
 void CCharacterView::BuildForm() {
   auto* form = new QWidget;
   auto* layout = new QVBoxLayout(form);
-  auto keep = [&](int id, QWidget* w) {
-    w->setObjectName(QStringLiteral("id%1").arg(id));
-    controls_[id] = w;
-    return w;
-  };
+  auto keep = [this](int id, QWidget* w) { return Keep(id, w); };
 
   // The record's fields, four to a row; the flag words' checks in their
   // captioned boxes below them.
@@ -247,56 +321,43 @@ void CCharacterView::BuildForm() {
     auto* box = new QGroupBox(QString::fromUtf8(caption), form);
     flagBoxes.push_back({offset, box, new QGridLayout(box), 0});
   }
-  for (const UnitFormField& f : UnitFormFields()) {
+  for (const RecordFormField& f : UnitFormFields()) {
     QWidget* control = nullptr;
-    switch (f.kind) {
-      case FormFieldKind::kText:
-      case FormFieldKind::kSigned:
-      case FormFieldKind::kUnsigned:
-      case FormFieldKind::kHotkey: {
-        auto* edit = new QLineEdit(form);
-        connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
-        if (f.id == 1504) edit->setReadOnly(true);
-        control = edit;
-        break;
-      }
-      case FormFieldKind::kCombo:
-      case FormFieldKind::kComboByte:
-      case FormFieldKind::kBuilding: {
-        auto* combo = new QComboBox(form);
-        combo->addItems(ComboLines(f.id));
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, id = f.id](int line) {
-          if (showing_ || type_ < 0) return;
-          MarkModified();
-          UnitTypeRecord& r = Record();
-          // These are written at once by their controls.
-          switch (id) {
-            case 1052: SwitchActionList(line); RefreshAction(); break;
-            case 1065: r.aniLength[3] = line; preview_.fireCount = line; break;
-            case 1066: r.aniLength[7] = line; preview_.explosionCount = line; break;
-            case 1341: r.fireDrawMode = line; break;
-            case 1305: r.gridWidth = line; break;
-            case 1007: r.gridHeight = line; break;
-            default: break;
-          }
-          Redraw();
-        });
-        control = combo;
-        break;
-      }
-      case FormFieldKind::kCheck:
-      case FormFieldKind::kMirror:
-      case FormFieldKind::kFlag: {
-        auto* check = new QCheckBox(QString::fromUtf8(f.label), form);
-        connect(check, &QCheckBox::toggled, this, [this, id = f.id] {
-          if (showing_) return;
-          MarkModified();
-          if (id == 1179 && type_ >= 0) StoreFields(type_);  // mirroring stores the whole form
-          Redraw();
-        });
-        control = check;
-        break;
-      }
+    const QStringList lines = ComboLines(f.id);
+    if (f.kind == RecordFieldKind::kCheck || f.kind == RecordFieldKind::kMirror || f.kind == RecordFieldKind::kBit) {
+      auto* check = new QCheckBox(QString::fromUtf8(f.label), form);
+      connect(check, &QCheckBox::toggled, this, [this, id = f.id] {
+        if (showing_) return;
+        MarkModified();
+        if (id == 1179 && type_ >= 0) StoreFields(type_);  // mirroring stores the whole form
+        Redraw();
+      });
+      control = check;
+    } else if (!lines.isEmpty()) {
+      auto* combo = new QComboBox(form);
+      combo->addItems(lines);
+      connect(combo, &QComboBox::currentIndexChanged, this, [this, id = f.id](int line) {
+        if (showing_ || type_ < 0) return;
+        MarkModified();
+        UnitTypeRecord& r = Record();
+        // These are written at once by their controls.
+        switch (id) {
+          case 1052: SwitchActionList(line); RefreshAction(); break;
+          case 1065: r.aniLength[3] = line; preview_.fireCount = line; break;
+          case 1066: r.aniLength[7] = line; preview_.explosionCount = line; break;
+          case 1341: r.fireDrawMode = line; break;
+          case 1305: r.gridWidth = line; break;
+          case 1007: r.gridHeight = line; break;
+          default: break;
+        }
+        Redraw();
+      });
+      control = combo;
+    } else {
+      auto* edit = new QLineEdit(form);
+      connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
+      if (f.id == 1504) edit->setReadOnly(true);
+      control = edit;
     }
     keep(f.id, control);
     if (std::find(std::begin(kHiddenFieldIds), std::end(kHiddenFieldIds), f.id) != std::end(kHiddenFieldIds)) {
@@ -310,6 +371,7 @@ void CCharacterView::BuildForm() {
       ++box->count;
       continue;
     }
+    if (std::find(std::begin(kPlacedIds), std::end(kPlacedIds), f.id) != std::end(kPlacedIds)) continue;
     const int row = cell / 4, column = (cell % 4) * 2;
     if (qobject_cast<QCheckBox*>(control) == nullptr) fields->addWidget(new QLabel(QString::fromUtf8(f.label), form), row, column);
     fields->addWidget(control, row, column + 1);
@@ -333,14 +395,22 @@ void CCharacterView::BuildForm() {
   if (auto* edit = qobject_cast<QLineEdit*>(Control(1255))) {
     connect(edit, &QLineEdit::editingFinished, this, [this] { if (type_ >= 0) StoreFields(type_); });
   }
+  auto* top = new QHBoxLayout;
+  for (int id : kTopGroupIds) {
+    auto* group = new QGroupBox(QString::fromUtf8(UnitFormFieldById(id)->label), form);
+    (new QHBoxLayout(group))->addWidget(Control(id));
+    top->addWidget(group, id == 1010 ? 2 : 1);
+  }
+  top->addStretch();
+  top->addWidget(Control(1504), 2, Qt::AlignTop);
+  layout->addLayout(top);
   layout->addLayout(fields);
+  layout->addLayout(PlacedFields(form));
   for (const FlagBox& box : flagBoxes) layout->addWidget(box.box);
 
   // The number lists with the names of their entries.
   auto* lists = new QGridLayout;
   for (int i = 0; i < 5; ++i) {
-    const UnitFormField* f = nullptr;
-    (void)f;
     auto* edit = static_cast<QLineEdit*>(keep(kListIds[i], new QLineEdit(form)));
     connect(edit, &QLineEdit::textEdited, this, [this] { MarkModified(); });
     connect(edit, &QLineEdit::editingFinished, this, [this, id = kListIds[i], edit] {
@@ -512,6 +582,10 @@ void CCharacterView::BuildForm() {
       preview_.*flag = on;
       Redraw();
     });
+    if (id == 1301) {
+      gridSizeRow_->insertWidget(0, check);  // beside the size combos it shows in the preview
+      continue;
+    }
     buttons->addWidget(check, b / 4, b % 4);
     ++b;
   }
@@ -573,8 +647,8 @@ UnitTypeRecord& CCharacterView::Record() { return gRosterUnits[std::clamp(type_,
 
 UnitEditor CCharacterView::Editor() { return UnitEditor{*this, catalogue_, lines_}; }
 
-UnitFormValues CCharacterView::Values() const {
-  UnitFormValues values;
+FormValues CCharacterView::Values() const {
+  FormValues values;
   for (const auto& [id, w] : controls_) {
     if (!UnitFormFieldById(id) && std::find(std::begin(kListIds), std::end(kListIds), id) == std::end(kListIds)) continue;
     if (auto* e = qobject_cast<QLineEdit*>(w)) values[id] = ToCp949(e->text());
@@ -584,7 +658,7 @@ UnitFormValues CCharacterView::Values() const {
   return values;
 }
 
-void CCharacterView::ShowValues(const UnitFormValues& values) {
+void CCharacterView::ShowValues(const FormValues& values) {
   const bool was = showing_;
   showing_ = true;
   for (const auto& [id, text] : values) {
@@ -610,7 +684,7 @@ void CCharacterView::LoadFields(int32_t type) {
   const int32_t types = static_cast<int32_t>(std::min<uint32_t>(gRosterNames.unitNames.Count(), UNIT_TYPE_COUNT));
   if (type < 0 || type >= types) return;
   type_ = type;
-  UnitFormValues values = Values();
+  FormValues values = Values();
   LoadFormValues(Record(), values);
   ShowValues(values);
   ShowLists();
@@ -707,7 +781,7 @@ void CCharacterView::Scan(const std::string& folder) {
   preview_.direction = 0;
   static_cast<QLabel*>(Control(1166))->setText(QStringLiteral("전체 SPR수 : %1").arg(Record().spriteFileCount));
   // The form shows the folder now catalogued, so the next store keeps it.
-  UnitFormValues values = Values();
+  FormValues values = Values();
   LoadFormValues(Record(), values);
   ShowValues(values);
   RefreshAction();

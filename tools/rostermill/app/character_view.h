@@ -22,6 +22,8 @@ class QLabel;
 class QListWidget;
 class QLineEdit;
 class QPushButton;
+class QGridLayout;
+class QHBoxLayout;
 class QSpinBox;
 class PreviewWidget;
 
@@ -78,8 +80,14 @@ class CCharacterView : public QScrollArea, public UnitForm {
  private:
   friend class PreviewWidget;
   void BuildForm();
-  UnitFormValues Values() const;
-  void ShowValues(const UnitFormValues& values);
+  // Names the control "id<N>" and keeps it under its id.
+  QWidget* Keep(int id, QWidget* w);
+  // The fields placed by their captions (columns, pairs, the grid size, the
+  // completion checks, the edits with spins).
+  QGridLayout* PlacedFields(QWidget* form);
+  QHBoxLayout* gridSizeRow_ = nullptr;
+  FormValues Values() const;
+  void ShowValues(const FormValues& values);
   void ShowLists();
   void SwitchActionList(int32_t kind);
   void RefreshAction();

@@ -87,7 +87,7 @@ void Doodad_View::Build() {
   ids->addItems(Utf8Lines(kDoodadIdLines));
   top->addWidget(ids, 0, 3);
   top->addWidget(button(doodad_id::kChooseFolder, QStringLiteral("경로 지정"), [this] {
-                   const QString folder = FolderBrowser().GetDirectory(this, QStringLiteral("보조지형 폴더를 고르세요."));
+                   const QString folder = ChooseFolder()(this, QStringLiteral("보조지형 폴더를 고르세요."));
                    if (!folder.isEmpty()) page_.ScanFolder(ToCp949(folder));  // a cancelled choice scans nothing
                  }),
                  1, 0);

@@ -46,3 +46,10 @@ bool FolderBrowser::Browse(QString& result, QWidget* parent, const QString& titl
   result = chosen.front();
   return true;
 }
+
+std::function<QString(QWidget*, const QString&)>& ChooseFolder() {
+  static std::function<QString(QWidget*, const QString&)> choose = [](QWidget* parent, const QString& title) {
+    return FolderBrowser().GetDirectory(parent, title);
+  };
+  return choose;
+}

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QFileDialog;
 class QLabel;
 class QWidget;
@@ -37,3 +39,8 @@ class FolderBrowser {
   // choose a folder here).
   virtual void Prepared(QFileDialog& dialog, QLabel& status);
 };
+
+// What the views' folder buttons ask with: a FolderBrowser by default,
+// answering the chosen folder or an empty text when cancelled. Tests put a
+// scripted answer here.
+std::function<QString(QWidget* parent, const QString& title)>& ChooseFolder();

@@ -84,7 +84,7 @@ void FormControls::AddFields(QWidget* parent, std::span<const RecordFormField> f
   for (const RecordFormField& f : fields) {
     QWidget* control = nullptr;
     const QStringList choices = lines(f.id);
-    if (f.kind == RecordFieldKind::kCheck || f.kind == RecordFieldKind::kBit) {
+    if (f.kind == RecordFieldKind::kCheck || f.kind == RecordFieldKind::kMirror || f.kind == RecordFieldKind::kBit) {
       control = Add(f.id, new QCheckBox(QString::fromUtf8(f.label), parent));
     } else if (!choices.isEmpty()) {
       auto* combo = Add(f.id, new QComboBox(parent));

@@ -146,7 +146,7 @@ void CWeaphonView::Build() {
     });
   }
   QPushButton* choose = button(weapon_id::kChooseFolder, QStringLiteral("폴더 지정"), [this] {
-    const QString folder = FolderBrowser().GetDirectory(this, QStringLiteral("무기 폴더를 고르세요."));
+    const QString folder = ChooseFolder()(this, QStringLiteral("무기 폴더를 고르세요."));
     if (!folder.isEmpty()) form_.WeaponFolderScan(ToCp949(folder));  // a cancelled choice scans nothing
   });
   choose->setDefault(true);

@@ -63,16 +63,24 @@ void ShowRecordFields(std::span<const RecordFormField> fields, const void* recor
       case RecordFieldKind::kInt:
         v = std::to_string(ReadAt<int32_t>(record, f.offset));
         break;
+      case RecordFieldKind::kUnsigned:
+        v = std::to_string(ReadAt<uint32_t>(record, f.offset));
+        break;
+      case RecordFieldKind::kByte:
+        v = std::to_string(ReadAt<uint8_t>(record, f.offset));
+        break;
       case RecordFieldKind::kPlusOne:
         v = std::to_string(int64_t{ReadAt<int32_t>(record, f.offset)} + 1);
         break;
       case RecordFieldKind::kCheck:
+      case RecordFieldKind::kMirror:
         v = ReadAt<int32_t>(record, f.offset) != 0 ? "1" : "0";
         break;
       case RecordFieldKind::kBit:
         v = (ReadAt<uint32_t>(record, f.offset) >> f.bit) & 1 ? "1" : "0";
         break;
-      case RecordFieldKind::kHotkeyByte: {
+      case RecordFieldKind::kHotkeyByte:
+      case RecordFieldKind::kChar: {
         const char c = ReadAt<char>(record, f.offset);
         v = c != 0 ? std::string(1, c) : std::string();
         break;
@@ -105,26 +113,34 @@ std::optional<FormRefusal> ReadRecordFields(std::span<const RecordFormField> fie
         break;
       }
       case RecordFieldKind::kInt:
+      case RecordFieldKind::kUnsigned:
+      case RecordFieldKind::kByte:
       case RecordFieldKind::kPlusOne: {
         const std::optional<int64_t> n = ParseFormNumber(v);
         if (!n) return refuse(Printf(rt::kNotANumber, f.label, RosterName(v).c_str()));
         if (*n < f.min || *n > f.max) {
           return refuse(Printf(rt::kValueOutOfRange, f.label, Clamp32(*n), Clamp32(f.min), Clamp32(f.max)));
         }
-        WriteAt<int32_t>(record, f.offset, static_cast<int32_t>(f.kind == RecordFieldKind::kPlusOne ? *n - 1 : *n));
+        if (f.kind == RecordFieldKind::kUnsigned) WriteAt<uint32_t>(record, f.offset, static_cast<uint32_t>(*n));
+        else if (f.kind == RecordFieldKind::kByte) WriteAt<uint8_t>(record, f.offset, static_cast<uint8_t>(*n));
+        else WriteAt<int32_t>(record, f.offset, static_cast<int32_t>(f.kind == RecordFieldKind::kPlusOne ? *n - 1 : *n));
         break;
       }
       case RecordFieldKind::kCheck:
         WriteAt<int32_t>(record, f.offset, v == "1" ? 1 : 0);
         break;
+      case RecordFieldKind::kMirror:
+        WriteAt<int32_t>(record, f.offset, v == "1" ? 9 : 0);
+        break;
       case RecordFieldKind::kBit:
         if (v == "1") WriteAt<uint32_t>(record, f.offset, ReadAt<uint32_t>(record, f.offset) | (1u << f.bit));
         break;
       case RecordFieldKind::kHotkeyByte:
-      case RecordFieldKind::kHotkeyWord: {
+      case RecordFieldKind::kHotkeyWord:
+      case RecordFieldKind::kChar: {
         if (v.size() > 1) return refuse(Printf(rt::kNameTooLong, f.label, 1, static_cast<int>(v.size())));
-        const char c = v.empty() ? 0 : UpperAscii(v[0]);
-        if (f.kind == RecordFieldKind::kHotkeyByte) WriteAt<char>(record, f.offset, c);
+        const char c = v.empty() ? 0 : f.kind == RecordFieldKind::kChar ? v[0] : UpperAscii(v[0]);
+        if (f.kind != RecordFieldKind::kHotkeyWord) WriteAt<char>(record, f.offset, c);
         else WriteAt<int32_t>(record, f.offset, static_cast<int32_t>(static_cast<signed char>(c)));
         break;
       }

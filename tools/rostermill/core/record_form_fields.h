@@ -17,8 +17,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/rostermill/core/unit_form_fields.h"
-
 using FormValues = std::map<int32_t, std::string>;
 
 // The range of a plain signed 32-bit number edit.
@@ -28,10 +26,14 @@ inline constexpr int64_t kFormIntMax = INT32_MAX;
 enum class RecordFieldKind {
   kText,        // char field of `max` bytes and a NUL
   kInt,         // i32 decimal, `min`..`max` (drop-down lists: -1..lines - 1)
+  kUnsigned,    // u32 decimal, `min`..`max`
+  kByte,        // u8 decimal (a drop-down list's line), `min`..`max`
   kCheck,       // i32: ticked 1
+  kMirror,      // i32: ticked 9, any non-zero shows ticked
   kBit,         // bit `bit` of a u32 word the form builds anew (other bits 0)
   kPlusOne,     // i32 shown one higher than stored
   kHotkeyByte,  // u8 character, upper case, empty 0
+  kChar,        // u8 character as typed, empty 0
   kHotkeyWord,  // i32: the character as a signed byte widened, empty 0
 };
 
@@ -43,6 +45,12 @@ struct RecordFormField {
   int64_t min = 0;
   int64_t max = 0;
   int32_t bit = 0;
+};
+
+// A value the form refused: its control and the message line to show.
+struct FormRefusal {
+  int32_t id;
+  std::string message;
 };
 
 // The value of a control, empty when the map has none.

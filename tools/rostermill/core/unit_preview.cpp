@@ -31,16 +31,26 @@ int32_t ValidAction(int32_t a) { return std::clamp(a, 0, UNIT_ACTION_COUNT - 1);
 // The step of a loop of `steps` that the counter stands at; 0 for no steps.
 int32_t StepIndex(int32_t counter, int32_t steps) { return steps ? ((counter % steps) + steps) % steps : 0; }
 
+// A one-pixel-wide run from (x1, y1) to (x2, y2), both included, worked in
+// 64 bits and cut to the picture first; an empty run draws nothing.
+void Edge(const BlitSurface& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t colour) {
+  const auto col = [&t](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -1, t.width)); };
+  const auto row = [&t](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -1, t.height)); };
+  if (x2 < x1 || y2 < y1) return;
+  FillRect(t, col(x1), row(y1), col(x2), row(y2), colour);
+}
+
 // A frame outline from (x1, y1) to (x2, y2), the far edges excluded, with
-// corners swapped where the size is negative.
-void Frame(const BlitSurface& t, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
+// corners swapped where the size is negative. Each edge stops one pixel
+// short of its end, as a line does, so the far corner stays open.
+void Frame(const BlitSurface& t, int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint16_t colour) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   if (x2 - x1 < 1 || y2 - y1 < 1) return;
-  DrawLine(t, x1, y1, x2 - 1, y1, colour);
-  DrawLine(t, x1, y2 - 1, x2 - 1, y2 - 1, colour);
-  DrawLine(t, x1, y1, x1, y2 - 1, colour);
-  DrawLine(t, x2 - 1, y1, x2 - 1, y2 - 1, colour);
+  Edge(t, x1, y1, x2 - 2, y1, colour);
+  Edge(t, x1, y2 - 1, x2 - 2, y2 - 1, colour);
+  Edge(t, x1, y1, x1, y2 - 2, colour);
+  Edge(t, x2 - 1, y1, x2 - 1, y2 - 2, colour);
 }
 
 // The rectangle a paint covers, grown by each draw (a pixel of margin on
@@ -265,13 +275,23 @@ PreviewLabels DrawUnitPreview(const UnitTypeRecord& r, const UnitAssetCatalogue&
   if (s.hpBarBox) {
     area.Add(int64_t{cx} + r.hpBarX, int64_t{cy} + r.hpBarY, int64_t{cx} + r.hpBarX + std::max(s.hpBarWidth, 0) + 1,
              int64_t{cy} + r.hpBarY + 6);
-    for (int32_t bw = 4; bw <= s.hpBarWidth; bw += 4) {
-      Frame(t, cx + r.hpBarX, cy + r.hpBarY, cx + r.hpBarX + bw + 1, cy + r.hpBarY + 6, Rgb(0, 255, 0));
+    // One outline per 4 pixels of width, all from the same corner: they
+    // share the top, bottom and left edges, so those are drawn once at the
+    // widest, and each outline adds its right edge (only those inside the
+    // picture are walked, so a width from a file costs nothing more).
+    if (s.hpBarWidth >= 4) {
+      const int64_t x = int64_t{cx} + r.hpBarX, y = int64_t{cy} + r.hpBarY, widest = s.hpBarWidth / 4 * 4;
+      const uint16_t green = Rgb(0, 255, 0);
+      Edge(t, x, y, x + widest - 1, y, green);
+      Edge(t, x, y + 5, x + widest - 1, y + 5, green);
+      Edge(t, x, y, x, y + 4, green);
+      const int64_t first = std::max<int64_t>(4, (-x + 3) / 4 * 4), last = std::min<int64_t>(widest, w - 1 - x);
+      for (int64_t bw = first; bw <= last; bw += 4) Edge(t, x + bw, y, x + bw, y + 4, green);
     }
   }
   auto rect = [&](int32_t x, int32_t y, int32_t width, int32_t height, uint16_t colour) {
     area.Add(int64_t{w / 2} + x, int64_t{h / 2} + y, int64_t{w / 2} + x + width, int64_t{h / 2} + y + height);
-    Frame(t, w / 2 + x, h / 2 + y, w / 2 + x + width, h / 2 + y + height, colour);
+    Frame(t, int64_t{w / 2} + x, int64_t{h / 2} + y, int64_t{w / 2} + x + width, int64_t{h / 2} + y + height, colour);
   };
   if (s.selectBox) rect(r.selectRect[0], r.selectRect[1], r.selectRect[2], r.selectRect[3], Rgb(0, 0, 255));
   if (s.selectBox || building) {

@@ -97,13 +97,8 @@ OrderPlace PlaceOf(WeaponOrder which) {
 
 size_t SoundsOf(WeaponSounds which) { return which == WeaponSounds::kMove ? offsetof(W, moveSounds) : offsetof(W, hitSounds); }
 
-// Entries of an int32 array of the record, read and written as bytes (the
-// record is packed).
-std::vector<int32_t> ReadInts(const WeaponRecord& r, size_t offset, size_t count) {
-  std::vector<int32_t> v(count);
-  if (count > 0) std::memcpy(v.data(), reinterpret_cast<const char*>(&r) + offset, count * 4);
-  return v;
-}
+// Entries of an int32 array of the record, written as bytes (the record is
+// packed).
 void WriteInts(WeaponRecord& r, size_t offset, const std::vector<int32_t>& v) {
   if (!v.empty()) std::memcpy(reinterpret_cast<char*>(&r) + offset, v.data(), v.size() * 4);
 }

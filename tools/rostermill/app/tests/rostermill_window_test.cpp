@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
@@ -29,6 +30,7 @@
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "tools/qvz/core/archive_pack.h"
+#include "tools/rostermill/app/folder_browser.h"
 #include "tools/rostermill/app/character_view.h"
 #include "tools/rostermill/app/doodad_view.h"
 #include "tools/rostermill/app/table_views.h"
@@ -265,6 +267,22 @@ TEST_F(RostermillWindowTest, MirrorBoxStoresNineAndKindSwitchesTheActions) {
   EXPECT_EQ(actions->itemText(0), QStringLiteral(" 0 건설단계 애니"));
 }
 
+TEST_F(RostermillWindowTest, SpinsWriteTheirEdits) {
+  Choose(1);
+  auto* bar = qobject_cast<QSpinBox*>(Form().Control(1186));
+  auto* circle = qobject_cast<QSpinBox*>(Form().Control(1180));
+  ASSERT_TRUE(bar && circle);
+  bar->setValue(3);
+  bar->stepUp();
+  EXPECT_EQ(Edit(1187)->text(), "16");  // (position + 1) x 4
+  EXPECT_EQ(bar->maximum(), 640);
+  circle->setValue(70);
+  EXPECT_EQ(Edit(1181)->text(), "63");  // the circle's range ends at 63
+  Frame().Action(ID_FILE_SAVE)->trigger();
+  EXPECT_EQ(Stored("Units/Raider/Raider.rmd").hpBarWidth, 16);
+  EXPECT_EQ(Stored("Units/Raider/Raider.rmd").circleSize, 63);
+}
+
 TEST_F(RostermillWindowTest, WindowWithTreeAndUnitForm) {
   Choose(1);
   Edit(1504)->setText(QStringLiteral("Units\\Raider"));  // the test's folder differs from run to run
@@ -323,6 +341,33 @@ TEST_F(RostermillWindowTest, DoodadViewMarksCellsAndSaves) {
   static_cast<QPushButton*>(view.Controls().Control(1364))->click();
   EXPECT_TRUE(std::filesystem::exists(dir_.path() / "Doodad/Tree/tree.doo"));
   EXPECT_TRUE(Golden(view, "doodad_view"));
+}
+
+TEST_F(RostermillWindowTest, CancelledFolderChoiceScansNothing) {
+  const auto dialog = ChooseFolder();
+  QString answer;
+  ChooseFolder() = [&](QWidget*, const QString&) { return answer; };
+  struct Case {
+    int32_t entry, button, folder;
+    const char* chosen;
+  };
+  const Case cases[] = {{5, weapon_id::kChooseFolder, weapon_id::kFolder, "Media\\Bolt"},
+                        {8, doodad_id::kChooseFolder, doodad_id::kFolder, "Doodad\\Tree"}};
+  for (const Case& c : cases) {
+    Choose(c.entry);
+    auto& view = *static_cast<FormView*>(Frame().ShownView());
+    auto* button = static_cast<QPushButton*>(view.Controls().Control(c.button));
+    answer = QString();
+    button->click();
+    EXPECT_EQ(view.Controls().Edit(c.folder)->text(), QString()) << c.entry;
+    answer = QString::fromUtf8(c.chosen);
+    button->click();
+    EXPECT_EQ(view.Controls().Edit(c.folder)->text(), answer) << c.entry;
+    answer = QString();
+    button->click();  // a later cancel keeps the folder shown
+    EXPECT_EQ(view.Controls().Edit(c.folder)->text(), QString::fromUtf8(c.chosen)) << c.entry;
+  }
+  ChooseFolder() = dialog;
 }
 
 TEST_F(RostermillWindowTest, ItemViewChoosesIconsAndSavesTheTable) {

@@ -178,7 +178,7 @@ UnitTypeRecord Varied() {
 
 TEST(UnitFormFields, EveryFieldRoundTrips) {
   const UnitTypeRecord original = Varied();
-  UnitFormValues values;
+  FormValues values;
   LoadFormValues(original, values);
   UnitTypeRecord stored = record_test::UnitRecord();
   // The fire and explosion counts are written by their own controls.
@@ -193,7 +193,7 @@ TEST(UnitFormFields, ShownValues) {
   UnitTypeRecord r = Varied();
   r.mirrorDirections = 1;
   r.commandFlags = 0xFFFFFFFFu;
-  UnitFormValues values;
+  FormValues values;
   LoadFormValues(r, values);
   EXPECT_EQ(values[1179], "1");
   EXPECT_EQ(values[1322], "G");
@@ -211,7 +211,7 @@ TEST(UnitFormFields, ShownValues) {
 
 TEST(UnitFormFields, HotkeyAndBuildingOnlyCombos) {
   UnitTypeRecord r = Varied();
-  UnitFormValues values;
+  FormValues values;
   LoadFormValues(r, values);
   values[1322] = "";
   ASSERT_FALSE(StoreFormValues(values, r));
@@ -219,6 +219,9 @@ TEST(UnitFormFields, HotkeyAndBuildingOnlyCombos) {
   values[1322] = "A";
   ASSERT_FALSE(StoreFormValues(values, r));
   EXPECT_EQ(r.hotkey, 'A');
+  values[1322] = "q";  // stored as typed
+  ASSERT_FALSE(StoreFormValues(values, r));
+  EXPECT_EQ(r.hotkey, 'q');
 
   // A unit shows the building combos as they stood and stores no debris.
   UnitTypeRecord unit = record_test::UnitRecord();
@@ -240,7 +243,7 @@ TEST(UnitFormFields, RefusedValueStoresNothing) {
                         {1017, "256"},   {1305, "9"}};
   const UnitTypeRecord original = Varied();
   for (const Case& c : cases) {
-    UnitFormValues values;
+    FormValues values;
     LoadFormValues(original, values);
     values[1088] = "999";  // an earlier field that must not be stored either
     values[c.id] = c.text;

@@ -105,6 +105,22 @@ TEST_F(PreviewTest, HealthBarDrawsWholeStepsOfFour) {
   };
   EXPECT_EQ(drawn(13), drawn(12));
   EXPECT_NE(drawn(16), drawn(12));
+
+  // A width and place as a file may hold them: the bar runs to the
+  // picture's edge, every outline inside it keeps its right edge, and the
+  // draw neither overflows nor walks the outlines outside.
+  record_.hpBarX = -kW / 2 - 7;
+  record_.hpBarY = 0;
+  const std::vector<uint16_t> wide = drawn(INT32_MAX);
+  const uint16_t bar = wide[(kH / 2) * kW + kW - 1];
+  EXPECT_NE(bar, 0);
+  for (int32_t x = 0; x < kW; ++x) {
+    const bool rightEdge = (x + 7) % 4 == 0;
+    EXPECT_EQ(wide[(kH / 2 + 2) * kW + x] == bar, rightEdge) << x;
+  }
+  record_.hpBarX = INT32_MAX - 2;
+  record_.hpBarY = INT32_MIN + 1;
+  drawn(INT32_MAX);
 }
 
 TEST_F(PreviewTest, FrameNumbersOutsideTheirDirectionDrawNothing) {
