@@ -68,6 +68,7 @@
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/trigger_hooks.h"
 #include "game/shell/lobby_install.h"
+#include "game/shell/online_windows_install.h"
 #include "game/shell/net_window_hooks.h"
 #include "multiplayer/room/room_receive.h"
 #include "w95_lib/app/app_context.h"
@@ -239,4 +240,6 @@ void InstallLibraryHooks() {
   };
   // The lobby, its chat and Change Lobby, and the way back to them.
   LobbyInstall();
+  // The lobby's and the community windows' ways to each other.
+  OnlineWindowsInstall();
 }

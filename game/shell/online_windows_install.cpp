@@ -1,0 +1,85 @@
+#include "game/shell/online_windows_install.h"
+
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "game/media/sound_requests.h"
+#include "game/shell/main_window.h"
+#include "game/shell/setup/setup_data.h"
+#include "game/ui/side_interface.h"
+#include "multiplayer/room/net_window_openers.h"
+#include "multiplayer/lists/list_window_kit.h"
+#include "multiplayer/windows/login_window.h"
+#include "platform/win/controls/control_messages.h"
+#include "platform/win/message_pump.h"
+#include "online/avatars/avatar_block.h"
+#include "online/community/community_kit.h"
+#include "online/community/icon_table.h"
+#include "online/community/memo_window.h"
+#include "online/community/profile_window.h"
+#include "online/community/rank_view.h"
+#include "online/community/search_window.h"
+#include "online/lobby/lobby_calls.h"
+#include "online/lobby/lobby_window.h"
+#include "platform/win/window.h"
+#include "w95_lib/app/app_context.h"
+#include "w95_lib/net/net_play.h"
+
+namespace {
+
+plat::HWND Main() { return gAppContext.mainWindow; }
+
+void LobbyOpeners() {
+  LobbyCalls& c = gLobbyCalls;
+  c.iconGet = [](int32_t slot) { return &gIconTable.Get(slot); };
+  c.openRankView = [] { ViewRankCreate(Main(), gAppContext.instance, &gNetPlayState); };
+  c.openMemo = [](uint32_t listMode) {
+    gMemoListMode = listMode;
+    MemoWindowCreate(Main(), gAppContext.instance);
+  };
+  c.openSearch = [] { SearchWindowCreate(Main(), gAppContext.instance); };
+  c.openProfile = [](std::span<const uint8_t> reply, const std::string& name) {
+    ProfileWindowCreate(Main(), gAppContext.instance, &gNetPlayState, reply, name.c_str());
+  };
+}
+
+void CommunityWays() {
+  CommunityCalls& c = gCommunityCalls;
+  c.playButtonSound = PlayButtonSound;
+  c.fullScreen = [] { return !gAppContext.windowed; };
+  c.setLobbyTarget = [](plat::HWND window) { gLobbyTargetWindow.store(window); };
+  c.clearLoggedIn = LoginLoggedInClear;
+  c.lobbyWindow = [] { return gLobbyWindow.window; };
+  c.lobbyTarget = [] { return gLobbyTargetWindow.load(); };
+  c.lobbyFocus = [] {
+    if (gLobbyWindow.chatInput != 0) plat::SetFocus(gLobbyWindow.chatInput);
+  };
+  c.lobbyChatInput = [](const char* text) {
+    const plat::HWND input = gLobbyWindow.chatInput;
+    if (input == 0) return;
+    const auto end = static_cast<plat::WPARAM>(std::strlen(text));
+    plat::SetWindowText(input, text);
+    plat::SendMessage(input, plat::EM_SETSEL, end, static_cast<plat::LPARAM>(end));
+    plat::SetFocus(input);
+  };
+  c.lobbyClose = [] {
+    if (gLobbyWindow.window != 0) plat::DestroyWindow(gLobbyWindow.window);
+  };
+  c.openLobby = [] { gNetWindowOpeners.Lobby(true); };
+  c.openLogin = [] { gGameListCalls.openLogin(); };
+  c.openConnect = [] { gNetWindowOpeners.Connect(); };
+  c.lobbyId = [] { return static_cast<const char*>(gSetupData.loginName); };
+  c.storeLobbyId = [](const char* id) { gLoginWindowCalls.storeLobbyId(id); };
+  c.localPlayerName = [] { return static_cast<const char*>(gSetupData.loginName); };
+  c.setAvatar = [](std::span<const uint8_t> record) { AvatarInfoStore(record); };
+  c.portraitStrip = [] { return std::span<const uint8_t>(gIconBanks.units); };
+  c.openWebAddress = [](const std::string& address) { gLobbyCalls.openWebPage(address); };
+}
+
+}  // namespace
+
+void OnlineWindowsInstall() {
+  LobbyOpeners();
+  CommunityWays();
+}
