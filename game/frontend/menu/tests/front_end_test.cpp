@@ -42,6 +42,8 @@
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/display/display.h"
+#include "w95_lib/input/input_event_ring.h"
+#include "w95_lib/input/input_state.h"
 #include "w95_lib/input/software_cursor.h"
 #include "w95_lib/members/content_members.h"
 #include "world/state/map_header_block.h"
@@ -131,11 +133,39 @@ class FrontEndTest : public ShellFixture {
 
 // --- goldens -------------------------------------------------------------------
 
+// Input that leaves a page, and how many input events it queues.
+struct LeaveInput {
+  std::function<void()> post;
+  uint32_t events;
+};
+LeaveInput LeaveByKey(char c) { return {[c] { Char(c); }, 1}; }
+LeaveInput LeaveByClick(int32_t x, int32_t y) { return {[x, y] { Click(x, y); }, 2}; }
+
+// Leaves the page on screen with the game thread held meanwhile: the whole
+// input and a move of the pointer away from the controls reach the input
+// state before the page takes any of it, so the next page opens with nothing
+// pointed at however the threads are scheduled. (A page that opened under the
+// pointer would draw the control there as pointed at for a frame, and the
+// control's normal sprite does not cover all of that.)
+void LeaveHeld(const LeaveInput& leave) {
+  plat::SuspensionGate* gate = GameThreadGate();
+  gate->Suspend();
+  gate->WaitUntilHeld();
+  const uint32_t start = gInputEventRing.writeIndex.load();
+  leave.post();
+  Post(plat::WM_MOUSEMOVE, 0, At(2, 2));
+  const auto queued = [start] {
+    return (gInputEventRing.writeIndex.load() + kInputRingBytes - start) % kInputRingBytes / kInputSlotBytes;
+  };
+  WaitFor([&] { return queued() >= leave.events && gInputState.mouseX.load() == 2 && gInputState.mouseY.load() == 2; });
+  gate->Resume();
+}
+
 struct Shot {
   const char* name;
   uint32_t member;
   std::function<void()> before;  // input that changes the page before the grab
-  std::function<void()> leave;   // input that leaves the page
+  LeaveInput leave;              // input that leaves the page
 };
 
 std::vector<Shot> gShots;
@@ -167,20 +197,20 @@ TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
   WriteSlots(dir.path());
   WriteCampaignArchive();
   plat::DisplaySelectPixelLayout(GetParam());
-  const auto closeSmall = [] { Click(400, 375); };    // the one button of a small page
-  const auto closeOutcome = [] { Click(400, 395); };
+  const LeaveInput closeSmall = LeaveByClick(400, 375);  // the one button of a small page
+  const LeaveInput closeOutcome = LeaveByClick(400, 395);
   gShots = {
-      {"main_menu", 94, nullptr, [] { Char('Q'); }},
-      {"single_player", 95, nullptr, [] { Char('B'); }},
-      {"single_player_campaign", 95, [] { Post(plat::WM_MOUSEMOVE, 0, At(200, 400)); }, [] { Char('B'); }},
-      {"load", 96, nullptr, [] { Click(470, 429); }},
+      {"main_menu", 94, nullptr, LeaveByKey('Q')},
+      {"single_player", 95, nullptr, LeaveByKey('B')},
+      {"single_player_campaign", 95, [] { Post(plat::WM_MOUSEMOVE, 0, At(200, 400)); }, LeaveByKey('B')},
+      {"load", 96, nullptr, LeaveByClick(470, 429)},
       {"replay_end", 97, nullptr, closeSmall},
       {"continue", 99, nullptr, closeSmall},
       {"outcome_0", 101, nullptr, closeOutcome},
       {"outcome_1", 101, nullptr, closeOutcome},
       {"outcome_2", 101, nullptr, closeOutcome},
       {"outcome_3", 101, nullptr, closeOutcome},
-      {"replay_offer", content::kReplayOfferPage, nullptr, [] { Char('C'); }},
+      {"replay_offer", content::kReplayOfferPage, nullptr, LeaveByKey('C')},
   };
   gGrabbed.clear();
   SetGameThreadProgram(ShowEveryPage);
@@ -188,19 +218,12 @@ TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
     uint32_t opened = 0;
     for (const Shot& shot : gShots) {
       if (!WaitForPage(shot.member, opened)) return;
-      // The pointer away from every control, then the shot's own input; the
-      // page as it stays some frames later.
-      Post(plat::WM_MOUSEMOVE, 0, At(2, 2));
+      // The shot's own input; the page as it stays some frames later.
       if (shot.before) shot.before();
       const uint64_t painted = backend.framesPainted();
       backend.WaitForFramesPainted(painted + 30);
       gGrabbed.push_back(backend.LastFrameCopy());
-      shot.leave();
-      // The pointer away again before the next page opens: a page that
-      // opened under it would show the control there as pointed at until
-      // the move above reached it, and whether a grab came before that was
-      // a matter of timing.
-      Post(plat::WM_MOUSEMOVE, 0, At(2, 2));
+      LeaveHeld(shot.leave);
     }
   });
   EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
