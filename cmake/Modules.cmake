@@ -75,10 +75,7 @@ option(FEN_UNITY "Compile each library's and program's sources in batches" ON)
 set(FEN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # Targets whose sources still repeat a file-level name, left out until their
 # files are cleared (then each leaves this list).
-set(FEN_UNITY_PENDING fen_game_commands fen_game_input fen_game_selection fen_game_session
-    fen_landwright_mapdata fen_landwright_mapdata_tests fen_lobbyd_core
-    fen_frontend_campaign_tests fen_game_replay_windows fen_room fen_room_window net_windows_tests
-    lobbyd_tests fen_landwright_window)
+set(FEN_UNITY_PENDING fen_lobbyd_core fen_room fen_room_window net_windows_tests lobbyd_tests fen_landwright_window)
 function(_fen_unity name no_unity)
   if(NOT FEN_UNITY OR no_unity OR name IN_LIST FEN_UNITY_PENDING)
     return()
