@@ -58,8 +58,12 @@ endfunction()
 # the timeout and the grouping) or this script is newer than it.
 function(fen_register_suites)
   cmake_parse_arguments(T "" "NAME;PROGRAM;STAMP;DIR;TIMEOUT;PER_CASE;LIST" "LABELS;ENVIRONMENT" ${ARGN})
+  set(FEN_SUITE_TESTS)
   if(NOT EXISTS "${T_PROGRAM}")
+    # Fails, and carries the program's labels, so that a run by label misses
+    # no program that was not built.
     add_test(${T_NAME}_NOT_BUILT ${T_NAME}_NOT_BUILT)
+    set_tests_properties(${T_NAME}_NOT_BUILT PROPERTIES LABELS "${T_LABELS}")
     return()
   endif()
   if(NOT EXISTS "${T_LIST}" OR "${T_PROGRAM}" IS_NEWER_THAN "${T_LIST}" OR "${T_STAMP}" IS_NEWER_THAN "${T_LIST}"
@@ -107,7 +111,6 @@ function(fen_register_suites)
   endif()
   # What every entry of the program shares is set after the list is read, so
   # that a change of labels or environment needs no new listing.
-  set(FEN_SUITE_TESTS)
   include("${T_LIST}")
   if(FEN_SUITE_TESTS)
     set_tests_properties(${FEN_SUITE_TESTS} PROPERTIES
