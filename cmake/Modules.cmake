@@ -1,7 +1,5 @@
 # Helpers that declare modules, programs, tests and benchmarks in one line each.
 
-include(GoogleTest)
-
 # Adds every direct sub-folder of DIR that holds a CMakeLists.txt, and DIR itself
 # when it has one.
 function(fen_add_subdirectories dir)
@@ -77,10 +75,7 @@ option(FEN_UNITY "Compile each library's and program's sources in batches" ON)
 set(FEN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # Targets whose sources still repeat a file-level name, left out until their
 # files are cleared (then each leaves this list).
-set(FEN_UNITY_PENDING fen_game_commands fen_game_input fen_game_selection fen_game_session
-    fen_landwright_mapdata fen_landwright_mapdata_tests fen_lobbyd_core
-    fen_frontend_campaign_tests fen_game_replay_windows fen_room fen_room_window net_windows_tests
-    lobbyd_tests fen_landwright_window)
+set(FEN_UNITY_PENDING fen_lobbyd_core fen_room fen_room_window net_windows_tests lobbyd_tests fen_landwright_window)
 function(_fen_unity name no_unity)
   if(NOT FEN_UNITY OR no_unity OR name IN_LIST FEN_UNITY_PENDING)
     return()
@@ -184,8 +179,10 @@ function(fen_program name)
 endfunction()
 
 # fen_tests(NAME SOURCES ... DEPS ... [LABELS unit gui net slow thread] [TIMEOUT s] [NO_UNITY])
-# One GoogleTest binary; its cases are discovered when ctest runs, never at build
-# time. The label "thread" marks tests that `make tsan` runs.
+# One GoogleTest program; its tests are registered with ctest when ctest runs,
+# one entry per suite (one per case for a program labelled slow), never at
+# build time (cmake/TestSuites.cmake). TIMEOUT is per case. The label
+# "thread" marks tests that `make tsan` runs.
 function(fen_tests name)
   if(NOT FEN_TESTS)
     return()
@@ -209,23 +206,24 @@ function(fen_tests name)
   fen_include_root(root)
   add_executable(${name} ${M_SOURCES})
   target_include_directories(${name} PRIVATE ${root})
-  target_link_libraries(${name} PRIVATE ${M_DEPS} fen_testsupport GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${M_DEPS} fen_testsupport GTest::gmock fen_tests_main)
   _fen_test_program(${name} ${M_NO_UNITY})
   if(FEN_TSAN)
     add_dependencies(fen_thread_tests ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES TEST_LIST ${name}_TESTS)
-  # Labels and environment are lists, which do not survive the discovery
-  # script's argument passing; a second script, run by ctest right after the
-  # discovery of this binary's tests, sets them on every test found.
-  set(props ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
-  file(WRITE ${props}
-    "if(DEFINED ${name}_TESTS)\n"
-    "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
-    "    LABELS [==[${M_LABELS}]==] TIMEOUT ${M_TIMEOUT}\n"
-    "    ENVIRONMENT [==[${FEN_TEST_ENV}]==])\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props})
+  set(per_case OFF)
+  if("slow" IN_LIST M_LABELS)
+    set(per_case ON)
+  endif()
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  string(CONCAT content
+    "include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])\n"
+    "fen_register_suites(NAME [==[${name}]==] PROGRAM [==[$<TARGET_FILE:${name}>]==] STAMP [==[${include_file}]==]\n"
+    "  DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==]\n"
+    "  TIMEOUT ${M_TIMEOUT} PER_CASE ${per_case} LABELS [==[${M_LABELS}]==]\n"
+    "  ENVIRONMENT [==[${FEN_TEST_ENV}]==])\n")
+  file(GENERATE OUTPUT ${include_file} CONTENT "${content}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # fen_bench(NAME SOURCES ... DEPS ...)

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QStandardPaths>
 
+#include "testsupport/run_all_tests.h"
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  return testsupport::RunAllTestsReportingSkips();
 }

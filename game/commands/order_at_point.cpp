@@ -21,7 +21,7 @@
 namespace {
 
 constexpr uint32_t kQueuedTarget = 0x80000000;  // a target word that is a value, not a unit
-constexpr uint32_t kFirstBuildingType = 96;
+constexpr uint32_t kOrderFirstBuildingType = 96;
 constexpr uint32_t kTransformed = 0x40000;       // +0xa0 flag of a transformed unit
 constexpr int32_t kTransformUpgrade = 42;
 constexpr uint32_t kStateMarked = 0x10000000;
@@ -112,7 +112,7 @@ bool BuildOrder(Order& o) {
   o.x &= ~31;
   o.y &= ~31;
   const uint32_t building = IssueClickPlaceBuilding();
-  const auto type = static_cast<int32_t>(building + kFirstBuildingType);
+  const auto type = static_cast<int32_t>(building + kOrderFirstBuildingType);
   if (!OwnUnit(o.primary) || !LocalPlacementCheck(type, o.x, o.y, o.primary))
     return IssueRefuse(LINE_CANNOT_BUILD_THERE);
   SendUnitOrder(o.mode, o.primary, building, o.x, o.y);

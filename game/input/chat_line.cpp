@@ -21,12 +21,12 @@ namespace {
 constexpr uint8_t kBackspace = 8, kEscape = 27;
 constexpr uint8_t kNetworkColour[3] = {0xFF, 0xFF, 0xFF};
 constexpr uint8_t kEchoColour[3] = {0xDC, 0xDC, 0xDC};
-constexpr uint32_t kPlayerTypeObserver = 2;
+constexpr uint32_t kChatObserverType = 2;
 constexpr size_t kRenameBytes = 16;  // the request's name field, with its NUL
 constexpr int32_t kPlayers = 8;
 
-bool Multiplayer() { return gMultiplayer.load(std::memory_order_acquire) != 0; }
-bool ShiftDown() { return InputKeyDown(kScanLeftShift) || InputKeyDown(kScanRightShift); }
+bool ChatMultiplayer() { return gMultiplayer.load(std::memory_order_acquire) != 0; }
+bool ChatShiftDown() { return InputKeyDown(kScanLeftShift) || InputKeyDown(kScanRightShift); }
 
 // The typed text, without a lead byte left alone at its end (a double-byte
 // character whose second byte replaced the last one on a full line).
@@ -99,7 +99,7 @@ void Send() {
   if (!text.empty()) {
     if (text.front() == '!') {
       Rename(text);
-    } else if (Multiplayer()) {
+    } else if (ChatMultiplayer()) {
       SendNetwork(text);
     } else {
       EchoLocal(text);
@@ -116,11 +116,11 @@ void ChatLineOpen() {
   c.open = 1;
   c.caret = 1;
   c.text[0] = 0;
-  if (!Multiplayer()) {
+  if (!ChatMultiplayer()) {
     c.target = CHAT_TO_LOCAL;
-  } else if (gPlayerSlots.types[gPlayerSlots.userPlayer % PLAYER_SETUP_SLOTS] == static_cast<int32_t>(kPlayerTypeObserver)) {
+  } else if (gPlayerSlots.types[gPlayerSlots.userPlayer % PLAYER_SETUP_SLOTS] == static_cast<int32_t>(kChatObserverType)) {
     c.target = static_cast<uint8_t>(gChatDefaultTarget);
-  } else if (ShiftDown()) {
+  } else if (ChatShiftDown()) {
     c.target = CHAT_TO_ALL;
   } else if (InputKeyDown(kScanCtrl)) {
     c.target = CHAT_TO_ALLIES;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint8_t kScanEsc = 0x01, kScanF10 = 0x44;
+constexpr uint8_t kLockScanEsc = 0x01, kLockScanF10 = 0x44;
 constexpr uint32_t kUseItemMode = 14;
 constexpr uint32_t kFirstAbilityMode = 42;
 constexpr uint32_t kFirstBuildingType = 96;
@@ -141,7 +141,7 @@ void GameEventDrain() {
       continue;
     }
     const auto scan = static_cast<uint8_t>(e.keyValue);
-    if (gInputLock != 0 && scan != kScanF10 && scan != kScanEsc) continue;
+    if (gInputLock != 0 && scan != kLockScanF10 && scan != kLockScanEsc) continue;
     GameKeyInput();
   }
 }

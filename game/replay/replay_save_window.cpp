@@ -19,7 +19,7 @@ namespace {
 constexpr uint32_t kSaveFailedLine = 194;
 constexpr COLORREF kSaveFailedColour = RGB(250, 10, 10);
 
-const ACCEL kAccelerators[] = {
+const ACCEL kSaveAccelerators[] = {
     {FVIRTKEY | FALT, 'S', REPLAY_SAVE_OK},
     {FVIRTKEY, VK_RETURN, REPLAY_SAVE_OK},
     {FVIRTKEY | FALT, 'C', REPLAY_CANCEL},
@@ -29,7 +29,7 @@ const ACCEL kAccelerators[] = {
     {FVIRTKEY, VK_TAB, REPLAY_SAVE_NEXT_FOCUS},
 };
 
-const ReplayWindowDesign kDesign{
+const ReplayWindowDesign kSaveDesign{
     .caption = "ReplaySave",
     .className = "ReplaySaveWindow",
     .layout = 372,
@@ -48,8 +48,8 @@ const ReplayWindowDesign kDesign{
     .okPictures = {264, 265},
     .cancelPictures = {266, 267},
     .barPictures = {269, 270, 271, 272},
-    .accelerators = kAccelerators,
-    .acceleratorCount = std::size(kAccelerators),
+    .accelerators = kSaveAccelerators,
+    .acceleratorCount = std::size(kSaveAccelerators),
 };
 
 struct SaveWindow {
@@ -115,7 +115,7 @@ LRESULT SaveProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
 
 bool ReplaySaveWindowCreate(HWND owner) {
   gSave.owner = owner;
-  if (!ReplayWindowCreate(gSave.parts, kDesign, owner, SaveProc)) return false;
+  if (!ReplayWindowCreate(gSave.parts, kSaveDesign, owner, SaveProc)) return false;
   // The name starts empty, selected and focused.
   SetWindowText(gSave.parts.nameEdit, "");
   SendMessage(gSave.parts.nameEdit, EM_LIMITTEXT, REPLAY_SAVE_NAME_LIMIT, 0);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr uint32_t kFirstBuildingType = 96;
 constexpr uint32_t kNeverKeepsInGame = 106;  // a building that keeps nobody in the game
-constexpr uint32_t kMapRulesGameType = 5;    // the game type that plays by the map's own masks
+constexpr uint32_t kVictoryMapRulesType = 5;    // the game type that plays by the map's own masks
 constexpr uint32_t kPlayers = 8;
 
 // Mask bits of the map's victory and defeat conditions.
@@ -120,7 +120,7 @@ void CheckVictory() {
     MapConditions();
   } else if (gPlayerSlots.types[PlayerSlotsLocalSeat()] == static_cast<int32_t>(SLOT_OBSERVER)) {
     if (PlayersAllTogether()) Decide(RESULT_DRAW);
-  } else if (RoomChoices(gRoomSettings).GameType() == kMapRulesGameType) {
+  } else if (RoomChoices(gRoomSettings).GameType() == kVictoryMapRulesType) {
     MapConditions();
   } else {
     BuildingRules();

@@ -25,7 +25,7 @@ namespace {
 constexpr int32_t kImageGather = 16, kImageResource = 36;
 
 void Pointer(int32_t& x, int32_t& y) { gSelectionInputCalls.pointer(&x, &y); }
-bool Building(uint32_t unit) { return static_cast<int32_t>(UnitAt(unit).type) >= FIRST_BUILDING_TYPE; }
+bool IsBuildingUnit(uint32_t unit) { return static_cast<int32_t>(UnitAt(unit).type) >= FIRST_BUILDING_TYPE; }
 void TooltipNow(uint32_t kind) { gSelectionPanelCalls.tooltipNow(kind); }
 uint32_t Capabilities() { return gSelectionPanelCalls.capabilities(); }
 
@@ -40,7 +40,7 @@ void Arrow(uint32_t now) { Show(0, now); }
 uint32_t OwnHoverState(uint32_t primary, uint32_t hovered) {
   const UnitRecord& h = UnitAt(hovered);
   if ((Capabilities() & CAN_REPAIR) && (gUnitTypes[h.type].targetFlags & 1) && h.hp < h.maxHp) return 3;
-  if (!Building(hovered) && (h.abilities & ABILITY_TRANSPORT)) {
+  if (!IsBuildingUnit(hovered) && (h.abilities & ABILITY_TRANSPORT)) {
     const int32_t capacity = UnitCargoCapacity(hovered);
     const int32_t smallest = gSelectionPanelCalls.smallestBoarding();
     if (h.carry < capacity && smallest > 0 && capacity - h.carry >= smallest) return 10;
@@ -78,7 +78,7 @@ void TargetingCursor(uint32_t now) {
 
 // Step 6: what a right click at the pointer would order.
 void HoverCursor(uint32_t primary, uint32_t now) {
-  const bool unitPrimary = !Building(primary);
+  const bool unitPrimary = !IsBuildingUnit(primary);
   switch (gHoverKind) {
     case HOVER_MAP:
       gSelectionPanelCalls.tooltipClear();
@@ -161,7 +161,7 @@ void HoverUpdate() {
   }
   if (const uint32_t unit = UnitUnderPoint()) {
     gHoverObject = unit;
-    if (Building(unit) && HoverMapObject(px, py)) return;
+    if (IsBuildingUnit(unit) && HoverMapObject(px, py)) return;
     const uint32_t owner = UnitAt(unit).owner;
     gHoverKind = owner == LocalPlayer() ? HOVER_OWN
                  : (owner < 32 && (PlayerAllianceMask(LocalPlayer()) >> owner & 1)) ? HOVER_ALLIED

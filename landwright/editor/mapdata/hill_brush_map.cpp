@@ -24,12 +24,12 @@ static_assert(HILL_TABLE_COLUMNS * HILL_TABLE_ROWS * sizeof(HillPoint) == HILL_B
 
 // Raising and lowering spread from point to point; a damaged lattice or map
 // cannot make one edit run for ever.
-constexpr int64_t kStepLimit = 1 << 22;
+constexpr int64_t kHillStepLimit = 1 << 22;
 // A terrain stroke inside a hill edit may raise ground again; that nesting
 // is shallow in practice and cut off beyond this.
 constexpr int32_t kMaxNesting = 8;
 
-constexpr uint16_t kOutlineColour = 0xFFFF;
+constexpr uint16_t kHillOutlineColour = 0xFFFF;
 constexpr uint16_t kRampFitsMask = 0x001F;
 constexpr uint16_t kRampRefusedMask = 0x7C00;
 constexpr int32_t kRampWidth = RAMP_COLUMNS * MAP_CELL_PIXELS, kRampHeight = RAMP_ROWS * MAP_CELL_PIXELS;
@@ -148,7 +148,7 @@ void HillBrushMap::Run(const Frame& first) {
   if (m_depth == 0) m_steps = 0;
   ++m_depth;
   std::vector<Frame> work{first};
-  while (!work.empty() && m_steps < kStepLimit) {
+  while (!work.empty() && m_steps < kHillStepLimit) {
     ++m_steps;
     Frame f = work.back();
     Frame child{Frame::kRaise};
@@ -485,10 +485,10 @@ void HillBrushMap::DrawHillOutlineTo(const BlitSurface& target, int32_t x, int32
   const int32_t px = pixel.x - gMapHeaderBlock.viewX, py = pixel.y - gMapHeaderBlock.viewY;
   const int32_t top = py - 32 * (d - 2), right = px + 64 * (d - 2), bottom = py + 32 * (d - 2),
                 left = px - 64 * (d - 2);
-  DrawClippedLineTo(target, px, top, right, py, kOutlineColour, 2);
-  DrawClippedLineTo(target, right, py, px, bottom, kOutlineColour, 2);
-  DrawClippedLineTo(target, px, bottom, left, py, kOutlineColour, 2);
-  DrawClippedLineTo(target, left, py, px, top, kOutlineColour, 2);
+  DrawClippedLineTo(target, px, top, right, py, kHillOutlineColour, 2);
+  DrawClippedLineTo(target, right, py, px, bottom, kHillOutlineColour, 2);
+  DrawClippedLineTo(target, px, bottom, left, py, kHillOutlineColour, 2);
+  DrawClippedLineTo(target, left, py, px, top, kHillOutlineColour, 2);
 }
 
 void HillBrushMap::StoreHillTable() {

@@ -19,7 +19,7 @@ namespace {
 
 using namespace ui_page_test;
 
-std::vector<uint32_t> gOutcomes;
+std::vector<uint32_t> gFlowOutcomes;
 
 // A briefing page: control 0 its picture, 1-4 buttons activated by the
 // characters '1'-'4' (2 replays the animations, 3 backs out).
@@ -42,8 +42,8 @@ class CampaignFlowTest : public UiPageTest {
     MapContainerHooksReset();
     gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
     gSessionCalls = SessionCalls{};
-    gOutcomes.clear();
-    gSessionCalls.outcomePage = [](uint32_t r) { gOutcomes.push_back(r); };
+    gFlowOutcomes.clear();
+    gSessionCalls.outcomePage = [](uint32_t r) { gFlowOutcomes.push_back(r); };
     ResultCallsReset();
     // Stage maps 0 and 1 of campaign 0, each naming its own stage.
     for (int32_t stage = 0; stage < 2; ++stage) {
@@ -110,7 +110,7 @@ TEST_F(CampaignFlowTest, BackOutPlayWinAndLose) {
   Char('4');
   EXPECT_TRUE(StageStart());
   EXPECT_EQ(gScenarioBlock.stageNumber, 1);
-  EXPECT_EQ(gOutcomes, (std::vector<uint32_t>{RESULT_WIN, RESULT_LOSE}));
+  EXPECT_EQ(gFlowOutcomes, (std::vector<uint32_t>{RESULT_WIN, RESULT_LOSE}));
 
   // A stage the archive does not hold starts nothing.
   gScenarioBlock.stageNumber = 2;

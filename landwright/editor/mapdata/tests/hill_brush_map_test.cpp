@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kGrass = 2;
+constexpr int kHillGrass = 2;
 
-uint32_t Terrain(int x, int y) { return gMapTerrain[MapCellIndex(x, y)]; }
+uint32_t HillTerrain(int x, int y) { return gMapTerrain[MapCellIndex(x, y)]; }
 int Level(HillBrushMap& hill, int x, int y) { return HillPointLevel(*hill.HillPointAt(x, y)); }
 void SetLevel(int x, int y, int level) { gHillLattice[y][x] = (gHillLattice[y][x] & ~3u) | static_cast<uint32_t>(level); }
 
@@ -48,7 +48,7 @@ TEST(HillBrushGrid, SizesAndPixelConversions) {
 }
 
 TEST(HillBrushGrid, TheMemberHoldsItsPointsRowByRowAndTheRestComeFromTheCells) {
-  BrushWorld world(256, kGrass);
+  BrushWorld world(256, kHillGrass);
   SetLevel(65, 131, 2);
   SetLevel(66, 0, 3);  // past the member's row
   world.hill.StoreHillTable();
@@ -69,20 +69,20 @@ TEST(HillBrushGrid, TheMemberHoldsItsPointsRowByRowAndTheRestComeFromTheCells) {
 }
 
 TEST(HillBrushLevels, RaisingTheTopOrLoweringTheBottomChangesNothing) {
-  BrushWorld world(32, kGrass);
+  BrushWorld world(32, kHillGrass);
   world.hill.SetHillLevelTo(10, 10, 3, 3);
   ASSERT_EQ(Level(world.hill, 10, 10), 3);
   const Snapshot top;
   world.hill.PaintHillLevel(10, 10, 4, 3, true);
   EXPECT_TRUE(Snapshot() == top);
-  BrushWorld flat(32, kGrass);
+  BrushWorld flat(32, kHillGrass);
   const Snapshot bottom;
   flat.hill.LowerHillArea(10, 10, 3);
   EXPECT_TRUE(Snapshot() == bottom);
 }
 
 TEST(HillBrushLevels, RaisingOneToThreeLiftsLowNeighboursToOne) {
-  BrushWorld world(32, kGrass);
+  BrushWorld world(32, kHillGrass);
   world.hill.SetHillLevel(10, 10, 1, true);
   for (const BrushStep& o : kHillRaiseSet)
     if (o.dx != 0 || o.dy != 0) {
@@ -95,11 +95,11 @@ TEST(HillBrushLevels, RaisingOneToThreeLiftsLowNeighboursToOne) {
       EXPECT_EQ(Level(world.hill, 10 + o.dx, 10 + o.dy), 1) << o.dx << "," << o.dy;
     }
   // The cells under the point stand at its level.
-  EXPECT_EQ(TerrainHeight(Terrain(2 * 10 - 4, 10 - 2)), 3);
+  EXPECT_EQ(TerrainHeight(HillTerrain(2 * 10 - 4, 10 - 2)), 3);
 }
 
 TEST(HillBrushLevels, LoweringTakesOneMatchingSlotACellAndKeepsTheOthersInOrder) {
-  BrushWorld world(32, kGrass);
+  BrushWorld world(32, kHillGrass);
   SetLevel(10, 10, 1);
   // Footprint row 3: cells (12, 9) piece 19 and (13, 9) piece 20, (15, 9) piece
   // 22 whose alternative is 49.
@@ -114,7 +114,7 @@ TEST(HillBrushLevels, LoweringTakesOneMatchingSlotACellAndKeepsTheOthersInOrder)
   EXPECT_EQ(Level(world.hill, 10, 10), 0);
   for (int c = 0; c < 3; ++c) {
     for (int k = 0; k < 4; ++k) EXPECT_EQ(BrushGetCode(cells[c], 9, k), after[c][k]) << c << " slot " << k;
-    EXPECT_EQ(TerrainHeight(Terrain(cells[c], 9)), 0) << c;
+    EXPECT_EQ(TerrainHeight(HillTerrain(cells[c], 9)), 0) << c;
   }
   EXPECT_EQ(BrushGetMark(12, 9, 1), 2);  // moved down with its code
 }
@@ -130,7 +130,7 @@ void Cliff(int kind) {
 TEST(HillBrushRamps, BothKindsArePlacedFoundAndRemoved) {
   for (int kind : {1, 2}) {
     SCOPED_TRACE(kind);
-    BrushWorld world(32, kGrass);
+    BrushWorld world(32, kHillGrass);
     Cliff(kind);
     // The check pixel of the hill point (10, 10) is (512, 256).
     const int left = kind == 1 ? 512 - 64 : 512 - 128, top = 256;
@@ -140,7 +140,7 @@ TEST(HillBrushRamps, BothKindsArePlacedFoundAndRemoved) {
     for (int i = 0; i < RAMP_ROWS; ++i)
       for (int j = 0; j < RAMP_COLUMNS; ++j) {
         const int piece = kRampPiece[kind - 1][i][j];
-        const uint32_t w = Terrain(cx + j, cy + i);
+        const uint32_t w = HillTerrain(cx + j, cy + i);
         if (piece < 0) {
           EXPECT_EQ(BrushGetCode(cx + j, cy + i, 0), 0);
           continue;
@@ -166,17 +166,17 @@ TEST(HillBrushRamps, BothKindsArePlacedFoundAndRemoved) {
 }
 
 TEST(HillBrushRamps, RefusedWithoutAStraightOneLevelCliff) {
-  BrushWorld flat(32, kGrass);
+  BrushWorld flat(32, kHillGrass);
   EXPECT_EQ(flat.hill.RampFits(448, 256), 0);
-  BrushWorld high(32, kGrass);
+  BrushWorld high(32, kHillGrass);
   Cliff(1);
   SetLevel(10, 10, 2), SetLevel(11, 11, 2), SetLevel(12, 12, 2);  // two levels above the foot
   EXPECT_EQ(high.hill.RampFits(448, 256), 0);
-  BrushWorld bent(32, kGrass);
+  BrushWorld bent(32, kHillGrass);
   Cliff(1);
   SetLevel(12, 12, 0);
   EXPECT_EQ(bent.hill.RampFits(448, 256), 0);
-  BrushWorld off(32, kGrass);
+  BrushWorld off(32, kHillGrass);
   Cliff(1);
   EXPECT_EQ(off.hill.RampFits(448 + 1, 256), 0);  // the check pixel misses the point
   const Snapshot before;
@@ -185,7 +185,7 @@ TEST(HillBrushRamps, RefusedWithoutAStraightOneLevelCliff) {
 }
 
 TEST(HillBrushOutlines, RampPreviewTintsItsRectangle) {
-  BrushWorld world(32, kGrass);
+  BrushWorld world(32, kHillGrass);
   Cliff(1);
   gMapHeaderBlock.viewX = 400;
   gMapHeaderBlock.viewY = 200;

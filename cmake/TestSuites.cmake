@@ -1,0 +1,119 @@
+# Registers a GoogleTest program's tests with ctest when ctest runs (the
+# program's include file, written by fen_tests, calls fen_register_suites).
+#
+# One ctest entry per test suite, run as one process with a filter on the
+# suite: a process under the sanitizers costs far more to start than most
+# cases take, so one process per case spent most of a run starting programs.
+# A program marked slow keeps one entry per case, so that its long cases run
+# side by side. An entry's timeout is the per-case timeout times its number
+# of cases. The list of cases is read from the program (--gtest_list_tests)
+# and kept beside it until the program is rebuilt.
+#
+# A failed entry's output names its failed cases (GoogleTest's summary lists
+# them); an entry whose every case was skipped reports itself skipped through
+# the tests' main (exit code 77).
+
+set(_FEN_SUITES_SCRIPT "${CMAKE_CURRENT_LIST_FILE}")
+
+# Parses the output of --gtest_list_tests into SUITES (the suites, in order)
+# and, for each suite S, CASES_<index> (its cases). Disabled suites and cases
+# are left out, as a filter leaves them out of a run.
+function(_fen_parse_test_list text)
+  # Type and value comments ("  # GetParam() = ...") go first: they may hold
+  # any character, list separators included.
+  string(REGEX REPLACE "[ ]+#[^\n]*" "" text "${text}")
+  string(REPLACE ";" "" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(suites)
+  set(index -1)
+  set(suite "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([^ ].*)\\.$")
+      set(suite "${CMAKE_MATCH_1}")
+      if(suite MATCHES "(^|/)DISABLED_")
+        set(suite "")
+        continue()
+      endif()
+      math(EXPR index "${index} + 1")
+      list(APPEND suites "${suite}")
+      set(cases_${index})
+    elseif(line MATCHES "^  ([^ ]+)$" AND NOT suite STREQUAL "")
+      set(case "${CMAKE_MATCH_1}")
+      if(NOT case MATCHES "^DISABLED_")
+        list(APPEND cases_${index} "${case}")
+      endif()
+    endif()
+  endforeach()
+  set(SUITES "${suites}" PARENT_SCOPE)
+  if(index GREATER_EQUAL 0)
+    foreach(i RANGE 0 ${index})
+      set(CASES_${i} "${cases_${i}}" PARENT_SCOPE)
+    endforeach()
+  endif()
+endfunction()
+
+# fen_register_suites(NAME n PROGRAM path STAMP include-file DIR working-dir
+#                     LIST file TIMEOUT s PER_CASE on|off LABELS l ENVIRONMENT env)
+# The list is made again when the program, the include file (which holds
+# the timeout and the grouping) or this script is newer than it.
+function(fen_register_suites)
+  cmake_parse_arguments(T "" "NAME;PROGRAM;STAMP;DIR;TIMEOUT;PER_CASE;LIST" "LABELS;ENVIRONMENT" ${ARGN})
+  set(FEN_SUITE_TESTS)
+  if(NOT EXISTS "${T_PROGRAM}")
+    # Fails, and carries the program's labels, so that a run by label misses
+    # no program that was not built.
+    add_test(${T_NAME}_NOT_BUILT ${T_NAME}_NOT_BUILT)
+    set_tests_properties(${T_NAME}_NOT_BUILT PROPERTIES LABELS "${T_LABELS}")
+    return()
+  endif()
+  if(NOT EXISTS "${T_LIST}" OR "${T_PROGRAM}" IS_NEWER_THAN "${T_LIST}" OR "${T_STAMP}" IS_NEWER_THAN "${T_LIST}"
+     OR "${_FEN_SUITES_SCRIPT}" IS_NEWER_THAN "${T_LIST}")
+    execute_process(COMMAND "${T_PROGRAM}" --gtest_list_tests
+      WORKING_DIRECTORY "${T_DIR}" OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE result
+      TIMEOUT 120)
+    if(NOT result EQUAL 0)
+      # The failure is reported as a test of its own, with the reason.
+      string(REPLACE "]==]" "" errors "${errors}")
+      file(WRITE "${T_LIST}.tmp"
+        "add_test([==[${T_NAME}_LIST_FAILED]==] ${CMAKE_COMMAND} -E echo [==[${T_PROGRAM} --gtest_list_tests: ${result} ${errors}]==])\n"
+        "set_tests_properties([==[${T_NAME}_LIST_FAILED]==] PROPERTIES WILL_FAIL TRUE)\n"
+        "list(APPEND FEN_SUITE_TESTS [==[${T_NAME}_LIST_FAILED]==])\n")
+    else()
+      _fen_parse_test_list("${listed}")
+      set(text "")
+      set(index 0)
+      foreach(suite IN LISTS SUITES)
+        set(cases "${CASES_${index}}")
+        math(EXPR index "${index} + 1")
+        list(LENGTH cases count)
+        if(count EQUAL 0)
+          continue()
+        endif()
+        if(T_PER_CASE)
+          foreach(case IN LISTS cases)
+            set(entry "${suite}.${case}")
+            string(APPEND text
+              "add_test([==[${entry}]==] [==[${T_PROGRAM}]==] [==[--gtest_filter=${entry}]==])\n"
+              "set_tests_properties([==[${entry}]==] PROPERTIES TIMEOUT ${T_TIMEOUT})\n"
+              "list(APPEND FEN_SUITE_TESTS [==[${entry}]==])\n")
+          endforeach()
+        else()
+          math(EXPR timeout "${T_TIMEOUT} * ${count}")
+          string(APPEND text
+            "add_test([==[${suite}]==] [==[${T_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+            "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${timeout})\n"
+            "list(APPEND FEN_SUITE_TESTS [==[${suite}]==])\n")
+        endif()
+      endforeach()
+      file(WRITE "${T_LIST}.tmp" "${text}")
+    endif()
+    file(RENAME "${T_LIST}.tmp" "${T_LIST}")
+  endif()
+  # What every entry of the program shares is set after the list is read, so
+  # that a change of labels or environment needs no new listing.
+  include("${T_LIST}")
+  if(FEN_SUITE_TESTS)
+    set_tests_properties(${FEN_SUITE_TESTS} PROPERTIES
+      LABELS "${T_LABELS}" WORKING_DIRECTORY "${T_DIR}" ENVIRONMENT "${T_ENVIRONMENT}" SKIP_RETURN_CODE 77)
+  endif()
+endfunction()
