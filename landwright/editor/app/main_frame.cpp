@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +22,7 @@
 
 #include "game/shell/setup/setup_data.h"
 #include "landwright/editor/app/about_dlg.h"
+#include "landwright/editor/app/brush_bar.h"
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
@@ -81,6 +84,13 @@ bool CMainFrame::OnCreate() {
   showMiniMap->setObjectName(QStringLiteral("32893"));
   showMiniMap->setText(QStringLiteral("Mini map"));
   viewMenu->addAction(showMiniMap);
+  brush_ = new CBrushDialogBar(this);
+  addDockWidget(Qt::RightDockWidgetArea, brush_);
+  brush_->setFloating(true);
+  QAction* showBrush = brush_->toggleViewAction();
+  showBrush->setObjectName(QStringLiteral("32892"));
+  showBrush->setText(QStringLiteral("Brush"));
+  viewMenu->addAction(showBrush);
   QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
   help->addAction(QStringLiteral("About Landwright(&A)..."), this, [this] { CAboutDlg(this).exec(); });
   QAction* erase = new QAction(this);
@@ -98,7 +108,13 @@ bool CMainFrame::OnCreate() {
   statusBar()->addWidget(panes_[0], 1);
   statusBar()->addPermanentWidget(panes_[1]);
   statusBar()->addPermanentWidget(panes_[2]);
-  gLandwrightCalls.createBars();
+  // The tool bar: New, Open, Save, Save As, About.
+  QToolBar* tools = addToolBar(QStringLiteral("Standard"));
+  tools->setObjectName(QStringLiteral("59392"));
+  tools->setMovable(false);
+  for (QAction* action : file->actions().mid(0, 4)) tools->addAction(action);
+  tools->addSeparator();
+  tools->addActions(help->actions());
 
   // The empty 128 x 128 map the first new-map step finds.
   gMapProperties = MapPropertiesBlock{};
@@ -120,6 +136,10 @@ bool CMainFrame::OnCreate() {
   App().GetBrushMap()->SetBaseTerrain(0);
   BuildPieceTables();
   view_->OnInitialUpdate();
+  gLandwrightCalls.rebuildButtons = RebuildBrushButtons;
+  const int32_t maximisedWidth = screen() ? screen()->availableGeometry().width() : 1024;
+  brush_->setWindowTitle(QStringLiteral("Brush"));
+  brush_->Initialise(maximisedWidth - 275);
   connect(App().GetDocument(), &plat::appkit::Document::Changed, this, &CMainFrame::UpdateTitle);
   UpdateTitle();
   return true;

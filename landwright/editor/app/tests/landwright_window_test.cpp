@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QTest>
+#include <QToolBar>
+#include <QComboBox>
 
 #include <cstring>
 #include <memory>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "game/session/map_container_hooks.h"
+#include "landwright/editor/app/brush_bar.h"
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
@@ -41,6 +44,7 @@
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "testsupport/temp_game_dir.h"
+#include "testsupport/widget_golden.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/tests/archive_bytes.h"
 #include "w95_lib/text/text_tables.h"
@@ -71,6 +75,10 @@ const char kTexts9[] =
     "40 = \"Not a map: %s\"\r\n41 = \"Landwright\"\r\n42 = \"Unreadable\"\r\n43 = \"Other version\"\r\n"
     "44 = \"Reader failed\"\r\n45 = \"No start location: \"\r\n46 = \"Writer failed\"\r\n"
     "68 = \"Item pool full\"\r\n69 = \"Items\"\r\n70 = \"Locations full\"\r\n71 = \"Team full\"\r\n"
+    "47 = \"No tool bar\"\r\n48 = \"64 teams\"\r\n49 = \"Small\"\r\n50 = \"Medium\"\r\n51 = \"Large\"\r\n"
+    "52 = \"Units\"\r\n53 = \"Buildings\"\r\n54 = \"Start\"\r\n55 = \"Beasts\"\r\n56 = \"Mines\"\r\n"
+    "57 = \"Trees\"\r\n58 = \"Specials\"\r\n59 = \"Select\"\r\n60 = \"New\"\r\n61 = \"Delete\"\r\n"
+    "62 = \"Rename\"\r\n63 = \"Tribe 1\"\r\n64 = \"Tribe 2\"\r\n65 = \"Tribe 3\"\r\n66 = \"Tribe 4\"\r\n"
     "74 = \"Pos\"\r\n75 = \"Location\"\r\n600 = \"Tileset failed\"\r\n601 = \"Resources failed\"\r\n";
 const char kTexts10[] = "0 = \"&Properties...\"\r\n1 = \"OK\"\r\n2 = \"Cancel\"\r\n";
 
@@ -610,3 +618,69 @@ TEST_F(LandwrightWindowTest, PrintingDrawsThePictureAsPainted) {
 }
 
 }  // namespace
+
+TEST_F(LandwrightWindowTest, BrushBarButtonsFollowTheWorkType) {
+  ASSERT_TRUE(StartWithTexts());
+  CBrushDialogBar* bar = app_->GetMainFrame()->GetBrushBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetToolBarParent(), nullptr);
+  const auto buttons = [&] { return bar->GetToolBarParent()->Buttons(); };
+  EXPECT_EQ(bar->FirstCombo()->count(), 3);
+  EXPECT_FALSE(bar->SecondCombo()->isEnabled());
+  struct Case {
+    int work, first, second;
+    qsizetype buttons;
+    const char* golden;  // nullptr: none
+  };
+  const Case cases[] = {
+      {0, 0, -1, 14, "brush_bar_terrain"},  // the terrain strip of set 0
+      {1, -1, -1, 15, nullptr},             // its doodads
+      {2, 1, 2, 2, "brush_bar_player"},     // the start location pieces
+      {10, 3, -1, 5, nullptr},              // the special neutral pieces
+      {12, -1, -1, 5, nullptr},             // Select objects shows the last strip again
+      {13, -1, -1, 5, "brush_bar_team"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work);
+    bar->WorkTypeCombo()->setCurrentIndex(c.work);
+    if (c.first >= 0) emit bar->FirstCombo()->activated(c.first);
+    if (c.second >= 0) emit bar->SecondCombo()->activated(c.second);
+    EXPECT_EQ(buttons().size(), c.buttons);
+    for (QAction* button : buttons()) EXPECT_TRUE(button->toolTip().isEmpty());
+    if (c.golden) EXPECT_TRUE(testsupport::MatchesWidgetGolden(*bar->widget(), c.golden,
+                                                               "landwright/editor/app/tests/golden"));
+  }
+  // A piece button chooses the piece; the terrain keeps it across work types.
+  bar->WorkTypeCombo()->setCurrentIndex(0);
+  buttons().at(4)->trigger();
+  EXPECT_EQ(app_->GetCurrentPiece(), 4);
+  bar->WorkTypeCombo()->setCurrentIndex(1);
+  EXPECT_EQ(app_->GetCurrentPiece(), 0);
+  bar->WorkTypeCombo()->setCurrentIndex(0);
+  EXPECT_EQ(app_->GetCurrentPiece(), 4);
+  EXPECT_TRUE(buttons().at(4)->isChecked());
+  // The document's rebuild reaches the bar.
+  const auto before = gLandwrightCalls.rebuildButtons.count;
+  app_->GetDocument()->OnNewDocument();
+  EXPECT_GT(gLandwrightCalls.rebuildButtons.count, before);
+  EXPECT_EQ(buttons().size(), 14);
+}
+
+TEST_F(LandwrightWindowTest, AToolWindowClosedByItsBoxComesBackFromTheViewMenu) {
+  ASSERT_TRUE(StartWithTexts());
+  CMainFrame* frame = app_->GetMainFrame();
+  frame->show();
+  for (const char* name : {"32892", "32893"}) {
+    SCOPED_TRACE(name);
+    QAction* toggle = frame->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(toggle, nullptr);
+    QDockWidget* bar = name == std::string("32892") ? static_cast<QDockWidget*>(frame->GetBrushBar())
+                                                     : static_cast<QDockWidget*>(frame->GetMiniMapBar());
+    EXPECT_TRUE(toggle->isChecked());
+    bar->close();
+    EXPECT_FALSE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+  }
+}
