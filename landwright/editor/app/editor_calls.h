@@ -13,9 +13,6 @@
 struct LandwrightCalls {
   // Frame: rebuild the brush bar's piece buttons for the current work type.
   NarrowEntry<void()> rebuildButtons;
-  // Frame: offer a key or mouse message to the splash window first; true
-  // when it took it. Unset: false.
-  NarrowEntry<bool()> splashHandleMessage;
   // The selected units' dialog.
   NarrowEntry<void()> characterDialog;
   // The avatar block of a new map emptied; production set up after a load.

@@ -39,8 +39,6 @@ class CLandwrightApp {
   // view and document, then an empty map or the map file `mapPath` (UTF-8,
   // empty for none). False ends the program.
   bool InitInstance(const std::filesystem::path& folder, const std::string& mapPath);
-  // Offers a message to the splash window; true when it took it.
-  bool PreTranslateMessage();
 
   CLandwrightView* GetView() const { return m_pView; }
   CMainFrame* GetMainFrame() const { return m_pFrame; }

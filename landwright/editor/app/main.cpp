@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "landwright/editor/app/landwright_app.h"
+#include "landwright/editor/app/splash_wnd.h"
 #include "platform/cli/command_line.h"
 
 namespace {
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("landwright"));
   CLandwrightApp app;
+  CSplashWnd::Enable(true);
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
   if (!app.InitInstance(folder, arguments.empty() ? std::string() : arguments.front())) return 1;

@@ -31,6 +31,7 @@
 #include "landwright/editor/app/new_map.h"
 #include "landwright/editor/app/new_map_dialog.h"
 #include "landwright/editor/app/piece_tables.h"
+#include "landwright/editor/app/splash_wnd.h"
 #include "landwright/editor/mapdata/brush_variants.h"
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
@@ -115,6 +116,8 @@ bool CMainFrame::OnCreate() {
   for (QAction* action : file->actions().mid(0, 4)) tools->addAction(action);
   tools->addSeparator();
   tools->addActions(help->actions());
+
+  CSplashWnd::ShowSplashScreen(this);
 
   // The empty 128 x 128 map the first new-map step finds.
   gMapProperties = MapPropertiesBlock{};

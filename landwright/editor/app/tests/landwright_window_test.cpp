@@ -37,6 +37,7 @@
 #include "landwright/editor/app/minimap_bar.h"
 #include "landwright/editor/app/new_map_dialog.h"
 #include "landwright/editor/app/placement_dialogs.h"
+#include "landwright/editor/app/splash_wnd.h"
 #include "world/map_objects/map_object_pool.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "platform/appkit/prompts.h"
@@ -683,4 +684,25 @@ TEST_F(LandwrightWindowTest, AToolWindowClosedByItsBoxComesBackFromTheViewMenu) 
     EXPECT_TRUE(bar->isVisible());
     EXPECT_TRUE(toggle->isChecked());
   }
+}
+
+TEST_F(LandwrightWindowTest, TheSplashEndsAtAKeyOrAfterItsTime) {
+  CSplashWnd::Enable(true);
+  ASSERT_TRUE(StartWithTexts());
+  CSplashWnd::Enable(false);
+  ASSERT_NE(CSplashWnd::Current(), nullptr);
+  EXPECT_EQ(CSplashWnd::Current()->size(), QSize(400, 300));
+  // A key ends it and is taken; the next key is the view's again.
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  EXPECT_TRUE(CSplashWnd::HandleAppMessage(key));
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  EXPECT_FALSE(CSplashWnd::HandleAppMessage(key));
+  // Not enabled: none; enabled again, it goes by itself.
+  CSplashWnd::ShowSplashScreen(app_->GetMainFrame());
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  CSplashWnd::Enable(true);
+  CSplashWnd::ShowSplashScreen(app_->GetMainFrame());
+  CSplashWnd::Enable(false);
+  ASSERT_NE(CSplashWnd::Current(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([] { return CSplashWnd::Current() == nullptr; }, 5000));
 }
