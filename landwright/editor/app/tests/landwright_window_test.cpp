@@ -36,6 +36,7 @@
 #include "landwright/editor/app/map_selection.h"
 #include "landwright/editor/app/minimap_bar.h"
 #include "landwright/editor/app/new_map_dialog.h"
+#include "landwright/editor/app/num_edit.h"
 #include "landwright/editor/app/placement_dialogs.h"
 #include "landwright/editor/app/splash_wnd.h"
 #include "world/map_objects/map_object_pool.h"
@@ -705,4 +706,58 @@ TEST_F(LandwrightWindowTest, TheSplashEndsAtAKeyOrAfterItsTime) {
   CSplashWnd::Enable(false);
   ASSERT_NE(CSplashWnd::Current(), nullptr);
   EXPECT_TRUE(QTest::qWaitFor([] { return CSplashWnd::Current() == nullptr; }, 5000));
+}
+
+TEST(NumEdit, KeystrokesThatMakeNoNumberInRangeAreUndone) {
+  struct Case {
+    const char* start;
+    const char* typed;
+    const char* shown;
+    bool selected;
+  };
+  const Case cases[] = {
+      {"12", "a", "12", true},        // a letter restores the number and selects it
+      {"", "-", "-", false},          // a lone sign stays
+      {"", "-5", "-5", false},
+      {"99", "9", "99", true},        // 999 lies above the range
+      {"", "x", "-1000", true},       // no number: the minimum, written with the format
+      {"1", " 2", "12", false},       // a space is swallowed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CNumEdit edit;
+    edit.SetRange(-1000, 100);
+    edit.setText(QString::fromLatin1(c.start));
+    edit.setCursorPosition(edit.text().size());
+    QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit.text().toStdString(), c.shown);
+    EXPECT_EQ(edit.hasSelectedText(), c.selected);
+  }
+}
+
+TEST(NumEdit, DecimalPlacesOnlyGrowAndTheRangeRefusesValues) {
+  CNumEdit edit;
+  edit.SetRange(-9999999.0f, 9999999.0f);
+  EXPECT_TRUE(edit.SetValue(2.5f));
+  EXPECT_EQ(edit.text().toStdString(), "2.5");
+  EXPECT_TRUE(edit.SetValue(3.0f));
+  EXPECT_EQ(edit.text().toStdString(), "3.0");
+  EXPECT_FALSE(edit.SetValue(10000000.0f));
+  EXPECT_EQ(edit.text().toStdString(), "3.0");
+  const struct {
+    const char* text;
+    NumCheck check;
+  } checks[] = {{"+", NumCheck::kSignOnly},       {"", NumCheck::kNotANumber},   {"4 ", NumCheck::kInRange},
+                {"4x", NumCheck::kNotANumber},    {"1e8", NumCheck::kOutOfRange}, {"nan", NumCheck::kOutOfRange},
+                {"-9999999", NumCheck::kInRange}};
+  for (const auto& c : checks) EXPECT_EQ(edit.Core().Check(c.text), c.check) << c.text;
+  // The spin arrows move the buddy by its step within the range.
+  CNumSpinCtrl spin;
+  spin.SetBuddy(&edit);
+  edit.SetStep(0.5f);
+  spin.OnDeltaPos(1);
+  EXPECT_EQ(edit.text().toStdString(), "3.5");
+  edit.SetValue(9999999.0f);
+  spin.OnDeltaPos(1);
+  EXPECT_EQ(edit.GetValue(), 9999999.0f);
 }
