@@ -13,8 +13,6 @@
 struct LandwrightCalls {
   // Frame: rebuild the brush bar's piece buttons for the current work type.
   NarrowEntry<void()> rebuildButtons;
-  // The selected units' dialog.
-  NarrowEntry<void()> characterDialog;
   // The avatar block of a new map emptied; production set up after a load.
   NarrowEntry<void()> avatarBlockClear;
   NarrowEntry<void()> avatarProductionSetup;

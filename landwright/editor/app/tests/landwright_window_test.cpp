@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QComboBox>
+#include <QCheckBox>
 
 #include <cstring>
 #include <memory>
@@ -82,7 +83,9 @@ const char kTexts9[] =
     "57 = \"Trees\"\r\n58 = \"Specials\"\r\n59 = \"Select\"\r\n60 = \"New\"\r\n61 = \"Delete\"\r\n"
     "62 = \"Rename\"\r\n63 = \"Tribe 1\"\r\n64 = \"Tribe 2\"\r\n65 = \"Tribe 3\"\r\n66 = \"Tribe 4\"\r\n"
     "74 = \"Pos\"\r\n75 = \"Location\"\r\n600 = \"Tileset failed\"\r\n601 = \"Resources failed\"\r\n";
-const char kTexts10[] = "0 = \"&Properties...\"\r\n1 = \"OK\"\r\n2 = \"Cancel\"\r\n";
+const char kTexts10[] =
+    "0 = \"&Properties...\"\r\n1 = \"OK\"\r\n2 = \"Cancel\"\r\n731 = \"Values\"\r\n732 = \"Magic\"\r\n"
+    "738 = \"&Regenerate\"\r\n739 = \"&Indestructible\"\r\n";
 
 std::string TextArchive(const std::string& texts9, const std::string& texts10) {
   std::vector<Member> members;
@@ -760,4 +763,40 @@ TEST(NumEdit, DecimalPlacesOnlyGrowAndTheRangeRefusesValues) {
   edit.SetValue(9999999.0f);
   spin.OnDeltaPos(1);
   EXPECT_EQ(edit.GetValue(), 9999999.0f);
+}
+
+TEST_F(LandwrightWindowTest, CharacterDialogShowsMergedValuesAndWritesOnOk) {
+  ASSERT_TRUE(StartWithTexts());
+  {
+    CCharacterDialog none(app_->GetMainFrame());
+    EXPECT_EQ(none.exec(), QDialog::Rejected);  // no unit selected: closed at once
+  }
+  uint32_t units[2];
+  const int32_t hp[2][2] = {{50, 100}, {25, 50}};
+  for (int i = 0; i < 2; ++i) {
+    units[i] = UnitAlloc();
+    UnitAt(units[i]).type = 3;
+    UnitAt(units[i]).hp = hp[i][0];
+    UnitAt(units[i]).maxHp = hp[i][1];
+    UnitAt(units[i]).level = 4;
+    UnitAt(units[i]).magics = i == 0 ? 1u : 3u;
+    UnitAt(units[i]).selection |= UNIT_EDITOR_SELECTED;
+  }
+  CCharacterDialog dialog(app_->GetMainFrame());
+  EXPECT_EQ(dialog.Field(kCharHpPercent)->text().toStdString(), "50");
+  EXPECT_EQ(dialog.Field(kCharHpMax)->text().toStdString(), "");
+  EXPECT_EQ(dialog.Field(kCharLevel)->text().toStdString(), "5");
+  auto* second = dialog.findChild<QCheckBox*>(QStringLiteral("Flag1"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->checkState(), Qt::PartiallyChecked);
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(dialog, "character_dialog", "landwright/editor/app/tests/golden"));
+  dialog.Field(kCharLevel)->setText(QStringLiteral("1"));
+  dialog.accept();
+  for (const uint32_t u : units) {
+    EXPECT_EQ(UnitAt(u).level, 0);
+    EXPECT_EQ(UnitAt(u).magics & 1u, 1u);
+  }
+  EXPECT_EQ(UnitAt(units[0]).magics, 1u);
+  EXPECT_EQ(UnitAt(units[1]).magics, 3u);
+  EXPECT_EQ(UnitAt(units[1]).hp, 25);
 }
