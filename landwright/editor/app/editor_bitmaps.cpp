@@ -87,6 +87,38 @@ QImage Splash() {
 
 }  // namespace
 
+QImage ToolBarBitmap() {
+  QImage image(5 * kToolBarButtonWidth, kToolBarButtonHeight, QImage::Format_RGB888);
+  image.fill(QColor(192, 192, 192));
+  QPainter p(&image);
+  p.setPen(Qt::black);
+  // New: a page with a turned corner.
+  p.setBrush(Qt::white);
+  p.drawPolygon(QPolygon({QPoint(3, 1), QPoint(9, 1), QPoint(12, 4), QPoint(12, 13), QPoint(3, 13)}));
+  // Open: a folder.
+  p.setBrush(QColor(255, 255, 0));
+  p.drawRect(16 + 1, 4, 13, 9);
+  p.drawRect(16 + 1, 2, 5, 2);
+  // Save and Save As: a disk, the second with a pen stroke.
+  for (int i = 2; i <= 3; ++i) {
+    const int x = i * kToolBarButtonWidth;
+    p.setBrush(QColor(0, 0, 128));
+    p.drawRect(x + 1, 1, 13, 12);
+    p.fillRect(x + 4, 2, 7, 5, Qt::white);
+    p.fillRect(x + 5, 9, 5, 4, QColor(192, 192, 192));
+    if (i == 3) p.drawLine(x + 9, 14, x + 15, 8);
+  }
+  // About: a question mark.
+  QFont font = p.font();
+  font.setPixelSize(13);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(QColor(0, 0, 128));
+  p.drawText(QRect(4 * kToolBarButtonWidth, 0, kToolBarButtonWidth, kToolBarButtonHeight), Qt::AlignCenter,
+             QStringLiteral("?"));
+  return image;
+}
+
 int32_t TerrainStripBitmap(uint32_t tileSet) { return tileSet < kTerrainStrips.size() ? kTerrainStrips[tileSet] : 0; }
 
 int32_t DoodadStripBitmap(uint32_t tileSet) { return tileSet < kDoodadStrips.size() ? kDoodadStrips[tileSet] : 0; }

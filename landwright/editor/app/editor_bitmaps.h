@@ -12,6 +12,11 @@
 
 QImage EditorBitmap(int32_t id);
 
+// Tool bar 128: the 16 x 15 pictures of New, Open, Save, Save As and About
+// side by side.
+QImage ToolBarBitmap();
+inline constexpr int32_t kToolBarButtonWidth = 16, kToolBarButtonHeight = 15;
+
 // The terrain and doodad strips' bitmap numbers of terrain set 0-5; 0 for a
 // set outside them.
 int32_t TerrainStripBitmap(uint32_t tileSet);

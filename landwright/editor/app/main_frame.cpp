@@ -23,6 +23,7 @@
 #include "game/shell/setup/setup_data.h"
 #include "landwright/editor/app/about_dlg.h"
 #include "landwright/editor/app/brush_bar.h"
+#include "landwright/editor/app/editor_bitmaps.h"
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
@@ -113,9 +114,21 @@ bool CMainFrame::OnCreate() {
   QToolBar* tools = addToolBar(QStringLiteral("Standard"));
   tools->setObjectName(QStringLiteral("59392"));
   tools->setMovable(false);
-  for (QAction* action : file->actions().mid(0, 4)) tools->addAction(action);
-  tools->addSeparator();
-  tools->addActions(help->actions());
+  tools->setIconSize(QSize(kToolBarButtonWidth, kToolBarButtonHeight));
+  const QImage pictures = ToolBarBitmap();
+  QList<QAction*> buttons = file->actions().mid(0, 4);
+  buttons.append(help->actions().constFirst());
+  for (qsizetype i = 0; i < buttons.size(); ++i) {
+    buttons[i]->setIcon(QIcon(QPixmap::fromImage(
+        pictures.copy(static_cast<int>(i) * kToolBarButtonWidth, 0, kToolBarButtonWidth, kToolBarButtonHeight))));
+    if (i == 4) tools->addSeparator();
+    tools->addAction(buttons[i]);
+  }
+  // The empty dialog bar beside the tool bar.
+  auto* dialogBar = new QWidget(tools);
+  dialogBar->setObjectName(QStringLiteral("59397"));
+  dialogBar->setFixedSize(330, 16);
+  tools->addWidget(dialogBar);
 
   CSplashWnd::ShowSplashScreen(this);
 

@@ -800,3 +800,19 @@ TEST_F(LandwrightWindowTest, CharacterDialogShowsMergedValuesAndWritesOnOk) {
   EXPECT_EQ(UnitAt(units[1]).magics, 3u);
   EXPECT_EQ(UnitAt(units[1]).hp, 25);
 }
+
+TEST_F(LandwrightWindowTest, GoldenFrameWithItsToolBarAndPanes) {
+  ASSERT_TRUE(StartWithTexts());
+  CMainFrame* frame = app_->GetMainFrame();
+  frame->showNormal();
+  frame->resize(640, 480);
+  QApplication::processEvents();
+  const QList<QAction*> buttons = frame->findChild<QToolBar*>(QStringLiteral("59392"))->actions();
+  QStringList texts;
+  for (QAction* button : buttons)
+    if (!button->isSeparator() && !button->text().isEmpty()) texts << button->text();
+  EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), "New(&N)|Open(&O)...|Save(&S)|Save As(&A)...|About Landwright(&A)...");
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame, "frame", "landwright/editor/app/tests/golden"));
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame->GetMiniMapBar()->widget(), "minimap_bar",
+                                               "landwright/editor/app/tests/golden"));
+}
