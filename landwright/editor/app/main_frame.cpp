@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
@@ -48,6 +49,11 @@ constexpr int32_t kFullBerries = 1500;
 
 CLandwrightApp& App() { return *AfxGetLandwrightApp(); }
 
+// The menus in the user's language: Korean, or English for every other.
+QString MenuText(const char* english, const char* korean) {
+  return QString::fromUtf8(QLocale().language() == QLocale::Korean ? korean : english);
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame() { App().RegisterFrame(this); }
@@ -61,16 +67,16 @@ bool CMainFrame::OnCreate() {
   view_ = new CLandwrightView(this);
   setCentralWidget(view_);
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File(&F)"));
-  file->addAction(QStringLiteral("New(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N), this, &CMainFrame::OnFileNew);
-  file->addAction(QStringLiteral("Open(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, &CMainFrame::OnFileOpen);
-  file->addAction(QStringLiteral("Save(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &CMainFrame::OnFileSave);
-  file->addAction(QStringLiteral("Save As(&A)..."), this, &CMainFrame::OnFileSaveAs);
+  QMenu* file = menuBar()->addMenu(MenuText("File(&F)", "파일"));
+  file->addAction(MenuText("New(&N)", "새로"), QKeySequence(Qt::CTRL | Qt::Key_N), this, &CMainFrame::OnFileNew);
+  file->addAction(MenuText("Open(&O)...", "열기"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &CMainFrame::OnFileOpen);
+  file->addAction(MenuText("Save(&S)", "저장"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &CMainFrame::OnFileSave);
+  file->addAction(MenuText("Save As(&A)...", "다른 이름으로 저장"), this, &CMainFrame::OnFileSaveAs);
   file->addSeparator();
   file->addAction(QStringLiteral("Print(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P), this, &CMainFrame::OnFilePrint);
   file->addAction(QStringLiteral("Print Setup(&R)..."), this, &CMainFrame::OnFilePrintSetup);
   file->addSeparator();
-  QAction* exit = file->addAction(QStringLiteral("Exit(&X)"), this, &QWidget::close);
+  QAction* exit = file->addAction(MenuText("Exit(&X)", "종료"), this, &QWidget::close);
   App().RecentFiles().AttachTo(file, exit);
   connect(&App().RecentFiles(), &plat::appkit::RecentFileList::FileChosen, this, [this](const QString& path) {
     if (AskToSave() && !OpenMapFile(path)) App().RecentFiles().Remove(path);
@@ -81,20 +87,21 @@ bool CMainFrame::OnCreate() {
   addDockWidget(Qt::LeftDockWidgetArea, miniMap_);
   miniMap_->setFloating(true);
   miniMap_->move(20, 100);
-  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("View(&V)"));
+  QMenu* viewMenu = menuBar()->addMenu(MenuText("View(&V)", "보기(&V)"));
   QAction* showMiniMap = miniMap_->toggleViewAction();
   showMiniMap->setObjectName(QStringLiteral("32893"));
-  showMiniMap->setText(QStringLiteral("Mini map"));
+  showMiniMap->setText(MenuText("Mini map", "미니맵보기"));
   viewMenu->addAction(showMiniMap);
   brush_ = new CBrushDialogBar(this);
   addDockWidget(Qt::RightDockWidgetArea, brush_);
   brush_->setFloating(true);
+  brush_->setWindowTitle(QStringLiteral("Brush"));
   QAction* showBrush = brush_->toggleViewAction();
   showBrush->setObjectName(QStringLiteral("32892"));
-  showBrush->setText(QStringLiteral("Brush"));
+  showBrush->setText(MenuText("Brush", "브러쉬보기"));
   viewMenu->addAction(showBrush);
-  QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
-  help->addAction(QStringLiteral("About Landwright(&A)..."), this, [this] { CAboutDlg(this).exec(); });
+  QMenu* help = menuBar()->addMenu(MenuText("Help(&H)", "도움말"));
+  help->addAction(MenuText("About Landwright(&A)...", "대하여..."), this, [this] { CAboutDlg(this).exec(); });
   QAction* erase = new QAction(this);
   erase->setShortcut(QKeySequence::Delete);
   connect(erase, &QAction::triggered, view_, &CLandwrightView::OnEditDelete);
@@ -154,7 +161,6 @@ bool CMainFrame::OnCreate() {
   view_->OnInitialUpdate();
   gLandwrightCalls.rebuildButtons = RebuildBrushButtons;
   const int32_t maximisedWidth = screen() ? screen()->availableGeometry().width() : 1024;
-  brush_->setWindowTitle(QStringLiteral("Brush"));
   brush_->Initialise(maximisedWidth - 275);
   connect(App().GetDocument(), &plat::appkit::Document::Changed, this, &CMainFrame::UpdateTitle);
   UpdateTitle();

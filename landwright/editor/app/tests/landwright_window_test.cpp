@@ -10,6 +10,7 @@
 #include "w95_lib/sprites/sprite_store.h"
 
 #include <QMimeData>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -815,4 +816,16 @@ TEST_F(LandwrightWindowTest, GoldenFrameWithItsToolBarAndPanes) {
   EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame, "frame", "landwright/editor/app/tests/golden"));
   EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame->GetMiniMapBar()->widget(), "minimap_bar",
                                                "landwright/editor/app/tests/golden"));
+}
+
+TEST_F(LandwrightWindowTest, KoreanMenusHoldTheViewTogglesToo) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+  const bool started = StartWithTexts();
+  QLocale::setDefault(before);
+  ASSERT_TRUE(started);
+  QStringList menus;
+  for (QAction* menu : app_->GetMainFrame()->menuBar()->actions()) menus << menu->text();
+  EXPECT_EQ(menus.join(QLatin1Char('|')), QString::fromUtf8("파일|보기(&V)|도움말"));
+  EXPECT_EQ(app_->GetMainFrame()->findChild<QAction*>(QStringLiteral("32892"))->text(), QString::fromUtf8("브러쉬보기"));
 }
