@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "landwright/editor/app/map_selection.h"
+#include "landwright/editor/app/piece_tables.h"
+#include "world/items/item_table.h"
 #include "scripting/triggers/trigger_block.h"
 #include "w95_lib/text/text_list.h"
 #include "world/effects/magic_kinds.h"
@@ -158,6 +160,27 @@ TEST_F(BrushChoicesTest, LocationsFillTheFirstComboAndCentreTheView) {
   EXPECT_EQ(chosen.centreX, 260);
   EXPECT_EQ(chosen.centreY, 129);
   EXPECT_EQ(gRememberedFirstChoice[kWorkLocation], 1);
+}
+
+TEST_F(BrushChoicesTest, TwentySevenVisibleItemsMakeTwoPages) {
+  const int32_t savedCount = gItemCount;
+  gItemCount = 30;  // items 1-29, item 5 and item 9 hidden: 27 visible
+  for (int32_t i = 1; i < gItemCount; ++i) gItemTable[i].flags = (i == 5 || i == 9) ? 1u : 0u;
+  BuildPieceTables();
+  EXPECT_EQ(ItemPageCount(), 2);
+  EXPECT_EQ(gItemPages[0][0].id, 0);
+  EXPECT_EQ(gItemPages[0][5].id, 6);
+  EXPECT_EQ(gItemPages[0][26].id, 28);
+  EXPECT_EQ(gItemPages[0][27].id, PIECE_END);
+  EXPECT_EQ(gItemPages[1][0].id, 0);
+  EXPECT_EQ(gItemPages[1][1].id, 29);
+  EXPECT_EQ(gItemPages[1][2].id, PIECE_END);
+  choices_.WorkTypeChanged(kWorkItem);
+  EXPECT_EQ(choices_.First().lines, (std::vector<std::string>{" - 1", " - 2"}));
+  choices_.FirstChoiceChanged(1);
+  EXPECT_EQ(GetCurrentPieceId(kWorkItem, state_.firstChoice, 0, 1), 29);
+  for (int32_t i = 1; i < gItemCount; ++i) gItemTable[i].flags = 0;
+  gItemCount = savedCount;
 }
 
 }  // namespace
