@@ -8,25 +8,23 @@
 #include <string>
 
 #include "game/interface/narrow_table.h"
+#include "landwright/editor/app/tool_strips.h"
 
 struct LandwrightCalls {
   // Frame: rebuild the brush bar's piece buttons for the current work type.
   NarrowEntry<void()> rebuildButtons;
-  // Frame: offer a key or mouse message to the splash window first; true
-  // when it took it. Unset: false.
-  NarrowEntry<bool()> splashHandleMessage;
-  // Frame: create the brush bar, the tool bar and the splash.
-  NarrowEntry<void()> createBars;
   // The Properties command (the brush bar's, and the frame's Alt+Enter):
   // the scenario sheet over the map.
   NarrowEntry<void()> scenarioProperties;
-  // The selected units' dialog.
-  NarrowEntry<void()> characterDialog;
   // The avatar block of a new map emptied; production set up after a load.
   NarrowEntry<void()> avatarBlockClear;
   NarrowEntry<void()> avatarProductionSetup;
   // The interface pictures of a side (portraits, item icons). Unset: true.
   NarrowEntry<bool(int32_t side)> sideInterfaceLoad;
+  // The 38 x 38 icon of a unit type and of an item icon number, from the
+  // side's interface pictures. Unset: no icon.
+  NarrowEntry<PieceIcon(int32_t unitType)> unitIcon;
+  NarrowEntry<PieceIcon(int32_t iconNumber)> itemIcon;
 };
 
 extern LandwrightCalls gLandwrightCalls;

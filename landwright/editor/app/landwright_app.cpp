@@ -78,4 +78,3 @@ bool CLandwrightApp::InitInstance(const std::filesystem::path& folder, const std
   return true;
 }
 
-bool CLandwrightApp::PreTranslateMessage() { return gLandwrightCalls.splashHandleMessage(); }

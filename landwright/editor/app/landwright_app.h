@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "landwright/editor/app/brush_choices.h"
 #include "landwright/editor/app/editor_data.h"
 #include "landwright/editor/mapdata/brush_map.h"
 #include "landwright/editor/mapdata/hill_brush_map.h"
@@ -38,8 +39,6 @@ class CLandwrightApp {
   // view and document, then an empty map or the map file `mapPath` (UTF-8,
   // empty for none). False ends the program.
   bool InitInstance(const std::filesystem::path& folder, const std::string& mapPath);
-  // Offers a message to the splash window; true when it took it.
-  bool PreTranslateMessage();
 
   CLandwrightView* GetView() const { return m_pView; }
   CMainFrame* GetMainFrame() const { return m_pFrame; }
@@ -50,14 +49,16 @@ class CLandwrightApp {
   const TextList& TextTable9() const { return m_text9; }
   const TextList& TextTable10() const { return m_text10; }
 
-  int32_t GetWorkType() const { return m_nWorkType; }
-  void SetWorkType(int32_t v) { m_nWorkType = v; }
-  int32_t GetFirstChoice() const { return m_nFirstChoice; }
-  void SetFirstChoice(int32_t v) { m_nFirstChoice = v; }
-  int32_t GetSecondChoice() const { return m_nSecondChoice; }
-  void SetSecondChoice(int32_t v) { m_nSecondChoice = v; }
-  int32_t GetCurrentPiece() const { return m_nPiece; }
-  void SetCurrentPiece(int32_t v) { m_nPiece = v; }
+  // The brush bar's choices, which the view reads.
+  BrushState& Brush() { return m_brush; }
+  int32_t GetWorkType() const { return m_brush.workType; }
+  void SetWorkType(int32_t v) { m_brush.workType = v; }
+  int32_t GetFirstChoice() const { return m_brush.firstChoice; }
+  void SetFirstChoice(int32_t v) { m_brush.firstChoice = v; }
+  int32_t GetSecondChoice() const { return m_brush.secondChoice; }
+  void SetSecondChoice(int32_t v) { m_brush.secondChoice = v; }
+  int32_t GetCurrentPiece() const { return m_brush.piece; }
+  void SetCurrentPiece(int32_t v) { m_brush.piece = v; }
   int32_t GetBerryAmount() const { return m_berryDefault; }
   int32_t GetAllBerryAmount() const { return m_berryAll; }
   void SetBerryAmounts(int32_t defaultAmount, int32_t allAmount) {
@@ -88,10 +89,7 @@ class CLandwrightApp {
   EditorData m_editorData;
   TextList m_text9;
   TextList m_text10;
-  int32_t m_nWorkType = 0;
-  int32_t m_nFirstChoice = 0;
-  int32_t m_nSecondChoice = 0;
-  int32_t m_nPiece = 0;
+  BrushState m_brush;
   int32_t m_selStartX = 0, m_selStartY = 0;
   int32_t m_selEndX = 0, m_selEndY = 0;
   uint8_t m_selecting = 0;

@@ -586,7 +586,7 @@ void CLandwrightView::OnRButtonUp(int32_t x, int32_t y) {
   bool changed = false;
   switch (target) {
     case kBerry: changed = CBerryDialog(cx, cy, this).exec() == QDialog::Accepted; break;
-    case kUnit: gLandwrightCalls.characterDialog(); break;
+    case kUnit: changed = CCharacterDialog(this).exec() == QDialog::Accepted; break;
     case kObject: changed = CItemDialog(object, this).exec() == QDialog::Accepted; break;
     case kNone: return;
   }

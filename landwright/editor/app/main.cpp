@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "landwright/editor/app/landwright_app.h"
+#include "landwright/editor/app/splash_wnd.h"
 #include "landwright/scenario/pages/app/scenario_pages_install.h"
 #include "landwright/scenario/unit_properties.h"
 #include "platform/cli/command_line.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   CLandwrightApp app;
   ScenarioPropertiesInstall();
   ScenarioPagesInstall();
+  CSplashWnd::Enable(true);
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
   if (!app.InitInstance(folder, arguments.empty() ? std::string() : arguments.front())) return 1;

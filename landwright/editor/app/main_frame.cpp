@@ -10,9 +10,12 @@
 #include <QPrinter>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStatusBar>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +23,8 @@
 
 #include "game/shell/setup/setup_data.h"
 #include "landwright/editor/app/about_dlg.h"
+#include "landwright/editor/app/brush_bar.h"
+#include "landwright/editor/app/editor_bitmaps.h"
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
@@ -28,6 +33,7 @@
 #include "landwright/editor/app/new_map.h"
 #include "landwright/editor/app/new_map_dialog.h"
 #include "landwright/editor/app/piece_tables.h"
+#include "landwright/editor/app/splash_wnd.h"
 #include "landwright/editor/mapdata/brush_variants.h"
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
@@ -43,6 +49,11 @@ constexpr int32_t kFullBerries = 1500;
 
 CLandwrightApp& App() { return *AfxGetLandwrightApp(); }
 
+// The menus in the user's language: Korean, or English for every other.
+QString MenuText(const char* english, const char* korean) {
+  return QString::fromUtf8(QLocale().language() == QLocale::Korean ? korean : english);
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame() { App().RegisterFrame(this); }
@@ -56,16 +67,16 @@ bool CMainFrame::OnCreate() {
   view_ = new CLandwrightView(this);
   setCentralWidget(view_);
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("File(&F)"));
-  file->addAction(QStringLiteral("New(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N), this, &CMainFrame::OnFileNew);
-  file->addAction(QStringLiteral("Open(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O), this, &CMainFrame::OnFileOpen);
-  file->addAction(QStringLiteral("Save(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &CMainFrame::OnFileSave);
-  file->addAction(QStringLiteral("Save As(&A)..."), this, &CMainFrame::OnFileSaveAs);
+  QMenu* file = menuBar()->addMenu(MenuText("File(&F)", "파일"));
+  file->addAction(MenuText("New(&N)", "새로"), QKeySequence(Qt::CTRL | Qt::Key_N), this, &CMainFrame::OnFileNew);
+  file->addAction(MenuText("Open(&O)...", "열기"), QKeySequence(Qt::CTRL | Qt::Key_O), this, &CMainFrame::OnFileOpen);
+  file->addAction(MenuText("Save(&S)", "저장"), QKeySequence(Qt::CTRL | Qt::Key_S), this, &CMainFrame::OnFileSave);
+  file->addAction(MenuText("Save As(&A)...", "다른 이름으로 저장"), this, &CMainFrame::OnFileSaveAs);
   file->addSeparator();
   file->addAction(QStringLiteral("Print(&P)..."), QKeySequence(Qt::CTRL | Qt::Key_P), this, &CMainFrame::OnFilePrint);
   file->addAction(QStringLiteral("Print Setup(&R)..."), this, &CMainFrame::OnFilePrintSetup);
   file->addSeparator();
-  QAction* exit = file->addAction(QStringLiteral("Exit(&X)"), this, &QWidget::close);
+  QAction* exit = file->addAction(MenuText("Exit(&X)", "종료"), this, &QWidget::close);
   App().RecentFiles().AttachTo(file, exit);
   connect(&App().RecentFiles(), &plat::appkit::RecentFileList::FileChosen, this, [this](const QString& path) {
     if (AskToSave() && !OpenMapFile(path)) App().RecentFiles().Remove(path);
@@ -76,19 +87,28 @@ bool CMainFrame::OnCreate() {
   addDockWidget(Qt::LeftDockWidgetArea, miniMap_);
   miniMap_->setFloating(true);
   miniMap_->move(20, 100);
-  QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("View(&V)"));
+  QMenu* viewMenu = menuBar()->addMenu(MenuText("View(&V)", "보기(&V)"));
   QAction* showMiniMap = miniMap_->toggleViewAction();
   showMiniMap->setObjectName(QStringLiteral("32893"));
-  showMiniMap->setText(QStringLiteral("Mini map"));
+  showMiniMap->setText(MenuText("Mini map", "미니맵보기"));
   viewMenu->addAction(showMiniMap);
-  QMenu* help = menuBar()->addMenu(QStringLiteral("Help(&H)"));
-  help->addAction(QStringLiteral("About Landwright(&A)..."), this, [this] { CAboutDlg(this).exec(); });
+  brush_ = new CBrushDialogBar(this);
+  addDockWidget(Qt::RightDockWidgetArea, brush_);
+  brush_->setFloating(true);
+  brush_->setWindowTitle(QStringLiteral("Brush"));
+  QAction* showBrush = brush_->toggleViewAction();
+  showBrush->setObjectName(QStringLiteral("32892"));
+  showBrush->setText(MenuText("Brush", "브러쉬보기"));
+  viewMenu->addAction(showBrush);
+  QMenu* help = menuBar()->addMenu(MenuText("Help(&H)", "도움말"));
+  help->addAction(MenuText("About Landwright(&A)...", "대하여..."), this, [this] { CAboutDlg(this).exec(); });
   // Properties: the scenario sheet, as the brush bar's button opens it.
   QAction* properties = new QAction(plat::appkit::FromCp949(App().TextTable10().GetItem(kPropertiesText)), this);
   properties->setObjectName(QStringLiteral("PropertiesCommand"));
   properties->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Return));
   connect(properties, &QAction::triggered, this, [] { gLandwrightCalls.scenarioProperties(); });
   file->insertAction(file->actions().at(4), properties);
+  connect(brush_, &CBrushDialogBar::PropertiesClicked, this, [] { gLandwrightCalls.scenarioProperties(); });
   QAction* erase = new QAction(this);
   erase->setShortcut(QKeySequence::Delete);
   connect(erase, &QAction::triggered, view_, &CLandwrightView::OnEditDelete);
@@ -104,7 +124,27 @@ bool CMainFrame::OnCreate() {
   statusBar()->addWidget(panes_[0], 1);
   statusBar()->addPermanentWidget(panes_[1]);
   statusBar()->addPermanentWidget(panes_[2]);
-  gLandwrightCalls.createBars();
+  // The tool bar: New, Open, Save, Save As, About.
+  QToolBar* tools = addToolBar(QStringLiteral("Standard"));
+  tools->setObjectName(QStringLiteral("59392"));
+  tools->setMovable(false);
+  tools->setIconSize(QSize(kToolBarButtonWidth, kToolBarButtonHeight));
+  const QImage pictures = ToolBarBitmap();
+  QList<QAction*> buttons = file->actions().mid(0, 4);
+  buttons.append(help->actions().constFirst());
+  for (qsizetype i = 0; i < buttons.size(); ++i) {
+    buttons[i]->setIcon(QIcon(QPixmap::fromImage(
+        pictures.copy(static_cast<int>(i) * kToolBarButtonWidth, 0, kToolBarButtonWidth, kToolBarButtonHeight))));
+    if (i == 4) tools->addSeparator();
+    tools->addAction(buttons[i]);
+  }
+  // The empty dialog bar beside the tool bar.
+  auto* dialogBar = new QWidget(tools);
+  dialogBar->setObjectName(QStringLiteral("59397"));
+  dialogBar->setFixedSize(330, 16);
+  tools->addWidget(dialogBar);
+
+  CSplashWnd::ShowSplashScreen(this);
 
   // The empty 128 x 128 map the first new-map step finds.
   gMapProperties = MapPropertiesBlock{};
@@ -126,6 +166,9 @@ bool CMainFrame::OnCreate() {
   App().GetBrushMap()->SetBaseTerrain(0);
   BuildPieceTables();
   view_->OnInitialUpdate();
+  gLandwrightCalls.rebuildButtons = RebuildBrushButtons;
+  const int32_t maximisedWidth = screen() ? screen()->availableGeometry().width() : 1024;
+  brush_->Initialise(maximisedWidth - 275);
   connect(App().GetDocument(), &plat::appkit::Document::Changed, this, &CMainFrame::UpdateTitle);
   UpdateTitle();
   return true;

@@ -1,6 +1,6 @@
 // landwright's main window: the map view, the File, View and Help menus, the
-// status bar and the minimap tool window. The brush bar, the tool bar and
-// the splash come through the editor's calls until they are built.
+// status bar, the tool bar and the two tool windows: the minimap and the
+// brush bar.
 #pragma once
 
 #include <QMainWindow>
@@ -11,6 +11,7 @@ class QLabel;
 class QPrinter;
 class CLandwrightView;
 class CMiniMapDialogBar;
+class CBrushDialogBar;
 
 class CMainFrame : public QMainWindow {
   Q_OBJECT
@@ -25,6 +26,8 @@ class CMainFrame : public QMainWindow {
 
   // The minimap tool window.
   CMiniMapDialogBar* GetMiniMapBar() const { return miniMap_; }
+  // The brush tool window.
+  CBrushDialogBar* GetBrushBar() const { return brush_; }
 
   // Pane 1 the position under the mouse, pane 2 the unit count.
   void SetPaneText(int pane, const QString& text);
@@ -54,6 +57,7 @@ class CMainFrame : public QMainWindow {
 
   CLandwrightView* view_ = nullptr;
   CMiniMapDialogBar* miniMap_ = nullptr;
+  CBrushDialogBar* brush_ = nullptr;
   QLabel* panes_[3] = {};
   std::unique_ptr<QPrinter> printer_;  // kept between print set-up and print
 };

@@ -25,6 +25,16 @@ void StoreName(char (&field)[32], std::string_view name) {
   std::memcpy(field, kept.data(), kept.size());
 }
 
+// The selected live units in list order, the first 64 kept.
+void FillTeamFromSelection(TriggerTeam& team) {
+  std::fill(std::begin(team.members), std::end(team.members), 0);
+  int32_t n = 0;
+  ForEachLiveUnit([&](uint32_t u) {
+    if (Selected(u) && n < TEAM_SLOTS) team.members[n++] = static_cast<int32_t>(u / UNIT_RECORD_SIZE);
+  });
+  team.memberCount = n;
+}
+
 }  // namespace
 
 MapRect Normalised(const MapRect& r) {
@@ -56,12 +66,51 @@ bool SetTeamFromSelection(int32_t teamPosition) {
   const int32_t slot = TriggerNthUsedTeam(teamPosition);
   if (slot < 0 || slot >= TRIGGER_TEAMS) return false;
   TriggerTeam& team = gTriggerBlock.teams[slot];
-  std::fill(std::begin(team.members), std::end(team.members), 0);
-  int32_t n = 0;
-  ForEachLiveUnit([&](uint32_t u) {
-    if (Selected(u) && n < TEAM_SLOTS) team.members[n++] = static_cast<int32_t>(u / UNIT_RECORD_SIZE);
-  });
-  team.memberCount = n;
+  FillTeamFromSelection(team);
+  return true;
+}
+
+namespace {
+
+bool ValidTeam(int32_t slot) { return slot >= 0 && slot < TRIGGER_TEAMS; }
+
+}  // namespace
+
+bool CreateTeamFromSelection(int32_t slot, std::string_view name) {
+  if (!ValidTeam(slot) || static_cast<int32_t>(gTriggerBlock.teamCount) >= TRIGGER_TEAMS) return false;
+  TriggerTeam& team = gTriggerBlock.teams[slot];
+  team.inUse = 1;
+  StoreName(team.name, name);
+  FillTeamFromSelection(team);
+  ++gTriggerBlock.teamCount;
+  return true;
+}
+
+void RenameTeam(int32_t slot, std::string_view name) {
+  if (ValidTeam(slot)) StoreName(gTriggerBlock.teams[slot].name, name);
+}
+
+void DeleteTeam(int32_t slot) {
+  if (!ValidTeam(slot) || !gTriggerBlock.teams[slot].inUse) return;
+  gTriggerBlock.teams[slot].inUse = 0;
+  if (gTriggerBlock.teamCount > 0) --gTriggerBlock.teamCount;
+}
+
+bool SelectTeamUnits(int32_t slot, int32_t& x, int32_t& y) {
+  ForEachLiveUnit([](uint32_t u) { UnitAt(u).selection &= ~UNIT_EDITOR_SELECTED; });
+  if (!ValidTeam(slot)) return false;
+  const TriggerTeam& team = gTriggerBlock.teams[slot];
+  if (team.memberCount <= 0) return false;
+  int64_t sumX = 0, sumY = 0;
+  for (const int32_t member : team.members) {
+    if (member == 0) continue;
+    UnitRecord& unit = UnitAt(static_cast<uint32_t>(member) * UNIT_RECORD_SIZE);
+    unit.selection |= UNIT_EDITOR_SELECTED;
+    sumX += unit.x;
+    sumY += unit.y;
+  }
+  x = static_cast<int32_t>(sumX / team.memberCount);
+  y = static_cast<int32_t>(sumY / team.memberCount);
   return true;
 }
 

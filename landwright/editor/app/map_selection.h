@@ -25,6 +25,15 @@ int32_t SelectedUnitCount();
 // live units in list order, at most its 64 slots (the first 64 are kept).
 // False when no team is in use.
 bool SetTeamFromSelection(int32_t teamPosition);
+// Teams as the brush bar edits them, by slot. A new team takes `name` (cut
+// to 31 bytes on a character boundary) and the selected live units in list
+// order, at most 64; false when all 64 teams are in use.
+bool CreateTeamFromSelection(int32_t slot, std::string_view name);
+void RenameTeam(int32_t slot, std::string_view name);
+void DeleteTeam(int32_t slot);
+// Selects exactly the team's units; true with their mean position in
+// (x, y) when the team has members.
+bool SelectTeamUnits(int32_t slot, int32_t& x, int32_t& y);
 // Removes every selected live unit and empties the team slots that named it,
 // lowering each such team's count.
 void DeleteSelectedUnits();

@@ -49,13 +49,8 @@ void CMiniMapDialogBar::Initialise() {
 
 void CMiniMapDialogBar::Draw(int32_t viewX, int32_t viewY, int32_t viewWidth, int32_t viewHeight) {
   if (picture_.isNull()) Initialise();
-  auto* pixels = reinterpret_cast<uint16_t*>(picture_.bits());
-  MinimapBuild(pixels, 0, 0, static_cast<int32_t>(picture_.bytesPerLine() / 2), kPicture, kPicture);
-  gMinimap.viewWidth = viewWidth;
-  gMinimap.viewHeight = viewHeight;
-  MinimapDrawUnits();
-  MinimapBlit();
-  MinimapDrawView(viewX, viewY);
+  MinimapBarDraw(reinterpret_cast<uint16_t*>(picture_.bits()), static_cast<int32_t>(picture_.bytesPerLine() / 2), viewX,
+                 viewY, viewWidth, viewHeight);
   control_->setPixmap(QPixmap::fromImage(picture_));
 }
 

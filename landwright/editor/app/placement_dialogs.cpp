@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QRegularExpressionValidator>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,9 +15,12 @@
 #include <QVBoxLayout>
 
 #include "landwright/editor/app/landwright_app.h"
+#include "landwright/editor/app/piece_tables.h"
 #include "landwright/editor/app/placement_edits.h"
 #include "platform/appkit/qt_text.h"
 #include "platform/cp949/cp949.h"
+#include "w95_lib/text/text_tables.h"
+#include "world/units/unit_pool.h"
 
 namespace {
 
@@ -115,4 +122,107 @@ void CNameDialog::SetName(const std::string& cp949) { name_->setText(plat::appki
 
 std::string CNameDialog::Name() const {
   return std::string(plat::cp949::CutToBytes(plat::appkit::ToCp949(name_->text()), kNameBytes));
+}
+
+namespace {
+
+// The usable magics' boxes keep their own captions.
+const char* const kMagicCaptions[32] = {
+    "Fallout", "Thunderbolt", "Shield",  "Mass Temper", "Teleport",  "Jump Portal",  "Drop Stone",   "Vanish",
+    "Fake",    "Meteor",      "Resurrect", "Stone Curse", "Suicide", "Noxious Gas",  "Quake",        "Rise Death",
+    "Sky Fallout", "Blessing", "Shadow force", "Hide", "Interlace", "Exchange",     "Entangle",     "Hurdle",
+    "Corrupt", "Rebirth",     "Recharage", "Absorb",   "Bone Fighter", "Air quake", "Res 30",       "Res 31"};
+
+struct CharacterFieldSpec {
+  CharacterValue value;
+  const char* label;
+  int id;
+};
+const CharacterFieldSpec kCharacterFields[] = {
+    {kCharHpPercent, "HP %", 1186}, {kCharMpPercent, "MP %", 1187}, {kCharHpMax, "HP max", 1190},
+    {kCharMpMax, "MP max", 1191},   {kCharOp, "OP", 1188},          {kCharDp, "DP", 1189},
+    {kCharLevel, "Level", 1212},    {kCharFood, "Food", 1112},      {kCharPlayer, "Player", 1113}};
+
+}  // namespace
+
+CCharacterDialog::CCharacterDialog(QWidget* parent) : QDialog(parent), merged_(MergeSelectedUnits()) {
+  setObjectName(QStringLiteral("189"));
+  setWindowTitle(QStringLiteral("Character"));
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  auto* values = new QGroupBox(Caption(731), this);
+  values->setObjectName(QStringLiteral("1353"));
+  auto* form = new QFormLayout(values);
+  const auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
+  for (const CharacterFieldSpec& spec : kCharacterFields) {
+    auto* edit = new QLineEdit(values);
+    edit->setObjectName(QString::number(spec.id));
+    edit->setValidator(digits);
+    if (merged_.values[spec.value]) edit->setText(QString::number(*merged_.values[spec.value]));
+    edit->setReadOnly(spec.value == kCharPlayer);
+    form->addRow(QString::fromUtf8(spec.label), edit);
+    fields_[spec.value] = edit;
+  }
+  auto* description = new QLabel(values);
+  description->setObjectName(QStringLiteral("1107"));
+  name_ = new QLineEdit(values);
+  name_->setObjectName(QStringLiteral("1108"));
+  if (merged_.units == 1) {
+    description->setText(plat::appkit::FromCp949(gUnitTypeNames.GetItem(UnitAt(merged_.firstUnit).type)));
+    name_->setText(plat::appkit::FromCp949(merged_.name));
+  }
+  form->addRow(QStringLiteral("Description"), description);
+  form->addRow(QStringLiteral("&Name"), name_);
+  top->addWidget(values);
+
+  auto* magic = new QGroupBox(Caption(732), this);
+  magic->setObjectName(QStringLiteral("1354"));
+  auto* grid = new QGridLayout(magic);
+  const auto box = [this](QWidget* parent, int flag, const QString& caption) {
+    auto* check = new QCheckBox(caption, parent);
+    check->setObjectName(QStringLiteral("Flag%1").arg(flag));
+    check->setTristate(true);
+    check->setCheckState(merged_.flags[flag] == kFlagMixed ? Qt::PartiallyChecked
+                         : merged_.flags[flag] == kFlagSet ? Qt::Checked
+                                                           : Qt::Unchecked);
+    flags_[flag] = check;
+    return check;
+  };
+  for (int b = 0; b < 32; ++b) grid->addWidget(box(magic, b, QString::fromUtf8(kMagicCaptions[b])), b / 4, b % 4);
+  const uint32_t flagCaptions[] = {736, 737, 738, 739};
+  for (int f = kCharDisguised; f < kCharFlagCount; ++f)
+    grid->addWidget(box(magic, f, Caption(flagCaptions[f - kCharDisguised])), 8 + (f - kCharDisguised) / 2,
+                    (f - kCharDisguised) % 2 * 2, 1, 2);
+  flags_[kCharDisguised]->setObjectName(QStringLiteral("1138"));
+  flags_[kCharFacked]->setObjectName(QStringLiteral("1139"));
+  flags_[kCharRegenerate]->setObjectName(QStringLiteral("1140"));
+  flags_[kCharIndestructible]->setObjectName(QStringLiteral("1141"));
+  for (const int hidden : {7, 30, 31, static_cast<int>(kCharDisguised), static_cast<int>(kCharFacked)}) {
+    flags_[hidden]->setEnabled(false);
+    flags_[hidden]->setVisible(false);
+  }
+  top->addWidget(magic);
+  layout->addLayout(top);
+  layout->addWidget(OkCancel(this));
+}
+
+int CCharacterDialog::exec() {
+  if (merged_.units == 0) return QDialog::Rejected;
+  return QDialog::exec();
+}
+
+void CCharacterDialog::accept() {
+  CharacterFields fields = merged_;
+  for (int v = 0; v < kCharValueCount; ++v) {
+    const QString text = fields_[v]->text();
+    fields.values[v] = text.isEmpty() ? std::nullopt : std::optional<int64_t>(text.toLongLong());
+  }
+  fields.name = std::string(plat::cp949::CutToBytes(plat::appkit::ToCp949(name_->text()), kNameBytes));
+  for (int f = 0; f < kCharFlagCount; ++f) {
+    const Qt::CheckState state = flags_[f]->checkState();
+    fields.flags[f] = state == Qt::PartiallyChecked ? kFlagMixed : state == Qt::Checked ? kFlagSet : kFlagClear;
+  }
+  LimitCharacterFields(fields);
+  ApplyCharacterFields(fields);
+  QDialog::accept();
 }

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <string>
 
+#include "landwright/editor/app/character_edits.h"
+
+class QCheckBox;
 class QLineEdit;
 class QSpinBox;
 
@@ -40,6 +43,27 @@ class CItemDialog : public QDialog {
  private:
   uint32_t object_;
   QSpinBox* amount_;
+};
+
+// The selected units' values: HP and MP as percentages, maxima, attack,
+// defence, level, food, the player (shown only), the name of one unit, the
+// usable magics and four flags in three-state boxes. An empty field or a
+// mixed box leaves each unit's own value.
+class CCharacterDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CCharacterDialog(QWidget* parent = nullptr);
+  // Cancel at once when no unit is selected.
+  int exec() override;
+  void accept() override;
+  QLineEdit* Field(int32_t value) const { return fields_[value]; }
+
+ private:
+  CharacterFields merged_;
+  QLineEdit* fields_[kCharValueCount] = {};
+  QLineEdit* name_;
+  QCheckBox* flags_[kCharFlagCount] = {};
 };
 
 // A team's or location's name, at most 31 bytes in the program's text.

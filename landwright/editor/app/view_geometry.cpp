@@ -39,3 +39,14 @@ bool MinimapScrollTarget(int32_t x, int32_t y, int32_t extent, int32_t viewWidth
   my = limit(MinimapScaleY(y) - viewHeight / 2, gMapProperties.height, viewHeight);
   return true;
 }
+
+void MinimapBarDraw(uint16_t* pixels, int32_t pitch, int32_t viewX, int32_t viewY, int32_t viewWidth,
+                    int32_t viewHeight) {
+  constexpr int32_t kPicture = 128;
+  MinimapBuild(pixels, 0, 0, pitch, kPicture, kPicture);
+  gMinimap.viewWidth = viewWidth;
+  gMinimap.viewHeight = viewHeight;
+  MinimapDrawUnits();
+  MinimapBlit();
+  MinimapDrawView(viewX, viewY);
+}

@@ -53,3 +53,9 @@ class MapLabelList {
 // False for a point outside the control.
 bool MinimapScrollTarget(int32_t x, int32_t y, int32_t extent, int32_t viewWidth, int32_t viewHeight, int32_t& mx,
                          int32_t& my);
+
+// The minimap bar's picture, steps 1-4: the terrain into `pixels` (128 x 128
+// 5-5-5 pixels, `pitch` pixels a row), the units, the copy and the view's
+// rectangle at (viewX, viewY) for a view of viewWidth x viewHeight.
+void MinimapBarDraw(uint16_t* pixels, int32_t pitch, int32_t viewX, int32_t viewY, int32_t viewWidth,
+                    int32_t viewHeight);

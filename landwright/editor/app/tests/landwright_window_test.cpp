@@ -10,6 +10,7 @@
 #include "w95_lib/sprites/sprite_store.h"
 
 #include <QMimeData>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -17,6 +18,9 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QTest>
+#include <QToolBar>
+#include <QComboBox>
+#include <QCheckBox>
 
 #include <cstring>
 #include <memory>
@@ -24,6 +28,7 @@
 #include <vector>
 
 #include "game/session/map_container_hooks.h"
+#include "landwright/editor/app/brush_bar.h"
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
@@ -33,7 +38,9 @@
 #include "landwright/editor/app/map_selection.h"
 #include "landwright/editor/app/minimap_bar.h"
 #include "landwright/editor/app/new_map_dialog.h"
+#include "landwright/editor/app/num_edit.h"
 #include "landwright/editor/app/placement_dialogs.h"
+#include "landwright/editor/app/splash_wnd.h"
 #include "world/map_objects/map_object_pool.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "platform/appkit/prompts.h"
@@ -41,6 +48,7 @@
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "testsupport/temp_game_dir.h"
+#include "testsupport/widget_golden.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/tests/archive_bytes.h"
 #include "w95_lib/text/text_tables.h"
@@ -71,8 +79,14 @@ const char kTexts9[] =
     "40 = \"Not a map: %s\"\r\n41 = \"Landwright\"\r\n42 = \"Unreadable\"\r\n43 = \"Other version\"\r\n"
     "44 = \"Reader failed\"\r\n45 = \"No start location: \"\r\n46 = \"Writer failed\"\r\n"
     "68 = \"Item pool full\"\r\n69 = \"Items\"\r\n70 = \"Locations full\"\r\n71 = \"Team full\"\r\n"
+    "47 = \"No tool bar\"\r\n48 = \"64 teams\"\r\n49 = \"Small\"\r\n50 = \"Medium\"\r\n51 = \"Large\"\r\n"
+    "52 = \"Units\"\r\n53 = \"Buildings\"\r\n54 = \"Start\"\r\n55 = \"Beasts\"\r\n56 = \"Mines\"\r\n"
+    "57 = \"Trees\"\r\n58 = \"Specials\"\r\n59 = \"Select\"\r\n60 = \"New\"\r\n61 = \"Delete\"\r\n"
+    "62 = \"Rename\"\r\n63 = \"Tribe 1\"\r\n64 = \"Tribe 2\"\r\n65 = \"Tribe 3\"\r\n66 = \"Tribe 4\"\r\n"
     "74 = \"Pos\"\r\n75 = \"Location\"\r\n600 = \"Tileset failed\"\r\n601 = \"Resources failed\"\r\n";
-const char kTexts10[] = "0 = \"&Properties...\"\r\n1 = \"OK\"\r\n2 = \"Cancel\"\r\n";
+const char kTexts10[] =
+    "0 = \"&Properties...\"\r\n1 = \"OK\"\r\n2 = \"Cancel\"\r\n731 = \"Values\"\r\n732 = \"Magic\"\r\n"
+    "738 = \"&Regenerate\"\r\n739 = \"&Indestructible\"\r\n";
 
 std::string TextArchive(const std::string& texts9, const std::string& texts10) {
   std::vector<Member> members;
@@ -610,3 +624,208 @@ TEST_F(LandwrightWindowTest, PrintingDrawsThePictureAsPainted) {
 }
 
 }  // namespace
+
+TEST_F(LandwrightWindowTest, BrushBarButtonsFollowTheWorkType) {
+  ASSERT_TRUE(StartWithTexts());
+  CBrushDialogBar* bar = app_->GetMainFrame()->GetBrushBar();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_NE(bar->GetToolBarParent(), nullptr);
+  const auto buttons = [&] { return bar->GetToolBarParent()->Buttons(); };
+  EXPECT_EQ(bar->FirstCombo()->count(), 3);
+  EXPECT_FALSE(bar->SecondCombo()->isEnabled());
+  struct Case {
+    int work, first, second;
+    qsizetype buttons;
+    const char* golden;  // nullptr: none
+  };
+  const Case cases[] = {
+      {0, 0, -1, 14, "brush_bar_terrain"},  // the terrain strip of set 0
+      {1, -1, -1, 15, nullptr},             // its doodads
+      {2, 1, 2, 2, "brush_bar_player"},     // the start location pieces
+      {10, 3, -1, 5, nullptr},              // the special neutral pieces
+      {12, -1, -1, 5, nullptr},             // Select objects shows the last strip again
+      {13, -1, -1, 5, "brush_bar_team"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work);
+    bar->WorkTypeCombo()->setCurrentIndex(c.work);
+    if (c.first >= 0) emit bar->FirstCombo()->activated(c.first);
+    if (c.second >= 0) emit bar->SecondCombo()->activated(c.second);
+    EXPECT_EQ(buttons().size(), c.buttons);
+    for (QAction* button : buttons()) EXPECT_TRUE(button->toolTip().isEmpty());
+    if (c.golden) EXPECT_TRUE(testsupport::MatchesWidgetGolden(*bar->widget(), c.golden,
+                                                               "landwright/editor/app/tests/golden"));
+  }
+  // A piece button chooses the piece; the terrain keeps it across work types.
+  bar->WorkTypeCombo()->setCurrentIndex(0);
+  buttons().at(4)->trigger();
+  EXPECT_EQ(app_->GetCurrentPiece(), 4);
+  bar->WorkTypeCombo()->setCurrentIndex(1);
+  EXPECT_EQ(app_->GetCurrentPiece(), 0);
+  bar->WorkTypeCombo()->setCurrentIndex(0);
+  EXPECT_EQ(app_->GetCurrentPiece(), 4);
+  EXPECT_TRUE(buttons().at(4)->isChecked());
+  // The document's rebuild reaches the bar.
+  const auto before = gLandwrightCalls.rebuildButtons.count;
+  app_->GetDocument()->OnNewDocument();
+  EXPECT_GT(gLandwrightCalls.rebuildButtons.count, before);
+  EXPECT_EQ(buttons().size(), 14);
+}
+
+TEST_F(LandwrightWindowTest, AToolWindowClosedByItsBoxComesBackFromTheViewMenu) {
+  ASSERT_TRUE(StartWithTexts());
+  CMainFrame* frame = app_->GetMainFrame();
+  frame->show();
+  for (const char* name : {"32892", "32893"}) {
+    SCOPED_TRACE(name);
+    QAction* toggle = frame->findChild<QAction*>(QString::fromLatin1(name));
+    ASSERT_NE(toggle, nullptr);
+    QDockWidget* bar = name == std::string("32892") ? static_cast<QDockWidget*>(frame->GetBrushBar())
+                                                     : static_cast<QDockWidget*>(frame->GetMiniMapBar());
+    EXPECT_TRUE(toggle->isChecked());
+    bar->close();
+    EXPECT_FALSE(toggle->isChecked());
+    toggle->trigger();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(toggle->isChecked());
+  }
+}
+
+TEST_F(LandwrightWindowTest, TheSplashEndsAtAKeyOrAfterItsTime) {
+  CSplashWnd::Enable(true);
+  ASSERT_TRUE(StartWithTexts());
+  CSplashWnd::Enable(false);
+  ASSERT_NE(CSplashWnd::Current(), nullptr);
+  EXPECT_EQ(CSplashWnd::Current()->size(), QSize(400, 300));
+  // A key ends it and is taken; the next key is the view's again.
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  EXPECT_TRUE(CSplashWnd::HandleAppMessage(key));
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  EXPECT_FALSE(CSplashWnd::HandleAppMessage(key));
+  // Not enabled: none; enabled again, it goes by itself.
+  CSplashWnd::ShowSplashScreen(app_->GetMainFrame());
+  EXPECT_EQ(CSplashWnd::Current(), nullptr);
+  CSplashWnd::Enable(true);
+  CSplashWnd::ShowSplashScreen(app_->GetMainFrame());
+  CSplashWnd::Enable(false);
+  ASSERT_NE(CSplashWnd::Current(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor([] { return CSplashWnd::Current() == nullptr; }, 5000));
+}
+
+TEST(NumEdit, KeystrokesThatMakeNoNumberInRangeAreUndone) {
+  struct Case {
+    const char* start;
+    const char* typed;
+    const char* shown;
+    bool selected;
+  };
+  const Case cases[] = {
+      {"12", "a", "12", true},        // a letter restores the number and selects it
+      {"", "-", "-", false},          // a lone sign stays
+      {"", "-5", "-5", false},
+      {"99", "9", "99", true},        // 999 lies above the range
+      {"", "x", "-1000", true},       // no number: the minimum, written with the format
+      {"1", " 2", "12", false},       // a space is swallowed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    CNumEdit edit;
+    edit.SetRange(-1000, 100);
+    edit.setText(QString::fromLatin1(c.start));
+    edit.setCursorPosition(edit.text().size());
+    QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+    EXPECT_EQ(edit.text().toStdString(), c.shown);
+    EXPECT_EQ(edit.hasSelectedText(), c.selected);
+  }
+}
+
+TEST(NumEdit, DecimalPlacesOnlyGrowAndTheRangeRefusesValues) {
+  CNumEdit edit;
+  edit.SetRange(-9999999.0f, 9999999.0f);
+  EXPECT_TRUE(edit.SetValue(2.5f));
+  EXPECT_EQ(edit.text().toStdString(), "2.5");
+  EXPECT_TRUE(edit.SetValue(3.0f));
+  EXPECT_EQ(edit.text().toStdString(), "3.0");
+  EXPECT_FALSE(edit.SetValue(10000000.0f));
+  EXPECT_EQ(edit.text().toStdString(), "3.0");
+  const struct {
+    const char* text;
+    NumCheck check;
+  } checks[] = {{"+", NumCheck::kSignOnly},       {"", NumCheck::kNotANumber},   {"4 ", NumCheck::kInRange},
+                {"4x", NumCheck::kNotANumber},    {"1e8", NumCheck::kOutOfRange}, {"nan", NumCheck::kOutOfRange},
+                {"-9999999", NumCheck::kInRange}};
+  for (const auto& c : checks) EXPECT_EQ(edit.Core().Check(c.text), c.check) << c.text;
+  // The spin arrows move the buddy by its step within the range.
+  CNumSpinCtrl spin;
+  spin.SetBuddy(&edit);
+  edit.SetStep(0.5f);
+  spin.OnDeltaPos(1);
+  EXPECT_EQ(edit.text().toStdString(), "3.5");
+  edit.SetValue(9999999.0f);
+  spin.OnDeltaPos(1);
+  EXPECT_EQ(edit.GetValue(), 9999999.0f);
+}
+
+TEST_F(LandwrightWindowTest, CharacterDialogShowsMergedValuesAndWritesOnOk) {
+  ASSERT_TRUE(StartWithTexts());
+  {
+    CCharacterDialog none(app_->GetMainFrame());
+    EXPECT_EQ(none.exec(), QDialog::Rejected);  // no unit selected: closed at once
+  }
+  uint32_t units[2];
+  const int32_t hp[2][2] = {{50, 100}, {25, 50}};
+  for (int i = 0; i < 2; ++i) {
+    units[i] = UnitAlloc();
+    UnitAt(units[i]).type = 3;
+    UnitAt(units[i]).hp = hp[i][0];
+    UnitAt(units[i]).maxHp = hp[i][1];
+    UnitAt(units[i]).level = 4;
+    UnitAt(units[i]).magics = i == 0 ? 1u : 3u;
+    UnitAt(units[i]).selection |= UNIT_EDITOR_SELECTED;
+  }
+  CCharacterDialog dialog(app_->GetMainFrame());
+  EXPECT_EQ(dialog.Field(kCharHpPercent)->text().toStdString(), "50");
+  EXPECT_EQ(dialog.Field(kCharHpMax)->text().toStdString(), "");
+  EXPECT_EQ(dialog.Field(kCharLevel)->text().toStdString(), "5");
+  auto* second = dialog.findChild<QCheckBox*>(QStringLiteral("Flag1"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->checkState(), Qt::PartiallyChecked);
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(dialog, "character_dialog", "landwright/editor/app/tests/golden"));
+  dialog.Field(kCharLevel)->setText(QStringLiteral("1"));
+  dialog.accept();
+  for (const uint32_t u : units) {
+    EXPECT_EQ(UnitAt(u).level, 0);
+    EXPECT_EQ(UnitAt(u).magics & 1u, 1u);
+  }
+  EXPECT_EQ(UnitAt(units[0]).magics, 1u);
+  EXPECT_EQ(UnitAt(units[1]).magics, 3u);
+  EXPECT_EQ(UnitAt(units[1]).hp, 25);
+}
+
+TEST_F(LandwrightWindowTest, GoldenFrameWithItsToolBarAndPanes) {
+  ASSERT_TRUE(StartWithTexts());
+  CMainFrame* frame = app_->GetMainFrame();
+  frame->showNormal();
+  frame->resize(640, 480);
+  QApplication::processEvents();
+  const QList<QAction*> buttons = frame->findChild<QToolBar*>(QStringLiteral("59392"))->actions();
+  QStringList texts;
+  for (QAction* button : buttons)
+    if (!button->isSeparator() && !button->text().isEmpty()) texts << button->text();
+  EXPECT_EQ(texts.join(QLatin1Char('|')).toStdString(), "New(&N)|Open(&O)...|Save(&S)|Save As(&A)...|About Landwright(&A)...");
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame, "frame", "landwright/editor/app/tests/golden"));
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame->GetMiniMapBar()->widget(), "minimap_bar",
+                                               "landwright/editor/app/tests/golden"));
+}
+
+TEST_F(LandwrightWindowTest, KoreanMenusHoldTheViewTogglesToo) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+  const bool started = StartWithTexts();
+  QLocale::setDefault(before);
+  ASSERT_TRUE(started);
+  QStringList menus;
+  for (QAction* menu : app_->GetMainFrame()->menuBar()->actions()) menus << menu->text();
+  EXPECT_EQ(menus.join(QLatin1Char('|')), QString::fromUtf8("파일|보기(&V)|도움말"));
+  EXPECT_EQ(app_->GetMainFrame()->findChild<QAction*>(QStringLiteral("32892"))->text(), QString::fromUtf8("브러쉬보기"));
+}

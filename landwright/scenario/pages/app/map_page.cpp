@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "game/session/scenario_block.h"
+#include "landwright/editor/app/brush_bar.h"
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_view.h"
 #include "landwright/scenario/editor_texts.h"
@@ -23,7 +24,6 @@
 
 using namespace scenario_pages;
 
-NarrowEntry<void()> gRebuildBrushButtons;
 NarrowEntry<int(CMapPasswordDialog& dialog)> gRunMapPassword;
 
 namespace {
@@ -139,7 +139,7 @@ bool UnitProMap::OnApply() {
     return true;
   }
   TilesetCommit(std::move(staged));
-  gRebuildBrushButtons();
+  RebuildBrushButtons();
   if (CLandwrightApp* app = AfxGetLandwrightApp(); app && app->GetView()) app->GetView()->viewport()->repaint();
   return true;
 }

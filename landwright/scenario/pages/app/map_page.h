@@ -11,10 +11,6 @@
 
 class QPlainTextEdit;
 
-// The brush bar's piece buttons rebuilt for the current terrain set (the
-// brush bar belongs to the editor's frame).
-extern NarrowEntry<void()> gRebuildBrushButtons;
-
 class UnitProMap : public plat::appkit::PropertyPage {
   Q_OBJECT
 
