@@ -5,8 +5,7 @@
 #include "landwright/scenario/scenario_pages.h"
 #include "platform/appkit/qt_text.h"
 #include "scripting/triggers/trigger_block.h"
-#include "testsupport/checkout_paths.h"
-#include "testsupport/golden.h"
+#include "testsupport/widget_golden.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/tests/archive_bytes.h"
 #include "w95_lib/text/text_tables.h"
@@ -37,15 +36,7 @@ ScenarioFixture::~ScenarioFixture() {
 }
 
 ::testing::AssertionResult ScenarioFixture::Golden(QWidget& widget, const char* name) {
-  QApplication::processEvents();
-  const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
-  testsupport::RgbImage image{shot.width(), shot.height(), {}};
-  for (int y = 0; y < shot.height(); ++y) {
-    const uchar* row = shot.constScanLine(y);
-    image.rgb.insert(image.rgb.end(), row, row + shot.width() * 3);
-  }
-  return testsupport::MatchesGoldenPng(
-      name, image, testsupport::SourcePath("landwright/scenario/tests/golden") / (std::string(name) + ".png"));
+  return testsupport::MatchesWidgetGolden(widget, name, "landwright/scenario/tests/golden");
 }
 
 void ScenarioFixture::Start(const std::string& texts9, const std::string& texts10) {

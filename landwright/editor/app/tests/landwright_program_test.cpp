@@ -8,13 +8,13 @@
 #include <string>
 
 #include "testsupport/checkout_paths.h"
+#include "testsupport/displayed_program.h"
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using testsupport::ProgramRun;
 
 using testsupport::kNoDisplay;
@@ -39,39 +39,19 @@ TEST(LandwrightProgram, HelpAWrongCommandLineAndNoDisplayAreAnsweredOnTheTermina
 }
 
 TEST(LandwrightProgram, OpensANamedMapAndAClickInItMarksItModified) {
-  const fs::path xvfb = testsupport::FindOnPath("Xvfb"), xwininfo = testsupport::FindOnPath("xwininfo"),
-                 xdotool = testsupport::FindOnPath("xdotool");
-  if (xvfb.empty() || xwininfo.empty() || xdotool.empty()) {
-    GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed (scripts/install-deps.sh)";
-  }
   testsupport::TempGameDir dir;
-  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR))) {
-    if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
-      fs::create_symlink(entry.path(), dir / entry.path().filename().string());
-  }
-  testsupport::PrivateDisplay server(xvfb, "1024x768x24", dir.path());
-  if (server.Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
-  testsupport::BackgroundProgram editor(testsupport::BuildPath(FEN_LANDWRIGHT), {"Maps/Ford.qvk"}, dir.path(),
-                                        server.QtEnvironment(dir.path()));
-  const auto viewable = [&](const std::string& title) {
-    std::string shown;
-    testsupport::WaitUntil([&] {
-      shown = testsupport::RunProgram(xwininfo, {"-display", server.Name(), "-name", title}, dir.path()).out;
-      return Has(shown, "Map State: IsViewable") || !editor.Running();
-    });
-    return editor.Running();
-  };
-  ASSERT_TRUE(viewable("Ford.qvk - Landwright")) << editor.Stop().err;
-  const auto xdo = [&](const std::vector<std::string>& args) {
-    return testsupport::RunProgram(xdotool, args, dir.path(), {{"DISPLAY", server.Name()}});
-  };
-  const std::string window = xdo({"search", "--name", "Ford.qvk - Landwright"}).out;
+  testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir.path());
+  testsupport::DisplayedProgram shown(dir.path(), "1024x768x24");
+  if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
+  shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {"Maps/Ford.qvk"});
+  ASSERT_TRUE(shown.Viewable("Ford.qvk - Landwright")) << shown.Stop().err;
+  const std::string window = shown.Xdo({"search", "--name", "Ford.qvk - Landwright"}).out;
   ASSERT_FALSE(window.empty());
   const std::string id = window.substr(0, window.find('\n'));
   // A press in the map paints terrain with the first brush.
-  xdo({"mousemove", "--window", id, "300", "300", "click", "1"});
-  EXPECT_TRUE(viewable("Ford.qvk* - Landwright")) << editor.Stop().err;
-  const ProgramRun run = editor.Stop();
+  shown.Xdo({"mousemove", "--window", id, "300", "300", "click", "1"});
+  EXPECT_TRUE(shown.Viewable("Ford.qvk* - Landwright")) << shown.Stop().err;
+  const ProgramRun run = shown.Stop();
   EXPECT_EQ(run.status, 128 + 15) << "landwright ended by itself:\n" << run.err;
 }
 

@@ -27,8 +27,7 @@
 
 #include "platform/appkit/prompts.h"
 #include "platform/records/packed.h"
-#include "testsupport/checkout_paths.h"
-#include "testsupport/golden.h"
+#include "testsupport/widget_golden.h"
 #include "tools/qvz/core/archive_pack.h"
 #include "tools/rostermill/app/folder_browser.h"
 #include "tools/rostermill/app/character_view.h"
@@ -123,15 +122,7 @@ class RostermillWindowTest : public types_test::TypesTest {
     QTest::keyClicks(edit, text);
   }
   ::testing::AssertionResult Golden(QWidget& widget, const char* name) {
-    QApplication::processEvents();
-    const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_RGB888);
-    testsupport::RgbImage image{shot.width(), shot.height(), {}};
-    for (int y = 0; y < shot.height(); ++y) {
-      const uchar* row = shot.constScanLine(y);
-      image.rgb.insert(image.rgb.end(), row, row + shot.width() * 3);
-    }
-    return testsupport::MatchesGoldenPng(name, image,
-                                         testsupport::SourcePath(FEN_ROSTER_WINDOW_GOLDEN_DIR) / (std::string(name) + ".png"));
+    return testsupport::MatchesWidgetGolden(widget, name, FEN_ROSTER_WINDOW_GOLDEN_DIR);
   }
 
   Answers answers_;

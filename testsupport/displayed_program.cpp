@@ -1,0 +1,58 @@
+#include "testsupport/displayed_program.h"
+
+#include <chrono>
+#include <thread>
+
+namespace testsupport {
+
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+DisplayedProgram::DisplayedProgram(const std::filesystem::path& folder, const std::string& screen)
+    : folder_(folder), xwininfo_(FindOnPath("xwininfo")), xdotool_(FindOnPath("xdotool")) {
+  const std::filesystem::path xvfb = FindOnPath("Xvfb");
+  if (xvfb.empty() || xwininfo_.empty() || xdotool_.empty()) {
+    skip_ = "Xvfb, xwininfo or xdotool is not installed (scripts/install-deps.sh)";
+    return;
+  }
+  server_.emplace(xvfb, screen, folder);
+  if (server_->Name().empty()) skip_ = "Xvfb could not start a display";
+}
+
+void DisplayedProgram::Start(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+  program_.emplace(program, arguments, folder_, server_->QtEnvironment(folder_));
+}
+
+bool DisplayedProgram::Viewable(const std::string& title) {
+  std::string shown;
+  WaitUntil([&] {
+    shown = RunProgram(xwininfo_, {"-display", server_->Name(), "-name", title}, folder_).out;
+    return Contains(shown, "Map State: IsViewable") || !program_->Running();
+  });
+  return program_->Running() && Contains(shown, "Map State: IsViewable");
+}
+
+ProgramRun DisplayedProgram::Xdo(const std::vector<std::string>& args) const {
+  return RunProgram(xdotool_, args, folder_, {{"DISPLAY", server_->Name()}});
+}
+
+bool DisplayedProgram::Keys(const std::string& title, const std::vector<std::string>& pressed) const {
+  std::string pattern;  // xdotool matches names as patterns
+  for (char c : title) pattern += c == '*' || c == '.' ? std::string("\\") + c : std::string(1, c);
+  const std::string found = Xdo({"search", "--name", "^" + pattern + "$"}).out;
+  if (found.empty()) return false;
+  // Xvfb has no window manager: the window is given the focus directly.
+  Xdo({"windowfocus", found.substr(0, found.find('\n'))});
+  for (const std::string& k : pressed) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    Xdo({"key", "--clearmodifiers", k});
+  }
+  return true;
+}
+
+ProgramRun DisplayedProgram::Stop() { return program_ ? program_->Stop() : ProgramRun{}; }
+
+}  // namespace testsupport

@@ -1,0 +1,51 @@
+// A program's real windows driven on a private X display, as a user would
+// drive them: the display, the program started on it in a test's game
+// folder, and the looks and key presses the tests make through xwininfo and
+// xdotool.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "testsupport/private_display.h"
+#include "testsupport/run_program.h"
+
+namespace testsupport {
+
+class DisplayedProgram {
+ public:
+  // Starts a display of one screen of `screen` ("1024x768x24") with `folder`
+  // as the program's folder and home. No display when Xvfb, xwininfo or
+  // xdotool is missing or the server cannot start: SkipReason says which.
+  DisplayedProgram(const std::filesystem::path& folder, const std::string& screen);
+
+  // Why there is no display to drive, for the test's skip; empty when there is.
+  const std::string& SkipReason() const { return skip_; }
+
+  // Starts `program` with `arguments` on the display, in the folder.
+  void Start(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+
+  // Waits until a window named `title` is viewable or the program has
+  // ended; whether the program still runs with that window shown.
+  bool Viewable(const std::string& title);
+
+  // xdotool with `args` on the display.
+  ProgramRun Xdo(const std::vector<std::string>& args) const;
+
+  // Gives the focus to the window named exactly `title` and presses each of
+  // `pressed` in turn, a little apart; false when no such window exists.
+  bool Keys(const std::string& title, const std::vector<std::string>& pressed) const;
+
+  // Ends the program (unless it ended by itself): what it wrote and how it ended.
+  ProgramRun Stop();
+
+ private:
+  std::filesystem::path folder_, xwininfo_, xdotool_;
+  std::string skip_;
+  std::optional<PrivateDisplay> server_;
+  std::optional<BackgroundProgram> program_;
+};
+
+}  // namespace testsupport
