@@ -24,10 +24,15 @@ constexpr TribeSpecialType kSpecials[] = {
     {5, 0, SpecialKind::kScout, "Scout"},       {22, 1, SpecialKind::kScout, "Scout"},
     {24, 1, SpecialKind::kCarrier, "Carrier"},  {38, 2, SpecialKind::kScout, "Scout"},
     {41, 2, SpecialKind::kCarrier, "Carrier"},  {52, 3, SpecialKind::kCarrier, "Carrier"},
-    {1, 0, SpecialKind::kAnswer, "Axeman"},     {6, 0, SpecialKind::kAnswer, "Rammer"},
+    {6, 0, SpecialKind::kAnswer, "Rammer"},
     {13, 0, SpecialKind::kPickedUp, "Rider"},   {28, 1, SpecialKind::kAnswer, "Clubman"},
     {29, 1, SpecialKind::kAnswer, "Shade"},
 };
+
+// The first tribe's answer of type 1 is the record without pictures that the
+// unit archive keeps in member 1: the hall trains it, nothing draws it.
+constexpr int32_t kUndrawnAnswer = 1;
+constexpr int kUndrawnAnswerTribe = 0;
 
 // Bit value 1 of the innate-ability word: the unit sees cloaked units.
 constexpr uint32_t kInnateDetector = 0x1;
@@ -69,6 +74,7 @@ void TribeSpecialsOver(UnitTypeRecord& record, int32_t type, int tribe) {
     for (const TribeSpecialType& s : kSpecials)
       if (s.tribe == tribe && s.kind == SpecialKind::kAnswer)
         AddToList(&record.producibleCount, record.producibleTypes, s.type);
+    if (tribe == kUndrawnAnswerTribe) AddToList(&record.producibleCount, record.producibleTypes, kUndrawnAnswer);
   }
   if (type == kMain[tribe]) AddToList(&record.upgradeCount, record.upgradeTypes, kGatheringUpgrade[tribe]);
   if (type == kDetector[tribe]) record.abilityFlags |= kInnateDetector;
