@@ -6,12 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 #include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,12 +108,11 @@ TEST_F(ComputerTypesTest, EachTribesDetectorTransportAndGatheringUpgradeCanBeHad
 }
 
 TEST_F(ComputerTypesTest, EveryTypeTheCounterTableNamesIsInTheSetAndTheAnsweringTribeGetsIt) {
-  std::ifstream in(testsupport::SourcePath("scripting/ai/counter_table/ai_counter_table.txt"));
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<AiCounterRow> rows;
   std::string error;
-  ASSERT_TRUE(AiParseCounterTable(text.str(), rows, error)) << error;
+  ASSERT_TRUE(AiReadCounterTable(testsupport::SourcePath("scripting/ai/counter_table/ai_counter_table.txt").string(), rows,
+                                 error))
+      << error;
   ASSERT_FALSE(rows.empty());
   for (const AiCounterRow& r : rows) {
     SCOPED_TRACE("tribe " + std::to_string(r.tribe) + ", enemy type " + std::to_string(r.enemyType));
