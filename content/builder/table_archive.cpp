@@ -7,6 +7,7 @@
 
 #include "content/builder/archive_stage.h"
 #include "content/builder/content_builder.h"
+#include "content/builder/tribe_specials.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "world/records/table_files.h"
@@ -71,6 +72,7 @@ std::string Upgrades() {
     // Each upgrade raises one of the eighteen bonuses by 1 a level.
     r.formulas[UPGRADE_FORMULA_BONUS0 + u % 18] = {1, 0, 0, 0, {}};
   }
+  TribeGatheringUpgradesOver(ups);
   return WriteUpgradeTableFile(UPGRADE_TABLE_VERSION, ups);
 }
 

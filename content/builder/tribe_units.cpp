@@ -1,7 +1,8 @@
 // The playable types of the four tribes in the unit archive (member = type):
 // per tribe its builder, main building, supply building and third building,
 // the types the computer players' tribe tables name, and two fighters, one
-// for close combat and one that shoots.
+// for close combat and one that shoots; and the detectors, transports and
+// counter answers of tribe_specials.h.
 //
 // The records are written once, for the first tribe, in records/; another
 // tribe's record is the same with every type number it names (the types
@@ -19,6 +20,7 @@
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
 #include "content/builder/record_sources.h"
+#include "content/builder/tribe_specials.h"
 #include "world/records/unit_bundle.h"
 
 namespace content {
@@ -27,7 +29,7 @@ namespace {
 
 constexpr int kTribes = 4;
 
-enum Role { kBuilder, kMain, kSupply, kThird, kFighter, kShooter, kRoleCount };
+enum Role { kBuilder, kMain, kSupply, kThird, kFighter, kShooter, kRoleCount, kScout = kRoleCount };
 
 struct RoleSource {
   const char* file;
@@ -88,6 +90,7 @@ UnitTypeRecord TribeRecord(const BuildPaths& paths, Role role, int tribe) {
   // A tribe's own differences from the first tribe's record.
   for (const TribeDifference& d : kTribeDifferences)
     if (d.type == kRoles[role].types[tribe] && tribe != 0) r = UnitSourceOver(paths, d.file, r);
+  TribeSpecialsOver(r, kRoles[role].types[tribe], tribe);
   return r;
 }
 
@@ -132,6 +135,10 @@ std::string FigureFrame(Role role, int tribe, int action, int d, int frame) {
     case kFighter:
       for (int k = 2; k <= static_cast<int>(reach) + 2; ++k) c.Set(cx + Round(fx * k), cy + Round(fy * k), kLight);
       break;
+    case kScout:  // a lantern held out ahead
+      c.FillCircle(hx, hy, 3, kLight);
+      c.Set(hx, hy, kBerry);
+      break;
     default: {  // the shooter's sling, and the stone while throwing
       for (int a = -3; a <= 3; ++a) {
         const double t = angle + a * 0.25;
@@ -157,9 +164,9 @@ std::string UnitSound(Role role, int tribe, int kind) {
   }
 }
 
-UnitBundleParts Figure(const BuildPaths& paths, Role role, int tribe) {
+UnitBundleParts Figure(const UnitTypeRecord& record, Role role, int tribe) {
   UnitBundleParts p;
-  p.record = TribeRecord(paths, role, tribe);
+  p.record = record;
   p.palette = PaletteFileEncode(RecordPalette());
   const int actions = role == kBuilder ? UNIT_ACTION_COUNT : kFighterActions;
   for (int a = 0; a < actions; ++a) {
@@ -255,8 +262,13 @@ std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths) {
       const Role r = static_cast<Role>(role);
       const bool building = r == kMain || r == kSupply || r == kThird;
       members[kRoles[role].types[tribe]] =
-          UnitBundleBytes(building ? Building(paths, r, tribe) : Figure(paths, r, tribe));
+          UnitBundleBytes(building ? Building(paths, r, tribe) : Figure(TribeRecord(paths, r, tribe), r, tribe));
     }
+  }
+  // The detectors, transports and counter answers the computer players train.
+  for (const TribeSpecialType& s : TribeSpecialTypes()) {
+    const bool scout = s.kind == SpecialKind::kScout || s.kind == SpecialKind::kCarrier;
+    members[s.type] = UnitBundleBytes(Figure(TribeSpecialRecord(paths, s), scout ? kScout : kFighter, s.tribe));
   }
   return members;
 }

@@ -447,8 +447,14 @@ void AiProduce(int p) {
       for (int k = 0; k < AI_COUNTER_PAIRS; ++k)
         if (AiValidType(pairs[k].type)) s.extraTargets[p][pairs[k].type] += share(pairs[k].percent, n);
     }
-  s.extraTargets[p][tribe->special] += AiSpecialUnitNeed(p);
-  s.extraTargets[p][tribe->transport] += AiTransportShortfall(p) + Owned(p, tribe->transport);
+  const int32_t specialNeed = AiSpecialUnitNeed(p);
+  s.extraTargets[p][tribe->special] += specialNeed;
+  // Where one type is both, the units the special need asks for are
+  // detectors, not transports (as the army step assigns them); counting them
+  // as transports too would train that many more every turn, without end.
+  int32_t transports = Owned(p, tribe->transport);
+  if (tribe->transport == tribe->special) transports = std::max(0, transports - specialNeed);
+  s.extraTargets[p][tribe->transport] += AiTransportShortfall(p) + transports;
   int32_t towers = 0;
   if (enemyValid)
     for (int32_t t : kDefenceTowers) towers += gMapHeaderBlock.typeCount[enemy][t];

@@ -1,6 +1,8 @@
 #include "scripting/ai/counter_table/ai_counter_parse.h"
 
 #include <charconv>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -74,4 +76,17 @@ bool AiParseCounterTable(std::string_view text, std::vector<AiCounterRow>& rows,
     rows.push_back(row);
   }
   return true;
+}
+
+bool AiReadCounterTable(const std::string& file, std::vector<AiCounterRow>& rows, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  if (AiParseCounterTable(text.str(), rows, error)) return true;
+  error = file + ":" + error;
+  return false;
 }

@@ -24,3 +24,7 @@ struct AiCounterRow {
 // 0-95, an answer type outside -1-169, a percent outside 0-1000, a none with
 // a percent, or a tribe and enemy type given twice.
 bool AiParseCounterTable(std::string_view text, std::vector<AiCounterRow>& rows, std::string& error);
+
+// The rows of the table in `file`; false with "FILE: cannot be read" or
+// "FILE:LINE: reason" in `error`.
+bool AiReadCounterTable(const std::string& file, std::vector<AiCounterRow>& rows, std::string& error);

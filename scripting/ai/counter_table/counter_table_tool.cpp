@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <vector>
 #include <string>
 
 #include "scripting/ai/counter_table/ai_counter_parse.h"
@@ -13,17 +14,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fen_ai_counter_table TABLE.txt OUT.inc\n");
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot be read\n", argv[1]);
-    return 1;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<AiCounterRow> rows;
   std::string error;
-  if (!AiParseCounterTable(text.str(), rows, error)) {
-    std::fprintf(stderr, "%s:%s\n", argv[1], error.c_str());
+  if (!AiReadCounterTable(argv[1], rows, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
   std::ostringstream out;

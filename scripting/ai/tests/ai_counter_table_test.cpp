@@ -14,12 +14,11 @@
 namespace {
 
 TEST(AiCounterTableTest, TheCommittedTableIsWhatTheLibraryAnswersWith) {
-  std::ifstream in(testsupport::SourcePath("scripting/ai/counter_table/ai_counter_table.txt"));
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<AiCounterRow> rows;
   std::string error;
-  ASSERT_TRUE(AiParseCounterTable(text.str(), rows, error)) << error;
+  ASSERT_TRUE(AiReadCounterTable(testsupport::SourcePath("scripting/ai/counter_table/ai_counter_table.txt").string(), rows,
+                                 error))
+      << error;
   ASSERT_FALSE(rows.empty());
   for (const AiCounterRow& r : rows) {
     const AiCounterPair* pairs = AiCounters(r.tribe, r.enemyType);

@@ -94,6 +94,24 @@ TEST_F(AiProductionTest, TheEnemysArmyAndTowersAddTargets) {
   }
 }
 
+TEST_F(AiProductionTest, TheFirstTribesScoutsAreDetectorsUpToTheNeedAndTransportsBeyondIt) {
+  // Type 5 is tribe 0's detector and its transport. With the enemy's two
+  // units of type 22 one detector is wanted; owned scouts beyond it are
+  // transports, whose target is the owned count, so the turn trains none.
+  struct Case {
+    int32_t enemySpecials, owned, extra;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{2, 0, 1}, Case{2, 1, 1}, Case{2, 3, 3}, Case{0, 2, 2}}) {
+    SetUp();
+    gMapHeaderBlock.typeCount[1][22] = c.enemySpecials;
+    gMapHeaderBlock.typeCount[0][5] = c.owned;
+    gPlayerSlots.resourceA[0] = 0;
+    AiProduce(0);
+    EXPECT_EQ(gAiState.extraTargets[0][5], c.extra) << c.enemySpecials << " " << c.owned;
+    EXPECT_LE(gAiState.extraTargets[0][5] - c.owned, c.enemySpecials > 0 ? 1 : 0);
+  }
+}
+
 TEST_F(AiProductionTest, AnotherTargetAndTheTablesEntryByEntry) {
   const AiCounterPair* t0 = AiCounters(0, 2);
   EXPECT_EQ(t0[0].type, 13);
