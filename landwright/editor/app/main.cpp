@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "landwright/editor/app/editor_avatars.h"
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/splash_wnd.h"
 #include "landwright/scenario/pages/app/scenario_pages_install.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   CLandwrightApp app;
   ScenarioPropertiesInstall();
   ScenarioPagesInstall();
+  EditorAvatarsInstall();
   CSplashWnd::Enable(true);
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);
