@@ -20,6 +20,7 @@
 #include "content/builder/content_builder.h"
 #include "content/builder/game_list_windows.h"
 #include "content/builder/direct_window_content.h"
+#include "content/builder/barter_window_content.h"
 #include "content/builder/room_window_layouts.h"
 #include "content/builder/net_window_pictures.h"
 #include "multiplayer/skin/layout_table.h"
@@ -253,6 +254,10 @@ void BuildUiArchive(const BuildPaths& paths) {
   // The direct connection window.
   texts.merge(DirectWindowTexts());
   pictures.merge(DirectWindowPictures(
+      {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
+  // The barter window.
+  texts.merge(BarterWindowTexts());
+  pictures.merge(BarterWindowPictures(
       {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);
