@@ -21,6 +21,7 @@
 #include "content/builder/game_list_windows.h"
 #include "content/builder/direct_window_content.h"
 #include "content/builder/barter_window_content.h"
+#include "content/builder/avatar_window_content.h"
 #include "content/builder/room_window_layouts.h"
 #include "content/builder/net_window_pictures.h"
 #include "multiplayer/skin/layout_table.h"
@@ -258,6 +259,10 @@ void BuildUiArchive(const BuildPaths& paths) {
   // The barter window.
   texts.merge(BarterWindowTexts());
   pictures.merge(BarterWindowPictures(
+      {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
+  // The avatar window.
+  texts.merge(AvatarWindowTexts());
+  pictures.merge(AvatarWindowPictures(
       {Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite}));
   ArchiveStage stage(paths.out, kUiArchive, ARCHIVE_ZLIB);
   const uint32_t last = std::max(pictures.rbegin()->first, texts.rbegin()->first);

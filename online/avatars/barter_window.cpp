@@ -12,6 +12,8 @@
 #include "multiplayer/skin/skin_picture_control.h"
 #include "multiplayer/windows/lobby_link.h"
 #include "online/avatars/avatar_block.h"
+#include "online/avatars/avatar_strips.h"
+#include "online/avatars/avatar_window_kit.h"
 #include "online/avatars/barter_state.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
@@ -33,17 +35,12 @@
 
 using namespace plat;
 
-AvatarStripCalls gAvatarStripCalls;
-
 namespace {
 
 constexpr char kBarterClass[] = "Barter";
 constexpr uint16_t kBarterBackground = 298, kBarterSlotSelected = 299, kBarterSlotNormal = 300;
 constexpr uint16_t kReadyDark = 310, kReadyLit = 309;
-constexpr uint32_t kLobbyLostLine = 5, kItemNameLine = 248, kItemTextLine = 249, kPartnerLine = 250,
-                   kPartnerTextLine = 251;
-constexpr int32_t kBarterFrame = 38, kLineStep = 14;
-constexpr COLORREF kPanelText = 0xC8C8C8;
+constexpr uint32_t kBarterItemNameLine = 248, kBarterItemTextLine = 249, kPartnerLine = 250, kPartnerTextLine = 251;
 constexpr size_t kGoldEditMax = 10;
 
 struct BarterButtonSpec {
@@ -79,29 +76,29 @@ std::string GoldText() { return GetWindowText(gBW.goldEdit).substr(0, kGoldEditM
 
 void ShowGold() { SetWindowText(gBW.gold, std::to_string(gMyAvatarInfo.gold)); }
 
-void Redraw(SkinButton& b) {
+void BarterRedraw(SkinButton& b) {
   if (b.GetHwnd() != 0) InvalidateRect(b.GetHwnd(), nullptr, false);
 }
 
 void RedrawAll() {
-  for (SkinButton& b : gBW.inventory) Redraw(b);
-  for (SkinButton& b : gBW.offers) Redraw(b);
-  Redraw(gBW.itemPanel);
+  for (SkinButton& b : gBW.inventory) BarterRedraw(b);
+  for (SkinButton& b : gBW.offers) BarterRedraw(b);
+  BarterRedraw(gBW.itemPanel);
 }
 
 void ShowReady() {
   const uint16_t image = gBarter.ready ? kReadyLit : kReadyDark;
   Button(kBarterReadyLight).LoadImages(image, image);
-  Redraw(Button(kBarterReadyLight));
+  BarterRedraw(Button(kBarterReadyLight));
 }
 
-void Popup(HWND owner, const std::string& text) { NoticePopupShow(owner, 0, text.c_str(), kListText, false, 0, 0); }
+void BarterPopup(HWND owner, const std::string& text) { NoticePopupShow(owner, 0, text.c_str(), kListText, false, 0, 0); }
 
 // After an offer went out or was refused: the edit shows the last amount
 // sent when the offer was refused.
 void Offered(uint32_t line) {
   if (line != 0) {
-    Popup(gBW.window, MenuText(line));
+    BarterPopup(gBW.window, MenuText(line));
     SetWindowText(gBW.goldEdit, std::to_string(gBarter.lastSentGold));
   }
   ShowReady();
@@ -123,18 +120,8 @@ void EndBarter() {
   if (back != 0 && back == gGameListCalls.lobbyWindow()) gGameListCalls.lobbyFocus();
 }
 
-void LobbyLost() {
-  SkinMessageBoxShowOk(gBW.window, MenuText(kLobbyLostLine), kListRed);
-  LobbyLinkClose();
-  gGameListCalls.clearLoggedIn();
-  gGameListCalls.setLobbyTarget(0);
-  DestroyWindow(gBW.window);
-  gGameListCalls.lobbyClose();
-  gGameListCalls.openConnect();
-}
-
-void LobbyNotify(WPARAM wParam, LPARAM lParam) {
-  if (WSAGETSELECTEVENT(lParam) == FD_CLOSE) return LobbyLost();
+void BarterLobbyNotify(WPARAM wParam, LPARAM lParam) {
+  if (WSAGETSELECTEVENT(lParam) == FD_CLOSE) return AvatarKitLobbyLost(gBW.window);
   const std::span<const uint8_t> waiting = LobbyLinkPeek();
   const LobbyCut cut = LobbyCutReceived(waiting);
   const BarterReply r = cut.status == LobbyCut::kPacket ? BarterReceive(waiting.first(cut.size)) : BarterReply{};
@@ -148,13 +135,13 @@ void LobbyNotify(WPARAM wParam, LPARAM lParam) {
     case BarterReply::Ready: ShowReady(); return;
     case BarterReply::Ended: {
       const HWND lobby = gGameListCalls.lobbyWindow();
-      Popup(lobby != 0 ? lobby : gBW.window, MenuText(r.line));
+      BarterPopup(lobby != 0 ? lobby : gBW.window, MenuText(r.line));
       EndBarter();
       return;
     }
     case BarterReply::Notice: {
       const HWND lobby = gGameListCalls.lobbyWindow();
-      Popup(lobby != 0 ? lobby : gBW.window, FillLine(MenuText(r.line), {r.name}));
+      BarterPopup(lobby != 0 ? lobby : gBW.window, FillLine(MenuText(r.line), {r.name}));
       return;
     }
     case BarterReply::Ignored: return;
@@ -164,7 +151,7 @@ void LobbyNotify(WPARAM wParam, LPARAM lParam) {
   }
 }
 
-void Command(uint16_t id, uint16_t code) {
+void BarterCommand(uint16_t id, uint16_t code) {
   uint32_t line = 0;
   if (id == kBarterGoldEdit) {
     if (code == EN_CHANGE) {
@@ -201,27 +188,15 @@ void Command(uint16_t id, uint16_t code) {
 // The icon of a real item whose frame the strip holds.
 void DrawIcon(HDC dc, int32_t item, int32_t x, int32_t y) {
   const ItemRecord* r = ItemFind(item);
-  if (r == nullptr || !gBW.icons.Loaded()) return;
-  const int32_t frames = (gBW.icons.Height() < 0 ? -gBW.icons.Height() : gBW.icons.Height()) / kBarterFrame;
-  if (r->icon < 0 || r->icon >= frames) return;
-  gBW.icons.DrawFrame(dc, x, y, r->icon);
+  if (r != nullptr) AvatarStripDraw(gBW.icons, dc, x, y, r->icon);
 }
 
 void DrawPanelText(const DRAWITEMSTRUCT* item, const std::string& first, const std::string& second, bool fill) {
-  const HDC dc = item->hDC;
-  if (fill) FillRect(dc, &item->rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  Rect r = item->rcItem;
-  r.left += 2;
-  r.top += 2;
-  r.bottom -= 2;
-  SetTextColor(dc, kPanelText);
-  SetBkMode(dc, TRANSPARENT);
-  DrawTextA(dc, first.c_str(), -1, &r, DT_LEFT | DT_NOPREFIX);
-  r.top += kLineStep;
-  DrawTextA(dc, second.c_str(), -1, &r, DT_LEFT | DT_NOPREFIX);
+  if (fill) FillRect(item->hDC, &item->rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  AvatarKitPanelText(item->hDC, item->rcItem, {first, second});
 }
 
-void DrawItem(const DRAWITEMSTRUCT* item) {
+void BarterDrawItem(const DRAWITEMSTRUCT* item) {
   const HDC dc = item->hDC;
   const int id = static_cast<int>(item->CtlID);
   for (size_t i = 0; i < kBarterButtonCount; ++i)
@@ -229,7 +204,7 @@ void DrawItem(const DRAWITEMSTRUCT* item) {
   if (id == kBarterItemPanel) {
     const ItemRecord* r = ItemFind(gBarter.shownItem);
     if (r == nullptr) return;
-    DrawPanelText(item, FillLine(MenuText(kItemNameLine), {r->name}), FillLine(MenuText(kItemTextLine), {r->description}),
+    DrawPanelText(item, FillLine(MenuText(kBarterItemNameLine), {r->name}), FillLine(MenuText(kBarterItemTextLine), {r->description}),
                   true);
     return;
   }
@@ -260,7 +235,7 @@ void DrawItem(const DRAWITEMSTRUCT* item) {
   }
 }
 
-void Destroyed() {
+void BarterDestroyed() {
   gBW.keys.Restore();
   KillTimer(gBW.window, kBarterTimer);
   for (SkinButton& b : gBW.buttons) b.Destroy();
@@ -275,10 +250,8 @@ void Destroyed() {
   gBW.window = gBW.name = gBW.gold = gBW.goldEdit = gBW.partnerGold = 0;
 }
 
-bool MakeButton(SkinButton& b, const char* caption, int id, const LayoutRect& r) {
-  const HWND h = b.Create(gBW.window, caption, id, r.x, r.y, r.width, r.height);
-  if (h != 0) ListKitSubclass(h);
-  return h != 0;
+bool BarterButton(SkinButton& b, const char* caption, int id, const LayoutRect& r) {
+  return AvatarKitButton(gBW.window, b, caption, id, r);
 }
 
 }  // namespace
@@ -288,8 +261,8 @@ HWND BarterWindow() { return gBW.window; }
 LRESULT BarterWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   if (SkinMessageBoxRequest(hwnd, message, wParam, lParam)) return 0;
   switch (message) {
-    case WM_COMMAND: Command(LOWORD(wParam), HIWORD(wParam)); return 0;
-    case kListLobbyMessage: LobbyNotify(wParam, lParam); return 0;
+    case WM_COMMAND: BarterCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
+    case kListLobbyMessage: BarterLobbyNotify(wParam, lParam); return 0;
     case WM_TIMER:
       if (wParam == kBarterTimer) {
         uint32_t line = 0;
@@ -305,14 +278,14 @@ LRESULT BarterWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPar
     case WM_PAINT: ListKitPaint(hwnd, gBW.background); return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item != nullptr) DrawItem(item);
+      if (item != nullptr) BarterDrawItem(item);
       return 1;
     }
     case WM_CTLCOLOREDIT: return ListKitColours(wParam, RGB(255, 255, 255), false, BLACK_BRUSH);
     case WM_CTLCOLORSTATIC: return ListKitColours(wParam, RGB(255, 255, 0), false, BLACK_BRUSH);
     case WM_CTLCOLORBTN: return ListKitColours(wParam, kListText, false, NULL_BRUSH);
     case WM_DESTROY:
-      if (hwnd == gBW.window) Destroyed();
+      if (hwnd == gBW.window) BarterDestroyed();
       return 0;
     default: return DefWindowProc(hwnd, message, wParam, lParam);
   }
@@ -322,10 +295,7 @@ bool BarterWindowCreate(HWND returnWindow, uintptr_t, std::string_view ownName, 
   if (gBW.window != 0) DestroyWindow(gBW.window);
   BarterBegin(ownName, partnerInfo);
   gBW.returnWindow = returnWindow;
-  const std::span<const uint8_t> strip = gAvatarStripCalls.iconStrip();
-  if (strip.size() >= static_cast<size_t>(kBarterFrame * kBarterFrame))
-    gBW.icons.Set(strip.data(), kBarterFrame,
-                  -static_cast<int32_t>(strip.size() / (kBarterFrame * 40) * kBarterFrame));
+  AvatarStripSet(gBW.icons, gAvatarStripCalls.iconStrip());
   LayoutTable layout;
   if (!ListKitLayout(layout, kBarterLayout, 29, kBarterClass)) return false;
   auto at = [&](int32_t i) { return *layout.GetRect(i); };
@@ -344,15 +314,15 @@ bool BarterWindowCreate(HWND returnWindow, uintptr_t, std::string_view ownName, 
   gBW.goldEdit = ListKitChild(w, "edit", ES_LEFT | ES_AUTOHSCROLL | ES_NUMBER, at(22), kBarterGoldEdit);
   gBW.partnerGold = ListKitChild(w, "edit", ES_LEFT | ES_AUTOHSCROLL | WS_DISABLED, at(23), kBarterPartnerGold);
   bool made = gBW.name != 0 && gBW.gold != 0 && gBW.goldEdit != 0 && gBW.partnerGold != 0;
-  made = made && MakeButton(gBW.itemPanel, "iteminfo", kBarterItemPanel, at(28)) &&
-         MakeButton(gBW.partnerPanel, "iteminfo", kBarterPartnerPanel, at(29));
+  made = made && BarterButton(gBW.itemPanel, "iteminfo", kBarterItemPanel, at(28)) &&
+         BarterButton(gBW.partnerPanel, "iteminfo", kBarterPartnerPanel, at(29));
   for (int32_t k = 0; made && k < MAX_INVENTORY_SLOT; ++k)
-    made = MakeButton(gBW.inventory[k], "inventory", kBarterInventoryFirst + k, at(3 + k));
+    made = BarterButton(gBW.inventory[k], "inventory", kBarterInventoryFirst + k, at(3 + k));
   for (int32_t s = 0; made && s < 2 * MAX_BARTER_SLOT; ++s)
-    made = MakeButton(gBW.offers[s], "barter", kBarterOfferFirst + s, at(12 + s));
+    made = BarterButton(gBW.offers[s], "barter", kBarterOfferFirst + s, at(12 + s));
   for (size_t i = 0; made && i < kBarterButtonCount; ++i) {
     const BarterButtonSpec& spec = kBarterButtons[i];
-    made = MakeButton(gBW.buttons[i], spec.caption, spec.id, at(spec.item));
+    made = BarterButton(gBW.buttons[i], spec.caption, spec.id, at(spec.item));
     if (made) gBW.buttons[i].LoadImages(spec.normal, spec.pressed);
   }
   if (!made) {

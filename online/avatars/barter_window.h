@@ -7,7 +7,6 @@
 #include <span>
 #include <string_view>
 
-#include "game/interface/narrow_table.h"
 #include "platform/win/win_types.h"
 
 inline constexpr uint32_t kBarterLayout = 369;
@@ -17,13 +16,6 @@ inline constexpr int kBarterOwnName = 10101, kBarterOwnGold = 10102, kBarterInve
                      kBarterGoldEdit = 10122, kBarterPartnerGold = 10123, kBarterOk = 10124, kBarterCancel = 10125,
                      kBarterReadyLight = 10126, kBarterClose = 10127, kBarterItemPanel = 10128,
                      kBarterPartnerPanel = 10129;
-
-// The side's strips the windows draw portraits and icons from (frames of
-// 38 x 38, rows top-down); none until the side's interface gives them.
-struct AvatarStripCalls {
-  NarrowEntry<std::span<const uint8_t>()> iconStrip;
-};
-extern AvatarStripCalls gAvatarStripCalls;
 
 // Opens the window over `returnWindow` (which hears the lobby again when the
 // barter ends) for `ownName`; `partnerInfo` is the partner's name and a
