@@ -9,7 +9,7 @@ namespace content {
 namespace {
 
 constexpr int32_t kAvatarWidth = 640, kAvatarHeight = 480, kAvatarSlot = 40, kAvatarStep = 44;
-constexpr int32_t kAvatarButtonWidth = 76, kAvatarButtonHeight = 30, kAvatarTabWidth = 70;
+constexpr int32_t kAvatarButtonWidth = 76, kAvatarButtonHeight = 30, kAvatarTabWidth = 60;
 
 // Items 1-43 in layout order (see the window's table of controls).
 std::vector<LayoutRect> AvatarItems() {
@@ -23,7 +23,7 @@ std::vector<LayoutRect> AvatarItems() {
   items.push_back({20, 186, 120, 20});  // 16 growth points
   items.push_back({20, 160, 120, 20});  // 17 gold
   items.push_back({200, 20, 160, 20});  // 18 avatar name
-  items.push_back({200, 110, 160, 70}); // 19 avatar panel
+  items.push_back({200, 110, 160, 80}); // 19 avatar panel
   for (int32_t s = 0; s < 6; ++s) items.push_back({20 + kAvatarStep * s, 220, kAvatarSlot, kAvatarSlot});
   items.push_back({20, 362, 340, 66});  // 26 item panel
   for (int32_t k = 0; k < 9; ++k) items.push_back({20 + kAvatarStep * (k % 6), 270 + kAvatarStep * (k / 6), kAvatarSlot, kAvatarSlot});
