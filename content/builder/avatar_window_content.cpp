@@ -49,12 +49,6 @@ Canvas AvatarFace(const UiPieces& p) {
   return c;
 }
 
-Canvas AvatarSlot(const UiPieces& p, bool selected) {
-  Canvas c(kAvatarSlot, kAvatarSlot, p.panelDark);
-  c.FrameRect(0, 0, kAvatarSlot, kAvatarSlot, selected ? p.gold : p.grey);
-  return c;
-}
-
 Canvas AvatarTabs(const UiPieces& p, int32_t tab) {
   static const char* const kTabNames[] = {"아바타", "무기", "방어구", "기타"};
   Canvas c(4 * kAvatarTabWidth, 24, p.panelDark);
@@ -81,7 +75,6 @@ std::map<uint32_t, std::function<Canvas()>> AvatarWindowPictures(const UiPieces&
   };
   std::map<uint32_t, std::function<Canvas()>> pictures = {
       {273, [p] { return AvatarFace(p); }},
-      {274, [p] { return AvatarSlot(p, true); }},   {275, [p] { return AvatarSlot(p, false); }},
       {276, [p] { return p.arrow(16, 16, false); }}, {277, [p] { return p.arrow(16, 16, true); }},
       {278, [p] { Canvas c(16, 320, p.track); return c; }}, {279, [p] { Canvas c(16, 24, p.thumb); return c; }},
       {280, [p] { return p.button(30, 20, "+", false); }}, {281, [p] { return p.button(30, 20, "+", true); }},

@@ -1,5 +1,5 @@
 // The UI archive's members of the avatar window: its layout (368) and its
-// pictures (273-297).
+// pictures (273, 276-297; the slots 274, 275 are the room window's).
 #pragma once
 
 #include <cstdint>

@@ -24,17 +24,6 @@ int32_t FirstFreeInventorySlot() {
   return -1;
 }
 
-template <plat::Record T>
-void Send(const T& record, uint32_t type) {
-  gAvatarCalls.lobbySend(LobbyPacketBytes(record, type));
-}
-
-void SendValue(uint32_t type, uint32_t value) {
-  LobbyValuePacket p{};
-  p.value = value;
-  Send(p, type);
-}
-
 AvatarShopOutcome Popup(uint32_t line) { return {line, false, false}; }
 AvatarShopOutcome Done() { return {0, true, false}; }
 
@@ -68,7 +57,7 @@ AvatarShopOutcome BuyAvatar(int32_t entry, std::string& name) {
   r.attack = offer->attack;
   r.defence = offer->defence;
   std::memcpy(r.name, chosen.data(), chosen.size());
-  Send(r, kLobbyBuyAvatar);
+  AvatarSendRecord(r, kLobbyBuyAvatar);
   return Done();
 }
 
@@ -80,7 +69,7 @@ AvatarShopOutcome BuyItem(int32_t item) {
   if (slot < 0) return Popup(kShopInventoryFull);
   gMyAvatarInfo.gold -= offer->price;
   gMyAvatarInfo.inventory[slot] = item;
-  SendValue(kLobbyBuyItem, static_cast<uint32_t>(item));
+  AvatarSendValue(kLobbyBuyItem, static_cast<uint32_t>(item));
   return Done();
 }
 
@@ -134,7 +123,7 @@ AvatarShopOutcome AvatarShopSell() {
   const int32_t item = gMyAvatarInfo.inventory[slot];
   if (item < 1) return {};
   gMyAvatarInfo.gold += ItemSellPrice(ItemOfferPrice(item));
-  SendValue(kLobbySellItem, static_cast<uint32_t>(slot));
+  AvatarSendValue(kLobbySellItem, static_cast<uint32_t>(slot));
   gMyAvatarInfo.inventory[slot] = 0;
   return Done();
 }
@@ -156,7 +145,7 @@ AvatarShopOutcome AvatarShopEquip() {
   q.row = static_cast<uint32_t>(gAvatarShop.avatarSlot);
   q.itemSlot = slot;
   q.inventorySlot = static_cast<uint32_t>(gAvatarShop.inventorySlot);
-  Send(q, kLobbyEquip);
+  AvatarSendRecord(q, kLobbyEquip);
   return Done();
 }
 
@@ -172,7 +161,7 @@ AvatarShopOutcome AvatarShopUnequip() {
   LobbyUnequipRequest q{};
   q.row = static_cast<uint32_t>(gAvatarShop.avatarSlot);
   q.itemSlot = static_cast<uint32_t>(gAvatarShop.itemSlot);
-  Send(q, kLobbyUnequip);
+  AvatarSendRecord(q, kLobbyUnequip);
   return Done();
 }
 
@@ -183,7 +172,7 @@ AvatarShopOutcome AvatarShopDelete() {
   if (!AvatarExists(a)) return {};
   a.unitType = -1;
   for (int32_t s = 0; s < MAX_AVATARITEM_SLOT; ++s) a.items[s] = 0;
-  SendValue(kLobbyDeleteAvatar, static_cast<uint32_t>(gAvatarShop.avatarSlot));
+  AvatarSendValue(kLobbyDeleteAvatar, static_cast<uint32_t>(gAvatarShop.avatarSlot));
   return Done();
 }
 

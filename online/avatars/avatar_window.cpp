@@ -500,7 +500,7 @@ bool AvatarWindowCreate(HWND parent, uintptr_t) {
   LobbyCatalogueRequest ask{};
   ask.unitVersion = gAvatarCatalogue.UnitVersion();
   ask.itemVersion = gAvatarCatalogue.ItemVersion();
-  gAvatarCalls.lobbySend(LobbyPacketBytes(ask, kLobbyCatalogueAsk));
+  AvatarSendRecord(ask, kLobbyCatalogueAsk);
   InvalidateRect(w, nullptr, true);
   return true;
 }

@@ -24,17 +24,6 @@ void EmptyOffers() {
   gBarter.partnerGold = 0;
 }
 
-template <plat::Record T>
-void SendRecord(const T& record, uint32_t type) {
-  gAvatarCalls.lobbySend(LobbyPacketBytes(record, type));
-}
-
-void SendBarterValue(uint32_t type, uint32_t value) {
-  LobbyValuePacket p{};
-  p.value = value;
-  SendRecord(p, type);
-}
-
 std::string PartnerText(size_t at) {
   const char* text = gBarter.partnerInfo + at;
   return std::string(text, strnlen(text, kPartnerTextBytes));
@@ -86,7 +75,7 @@ uint32_t BarterSendOffer(std::string_view goldText) {
   LobbyBarterOfferRequest r{};
   std::memcpy(r.slots, gBarter.own, sizeof r.slots);
   r.gold = gold;
-  SendRecord(r, kLobbyBarterOffer);
+  AvatarSendRecord(r, kLobbyBarterOffer);
   return 0;
 }
 
@@ -119,8 +108,8 @@ bool BarterTick(std::string_view goldText, uint32_t& popupLine) {
   return popupLine == 0;
 }
 
-void BarterSendReady() { SendBarterValue(kLobbyBarterReady, 1); }
-void BarterSendClose() { SendBarterValue(kLobbyBarterAnswer, kBarterClose); }
+void BarterSendReady() { AvatarSendValue(kLobbyBarterReady, 1); }
+void BarterSendClose() { AvatarSendValue(kLobbyBarterAnswer, kBarterClose); }
 
 void BarterSelectInventorySlot(int32_t slot) {
   if (slot < 0 || slot >= MAX_INVENTORY_SLOT) return;
