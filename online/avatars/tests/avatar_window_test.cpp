@@ -4,6 +4,8 @@
 // opening, QUIT, and its picture per tab in both pixel layouts.
 #include "online/avatars/avatar_window.h"
 
+#include <functional>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +19,8 @@
 #include "online/avatars/avatar_catalogue.h"
 #include "online/avatars/avatar_game.h"
 #include "online/avatars/avatar_shop.h"
+#include "online/avatars/barter_window.h"
+#include "platform/net/winsock.h"
 #include "platform/records/packed.h"
 #include "platform/win/controls/control_messages.h"
 #include "w95_lib/text/line_fill.h"
@@ -178,5 +182,40 @@ TEST_P(AvatarPicture, PerTab) {
 INSTANTIATE_TEST_SUITE_P(Layouts, AvatarPicture,
                          ::testing::Combine(::testing::Values(PixelLayout::Rgb565, PixelLayout::Rgb555),
                                             ::testing::Values(0, 1, 2, 3)));
+
+}  // namespace
+
+namespace {
+
+// The lobby connection closing under either window: the box of line 5, then
+// everything online closes and the Connect window opens.
+TEST_F(AvatarWindowTest, LostLobbyConnectionUnderEitherWindow) {
+  struct Case {
+    const char* what;
+    std::function<HWND()> open;
+  };
+  const Case cases[] = {
+      {"avatar", [this] { return Open(); }},
+      {"barter", [this] {
+         EXPECT_TRUE(BarterWindowCreate(main, 0, "ME", std::span<const char>("X", 2)));
+         return BarterWindow();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HWND w = c.open();
+    ASSERT_NE(w, 0);
+    Log().clear();
+    bool shown = false;
+    listtest::Await([] { return listtest::BoxShows(MenuText(5)); }, [&] {
+      shown = true;
+      SkinMessageBoxEnd(0);
+    });
+    SendMessage(w, kListLobbyMessage, 0, MAKELPARAM(FD_CLOSE, 0));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"logged out", "no target", "lobby closed", "connect"}));
+  }
+}
 
 }  // namespace
