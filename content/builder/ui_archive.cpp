@@ -18,14 +18,16 @@
 
 #include "content/builder/archive_stage.h"
 #include "content/builder/avatar_select_list.h"
+#include "content/builder/avatar_window_content.h"
+#include "content/builder/barter_window_content.h"
 #include "content/builder/canvas.h"
 #include "content/builder/community_windows.h"
 #include "content/builder/content_builder.h"
-#include "content/builder/game_list_windows.h"
 #include "content/builder/direct_window_content.h"
-#include "content/builder/room_window_layouts.h"
+#include "content/builder/game_list_windows.h"
 #include "content/builder/lobby_windows.h"
 #include "content/builder/net_window_pictures.h"
+#include "content/builder/room_window_layouts.h"
 #include "multiplayer/skin/layout_table.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
@@ -277,6 +279,11 @@ void BuildUiArchive(const BuildPaths& paths) {
   // The lobby and Change Lobby windows and the emoticon sheet.
   AddMembers(texts, LobbyWindowTexts(), "the lobby windows' texts");
   AddMembers(pictures, LobbyWindowPictures(pieces), "the lobby windows' pictures");
+  // The barter and avatar windows.
+  AddMembers(texts, BarterWindowTexts(), "the barter window's texts");
+  AddMembers(pictures, BarterWindowPictures(pieces), "the barter window's pictures");
+  AddMembers(texts, AvatarWindowTexts(), "the avatar window's texts");
+  AddMembers(pictures, AvatarWindowPictures(pieces), "the avatar window's pictures");
   for (const auto& [member, text] : texts) {
     if (pictures.contains(member)) {
       throw std::runtime_error("ui archive: member " + std::to_string(member) + " is both a text and a picture");

@@ -607,6 +607,8 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
       {141, 16, 16},   {142, 16, 16},  {143, 16, 16},  {144, 16, 96},  {145, 16, 16},  {146, 16, 16},
       {147, 16, 16},   {148, 138, 16}, {149, 170, 22}, {150, 170, 22}, {151, 180, 20}, {152, 170, 22},
       {153, 170, 22},  {274, 40, 40},  {275, 40, 40},
+      // The avatar and barter windows' backdrops.
+      {273, 640, 480}, {298, 480, 390},
       // The Connect window: backdrop, the modes' three looks, description, OK, Cancel.
       {0, 440, 420}, {1, 190, 48}, {3, 190, 48}, {6, 190, 48}, {12, 190, 48}, {13, 400, 170}, {14, 96, 40},
       {17, 96, 40},
@@ -622,7 +624,7 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
     EXPECT_EQ(DibPictureHeight(picture), c.height) << "member " << c.member;
   }
   // The members between hold the text that reads as missing.
-  for (uint32_t member : {116u, 140u, 195u, 273u}) {
+  for (uint32_t member : {116u, 140u, 195u}) {
     DibPicture picture;
     EXPECT_FALSE(DibPictureLoadArchiveEntry(picture, kUi, member)) << "member " << member;
     ArchiveReader reader;

@@ -14,6 +14,8 @@
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/message_pump.h"
 #include "online/avatars/avatar_block.h"
+#include "online/avatars/avatar_window.h"
+#include "online/avatars/barter_window.h"
 #include "online/community/community_kit.h"
 #include "online/community/icon_table.h"
 #include "online/community/memo_window.h"
@@ -39,6 +41,11 @@ void LobbyOpeners() {
     MemoWindowCreate(Main(), gAppContext.instance);
   };
   c.openSearch = [] { SearchWindowCreate(Main(), gAppContext.instance); };
+  c.openAvatar = [] { AvatarWindowCreate(gLobbyWindow.window, gAppContext.instance); };
+  c.openBarter = [](const std::string& ownName, std::span<const uint8_t, 64> partner) {
+    BarterWindowCreate(gLobbyWindow.window, gAppContext.instance, ownName,
+                       {reinterpret_cast<const char*>(partner.data()), partner.size()});
+  };
   c.openProfile = [](std::span<const uint8_t> reply, const std::string& name) {
     ProfileWindowCreate(Main(), gAppContext.instance, &gNetPlayState, reply, name.c_str());
   };
@@ -74,6 +81,10 @@ void CommunityWays() {
   c.localPlayerName = [] { return static_cast<const char*>(gSetupData.loginName); };
   c.setAvatar = [](std::span<const uint8_t> record) { AvatarInfoStore(record); };
   c.portraitStrip = [] { return std::span<const uint8_t>(gIconBanks.units); };
+  c.openBarter = [](plat::HWND parent, const char* localName, std::span<const uint8_t> partner) {
+    return BarterWindowCreate(parent, gAppContext.instance, localName,
+                              {reinterpret_cast<const char*>(partner.data()), partner.size()});
+  };
   c.openWebAddress = [](const std::string& address) { gLobbyCalls.openWebPage(address); };
 }
 

@@ -21,6 +21,12 @@
 
 AvatarCalls gAvatarCalls;
 
+bool AvatarSendValue(uint32_t type, uint32_t value) {
+  LobbyValuePacket p{};
+  p.value = value;
+  return AvatarSendRecord(p, type);
+}
+
 namespace {
 
 constexpr uint32_t kCaptionLine = 250;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "game/interface/narrow_table.h"
+#include "multiplayer/net/lobby_packet.h"
 #include "multiplayer/net/avatar_records.h"
 
 struct AvatarUnit;
@@ -22,6 +23,14 @@ struct AvatarCalls {
   NarrowEntry<bool()> replayPlaying;
 };
 extern AvatarCalls gAvatarCalls;
+
+// A fixed-size request of the avatar and barter windows, sent as `type`.
+template <plat::Record T>
+bool AvatarSendRecord(const T& record, uint32_t type) {
+  return gAvatarCalls.lobbySend(LobbyPacketBytes(record, type));
+}
+// A request whose body is one u32.
+bool AvatarSendValue(uint32_t type, uint32_t value);
 
 // Message line 250 filled with the avatar's name and level + 1, in one
 // buffer of 128 bytes that the next call overwrites.

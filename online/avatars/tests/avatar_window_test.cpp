@@ -1,0 +1,221 @@
+// The avatar window with the sample content set: the catalogue asked for
+// with the versions held, buying an avatar by its name, buying and selling
+// an item, delete after its question, the selections kept for the next
+// opening, QUIT, and its picture per tab in both pixel layouts.
+#include "online/avatars/avatar_window.h"
+
+#include <functional>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "multiplayer/lists/tests/list_window_fixture.h"
+#include "multiplayer/net/lobby_packet.h"
+#include "multiplayer/net/lobby_records.h"
+#include "multiplayer/skin/notice_popup.h"
+#include "multiplayer/skin/skin_message_box.h"
+#include "online/avatars/avatar_block.h"
+#include "online/avatars/avatar_catalogue.h"
+#include "online/avatars/avatar_game.h"
+#include "online/avatars/avatar_shop.h"
+#include "online/avatars/barter_window.h"
+#include "platform/net/winsock.h"
+#include "platform/records/packed.h"
+#include "platform/win/controls/control_messages.h"
+#include "w95_lib/text/line_fill.h"
+#include "world/items/item_table.h"
+#include "world/types/unit_types.h"
+
+namespace {
+
+using namespace plat;
+using listtest::Log;
+
+std::vector<std::string> gAvatarWindowSent;
+
+uint32_t SentU32(size_t i, size_t at) { return plat::ReadLE<uint32_t>(gAvatarWindowSent.at(i).data() + at); }
+
+template <typename T>
+std::string Catalogue(uint32_t type, uint32_t version, const std::vector<T>& records) {
+  LobbyPacketWriter w(type);
+  w.U32(version).I32(static_cast<int32_t>(records.size()));
+  for (const T& r : records) w.Bytes(std::string_view(reinterpret_cast<const char*>(&r), sizeof r));
+  return w.Finish();
+}
+
+std::span<const uint8_t> AsBytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+class AvatarWindowTest : public listtest::ListWindowTest {
+ protected:
+  void SetUp() override {
+    ListWindowTest::SetUp();
+    ItemTableReset();
+    gItemCount = 10;
+    std::strcpy(gItemTable[3].name, "Sword");
+    gItemTable[3].purpose = ITEM_WEAPON;
+    gItemTable[3].op = 5;
+    std::strcpy(gItemTable[4].name, "Mail");
+    gItemTable[4].purpose = ITEM_ARMOUR;
+    gUnitTypes[7].version = 100;
+    std::strcpy(gUnitTypes[7].name, "Raider");
+    gUnitTypes[7].hp = 120;
+    gMyAvatarInfo = {};
+    for (int r = 0; r < MAX_AVATAR_SLOT; ++r) gMyAvatarInfo.avatars[r].unitType = -1;
+    gMyAvatarInfo.gold = 400;
+    gMyAvatarInfo.growthPoints = 2;
+    gAvatarShop = {};
+    gAvatarCatalogue.Reset();
+    AvatarShopReceive(AsBytes(Catalogue<UnitOffer>(kLobbyUnitCatalogue, 6, {{7, 300, 0, 0, 0, 0}})));
+    AvatarShopReceive(AsBytes(Catalogue<ItemOffer>(kLobbyItemCatalogue, 2, {{0, 0}, {0, 0}, {0, 0}, {1, 99}, {1, 40}})));
+    gAvatarWindowSent.clear();
+    gAvatarCalls = {};
+    gAvatarCalls.lobbySend = [](std::string_view p) {
+      gAvatarWindowSent.emplace_back(p);
+      return true;
+    };
+  }
+  void TearDown() override {
+    if (AvatarWindow() != 0) DestroyWindow(AvatarWindow());
+    if (gNoticePopup.window != 0) DestroyWindow(gNoticePopup.window);
+    ItemTableReset();
+    UnitTypesReset();
+    ListWindowTest::TearDown();
+  }
+  HWND Open() {
+    EXPECT_TRUE(AvatarWindowCreate(main, 0));
+    return AvatarWindow();
+  }
+  HWND Item(int id) { return GetDlgItem(AvatarWindow(), id); }
+  void SelectEntry(int32_t at) {
+    SendMessage(Item(kAvatarList), LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+  }
+};
+
+TEST_F(AvatarWindowTest, OpeningAsksForWhatChangedAndShowsTheRecord) {
+  ASSERT_NE(Open(), 0);
+  ASSERT_EQ(gAvatarWindowSent.size(), 1u);
+  EXPECT_EQ(SentU32(0, 4), kLobbyCatalogueAsk);
+  EXPECT_EQ(SentU32(0, 13), 6u);
+  EXPECT_EQ(SentU32(0, 17), 2u);
+  EXPECT_EQ(GetWindowText(Item(kAvatarGold)), "400");
+  EXPECT_EQ(GetWindowText(Item(kAvatarGrowthPoints)), "2");
+  EXPECT_EQ(SendMessage(Item(kAvatarList), LB_GETCOUNT, 0, 0), 1);
+  EXPECT_EQ(Log(), std::vector<std::string>{"target"});
+}
+
+TEST_F(AvatarWindowTest, BuyingAnAvatarNeedsAName) {
+  ASSERT_NE(Open(), 0);
+  gAvatarWindowSent.clear();
+  SelectEntry(0);
+  Command(AvatarWindow(), kAvatarBuy);
+  EXPECT_EQ(std::string(gNoticePopup.text), MenuText(kShopNoName));
+  EXPECT_TRUE(gAvatarWindowSent.empty());
+  SetWindowText(Item(kAvatarNewName), "Rex");
+  Command(AvatarWindow(), kAvatarBuy);
+  ASSERT_EQ(gAvatarWindowSent.size(), 1u);
+  EXPECT_EQ(SentU32(0, 4), kLobbyBuyAvatar);
+  EXPECT_EQ(GetWindowText(Item(kAvatarNewName)), "");
+  EXPECT_EQ(GetWindowText(Item(kAvatarGold)), "100");
+  EXPECT_EQ(GetWindowText(Item(kAvatarName)), "Rex");
+
+  // Delete asks first; the popup's first button deletes.
+  Command(AvatarWindow(), kAvatarDelete);
+  EXPECT_TRUE(gNoticePopup.twoButtons);
+  EXPECT_EQ(std::string(gNoticePopup.text), FillLine(MenuText(kShopDeleteQuestion), {"Rex", 1}));
+  SendMessage(AvatarWindow(), WM_SKIN_OK, kAvatarDelete, 0);
+  EXPECT_EQ(gMyAvatarInfo.avatars[0].unitType, -1);
+  EXPECT_EQ(SentU32(1, 4), kLobbyDeleteAvatar);
+}
+
+TEST_F(AvatarWindowTest, ItemsBoughtAndSoldAndSelectionsKept) {
+  ASSERT_NE(Open(), 0);
+  Command(AvatarWindow(), kAvatarTabFirst + 1);
+  EXPECT_EQ(SendMessage(Item(kAvatarList), LB_GETCOUNT, 0, 0), 1);
+  SelectEntry(0);
+  Command(AvatarWindow(), kAvatarBuy);
+  EXPECT_EQ(gMyAvatarInfo.inventory[0], 3);
+  EXPECT_EQ(GetWindowText(Item(kAvatarGold)), "301");
+  Command(AvatarWindow(), kAvatarInventoryFirst + 0);
+  Command(AvatarWindow(), kAvatarSell);
+  EXPECT_EQ(GetWindowText(Item(kAvatarGold)), "370");
+  Command(AvatarWindow(), kAvatarInventoryFirst + 5);
+  Command(AvatarWindow(), kAvatarRowFirst + 3);
+  static HWND lobby;
+  lobby = main;
+  gGameListCalls.lobbyWindow = [] { return lobby; };
+  Log().clear();
+  Command(AvatarWindow(), kAvatarQuit);
+  EXPECT_EQ(AvatarWindow(), 0);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"sound", "target", "lobby focus"}));
+  ASSERT_NE(Open(), 0);
+  EXPECT_EQ(gAvatarShop.inventorySlot, 5);
+  EXPECT_EQ(gAvatarShop.avatarSlot, 3);
+}
+
+class AvatarPicture : public AvatarWindowTest, public ::testing::WithParamInterface<std::tuple<PixelLayout, int>> {};
+
+TEST_P(AvatarPicture, PerTab) {
+  const auto [pixels, tab] = GetParam();
+  DisplaySelectPixelLayout(pixels);
+  std::strcpy(gMyAvatarInfo.avatars[0].name, "Rex");
+  gMyAvatarInfo.avatars[0].unitType = 7;
+  gMyAvatarInfo.avatars[0].maxHitPoints = 120;
+  gMyAvatarInfo.avatars[0].items[0] = 3;
+  gMyAvatarInfo.inventory[1] = 4;
+  Open();
+  Command(AvatarWindow(), kAvatarTabFirst + tab);
+  Command(AvatarWindow(), kAvatarItemSlotFirst);
+  InvalidateRect(AvatarWindow(), nullptr, true);
+  UpdateWindow(AvatarWindow());
+  for (HWND c = GetWindow(AvatarWindow(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) UpdateWindow(c);
+  PumpWaiting();
+  Rect r;
+  GetWindowRect(AvatarWindow(), &r);
+  EXPECT_TRUE(controlgolden::Matches(
+      testsupport::SourcePath("online/avatars/tests/golden") / ("avatar_tab" + std::to_string(tab) + ".txt"),
+      Capture(AvatarWindow()), r.width(), r.height(), pixels == PixelLayout::Rgb555));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, AvatarPicture,
+                         ::testing::Combine(::testing::Values(PixelLayout::Rgb565, PixelLayout::Rgb555),
+                                            ::testing::Values(0, 1, 2, 3)));
+
+}  // namespace
+
+namespace {
+
+// The lobby connection closing under either window: the box of line 5, then
+// everything online closes and the Connect window opens.
+TEST_F(AvatarWindowTest, LostLobbyConnectionUnderEitherWindow) {
+  struct Case {
+    const char* what;
+    std::function<HWND()> open;
+  };
+  const Case cases[] = {
+      {"avatar", [this] { return Open(); }},
+      {"barter", [this] {
+         EXPECT_TRUE(BarterWindowCreate(main, 0, "ME", std::span<const char>("X", 2)));
+         return BarterWindow();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HWND w = c.open();
+    ASSERT_NE(w, 0);
+    Log().clear();
+    bool shown = false;
+    listtest::Await([] { return listtest::BoxShows(MenuText(5)); }, [&] {
+      shown = true;
+      SkinMessageBoxEnd(0);
+    });
+    SendMessage(w, kListLobbyMessage, 0, MAKELPARAM(FD_CLOSE, 0));
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"logged out", "no target", "lobby closed", "connect"}));
+  }
+}
+
+}  // namespace
