@@ -39,9 +39,10 @@ void AvatarsInstall() {
   gWorldGameHooks.avatarUpdateFromUnit = AvatarUpdateFromUnit;
   gWorldGameHooks.avatarPickDropItem = AvatarPickDropItem;
   gSessionCalls.avatarBackup = AvatarGameStart;
-  gMapContainerHooks.avatarProductionSetup = AvatarProductionSetup;
   gGameTypeCalls.avatarBlockRestore = AvatarBlockRestore;
-  gGameTypeCalls.avatarProductionSetup = AvatarProductionSetup;
+  // AvatarProductionSetup stays unplugged (its entries counted) while the
+  // sample content's hall takes the avatar buildings' type numbers: outside
+  // an avatar game it would take the hall from every builder.
   gMapMemberOwners.avatars = &AvatarMemberOwner();
   gPanelReplayCalls.avatarCaption = AvatarItemCaption;
 

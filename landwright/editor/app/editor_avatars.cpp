@@ -7,11 +7,9 @@
 #include "landwright/scenario/scenario_pages.h"
 #include "online/avatars/avatar_block.h"
 #include "online/avatars/avatar_member_owner.h"
-#include "world/buildings/avatar_rules.h"
 
 void EditorAvatarsInstall() {
   gLandwrightCalls.avatarBlockClear = AvatarBlockClear;
-  gLandwrightCalls.avatarProductionSetup = AvatarProductionSetup;
   gMapMemberOwners.avatars = &AvatarMemberOwner();
   gScenarioPageMakers.avatarBlock = [] { return reinterpret_cast<uint8_t*>(&gAvatarBlock); };
   AvatarBlockClear();

@@ -1,6 +1,6 @@
 // The map's avatar block in the editor: a new map's block holds no avatar, a
-// load reads it and sets up avatar production, a save writes it, and the
-// scenario sheet's avatar page edits it in place.
+// load reads it, a save writes it, and the scenario sheet's avatar page edits
+// it in place.
 #pragma once
 
 void EditorAvatarsInstall();

@@ -71,7 +71,6 @@ TEST(AvatarInstallTest, InstallFillsTheGamesEntries) {
   EXPECT_NE(gWorldGameHooks.avatarUpdateFromUnit, nullptr);
   EXPECT_NE(gWorldGameHooks.avatarPickDropItem, nullptr);
   EXPECT_NE(gSessionCalls.avatarBackup, nullptr);
-  EXPECT_NE(gMapContainerHooks.avatarProductionSetup, nullptr);
 
   AvatarBlockClear();
   gAvatarBlock.records[2].avatars[4].unitType = 12;
