@@ -72,6 +72,10 @@ struct ProgramRoom {
   CreateGameFace createFace;
   PendingBox box;
   bool countdownBoxOpen = false;
+  // Rooms set up so far, and how many of them there were when the Create
+  // Game window last opened: a room is the window's when it came later.
+  uint32_t roomsMade = 0, roomsAtCreateGame = 0;
+  uint32_t createGameOpens = 0;
 };
 ProgramRoom gProgram;
 
@@ -227,7 +231,7 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_LBUTTONDOWN:
       if (room != nullptr) RoomClicked(*room, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      Repaint(hwnd);
+      if (gProgram.roomWindow == hwnd) Repaint(hwnd);  // a started game took the window away
       return 0;
     case WM_TIMER:
       if (wParam == kCountdownTimer && room != nullptr) room->OnTimer();
@@ -265,6 +269,7 @@ void SessionSetup() {
   RoomWindow* room = RoomWindowCurrent();
   if (room == nullptr) return;
   RoomScreenMake();
+  ++gProgram.roomsMade;
   RoomModel& model = room->Model();
   gProgram.carrier.inner = std::make_unique<RoomSessionCarrier>(gTcpServer, &gNetPlayState, model);
   gProgram.session = std::make_unique<RoomSession>(RoomSessionParts{
@@ -335,6 +340,8 @@ LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
 bool CreateGameScreenOpen(uint32_t mode) {
   CreateGameScreenDestroy();
   if (!CreateGameFaceLoad(gProgram.createFace)) return false;
+  gProgram.roomsAtCreateGame = gProgram.roomsMade;
+  ++gProgram.createGameOpens;
   CreateGameWindowOpen(mode, std::string(gSessionHeader.name, strnlen(gSessionHeader.name, sizeof gSessionHeader.name)));
   gProgram.createWindow = MakeWindow(kCreateGameClass, CreateGameScreenProc, gProgram.createFace.layout);
   return gProgram.createWindow != 0;
@@ -348,7 +355,25 @@ void CreateGameScreenDestroy() {
 
 HWND CreateGameScreen() { return gProgram.createWindow; }
 
+uint32_t CreateGameScreenOpens() { return gProgram.createGameOpens; }
+
+bool CreateGameScreenStarted() {
+  const RoomWindow* room = RoomWindowLast();
+  return room != nullptr && room->Started() && gProgram.roomsMade > gProgram.roomsAtCreateGame;
+}
+
 HWND RoomScreen() { return gProgram.roomWindow; }
+
+Point CreateGameScreenPoint(CreateGameSpot spot) {
+  if (gProgram.createWindow == 0) return {-1, -1};
+  return CreateGameSpotPoint(gProgram.createFace, spot);
+}
+
+Point RoomScreenPoint(RoomWindowSpot spot) {
+  RoomWindow* room = RoomWindowCurrent();
+  if (gProgram.roomWindow == 0 || room == nullptr) return {-1, -1};
+  return RoomWindowSpotPoint(*room, gProgram.roomFace, spot);
+}
 
 void RoomScreenDestroy() {
   if (gProgram.roomWindow == 0) return;

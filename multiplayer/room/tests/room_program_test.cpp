@@ -121,6 +121,9 @@ TEST_F(RoomProgramTest, LocalGameIsMadeInCreateGameAndStartedFromTheRoom) {
   ClickItem(RoomScreen(), roomFace_.layout, kStartButton);
   EXPECT_EQ(asked_.resumes, 1);
   EXPECT_TRUE(asked_.startedAtResume);
+  EXPECT_TRUE(CreateGameScreenStarted());
+  // The room's window goes as the game starts.
+  EXPECT_EQ(RoomScreen(), 0);
   EXPECT_NE(std::string(gRoomSettings.mapPath).find("Octagon"), std::string::npos) << gRoomSettings.mapPath;
   EXPECT_EQ(gRoomSettings.slotKind[0], SLOT_HUMAN);
   EXPECT_EQ(gRoomSettings.slotKind[1], SLOT_COMPUTER);
@@ -135,6 +138,7 @@ TEST_F(RoomProgramTest, CancelLeavesEachWindowTheWayItsModeGoesBack) {
   EXPECT_EQ(CreateGameScreen(), 0);
   EXPECT_EQ(asked_.resumes, 1);
   EXPECT_FALSE(asked_.startedAtResume);
+  EXPECT_FALSE(CreateGameScreenStarted());
 
   // The room's Cancel in a local game: the room goes and Create Game opens again.
   gNetWindowOpeners.CreateGame = [] { CreateGameScreenOpen(ROOM_MODE_LOCAL); };
@@ -249,6 +253,7 @@ TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMach
   ASSERT_TRUE(Run([&] { return asked_.menuCloses == 1 && joiner_->view.countdowns == 1; }))
       << ::testing::PrintToString(asked_.boxes) << ::testing::PrintToString(joiner_->log);
   EXPECT_TRUE(host.Started());
+  EXPECT_EQ(RoomScreen(), 0);
   ExpectJoinerStartsTheHostsGame();
 }
 
