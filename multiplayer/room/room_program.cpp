@@ -1,5 +1,6 @@
 #include "multiplayer/room/room_program.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -12,12 +13,16 @@
 #include "multiplayer/room/room_carrier.h"
 #include "multiplayer/room/room_lan_host.h"
 #include "multiplayer/room/room_reachability.h"
+#include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/room/room_session.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/room/room_window_face.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "platform/clock/clock.h"
 #include "platform/net/winsock.h"
+#include "platform/win/controls/control_messages.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_objects.h"
 #include "platform/win/gdi/paint.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/messages.h"
@@ -70,6 +75,7 @@ struct ProgramRoom {
   HWND roomWindow = 0, createWindow = 0;
   RoomWindowFace roomFace;
   CreateGameFace createFace;
+  RoomChatControls chat;
   PendingBox box;
   bool countdownBoxOpen = false;
   // Rooms set up so far, and how many of them there were when the Create
@@ -200,6 +206,14 @@ void RoomClicked(RoomWindow& room, int32_t x, int32_t y) {
 // main window's accelerators take, and the rest as every window does.
 LRESULT ScreenDefault(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+      // White text on black in the edits and lists.
+      const HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, RGB(255, 255, 255));
+      SetBkColor(dc, RGB(0, 0, 0));
+      return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+    }
     case kShowBox:
       ShowBox(hwnd);
       return 0;
@@ -242,6 +256,16 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
         Repaint(hwnd);
       }
       return 0;
+    case WM_DRAWITEM:
+      if (gProgram.chat.DrawItem(lParam)) return 1;
+      return ScreenDefault(hwnd, message, wParam, lParam);
+    case WM_COMMAND:
+      // The chat edit's line (Enter), once seated.
+      if (LOWORD(wParam) == ROOM_CHAT_SEND && room != nullptr && room->Model().seated) {
+        const std::string text = gProgram.chat.TakeInput();
+        if (!text.empty()) room->ChatSend(text);
+      }
+      return 0;
     case ROOM_WM_LISTEN:
       RoomListenNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam));
       return 0;
@@ -259,6 +283,11 @@ bool RoomScreenMake() {
   if (!RoomWindowFaceLoad(gProgram.roomFace)) return false;
   gProgram.roomWindow = MakeWindow(kRoomClass, RoomScreenProc, gProgram.roomFace.layout);
   if (gProgram.roomWindow == 0) return false;
+  if (!gProgram.chat.Make(gProgram.roomWindow, gProgram.roomFace.layout)) {
+    std::fprintf(stderr, "fenhold: the room's chat controls cannot be made\n");
+    RoomScreenDestroy();
+    return false;
+  }
   SetTimer(gProgram.roomWindow, kDeliverTimer, kDeliverMs, nullptr);
   return true;
 }
@@ -330,6 +359,9 @@ LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
       else
         Repaint(hwnd);
       return 0;
+    case WM_COMMAND:
+      if (w != nullptr) CreateGameEditsCommand(wParam, lParam, *w);
+      return 0;
     default:
       return ScreenDefault(hwnd, message, wParam, lParam);
   }
@@ -344,7 +376,13 @@ bool CreateGameScreenOpen(uint32_t mode) {
   ++gProgram.createGameOpens;
   CreateGameWindowOpen(mode, std::string(gSessionHeader.name, strnlen(gSessionHeader.name, sizeof gSessionHeader.name)));
   gProgram.createWindow = MakeWindow(kCreateGameClass, CreateGameScreenProc, gProgram.createFace.layout);
-  return gProgram.createWindow != 0;
+  if (gProgram.createWindow == 0) return false;
+  if (!CreateGameEditsMake(gProgram.createWindow, gProgram.createFace.layout, *CreateGameWindowCurrent())) {
+    std::fprintf(stderr, "fenhold: the Create Game window's edits cannot be made\n");
+    CreateGameScreenDestroy();
+    return false;
+  }
+  return true;
 }
 
 void CreateGameScreenDestroy() {
@@ -364,6 +402,8 @@ bool CreateGameScreenStarted() {
 
 HWND RoomScreen() { return gProgram.roomWindow; }
 
+const RoomChatControls& RoomScreenChat() { return gProgram.chat; }
+
 Point CreateGameScreenPoint(CreateGameSpot spot) {
   if (gProgram.createWindow == 0) return {-1, -1};
   return CreateGameSpotPoint(gProgram.createFace, spot);
@@ -378,6 +418,7 @@ Point RoomScreenPoint(RoomWindowSpot spot) {
 void RoomScreenDestroy() {
   if (gProgram.roomWindow == 0) return;
   const HWND window = std::exchange(gProgram.roomWindow, HWND{0});
+  gProgram.chat.Destroy();
   KillTimer(window, kCountdownTimer);
   KillTimer(window, kDeliverTimer);
   KillTimer(window, kHandshakeTimer);
@@ -446,6 +487,7 @@ void RoomProgramInstall() {
   c.roomPort = [] { return static_cast<uint16_t>(gRoomNetSettings.roomPort); };
   c.timeMs = [] { return ActiveClock().Now(); };
   c.timeSeconds = [] { return static_cast<uint32_t>(std::time(nullptr)); };
+  c.chatListAddLine = [](std::span<const uint8_t> line) { gProgram.chat.AddLine(line); };
   gNetOuterCalls.RoomWindowDestroy = RoomScreenDestroy;
   gNetOuterCalls.MapDownloadDiscard = [] {
     if (RoomWindow* room = RoomWindowLast()) room->Download().Leave();

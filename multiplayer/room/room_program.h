@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "multiplayer/room/create_game_face.h"
+#include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/room/room_window_face.h"
 #include "platform/win/win_types.h"
 
@@ -31,6 +32,9 @@ uint32_t CreateGameScreenOpens();
 // (-1, -1) while the window is closed or shows no such spot.
 plat::Point CreateGameScreenPoint(CreateGameSpot spot);
 plat::Point RoomScreenPoint(RoomWindowSpot spot);
+
+// The room's chat list and edit (empty while no room is open).
+const RoomChatControls& RoomScreenChat();
 
 // The open room's window (made when its session is set up), or 0.
 plat::HWND RoomScreen();

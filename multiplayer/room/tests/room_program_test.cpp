@@ -18,6 +18,7 @@
 #include "multiplayer/room/net_window_openers.h"
 #include "multiplayer/room/netpeer/room_peer_machine.h"
 #include "multiplayer/room/room_lan_host.h"
+#include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/room/room_session.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/room/room_window_face.h"
@@ -150,6 +151,76 @@ TEST_F(RoomProgramTest, CancelLeavesEachWindowTheWayItsModeGoesBack) {
   EXPECT_NE(CreateGameScreen(), 0);
   EXPECT_EQ(asked_.resumes, 1);
   gNetWindowOpeners.CreateGame = {};
+}
+
+// The Create Game window's edits: the name it opens with is selected, so
+// typing replaces it; each edit stops at its length; the password is hidden
+// as it is typed; the room takes both.
+TEST_F(RoomProgramTest, TheRoomsNameAndPasswordAreTypedIntoTheirEdits) {
+  ASSERT_TRUE(CreateGameScreenOpen(ROOM_MODE_LOCAL));
+  const HWND name = GetDlgItem(CreateGameScreen(), CREATE_GAME_NAME_EDIT);
+  const HWND password = GetDlgItem(CreateGameScreen(), CREATE_GAME_PASSWORD_EDIT);
+  ASSERT_NE(name, 0);
+  ASSERT_NE(password, 0);
+  EXPECT_EQ(GetWindowText(name), "Text177");
+  EXPECT_EQ(GetFocus(), name);
+  Chars("Skirmish at the ford, long");
+  SetFocus(password);
+  Chars("open-sesame");
+  EXPECT_EQ(GetWindowText(name), "Skirmish at the for");
+  EXPECT_EQ(CreateGameWindowCurrent()->Name(), "Skirmish at the for");
+  EXPECT_NE(GetWindowLongPtr(password, GWL_STYLE) & ES_PASSWORD, 0);
+
+  CreateGameScreenDestroy();
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  SetFocus(GetDlgItem(CreateGameScreen(), CREATE_GAME_NAME_EDIT));
+  Chars("Ford");
+  SetFocus(GetDlgItem(CreateGameScreen(), CREATE_GAME_PASSWORD_EDIT));
+  Chars("open-sesame");
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_NE(RoomWindowCurrent(), nullptr);
+  EXPECT_STREQ(RoomWindowCurrent()->Model().info.name, "Ford");
+  EXPECT_EQ(std::string(RoomWindowCurrent()->Model().info.password, 9), "open-sesa");
+}
+
+// The room's chat: Enter in the chat edit sends its line, which the chat
+// list shows under the player's name and the edit empties; the list stays
+// at its end as lines come while its bar stands there, and stays where the
+// bar was moved otherwise.
+TEST_F(RoomProgramTest, ChatLinesAreTypedSentAndListed) {
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_NE(RoomScreen(), 0);
+  const HWND edit = GetDlgItem(RoomScreen(), ROOM_CHAT_EDIT);
+  ASSERT_NE(edit, 0);
+  EXPECT_EQ(GetFocus(), edit);
+  Chars("hello");
+  Press(VK_RETURN);
+  const RoomChatControls& chat = RoomScreenChat();
+  ASSERT_EQ(chat.Lines().size(), 1u);
+  EXPECT_EQ(chat.Lines()[0].name, "Host");
+  EXPECT_NE(chat.Lines()[0].text.find("hello"), std::string::npos);
+  EXPECT_EQ(GetWindowText(edit), "");
+  // An empty line sends nothing.
+  Press(VK_RETURN);
+  EXPECT_EQ(chat.Lines().size(), 1u);
+
+  for (int i = 0; i < 30; ++i) {
+    Chars("line " + std::to_string(i));
+    Press(VK_RETURN);
+  }
+  ASSERT_EQ(chat.Lines().size(), 31u);
+  const int32_t bottom = chat.TopLine();
+  EXPECT_GT(bottom, 0);
+  // The bar's first arrow: one line up, and new lines leave the list there.
+  const HWND bar = GetDlgItem(RoomScreen(), ROOM_CHAT_BAR);
+  ASSERT_NE(bar, 0);
+  Click(bar, 4, 4);
+  EXPECT_EQ(chat.TopLine(), bottom - 1);
+  SetFocus(edit);
+  Chars("one more");
+  Press(VK_RETURN);
+  EXPECT_EQ(chat.TopLine(), bottom - 1);
 }
 
 // The host's machine is the program's; the joiner is a machine of its own
