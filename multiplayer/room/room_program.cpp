@@ -21,6 +21,7 @@
 #include "platform/clock/clock.h"
 #include "platform/net/winsock.h"
 #include "platform/win/controls/control_messages.h"
+#include "platform/win/controls/controls.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/gdi_objects.h"
 #include "platform/win/gdi/paint.h"
@@ -86,6 +87,7 @@ struct ProgramRoom {
 ProgramRoom gProgram;
 
 HWND MakeWindow(const char* className, WNDPROC proc, const std::vector<LayoutRect>& layout) {
+  RegisterStandardControls();  // the edits and lists of both windows
   WNDCLASS wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
@@ -147,8 +149,13 @@ void CountdownBox(uint32_t colour, const std::string& text) {
   AskBox(PendingBox::kCancel, colour, text);
 }
 
+// The window's face, then its child controls over it (a parent's paint
+// covers its children).
 void Repaint(HWND window) {
-  if (window != 0) InvalidateRect(window, nullptr, false);
+  if (window == 0) return;
+  InvalidateRect(window, nullptr, false);
+  for (HWND child = GetWindow(window, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT))
+    InvalidateRect(child, nullptr, false);
 }
 
 // --- the handshake of the internet modes ---------------------------------------

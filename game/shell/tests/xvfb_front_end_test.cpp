@@ -161,6 +161,10 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   // The first tribe rather than a random one, so that the result screen
   // behind the replay offer is always the same.
   Click(kTribeBoxX, kTribeBoxY);
+  // A chat line typed into the room's chat edit (it has the focus) shows in
+  // its list under the player's name.
+  Xdo({"type", "gl hf"});
+  Key("Return");
   ASSERT_TRUE(Reaches("room_local"));
   const std::optional<RgbImage> room = Screen();
   ASSERT_TRUE(room.has_value());
