@@ -44,7 +44,7 @@ fen_fuzzer(fuzz_map_download
 # The program's room on screen, driven by clicks on the sample content set.
 fen_tests(room_program_tests
   SOURCES tests/room_program_test.cpp
-  DEPS fen_room_program fen_room_peer fen_display fen_services
+  DEPS fen_room_program fen_room_peer fen_display fen_services fen_testsupport
   LABELS unit net)
 if(TARGET room_program_tests)
   add_dependencies(room_program_tests fen_content_set)
