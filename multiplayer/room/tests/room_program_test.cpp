@@ -26,7 +26,6 @@
 #include "multiplayer/skin/tests/skin_fixture.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
-#include "platform/win/timers.h"
 #include "testsupport/address_service_script.h"
 #include "w95_lib/net/net_play.h"
 #include "w95_lib/net/tcp_server.h"
@@ -241,8 +240,6 @@ class RoomProgramTwoMachines : public RoomProgramTest {
     gRoomWindowCalls.box = [](uint32_t, const std::string& text) { gAsked->boxes.push_back(text); };
   }
   void TearDown() override {
-    KillTimer(main, kJoinerTimer);
-    gJoiner = nullptr;
     joiner_.reset();
     RoomProgramTest::TearDown();
     gLibHooks.RoomReceive = nullptr;
@@ -250,30 +247,15 @@ class RoomProgramTwoMachines : public RoomProgramTest {
   }
   RoomPeerMachine& Joiner(uint32_t mode, const char* name) {
     joiner_ = std::make_unique<RoomPeerMachine>(mode, name);
-    // The joiner also runs from a timer of the main window, so that it goes
-    // on while a box of the host's room waits in its own message loop.
-    gJoiner = joiner_.get();
-    gJoinerStart = std::chrono::steady_clock::now();
-    SetTimer(main, kJoinerTimer, 5, [](HWND, uint32_t, uintptr_t, uint32_t) {
-      if (gJoiner != nullptr) gJoiner->Poll(JoinerMs());
-    });
     return *joiner_;
   }
-  static uint32_t JoinerMs() {
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now() - gJoinerStart)
-                                     .count());
-  }
-  static constexpr uintptr_t kJoinerTimer = 77;
-  static inline RoomPeerMachine* gJoiner = nullptr;
-  static inline std::chrono::steady_clock::time_point gJoinerStart;
   // Runs both machines until `done` holds; false after 15 s.
   bool Run(const std::function<bool()>& done) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
       Pump();
       const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-      if (joiner_) joiner_->Poll(JoinerMs());
+      if (joiner_) joiner_->Poll(static_cast<uint32_t>(now.count()));
       if (done()) return true;
       if (now > std::chrono::seconds(15)) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
