@@ -7,7 +7,6 @@
 #include "game/frontend/menu/front_end_calls.h"
 #include "game/frontend/menu/menu_pages.h"
 #include "game/session/session_calls.h"
-#include "game/session/front_end_create_game_stand_in.h"
 #include "game/shell/front_end_handover.h"
 #include "game/shell/game_thread.h"
 #include "game/shell/launch/game_result.h"
@@ -176,8 +175,7 @@ void InstallLibraryHooks() {
   // The in-game pages, result screen, statistics overlay and campaign stages.
   InGamePagesInstall();
   gInGameCalls.abortProgram = [] { GameThreadAbort(); };
-  // The front end's hand-overs to the windows and its way out; a local game
-  // is set up by a stand-in until the Create Game window exists.
+  // The front end's hand-overs to the windows and its way out.
   gFrontEndCalls.handOver = [](uint32_t message, intptr_t lParam) { FrontEndHandOver(message, lParam); };
   gFrontEndCalls.resumeGame = [](uint32_t message) {
     gFrontEndBusy.store(0, std::memory_order_release);
@@ -187,7 +185,6 @@ void InstallLibraryHooks() {
   gFrontEndCalls.gameVersion = [] { return gGameVersion.load(std::memory_order_acquire); };
   gFrontEndCalls.writeGameResult = [](uint32_t result, uint32_t reason) { WriteGameResult(result, reason); };
   gFrontEndCalls.imeNonNative = ImeAlphanumeric;
-  gMainWindowHooks.CreateGameWindowCreate = [](plat::HWND, uintptr_t) { FrontEndCreateGameStandIn(); };
   gSessionCalls.outcomePage = [](uint32_t result) { OutcomePage(result); };
   gSessionCalls.replayEndPage = [] { ReplayEndPage(); };
   // The game loop's drawn frames.

@@ -1,8 +1,10 @@
 #include "game/shell/room_install.h"
 
+#include <cstring>
 #include <string>
 
 #include "game/commands/transport/transport_game.h"
+#include "game/frontend/menu/front_end_calls.h"
 #include "game/media/sound_requests.h"
 #include "game/session/front_end_flow.h"
 #include "game/session/game_state_flags.h"
@@ -27,8 +29,7 @@ constexpr uint32_t kMenuSoundFour = 4;
 // The game thread goes on after a room: a local game when the room started
 // it, else back to the menus (the Create Game window's Cancel).
 void ResumeFromRoom() {
-  const RoomWindow* room = RoomWindowLast();
-  if (room == nullptr || !room->Started()) gLocalGame = 0;
+  if (!CreateGameScreenStarted()) gLocalGame = 0;
   ResumeGameFromRoom();
 }
 
@@ -46,6 +47,13 @@ void BackToList(uint32_t mode) {
     gNetWindowOpeners.PeerToPeer();
   else
     gNetWindowOpeners.LanList();
+}
+
+void LocalGameNetState(const char* name) {
+  gNetMode = kNetModeLocalRoom;
+  gSessionHeader.netMode = kNetModeLocalRoom;
+  std::memset(gSessionHeader.name, 0, sizeof gSessionHeader.name);
+  std::strncpy(gSessionHeader.name, name, sizeof gSessionHeader.name - 1);
 }
 
 bool LobbySend(std::span<const uint8_t> packet) {
@@ -69,6 +77,12 @@ void RoomInstall() {
   c.gameSpeed = [] { return gSetupData.gameSpeed; };
   gNetOuterCalls.LobbySend = LobbySend;
   gNetWindowOpeners.CreateGame = [] { CreateGameScreenOpen(static_cast<uint32_t>(gNetMode)); };
+  // The front end's local game: network mode 6 with the local player's name,
+  // then the Create Game window, from which the room starts the game.
+  gFrontEndCalls.localGameNetState = LocalGameNetState;
+  gMainWindowHooks.CreateGameWindowCreate = [](plat::HWND, uintptr_t) {
+    if (!CreateGameScreenOpen(static_cast<uint32_t>(gNetMode))) ResumeFromRoom();
+  };
   // The game's start and its replay ask the room which slot is the local
   // player's and what each player is called.
   gSessionCalls.roomLocalSlot = RoomWindowLocalSlot;

@@ -114,3 +114,24 @@ CreateGameSpot CreateGameHit(const CreateGameFace& face, int32_t x, int32_t y) {
   if (on(kList)) return {CreateGameSpot::kListLine, (y - face.layout[kList].y) / kItemHeight};
   return {};
 }
+
+plat::Point CreateGameSpotPoint(const CreateGameFace& face, CreateGameSpot spot) {
+  if (face.layout.size() < static_cast<size_t>(kLayoutItems)) return {-1, -1};
+  const auto middle = [&](int32_t i) {
+    const LayoutRect& r = face.layout[static_cast<size_t>(i)];
+    return plat::Point{r.x + r.width / 2, r.y + r.height / 2};
+  };
+  switch (spot.kind) {
+    case CreateGameSpot::kCreate:
+      return middle(kCreate);
+    case CreateGameSpot::kCancel:
+      return middle(kCancel);
+    case CreateGameSpot::kGameType:
+      return middle(kGameType);
+    case CreateGameSpot::kListLine:
+      return {face.layout[kList].x + 10, face.layout[kList].y + spot.index * kItemHeight + kItemHeight / 2};
+    case CreateGameSpot::kNone:
+      break;
+  }
+  return {-1, -1};
+}

@@ -30,3 +30,6 @@ struct CreateGameSpot {
   int32_t index = 0;
 };
 CreateGameSpot CreateGameHit(const CreateGameFace& face, int32_t x, int32_t y);
+// The middle of `spot` (a list line by its index), where a click lands on
+// it; (-1, -1) without a whole layout.
+plat::Point CreateGameSpotPoint(const CreateGameFace& face, CreateGameSpot spot);

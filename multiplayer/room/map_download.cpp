@@ -75,7 +75,10 @@ bool MapDownload::Begin(uint32_t nowMs) {
     return host || room_.SendPair(ROOM_MSG_MAP_NEXT, own, kComplete, room_.hostId) >= 0;
   };
   if (map.fileSize == 0) return false;
-  if (MapFileMatches(local, map.fileSize, map.mapTime)) return present(local);
+  // The host's path is its own choice from its map list (which may reach
+  // maps through links); a joiner's comes from the host.
+  if (MapFileMatches(local, map.fileSize, map.mapTime, host ? plat::fs::Origin::kLocal : plat::fs::Origin::kOutside))
+    return present(local);
   if (host) return false;  // the host holds the map it chose
   const std::string target = MapDownloadTarget(map.path);
   if (target.empty()) return false;

@@ -1,5 +1,6 @@
 #include "multiplayer/room/room_program.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -12,12 +13,17 @@
 #include "multiplayer/room/room_carrier.h"
 #include "multiplayer/room/room_lan_host.h"
 #include "multiplayer/room/room_reachability.h"
+#include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/room/room_session.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/room/room_window_face.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "platform/clock/clock.h"
 #include "platform/net/winsock.h"
+#include "platform/win/controls/control_messages.h"
+#include "platform/win/controls/controls.h"
+#include "platform/win/gdi/dc.h"
+#include "platform/win/gdi/gdi_objects.h"
 #include "platform/win/gdi/paint.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/messages.h"
@@ -70,12 +76,18 @@ struct ProgramRoom {
   HWND roomWindow = 0, createWindow = 0;
   RoomWindowFace roomFace;
   CreateGameFace createFace;
+  RoomChatControls chat;
   PendingBox box;
   bool countdownBoxOpen = false;
+  // Rooms set up so far, and how many of them there were when the Create
+  // Game window last opened: a room is the window's when it came later.
+  uint32_t roomsMade = 0, roomsAtCreateGame = 0;
+  uint32_t createGameOpens = 0;
 };
 ProgramRoom gProgram;
 
 HWND MakeWindow(const char* className, WNDPROC proc, const std::vector<LayoutRect>& layout) {
+  RegisterStandardControls();  // the edits and lists of both windows
   WNDCLASS wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
@@ -137,8 +149,13 @@ void CountdownBox(uint32_t colour, const std::string& text) {
   AskBox(PendingBox::kCancel, colour, text);
 }
 
+// The window's face, then its child controls over it (a parent's paint
+// covers its children).
 void Repaint(HWND window) {
-  if (window != 0) InvalidateRect(window, nullptr, false);
+  if (window == 0) return;
+  InvalidateRect(window, nullptr, false);
+  for (HWND child = GetWindow(window, GW_CHILD); child != 0; child = GetWindow(child, GW_HWNDNEXT))
+    InvalidateRect(child, nullptr, false);
 }
 
 // --- the handshake of the internet modes ---------------------------------------
@@ -196,6 +213,14 @@ void RoomClicked(RoomWindow& room, int32_t x, int32_t y) {
 // main window's accelerators take, and the rest as every window does.
 LRESULT ScreenDefault(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX: {
+      // White text on black in the edits and lists.
+      const HDC dc = reinterpret_cast<HDC>(wParam);
+      SetTextColor(dc, RGB(255, 255, 255));
+      SetBkColor(dc, RGB(0, 0, 0));
+      return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
+    }
     case kShowBox:
       ShowBox(hwnd);
       return 0;
@@ -227,7 +252,7 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_LBUTTONDOWN:
       if (room != nullptr) RoomClicked(*room, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      Repaint(hwnd);
+      if (gProgram.roomWindow == hwnd) Repaint(hwnd);  // a started game took the window away
       return 0;
     case WM_TIMER:
       if (wParam == kCountdownTimer && room != nullptr) room->OnTimer();
@@ -236,6 +261,16 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
         if (gRoomSession != nullptr) gRoomSession->Deliver();
         if (RoomWindow* open = RoomWindowCurrent()) open->OnDownloadWatch();
         Repaint(hwnd);
+      }
+      return 0;
+    case WM_DRAWITEM:
+      if (gProgram.chat.DrawItem(lParam)) return 1;
+      return ScreenDefault(hwnd, message, wParam, lParam);
+    case WM_COMMAND:
+      // The chat edit's line (Enter), once seated.
+      if (LOWORD(wParam) == ROOM_CHAT_SEND && room != nullptr && room->Model().seated) {
+        const std::string text = gProgram.chat.TakeInput();
+        if (!text.empty()) room->ChatSend(text);
       }
       return 0;
     case ROOM_WM_LISTEN:
@@ -255,6 +290,11 @@ bool RoomScreenMake() {
   if (!RoomWindowFaceLoad(gProgram.roomFace)) return false;
   gProgram.roomWindow = MakeWindow(kRoomClass, RoomScreenProc, gProgram.roomFace.layout);
   if (gProgram.roomWindow == 0) return false;
+  if (!gProgram.chat.Make(gProgram.roomWindow, gProgram.roomFace.layout)) {
+    std::fprintf(stderr, "fenhold: the room's chat controls cannot be made\n");
+    RoomScreenDestroy();
+    return false;
+  }
   SetTimer(gProgram.roomWindow, kDeliverTimer, kDeliverMs, nullptr);
   return true;
 }
@@ -265,6 +305,7 @@ void SessionSetup() {
   RoomWindow* room = RoomWindowCurrent();
   if (room == nullptr) return;
   RoomScreenMake();
+  ++gProgram.roomsMade;
   RoomModel& model = room->Model();
   gProgram.carrier.inner = std::make_unique<RoomSessionCarrier>(gTcpServer, &gNetPlayState, model);
   gProgram.session = std::make_unique<RoomSession>(RoomSessionParts{
@@ -325,6 +366,9 @@ LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
       else
         Repaint(hwnd);
       return 0;
+    case WM_COMMAND:
+      if (w != nullptr) CreateGameEditsCommand(wParam, lParam, *w);
+      return 0;
     default:
       return ScreenDefault(hwnd, message, wParam, lParam);
   }
@@ -335,9 +379,17 @@ LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
 bool CreateGameScreenOpen(uint32_t mode) {
   CreateGameScreenDestroy();
   if (!CreateGameFaceLoad(gProgram.createFace)) return false;
+  gProgram.roomsAtCreateGame = gProgram.roomsMade;
+  ++gProgram.createGameOpens;
   CreateGameWindowOpen(mode, std::string(gSessionHeader.name, strnlen(gSessionHeader.name, sizeof gSessionHeader.name)));
   gProgram.createWindow = MakeWindow(kCreateGameClass, CreateGameScreenProc, gProgram.createFace.layout);
-  return gProgram.createWindow != 0;
+  if (gProgram.createWindow == 0) return false;
+  if (!CreateGameEditsMake(gProgram.createWindow, gProgram.createFace.layout, *CreateGameWindowCurrent())) {
+    std::fprintf(stderr, "fenhold: the Create Game window's edits cannot be made\n");
+    CreateGameScreenDestroy();
+    return false;
+  }
+  return true;
 }
 
 void CreateGameScreenDestroy() {
@@ -348,11 +400,32 @@ void CreateGameScreenDestroy() {
 
 HWND CreateGameScreen() { return gProgram.createWindow; }
 
+uint32_t CreateGameScreenOpens() { return gProgram.createGameOpens; }
+
+bool CreateGameScreenStarted() {
+  const RoomWindow* room = RoomWindowLast();
+  return room != nullptr && room->Started() && gProgram.roomsMade > gProgram.roomsAtCreateGame;
+}
+
 HWND RoomScreen() { return gProgram.roomWindow; }
+
+const RoomChatControls& RoomScreenChat() { return gProgram.chat; }
+
+Point CreateGameScreenPoint(CreateGameSpot spot) {
+  if (gProgram.createWindow == 0) return {-1, -1};
+  return CreateGameSpotPoint(gProgram.createFace, spot);
+}
+
+Point RoomScreenPoint(RoomWindowSpot spot) {
+  RoomWindow* room = RoomWindowCurrent();
+  if (gProgram.roomWindow == 0 || room == nullptr) return {-1, -1};
+  return RoomWindowSpotPoint(*room, gProgram.roomFace, spot);
+}
 
 void RoomScreenDestroy() {
   if (gProgram.roomWindow == 0) return;
   const HWND window = std::exchange(gProgram.roomWindow, HWND{0});
+  gProgram.chat.Destroy();
   KillTimer(window, kCountdownTimer);
   KillTimer(window, kDeliverTimer);
   KillTimer(window, kHandshakeTimer);
@@ -421,6 +494,7 @@ void RoomProgramInstall() {
   c.roomPort = [] { return static_cast<uint16_t>(gRoomNetSettings.roomPort); };
   c.timeMs = [] { return ActiveClock().Now(); };
   c.timeSeconds = [] { return static_cast<uint32_t>(std::time(nullptr)); };
+  c.chatListAddLine = [](std::span<const uint8_t> line) { gProgram.chat.AddLine(line); };
   gNetOuterCalls.RoomWindowDestroy = RoomScreenDestroy;
   gNetOuterCalls.MapDownloadDiscard = [] {
     if (RoomWindow* room = RoomWindowLast()) room->Download().Leave();

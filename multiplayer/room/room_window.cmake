@@ -10,7 +10,7 @@ fen_module(fen_room_window
 # The program's room: the room and Create Game windows on screen and the
 # room's session on the process-wide network objects.
 fen_module(fen_room_program
-  SOURCES room_program.cpp
+  SOURCES room_program.cpp room_screen_controls.cpp
   DEPS fen_room_window fen_room fen_skin fen_win fen_w95_net fen_clock fen_w95_app)
 
 fen_tests(room_window_tests
@@ -44,7 +44,7 @@ fen_fuzzer(fuzz_map_download
 # The program's room on screen, driven by clicks on the sample content set.
 fen_tests(room_program_tests
   SOURCES tests/room_program_test.cpp
-  DEPS fen_room_program fen_room_peer fen_display fen_services
+  DEPS fen_room_program fen_room_peer fen_display fen_services fen_testsupport
   LABELS unit net)
 if(TARGET room_program_tests)
   add_dependencies(room_program_tests fen_content_set)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "multiplayer/room/net_outer_calls.h"
 #include "multiplayer/room/room_messages.h"
 #include "multiplayer/skin/layout_table.h"
 #include "multiplayer/skin/menu_text_table.h"
@@ -451,6 +452,9 @@ void RoomWindow::Leave() {
 void RoomWindow::Close() {
   open_ = false;
   if (!started_) gRoomWindowCalls.netPlayRoute(kRouteNone);
+  // A started game's room window goes with it (a left room's goes as the
+  // room is left).
+  if (started_) gNetOuterCalls.RoomWindowDestroy();
 }
 
 // --- map download ----------------------------------------------------------------

@@ -141,3 +141,37 @@ RoomWindowSpot RoomWindowHit(RoomWindow& room, const RoomWindowFace& face, int32
   }
   return {};
 }
+
+plat::Point RoomWindowSpotPoint(RoomWindow& room, const RoomWindowFace& face, RoomWindowSpot spot) {
+  constexpr plat::Point kNowhere{-1, -1};
+  if (face.layout.size() < static_cast<size_t>(kLayoutItems)) return kNowhere;
+  const auto middle = [](int32_t x, int32_t y, int32_t width, int32_t height) {
+    return plat::Point{x + width / 2, y + height / 2};
+  };
+  const RoomWindowGeometry& g = gRoomWindowGeometry;
+  const auto row = [&]() -> const RoomSlotRow* {
+    return spot.index < ROOM_SLOT_COUNT && room.Row(spot.index).exists ? &room.Row(spot.index) : nullptr;
+  };
+  switch (spot.kind) {
+    case RoomWindowSpot::kStart:
+    case RoomWindowSpot::kCancel: {
+      const LayoutRect& r = face.layout[spot.kind == RoomWindowSpot::kStart ? kStart : kCancel];
+      return middle(r.x, r.y, r.width, r.height);
+    }
+    case RoomWindowSpot::kSlotBox:
+      if (const RoomSlotRow* r = row()) return middle(g.slotRow.x, r->y, g.slotRow.width, g.slotRow.height);
+      return kNowhere;
+    case RoomWindowSpot::kTribeBox:
+      if (const RoomSlotRow* r = row(); r != nullptr && r->tribeShown)
+        return middle(g.tribeBox.x, r->y, g.tribeBox.width, g.tribeBox.height);
+      return kNowhere;
+    case RoomWindowSpot::kHeading: {
+      const RoomInfo& info = room.Model().info;
+      if (spot.index >= ROOM_GROUP_COUNT || !RoomGroupShown(info, spot.index)) return kNowhere;
+      return middle(g.heading.x, static_cast<int32_t>(info.groupY[spot.index]), g.heading.width, g.heading.height);
+    }
+    case RoomWindowSpot::kNone:
+      break;
+  }
+  return kNowhere;
+}

@@ -34,3 +34,6 @@ struct RoomWindowSpot {
   uint32_t index = 0;
 };
 RoomWindowSpot RoomWindowHit(RoomWindow& room, const RoomWindowFace& face, int32_t x, int32_t y);
+// The middle of `spot`, where a click lands on it; (-1, -1) where the room
+// shows no such spot.
+plat::Point RoomWindowSpotPoint(RoomWindow& room, const RoomWindowFace& face, RoomWindowSpot spot);

@@ -2,8 +2,9 @@
 // XTest events (xdotool) as a player would: it boots to the main menu (the
 // screen is its golden picture: the menu over the finished loading
 // picture), the single-player page and back, a
-// local game on Ford left by Alt+F4 to its result screen, and Quit ends it
-// with status 0; Alt+F4 on a page ends it too. Every wait is bounded and fails with what was on
+// local game on Ford made in the Create Game window and started from the
+// room (both windows against their goldens), left by Alt+F4 to its result
+// screen, and Quit ends it with status 0; Alt+F4 on a page ends it too. Every wait is bounded and fails with what was on
 // the screen. Skips, saying why, when Xvfb, xdotool or xwd is missing or the
 // server cannot start.
 #include <gtest/gtest.h>
@@ -49,6 +50,13 @@ RgbImage Only(RgbImage screen, const Box& keep) {
 // depend on how long the game ran).
 constexpr Box kReplayOffer = {180, 440, 620, 590};
 
+// Where the Create Game window's first map line and Create button and the
+// room's first tribe box (a click steps it from random to the first tribe)
+// and Start button lie on the screen (both windows cover it from its
+// top-left corner).
+constexpr int kMapListX = 40, kMapListFirstY = 170, kCreateX = 608, kCreateY = 536, kCancelX = 718, kCancelY = 536;
+constexpr int kTribeBoxX = 303, kTribeBoxY = 145, kStartX = 650, kStartY = 560;
+
 class XvfbFrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,6 +80,10 @@ class XvfbFrontEndTest : public ::testing::Test {
 
   void Xdo(const std::vector<std::string>& args) { server_->Xdo(x_.xdotool, args, dir_.path()); }
   void Key(const std::string& key) { Xdo({"key", key}); }
+  void Click(int x, int y) {
+    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
+    Xdo({"click", "1"});
+  }
 
   // Waits until the screen is neither `before` nor of one colour (a game's
   // screen has come); false when it did not or fenhold ended.
@@ -139,12 +151,25 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   ASSERT_TRUE(Reaches("main_menu"));
   Key("s");
   ASSERT_TRUE(Reaches("single_player"));
-  // A local game on the first map (Ford): the screen leaves the page for
-  // the game's, and Alt+F4 brings the page back.
-  const std::optional<RgbImage> singlePlayer = Screen();
-  ASSERT_TRUE(singlePlayer.has_value());
+  // A local game: the Create Game window over the page with the first map
+  // (Ford) chosen, a click on it, Create; the room, Start; the screen leaves
+  // the room for the game's, and Alt+F4 brings the page back.
   Key("g");
-  ASSERT_TRUE(LeavesScreen(*singlePlayer)) << "no game screen after the local game was chosen";
+  ASSERT_TRUE(Reaches("create_game"));
+  Click(kMapListX, kMapListFirstY);
+  Click(kCreateX, kCreateY);
+  // The first tribe rather than a random one, so that the result screen
+  // behind the replay offer is always the same.
+  Click(kTribeBoxX, kTribeBoxY);
+  // A chat line typed into the room's chat edit (it has the focus) shows in
+  // its list under the player's name.
+  Xdo({"type", "gl hf"});
+  Key("Return");
+  ASSERT_TRUE(Reaches("room_local"));
+  const std::optional<RgbImage> room = Screen();
+  ASSERT_TRUE(room.has_value());
+  Click(kStartX, kStartY);
+  ASSERT_TRUE(LeavesScreen(*room)) << "no game screen after the room's Start";
   // A command (a cheat code on the chat line) makes the game one a replay
   // can be saved of. Leaving it shows its result screen with the replay
   // offer below the standings; going on without a replay brings the page
@@ -156,6 +181,10 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   Key("alt+F4");
   ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
   Key("c");
+  // The Create Game window again, for another game; its Cancel brings the
+  // page back.
+  ASSERT_TRUE(Reaches("create_game"));
+  Click(kCancelX, kCancelY);
   ASSERT_TRUE(Reaches("single_player"));
   Key("b");
   ASSERT_TRUE(Reaches("main_menu"));

@@ -15,7 +15,6 @@
 #include "game/frontend/menu/front_end_calls.h"
 #include "game/frontend/menu/front_end_page.h"
 #include "game/frontend/menu/menu_pages.h"
-#include "game/session/front_end_create_game_stand_in.h"
 #include "game/media/music_control.h"
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_windows.h"
@@ -32,6 +31,9 @@
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "game/shell/win_main.h"
+#include "multiplayer/room/create_game_window.h"
+#include "multiplayer/room/room_program.h"
+#include "multiplayer/room/room_window_calls.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/display/display_device.h"
 #include "platform/win/controls/control_messages.h"
@@ -116,7 +118,6 @@ class FrontEndTest : public ShellFixture {
     gSetupData.runCount = 3;
     ASSERT_TRUE(SetupDataWrite());
     SetupDataReset();
-    FrontEndCreateGameStandInReset();
     FrontEndCallsReset();
     gSaveSlotSelected = 0;
     gPanelTop = 0;  // no game has laid out its screen yet
@@ -291,6 +292,51 @@ bool PlaySavedReplay() {
 }
 bool WaitForNoGame() { return WaitFor([] { return gGameRunning.load() == 0; }); }
 
+// Runs `work` on the window thread and waits for it.
+std::function<void()> gWindowWork;
+void OnWindowThread(std::function<void()> work) {
+  gWindowWork = std::move(work);
+  plat::CallOnWindowThread(gAppContext.mainWindow, [](plat::HWND) { gWindowWork(); });
+}
+// Waits for `window` to be open, then posts a click at `where()` to it, both
+// on the window thread; false when it never opens or shows no such spot.
+bool ClickOnWindow(plat::HWND (*window)(), const std::function<plat::Point()>& where) {
+  bool clicked = false;
+  const bool open = WaitFor([&] {
+    OnWindowThread([&] {
+      const plat::HWND w = window();
+      if (w == 0) return;
+      const plat::Point p = where();
+      if (p.x >= 0)
+        for (const uint32_t m : {plat::WM_LBUTTONDOWN, plat::WM_LBUTTONUP})
+          plat::PostMessage(w, m, m == plat::WM_LBUTTONDOWN ? plat::MK_LBUTTON : 0, At(p.x, p.y));
+      clicked = p.x >= 0;
+    });
+    return clicked;
+  });
+  return open && clicked;
+}
+// The local game the player makes: `map` chosen in the Create Game window's
+// list, Create, then the room's Start.
+bool PlayLocalGame(const std::string& map) {
+  const auto line = [map] {
+    const CreateGameWindow* w = CreateGameWindowCurrent();
+    for (size_t i = 0; w != nullptr && i < w->Items().size(); ++i)
+      if (w->Items()[i].name == map)
+        return CreateGameScreenPoint({CreateGameSpot::kListLine, static_cast<int32_t>(i)});
+    return plat::Point{-1, -1};
+  };
+  if (!ClickOnWindow(CreateGameScreen, line)) return false;
+  if (!ClickOnWindow(CreateGameScreen, [] { return CreateGameScreenPoint({CreateGameSpot::kCreate, 0}); }))
+    return false;
+  return ClickOnWindow(RoomScreen, [] { return RoomScreenPoint({RoomWindowSpot::kStart, 0}); });
+}
+// The Create Game window that opens again after a local game, left by its
+// Cancel.
+bool LeaveCreateGame() {
+  return ClickOnWindow(CreateGameScreen, [] { return CreateGameScreenPoint({CreateGameSpot::kCancel, 0}); });
+}
+
 // The load page's slot controls and buttons (the page fills the screen).
 constexpr int32_t kSlotX = 400, kFirstSlotY = 144, kSlotStep = 34;
 void ClickSlot(int32_t slot) { Click(kSlotX, kFirstSlotY + slot * kSlotStep); }
@@ -318,6 +364,12 @@ void PastTheResults(uint32_t& opened) {
 struct EndShort {
   ~EndShort() {
     if (!gWalk.empty() && gWalk.back() == "page 94 at the end") return;
+    // A Create Game window or room left open holds the game thread: both go.
+    OnWindowThread([] {
+      RoomScreenDestroy();
+      CreateGameScreenDestroy();
+      if (gRoomWindowCalls.resumeGameFromRoom) gRoomWindowCalls.resumeGameFromRoom();
+    });
     for (int i = 0; i < 30 && !gWinMainEnded.load(); ++i) {
       AltF4();
       std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -327,13 +379,8 @@ struct EndShort {
 
 TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
   WriteSlots(dir.path());
-  // The maps as links of their own, so that the second local game finds
-  // the eight-player map first.
-  std::filesystem::remove(dir.path() / "Maps");
-  std::filesystem::create_directories(dir.path() / "Maps");
-  for (const char* map : {"Ford.qvk", "Octagon.qvk"})
-    std::filesystem::create_symlink(ContentDir() / "Maps" / map, dir.path() / "Maps" / map);
   gWalk.clear();
+  const uint32_t createGameOpens = CreateGameScreenOpens();
   gMusicTypes.clear();
   SetGameThreadProgram(nullptr);  // the game's own
   std::thread user([this] {
@@ -375,6 +422,7 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
     ClickBack();
     if (!page(95)) return;
     Char('G');
+    if (!PlayLocalGame("Ford.qvk")) return Saw("no Create Game window or room");
     game("left by Alt+F4", true);
     // The result screen offers the game as a replay: saved under a typed
     // name, the offer again, then on.
@@ -386,11 +434,13 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
                                                                                                  : "no replay file");
     Char('C');
     // The Create Game window opens again and is left: the menu again.
+    if (!LeaveCreateGame()) return Saw("no Create Game window after the game");
     if (!page(95)) return;
-    std::filesystem::remove(dir.path() / "Maps" / "Ford.qvk");
     Char('G');
+    if (!PlayLocalGame("Octagon.qvk")) return Saw("no Create Game window or room");
     game("left by Alt+F4");
     PastTheResults(opened);
+    if (!LeaveCreateGame()) return Saw("no Create Game window after the game");
     if (!page(95)) return;
     Char('L');
     if (!page(96)) return;
@@ -427,8 +477,8 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
       "replay chosen", "page 97", "replay of Replays\\walk.ply", "page 99", "page 95",
       "page 94", "page 94 at the end"};
   EXPECT_EQ(gWalk, expected);
-  // The stand-in of the Create Game window: a game, back, a game, back.
-  EXPECT_EQ(gFrontEndCreateGameStandInCalls, 4u);
+  // The Create Game window: a game, back, a game, back.
+  EXPECT_EQ(CreateGameScreenOpens() - createGameOpens, 4u);
   // The menu's at boot and again after every single-player choice, each
   // game's while it runs, the menu's as it ends, and the defeat's over a
   // result screen (a game left, and the replay watched).
@@ -444,7 +494,8 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
   gWalk.clear();
   gMusicTypes.clear();
   SetGameThreadProgram(nullptr);
-  std::thread user([this] {
+  const uint32_t createGameOpens = CreateGameScreenOpens();
+  std::thread user([this, createGameOpens] {
     EndShort endShort;
     uint32_t opened = 0;
     const auto page = [&opened](uint32_t member) {
@@ -452,9 +503,10 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
       Saw(shown ? "page " + std::to_string(member) : "no page " + std::to_string(member));
       return shown;
     };
-    const auto playing = [this] {
+    const auto playing = [this, createGameOpens] {
       if (!WaitForGame()) return Saw("no game");
-      Saw("game on " + gCurrentMap.path + ", window opened " + std::to_string(gFrontEndCreateGameStandInCalls) + "x");
+      Saw("game on " + gCurrentMap.path + ", window opened " + std::to_string(CreateGameScreenOpens() - createGameOpens) +
+          "x");
       const uint64_t painted = backend.framesPainted() + 5;
       if (!WaitFor([&] { return backend.framesPainted() >= painted; })) Saw("no frames");
     };
@@ -467,6 +519,7 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
     Char('S');
     if (!page(95)) return;
     Char('G');
+    if (!PlayLocalGame("Ford.qvk")) return Saw("no Create Game window or room");
     playing();
     // A restart asked in the game: the same map again, the window not.
     gRestartRequest = 1;
@@ -475,6 +528,7 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
     playing();
     AltF4();
     PastTheResults(opened);
+    if (!LeaveCreateGame()) return Saw("no Create Game window after the game");
     if (!page(95)) return;
     Char('B');
     if (!page(94)) return;
@@ -492,7 +546,7 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
   EXPECT_EQ(gWalk, expected);
   // The game's window opened once for the game and once more after it,
   // when it leaves as its back does.
-  EXPECT_EQ(gFrontEndCreateGameStandInCalls, 2u);
+  EXPECT_EQ(CreateGameScreenOpens() - createGameOpens, 2u);
   // The menu's, silence for the network windows, the menu's, each game's,
   // the menu's after the games, the defeat's over the result screen and
   // the menu's after the single-player pages.
@@ -530,12 +584,13 @@ TEST_P(LaunchLineTest, ALaunchEndsTheProgramWithItsResultAndShowsNoPage) {
   gLaunchNetCalls.localAddress = [] { return true; };
   gLaunchNetCalls.box = [](const std::string& text) { gBoxes.push_back(text); };
   SetGameThreadProgram(nullptr);
+  const uint32_t createGameOpens = CreateGameScreenOpens();
   EXPECT_EQ(WinMain(0, c.line, plat::SW_SHOWNORMAL), 0);
   ASSERT_TRUE(std::filesystem::is_regular_file(dir.path() / "Result.txt"));
   EXPECT_EQ(testsupport::ReadFileBytes(dir.path() / "Result.txt"), GameResultText(2, c.reason));
   EXPECT_EQ(gBoxes.size(), c.boxes);
   EXPECT_EQ(gFrontEndPagesOpened.load(), 0u);
-  EXPECT_EQ(gFrontEndCreateGameStandInCalls, 0u);
+  EXPECT_EQ(CreateGameScreenOpens(), createGameOpens);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, LaunchLineTest,

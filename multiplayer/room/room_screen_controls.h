@@ -1,0 +1,66 @@
+// The child controls of the program's Create Game and room windows: the
+// Create Game window's name and password edits, and the room's chat list
+// with its scroll bar and the chat edit. Window thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "multiplayer/skin/layout_table.h"
+#include "platform/win/win_types.h"
+
+class CreateGameWindow;
+class SkinScrollBar;
+
+inline constexpr int CREATE_GAME_NAME_EDIT = 6000, CREATE_GAME_PASSWORD_EDIT = 6001;
+inline constexpr int ROOM_CHAT_LIST = 2535, ROOM_CHAT_EDIT = 2536, ROOM_CHAT_BAR = 2542, ROOM_CHAT_SEND = 2543;
+inline constexpr int32_t ROOM_CHAT_MAX = 200;
+
+// The name edit (the window's name, selected, with the focus) and the
+// password edit over layout items 1 and 2; false when one cannot be made.
+bool CreateGameEditsMake(plat::HWND window, const std::vector<LayoutRect>& layout, const CreateGameWindow& w);
+// A WM_COMMAND of the window: an edit's change is taken into `w`; false
+// for the commands of other controls.
+bool CreateGameEditsCommand(plat::WPARAM wParam, plat::LPARAM lParam, CreateGameWindow& w);
+
+// The room's chat: the lines received so far, each a name and a text in
+// their colours, shown in an owner-drawn list whose top line follows the
+// bar; new lines keep the list at its end while the bar stands there.
+class RoomChatControls {
+ public:
+  RoomChatControls();
+  ~RoomChatControls();
+  // The list, bar and edit over layout items 1, 2 and 3; false when one
+  // cannot be made.
+  bool Make(plat::HWND window, const std::vector<LayoutRect>& layout);
+  void Destroy();
+  // A chat line as the room builds it (kind, name colour and length, name,
+  // text colour and length, text); malformed lines are dropped.
+  void AddLine(std::span<const uint8_t> line);
+  // The chat edit's text, then the edit emptied.
+  std::string TakeInput();
+  // WM_DRAWITEM of the list: true when it was the list's.
+  bool DrawItem(plat::LPARAM lParam);
+  // The bar's mouse input: the list's top line follows it.
+  plat::LRESULT BarMessage(plat::HWND bar, uint32_t message, plat::WPARAM wParam, plat::LPARAM lParam);
+
+  struct Line {
+    uint32_t nameColour = 0, textColour = 0;
+    std::string name, text;
+  };
+  const std::vector<Line>& Lines() const { return lines_; }
+  int32_t TopLine() const;
+  plat::HWND Edit() const { return edit_; }
+
+ private:
+  void FollowBar();
+  int32_t VisibleLines() const;
+
+  plat::HWND window_ = 0, list_ = 0, edit_ = 0;
+  std::unique_ptr<SkinScrollBar> bar_;
+  std::vector<Line> lines_;
+  int32_t listHeight_ = 0;
+};
