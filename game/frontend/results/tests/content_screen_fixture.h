@@ -27,6 +27,7 @@
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/text/text_tables.h"
+#include "w95_lib/ui_page/tests/ui_page_fixtures.h"
 
 namespace contenttest {
 
@@ -64,17 +65,7 @@ class ContentScreenTest : public ::testing::TestWithParam<plat::PixelLayout> {
 
   // The pointer to (x, y), then a left click there queued.
   static void Click(int32_t x, int32_t y) {
-    gInputState.mouseX = static_cast<uint16_t>(x);
-    gInputState.mouseY = static_cast<uint16_t>(y);
-    for (const uint16_t code : {kMouseLeftDown, kMouseLeftUp}) {
-      InputEvent e{};
-      e.kind = kInputEventMouse;
-      e.mouseEvent = code;
-      e.buttons = code == kMouseLeftDown ? kButtonLeft : 0;
-      e.x = x;
-      e.y = y;
-      ASSERT_TRUE(InputQueueMouse(e));
-    }
+    for (const uint16_t code : {kMouseLeftDown, kMouseLeftUp}) ASSERT_TRUE(ui_page_test::QueueButton(code, x, y));
   }
 
   // The back buffer against the golden picture `name` of this layout.
