@@ -16,6 +16,9 @@ constexpr int32_t kBusyCursor = 13;
 
 void FrontEndMenuState() {
   gMultiplayer.store(0, std::memory_order_release);
+  // A loaded saved game of a local game leaves the flag set; the next choice
+  // (a campaign stage, a saved campaign game) must not take it over.
+  gLocalGame = 0;
   gHumanCount = 1;
   GameTransport().SetLead(0);
 }

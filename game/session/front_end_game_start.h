@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-// Before each menu choice: no multiplayer game, one human, no command lead.
+// Before each menu choice: no multiplayer or local game, one human, no
+// command lead.
 void FrontEndMenuState();
 // The display set up for a game, the busy cursor, and the room's map loaded;
 // false when the map cannot be loaded.

@@ -4,8 +4,10 @@
 // picture), the single-player page and back, a
 // local game on Ford made in the Create Game window and started from the
 // room (both windows against their goldens), left by Alt+F4 to its result
-// screen, and Quit ends it with status 0; Alt+F4 on a page ends it too. Every wait is bounded and fails with what was on
-// the screen. Skips, saying why, when Xvfb, xdotool or xwd is missing or the
+// screen, and Quit ends it with status 0; Alt+F4 on a page ends it too; a
+// campaign stage goes from its briefing through F10's menu and its quit page
+// back to the menus. Every wait is bounded and fails with what was on the
+// screen. Skips, saying why, when Xvfb, xdotool or xwd is missing or the
 // server cannot start.
 #include <gtest/gtest.h>
 
@@ -185,6 +187,39 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   // page back.
   ASSERT_TRUE(Reaches("create_game"));
   Click(kCancelX, kCancelY);
+  ASSERT_TRUE(Reaches("single_player"));
+  Key("b");
+  ASSERT_TRUE(Reaches("main_menu"));
+  Key("q");
+  EXPECT_EQ(Ended(), 0);
+}
+
+// The briefing below its animated map.
+constexpr Box kBriefingButtons = {0, 240, 800, 600};
+
+// Campaign 0 from the single-player page: its briefing, the stage played,
+// F10's menu over the game, its quit page and leave: a campaign stage left
+// fades out to the single-player page (no result screen, which follows a
+// decided stage); back, and Quit ends the program.
+TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
+  ASSERT_TRUE(Reaches("main_menu"));
+  Key("s");
+  ASSERT_TRUE(Reaches("single_player"));
+  // The first campaign's button (it has no hot key).
+  Xdo({"mousemove", "200", "401", "click", "1"});
+  ASSERT_TRUE(Reaches("briefing_0", seconds(240), &kBriefingButtons));
+  const std::optional<RgbImage> briefing = Screen();
+  ASSERT_TRUE(briefing.has_value());
+  Key("s");
+  ASSERT_TRUE(LeavesScreen(*briefing)) << "no game screen after the briefing's start";
+  // The menu's pages let the game show through, so only where they lead is
+  // compared: F10's menu, its quit page, leave.
+  std::this_thread::sleep_for(seconds(2));
+  Key("F10");
+  std::this_thread::sleep_for(seconds(3));
+  Key("q");
+  std::this_thread::sleep_for(seconds(3));
+  Key("e");
   ASSERT_TRUE(Reaches("single_player"));
   Key("b");
   ASSERT_TRUE(Reaches("main_menu"));

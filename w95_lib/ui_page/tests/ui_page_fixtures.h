@@ -233,6 +233,20 @@ inline std::string DemoPage(const std::string& heldMovie, const std::string& loo
   return UiPageWrite(controls, chunks);
 }
 
+// The pointer to (x, y) and a left-button event there queued, as the
+// window's hook queues it; false when the ring is full.
+inline bool QueueButton(uint16_t code, int32_t x, int32_t y) {
+  gInputState.mouseX = static_cast<uint16_t>(x);
+  gInputState.mouseY = static_cast<uint16_t>(y);
+  InputEvent e{};
+  e.kind = kInputEventMouse;
+  e.mouseEvent = code;
+  e.buttons = code == kMouseLeftDown ? kButtonLeft : 0;
+  e.x = x;
+  e.y = y;
+  return InputQueueMouse(e);
+}
+
 class UiPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -324,16 +338,7 @@ class UiPageTest : public ::testing::Test {
     gInputState.mouseX = static_cast<uint16_t>(x);
     gInputState.mouseY = static_cast<uint16_t>(y);
   }
-  static void Button(uint16_t code, int32_t x, int32_t y) {
-    PointerAt(x, y);
-    InputEvent e{};
-    e.kind = kInputEventMouse;
-    e.mouseEvent = code;
-    e.buttons = code == kMouseLeftDown ? kButtonLeft : 0;
-    e.x = x;
-    e.y = y;
-    ASSERT_TRUE(InputQueueMouse(e));
-  }
+  static void Button(uint16_t code, int32_t x, int32_t y) { ASSERT_TRUE(QueueButton(code, x, y)); }
 
   // One tracking step; the activated control (or -1) and the last state
   // reported (or -9).

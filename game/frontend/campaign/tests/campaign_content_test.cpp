@@ -10,6 +10,8 @@
 #include "game/frontend/results/result_screen.h"
 #include "game/frontend/results/tests/content_screen_fixture.h"
 #include "game/media/map_media.h"
+#include "game/session/front_end_game_start.h"
+#include "game/session/game_state_flags.h"
 #include "game/session/scenario_block.h"
 #include "w95_lib/ui_page/ui_page.h"
 #include "world/state/map_header_block.h"
@@ -44,6 +46,19 @@ TEST_P(CampaignContentTest, TheFirstCampaignBriefsBacksOutReplaysAndPlays) {
   EXPECT_EQ(gScenarioBlock.stageNumber, 1);
   // A campaign the set does not have.
   EXPECT_FALSE(StageExtract(0, 1));
+}
+
+// A saved local game loaded and left keeps the local-game flag; the menus
+// clear it, so a campaign chosen next plays its stages as a campaign (the
+// stage's outcome and the next stage, not a local game's end).
+TEST_P(CampaignContentTest, AStageAfterALoadedLocalGameIsNoLocalGame) {
+  gLocalGame = 1;
+  FrontEndMenuState();
+  gScenarioBlock.stageNumber = 0;
+  Char('S');
+  ASSERT_TRUE(StageStart());
+  EXPECT_EQ(gLocalGame, 0u);
+  EXPECT_EQ(gMapHeaderBlock.localGame, 0u);
 }
 
 TEST_P(CampaignContentTest, BriefingPageAndResultScreens) {

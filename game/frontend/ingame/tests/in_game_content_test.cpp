@@ -2,18 +2,28 @@
 // set over the first campaign's first stage, against golden pictures in both
 // pixel layouts: every page of tribe 0 as a network game shows it, the menu
 // page of tribes 1-3, and the overlay with all its columns, without the
-// computers and with a player over its supply.
+// computers and with a player over its supply; the modal save, load and
+// message pages of a local game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "game/frontend/campaign/campaign_stage.h"
+#include "game/frontend/ingame/in_game_calls.h"
 #include "game/frontend/ingame/in_game_pages.h"
 #include "game/frontend/results/tests/content_screen_fixture.h"
 #include "game/render/status_overlay.h"
 #include "game/session/game_state_flags.h"
+#include "game/session/map_container.h"
 #include "game/session/room_settings.h"
+#include "w95_lib/input/input_state.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
 #include "world/update/player_counts.h"
@@ -68,6 +78,53 @@ TEST_P(InGameContentTest, ThePagesOfTribeZeroAndTheMenuOfEveryTribe) {
     ASSERT_TRUE(InGamePageDraw());
     EXPECT_TRUE(BackMatches("tribe" + std::to_string(tribe) + "_menu"));
     InGamePagesCloseAll();
+  }
+}
+
+// The modal pages run their own loop until a control is activated: each
+// runs on a thread of its own while the screen is compared (every pass
+// draws the same picture), then its button closes it.
+TEST_P(InGameContentTest, TheModalSaveLoadAndMessagePages) {
+  gMultiplayer.store(0);  // a local game: the pages are modal
+  // A slot with a saved game: its title on both slot pages.
+  std::filesystem::create_directories(dir_.path() / "Save");
+  ASSERT_TRUE(SaveGame("Save\\_Vk7_02.sav", "Ford at dusk")) << MapContainerError();
+  int32_t height = gInGameCalls.gameViewHeight();
+  if (height == 0) height = gDisplayState.height;
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    int32_t width, height, buttonX, buttonY;  // the page's size, its closing button's centre on it
+  } kPages[] = {
+      {"save", [] { SaveGamePage(); }, 460, 400, 300, 349},
+      {"load", [] { gInGameCalls.loadGamePage(); }, 460, 400, 300, 349},
+      {"message", [] { MessagePage(nullptr); }, 420, 220, 210, 185},
+  };
+  for (const auto& p : kPages) {
+    SCOPED_TRACE(p.name);
+    DisplayClear();
+    gInputState.mouseX = gInputState.mouseY = 2;  // away from every control
+    std::thread page(p.run);
+    // Drawn: the screen is no longer black and stays as it is.
+    const auto screen = [] {
+      std::vector<uint16_t> rows;
+      for (int32_t y = 0; y < gDisplayState.height; ++y)
+        rows.insert(rows.end(), gDisplayState.backPixels + gDisplayState.rowOffset[y],
+                    gDisplayState.backPixels + gDisplayState.rowOffset[y] + gDisplayState.width);
+      return rows;
+    };
+    std::vector<uint16_t> last = screen();
+    for (int i = 0; i < 200; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::vector<uint16_t> now = screen();
+      const bool drawn = std::any_of(now.begin(), now.end(), [](uint16_t px) { return px != 0; });
+      if (drawn && now == last) break;
+      last = std::move(now);
+    }
+    EXPECT_TRUE(BackMatches(std::string("tribe0_") + p.name));
+    const int32_t x = (gDisplayState.width - p.width) / 2 + p.buttonX, y = (height - p.height) / 2 + p.buttonY;
+    Click(x, y);
+    page.join();
   }
 }
 

@@ -23,9 +23,11 @@
 #include "w95_lib/display/display.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/input/input_event_ring.h"
+#include "w95_lib/input/input_state.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/text/text_tables.h"
+#include "w95_lib/ui_page/tests/ui_page_fixtures.h"
 
 namespace contenttest {
 
@@ -60,6 +62,11 @@ class ContentScreenTest : public ::testing::TestWithParam<plat::PixelLayout> {
 
   // Queues a character for the page that reads input next.
   static void Char(char c) { ASSERT_TRUE(InputQueueKey(uint32_t{static_cast<uint8_t>(c)} << 8)); }
+
+  // The pointer to (x, y), then a left click there queued.
+  static void Click(int32_t x, int32_t y) {
+    for (const uint16_t code : {kMouseLeftDown, kMouseLeftUp}) ASSERT_TRUE(ui_page_test::QueueButton(code, x, y));
+  }
 
   // The back buffer against the golden picture `name` of this layout.
   ::testing::AssertionResult BackMatches(const std::string& name) const {
