@@ -7,7 +7,11 @@
 #include "w95_lib/app/app_context.h"
 
 void P2PInstall() {
-  gNetWindowOpeners.PeerToPeer = [] { P2PWindowCreate(gAppContext.mainWindow, gAppContext.instance, nullptr); };
+  // A window that cannot be made leaves the player at the Connect window, as
+  // the other network windows do.
+  gNetWindowOpeners.PeerToPeer = [] {
+    if (!P2PWindowCreate(gAppContext.mainWindow, gAppContext.instance, nullptr)) gNetWindowOpeners.Connect();
+  };
   gNetMenuCalls.openPeer = [] { gNetWindowOpeners.PeerToPeer(); };
   gConnectWindowCalls.openPeer = [] { gNetWindowOpeners.PeerToPeer(); };
 }

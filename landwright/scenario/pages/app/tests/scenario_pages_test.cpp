@@ -361,7 +361,7 @@ TEST_F(ScenarioPagesTest, UpgradeDetailCancelUndoesEverything) {
   EXPECT_EQ(record.hotkey, 65);
 }
 
-::testing::AssertionResult Golden(QWidget& widget, const std::string& name) {
+::testing::AssertionResult PageGolden(QWidget& widget, const std::string& name) {
   widget.resize(widget.sizeHint().expandedTo(QSize(480, 360)));
   return testsupport::MatchesWidgetGolden(widget, name, FEN_SCENARIO_PAGES_GOLDEN_DIR);
 }
@@ -391,14 +391,14 @@ TEST_F(ScenarioPagesTest, GoldenPagesAndDialogs) {
   for (const auto& [tab, name] : pages) {
     QWidget* page = Page(tab);
     if (tab == kUnitTab) static_cast<UnitProUnitBuilding*>(page)->Select(5);
-    EXPECT_TRUE(Golden(*page, name));
+    EXPECT_TRUE(PageGolden(*page, name));
   }
   UpgradeRecord record = gUpgradeTable[2];
   record.formulas[0] = {10, 2, 5, 7, {}};
   CUpgradeDetailDialog detail(record);
-  EXPECT_TRUE(Golden(detail, "upgrade_detail_dialog"));
+  EXPECT_TRUE(PageGolden(detail, "upgrade_detail_dialog"));
   CMapPasswordDialog password;
-  EXPECT_TRUE(Golden(password, "map_password_dialog"));
+  EXPECT_TRUE(PageGolden(password, "map_password_dialog"));
   LevelUpFields f;
   f.formulaKind = 4;
   f.formulaValue2 = 2;
@@ -408,12 +408,12 @@ TEST_F(ScenarioPagesTest, GoldenPagesAndDialogs) {
   f.expBase = 100;
   CUnitLevelUpDlg landwright(LandwrightLevelUpLayout(Text9, Text10), f, "Raider", nullptr, 3);
   qobject_cast<QSpinBox*>(ControlOf(&landwright, 1503))->setValue(4);
-  EXPECT_TRUE(Golden(landwright, "level_up_landwright"));
+  EXPECT_TRUE(PageGolden(landwright, "level_up_landwright"));
   CUnitLevelUpDlg rostermill(RostermillLevelUpLayout(), f, "Raider", nullptr, 3);
-  EXPECT_TRUE(Golden(rostermill, "level_up_rostermill"));
+  EXPECT_TRUE(PageGolden(rostermill, "level_up_rostermill"));
   CAvatarSelectDialog avatars;
   avatars.OnInitDialog();
-  EXPECT_TRUE(Golden(avatars, "avatar_select_dialog"));
+  EXPECT_TRUE(PageGolden(avatars, "avatar_select_dialog"));
 }
 
 }  // namespace
