@@ -75,7 +75,7 @@ std::map<uint32_t, std::function<Canvas()>> AvatarWindowPictures(const UiPieces&
   };
   std::map<uint32_t, std::function<Canvas()>> pictures = {
       {273, [p] { return AvatarFace(p); }},
-      {276, [p] { return p.arrow(16, 16, false); }}, {277, [p] { return p.arrow(16, 16, true); }},
+      // 274-277 (slots and arrows) are the room's and the spin lists' pieces.
       {278, [p] { Canvas c(16, 320, p.track); return c; }}, {279, [p] { Canvas c(16, 24, p.thumb); return c; }},
       {280, [p] { return p.button(30, 20, "+", false); }}, {281, [p] { return p.button(30, 20, "+", true); }},
       {282, button("지우기", false)}, {283, button("지우기", true)}, {284, button("사기", false)},
