@@ -231,7 +231,10 @@ void InstallLibraryHooks() {
   AvatarsInstall();
   // The direct connection window, also for a launch that joins an address.
   P2PInstall();
-  gLaunchNetCalls.joinGame = P2PLaunchJoin;
+  gLaunchNetCalls.joinGame = [](const char* address, const char* shown) {
+    const int32_t joined = P2PLaunchJoin(address, shown);
+    return joined == kP2PNoWindow ? kLaunchJoinNoWindow : joined;
+  };
   gP2PCalls.launchPassword = [] {
     return std::string(gLaunchFields.password, strnlen(gLaunchFields.password, sizeof gLaunchFields.password));
   };

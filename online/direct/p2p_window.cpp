@@ -414,8 +414,8 @@ bool P2PWindowCreate(HWND parent, uintptr_t, void*) {
 }
 
 int32_t P2PLaunchJoin(const char* address, const char* shown) {
-  if (gP2P.window == 0 && !P2PWindowCreate(gAppContext.mainWindow, 0, nullptr)) return -1;
-  if (gP2P.window == 0) return -1;
+  if (gP2P.window == 0 && !P2PWindowCreate(gAppContext.mainWindow, 0, nullptr)) return kP2PNoWindow;
+  if (gP2P.window == 0) return kP2PNoWindow;
   gP2P.view.name = EditText(gP2P.name, kShownNameMax);
   return P2PConnect(shown != nullptr ? shown : "", address != nullptr ? address : "", gNetSettings.roomPort);
 }

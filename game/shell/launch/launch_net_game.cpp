@@ -62,8 +62,11 @@ void Join() {
     return Fail(LAUNCH_NETWORK_ERROR, nullptr);
   }
   // The direct-connection window stays open over the box; its cancel or
-  // failure ends the launch with the connection's reason.
-  if (gLaunchNetCalls.joinGame(gLaunchFields.address, MenuText(kMenuConnecting)) < 0) Box(MenuText(kMenuConnectFailed));
+  // failure ends the launch with the connection's reason. Without the window
+  // nothing would end it: the launch fails here.
+  const int32_t joined = gLaunchNetCalls.joinGame(gLaunchFields.address, MenuText(kMenuConnecting));
+  if (joined == kLaunchJoinNoWindow) return Fail(LAUNCH_NETWORK_ERROR, nullptr);
+  if (joined < 0) Box(MenuText(kMenuConnectFailed));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 // What the launch asks of the network windows, which fill these when they
 // exist; each entry counts its calls. Until the room and the direct
 // connection can be opened, a launch ends with a network error.
+inline constexpr int32_t kLaunchJoinNoWindow = -2;
+
 struct LaunchNetCalls {
   // The room's player table and session header cleared, the local network
   // name set to `id`, peer-to-peer network mode.
@@ -23,7 +25,8 @@ struct LaunchNetCalls {
                    const std::string& mapsFolder)>
       hostGame;
   // Opens the direct-connection window connecting to `address` with `shown`
-  // as its name; negative when the connection cannot start.
+  // as its name; negative when the connection cannot start, and
+  // kLaunchJoinNoWindow when the window itself could not be made.
   NarrowEntry<int32_t(const char* address, const char* shown)> joinGame;
   // A skinned OK box over the main window (unset: the skin's own box; tests
   // answer it at once).
