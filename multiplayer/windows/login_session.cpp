@@ -8,22 +8,9 @@
 
 namespace {
 
-constexpr uint32_t kAvatarEntries = 8, kAvatarEntryBytes = 116, kAvatarUnitType = 20, kAvatarItems = 52;
-constexpr uint32_t kAvatarItemCount = 6;
 constexpr uint32_t kRefusedCodes = 7;
 
 }  // namespace
-
-void LoginAvatarTidy(std::array<uint8_t, kLoginAvatarBytes>& record) {
-  for (uint32_t e = 0; e < kAvatarEntries; ++e) {
-    uint8_t* entry = record.data() + e * kAvatarEntryBytes;
-    if (plat::ReadLE<int32_t>(entry + kAvatarUnitType) < 0) continue;
-    for (uint32_t i = 0; i < kAvatarItemCount; ++i) {
-      uint8_t* item = entry + kAvatarItems + 4 * i;
-      if (plat::ReadLE<int32_t>(item) < 1) plat::WriteLE<int32_t>(item, 0);
-    }
-  }
-}
 
 void LoginSession::Connected(std::string_view country, bool udpPortFree, uint16_t udpPort) {
   view_.Send(LobbyBuildCountry(country));
@@ -107,14 +94,10 @@ void LoginSession::Packet(std::span<const uint8_t> packet) {
       view_.ShowServerText(LobbyReadText(packet, 13));
       view_.Back();
       return;
-    case kLobbyAvatarRecord: {
-      if (!v.Has(13, kLoginAvatarBytes)) return;
-      std::array<uint8_t, kLoginAvatarBytes> record;
-      std::memcpy(record.data(), v.Bytes(13, kLoginAvatarBytes).data(), kLoginAvatarBytes);
-      LoginAvatarTidy(record);
-      view_.SetAvatar(record);
+    case kLobbyAvatarRecord:
+      // The avatar data's reader keeps the record and tidies its items.
+      if (v.Has(13, kLoginAvatarBytes)) view_.SetAvatar(v.Bytes(13, kLoginAvatarBytes));
       return;
-    }
     default:
       return;
   }

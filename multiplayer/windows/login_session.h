@@ -83,7 +83,3 @@ class LoginSession {
   std::vector<uint32_t> markValues_;
   std::string id_;
 };
-
-// The avatar record as the game keeps it: in each avatar entry in use, item
-// values below 1 become 0.
-void LoginAvatarTidy(std::array<uint8_t, kLoginAvatarBytes>& record);

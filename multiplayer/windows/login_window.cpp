@@ -438,8 +438,12 @@ bool LoginWindowCreate(HWND parent, uintptr_t instance) {
                                   gNetSettings.lobbyPort, &gLogin.lobbyStarted)) {
       LoginBox(kLoginTextCannotConnect, kSkinErrorColour, kLoginBoxOk, {});
     }
-    // Shown until the server's notice arrives or the player cancels.
-    if (gLogin.window != 0) LoginBox(kLoginTextConnecting, kSkinInfoColour, kLoginBoxCancel, gServerName);
+    // Shown until the server's notice arrives or the player cancels. A notice
+    // that came before the box could open has nothing to end: the box is then
+    // not opened at all.
+    gLoginWindowCalls.connectingBoxOpens();
+    if (gLogin.window != 0 && !session.loggedIn)
+      LoginBox(kLoginTextConnecting, kSkinInfoColour, kLoginBoxCancel, gServerName);
   }
   // After the box: the player types the password first.
   if (gLogin.edits[1] != 0) SetFocus(gLogin.edits[1]);

@@ -52,6 +52,9 @@ struct LoginWindowCalls {
   NarrowEntry<void()> openServerList;
   // Asks the main window to run the verified update program and close the game.
   NarrowEntry<void()> runUpdate;
+  // Just before the connecting box opens (tests hold the opening there to let
+  // the greeting come first).
+  NarrowEntry<void()> connectingBoxOpens;
 };
 extern LoginWindowCalls gLoginWindowCalls;
 

@@ -33,6 +33,9 @@
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
+// Asio's system headers come after the window system's own names.
+#include "online/lobby/tests/lobbyd_on_loopback.h"
+#include "servers/lobbyd/tests/lobby_client_reads.h"
 
 namespace {
 
@@ -133,7 +136,7 @@ class XvfbNetLoginTest : public ::testing::Test {
       for (;; ++member) {
         if (member == kSettingsMember) {
           const std::string settings = "41 = \"127.0.0.1\"\r\n40 = \"Scripted lobby\"\r\n42 = \"" +
-                                       std::to_string(lobby_.port()) + "\"\r\n46 = \"0\"\r\n";
+                                       std::to_string(LobbyPort()) + "\"\r\n46 = \"0\"\r\n";
           ASSERT_TRUE(ArchiveAddEntry("VK7_19.QVC", "ui339.txt", settings.data(),
                                       static_cast<uint32_t>(settings.size()), 20, ARCHIVE_STORED));
           continue;
@@ -152,6 +155,9 @@ class XvfbNetLoginTest : public ::testing::Test {
     Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
     game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
   }
+
+  // Where the settings point the game's lobby connection.
+  virtual uint16_t LobbyPort() const { return lobby_.port(); }
 
   void Xdo(const std::vector<std::string>& args) { server_->Xdo(x_.xdotool, args, dir_.path()); }
   void Click(int x, int y) {
@@ -249,6 +255,50 @@ TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
   Xdo({"key", "q"});
   const auto [status, err] = Ended();
   EXPECT_EQ(status, 0) << err;
+}
+
+// The same walk against lobbyd itself on the loopback: it greets the login,
+// which logs in to an account made beforehand; the lobby opens with the
+// player in it, and lobbyd's own record shows the user entered.
+class XvfbLobbydLoginTest : public XvfbNetLoginTest {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(lobbyd_.Start(&error)) << error;
+    // The account the player logs in to, made as a game makes it.
+    {
+      auto maker = testsupport::ConnectLoopback(lobbyd_.LobbyPort());
+      ASSERT_TRUE(maker);
+      const std::string stream = LobbyLoginStream("player");
+      maker->SendAll(stream.substr(0, stream.size() - 21));   // without entering the lobby
+      const auto made = LobbyReadUntil(*maker, kLobbyAccountResult);
+      ASSERT_TRUE(made) << "lobbyd made no account";
+      ASSERT_EQ(LobbyWordAt(*made, 13), 0u) << "lobbyd refused the account";
+    }
+    XvfbNetLoginTest::SetUp();
+  }
+  uint16_t LobbyPort() const override { return lobbyd_.LobbyPort(); }
+
+  LobbydOnLoopback lobbyd_;
+};
+
+// Held back: under load the connecting box is still on the screen after
+// lobbyd's greeting has filled the notice (seen in 2 of 6 runs), so the
+// login's picture never comes. Enabled once that is mended.
+TEST_F(XvfbLobbydLoginTest, DISABLED_LoginToTheLobbyAndBack) {
+  ASSERT_TRUE(Settled().has_value()) << "no main menu";
+  Xdo({"key", "n"});
+  ASSERT_TRUE(Reaches("connect", kConnectWindow));
+  Xdo({"mousemove", "115", "44"});
+  Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+  ASSERT_TRUE(Reaches("lobbyd_login_greeted", kLoginWindow));
+  Xdo({"type", "--delay", "60", "pass1"});
+  Click(68, 364);   // OK
+  ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
+  Click(730, 558);   // Quit
+  ASSERT_TRUE(Reaches("connect", kConnectWindow));
+  Click(280, 360);   // Cancel
+  Xdo({"key", "q"});
 }
 
 }  // namespace

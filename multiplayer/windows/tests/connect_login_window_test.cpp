@@ -240,6 +240,35 @@ TEST_F(LoginWindowTest, GreetedThenRefusedThenLoggedIn) {
   EXPECT_TRUE(LobbyLinkIsOpen()) << "the lobby keeps the connection";
 }
 
+// The server greets before the connecting box could open (held at its
+// opening until the greeting is read): no box opens to wait for a greeting
+// that already came, and the window is greeted.
+TEST_F(LoginWindowTest, AGreetingBeforeTheConnectingBoxLeavesNoBoxOpen) {
+  static decltype(this) self;
+  self = this;
+  gLoginWindowCalls.connectingBoxOpens = [] {
+    self->Accept();
+    self->server.SendAll(LobbyBuildTextReply(kLobbyNotice, "Early welcome"));
+    for (int i = 0; i < 500 && !LoginLoggedIn(); ++i) {
+      self->Note(FD_READ);
+      if (!LoginLoggedIn()) usleep(2000);
+    }
+  };
+  bool boxOpen = false, done = false;
+  scripted::LaterOpening([this] { EXPECT_TRUE(LoginWindowCreate(main, 0)); });
+  scripted::Later([&] {
+    boxOpen = gSkinMessageBox.window != 0;   // inside the box's loop when it opened
+    SkinMessageBoxEnd(0);
+    done = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return done; }));
+  scripted::Reset();
+  EXPECT_TRUE(LoginLoggedIn());
+  EXPECT_FALSE(boxOpen) << "the connecting box stayed open after the greeting";
+  ASSERT_NE(LoginWindow(), 0u);
+  EXPECT_EQ(GetWindowText(GetDlgItem(LoginWindow(), kLoginNoticeEdit)), "Early welcome");
+}
+
 TEST_F(LoginWindowTest, AServerMessageClosesWithoutASecondBox) {
   Open(true);
   const Box box = ReplyBox(LobbyBuildTextReply(kLobbyServerMessage, "Closed for the night"));

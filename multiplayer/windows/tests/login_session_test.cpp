@@ -160,20 +160,14 @@ TEST_F(LoginSessionTest, GuildMarksAreFetchedInTurnAndOkWaitsForThem) {
   EXPECT_EQ(LobbyPacketView(Bytes(view.packets.back())).I32(13), -1);
 }
 
-TEST_F(LoginSessionTest, AvatarItemsBelowOneBecomeZeroInEntriesInUse) {
+TEST_F(LoginSessionTest, TheAvatarRecordGoesWholeToTheAvatarDataAndAShortOneIsDropped) {
   LobbyPacketWriter w(kLobbyAvatarRecord);
   std::string record(kLoginAvatarBytes, '\0');
-  auto put = [&](size_t at, int32_t v) { plat::WriteLE<int32_t>(record.data() + at, v); };
-  put(20, 3);          // entry 0 in use
-  put(52, -5);
-  put(56, 4);
-  put(116 + 20, -1);   // entry 1 empty: left as it is
-  put(116 + 52, -5);
+  plat::WriteLE<int32_t>(record.data() + 20, 3);    // entry 0 in use, with an item below 1
+  plat::WriteLE<int32_t>(record.data() + 52, -5);
   session.Packet(Bytes(w.Bytes(record).Finish()));
   ASSERT_EQ(view.avatar.size(), kLoginAvatarBytes);
-  EXPECT_EQ(plat::ReadLE<int32_t>(view.avatar.data() + 52), 0);
-  EXPECT_EQ(plat::ReadLE<int32_t>(view.avatar.data() + 56), 4);
-  EXPECT_EQ(plat::ReadLE<int32_t>(view.avatar.data() + 116 + 52), -5);
+  EXPECT_EQ(std::string(view.avatar.begin(), view.avatar.end()), record);
   view.avatar.clear();
   session.Packet(Bytes(LobbyPacketWriter(kLobbyAvatarRecord).Bytes("short").Finish()));
   EXPECT_TRUE(view.avatar.empty());

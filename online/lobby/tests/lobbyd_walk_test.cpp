@@ -19,16 +19,9 @@
 #include "online/lobby/list_items.h"
 #include "online/lobby/tests/lobby_window_fixture.h"
 #include "platform/records/packed.h"
-// Asio's system headers come after the window system's own names.
-#include <asio.hpp>
-
-#include "servers/lobbyd/lobby_catalogue.h"
-#include "servers/lobbyd/lobby_config.h"
-#include "servers/lobbyd/lobby_passwords.h"
-#include "servers/lobbyd/lobby_server.h"
-#include "servers/lobbyd/lobby_store.h"
-#include "servers/lobbyd/tests/lobby_recording_links.h"
 #include "w95_lib/text/line_fill.h"
+// Asio's system headers come after the window system's own names.
+#include "online/lobby/tests/lobbyd_on_loopback.h"
 
 namespace {
 
@@ -86,23 +79,12 @@ class LobbydWalkTest : public LobbyWindowTest {
   void SetUp() override {
     LobbyWindowTest::SetUp();   // connects to the scripted listener, which stays unused
     LobbyLinkClose();
-    ASSERT_TRUE(LobbyPasswordsInit());
     std::string error;
-    store_ = LobbyOpenSqliteStore(":memory:", &error);
-    ASSERT_TRUE(store_) << error;
-    lobbyd_ = std::make_unique<LobbyServer>(io_, config_, *store_, catalogue_, [](const std::string&) {});
-    ASSERT_TRUE(lobbyd_->Start(&error)) << error;
-    thread_ = std::thread([this] { io_.run(); });
+    ASSERT_TRUE(lobbyd_.Start(&error)) << error;
   }
   void TearDown() override {
-    StopLobbyd();
+    lobbyd_.Stop();
     LobbyWindowTest::TearDown();
-  }
-  void StopLobbyd() {
-    if (!thread_.joinable()) return;
-    asio::post(io_, [this] { lobbyd_->Stop("bye"); });
-    thread_.join();
-    lobbyd_->Join();
   }
 
   // The game logs in as "alpha" and opens the lobby.
@@ -113,7 +95,7 @@ class LobbydWalkTest : public LobbyWindowTest {
     gLobbyTarget = login;
     gAccountDone = gConnected = false;
     uint8_t started = 0;
-    ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", lobbyd_->LobbyPort(), &started));
+    ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", lobbyd_.LobbyPort(), &started));
     const std::string stream = LobbyLoginStream("alpha");
     const std::string withoutEnter = stream.substr(0, stream.size() - 21);
     ASSERT_TRUE(PumpUntil([] { return gConnected; }));
@@ -126,7 +108,7 @@ class LobbydWalkTest : public LobbyWindowTest {
   }
   // Another user, logged in and in the lobby, with its login replies read.
   Socket User(const std::string& id) {
-    auto s = testsupport::ConnectLoopback(lobbyd_->LobbyPort());
+    auto s = testsupport::ConnectLoopback(lobbyd_.LobbyPort());
     EXPECT_TRUE(s);
     s->SendAll(LobbyLoginStream(id));
     EXPECT_TRUE(Await(*s, kLobbyUserListWalk));
@@ -158,12 +140,7 @@ class LobbydWalkTest : public LobbyWindowTest {
     });
   }
 
-  asio::io_context io_;
-  LobbyConfig config_ = LobbyQuickConfig();
-  LobbyCatalogue catalogue_ = LobbyTestCatalogue();
-  std::unique_ptr<LobbyStore> store_;
-  std::unique_ptr<LobbyServer> lobbyd_;
-  std::thread thread_;
+  LobbydOnLoopback lobbyd_;
 };
 
 TEST_F(LobbydWalkTest, ThreeUsersChatWhisperInviteAndChangeLobbies) {
@@ -268,7 +245,7 @@ TEST_F(LobbydWalkTest, ThreeUsersChatWhisperInviteAndChangeLobbies) {
 
   // lobbyd ends: box 5, the Connect window, no window hears the connection.
   gLog.clear();
-  const Box box = AwaitBox([&] { StopLobbyd(); });
+  const Box box = AwaitBox([&] { lobbyd_.Stop(); });
   EXPECT_EQ(box.text, MenuText(5));
   EXPECT_TRUE(PumpUntil([] { return gLobbyWindow.window == 0; }));
   EXPECT_EQ(gLobbyTarget, 0u);
