@@ -5,9 +5,11 @@
 // loader reads both values back. Skips, saying why, without Xvfb or xdotool.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "game/session/map_container.h"
 #include "platform/records/packed.h"
@@ -54,6 +56,15 @@ struct WalkMap {
   testsupport::TempGameDir dir;
 };
 
+// Starts landwright on Walk.qvk and waits for its frame, then past the splash
+// over it, which takes the first key pressed while it shows (750 ms).
+bool ShowWalk(testsupport::DisplayedProgram& shown) {
+  shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {"Walk.qvk"});
+  if (!shown.Viewable("Walk.qvk - Landwright")) return false;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  return true;
+}
+
 TEST(ScenarioProgram, ATriggerAddedThroughTheWizardIsSavedWithTheMap) {
   WalkMap walk;
   testsupport::TempGameDir& dir = walk.dir;
@@ -62,8 +73,7 @@ TEST(ScenarioProgram, ATriggerAddedThroughTheWizardIsSavedWithTheMap) {
 
   testsupport::DisplayedProgram shown(dir.path(), "1024x768x24");
   if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
-  shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {"Walk.qvk"});
-  ASSERT_TRUE(shown.Viewable("Walk.qvk - Landwright")) << shown.Stop().err;
+  ASSERT_TRUE(ShowWalk(shown)) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("Walk.qvk - Landwright", {"alt+Return"}));
   ASSERT_TRUE(shown.Viewable("Scenario properties")) << shown.Stop().err;
   std::vector<std::string> toTriggers(9, "ctrl+Tab");
@@ -90,8 +100,7 @@ TEST(ScenarioProgram, ATitleAndAPlayerNameTypedInTheSheetReachTheGame) {
   WalkMap walk;
   testsupport::DisplayedProgram shown(walk.dir.path(), "1024x768x24");
   if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
-  shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {"Walk.qvk"});
-  ASSERT_TRUE(shown.Viewable("Walk.qvk - Landwright")) << shown.Stop().err;
+  ASSERT_TRUE(ShowWalk(shown)) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("Walk.qvk - Landwright", {"alt+Return"}));
   ASSERT_TRUE(shown.Viewable("Scenario properties")) << shown.Stop().err;
   // The map page opens first: its title edit, emptied, then typed into.

@@ -4,8 +4,10 @@
 // installed (scripts/install-deps.sh installs them) or the server cannot start.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "testsupport/checkout_paths.h"
 #include "testsupport/displayed_program.h"
@@ -45,6 +47,8 @@ TEST(LandwrightProgram, OpensANamedMapAndAClickInItMarksItModified) {
   if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
   shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {"Maps/Ford.qvk"});
   ASSERT_TRUE(shown.Viewable("Ford.qvk - Landwright")) << shown.Stop().err;
+  // The splash over the frame takes the first click made while it shows (750 ms).
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const std::string window = shown.Xdo({"search", "--name", "Ford.qvk - Landwright"}).out;
   ASSERT_FALSE(window.empty());
   const std::string id = window.substr(0, window.find('\n'));
