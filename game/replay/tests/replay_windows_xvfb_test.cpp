@@ -129,6 +129,35 @@ class ReplayWindowsXvfbTest : public ::testing::Test {
     return controlgolden::Matches(file, Pixels565(*screen, box), box.width, box.height, false);
   }
 
+  // Waits until the window at the screen's top left shows the first `rows`
+  // rows of its golden picture `name`: what stands above its edits, before
+  // anything is typed into them. (The pictures' symbols are given in the
+  // order the pixels are met, so the first rows read alike in both texts.)
+  ::testing::AssertionResult ShowsTop(const std::string& name, int rows) {
+    const fs::path file = testsupport::SourcePath(FEN_REPLAY_GOLDEN_DIR) / (name + ".txt");
+    const Box box = GoldenSize(file);
+    if (box.width == 0 || rows > box.height) return ::testing::AssertionFailure() << "cannot read " << file;
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream golden;
+    golden << in.rdbuf();
+    const auto topRows = [&](const std::string& text) {
+      const size_t at = text.find("--\n");
+      return at == std::string::npos ? std::string() : text.substr(at + 3, static_cast<size_t>(rows) * (box.width + 1));
+    };
+    const std::string expected = topRows(golden.str());
+    bool shown = false;
+    testsupport::WaitFor(
+        [&] {
+          Xdo({"mousemove", "799", "599"});
+          if (std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path()))
+            shown = topRows(controlgolden::ToText(Pixels565(*grab, box), box.width, box.height, false)) == expected;
+          return shown || !program_->Running();
+        },
+        seconds(180));
+    if (!shown) return ::testing::AssertionFailure() << name << " did not open";
+    return ::testing::AssertionSuccess();
+  }
+
   testsupport::XTools x_;
   testsupport::TempGameDir dir_;
   std::unique_ptr<testsupport::PrivateDisplay> server_;
@@ -147,6 +176,8 @@ TEST_F(ReplayWindowsXvfbTest, AReplayChosenAndPlayedThenTheGameSavedByName) {
 
   ASSERT_TRUE(Told("offer open\n"));
   Xdo({"key", "s"});
+  // The window open before anything is typed (above its name edit).
+  ASSERT_TRUE(ShowsTop("replay_save_window", 280));
   // The name typed, the caret back at its start as in the picture.
   Xdo({"type", "mine"});
   Xdo({"key", "Home"});
