@@ -98,7 +98,7 @@ void InstallLibraryHooks() {
   // their calls into the shell.
   GameListsInstall();
   gGameListCalls.playButtonSound = PlayButtonSound;
-  gGameListCalls.setLobbyTarget = [](plat::HWND window) { gLobbyTargetWindow = window; };
+  gGameListCalls.setLobbyTarget = LobbyTargetSet;
   // The room session's calls into the launch, the result file and the front end.
   gNetOuterCalls.LaunchedFromCommandLine = [] { return gLaunchFields.launch != 0; };
   gNetOuterCalls.ResumeGameFromLaunch = ResumeGameFromLaunch;

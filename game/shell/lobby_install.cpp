@@ -40,11 +40,21 @@ void OpenWebPage(const std::string& address) {
 
 }  // namespace
 
+void LobbyFocusChatInput() {
+  if (gLobbyWindow.chatInput != 0) plat::SetFocus(gLobbyWindow.chatInput);
+}
+
+void LobbyWindowClose() {
+  if (gLobbyWindow.window != 0) plat::DestroyWindow(gLobbyWindow.window);
+}
+
+void LobbyTargetSet(plat::HWND window) { gLobbyTargetWindow.store(window); }
+
 void LobbyInstall() {
   LobbyCalls& c = gLobbyCalls;
   c.playButtonSound = PlayButtonSound;
   c.fullScreen = [] { return !gAppContext.windowed; };
-  c.setSocketWindow = [](plat::HWND window) { gLobbyTargetWindow.store(window); };
+  c.setSocketWindow = LobbyTargetSet;
   c.udpShutdown = [] { UdpShutdown(); };
   c.gameVersion = [] { return gGameVersion.load(std::memory_order_acquire); };
   c.localPlayerName = [] { return std::string(gSetupData.loginName, strnlen(gSetupData.loginName, 32)); };
@@ -60,11 +70,7 @@ void LobbyInstall() {
   gLoginWindowCalls.openLobby = OpenLobby;
   gPasswordWindowCalls.openLobby = OpenLobby;
   gGameListCalls.lobbyWindow = [] { return gLobbyWindow.window; };
-  gGameListCalls.lobbyFocus = [] {
-    if (gLobbyWindow.chatInput != 0) plat::SetFocus(gLobbyWindow.chatInput);
-  };
-  gGameListCalls.lobbyClose = [] {
-    if (gLobbyWindow.window != 0) plat::DestroyWindow(gLobbyWindow.window);
-  };
+  gGameListCalls.lobbyFocus = LobbyFocusChatInput;
+  gGameListCalls.lobbyClose = LobbyWindowClose;
   gSessionCalls.lobbyReportResult = LobbySendCountry;
 }

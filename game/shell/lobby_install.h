@@ -4,4 +4,12 @@
 // come back to the lobby.
 #pragma once
 
+#include "platform/win/win_types.h"
+
 void LobbyInstall();
+
+// What the windows over the lobby ask of it: its chat input focused, its
+// window closed, and the window that hears the lobby connection set.
+void LobbyFocusChatInput();
+void LobbyWindowClose();
+void LobbyTargetSet(plat::HWND window);

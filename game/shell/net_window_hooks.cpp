@@ -8,6 +8,7 @@
 #include "game/session/front_end_flow.h"
 #include "game/shell/front_end_handover.h"
 #include "game/shell/game_version.h"
+#include "game/shell/lobby_install.h"
 #include "game/shell/main_window.h"
 #include "game/shell/setup/setup_data.h"
 #include "multiplayer/lists/list_window_kit.h"
@@ -31,7 +32,6 @@ namespace {
 
 uint32_t NetGameVersion() { return gGameVersion.load(std::memory_order_acquire); }
 bool NetFullScreen() { return !gAppContext.windowed; }
-void NetLobbyTarget(plat::HWND window) { gLobbyTargetWindow.store(window); }
 
 void NetOpenConnect() {
   if (!ConnectWindowCreate(gAppContext.mainWindow, gAppContext.instance)) NetMenuClose();
@@ -101,7 +101,7 @@ void NetWindowHooksInstall() {
   connect.fullScreen = NetFullScreen;
   connect.listProviders = NetListProviders;
   connect.gameVersion = NetGameVersion;
-  connect.setLobbyTarget = NetLobbyTarget;
+  connect.setLobbyTarget = LobbyTargetSet;
   connect.localAddress = [](std::string* dotted) {
     std::string name;
     return SockGetLocalHost(&name, dotted);
@@ -119,7 +119,7 @@ void NetWindowHooksInstall() {
   login.playButtonSound = PlayButtonSound;
   login.fullScreen = NetFullScreen;
   login.gameVersion = NetGameVersion;
-  login.setLobbyTarget = NetLobbyTarget;
+  login.setLobbyTarget = LobbyTargetSet;
   login.country = [] { return LocaleCountryName(); };
   login.udpPortFree = NetUdpPortFree;
   login.lobbyId = [] { return static_cast<const char*>(gSetupData.loginName); };
@@ -132,7 +132,7 @@ void NetWindowHooksInstall() {
   login.runUpdate = [] { plat::SendMessage(gAppContext.mainWindow, WM_USER_RUN_UPDATE, 0, 0); };
 
   PasswordWindowCalls& password = gPasswordWindowCalls;
-  password.setLobbyTarget = NetLobbyTarget;
+  password.setLobbyTarget = LobbyTargetSet;
   password.playButtonSound = PlayButtonSound;
   password.storeLobbyId = NetStoreLobbyId;
   password.clearLoggedIn = LoginLoggedInClear;

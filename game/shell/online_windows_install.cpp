@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/media/sound_requests.h"
+#include "game/shell/lobby_install.h"
 #include "game/shell/main_window.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/ui/side_interface.h"
@@ -55,13 +56,11 @@ void CommunityWays() {
   CommunityCalls& c = gCommunityCalls;
   c.playButtonSound = PlayButtonSound;
   c.fullScreen = [] { return !gAppContext.windowed; };
-  c.setLobbyTarget = [](plat::HWND window) { gLobbyTargetWindow.store(window); };
+  c.setLobbyTarget = LobbyTargetSet;
   c.clearLoggedIn = LoginLoggedInClear;
   c.lobbyWindow = [] { return gLobbyWindow.window; };
   c.lobbyTarget = [] { return gLobbyTargetWindow.load(); };
-  c.lobbyFocus = [] {
-    if (gLobbyWindow.chatInput != 0) plat::SetFocus(gLobbyWindow.chatInput);
-  };
+  c.lobbyFocus = LobbyFocusChatInput;
   c.lobbyChatInput = [](const char* text) {
     const plat::HWND input = gLobbyWindow.chatInput;
     if (input == 0) return;
@@ -70,9 +69,7 @@ void CommunityWays() {
     plat::SendMessage(input, plat::EM_SETSEL, end, static_cast<plat::LPARAM>(end));
     plat::SetFocus(input);
   };
-  c.lobbyClose = [] {
-    if (gLobbyWindow.window != 0) plat::DestroyWindow(gLobbyWindow.window);
-  };
+  c.lobbyClose = LobbyWindowClose;
   c.openLobby = [] { gNetWindowOpeners.Lobby(true); };
   c.openLogin = [] { gGameListCalls.openLogin(); };
   c.openConnect = [] { gNetWindowOpeners.Connect(); };
