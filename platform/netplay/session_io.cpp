@@ -526,7 +526,9 @@ void DirectPlay::Impl::HandleEnumReplies(Clock::time_point now) {
   long n;
   for (int turn = 0;
        turn < kDatagramTurn && (n = sock::ReceiveDatagram(enumFd, buffer, sizeof buffer, &ip, &port)) >= 0; ++turn) {
-    if (n < 1 || buffer[0] != wire::kEnumReply) continue;
+    // Hosts answer from the port they were asked on; anything else is a late
+    // answer meant for an earlier socket that had this one's port.
+    if (n < 1 || buffer[0] != wire::kEnumReply || port != discoveryPort) continue;
     wire::Reader r(buffer + 1, static_cast<size_t>(n) - 1);
     uint32_t magic = r.U32();
     wire::SessionInfo info = r.Session();

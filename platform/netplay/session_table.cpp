@@ -18,13 +18,22 @@ void SessionTable::Note(const wire::SessionInfo& info, uint32_t ip, uint16_t por
     same->seen = now;
     return;
   }
+  auto older = [](const FoundSession& a, const FoundSession& b) { return a.seen < b.seen; };
   size_t fromAddress = static_cast<size_t>(
       std::count_if(entries_.begin(), entries_.end(), [&](const FoundSession& f) { return f.ip == ip; }));
-  if (fromAddress >= kPerAddress) return;
+  if (fromAddress >= kPerAddress) {
+    // A machine that hosted many games over time keeps finding room: its
+    // longest-unheard session gives way once it has gone quiet.
+    auto victim = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->ip == ip && (victim == entries_.end() || older(*it, *victim))) victim = it;
+    }
+    if (now - victim->seen <= quiet) return;
+    entries_.erase(victim);
+  }
   if (entries_.size() >= kCapacity) {
     // The longest unheard stranger gives way; failing that, an established
     // session gone quiet; failing that, the newcomer is not kept.
-    auto older = [](const FoundSession& a, const FoundSession& b) { return a.seen < b.seen; };
     auto victim = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       if (it->answers < 2 && (victim == entries_.end() || older(*it, *victim))) victim = it;

@@ -425,6 +425,13 @@ TEST(SessionTableTest, KnownSessionsKeepTheirAddressAndPlaceAgainstStrangers) {
     fresh.Note(made, spoofIp, 7000, now, quiet);
   }
   EXPECT_EQ(fresh.entries().size(), SessionTable::kPerAddress);
+  // Once those have gone quiet, new sessions from the address are found again
+  // (the process-wide table a join looks in lives as long as the program).
+  wire::SessionInfo later;
+  later.instance.data1 = 9999;
+  fresh.Note(later, spoofIp, 7000, now + seconds(3), quiet);
+  EXPECT_TRUE(fresh.Find(later.instance));
+  EXPECT_EQ(fresh.entries().size(), SessionTable::kPerAddress);
 
   // Once the session has gone quiet another address may speak for it (a host that moved).
   table.Note(real, spoofIp, 6666, now + seconds(4), quiet);
