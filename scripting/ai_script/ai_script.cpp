@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -17,16 +16,6 @@
 AiCompiledScript gAiScripts[AI_PLAYERS];
 
 namespace {
-
-// A command line as pass 0 read it: its number, the command and numbers, and
-// where its label token lies in the text (length 0: no label).
-struct ParsedLine {
-  int32_t number = 0;
-  int32_t command = 0;
-  int32_t args[8] = {};
-  uint32_t labelAt = 0;
-  uint32_t labelLength = 0;
-};
 
 // One bit a byte of a script text: bytes of tokens (neither a blank, comma
 // or tab nor a line end), where tokens start and end, where a line's tokens
@@ -147,55 +136,37 @@ struct Compiler {
   int pass = 0;
   std::array<AiScriptLabel, AI_LABEL_CAPACITY> labels{};
   int labelCount = 0;
-  // The labels by name for pass 1's lookups; the first of equal names wins.
-  std::unordered_map<std::string_view, int32_t> labelIndex;
+  // The labels by key for pass 1's lookups, open-addressed (-1: free); the
+  // first of equal names wins.
+  static constexpr uint32_t kLabelSlots = 256;
+  std::array<int16_t, kLabelSlots> labelSlot = [] {
+    std::array<int16_t, kLabelSlots> free;
+    free.fill(-1);
+    return free;
+  }();
+  AiNameKey labelKey[AI_LABEL_CAPACITY];
   std::string reason;
   std::vector<AiScriptFault> faults;
-  // Pass 0's text and its compiled command lines: when pass 1 reads the same
-  // text (it reads the member again) it only resolves the labels and emits.
+  // Pass 0's text, the records its command lines emit (label arguments not
+  // yet resolved), their label arguments in line order, and whether a command
+  // line failed: when pass 1 reads the same text (it reads the member again)
+  // it only resolves those labels and copies the records.
+  struct LabelUse {
+    int32_t record;  // among pass 0's records
+    int32_t line;
+    AiNameKey key;
+    uint32_t at, length;  // the token in the text
+    int32_t target;       // what pass 1 resolved, -1: undefined
+  };
   std::string pass0Text;
-  std::vector<ParsedLine> pass0Lines;
-  std::vector<std::string> pass0Reasons;  // of the lines that fail in both passes, in order
+  std::vector<AiScriptRecord> pass0Records;
+  std::vector<LabelUse> pass0Labels;
+  bool pass0CommandFailed = false;
   TextBits bits;  // of the text being read
 };
 Compiler gCompiler;
 
 AiCompiledScript& Current() { return gAiScripts[gCompiler.player]; }
-
-// Eight characters with 'a'-'z' made upper case, the rest as they are.
-uint64_t UpperWord(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-  const uint64_t low7 = w & ~kHigh;
-  const uint64_t atLeastA = low7 + (0x80 - 'a') * kOnes;      // high bit: >= 'a'
-  const uint64_t aboveZ = low7 + (0x80 - 'z' - 1) * kOnes;    // high bit: > 'z'
-  const uint64_t lower = atLeastA & ~aboveZ & ~w & kHigh;     // and below 0x80
-  return w - (lower >> 2);
-}
-
-// An upper-case copy of at most `N` - 1 characters, NUL-terminated. Written
-// a word at a time (the last word overlapping the one before), so the
-// keyword hash that reads the copy's first and last words reads them whole.
-template <size_t N>
-std::string_view UpperInto(std::string_view s, char (&out)[N]) {
-  const size_t n = std::min(s.size(), N - 1);
-  if (n >= 8) {
-    for (size_t i = 0;; i += 8) {
-      const size_t at = std::min(i, n - 8);
-      uint64_t w;
-      std::memcpy(&w, s.data() + at, 8);
-      w = UpperWord(w);
-      std::memcpy(out + at, &w, 8);
-      if (at == n - 8) break;
-    }
-  } else {
-    for (size_t i = 0; i < n; ++i) {
-      const char c = s[i];
-      out[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-  }
-  out[n] = '\0';
-  return {out, n};
-}
 
 // Decimal with an optional sign; reading stops at the first non-digit.
 // The value wraps as a 32-bit word, as the scripts' numbers always have.
@@ -218,6 +189,15 @@ void Emit(const AiScriptRecord& record) {
   if (gCompiler.pass == 1 && script.count >= 0 && static_cast<size_t>(script.count) < script.records.size())
     script.records[script.count] = record;
   ++script.count;
+}
+
+// The record of the label of upper-case key `key`, or -1.
+int32_t FindLabelKey(const AiNameKey& key) {
+  for (uint32_t at = AiNameKeyHash(key) % Compiler::kLabelSlots;; at = (at + 1) % Compiler::kLabelSlots) {
+    const int16_t i = gCompiler.labelSlot[at];
+    if (i < 0) return -1;
+    if (gCompiler.labelKey[static_cast<size_t>(i)] == key) return gCompiler.labels[static_cast<size_t>(i)].record;
+  }
 }
 
 // Notes a fault once per line: a line failing in both passes is reported once.
@@ -257,24 +237,24 @@ bool AiAddLabel(std::string_view token, int32_t record) {
   if (gCompiler.labelCount >= AI_LABEL_CAPACITY) return false;
   AiScriptLabel& label = gCompiler.labels[gCompiler.labelCount++];
   label = AiScriptLabel{};
-  UpperInto(token, label.name);
+  const AiNameKey key = AiNameKeyOf(token, true);
+  static_assert(sizeof key.words == sizeof label.name);
+  std::memcpy(label.name, key.words, sizeof label.name);
   label.record = record;
   return true;
 }
 
 int32_t AiFindLabel(std::string_view token) {
   if (gCompiler.pass == 0) return 0;
-  char name[AI_LABEL_NAME_BYTES];
-  const auto found = gCompiler.labelIndex.find(UpperInto(token, name));
-  return found == gCompiler.labelIndex.end() ? -1 : found->second;
+  return FindLabelKey(AiNameKeyOf(token, true));
 }
 
 namespace {
 
-// Reads a line as far as its label lookup: the command, its numbers and its
-// label token. Blank and note lines leave `out.command` at -1, label lines
-// at -2.
-bool ReadLine(size_t length, const LineTokens& tokens, ParsedLine& out, std::string_view& label) {
+// Reads a line as far as its label lookup: the command and its numbers into
+// `out`, and its label token. Blank and note lines leave `out.command` at
+// -1, label lines at -2.
+bool ReadLine(size_t length, const LineTokens& tokens, AiScriptRecord& out, std::string_view& label) {
   out.command = -1;
   if (length > static_cast<size_t>(AI_LINE_CAPACITY))
     return Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
@@ -287,8 +267,7 @@ bool ReadLine(size_t length, const LineTokens& tokens, ParsedLine& out, std::str
     return true;
   }
 
-  char upper[64];
-  const int32_t command = tokens[0].size() < sizeof upper ? AiFindKeyword(UpperInto(tokens[0], upper)) : -1;
+  const int32_t command = tokens[0].size() <= AI_NAME_KEY_MOST ? AiFindKeywordKey(AiNameKeyOf(tokens[0], true)) : -1;
   if (command < 0) return Fail("unknown keyword \"" + std::string(tokens[0]) + "\"");
 
   // The argument forms: how many numbers, and whether a label comes first.
@@ -313,11 +292,13 @@ bool ReadLine(size_t length, const LineTokens& tokens, ParsedLine& out, std::str
   return true;
 }
 
+bool LabelUndefined(std::string_view label) { return Fail("label \"" + std::string(label) + "\" is not defined"); }
+
 // Looks the line's label up and emits its record.
-bool FinishLine(ParsedLine& line, std::string_view label) {
+bool FinishLine(AiScriptRecord& line, std::string_view label) {
   if (!label.empty()) {
     line.args[0] = AiFindLabel(label);
-    if (line.args[0] < 0) return Fail("label \"" + std::string(label) + "\" is not defined");
+    if (line.args[0] < 0) return LabelUndefined(label);
   }
   if (gAiScriptCommands[line.command].kind == AI_ARGS_EIGHT_NUMBERS)
     AiEmitRecord8(line.command, line.args);
@@ -326,12 +307,53 @@ bool FinishLine(ParsedLine& line, std::string_view label) {
   return true;
 }
 
+// Pass 1 over pass 0's text: pass 0's records with their labels resolved. A
+// line whose label is undefined emits nothing, so the records after it move
+// up; the lines that failed in pass 0 fail again (but for a label over the
+// capacity, which pass 1 does not add) and were noted then.
+bool ReplayPass0(std::string_view text) {
+  AiCompiledScript& script = Current();
+  bool ok = !gCompiler.pass0CommandFailed;
+  size_t undefined = 0;
+  for (Compiler::LabelUse& use : gCompiler.pass0Labels) {
+    use.target = FindLabelKey(use.key);
+    if (use.target >= 0) continue;
+    ++undefined;
+    LabelUndefined(text.substr(use.at, use.length));
+    NoteFault(use.line);
+    ok = false;
+  }
+  const std::vector<AiScriptRecord>& from = gCompiler.pass0Records;
+  AiScriptRecord* to = script.records.data();
+  if (undefined == 0) {
+    std::copy(from.begin(), from.end(), to);
+    for (const Compiler::LabelUse& use : gCompiler.pass0Labels)
+      to[static_cast<size_t>(use.record)].args[0] = use.target;
+    to += from.size();
+  } else {
+    size_t next = 0;
+    for (const Compiler::LabelUse& use : gCompiler.pass0Labels) {
+      const size_t at = static_cast<size_t>(use.record);
+      to = std::copy(from.begin() + static_cast<ptrdiff_t>(next), from.begin() + static_cast<ptrdiff_t>(at), to);
+      if (use.target >= 0) {
+        *to = from[at];
+        to->args[0] = use.target;
+        ++to;
+      }
+      next = at + 1;
+    }
+    to = std::copy(from.begin() + static_cast<ptrdiff_t>(next), from.end(), to);
+  }
+  script.count = static_cast<int32_t>(to - script.records.data());
+  return ok;
+}
+
 }  // namespace
 
 bool ParseAiScriptLine(std::string_view line) {
   TextBits bits;
   bits.Build(line);
-  ParsedLine parsed;
+  AiScriptRecord parsed{};
   std::string_view label;
   const size_t stop = TextBits::Next(bits.stops, 0);
   if (!ReadLine(stop, Tokens(bits, line, 0, stop), parsed, label)) return false;
@@ -344,63 +366,59 @@ bool AiCompilePass(std::string_view text, int pass) {
   if (pass == 1) {
     // The fresh array is zeroed: what a record leaves unwritten reads 0.
     script.records.assign(static_cast<size_t>(std::max(script.count, 0)), AiScriptRecord{});
-    gCompiler.labelIndex.clear();
+    gCompiler.labelSlot.fill(-1);
     for (int i = 0; i < gCompiler.labelCount; ++i) {
-      const AiScriptLabel& label = gCompiler.labels[i];
-      gCompiler.labelIndex.emplace(std::string_view(label.name), label.record);
+      const AiScriptLabel& label = gCompiler.labels[static_cast<size_t>(i)];
+      const AiNameKey key = AiNameKeyOf(std::string_view(label.name, strnlen(label.name, sizeof label.name)), false);
+      uint32_t at = AiNameKeyHash(key) % Compiler::kLabelSlots;
+      while (gCompiler.labelSlot[at] >= 0 && !(gCompiler.labelKey[static_cast<size_t>(gCompiler.labelSlot[at])] == key))
+        at = (at + 1) % Compiler::kLabelSlots;
+      if (gCompiler.labelSlot[at] >= 0) continue;  // an earlier label of the name
+      gCompiler.labelKey[i] = key;
+      gCompiler.labelSlot[at] = static_cast<int16_t>(i);
     }
+    if (text == gCompiler.pass0Text && script.records.size() == gCompiler.pass0Records.size())
+      return ReplayPass0(text);
   } else {
     gCompiler.labelCount = 0;
+    gCompiler.pass0Text.assign(text);
+    gCompiler.pass0Records.clear();
+    gCompiler.pass0Labels.clear();
+    gCompiler.pass0CommandFailed = false;
   }
   script.count = 0;
-
-  // Pass 1 over pass 0's text replays pass 0's command lines: the lines that
-  // failed fail again (but for a label over the capacity, which pass 1 does
-  // not add), and the rest only need their labels and records.
-  if (pass == 1 && text == gCompiler.pass0Text) {
-    bool ok = true;
-    size_t reason = 0;
-    for (ParsedLine& line : gCompiler.pass0Lines) {
-      const std::string_view label = text.substr(line.labelAt, line.labelLength);
-      if (line.command >= 0 ? FinishLine(line, label) : (gCompiler.reason = gCompiler.pass0Reasons[reason++], false))
-        continue;
-      ok = false;
-      NoteFault(line.number);
-    }
-    return ok;
-  }
-  if (pass == 0) {
-    gCompiler.pass0Text.assign(text);
-    gCompiler.pass0Lines.clear();
-    gCompiler.pass0Reasons.clear();
-  }
 
   // Lines end at CR, LF or CR LF; line numbers count every line, blank ones
   // too. A NUL ends what the line says; the line goes on to its break.
   TextBits& bits = gCompiler.bits;
   bits.Build(text);
+  std::vector<AiScriptRecord>& kept = gCompiler.pass0Records;
   bool ok = true;
   int32_t number = 1;
   size_t i = 0;
   while (i < text.size()) {
     const size_t stop = TextBits::Next(bits.stops, i);
     size_t end = stop < text.size() && text[stop] == '\0' ? TextBits::Next(bits.breaks, stop) : stop;
-    ParsedLine parsed;
-    parsed.number = number;
+    // Pass 0 reads the line into its place among the kept records, taken
+    // back when the line emits none.
+    AiScriptRecord scratch{};
+    AiScriptRecord& parsed = pass == 0 ? kept.emplace_back() : scratch;
     std::string_view label;
     const bool read = ReadLine(stop - i, Tokens(bits, text, i, stop), parsed, label);
     if (!read || (parsed.command >= 0 && !FinishLine(parsed, label))) {
       ok = false;
       NoteFault(number);
     }
-    if (pass == 0 && (read ? parsed.command >= 0 : parsed.command != -2)) {
-      parsed.labelAt = static_cast<uint32_t>(label.empty() ? 0 : label.data() - text.data());
-      parsed.labelLength = static_cast<uint32_t>(label.size());
-      if (!read) {
-        parsed.command = -1;
-        gCompiler.pass0Reasons.push_back(gCompiler.reason);
+    if (pass == 0) {
+      if (!read && parsed.command != -2) gCompiler.pass0CommandFailed = true;
+      if (!read || parsed.command < 0) {
+        kept.pop_back();
+      } else if (!label.empty()) {
+        parsed.args[0] = 0;
+        gCompiler.pass0Labels.push_back({static_cast<int32_t>(kept.size() - 1), number, AiNameKeyOf(label, true),
+                                         static_cast<uint32_t>(label.data() - text.data()),
+                                         static_cast<uint32_t>(label.size()), -1});
       }
-      gCompiler.pass0Lines.push_back(parsed);
     }
     if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
     i = end + 1;
@@ -408,7 +426,6 @@ bool AiCompilePass(std::string_view text, int pass) {
   }
   return ok;
 }
-
 bool AiCompileText(std::string_view text, int player) {
   gCompiler.player = player;
   gCompiler.faults.clear();

@@ -109,30 +109,17 @@ const AiScriptCommand gAiScriptCommands[AI_KEYWORD_COUNT] = {
 
 namespace {
 
-// An open-addressed table of the keywords by a hash of their first and last
-// eight characters and their length: every line of every script looks its
-// keyword up, so the hash reads words rather than a character at a time.
+// An open-addressed table of the keywords by the hash of their keys.
 constexpr uint32_t kSlots = 512;
-
-uint32_t Hash(std::string_view s) {
-  const size_t n = s.size();
-  uint64_t head = 0, tail = 0;
-  if (n >= 8) {
-    std::memcpy(&head, s.data(), 8);
-    std::memcpy(&tail, s.data() + n - 8, 8);
-  } else {
-    for (size_t i = 0; i < n; ++i) head |= uint64_t{static_cast<uint8_t>(s[i])} << (8 * i);
-  }
-  const uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ n;
-  return static_cast<uint32_t>(h >> 40);
-}
 
 struct KeywordIndex {
   int16_t slot[kSlots];
+  AiNameKey key[AI_KEYWORD_COUNT];
   KeywordIndex() {
     for (int16_t& s : slot) s = -1;
     for (int32_t i = 0; i < AI_KEYWORD_COUNT; ++i) {
-      uint32_t at = Hash(gAiScriptCommands[i].keyword) % kSlots;
+      key[i] = AiNameKeyOf(gAiScriptCommands[i].keyword, false);
+      uint32_t at = AiNameKeyHash(key[i]) % kSlots;
       while (slot[at] >= 0) at = (at + 1) % kSlots;
       slot[at] = static_cast<int16_t>(i);
     }
@@ -141,11 +128,15 @@ struct KeywordIndex {
 
 }  // namespace
 
-int32_t AiFindKeyword(std::string_view keyword) {
+int32_t AiFindKeywordKey(const AiNameKey& key) {
   static const KeywordIndex kIndex;
-  for (uint32_t at = Hash(keyword) % kSlots;; at = (at + 1) % kSlots) {
+  for (uint32_t at = AiNameKeyHash(key) % kSlots;; at = (at + 1) % kSlots) {
     const int16_t i = kIndex.slot[at];
     if (i < 0) return -1;
-    if (gAiScriptCommands[i].keyword == keyword) return i;
+    if (kIndex.key[i] == key) return i;
   }
+}
+
+int32_t AiFindKeyword(std::string_view keyword) {
+  return keyword.size() > AI_NAME_KEY_MOST ? -1 : AiFindKeywordKey(AiNameKeyOf(keyword, false));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "scripting/ai_script/ai_script.h"
@@ -69,6 +70,32 @@ TEST(AiScriptLayout, KeywordTable) {
     EXPECT_EQ(AiFindKeyword(kExpected[i].keyword), i);
   }
   EXPECT_EQ(AiFindKeyword("set_unit_make"), -1);  // the table holds upper case only
+}
+
+// Names are read a word at a time: every length up to past the 31 kept, at
+// the very start and end of their buffer (where a read beyond the name would
+// leave it), gives the name's first 31 characters, zero-padded, with only
+// 'a'-'z' made upper case when asked.
+TEST(AiScriptNames, KeysHoldTheFirst31CharactersOfEveryLength) {
+  const std::string source = "go_If-over~mY{unit}az@[`AZ_z0123456789abcdef";
+  for (size_t n = 0; n <= 40; ++n) {
+    const std::string name = source.substr(0, n);
+    for (bool upper : {false, true}) {
+      SCOPED_TRACE(testing::Message() << n << (upper ? " upper" : ""));
+      char expected[32] = {};
+      for (size_t i = 0; i < std::min<size_t>(n, 31); ++i)
+        expected[i] = upper && name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+      // The name alone in a buffer of its size, and at the end of a longer one.
+      const std::unique_ptr<char[]> alone(new char[std::max<size_t>(n, 1)]);
+      std::memcpy(alone.get(), name.data(), n);
+      const std::string padded = std::string(9, '#') + name;
+      for (std::string_view view : {std::string_view(alone.get(), n), std::string_view(padded).substr(9)}) {
+        const AiNameKey key = AiNameKeyOf(view, upper);
+        EXPECT_EQ(key.length, std::min<size_t>(n, 31));
+        EXPECT_EQ(std::memcmp(key.words, expected, sizeof expected), 0);
+      }
+    }
+  }
 }
 
 TEST_F(AiScriptTest, CommentsBlankAndCommaOnlyLinesGiveNothing) {
