@@ -189,15 +189,16 @@ void BM_AiAnalyseMap(benchmark::State& state) {
 BENCHMARK(BM_AiAnalyseMap)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Open ground with a field of four resource cells every 24 cells, and player
-// 0's base near the top-left corner.
-void FieldsWorld() {
+// 0's base near the top-left corner (the nearest field far enough for a main
+// building to stand there); false when the base could not be made.
+bool FieldsWorld() {
   EmptyWorld(kSize, kSize);
   gMapHeaderBlock.gameRandom.seed = 5;
   for (int i = 0; i < MAP_LAYER_WORDS; ++i) gMapTerrain[i] = TERRAIN_GROUND_PASSABLE | TERRAIN_BUILDABLE | kHeight;
   for (int fy = 0; fy < 10; ++fy)
     for (int fx = 0; fx < 10; ++fx)
       for (int k = 0; k < 4; ++k)
-        gMapObjects[MapCellIndex(12 + fx * 24 + k % 2, 12 + fy * 24 + k / 2)] = (1u << 8) | (200u << 12);
+        gMapObjects[MapCellIndex(14 + fx * 24 + k % 2, 14 + fy * 24 + k / 2)] = (1u << 8) | (200u << 12);
   gSpawnHeight = kHeight;
   gCurrentBuilder = 0;
   PathInit(kSize, kSize);
@@ -205,14 +206,18 @@ void FieldsWorld() {
   AiStateClear();
   gPlayerSlots.types[0] = 1;
   gPlayerSlots.allianceMask[0] = 1;
-  UnitCreate(kMain, 0, 6 * 32, 6 * 32);
+  const uint32_t base = UnitCreate(kMain, 0, 6 * 32, 6 * 32);
   UnitCreate(0, 0, 6 * 32, 12 * 32);
   AiResetPlayer(0);
   AiScanBases(0);
+  return base != 0 && gAiState.baseCount[0] == 1;
 }
 
 void BM_AiFindBaseSite(benchmark::State& state) {
-  FieldsWorld();
+  if (!FieldsWorld()) {
+    state.SkipWithError("no base");  // the search would start from the worker, the reference from the base
+    return;
+  }
   uint32_t searcher = 0;
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next)
     if (UnitAt(u).type == 0) searcher = u;

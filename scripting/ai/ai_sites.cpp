@@ -1,5 +1,6 @@
 #include "scripting/ai/ai_sites.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "scripting/ai/ai_analysis.h"
@@ -164,15 +165,35 @@ bool BaseSiteStart(int p, AiPoint* start) {
   return false;
 }
 
+// The left cell of a resource: its kind, and not the right cell.
+bool ResourceLeftCell(uint32_t word) {
+  constexpr uint32_t kBits = (7u << 8) | OBJECT_RIGHT_CELL;
+  static_assert(ObjectKind(OBJECT_KIND_RESOURCE << 8) == OBJECT_KIND_RESOURCE);
+  return (word & kBits) == static_cast<uint32_t>(OBJECT_KIND_RESOURCE) << 8;
+}
+
 // Groups the map's resource cells, rows from the top, into the cluster table.
+// Most cells hold none, so a row is looked at eight cells at a time and only
+// a block holding one is walked cell by cell, in order.
 void ScanClusters(int p) {
+  constexpr int32_t kBlock = 8;
   gAiClusters.used = 0;
-  for (int32_t y = 0; y < gMapProperties.height && y < MAP_MAX_CELLS; ++y)
-    for (int32_t x = 0; x < gMapProperties.width && x < MAP_MAX_CELLS; ++x) {
-      const uint32_t word = gMapObjects[MapCellIndex(x, y)];
-      if (ObjectKind(word) != OBJECT_KIND_RESOURCE || (word & OBJECT_RIGHT_CELL) != 0) continue;
-      if (!AiClusterAdd(p, AiPoint{x, y})) return;
+  const int32_t width = std::min(gMapProperties.width, MAP_MAX_CELLS);
+  for (int32_t y = 0; y < gMapProperties.height && y < MAP_MAX_CELLS; ++y) {
+    const uint32_t* row = &gMapObjects[MapCellIndex(0, y)];
+    for (int32_t x0 = 0; x0 < width; x0 += kBlock) {
+      const int32_t x1 = std::min(x0 + kBlock, width);
+      bool any = false;
+      if (x1 - x0 == kBlock) {
+        for (int32_t i = 0; i < kBlock; ++i) any |= ResourceLeftCell(row[x0 + i]);
+      } else {
+        any = true;
+      }
+      if (!any) continue;
+      for (int32_t x = x0; x < x1; ++x)
+        if (ResourceLeftCell(row[x]) && !AiClusterAdd(p, AiPoint{x, y})) return;
     }
+  }
 }
 
 void MarkClaimedClusters() {

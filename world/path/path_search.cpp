@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
@@ -19,7 +20,27 @@ constexpr int kMaxH = 2 * (MAP_MAX_CELLS - 1);  // largest Manhattan distance on
 constexpr int kHWords = (kMaxH + 64) / 64;
 constexpr int kIndexWords = PATH_OPEN_LIMIT / 64;
 
+// The flood's distances, PATH_UNREACHED where it never came. Each flood
+// sets only the cells it reaches, so the next one puts back just those
+// (listed in gTouched) instead of clearing the whole grid; until the first
+// flood, the whole grid is cleared once.
 uint16_t gDistance[MAP_LAYER_WORDS];
+uint32_t gTouched[MAP_LAYER_WORDS];
+int32_t gTouchedCount = -1;  // -1: gDistance not yet cleared
+
+void ClearDistances() {
+  if (gTouchedCount < 0) {
+    std::fill(std::begin(gDistance), std::end(gDistance), PATH_UNREACHED);
+  } else {
+    for (int32_t i = 0; i < gTouchedCount; ++i) gDistance[gTouched[i]] = PATH_UNREACHED;
+  }
+  gTouchedCount = 0;
+}
+
+void SetDistance(uint32_t cell, uint16_t d) {
+  gDistance[cell] = d;
+  gTouched[gTouchedCount++] = cell;
+}
 
 // The open set: an unordered array whose pick is the entry of smallest h,
 // the lowest index on equal h, and whose removal moves the last entry into
@@ -88,7 +109,10 @@ uint16_t Manhattan(PathCell a, PathCell b) {
   return static_cast<uint16_t>(std::abs(a.x - b.x) + std::abs(a.y - b.y));
 }
 
-bool LineClear(CellPassRule rule, PathCell a, PathCell b) {
+// Whether every cell a straight walk from `a` to `b` enters, `b` included,
+// passes `passable`.
+template <class Passes>
+bool WalkClear(PathCell a, PathCell b, Passes passable) {
   const int32_t ax = std::abs(a.x - b.x), ay = std::abs(a.y - b.y);
   const int32_t sx = ax == 0 ? 0 : (a.x > b.x ? -1 : 1), sy = ay == 0 ? 0 : (a.y > b.y ? -1 : 1);
   int32_t e1 = ax, e2 = ay;
@@ -109,18 +133,56 @@ bool LineClear(CellPassRule rule, PathCell a, PathCell b) {
         e1 -= ay;
       }
     }
-    if (!Passable(rule, c)) return false;
+    if (!passable(c)) return false;
   }
   return true;
+}
+
+bool LineClear(CellPassRule rule, PathCell a, PathCell b) {
+  return WalkClear(a, b, [rule](PathCell c) { return Passable(rule, c); });
+}
+
+// The passability answers of one search's lines from its start to the cells
+// of its path: those lines cross mostly the same cells, and nothing changes
+// the map meanwhile. A stamp per cell tells this search's answers from
+// older ones (bit 0: passable).
+struct PassMemo {
+  uint32_t stamp[MAP_LAYER_WORDS] = {};
+  uint32_t current = 0;  // advances by 2
+};
+PassMemo gPassMemo;
+
+// The farthest cell of the path (walked back from path[length - 1], next to
+// the start) still in a straight clear line from the start; the start when
+// there is none.
+PathCell FarthestInLine(CellPassRule rule, PathCell start) {
+  const PathSearchState& st = gPathSearch;
+  PassMemo& memo = gPassMemo;
+  memo.current += 2;
+  if (memo.current == 0) {
+    std::fill(std::begin(memo.stamp), std::end(memo.stamp), 0u);
+    memo.current = 2;
+  }
+  const auto passable = [rule, &memo](PathCell c) {
+    if (!MapInBounds(c.x, c.y)) return false;
+    uint32_t& s = memo.stamp[Index(c)];
+    if ((s & ~1u) != memo.current) s = memo.current | (Passable(rule, c) ? 1u : 0u);
+    return (s & 1u) != 0;
+  };
+  PathCell next = start;
+  for (int32_t i = st.length - 1; i >= 0; --i) {
+    if (!WalkClear(start, st.path[i], passable)) break;
+    next = st.path[i];
+  }
+  return next;
 }
 
 // Floods from the start toward the goal; false when the goal was not met,
 // with `closest` the picked cell nearest to it.
 bool Flood(CellPassRule rule, PathCell start, PathCell goal, PathCell* closest) {
   PathSearchState& st = gPathSearch;
-  for (int32_t y = 0; y < st.height; ++y)
-    std::fill_n(gDistance + MapCellIndex(0, y), st.width, PATH_UNREACHED);
-  gDistance[Index(start)] = 1;
+  ClearDistances();
+  SetDistance(Index(start), 1);
   gOpen.Clear();
   gOpen.Append(Index(start), Manhattan(start, goal));
   uint32_t bestH = 0xFFFFFFFF;
@@ -148,7 +210,7 @@ bool Flood(CellPassRule rule, PathCell start, PathCell goal, PathCell* closest) 
       if (gDistance[mi] == PATH_UNREACHED) {
         ++st.tests;
         if (Passable(rule, m)) {
-          gDistance[mi] = next;
+          SetDistance(mi, next);
           gOpen.Append(mi, Manhattan(m, goal));
           if (gOpen.size == PATH_OPEN_LIMIT) break;
         }
@@ -297,9 +359,5 @@ void PathFind(uint32_t unit, PathCell start, PathCell goal) {
     st.length = 0;
     return;
   }
-  st.next = start;
-  for (int32_t i = st.length - 1; i >= 0; --i) {
-    if (!LineClear(rule, start, st.path[i])) break;
-    st.next = st.path[i];
-  }
+  st.next = FarthestInLine(rule, start);
 }

@@ -1,6 +1,8 @@
 // Building sites and base sites of a computer player.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "scripting/ai/ai_analysis.h"
 #include "scripting/ai/ai_sites.h"
 #include "scripting/ai/tests/ai_fixture.h"
@@ -53,6 +55,48 @@ TEST_F(AiSitesTest, ResourceCellsGroupIntoClustersOfTwentyOnOneLevel) {
   EXPECT_EQ(gAiClusters.clusters[1].x, 10);
   EXPECT_EQ(gAiClusters.clusters[1].y, 14);
   EXPECT_EQ(gAiClusters.clusters[2].level, 3);
+}
+
+// The base-site search groups the map's resource cells as adding them one by
+// one, rows from the top, would: left cells only (the right cell of a
+// two-cell resource and other objects count nothing), at the row's ends and
+// at every offset in a row whose width is no multiple of eight, and nothing
+// in the grid beyond the map's width.
+TEST_F(AiSitesTest, TheBaseSiteSearchGroupsResourceCellsInRowOrder) {
+  World(61, 40);
+  FirstComputer();
+  std::vector<AiPoint> expected;
+  for (int32_t y : {0, 9, 20, 39})
+    for (int32_t x : {0, 3, 7, 8, 15, 16, 40, 55, 56, 58, 60}) {
+      const int32_t pick = (x + y) % 4;
+      if (pick == 0) {
+        gMapObjects[MapCellIndex(x, y)] = (1u << 8) | OBJECT_RIGHT_CELL | (9u << 12);  // a right cell
+      } else if (pick == 1) {
+        gMapObjects[MapCellIndex(x, y)] = 3u << 8;  // a decoration
+      } else {
+        Resource(x, y, static_cast<uint32_t>(x + y));
+        expected.push_back(AiPoint{x, y});
+      }
+    }
+  Resource(61, 5, 50);  // in the grid, beside the map
+  AiPoint site{};
+  AiFindBaseSite(0, &site);
+  const AiClusterTable scanned = gAiClusters;
+  gAiClusters.used = 0;
+  for (const AiPoint& c : expected) ASSERT_TRUE(AiClusterAdd(0, c));
+  ASSERT_EQ(scanned.used, gAiClusters.used);
+  for (int i = 0; i < scanned.used; ++i) {
+    SCOPED_TRACE(i);
+    const AiCluster &a = scanned.clusters[i], &b = gAiClusters.clusters[i];
+    EXPECT_EQ(a.count, b.count);
+    EXPECT_EQ(a.amount, b.amount);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    for (int k = 0; k < a.count && k < AI_CLUSTER_POINTS; ++k) {
+      EXPECT_EQ(a.points[k].x, b.points[k].x) << k;
+      EXPECT_EQ(a.points[k].y, b.points[k].y) << k;
+    }
+  }
 }
 
 TEST_F(AiSitesTest, AFullTableReplacesTheClusterFarthestFromTheLastBaseOrStops) {
