@@ -15,6 +15,7 @@
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/message_pump.h"
 #include "online/avatars/avatar_block.h"
+#include "online/avatars/avatar_strips.h"
 #include "online/avatars/avatar_window.h"
 #include "online/avatars/barter_window.h"
 #include "online/community/community_kit.h"
@@ -85,9 +86,17 @@ void CommunityWays() {
   c.openWebAddress = [](const std::string& address) { gLobbyCalls.openWebPage(address); };
 }
 
+// The avatar and barter windows' portraits and item icons: the side's unit
+// and item icon banks, as the last interface load left them.
+void AvatarStrips() {
+  gAvatarStripCalls.portraitStrip = [] { return std::span<const uint8_t>(gIconBanks.units); };
+  gAvatarStripCalls.iconStrip = [] { return std::span<const uint8_t>(gIconBanks.items); };
+}
+
 }  // namespace
 
 void OnlineWindowsInstall() {
   LobbyOpeners();
   CommunityWays();
+  AvatarStrips();
 }

@@ -21,8 +21,9 @@ extern AvatarStripCalls gAvatarStripCalls;
 
 inline constexpr int32_t kAvatarFrameSize = 38;
 
-// Sets the picture over the strip's whole frames; false for a strip shorter
-// than one frame.
-bool AvatarStripSet(StripPicture& picture, std::span<const uint8_t> strip);
-// Draws frame n when the picture is loaded and holds it.
-void AvatarStripDraw(const StripPicture& picture, plat::HDC dc, int32_t x, int32_t y, int32_t frame);
+// Sets the picture over the strip's 38 x 38 frames, one after another; the
+// number of whole frames the strip holds, 0 (not set) for a strip shorter
+// than one frame or a picture that cannot be made.
+int32_t AvatarStripSet(StripPicture& picture, std::span<const uint8_t> strip);
+// Draws frame n when the picture is loaded and n is one of its `frames`.
+void AvatarStripDraw(const StripPicture& picture, int32_t frames, plat::HDC dc, int32_t x, int32_t y, int32_t frame);
