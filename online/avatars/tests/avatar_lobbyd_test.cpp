@@ -3,7 +3,7 @@
 // equip and unequip agree with what lobbyd stores (its 94 replies), a
 // refused sale is put right by the whole record (89), and a barter between
 // the window and a second user speaking the protocol swaps items and gold on
-// both sides.
+// both sides; lobbyd's end under either window opens the Connect window.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -291,5 +291,29 @@ TEST_F(AvatarLobbydTest, TwoClientsOfferGetReadyAndSwap) {
   EXPECT_FALSE(IsWindow(w));
   EXPECT_EQ(gHearing, main);
 }
+
+// lobbyd ends under either window: the box of line 5, then the window
+// closes, the lobby with it, and the Connect window opens.
+class AvatarLobbydGoneTest : public AvatarLobbydTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AvatarLobbydGoneTest, TheBoxOfLine5ThenTheConnectWindow) {
+  const bool barter = std::string(GetParam()) == "barter";
+  char partner[64] = "bravo";
+  ASSERT_TRUE(barter ? BarterWindowCreate(main, 0, "alpha", std::span<const char>(partner, sizeof partner))
+                     : AvatarWindowCreate(main, 0));
+  const HWND w = barter ? BarterWindow() : AvatarWindow();
+  listtest::Log().clear();
+  bool shown = false;
+  listtest::Await([] { return listtest::BoxShows(MenuText(5)); }, [&] {
+    shown = true;
+    SkinMessageBoxEnd(0);
+  });
+  lobbyd_.Stop();
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(w); }));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(listtest::Log(), (std::vector<std::string>{"logged out", "lobby closed", "connect"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AvatarLobbydGoneTest, ::testing::Values("avatar", "barter"));
 
 }  // namespace
