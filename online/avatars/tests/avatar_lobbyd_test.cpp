@@ -58,32 +58,34 @@ LobbyCatalogue ShopCatalogue() {
 
 // The main window's part of the lobby connection: each whole packet goes to
 // the window that hears the lobby (before one does, the login's part: the
-// record is kept), and the types that came are counted.
+// record is kept), and the types that came are counted. No window here opens
+// a modal loop for a reply, so a packet is handed on once before it is taken
+// off the connection.
 HWND gHearing = 0;
 std::vector<uint32_t> gArrived;
 bool gConnected = false;
 
 LRESULT LinkProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
   if (m != kLinkMessage) return DefWindowProc(h, m, w, l);
-  const uint16_t event = WSAGETSELECTEVENT(l);
-  if (event == FD_CONNECT) gConnected = true;
-  if (event == FD_CLOSE && gHearing != 0) SendMessage(gHearing, kListLobbyMessage, w, l);
-  static bool reading = false;
-  if (event != FD_READ || reading || !LobbyLinkReceive()) return 0;
-  reading = true;
-  struct Done {
-    ~Done() { reading = false; }
-  } done;
-  for (;;) {
-    const std::span<const uint8_t> waiting = LobbyLinkPeek();
-    const LobbyCut cut = LobbyCutReceived(waiting);
-    if (cut.status != LobbyCut::kPacket) return 0;
-    gArrived.push_back(waiting.size() >= 8 ? ReadLE<uint32_t>(waiting.data() + 4) : 0);
-    if (gHearing != 0) SendMessage(gHearing, kListLobbyMessage, w, MAKELPARAM(FD_READ, 0));
-    else AvatarShopReceive(waiting.first(cut.size));
-    if (!LobbyLinkIsOpen()) return 0;
-    LobbyLinkConsume(cut.size);
+  switch (WSAGETSELECTEVENT(l)) {
+    case FD_CONNECT: gConnected = true; return 0;
+    case FD_CLOSE:
+      if (gHearing != 0) SendMessage(gHearing, kListLobbyMessage, w, l);
+      return 0;
+    case FD_READ: break;
+    default: return 0;
   }
+  if (!LobbyLinkReceive()) return 0;
+  LobbyCut cut;
+  while (LobbyLinkIsOpen() && (cut = LobbyCutReceived(LobbyLinkPeek())).status == LobbyCut::kPacket) {
+    const std::span<const uint8_t> packet = LobbyLinkPeek().first(cut.size);
+    // Chat lines (first word 0) count as type 0.
+    gArrived.push_back(ReadLE<uint32_t>(packet.data()) != 0 ? ReadLE<uint32_t>(packet.data() + 4) : 0);
+    if (gHearing == 0) AvatarShopReceive(packet);
+    else SendMessage(gHearing, kListLobbyMessage, w, MAKELPARAM(FD_READ, 0));
+    if (LobbyLinkIsOpen()) LobbyLinkConsume(cut.size);
+  }
+  return 0;
 }
 
 size_t Arrived(uint32_t type) {
