@@ -87,10 +87,14 @@ void CommunityWays() {
 }
 
 // The avatar and barter windows' portraits and item icons: the side's unit
-// and item icon banks, as the last interface load left them.
+// and item icon banks with their palettes, as the last interface load left
+// them.
 void AvatarStrips() {
-  gAvatarStripCalls.portraitStrip = [] { return std::span<const uint8_t>(gIconBanks.units); };
-  gAvatarStripCalls.iconStrip = [] { return std::span<const uint8_t>(gIconBanks.items); };
+  AvatarStripCalls& c = gAvatarStripCalls;
+  c.portraitStrip = [] { return std::span<const uint8_t>(gIconBanks.units); };
+  c.iconStrip = [] { return std::span<const uint8_t>(gIconBanks.items); };
+  c.portraitPalette = [] { return gSideInterface.palettes[0]; };
+  c.iconPalette = [] { return gSideInterface.palettes[4]; };
 }
 
 }  // namespace

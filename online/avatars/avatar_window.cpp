@@ -437,8 +437,9 @@ LRESULT AvatarWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPar
 
 bool AvatarWindowCreate(HWND parent, uintptr_t) {
   if (gAW.window != 0) DestroyWindow(gAW.window);
-  gAW.portraitFrames = AvatarStripSet(gAW.portraits, gAvatarStripCalls.portraitStrip());
-  gAW.iconFrames = AvatarStripSet(gAW.icons, gAvatarStripCalls.iconStrip());
+  const AvatarStripFrames frames = AvatarStripsSet(&gAW.portraits, gAW.icons);
+  gAW.portraitFrames = frames.portraits;
+  gAW.iconFrames = frames.icons;
   LayoutTable layout;
   if (!ListKitLayout(layout, kAvatarLayout, 43, kAvatarClass)) return false;
   auto at = [&](int32_t i) { return *layout.GetRect(i); };

@@ -296,7 +296,7 @@ bool BarterWindowCreate(HWND returnWindow, uintptr_t, std::string_view ownName, 
   if (gBW.window != 0) DestroyWindow(gBW.window);
   BarterBegin(ownName, partnerInfo);
   gBW.returnWindow = returnWindow;
-  gBW.iconFrames = AvatarStripSet(gBW.icons, gAvatarStripCalls.iconStrip());
+  gBW.iconFrames = AvatarStripsSet(nullptr, gBW.icons).icons;
   LayoutTable layout;
   if (!ListKitLayout(layout, kBarterLayout, 29, kBarterClass)) return false;
   auto at = [&](int32_t i) { return *layout.GetRect(i); };

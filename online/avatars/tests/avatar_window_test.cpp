@@ -27,6 +27,8 @@
 #include "platform/win/controls/control_messages.h"
 #include "w95_lib/text/line_fill.h"
 #include "w95_lib/gdi/strip_picture.h"
+#include "w95_lib/members/content_members.h"
+#include "w95_lib/sprites/palette_store.h"
 #include "world/items/item_table.h"
 #include "world/types/unit_types.h"
 
@@ -170,9 +172,26 @@ TEST_F(AvatarWindowTest, StripsCountTheirWholeFrames) {
   for (const auto& c : cases) {
     const std::vector<uint8_t> strip(c.bytes, 7);
     StripPicture picture;
-    EXPECT_EQ(AvatarStripSet(picture, strip), c.frames) << c.bytes;
+    EXPECT_EQ(AvatarStripSet(picture, strip, -1), c.frames) << c.bytes;
     EXPECT_EQ(picture.Loaded(), c.frames > 0) << c.bytes;
   }
+}
+
+// With the side's palette loaded the strips take its colours; without it,
+// the interface archive's first tribe's.
+TEST_F(AvatarWindowTest, StripsTakeTheSidesPaletteOnceItIsLoaded) {
+  static int32_t side;
+  side = PaletteLoadArchiveEntry(content::kInterfaceArchive, 2 * content::kIconBankMembersPerTribe + 11);
+  ASSERT_GE(side, 0);
+  avatartest::UseTestStrips();
+  IconStripPicture fallback, loaded;
+  ASSERT_EQ(AvatarStripsSet(nullptr, fallback).icons, 6);
+  gAvatarStripCalls.iconPalette = [] { return side; };
+  ASSERT_EQ(AvatarStripsSet(nullptr, loaded).icons, 6);
+  const PaletteEntry& e = gPaletteStore.palettes[side].entries[2];
+  EXPECT_EQ(loaded.ColourAt(2), uint32_t{e.red} << 16 | uint32_t{e.green} << 8 | e.blue);
+  EXPECT_NE(fallback.ColourAt(2), loaded.ColourAt(2));
+  PaletteStoreTruncate(side);
 }
 
 class AvatarPicture : public AvatarWindowTest, public ::testing::WithParamInterface<std::tuple<PixelLayout, int>> {};
