@@ -15,7 +15,7 @@ constexpr int kSpecialTribes = 4;
 // By tribe; the computer players' tribe tables name the same types.
 constexpr int32_t kBuilder[kSpecialTribes] = {0, 16, 32, 48};
 constexpr int32_t kMain[kSpecialTribes] = {96, 112, 128, 144};
-constexpr int32_t kHall[kSpecialTribes] = {111, 127, 143, 159};
+constexpr int32_t kHall[kSpecialTribes] = {101, 117, 133, 149};
 constexpr int32_t kDetector[kSpecialTribes] = {5, 22, 38, 51};
 constexpr int32_t kTransport[kSpecialTribes] = {5, 24, 41, 52};
 constexpr int32_t kGatheringUpgrade[kSpecialTribes] = {0, 11, 20, 31};

@@ -37,7 +37,7 @@ struct RoleSource {
 };
 constexpr RoleSource kRoles[kRoleCount] = {
     {"unit_000.txt", {0, 16, 32, 48}},      {"unit_096.txt", {96, 112, 128, 144}},
-    {"unit_098.txt", {98, 114, 130, 146}},  {"unit_111.txt", {111, 127, 143, 159}},
+    {"unit_098.txt", {98, 114, 130, 146}},  {"unit_101.txt", {101, 117, 133, 149}},
     {"unit_003.txt", {3, 18, 33, 50}},      {"unit_002.txt", {2, 17, 40, 51}},
 };
 

@@ -99,7 +99,7 @@ struct TribeTypes {
   int32_t builder, main, supply, third, fighter, shooter;
 };
 constexpr TribeTypes kTribes[4] = {
-    {0, 96, 98, 111, 3, 2}, {16, 112, 114, 127, 18, 17}, {32, 128, 130, 143, 33, 40}, {48, 144, 146, 159, 50, 51}};
+    {0, 96, 98, 101, 3, 2}, {16, 112, 114, 117, 18, 17}, {32, 128, 130, 133, 33, 40}, {48, 144, 146, 149, 50, 51}};
 
 std::vector<uint8_t> MemberBytes(const char* archive, uint32_t member) {
   std::unique_ptr<uint8_t[]> data = ArchiveLoadEntryAlloc(archive, member, 0);

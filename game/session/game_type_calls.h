@@ -12,7 +12,6 @@ struct GameTypeCalls {
   void (*triggerClearRuntime)() = nullptr;
   void (*triggerBlockReset)() = nullptr;
   void (*avatarBlockRestore)() = nullptr;
-  void (*avatarProductionSetup)() = nullptr;
   void (*aiBuildProducerIndex)() = nullptr;
   // The chat line's default target and its recipients (bit p = player p).
   void (*chatDefaults)(uint32_t target, uint32_t recipients) = nullptr;
@@ -25,7 +24,7 @@ extern GameTypeCalls gGameTypeCalls;
 
 struct GameTypeCounts {
   uint64_t playerStatsClear = 0, triggerClearRuntime = 0, triggerBlockReset = 0, avatarBlockRestore = 0,
-           avatarProductionSetup = 0, aiBuildProducerIndex = 0, chatDefaults = 0, playerRecordNameSet = 0,
+           aiBuildProducerIndex = 0, chatDefaults = 0, playerRecordNameSet = 0,
            playerRecordName = 0;
 };
 extern GameTypeCounts gGameTypeCounts;

@@ -12,6 +12,7 @@
 #include "game/session/team_relay.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "world/map_objects/map_object_pool.h"
+#include "world/buildings/avatar_rules.h"
 #include "world/overrides/overrides.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
@@ -186,7 +187,7 @@ void GameTypeSetup(uint32_t type) {
     Counted(gGameTypeCounts.avatarBlockRestore, gGameTypeCalls.avatarBlockRestore);
     gMapHeaderBlock.avatarGame = 1;
   }
-  Counted(gGameTypeCounts.avatarProductionSetup, gGameTypeCalls.avatarProductionSetup);
+  AvatarProductionSetup();
   if (type != GAME_TYPE_FORCES) {
     gScenarioBlock.defeatConditions = kBuildingConditions;
     gScenarioBlock.winConditions = kBuildingConditions;

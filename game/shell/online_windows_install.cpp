@@ -15,6 +15,7 @@
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/message_pump.h"
 #include "online/avatars/avatar_block.h"
+#include "online/avatars/avatar_strips.h"
 #include "online/avatars/avatar_window.h"
 #include "online/avatars/barter_window.h"
 #include "online/community/community_kit.h"
@@ -28,10 +29,41 @@
 #include "platform/win/window.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/net/net_play.h"
+#include "w95_lib/sprites/palette_store.h"
 
 namespace {
 
 plat::HWND Main() { return gAppContext.mainWindow; }
+
+// A map or saved game loads the icon banks with the interface of the
+// player's tribe; before the first game none has, so the first window that
+// shows portraits or item icons has the same loader read them. Only the
+// pixels stay: the palettes and tables it adds go back to the store at once,
+// because the first map's interface load starts by cutting the store back to
+// where the interface's palettes last began, and would take with them what
+// the map loaded after them. Until then the windows' pictures take the
+// interface archive's palettes of the first tribe, whose banks these are (no
+// map has chosen another). Tried once: a failure has been reported by the
+// loader.
+void IconBanksBeforeAnyGame() {
+  static bool tried = false;
+  if (tried || gSideInterface.firstPalette != -1) return;
+  tried = true;
+  const int32_t mark = gPaletteStore.count;
+  SideInterfaceLoad();
+  PaletteStoreTruncate(mark);
+  SideInterfaceReset();
+}
+
+std::span<const uint8_t> PortraitBank() {
+  IconBanksBeforeAnyGame();
+  return gIconBanks.units;
+}
+
+std::span<const uint8_t> ItemIconBank() {
+  IconBanksBeforeAnyGame();
+  return gIconBanks.items;
+}
 
 void LobbyOpeners() {
   LobbyCalls& c = gLobbyCalls;
@@ -77,7 +109,7 @@ void CommunityWays() {
   c.storeLobbyId = [](const char* id) { gLoginWindowCalls.storeLobbyId(id); };
   c.localPlayerName = [] { return static_cast<const char*>(gSetupData.loginName); };
   c.setAvatar = [](std::span<const uint8_t> record) { AvatarInfoStore(record); };
-  c.portraitStrip = [] { return std::span<const uint8_t>(gIconBanks.units); };
+  c.portraitStrip = PortraitBank;
   c.openBarter = [](plat::HWND parent, const char* localName, std::span<const uint8_t> partner) {
     return BarterWindowCreate(parent, gAppContext.instance, localName,
                               {reinterpret_cast<const char*>(partner.data()), partner.size()});
@@ -85,9 +117,21 @@ void CommunityWays() {
   c.openWebAddress = [](const std::string& address) { gLobbyCalls.openWebPage(address); };
 }
 
+// The avatar and barter windows' portraits and item icons: the side's unit
+// and item icon banks with their palettes, as the last interface load left
+// them.
+void AvatarStrips() {
+  AvatarStripCalls& c = gAvatarStripCalls;
+  c.portraitStrip = PortraitBank;
+  c.iconStrip = ItemIconBank;
+  c.portraitPalette = [] { return gSideInterface.palettes[0]; };
+  c.iconPalette = [] { return gSideInterface.palettes[4]; };
+}
+
 }  // namespace
 
 void OnlineWindowsInstall() {
   LobbyOpeners();
   CommunityWays();
+  AvatarStrips();
 }

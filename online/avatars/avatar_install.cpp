@@ -40,9 +40,9 @@ void AvatarsInstall() {
   gWorldGameHooks.avatarPickDropItem = AvatarPickDropItem;
   gSessionCalls.avatarBackup = AvatarGameStart;
   gGameTypeCalls.avatarBlockRestore = AvatarBlockRestore;
-  // AvatarProductionSetup stays unplugged (its entries counted) while the
-  // sample content's hall takes the avatar buildings' type numbers: outside
-  // an avatar game it would take the hall from every builder.
+  // A loaded map or saved game puts the avatar halls into the builders'
+  // lists, or takes them out, by the header's avatar-game flag.
+  gMapContainerHooks.avatarProductionSetup = AvatarProductionSetup;
   gMapMemberOwners.avatars = &AvatarMemberOwner();
   gPanelReplayCalls.avatarCaption = AvatarItemCaption;
 

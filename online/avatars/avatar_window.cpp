@@ -76,6 +76,7 @@ struct AvatarWindowState {
   DibPicture background, selected, normal;
   StripPicture portraits;
   IconStripPicture icons;
+  int32_t portraitFrames = 0, iconFrames = 0;
   HFONT font = nullptr;
   ListKitAccelerators keys;
 };
@@ -319,13 +320,13 @@ void DrawEntry(const DRAWITEMSTRUCT* item) {
   if (gAvatarShop.tab == 0) {
     const UnitOffer* o = gAvatarCatalogue.Unit(entry);
     if (o == nullptr) return;
-    AvatarStripDraw(gAW.portraits, dc, r.left, r.top, o->unitType);
+    AvatarStripDraw(gAW.portraits, gAW.portraitFrames, dc, r.left, r.top, o->unitType);
     second = UnitOfferStatsText(o->maxHitPoints, o->maxMana, o->attack, o->defence);
     third = FillLine(MenuText(kOfferPriceLine), {o->price});
   } else {
     const ItemRecord* rec = ItemFind(entry);
     if (rec == nullptr) return;
-    AvatarStripDraw(gAW.icons, dc, r.left, r.top, rec->icon);
+    AvatarStripDraw(gAW.icons, gAW.iconFrames, dc, r.left, r.top, rec->icon);
     const int32_t price = ItemOfferPrice(entry);
     second = ItemBonusText(entry);
     third = FillLine(MenuText(kItemPriceLine), {price, ItemSellPrice(price)});
@@ -345,7 +346,7 @@ void DrawEntry(const DRAWITEMSTRUCT* item) {
 void DrawSlot(HDC dc, bool selected, int32_t item) {
   DibPictureDraw(selected ? gAW.selected : gAW.normal, dc, 0, 0);
   const ItemRecord* r = ItemFind(item);
-  if (r != nullptr) AvatarStripDraw(gAW.icons, dc, 1, 1, r->icon);
+  if (r != nullptr) AvatarStripDraw(gAW.icons, gAW.iconFrames, dc, 1, 1, r->icon);
 }
 
 void AvatarDrawItem(const DRAWITEMSTRUCT* item) {
@@ -361,7 +362,7 @@ void AvatarDrawItem(const DRAWITEMSTRUCT* item) {
     const AvatarItem& a = gMyAvatarInfo.avatars[row];
     DibPictureDraw(row == gAvatarShop.avatarSlot ? gAW.selected : gAW.normal, dc, 0, 0);
     if (AvatarExists(a)) {
-      AvatarStripDraw(gAW.portraits, dc, 1, 1, a.unitType);
+      AvatarStripDraw(gAW.portraits, gAW.portraitFrames, dc, 1, 1, a.unitType);
       Rect r = item->rcItem;
       r.top += kLevelOffset;
       SetTextColor(dc, kListItemGrey);
@@ -436,8 +437,9 @@ LRESULT AvatarWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPar
 
 bool AvatarWindowCreate(HWND parent, uintptr_t) {
   if (gAW.window != 0) DestroyWindow(gAW.window);
-  AvatarStripSet(gAW.portraits, gAvatarStripCalls.portraitStrip());
-  AvatarStripSet(gAW.icons, gAvatarStripCalls.iconStrip());
+  const AvatarStripFrames frames = AvatarStripsSet(&gAW.portraits, gAW.icons);
+  gAW.portraitFrames = frames.portraits;
+  gAW.iconFrames = frames.icons;
   LayoutTable layout;
   if (!ListKitLayout(layout, kAvatarLayout, 43, kAvatarClass)) return false;
   auto at = [&](int32_t i) { return *layout.GetRect(i); };

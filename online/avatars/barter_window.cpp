@@ -61,6 +61,7 @@ struct BarterWindowState {
   SkinButton itemPanel, partnerPanel, inventory[9], offers[2 * MAX_BARTER_SLOT];
   DibPicture background, selected, normal;
   IconStripPicture icons;
+  int32_t iconFrames = 0;
   HFONT font = nullptr;
   ListKitAccelerators keys;
 };
@@ -188,7 +189,7 @@ void BarterCommand(uint16_t id, uint16_t code) {
 // The icon of a real item whose frame the strip holds.
 void DrawIcon(HDC dc, int32_t item, int32_t x, int32_t y) {
   const ItemRecord* r = ItemFind(item);
-  if (r != nullptr) AvatarStripDraw(gBW.icons, dc, x, y, r->icon);
+  if (r != nullptr) AvatarStripDraw(gBW.icons, gBW.iconFrames, dc, x, y, r->icon);
 }
 
 void DrawPanelText(const DRAWITEMSTRUCT* item, const std::string& first, const std::string& second, bool fill) {
@@ -295,7 +296,7 @@ bool BarterWindowCreate(HWND returnWindow, uintptr_t, std::string_view ownName, 
   if (gBW.window != 0) DestroyWindow(gBW.window);
   BarterBegin(ownName, partnerInfo);
   gBW.returnWindow = returnWindow;
-  AvatarStripSet(gBW.icons, gAvatarStripCalls.iconStrip());
+  gBW.iconFrames = AvatarStripsSet(nullptr, gBW.icons).icons;
   LayoutTable layout;
   if (!ListKitLayout(layout, kBarterLayout, 29, kBarterClass)) return false;
   auto at = [&](int32_t i) { return *layout.GetRect(i); };

@@ -20,10 +20,10 @@ constexpr int32_t kHigh3[] = {53, 58};
 }  // namespace
 
 const AiTribe gAiTribes[AI_TRIBES] = {
-    {96, 98, 111, 0, 0, 5, 5, 8, 6, 35, kBase0, kMiddle0, kHigh0},
-    {112, 114, 127, 16, 11, 22, 24, -1, 25, 35, kBase1, kMiddle1, kHigh1},
-    {128, 130, 143, 32, 20, 38, 41, -1, 42, 35, kBase2, kMiddle2, kHigh2},
-    {144, 146, 159, 48, 31, 51, 52, -1, 53, 60, kBase3, kMiddle3, kHigh3},
+    {96, 98, 101, 0, 0, 5, 5, 8, 6, 35, kBase0, kMiddle0, kHigh0},
+    {112, 114, 117, 16, 11, 22, 24, -1, 25, 35, kBase1, kMiddle1, kHigh1},
+    {128, 130, 133, 32, 20, 38, 41, -1, 42, 35, kBase2, kMiddle2, kHigh2},
+    {144, 146, 149, 48, 31, 51, 52, -1, 53, 60, kBase3, kMiddle3, kHigh3},
 };
 
 const AiTribe* AiTribeOf(int player) {

@@ -4,7 +4,12 @@
 // players and the unit, effect and map-object pools rather than a packed
 // stream. One more is the map as the map editor writes it: its brush and hill
 // tables whole in members 15 and 16 where the game writes placeholders. Each seed stays below the fuzzer's default input limit of 1 MiB,
-// so the unit pool is stored in a seed of its own.
+// so the unit pool is stored in a seed of its own. The last seeds carry an
+// "AVATAR" member of odd sizes (empty, part of a record, a record and a
+// byte, whole, one byte too many) in both forms, with unit types and items
+// in and out of range, for the avatar block's reader.
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 
 #include "game/session/tests/map_fixture.h"
@@ -35,13 +40,49 @@ testsupport::FuzzSeeds FuzzerSeeds() {
   for (size_t i = 0; i < BRUSH_TABLE_BYTES; ++i) editor[MAP_MEMBER_BRUSH_TABLE].bytes[i] = static_cast<char>(i * 7 / 5);
   for (size_t i = 0; i < HILL_BRUSH_TABLE_BYTES; ++i) editor[MAP_MEMBER_HILL_TABLE].bytes[i] = static_cast<char>(i % 4);
   const std::string editorForm = maptest::BuildContainer(editor);
-  // Every seed loads: mutations start from a map the checks accept.
-  for (const std::string* seed : {&packed, &blocks, &units, &editorForm}) {
-    testsupport::FuzzCheck(seed->size() < (1u << 20));
-    testsupport::WriteFileBytes(testsupport::FuzzFolder() / "seed.qvk", *seed);
-    testsupport::FuzzCheck(LoadSavedGame("seed.qvk", 0, plat::fs::Origin::kOutside));
+  testsupport::FuzzSeeds seeds = {{"game_form.qvk", packed}, {"stored_blocks.qvk", blocks},
+                                  {"stored_units.qvk", units}, {"editor_form.qvk", editorForm}};
+
+  // The avatar block: records of 1,012 bytes, eight avatars of 116 bytes
+  // each at their start, an avatar's unit type at +20 and its six items from
+  // +52. Unit types and items cycle through values in and out of range.
+  constexpr size_t kRecord = 1012, kAvatar = 116, kUnitType = 20, kItems = 52;
+  constexpr int32_t kTypes[] = {-2, -1, 0, 95, 96, 169, 170, INT32_MAX, INT32_MIN};
+  constexpr int32_t kItemValues[] = {0, 1, 149, 150, -1, 1000};
+  const auto avatarMember = [&](size_t size, uint8_t method) {
+    std::string block(size, '\0');
+    const auto put = [&block](size_t at, int32_t v) {
+      if (at + 4 <= block.size()) std::memcpy(block.data() + at, &v, 4);
+    };
+    for (size_t r = 0, n = 0; r * kRecord < size; ++r)
+      for (size_t a = 0; a < 8; ++a, ++n) {
+        const size_t at = r * kRecord + a * kAvatar;
+        put(at + kUnitType, kTypes[n % std::size(kTypes)]);
+        for (size_t i = 0; i < 6; ++i) put(at + kItems + 4 * i, kItemValues[(n + i) % std::size(kItemValues)]);
+      }
+    std::vector<archive_test::Member> form = members;
+    form[MAP_MEMBER_AVATARS] = {"AVATAR", method, block};
+    return maptest::BuildContainer(form);
+  };
+  const struct {
+    const char* name;
+    size_t size;
+    uint8_t method;
+  } avatarSeeds[] = {{"avatar_empty.qvk", 0, ARCHIVE_ZLIB},       {"avatar_one_item.qvk", 117, ARCHIVE_ZLIB},
+                     {"avatar_record_and_byte.qvk", 1013, ARCHIVE_STORED},
+                     {"avatar_whole.qvk", AVATAR_BLOCK_SIZE, ARCHIVE_STORED},
+                     {"avatar_whole_packed.qvk", AVATAR_BLOCK_SIZE, ARCHIVE_ZLIB},
+                     {"avatar_too_long.qvk", AVATAR_BLOCK_SIZE + 1, ARCHIVE_STORED}};
+  for (const auto& a : avatarSeeds) seeds.push_back({a.name, avatarMember(a.size, a.method)});
+
+  // Every seed loads but the over-long avatar block, which is refused:
+  // mutations start from maps on both sides of the checks.
+  for (const auto& [name, seed] : seeds) {
+    testsupport::FuzzCheck(seed.size() < (1u << 20));
+    testsupport::WriteFileBytes(testsupport::FuzzFolder() / "seed.qvk", seed);
+    const bool refused = name == "avatar_too_long.qvk";
+    testsupport::FuzzCheck(LoadSavedGame("seed.qvk", 0, plat::fs::Origin::kOutside) != refused);
   }
   MapContainerHooksReset();
-  return {{"game_form.qvk", packed}, {"stored_blocks.qvk", blocks}, {"stored_units.qvk", units},
-          {"editor_form.qvk", editorForm}};
+  return seeds;
 }

@@ -16,11 +16,13 @@
 #include "game/session/session_calls.h"
 #include "game/session/team_relay.h"
 #include "multiplayer/skin/menu_text_table.h"
+#include "world/buildings/avatar_rules.h"
 #include "world/overrides/overrides.h"
 #include "world/services/game_clock.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
 #include "world/state/shared_checksum.h"
+#include "world/types/unit_types.h"
 #include "world/update/unit_create.h"
 #include "world/testing/empty_world.h"
 #include "world/units/unit_bits.h"
@@ -139,6 +141,34 @@ TEST_F(GameTypesTest, TheMapsForcesKeepOccupiedSlotsUnitsTriggersAndConditionsOt
   EXPECT_EQ(gMapHeaderBlock.upgradeBonus[13][1][5], 0);
   EXPECT_EQ(gMapHeaderBlock.upgradeBonus[14][1][5], 6);  // the last four tables stay
   EXPECT_EQ(gUnitAvailabilityTable[7][169], 1);
+}
+
+// The avatar kinds put each tribe's avatar hall into its builder's list once;
+// every other kind takes it out, so a game after an avatar game has none.
+TEST_F(GameTypesTest, AvatarKindsAloneGiveTheBuildersTheirAvatarHalls) {
+  const auto halls = [] {
+    int n = 0;
+    for (int t = 0; t < 4; ++t) {
+      const UnitTypeRecord& b = gUnitTypes[AVATAR_BUILDERS[t]];
+      for (uint32_t i = 0; i < b.buildableCount && i < 16; ++i) n += b.buildableTypes[i] == AVATAR_BUILDINGS[t];
+    }
+    return n;
+  };
+  for (int t = 0; t < 4; ++t) {
+    gUnitTypes[AVATAR_BUILDERS[t]].buildableCount = 2;
+    gUnitTypes[AVATAR_BUILDERS[t]].buildableTypes[0] = 96 + 16 * t;
+    gUnitTypes[AVATAR_BUILDERS[t]].buildableTypes[1] = 98 + 16 * t;
+  }
+  const struct {
+    uint32_t type;
+    int halls;
+  } cases[] = {{3, 4}, {4, 4}, {0, 0}, {7, 4}, {7, 4}, {1, 0}, {GAME_TYPE_FORCES, 0}, {6, 0}};
+  for (const auto& c : cases) {
+    Players(2, "00");
+    GameTypeSetup(c.type);
+    EXPECT_EQ(halls(), c.halls) << "kind " << c.type;
+    EXPECT_EQ(gUnitTypes[AVATAR_BUILDERS[2]].buildableTypes[1], 130) << "kind " << c.type;
+  }
 }
 
 TEST_F(GameTypesTest, TheRelayPassesEachTeamsBaseInTurnAndALeaverHandsItOn) {

@@ -15,6 +15,7 @@
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
+#include "world/buildings/avatar_rules.h"
 #include "world/buildings/avatar_units.h"
 #include "world/services/game_hooks.h"
 
@@ -71,6 +72,7 @@ TEST(AvatarInstallTest, InstallFillsTheGamesEntries) {
   EXPECT_NE(gWorldGameHooks.avatarUpdateFromUnit, nullptr);
   EXPECT_NE(gWorldGameHooks.avatarPickDropItem, nullptr);
   EXPECT_NE(gSessionCalls.avatarBackup, nullptr);
+  EXPECT_EQ(gMapContainerHooks.avatarProductionSetup, &AvatarProductionSetup);
 
   AvatarBlockClear();
   gAvatarBlock.records[2].avatars[4].unitType = 12;
@@ -85,6 +87,7 @@ TEST(AvatarInstallTest, InstallFillsTheGamesEntries) {
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(std::memcmp(own + 964, &gMyAvatarInfo.gold, 4), 0);
   MapMemberOwnersReset();
+  MapContainerHooksReset();
 }
 
 }  // namespace

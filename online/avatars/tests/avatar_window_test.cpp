@@ -1,7 +1,8 @@
 // The avatar window with the sample content set: the catalogue asked for
 // with the versions held, buying an avatar by its name, buying and selling
 // an item, delete after its question, the selections kept for the next
-// opening, QUIT, and its picture per tab in both pixel layouts.
+// opening, QUIT, and its picture per tab (portraits and item icons drawn
+// from the strips) in both pixel layouts.
 #include "online/avatars/avatar_window.h"
 
 #include <functional>
@@ -20,10 +21,14 @@
 #include "online/avatars/avatar_game.h"
 #include "online/avatars/avatar_shop.h"
 #include "online/avatars/barter_window.h"
+#include "online/avatars/tests/test_strips.h"
 #include "platform/net/winsock.h"
 #include "platform/records/packed.h"
 #include "platform/win/controls/control_messages.h"
 #include "w95_lib/text/line_fill.h"
+#include "w95_lib/gdi/strip_picture.h"
+#include "w95_lib/members/content_members.h"
+#include "w95_lib/sprites/palette_store.h"
 #include "world/items/item_table.h"
 #include "world/types/unit_types.h"
 
@@ -82,6 +87,7 @@ class AvatarWindowTest : public listtest::ListWindowTest {
     if (gNoticePopup.window != 0) DestroyWindow(gNoticePopup.window);
     ItemTableReset();
     UnitTypesReset();
+    gAvatarStripCalls = {};
     ListWindowTest::TearDown();
   }
   HWND Open() {
@@ -155,6 +161,39 @@ TEST_F(AvatarWindowTest, ItemsBoughtAndSoldAndSelectionsKept) {
   EXPECT_EQ(gAvatarShop.avatarSlot, 3);
 }
 
+// A strip holds whole 38 x 38 frames one after another; a part frame at its
+// end is not one, and a strip shorter than a frame sets nothing.
+TEST_F(AvatarWindowTest, StripsCountTheirWholeFrames) {
+  constexpr size_t frame = size_t{kAvatarFrameSize} * kAvatarFrameSize;
+  const struct {
+    size_t bytes;
+    int32_t frames;
+  } cases[] = {{0, 0}, {frame - 1, 0}, {frame, 1}, {3 * frame + 5, 3}, {170 * frame, 170}};
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> strip(c.bytes, 7);
+    StripPicture picture;
+    EXPECT_EQ(AvatarStripSet(picture, strip, -1), c.frames) << c.bytes;
+    EXPECT_EQ(picture.Loaded(), c.frames > 0) << c.bytes;
+  }
+}
+
+// With the side's palette loaded the strips take its colours; without it,
+// the interface archive's first tribe's.
+TEST_F(AvatarWindowTest, StripsTakeTheSidesPaletteOnceItIsLoaded) {
+  static int32_t side;
+  side = PaletteLoadArchiveEntry(content::kInterfaceArchive, 2 * content::kIconBankMembersPerTribe + 11);
+  ASSERT_GE(side, 0);
+  avatartest::UseTestStrips();
+  IconStripPicture fallback, loaded;
+  ASSERT_EQ(AvatarStripsSet(nullptr, fallback).icons, 6);
+  gAvatarStripCalls.iconPalette = [] { return side; };
+  ASSERT_EQ(AvatarStripsSet(nullptr, loaded).icons, 6);
+  const PaletteEntry& e = gPaletteStore.palettes[side].entries[2];
+  EXPECT_EQ(loaded.ColourAt(2), uint32_t{e.red} << 16 | uint32_t{e.green} << 8 | e.blue);
+  EXPECT_NE(fallback.ColourAt(2), loaded.ColourAt(2));
+  PaletteStoreTruncate(side);
+}
+
 class AvatarPicture : public AvatarWindowTest, public ::testing::WithParamInterface<std::tuple<PixelLayout, int>> {};
 
 TEST_P(AvatarPicture, PerTab) {
@@ -165,6 +204,9 @@ TEST_P(AvatarPicture, PerTab) {
   gMyAvatarInfo.avatars[0].maxHitPoints = 120;
   gMyAvatarInfo.avatars[0].items[0] = 3;
   gMyAvatarInfo.inventory[1] = 4;
+  gItemTable[3].icon = 2;
+  gItemTable[4].icon = 5;
+  avatartest::UseTestStrips();
   Open();
   Command(AvatarWindow(), kAvatarTabFirst + tab);
   Command(AvatarWindow(), kAvatarItemSlotFirst);

@@ -1,6 +1,6 @@
 // The barter window with the sample content set: what it shows when opened,
 // offers sent by insert and by typing (one a tick), the gold check, close,
-// and its picture in both pixel layouts.
+// and its picture (item icons drawn from the strip) in both pixel layouts.
 #include "online/avatars/barter_window.h"
 
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "online/avatars/avatar_block.h"
 #include "online/avatars/avatar_game.h"
 #include "online/avatars/barter_state.h"
+#include "online/avatars/tests/test_strips.h"
 #include "platform/records/packed.h"
 #include "platform/win/controls/control_messages.h"
 #include "world/items/item_table.h"
@@ -45,6 +46,7 @@ class BarterWindowTest : public listtest::ListWindowTest {
   void TearDown() override {
     if (BarterWindow() != 0) DestroyWindow(BarterWindow());
     ItemTableReset();
+    gAvatarStripCalls = {};
     ListWindowTest::TearDown();
   }
   HWND Open() {
@@ -106,6 +108,9 @@ class BarterPicture : public BarterWindowTest, public ::testing::WithParamInterf
 
 TEST_P(BarterPicture, AsOpened) {
   DisplaySelectPixelLayout(GetParam());
+  gItemTable[3].icon = 1;
+  gItemTable[5].icon = 4;
+  avatartest::UseTestStrips();
   Open();
   Command(BarterWindow(), kBarterInventoryFirst + 4);
   InvalidateRect(BarterWindow(), nullptr, true);

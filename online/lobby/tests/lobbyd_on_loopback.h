@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <asio.hpp>
 
@@ -18,6 +19,9 @@
 
 class LobbydOnLoopback {
  public:
+  LobbydOnLoopback() = default;
+  // With the avatars and items of `catalogue` on offer instead.
+  explicit LobbydOnLoopback(LobbyCatalogue catalogue) : catalogue_(std::move(catalogue)) {}
   ~LobbydOnLoopback() { Stop(); }
   bool Start(std::string* error) {
     if (!LobbyPasswordsInit()) {
