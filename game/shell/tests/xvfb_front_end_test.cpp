@@ -6,7 +6,8 @@
 // room (both windows against their goldens), left by Alt+F4 to its result
 // screen, and Quit ends it with status 0; Alt+F4 on a page ends it too; a
 // campaign stage goes from its briefing through F10's menu and its quit page
-// back to the menus. Every wait is bounded and fails with what was on the
+// back to the menus, and one won from the chat line shows its outcome, its
+// result screen and the next stage's briefing. Every wait is bounded and fails with what was on the
 // screen. Skips, saying why, when Xvfb, xdotool or xwd is missing or the
 // server cannot start.
 #include <gtest/gtest.h>
@@ -220,6 +221,50 @@ TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
   Key("q");
   std::this_thread::sleep_for(seconds(3));
   Key("e");
+  ASSERT_TRUE(Reaches("single_player"));
+  Key("b");
+  ASSERT_TRUE(Reaches("main_menu"));
+  Key("q");
+  EXPECT_EQ(Ended(), 0);
+}
+
+
+// The outcome page's panel below its title (the game shows around the panel,
+// and the title's edge pixels blend with what lay beneath) and its OK button.
+constexpr Box kOutcomePanel = {204, 190, 598, 278};
+constexpr int kOutcomeOkX = 400, kOutcomeOkY = 314;
+constexpr int kContinueX = 400, kContinueY = 375;
+
+// Campaign 0 won from the chat line: the stage holds back the first win (a
+// trigger intercepts any victory and fires once), the second is taken. The
+// outcome page, the end video, the result screen under the continue page
+// (the standings are fixed: nothing was fought yet), then the next
+// stage's briefing; backing out of it leads to the menus, and Quit ends the
+// program with status 0.
+TEST_F(XvfbFrontEndTest, WinsACampaignStageFromTheChatLineToItsResultScreen) {
+  ASSERT_TRUE(Reaches("main_menu"));
+  Key("s");
+  ASSERT_TRUE(Reaches("single_player"));
+  Xdo({"mousemove", "200", "401", "click", "1"});
+  ASSERT_TRUE(Reaches("briefing_0", seconds(240), &kBriefingButtons));
+  const std::optional<RgbImage> briefing = Screen();
+  ASSERT_TRUE(briefing.has_value());
+  Key("s");
+  ASSERT_TRUE(LeavesScreen(*briefing)) << "no game screen after the briefing's start";
+  for (int win = 0; win < 2; ++win) {
+    Key("Return");
+    Xdo({"type", "show me the harvest"});
+    Key("Return");
+    std::this_thread::sleep_for(seconds(3));  // the command's tick comes
+  }
+  ASSERT_TRUE(Reaches("campaign_outcome_win", seconds(240), &kOutcomePanel));
+  Click(kOutcomeOkX, kOutcomeOkY);
+  // The end video plays to its end; then the standings, and the continue
+  // page over them (a campaign stage is not offered as a replay).
+  ASSERT_TRUE(Reaches("campaign_result_win"));
+  Click(kContinueX, kContinueY);
+  ASSERT_TRUE(Reaches("briefing_1", seconds(240), &kBriefingButtons));
+  Key("b");
   ASSERT_TRUE(Reaches("single_player"));
   Key("b");
   ASSERT_TRUE(Reaches("main_menu"));
