@@ -19,6 +19,7 @@
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_windows.h"
 #include "game/interface/layout_state.h"
+#include "game/session/front_end_flow.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
@@ -530,6 +531,8 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
     PastTheResults(opened);
     if (!LeaveCreateGame()) return Saw("no Create Game window after the game");
     if (!page(95)) return;
+    // Leaving the window is the navigation's back.
+    Saw("navigation " + std::to_string(gFrontEndResult.load()));
     Char('B');
     if (!page(94)) return;
     Saw("page 94 at the end");
@@ -541,7 +544,8 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
   gWinMainEnded = true;
   user.join();
   const std::vector<std::string> expected = {"page 94", "page 94", "page 95", "game on Maps\\Ford.qvk, window opened 1x",
-                                             "game on Maps\\Ford.qvk, window opened 1x", "results", "page 95", "page 94",
+                                             "game on Maps\\Ford.qvk, window opened 1x", "results", "page 95",
+                                             "navigation " + std::to_string(FRONT_END_BACK), "page 94",
                                              "page 94 at the end"};
   EXPECT_EQ(gWalk, expected);
   // The game's window opened once for the game and once more after it,
