@@ -53,6 +53,9 @@ RgbImage Only(RgbImage screen, const Box& keep) {
 // depend on how long the game ran).
 constexpr Box kReplayOffer = {180, 440, 620, 590};
 
+// The briefing below its animated map.
+constexpr Box kBriefingButtons = {0, 240, 800, 600};
+
 // Where the Create Game window's first map line and Create button and the
 // room's first tribe box (a click steps it from random to the first tribe)
 // and Start button lie on the screen (both windows cover it from its
@@ -132,6 +135,40 @@ class XvfbFrontEndTest : public ::testing::Test {
     return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
   }
 
+  // From the main menu to campaign 0's stage under play: the single-player
+  // page, the first campaign's button (it has no hot key), the briefing, and
+  // its start.
+  void StartTheFirstCampaign() {
+    ASSERT_TRUE(Reaches("main_menu"));
+    Key("s");
+    ASSERT_TRUE(Reaches("single_player"));
+    Xdo({"mousemove", "200", "401", "click", "1"});
+    ASSERT_TRUE(Reaches("briefing_0", seconds(240), &kBriefingButtons));
+    const std::optional<RgbImage> briefing = Screen();
+    ASSERT_TRUE(briefing.has_value());
+    Key("s");
+    ASSERT_TRUE(LeavesScreen(*briefing)) << "no game screen after the briefing's start";
+  }
+
+  // A line typed on the game's chat line (Enter opens and sends it), and
+  // time for the tick that takes what it issued.
+  void Say(const std::string& line) {
+    Key("Return");
+    Xdo({"type", line});
+    Key("Return");
+    std::this_thread::sleep_for(seconds(3));
+  }
+
+  // From the single-player page: back to the main menu, and Quit ends the
+  // program with status 0.
+  void LeavesByTheMenus() {
+    ASSERT_TRUE(Reaches("single_player"));
+    Key("b");
+    ASSERT_TRUE(Reaches("main_menu"));
+    Key("q");
+    EXPECT_EQ(Ended(), 0);
+  }
+
   // Waits until fenhold has ended; its status, or -1 when it did not end.
   int Ended(seconds limit = seconds(180)) {
     if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return -1;
@@ -177,10 +214,7 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   // can be saved of. Leaving it shows its result screen with the replay
   // offer below the standings; going on without a replay brings the page
   // back.
-  Key("Return");
-  Xdo({"type", "heavy pockets"});
-  Key("Return");
-  std::this_thread::sleep_for(seconds(3));  // the command's tick comes
+  Say("heavy pockets");
   Key("alt+F4");
   ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
   Key("c");
@@ -188,31 +222,15 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   // page back.
   ASSERT_TRUE(Reaches("create_game"));
   Click(kCancelX, kCancelY);
-  ASSERT_TRUE(Reaches("single_player"));
-  Key("b");
-  ASSERT_TRUE(Reaches("main_menu"));
-  Key("q");
-  EXPECT_EQ(Ended(), 0);
+  LeavesByTheMenus();
 }
-
-// The briefing below its animated map.
-constexpr Box kBriefingButtons = {0, 240, 800, 600};
 
 // Campaign 0 from the single-player page: its briefing, the stage played,
 // F10's menu over the game, its quit page and leave: a campaign stage left
 // fades out to the single-player page (no result screen, which follows a
 // decided stage); back, and Quit ends the program.
 TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
-  ASSERT_TRUE(Reaches("main_menu"));
-  Key("s");
-  ASSERT_TRUE(Reaches("single_player"));
-  // The first campaign's button (it has no hot key).
-  Xdo({"mousemove", "200", "401", "click", "1"});
-  ASSERT_TRUE(Reaches("briefing_0", seconds(240), &kBriefingButtons));
-  const std::optional<RgbImage> briefing = Screen();
-  ASSERT_TRUE(briefing.has_value());
-  Key("s");
-  ASSERT_TRUE(LeavesScreen(*briefing)) << "no game screen after the briefing's start";
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstCampaign());
   // The menu's pages let the game show through, so only where they lead is
   // compared: F10's menu, its quit page, leave.
   std::this_thread::sleep_for(seconds(2));
@@ -221,13 +239,8 @@ TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
   Key("q");
   std::this_thread::sleep_for(seconds(3));
   Key("e");
-  ASSERT_TRUE(Reaches("single_player"));
-  Key("b");
-  ASSERT_TRUE(Reaches("main_menu"));
-  Key("q");
-  EXPECT_EQ(Ended(), 0);
+  LeavesByTheMenus();
 }
-
 
 // The outcome page's panel below its title (the game shows around the panel,
 // and the title's edge pixels blend with what lay beneath) and its OK button.
@@ -242,21 +255,8 @@ constexpr int kContinueX = 400, kContinueY = 375;
 // stage's briefing; backing out of it leads to the menus, and Quit ends the
 // program with status 0.
 TEST_F(XvfbFrontEndTest, WinsACampaignStageFromTheChatLineToItsResultScreen) {
-  ASSERT_TRUE(Reaches("main_menu"));
-  Key("s");
-  ASSERT_TRUE(Reaches("single_player"));
-  Xdo({"mousemove", "200", "401", "click", "1"});
-  ASSERT_TRUE(Reaches("briefing_0", seconds(240), &kBriefingButtons));
-  const std::optional<RgbImage> briefing = Screen();
-  ASSERT_TRUE(briefing.has_value());
-  Key("s");
-  ASSERT_TRUE(LeavesScreen(*briefing)) << "no game screen after the briefing's start";
-  for (int win = 0; win < 2; ++win) {
-    Key("Return");
-    Xdo({"type", "show me the harvest"});
-    Key("Return");
-    std::this_thread::sleep_for(seconds(3));  // the command's tick comes
-  }
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstCampaign());
+  for (int win = 0; win < 2; ++win) Say("show me the harvest");
   ASSERT_TRUE(Reaches("campaign_outcome_win", seconds(240), &kOutcomePanel));
   Click(kOutcomeOkX, kOutcomeOkY);
   // The end video plays to its end; then the standings, and the continue
@@ -265,11 +265,7 @@ TEST_F(XvfbFrontEndTest, WinsACampaignStageFromTheChatLineToItsResultScreen) {
   Click(kContinueX, kContinueY);
   ASSERT_TRUE(Reaches("briefing_1", seconds(240), &kBriefingButtons));
   Key("b");
-  ASSERT_TRUE(Reaches("single_player"));
-  Key("b");
-  ASSERT_TRUE(Reaches("main_menu"));
-  Key("q");
-  EXPECT_EQ(Ended(), 0);
+  LeavesByTheMenus();
 }
 
 TEST_F(XvfbFrontEndTest, AltF4OnAPageEndsTheProgram) {
