@@ -6,7 +6,8 @@
 // room (both windows against their goldens), left by Alt+F4 to its result
 // screen, and Quit ends it with status 0; Alt+F4 on a page ends it too; a
 // campaign stage goes from its briefing through F10's menu and its quit page
-// back to the menus. Every wait is bounded and fails with what was on the
+// back to the menus, and one won from the chat line shows its outcome, its
+// result screen and the next stage's briefing. Every wait is bounded and fails with what was on the
 // screen. Skips, saying why, when Xvfb, xdotool or xwd is missing or the
 // server cannot start.
 #include <gtest/gtest.h>
@@ -51,6 +52,9 @@ RgbImage Only(RgbImage screen, const Box& keep) {
 // The replay offer's panel below the result screen's standings (which
 // depend on how long the game ran).
 constexpr Box kReplayOffer = {180, 440, 620, 590};
+
+// The briefing below its animated map.
+constexpr Box kBriefingButtons = {0, 240, 800, 600};
 
 // Where the Create Game window's first map line and Create button and the
 // room's first tribe box (a click steps it from random to the first tribe)
@@ -131,6 +135,40 @@ class XvfbFrontEndTest : public ::testing::Test {
     return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
   }
 
+  // From the main menu to campaign 0's stage under play: the single-player
+  // page, the first campaign's button (it has no hot key), the briefing, and
+  // its start.
+  void StartTheFirstCampaign() {
+    ASSERT_TRUE(Reaches("main_menu"));
+    Key("s");
+    ASSERT_TRUE(Reaches("single_player"));
+    Xdo({"mousemove", "200", "401", "click", "1"});
+    ASSERT_TRUE(Reaches("briefing_0", seconds(240), &kBriefingButtons));
+    const std::optional<RgbImage> briefing = Screen();
+    ASSERT_TRUE(briefing.has_value());
+    Key("s");
+    ASSERT_TRUE(LeavesScreen(*briefing)) << "no game screen after the briefing's start";
+  }
+
+  // A line typed on the game's chat line (Enter opens and sends it), and
+  // time for the tick that takes what it issued.
+  void Say(const std::string& line) {
+    Key("Return");
+    Xdo({"type", line});
+    Key("Return");
+    std::this_thread::sleep_for(seconds(3));
+  }
+
+  // From the single-player page: back to the main menu, and Quit ends the
+  // program with status 0.
+  void LeavesByTheMenus() {
+    ASSERT_TRUE(Reaches("single_player"));
+    Key("b");
+    ASSERT_TRUE(Reaches("main_menu"));
+    Key("q");
+    EXPECT_EQ(Ended(), 0);
+  }
+
   // Waits until fenhold has ended; its status, or -1 when it did not end.
   int Ended(seconds limit = seconds(180)) {
     if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return -1;
@@ -176,10 +214,7 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   // can be saved of. Leaving it shows its result screen with the replay
   // offer below the standings; going on without a replay brings the page
   // back.
-  Key("Return");
-  Xdo({"type", "heavy pockets"});
-  Key("Return");
-  std::this_thread::sleep_for(seconds(3));  // the command's tick comes
+  Say("heavy pockets");
   Key("alt+F4");
   ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
   Key("c");
@@ -187,31 +222,15 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   // page back.
   ASSERT_TRUE(Reaches("create_game"));
   Click(kCancelX, kCancelY);
-  ASSERT_TRUE(Reaches("single_player"));
-  Key("b");
-  ASSERT_TRUE(Reaches("main_menu"));
-  Key("q");
-  EXPECT_EQ(Ended(), 0);
+  LeavesByTheMenus();
 }
-
-// The briefing below its animated map.
-constexpr Box kBriefingButtons = {0, 240, 800, 600};
 
 // Campaign 0 from the single-player page: its briefing, the stage played,
 // F10's menu over the game, its quit page and leave: a campaign stage left
 // fades out to the single-player page (no result screen, which follows a
 // decided stage); back, and Quit ends the program.
 TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
-  ASSERT_TRUE(Reaches("main_menu"));
-  Key("s");
-  ASSERT_TRUE(Reaches("single_player"));
-  // The first campaign's button (it has no hot key).
-  Xdo({"mousemove", "200", "401", "click", "1"});
-  ASSERT_TRUE(Reaches("briefing_0", seconds(240), &kBriefingButtons));
-  const std::optional<RgbImage> briefing = Screen();
-  ASSERT_TRUE(briefing.has_value());
-  Key("s");
-  ASSERT_TRUE(LeavesScreen(*briefing)) << "no game screen after the briefing's start";
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstCampaign());
   // The menu's pages let the game show through, so only where they lead is
   // compared: F10's menu, its quit page, leave.
   std::this_thread::sleep_for(seconds(2));
@@ -220,11 +239,33 @@ TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
   Key("q");
   std::this_thread::sleep_for(seconds(3));
   Key("e");
-  ASSERT_TRUE(Reaches("single_player"));
+  LeavesByTheMenus();
+}
+
+// The outcome page's panel below its title (the game shows around the panel,
+// and the title's edge pixels blend with what lay beneath) and its OK button.
+constexpr Box kOutcomePanel = {204, 190, 598, 278};
+constexpr int kOutcomeOkX = 400, kOutcomeOkY = 314;
+constexpr int kContinueX = 400, kContinueY = 375;
+
+// Campaign 0 won from the chat line: the stage holds back the first win (a
+// trigger intercepts any victory and fires once), the second is taken. The
+// outcome page, the end video, the result screen under the continue page
+// (the standings are fixed: nothing was fought yet), then the next
+// stage's briefing; backing out of it leads to the menus, and Quit ends the
+// program with status 0.
+TEST_F(XvfbFrontEndTest, WinsACampaignStageFromTheChatLineToItsResultScreen) {
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstCampaign());
+  for (int win = 0; win < 2; ++win) Say("show me the harvest");
+  ASSERT_TRUE(Reaches("campaign_outcome_win", seconds(240), &kOutcomePanel));
+  Click(kOutcomeOkX, kOutcomeOkY);
+  // The end video plays to its end; then the standings, and the continue
+  // page over them (a campaign stage is not offered as a replay).
+  ASSERT_TRUE(Reaches("campaign_result_win"));
+  Click(kContinueX, kContinueY);
+  ASSERT_TRUE(Reaches("briefing_1", seconds(240), &kBriefingButtons));
   Key("b");
-  ASSERT_TRUE(Reaches("main_menu"));
-  Key("q");
-  EXPECT_EQ(Ended(), 0);
+  LeavesByTheMenus();
 }
 
 TEST_F(XvfbFrontEndTest, AltF4OnAPageEndsTheProgram) {

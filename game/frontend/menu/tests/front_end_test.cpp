@@ -19,6 +19,7 @@
 #include "game/replay/replay_recorder.h"
 #include "game/replay/replay_windows.h"
 #include "game/interface/layout_state.h"
+#include "game/session/front_end_flow.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
@@ -436,12 +437,15 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
     // The Create Game window opens again and is left: the menu again.
     if (!LeaveCreateGame()) return Saw("no Create Game window after the game");
     if (!page(95)) return;
-    Char('G');
-    if (!PlayLocalGame("Octagon.qvk")) return Saw("no Create Game window or room");
-    game("left by Alt+F4");
-    PastTheResults(opened);
-    if (!LeaveCreateGame()) return Saw("no Create Game window after the game");
-    if (!page(95)) return;
+    // The other sample maps, each left at once for its result screen.
+    for (const char* map : {"Octagon.qvk", "Outpost.qvk"}) {
+      Char('G');
+      if (!PlayLocalGame(map)) return Saw("no Create Game window or room");
+      game("left by Alt+F4");
+      PastTheResults(opened);
+      if (!LeaveCreateGame()) return Saw("no Create Game window after the game");
+      if (!page(95)) return;
+    }
     Char('L');
     if (!page(96)) return;
     ClickSlot(0);
@@ -473,18 +477,19 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
       "page 94", "page 95", "page 96", "load refused", "page 95",
       "game on Maps\\Ford.qvk", "left by Alt+F4", "page 27", "replay saved", "page 95",
       "game on Maps\\Octagon.qvk", "left by Alt+F4", "results", "page 95",
+      "game on Maps\\Outpost.qvk", "left by Alt+F4", "results", "page 95",
       "page 96", "game on Save\\_Vk7_00.sav", "left by Alt+F4", "page 95",
       "replay chosen", "page 97", "replay of Replays\\walk.ply", "page 99", "page 95",
       "page 94", "page 94 at the end"};
   EXPECT_EQ(gWalk, expected);
-  // The Create Game window: a game, back, a game, back.
-  EXPECT_EQ(CreateGameScreenOpens() - createGameOpens, 4u);
+  // The Create Game window: a game, back, for each of the three maps.
+  EXPECT_EQ(CreateGameScreenOpens() - createGameOpens, 6u);
   // The menu's at boot and again after every single-player choice, each
   // game's while it runs, the menu's as it ends, and the defeat's over a
   // result screen (a game left, and the replay watched).
   constexpr int32_t kMenu = MUSIC_TYPE_MENU, kGame = MUSIC_TYPE_GAME, kLost = MUSIC_TYPE_DEFEAT;
   EXPECT_EQ(gMusicTypes, (std::vector<int32_t>{kMenu, kMenu, kGame, kMenu, kLost, kMenu, kGame, kMenu, kLost, kMenu,
-                                               kGame, kMenu, kGame, kMenu, kLost, kMenu}));
+                                               kGame, kMenu, kLost, kMenu, kGame, kMenu, kGame, kMenu, kLost, kMenu}));
   MusicControllerCallsReset();
 }
 
@@ -530,6 +535,8 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
     PastTheResults(opened);
     if (!LeaveCreateGame()) return Saw("no Create Game window after the game");
     if (!page(95)) return;
+    // Leaving the window is the navigation's back.
+    Saw("navigation " + std::to_string(gFrontEndResult.load()));
     Char('B');
     if (!page(94)) return;
     Saw("page 94 at the end");
@@ -541,7 +548,8 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
   gWinMainEnded = true;
   user.join();
   const std::vector<std::string> expected = {"page 94", "page 94", "page 95", "game on Maps\\Ford.qvk, window opened 1x",
-                                             "game on Maps\\Ford.qvk, window opened 1x", "results", "page 95", "page 94",
+                                             "game on Maps\\Ford.qvk, window opened 1x", "results", "page 95",
+                                             "navigation " + std::to_string(FRONT_END_BACK), "page 94",
                                              "page 94 at the end"};
   EXPECT_EQ(gWalk, expected);
   // The game's window opened once for the game and once more after it,
