@@ -171,12 +171,19 @@ void HandshakeRun(bool running) {
   }
 }
 
-// One tick: requests and probes; on the host, the start block once every
-// player reached every other.
-void HandshakeTick(RoomWindow* room) {
+// On the host, the start block once every player reached every other. The
+// last report may come between ticks (message 39 after the host's own
+// round), which ends the handshake's timer with it.
+void HandshakeCompleteCheck() {
+  RoomWindow* room = RoomWindowCurrent();
+  if (room != nullptr && gProgram.reach && gProgram.reach->complete) room->HandshakeComplete();
+}
+
+// One tick: requests and probes.
+void HandshakeTick() {
   if (!gProgram.reach || !gProgram.reach->running) return;
   gProgram.reach->Step();
-  if (room != nullptr && gProgram.reach->complete) room->HandshakeComplete();
+  HandshakeCompleteCheck();
 }
 
 // --- the room's window ---------------------------------------------------------
@@ -256,7 +263,7 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_TIMER:
       if (wParam == kCountdownTimer && room != nullptr) room->OnTimer();
-      if (wParam == kHandshakeTimer) HandshakeTick(room);
+      if (wParam == kHandshakeTimer) HandshakeTick();
       if (wParam == kDeliverTimer) {
         if (gRoomSession != nullptr) gRoomSession->Deliver();
         if (RoomWindow* open = RoomWindowCurrent()) open->OnDownloadWatch();
@@ -481,7 +488,9 @@ void RoomProgramInstall() {
     if (gProgram.reach) gProgram.reach->Probe(from);
   };
   c.handshakeDone = [](uint32_t slot) {
-    if (gProgram.reach) gProgram.reach->Done(slot);
+    if (!gProgram.reach) return;
+    gProgram.reach->Done(slot);
+    HandshakeCompleteCheck();
   };
   c.tcpServerInit = [] { return TcpServerInit(gTcpServer); };
   c.hostSession = HostLanSession;

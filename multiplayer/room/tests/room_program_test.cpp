@@ -24,6 +24,7 @@
 #include "multiplayer/room/room_window_face.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/tests/skin_fixture.h"
+#include "platform/win/timers.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
 #include "testsupport/address_service_script.h"
@@ -44,6 +45,7 @@ struct Asked {
   std::vector<std::string> boxes;
 };
 Asked* gAsked = nullptr;
+RoomPeerMachine* gJoinerMachine = nullptr;
 
 class RoomProgramTest : public SkinTest {
  protected:
@@ -240,24 +242,35 @@ class RoomProgramTwoMachines : public RoomProgramTest {
     gRoomWindowCalls.box = [](uint32_t, const std::string& text) { gAsked->boxes.push_back(text); };
   }
   void TearDown() override {
+    gJoinerMachine = nullptr;
     joiner_.reset();
     RoomProgramTest::TearDown();
     gLibHooks.RoomReceive = nullptr;
     WSACleanup();
   }
+  // The joiner's machine runs on a timer of its window, so that it goes on
+  // while a box of the host's runs its own message loop, as a machine of
+  // its own would.
   RoomPeerMachine& Joiner(uint32_t mode, const char* name) {
     joiner_ = std::make_unique<RoomPeerMachine>(mode, name);
+    gJoinerMachine = joiner_.get();
+    plat::SetTimer(joiner_->window, 1, 20, [](plat::HWND, uint32_t, uintptr_t, uint32_t) {
+      if (gJoinerMachine != nullptr) gJoinerMachine->Poll(JoinerClockMs());
+    });
     return *joiner_;
+  }
+  static uint32_t JoinerClockMs() {
+    static const auto start = std::chrono::steady_clock::now();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
   }
   // Runs both machines until `done` holds; false after 15 s.
   bool Run(const std::function<bool()>& done) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
       Pump();
-      const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-      if (joiner_) joiner_->Poll(static_cast<uint32_t>(now.count()));
       if (done()) return true;
-      if (now > std::chrono::seconds(15)) return false;
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(15)) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
@@ -345,10 +358,7 @@ class RoomProgramTcpTest : public RoomProgramTwoMachines {
   testsupport::AddressServiceScript service_;
 };
 
-// Disabled until it passes: the joiner is seated over TCP, but the address
-// handshake Start begins never completes between the program's room and a
-// joiner in the same process (no countdown within 15 s).
-TEST_F(RoomProgramTcpTest, DISABLED_ARoomHostedOverTcpIsJoinedHandshakenAndStartedOnce) {
+TEST_F(RoomProgramTcpTest, ARoomHostedOverTcpIsJoinedHandshakenAndStartedOnce) {
   ChooseOctagon(1);
   while (CreateGameWindowCurrent()->GameType() != 1) ClickItem(CreateGameScreen(), createFace_.layout, kGameTypeBox);
   ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
