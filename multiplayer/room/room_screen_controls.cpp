@@ -17,17 +17,27 @@
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
 #include "w95_lib/app/app_context.h"
+#include "w95_lib/gdi/gdi_text.h"
 
 using namespace plat;
 
 namespace {
 
 constexpr uint16_t kChatBarPictures[6] = {141, 141, 142, 142, 143, 144};
+constexpr int kMenuFont = 1;  // height -12
+
+// The menu windows' controls write in the menu font, the GDI font of
+// height -12 (none before the fonts are made: the control's own then).
+void SetMenuFont(HWND control) {
+  if (control != 0 && gGdiFonts[kMenuFont] != nullptr)
+    SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(gGdiFonts[kMenuFont]), 0);
+}
 
 HWND MakeEdit(HWND parent, const LayoutRect& r, int id, uint32_t style, int32_t limit) {
   const HWND edit = CreateWindowEx(0, "edit", "", WS_CHILD | WS_VISIBLE | ES_LEFT | ES_AUTOHSCROLL | style, r.x, r.y,
                                    r.width, r.height, parent, id, gAppContext.instance, nullptr);
   if (edit != 0) SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(limit), 0);
+  SetMenuFont(edit);
   return edit;
 }
 
@@ -94,6 +104,7 @@ bool RoomChatControls::Make(HWND window, const std::vector<LayoutRect>& layout) 
   list_ = CreateWindowEx(0, "listbox", "", WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT, list.x,
                          list.y, list.width, list.height, window, ROOM_CHAT_LIST, gAppContext.instance, nullptr);
   listHeight_ = list.height;
+  SetMenuFont(list_);
   bar_ = std::make_unique<SkinScrollBar>();
   const HWND barWindow = bar_->Create(window, "", ROOM_CHAT_BAR, 0, bar.x, bar.y, bar.width, bar.height);
   edit_ = MakeEdit(window, layout[3], ROOM_CHAT_EDIT, 0, ROOM_CHAT_MAX);

@@ -27,6 +27,7 @@
 #include "platform/win/timers.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
+#include "w95_lib/gdi/gdi_text.h"
 #include "testsupport/address_service_script.h"
 #include "w95_lib/net/net_play.h"
 #include "w95_lib/net/tcp_server.h"
@@ -71,6 +72,7 @@ class RoomProgramTest : public SkinTest {
     std::strcpy(gSessionHeader.name, "Host");
     ASSERT_TRUE(RoomWindowFaceLoad(roomFace_));
     ASSERT_TRUE(CreateGameFaceLoad(createFace_));
+    ASSERT_TRUE(GdiFontsCreate());
   }
   void TearDown() override {
     CreateGameScreenDestroy();
@@ -82,6 +84,7 @@ class RoomProgramTest : public SkinTest {
     gNetOuterCalls = {};
     gMenuTextTable.Free();
     gAsked = nullptr;
+    GdiFontsDelete();
     SkinTest::TearDown();
   }
 
@@ -174,6 +177,9 @@ TEST_F(RoomProgramTest, TheRoomsNameAndPasswordAreTypedIntoTheirEdits) {
   EXPECT_EQ(GetWindowText(name), "Skirmish at the for");
   EXPECT_EQ(CreateGameWindowCurrent()->Name(), "Skirmish at the for");
   EXPECT_NE(GetWindowLongPtr(password, GWL_STYLE) & ES_PASSWORD, 0);
+  // Both write in the menu font, as the room's chat controls do.
+  for (const HWND control : {name, password})
+    EXPECT_EQ(SendMessage(control, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(gGdiFonts[1]));
 
   CreateGameScreenDestroy();
   ChooseOctagon(ROOM_MODE_LOCAL);
@@ -198,6 +204,8 @@ TEST_F(RoomProgramTest, ChatLinesAreTypedSentAndListed) {
   const HWND edit = GetDlgItem(RoomScreen(), ROOM_CHAT_EDIT);
   ASSERT_NE(edit, 0);
   EXPECT_EQ(GetFocus(), edit);
+  for (const int control : {ROOM_CHAT_EDIT, ROOM_CHAT_LIST})
+    EXPECT_EQ(SendMessage(GetDlgItem(RoomScreen(), control), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(gGdiFonts[1]));
   Chars("hello");
   Press(VK_RETURN);
   const RoomChatControls& chat = RoomScreenChat();
