@@ -23,7 +23,7 @@ fen_tests(room_window_tests
 # The room window's face drawn with the sample content set's pictures.
 fen_tests(room_window_face_tests
   SOURCES tests/room_window_face_test.cpp
-  DEPS fen_room_window fen_display fen_services
+  DEPS fen_room_window fen_room_program fen_display fen_services
   LABELS unit)
 if(TARGET room_window_face_tests)
   add_dependencies(room_window_face_tests fen_content_set)

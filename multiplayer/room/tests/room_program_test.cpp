@@ -37,7 +37,7 @@ namespace {
 using namespace skintest;
 
 // Items of the two layouts the clicks aim at.
-constexpr size_t kMapList = 3, kGameTypeBox = 6, kCreateButton = 13, kCancelButton = 14;
+constexpr size_t kMapList = 3, kCreateButton = 13, kCancelButton = 14;
 constexpr size_t kStartButton = 5, kRoomCancelButton = 6;
 
 struct Asked {
@@ -95,6 +95,25 @@ class RoomProgramTest : public SkinTest {
     const LayoutRect& r = layout[item];
     Click(window, r.x + r.width / 2, r.y + r.height / 2);
     Pump();
+  }
+  // Drops a box's list with a click on the box and clicks its entry `index`.
+  static void ChooseInBox(HWND box, int32_t index) {
+    ASSERT_NE(box, 0);
+    Click(box, 10, 5);
+    ASSERT_NE(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list did not drop";
+    // The list drops below the box, framed by one pixel.
+    Rect field;
+    GetWindowRect(box, &field);
+    const auto item = static_cast<int32_t>(SendMessage(box, CB_GETITEMHEIGHT, 0, 0));
+    const Point at{field.left + 10, field.bottom + 1 + index * item + item / 2};
+    DeliverMouseInput(WM_LBUTTONDOWN, at, MK_LBUTTON);
+    DeliverMouseInput(WM_LBUTTONUP, at, 0);
+    Pump();
+    EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), 0);
+  }
+  static void ChooseGameType(uint32_t type) {
+    ChooseInBox(GetDlgItem(CreateGameScreen(), CREATE_GAME_TYPE_BOX), static_cast<int32_t>(type));
+    ASSERT_EQ(CreateGameWindowCurrent()->GameType(), type);
   }
   // Opens the Create Game window and chooses the Octagon map in its list.
   void ChooseOctagon(uint32_t mode) {
@@ -191,6 +210,38 @@ TEST_F(RoomProgramTest, TheRoomsNameAndPasswordAreTypedIntoTheirEdits) {
   ASSERT_NE(RoomWindowCurrent(), nullptr);
   EXPECT_STREQ(RoomWindowCurrent()->Model().info.name, "Ford");
   EXPECT_EQ(std::string(RoomWindowCurrent()->Model().info.password, 9), "open-sesa");
+}
+
+// The rows' slot and tribe boxes drop their lists: the host closes a
+// computer's slot and picks its own tribe from them; its own slot box never
+// drops.
+TEST_F(RoomProgramTest, TheRowsBoxesDropTheirListsAndTheChoiceGoesToTheRoom) {
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_NE(RoomScreen(), 0);
+  RoomWindow& room = *RoomWindowCurrent();
+  const HWND own = GetDlgItem(RoomScreen(), ROOM_SLOT_BOX_FIRST);
+  ASSERT_NE(own, 0);
+  EXPECT_FALSE(IsWindowEnabled(own));
+  Click(own, 10, 5);
+  EXPECT_EQ(SendMessage(own, CB_GETDROPPEDSTATE, 0, 0), 0);
+
+  const RoomSlotRow& computer = room.Row(1);
+  int32_t closed = -1;
+  for (size_t i = 0; i < computer.slotEntries.size(); ++i)
+    if (computer.slotEntries[i].value == ROOM_SLOT_CLOSED) closed = static_cast<int32_t>(i);
+  ASSERT_GE(closed, 0);
+  ChooseInBox(GetDlgItem(RoomScreen(), ROOM_SLOT_BOX_FIRST + 1), closed);
+  EXPECT_EQ(room.Model().info.slotState[1], ROOM_SLOT_CLOSED);
+  // A closed slot has no tribe box to show.
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(RoomScreen(), ROOM_TRIBE_BOX_FIRST + 1)));
+
+  const HWND tribe = GetDlgItem(RoomScreen(), ROOM_TRIBE_BOX_FIRST);
+  ASSERT_TRUE(IsWindowEnabled(tribe));
+  ASSERT_GE(room.Row(0).tribeEntries.size(), 2u);
+  ChooseInBox(tribe, 1);
+  EXPECT_EQ(room.Model().info.tribe[0], room.Row(0).tribeEntries[1].value);
+  EXPECT_EQ(SendMessage(tribe, CB_GETCURSEL, 0, 0), 1);
 }
 
 // The room's chat: Enter in the chat edit sends its line, which the chat
@@ -321,7 +372,7 @@ class RoomProgramLanTest : public RoomProgramTwoMachines {
 TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMachines) {
   ChooseOctagon(3);
   // One group for everyone (game type 1), so that two players may start.
-  while (CreateGameWindowCurrent()->GameType() != 1) ClickItem(CreateGameScreen(), createFace_.layout, kGameTypeBox);
+  ChooseGameType(1);
   ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
   ASSERT_NE(RoomScreen(), 0) << (asked_.boxes.empty() ? "" : asked_.boxes.front());
   RoomWindow& host = *RoomWindowCurrent();
@@ -368,7 +419,7 @@ class RoomProgramTcpTest : public RoomProgramTwoMachines {
 
 TEST_F(RoomProgramTcpTest, ARoomHostedOverTcpIsJoinedHandshakenAndStartedOnce) {
   ChooseOctagon(1);
-  while (CreateGameWindowCurrent()->GameType() != 1) ClickItem(CreateGameScreen(), createFace_.layout, kGameTypeBox);
+  ChooseGameType(1);
   ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
   ASSERT_NE(RoomScreen(), 0) << (asked_.boxes.empty() ? "" : asked_.boxes.front());
   RoomWindow& host = *RoomWindowCurrent();

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "multiplayer/room/create_game_rules.h"
+#include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/tests/skin_fixture.h"
@@ -32,8 +33,12 @@ RoomWindow* gPainted = nullptr;
 RoomWindowFace* gFace = nullptr;
 const CreateGameWindow* gCreatePainted = nullptr;
 CreateGameFace* gCreateFace = nullptr;
+// The windows' controls over the faces, as the program makes them.
+RoomSlotBoxes* gSlotBoxes = nullptr;
+CreateGameControls* gCreateControls = nullptr;
 
 LRESULT FaceProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_DRAWITEM) return gSlotBoxes->DrawItem(l) || gCreateControls->DrawItem(l);
   if (m == WM_PAINT && (gPainted != nullptr || gCreatePainted != nullptr)) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
@@ -60,9 +65,13 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     ASSERT_TRUE(CreateGameFaceLoad(createFace_));
     gFace = &face_;
     gCreateFace = &createFace_;
+    gSlotBoxes = &slotBoxes_;
+    gCreateControls = &createControls_;
     ASSERT_TRUE(Register("Room", FaceProc));
   }
   void TearDown() override {
+    slotBoxes_.Destroy();
+    createControls_.Destroy();
     gPainted = nullptr;
     gCreatePainted = nullptr;
     RoomWindowFaceFree(face_);
@@ -111,7 +120,14 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
   }
   ::testing::AssertionResult Matches(const char* name) {
     HWND window = Popup("Room", 0, 0, 800, 600, main);
+    if (gPainted != nullptr) {
+      if (!slotBoxes_.Make(window)) return ::testing::AssertionFailure() << "no slot boxes";
+      slotBoxes_.Sync(*gPainted);
+    } else if (!createControls_.Make(window, createFace_.layout, *gCreatePainted)) {
+      return ::testing::AssertionFailure() << "no Create Game controls";
+    }
     UpdateWindow(window);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
     Pump();
     return controlgolden::Matches(testsupport::SourcePath(FEN_ROOM_GOLDEN_DIR) / (std::string(name) + ".txt"),
                                   Capture(window), 800, 600, GetParam() == PixelLayout::Rgb555);
@@ -119,6 +135,8 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
 
   RoomWindowFace face_;
   CreateGameFace createFace_;
+  RoomSlotBoxes slotBoxes_;
+  CreateGameControls createControls_;
   Quiet quiet_;
 };
 
@@ -183,7 +201,10 @@ TEST_P(RoomWindowFaceTest, TheCountdownBox) {
   ASSERT_EQ(text, "Starting in 6");
   HWND owner = Popup("Room", 0, 0, 800, 600, main);
   gPainted = &room;
+  ASSERT_TRUE(slotBoxes_.Make(owner));
+  slotBoxes_.Sync(room);
   UpdateWindow(owner);
+  for (HWND child = GetWindow(owner, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
   scripted::Later([&] {
     HWND box = gSkinMessageBox.window;
     UpdateWindow(box);
