@@ -129,8 +129,15 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     UpdateWindow(window);
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
     Pump();
+    const std::vector<uint16_t> picture = Capture(window);
+    // Gone before the next picture: a window left behind would paint again
+    // over the next one where its controls went.
+    slotBoxes_.Destroy();
+    createControls_.Destroy();
+    DestroyWindow(window);
+    Pump();
     return controlgolden::Matches(testsupport::SourcePath(FEN_ROOM_GOLDEN_DIR) / (std::string(name) + ".txt"),
-                                  Capture(window), 800, 600, GetParam() == PixelLayout::Rgb555);
+                                  picture, 800, 600, GetParam() == PixelLayout::Rgb555);
   }
 
   RoomWindowFace face_;
