@@ -103,6 +103,7 @@ void Seat(RoomModel& room, uint32_t own, uint32_t slot) {
   room.ownId = own;
   room.hostId = 100;
   room.ownSlot = slot;
+  room.host = own == room.hostId;
   room.seated = true;
   room.info.slotCount = 2;
   room.players[0].record.connectionId = 100;

@@ -17,9 +17,9 @@ using namespace plat;
 namespace {
 
 constexpr uint32_t kLayout = 356;
-constexpr int32_t kList = 3, kFolder = 5, kGameType = 6, kInfos = 12, kCreate = 13, kCancel = 14, kLayoutItems = 15;
+constexpr int32_t kList = 3, kFolder = 5, kInfos = 12, kCreate = 13, kCancel = 14, kLayoutItems = 15;
 constexpr int32_t kItemHeight = 20, kTextHeight = 12, kSpinX = 538, kSpinY = 202;
-constexpr uint32_t kTextNoMap = 60, kTextFirstGameType = 109;
+constexpr uint32_t kTextNoMap = 60;
 constexpr COLORREF kWhite = 0xFFFFFF, kTitle = 0xD2D2D2, kRed = 0x0A0AFA, kSelected = 0xFF0000;
 
 void Text(HDC dc, int32_t x, int32_t y, COLORREF colour, const std::string& text) {
@@ -68,7 +68,7 @@ void InfosDraw(HDC dc, const CreateGameWindow& w, const LayoutRect& r) {
 bool CreateGameFaceLoad(CreateGameFace& face) {
   if (!RoomFaceLayoutLoad(kLayout, kLayoutItems, "Create Game", face.layout)) return false;
   const std::pair<DibPicture*, uint16_t> pictures[] = {
-      {&face.background, 100}, {&face.folderBox, 101}, {&face.typeBox, 102}, {&face.folder, 111},
+      {&face.background, 100}, {&face.folderBox, 101}, {&face.folder, 111},
       {&face.parent, 112},     {&face.map, 113},       {&face.folderIcon, 114}, {&face.spinPanel, 115},
       {&face.create, 107},     {&face.cancel, 109}};
   for (const auto& [picture, member] : pictures) SkinLoadPicture(*picture, member);
@@ -76,7 +76,7 @@ bool CreateGameFaceLoad(CreateGameFace& face) {
 }
 
 void CreateGameFaceFree(CreateGameFace& face) {
-  for (DibPicture* p : {&face.background, &face.folderBox, &face.typeBox, &face.folder, &face.parent, &face.map,
+  for (DibPicture* p : {&face.background, &face.folderBox, &face.folder, &face.parent, &face.map,
                         &face.folderIcon, &face.spinPanel, &face.create, &face.cancel})
     DibPictureFree(*p);
   face.layout.clear();
@@ -93,9 +93,6 @@ void CreateGamePaint(HDC dc, const CreateGameWindow& w, const CreateGameFace& fa
   DibPictureDraw(face.folderIcon, dc, folder.x + 4, folder.y + (folder.height - 16) / 2);
   Text(dc, folder.x + 24, folder.y + (folder.height - kTextHeight) / 2, kWhite,
        w.Folder());
-  const LayoutRect type = at(kGameType);
-  DibPictureDraw(face.typeBox, dc, type.x, type.y);
-  Text(dc, type.x + 4, type.y + (type.height - kTextHeight) / 2, kWhite, MenuText(kTextFirstGameType + w.GameType()));
   InfosDraw(dc, w, at(kInfos));
   DibPictureDraw(face.create, dc, at(kCreate).x, at(kCreate).y);
   DibPictureDraw(face.cancel, dc, at(kCancel).x, at(kCancel).y);
@@ -110,7 +107,6 @@ CreateGameSpot CreateGameHit(const CreateGameFace& face, int32_t x, int32_t y) {
   };
   if (on(kCreate)) return {CreateGameSpot::kCreate, 0};
   if (on(kCancel)) return {CreateGameSpot::kCancel, 0};
-  if (on(kGameType)) return {CreateGameSpot::kGameType, 0};
   if (on(kList)) return {CreateGameSpot::kListLine, (y - face.layout[kList].y) / kItemHeight};
   return {};
 }
@@ -126,8 +122,6 @@ plat::Point CreateGameSpotPoint(const CreateGameFace& face, CreateGameSpot spot)
       return middle(kCreate);
     case CreateGameSpot::kCancel:
       return middle(kCancel);
-    case CreateGameSpot::kGameType:
-      return middle(kGameType);
     case CreateGameSpot::kListLine:
       return {face.layout[kList].x + 10, face.layout[kList].y + spot.index * kItemHeight + kItemHeight / 2};
     case CreateGameSpot::kNone:

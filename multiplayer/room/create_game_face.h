@@ -13,7 +13,7 @@
 #include "w95_lib/gdi/dib_picture.h"
 
 struct CreateGameFace {
-  DibPicture background, folderBox, typeBox, folder, parent, map, folderIcon, spinPanel, create, cancel;
+  DibPicture background, folderBox, folder, parent, map, folderIcon, spinPanel, create, cancel;
   std::vector<LayoutRect> layout;
 };
 
@@ -24,9 +24,10 @@ void CreateGameFaceFree(CreateGameFace& face);
 void CreateGamePaint(plat::HDC dc, const CreateGameWindow& window, const CreateGameFace& face);
 
 // What a click at (x, y) of the window lands on: a line of the map list
-// (`index`, which may lie past the last item), the game type box, or a button.
+// (`index`, which may lie past the last item) or a button. The game type box
+// is a control of its own.
 struct CreateGameSpot {
-  enum Kind { kNone, kListLine, kGameType, kCreate, kCancel } kind = kNone;
+  enum Kind { kNone, kListLine, kCreate, kCancel } kind = kNone;
   int32_t index = 0;
 };
 CreateGameSpot CreateGameHit(const CreateGameFace& face, int32_t x, int32_t y);

@@ -488,6 +488,10 @@ void RoomModel::Seat(uint32_t sender, uint32_t slot, const PlayerRecord& r) {
 }
 
 void RoomModel::OnSeatRequest(uint32_t sender, uint32_t slot, const PlayerRecord& r) {
+  // One slot a connection: a repeated request changes nothing. A seated
+  // local-network joiner announces its record to all, the host among them,
+  // and that may come after the start: it must not be answered "not now".
+  if (SlotOf(sender) >= 0) return;
   if (countdown || !joinable) {
     SendPair(ROOM_MSG_JOIN_RESULT, 0, ROOM_JOIN_NOT_NOW, sender);
     return;
@@ -495,8 +499,6 @@ void RoomModel::OnSeatRequest(uint32_t sender, uint32_t slot, const PlayerRecord
   // A TCP connection is seated only after the join checks (the password
   // among them); the local network's session checked its players itself.
   if (RoomModeTcp(mode) && std::find(admitted.begin(), admitted.end(), sender) == admitted.end()) return;
-  const int32_t held = SlotOf(sender);
-  if (held >= 0) return;  // one slot a connection; a repeated request changes nothing
   if (SlotOk(slot) && info.slotState[slot] == ROOM_SLOT_OPEN) {
     Seat(sender, slot, r);
     return;
@@ -568,6 +570,9 @@ void RoomModel::OnJoinResult(uint32_t slot, uint32_t code) {
 }
 
 void RoomModel::OnSettings(std::span<const uint8_t> data) {
+  // The start block counts once: a second one while the countdown runs (or
+  // after the game started) neither restarts it nor changes the game.
+  if (countdown) return;
   if (!seated) {
     view_.Box(kJoinResultColour, MenuText(ROOM_TEXT_JOIN_RESULT + ROOM_JOIN_NOT_NOW));
     LeaveRoom();

@@ -77,6 +77,8 @@ struct ProgramRoom {
   RoomWindowFace roomFace;
   CreateGameFace createFace;
   RoomChatControls chat;
+  RoomSlotBoxes slotBoxes;
+  CreateGameControls createControls;
   PendingBox box;
   bool countdownBoxOpen = false;
   // Rooms set up so far, and how many of them there were when the Create
@@ -158,6 +160,12 @@ void Repaint(HWND window) {
     InvalidateRect(child, nullptr, false);
 }
 
+// The room's window after a change: its boxes as the rows say, then all of it.
+void RoomRefresh(HWND window) {
+  if (RoomWindow* room = RoomWindowCurrent()) gProgram.slotBoxes.Sync(*room);
+  Repaint(window);
+}
+
 // --- the handshake of the internet modes ---------------------------------------
 
 void HandshakeRun(bool running) {
@@ -171,35 +179,31 @@ void HandshakeRun(bool running) {
   }
 }
 
-// One tick: requests and probes; on the host, the start block once every
-// player reached every other.
-void HandshakeTick(RoomWindow* room) {
+// On the host, the start block once every player reached every other. The
+// last report may come between ticks (message 39 after the host's own
+// round), which ends the handshake's timer with it.
+void HandshakeCompleteCheck() {
+  RoomWindow* room = RoomWindowCurrent();
+  if (room != nullptr && gProgram.reach && gProgram.reach->complete) room->HandshakeComplete();
+}
+
+// One tick: requests and probes.
+void HandshakeTick() {
   if (!gProgram.reach || !gProgram.reach->running) return;
   gProgram.reach->Step();
-  if (room != nullptr && gProgram.reach->complete) room->HandshakeComplete();
+  HandshakeCompleteCheck();
 }
 
 // --- the room's window ---------------------------------------------------------
 
 void RoomClicked(RoomWindow& room, int32_t x, int32_t y) {
   const RoomWindowSpot spot = RoomWindowHit(room, gProgram.roomFace, x, y);
-  const RoomSlotRow& row = room.Row(spot.index < ROOM_SLOT_COUNT ? spot.index : 0);
-  // A box shows its entries one after another with each click.
-  const auto next = [](int32_t selected, size_t count) {
-    return count == 0 ? -1 : static_cast<int32_t>((static_cast<size_t>(selected + 1)) % count);
-  };
   switch (spot.kind) {
     case RoomWindowSpot::kStart:
       room.StartPressed();
       break;
     case RoomWindowSpot::kCancel:
       room.CancelPressed();
-      break;
-    case RoomWindowSpot::kSlotBox:
-      room.SlotBoxChosen(spot.index, next(row.slotSelected, row.slotEntries.size()));
-      break;
-    case RoomWindowSpot::kTribeBox:
-      room.TribeBoxChosen(spot.index, next(row.tribeSelected, row.tribeEntries.size()));
       break;
     case RoomWindowSpot::kHeading:
       room.HeadingClicked(spot.index);
@@ -252,21 +256,27 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_LBUTTONDOWN:
       if (room != nullptr) RoomClicked(*room, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      if (gProgram.roomWindow == hwnd) Repaint(hwnd);  // a started game took the window away
+      if (gProgram.roomWindow == hwnd) RoomRefresh(hwnd);  // a started game took the window away
       return 0;
     case WM_TIMER:
       if (wParam == kCountdownTimer && room != nullptr) room->OnTimer();
-      if (wParam == kHandshakeTimer) HandshakeTick(room);
+      if (wParam == kHandshakeTimer) HandshakeTick();
       if (wParam == kDeliverTimer) {
         if (gRoomSession != nullptr) gRoomSession->Deliver();
         if (RoomWindow* open = RoomWindowCurrent()) open->OnDownloadWatch();
-        Repaint(hwnd);
+        if (gProgram.roomWindow == hwnd) RoomRefresh(hwnd);
       }
       return 0;
     case WM_DRAWITEM:
-      if (gProgram.chat.DrawItem(lParam)) return 1;
+      if (gProgram.chat.DrawItem(lParam) || gProgram.slotBoxes.DrawItem(lParam)) return 1;
       return ScreenDefault(hwnd, message, wParam, lParam);
     case WM_COMMAND:
+      if (room != nullptr && gProgram.slotBoxes.Command(wParam, *room)) {
+        // Only after the choice: a box closing reports "chosen" before it
+        // tells what, and the rows must not put back the old entry between.
+        if (HIWORD(wParam) == CBN_SELCHANGE && gProgram.roomWindow == hwnd) RoomRefresh(hwnd);
+        return 0;
+      }
       // The chat edit's line (Enter), once seated.
       if (LOWORD(wParam) == ROOM_CHAT_SEND && room != nullptr && room->Model().seated) {
         const std::string text = gProgram.chat.TakeInput();
@@ -290,11 +300,12 @@ bool RoomScreenMake() {
   if (!RoomWindowFaceLoad(gProgram.roomFace)) return false;
   gProgram.roomWindow = MakeWindow(kRoomClass, RoomScreenProc, gProgram.roomFace.layout);
   if (gProgram.roomWindow == 0) return false;
-  if (!gProgram.chat.Make(gProgram.roomWindow, gProgram.roomFace.layout)) {
-    std::fprintf(stderr, "fenhold: the room's chat controls cannot be made\n");
+  if (!gProgram.chat.Make(gProgram.roomWindow, gProgram.roomFace.layout) || !gProgram.slotBoxes.Make(gProgram.roomWindow)) {
+    std::fprintf(stderr, "fenhold: the room's chat controls or slot boxes cannot be made\n");
     RoomScreenDestroy();
     return false;
   }
+  if (RoomWindow* room = RoomWindowCurrent()) gProgram.slotBoxes.Sync(*room);
   SetTimer(gProgram.roomWindow, kDeliverTimer, kDeliverMs, nullptr);
   return true;
 }
@@ -335,9 +346,6 @@ void CreateGameClicked(CreateGameWindow& w, uint32_t message, int32_t x, int32_t
       w.Select(spot.index);
       if (message == WM_LBUTTONDBLCLK) w.OpenSelected();
       break;
-    case CreateGameSpot::kGameType:
-      w.GameTypeChosen((w.GameType() + 1) % ROOM_GAME_TYPES);
-      break;
     case CreateGameSpot::kCreate:
       w.Create();
       break;
@@ -367,8 +375,11 @@ LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
         Repaint(hwnd);
       return 0;
     case WM_COMMAND:
-      if (w != nullptr) CreateGameEditsCommand(wParam, lParam, *w);
+      if (w != nullptr) gProgram.createControls.Command(wParam, lParam, *w);
       return 0;
+    case WM_DRAWITEM:
+      if (gProgram.createControls.DrawItem(lParam)) return 1;
+      return ScreenDefault(hwnd, message, wParam, lParam);
     default:
       return ScreenDefault(hwnd, message, wParam, lParam);
   }
@@ -384,8 +395,8 @@ bool CreateGameScreenOpen(uint32_t mode) {
   CreateGameWindowOpen(mode, std::string(gSessionHeader.name, strnlen(gSessionHeader.name, sizeof gSessionHeader.name)));
   gProgram.createWindow = MakeWindow(kCreateGameClass, CreateGameScreenProc, gProgram.createFace.layout);
   if (gProgram.createWindow == 0) return false;
-  if (!CreateGameEditsMake(gProgram.createWindow, gProgram.createFace.layout, *CreateGameWindowCurrent())) {
-    std::fprintf(stderr, "fenhold: the Create Game window's edits cannot be made\n");
+  if (!gProgram.createControls.Make(gProgram.createWindow, gProgram.createFace.layout, *CreateGameWindowCurrent())) {
+    std::fprintf(stderr, "fenhold: the Create Game window's edits or game type box cannot be made\n");
     CreateGameScreenDestroy();
     return false;
   }
@@ -394,6 +405,7 @@ bool CreateGameScreenOpen(uint32_t mode) {
 
 void CreateGameScreenDestroy() {
   if (gProgram.createWindow == 0) return;
+  gProgram.createControls.Destroy();
   DestroyWindow(std::exchange(gProgram.createWindow, HWND{0}));
   CreateGameFaceFree(gProgram.createFace);
 }
@@ -426,6 +438,7 @@ void RoomScreenDestroy() {
   if (gProgram.roomWindow == 0) return;
   const HWND window = std::exchange(gProgram.roomWindow, HWND{0});
   gProgram.chat.Destroy();
+  gProgram.slotBoxes.Destroy();
   KillTimer(window, kCountdownTimer);
   KillTimer(window, kDeliverTimer);
   KillTimer(window, kHandshakeTimer);
@@ -481,7 +494,9 @@ void RoomProgramInstall() {
     if (gProgram.reach) gProgram.reach->Probe(from);
   };
   c.handshakeDone = [](uint32_t slot) {
-    if (gProgram.reach) gProgram.reach->Done(slot);
+    if (!gProgram.reach) return;
+    gProgram.reach->Done(slot);
+    HandshakeCompleteCheck();
   };
   c.tcpServerInit = [] { return TcpServerInit(gTcpServer); };
   c.hostSession = HostLanSession;

@@ -13,18 +13,65 @@
 #include "platform/win/win_types.h"
 
 class CreateGameWindow;
+class RoomWindow;
+class SkinComboBox;
 class SkinScrollBar;
+struct RoomBoxEntry;
 
-inline constexpr int CREATE_GAME_NAME_EDIT = 6000, CREATE_GAME_PASSWORD_EDIT = 6001;
+inline constexpr int CREATE_GAME_NAME_EDIT = 6000, CREATE_GAME_PASSWORD_EDIT = 6001, CREATE_GAME_TYPE_BOX = 6002;
+inline constexpr int ROOM_SLOT_BOX_FIRST = 2503, ROOM_TRIBE_BOX_FIRST = 2511;
 inline constexpr int ROOM_CHAT_LIST = 2535, ROOM_CHAT_EDIT = 2536, ROOM_CHAT_BAR = 2542, ROOM_CHAT_SEND = 2543;
 inline constexpr int32_t ROOM_CHAT_MAX = 200;
 
-// The name edit (the window's name, selected, with the focus) and the
-// password edit over layout items 1 and 2; false when one cannot be made.
-bool CreateGameEditsMake(plat::HWND window, const std::vector<LayoutRect>& layout, const CreateGameWindow& w);
-// A WM_COMMAND of the window: an edit's change is taken into `w`; false
-// for the commands of other controls.
-bool CreateGameEditsCommand(plat::WPARAM wParam, plat::LPARAM lParam, CreateGameWindow& w);
+// A skinned drop-down list child of `parent` at `r` (its list 150 pixels
+// below), in the menu font, subclassed so that it paints its closed box
+// first; false when it cannot be made.
+bool RoomComboMake(SkinComboBox& box, plat::HWND parent, const char* caption, int id, int32_t x, int32_t y,
+                   int32_t width, int32_t height);
+// Puts `texts` into the box when it holds others, and selects `selected`.
+void RoomComboFill(SkinComboBox& box, const std::vector<std::string>& texts, int32_t selected);
+
+// The Create Game window's controls: the name edit (the window's name,
+// selected, with the focus) and the password edit over layout items 1 and
+// 2, and the game type box over item 6; false when one cannot be made.
+class CreateGameControls {
+ public:
+  CreateGameControls();
+  ~CreateGameControls();
+  bool Make(plat::HWND window, const std::vector<LayoutRect>& layout, const CreateGameWindow& w);
+  void Destroy();
+  // A WM_COMMAND of the window: an edit's change or the game type chosen is
+  // taken into `w`; false for the commands of other controls.
+  bool Command(plat::WPARAM wParam, plat::LPARAM lParam, CreateGameWindow& w);
+  // WM_DRAWITEM: true when it was the type box's.
+  bool DrawItem(plat::LPARAM lParam) const;
+
+ private:
+  std::unique_ptr<SkinComboBox> type_;
+};
+
+// Each slot row's slot box and tribe box: skinned drop-down lists made with
+// the room's window and kept as the room's rows say (place, entries,
+// selection, enabled or not, shown or not). The host's choices go to the room.
+class RoomSlotBoxes {
+ public:
+  RoomSlotBoxes();
+  ~RoomSlotBoxes();
+  bool Make(plat::HWND window);
+  void Destroy();
+  void Sync(const RoomWindow& room);
+  // A WM_COMMAND of the window: a box's choice goes to `room`; false for the
+  // commands of other controls.
+  bool Command(plat::WPARAM wParam, RoomWindow& room);
+  // WM_DRAWITEM: true when it was a box's.
+  bool DrawItem(plat::LPARAM lParam) const;
+  plat::HWND SlotBox(uint32_t slot) const;
+  plat::HWND TribeBox(uint32_t slot) const;
+
+ private:
+  struct Box;
+  std::vector<Box> boxes_;  // the slot boxes, then the tribe boxes
+};
 
 // The room's chat: the lines received so far, each a name and a text in
 // their colours, shown in an owner-drawn list whose top line follows the

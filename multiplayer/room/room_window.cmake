@@ -11,7 +11,7 @@ fen_module(fen_room_window
 # room's session on the process-wide network objects.
 fen_module(fen_room_program
   SOURCES room_program.cpp room_screen_controls.cpp
-  DEPS fen_room_window fen_room fen_skin fen_win fen_w95_net fen_clock fen_w95_app)
+  DEPS fen_room_window fen_room fen_skin fen_win fen_w95_net fen_clock fen_w95_app fen_w95_gdi)
 
 fen_tests(room_window_tests
   SOURCES tests/map_info_reader_test.cpp tests/create_game_rules_test.cpp tests/room_window_setup_test.cpp
@@ -23,7 +23,7 @@ fen_tests(room_window_tests
 # The room window's face drawn with the sample content set's pictures.
 fen_tests(room_window_face_tests
   SOURCES tests/room_window_face_test.cpp
-  DEPS fen_room_window fen_display fen_services
+  DEPS fen_room_window fen_room_program fen_display fen_services
   LABELS unit)
 if(TARGET room_window_face_tests)
   add_dependencies(room_window_face_tests fen_content_set)

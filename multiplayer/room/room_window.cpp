@@ -399,6 +399,7 @@ void RoomWindow::CountdownCancelPressed() {
 
 void RoomWindow::CancelCountdown(uint32_t slot) {
   countdown_.Stop();
+  model_.countdown = false;  // the host's own Cancel: joins and a new start block are taken again
   gRoomWindowCalls.cancelBoxEnd();
   if (model_.Host()) {
     model_.joinable = true;

@@ -17,20 +17,12 @@ using namespace plat;
 namespace {
 
 constexpr int32_t kInfos = 4, kStart = 5, kCancel = 6, kAvatarFirst = 14, kLayoutItems = 23;
-constexpr int32_t kCaptionInset = 14, kBoxInset = 4, kTextHeight = 12, kIndicatorOffset = 30, kIndicatorWidth = 20;
-constexpr COLORREF kInfoColour = 0xFAFAFA, kBoxText = 0xFAFAFA;
+constexpr int32_t kCaptionInset = 14, kTextHeight = 12, kIndicatorOffset = 30, kIndicatorWidth = 20;
+constexpr COLORREF kInfoColour = 0xFAFAFA;
 
 void Text(HDC dc, int32_t x, int32_t y, COLORREF colour, const std::string& text) {
   SetTextColor(dc, colour);
   TextOutA(dc, x, y, text.c_str(), static_cast<int32_t>(text.size()));
-}
-
-// A box picture with its chosen entry.
-void BoxDraw(HDC dc, const DibPicture& picture, int32_t x, int32_t y, int32_t height,
-             const std::vector<RoomBoxEntry>& entries, int32_t selected) {
-  DibPictureDraw(picture, dc, x, y);
-  if (selected >= 0 && static_cast<size_t>(selected) < entries.size())
-    Text(dc, x + kBoxInset, y + (height - kTextHeight) / 2, kBoxText, entries[static_cast<size_t>(selected)].text);
 }
 
 // A download indicator: the percent right-aligned and centred on black.
@@ -89,14 +81,9 @@ void RoomWindowPaint(HDC dc, RoomWindow& room, const RoomWindowFace& face) {
   for (uint32_t s = 0; s < ROOM_SLOT_COUNT; ++s) {
     const RoomSlotRow& row = room.Row(s);
     if (!row.exists) continue;
-    BoxDraw(dc, row.slotEnabled ? face.slotOn : face.slotOff, g.slotRow.x, row.y, g.slotRow.height, row.slotEntries,
-            row.slotSelected);
     // A finished download hides its indicator whatever the row last showed.
     if (row.downloadShown && m.progress[s] != 100) DownloadDraw(dc, RoomDownloadFigure(m.progress[s]), g.slotRow.x - kIndicatorOffset, row.y,
                                         g.slotRow.height);
-    if (row.tribeShown)
-      BoxDraw(dc, row.tribeEnabled ? face.tribeOn : face.tribeOff, g.tribeBox.x, row.y, g.tribeBox.height,
-              row.tribeEntries, row.tribeSelected);
   }
   const LayoutRect& infos = face.layout[kInfos];
   const std::vector<std::string> lines = RoomGameInfoLines(m.map, m.info);
@@ -126,13 +113,6 @@ RoomWindowSpot RoomWindowHit(RoomWindow& room, const RoomWindowFace& face, int32
   if (on(face.layout[kStart])) return {RoomWindowSpot::kStart, 0};
   if (on(face.layout[kCancel])) return {RoomWindowSpot::kCancel, 0};
   const RoomWindowGeometry& g = gRoomWindowGeometry;
-  for (uint32_t s = 0; s < ROOM_SLOT_COUNT; ++s) {
-    const RoomSlotRow& row = room.Row(s);
-    if (!row.exists) continue;
-    if (RoomSpotInside(x, y, g.slotRow.x, row.y, g.slotRow.width, g.slotRow.height)) return {RoomWindowSpot::kSlotBox, s};
-    if (row.tribeShown && RoomSpotInside(x, y, g.tribeBox.x, row.y, g.tribeBox.width, g.tribeBox.height))
-      return {RoomWindowSpot::kTribeBox, s};
-  }
   const RoomInfo& info = room.Model().info;
   for (uint32_t group = 0; group < ROOM_GROUP_COUNT; ++group) {
     if (RoomGroupShown(info, group) &&
@@ -158,13 +138,6 @@ plat::Point RoomWindowSpotPoint(RoomWindow& room, const RoomWindowFace& face, Ro
       const LayoutRect& r = face.layout[spot.kind == RoomWindowSpot::kStart ? kStart : kCancel];
       return middle(r.x, r.y, r.width, r.height);
     }
-    case RoomWindowSpot::kSlotBox:
-      if (const RoomSlotRow* r = row()) return middle(g.slotRow.x, r->y, g.slotRow.width, g.slotRow.height);
-      return kNowhere;
-    case RoomWindowSpot::kTribeBox:
-      if (const RoomSlotRow* r = row(); r != nullptr && r->tribeShown)
-        return middle(g.tribeBox.x, r->y, g.tribeBox.width, g.tribeBox.height);
-      return kNowhere;
     case RoomWindowSpot::kHeading: {
       const RoomInfo& info = room.Model().info;
       if (spot.index >= ROOM_GROUP_COUNT || !RoomGroupShown(info, spot.index)) return kNowhere;

@@ -1,6 +1,6 @@
 // The room window's face, painted from the room's state: the backdrop, the
-// group headings with their captions, each row's slot and tribe boxes
-// (enabled or not, with the chosen entry), the Start and Cancel buttons, the
+// group headings with their captions, the rows' download indicators (the
+// rows' boxes are controls over the face), the Start and Cancel buttons, the
 // Game infos lines and, in avatar games, the avatar slots. The pictures and
 // the layout are read once when the window opens.
 #pragma once
@@ -27,10 +27,10 @@ bool RoomWindowFaceLoad(RoomWindowFace& face);
 void RoomWindowFaceFree(RoomWindowFace& face);
 void RoomWindowPaint(plat::HDC dc, RoomWindow& room, const RoomWindowFace& face);
 
-// What a click at (x, y) of the room window lands on: a button, a row's
-// slot or tribe box, or a group heading (`index` the slot or the group).
+// What a click at (x, y) of the room window lands on: a button or a group
+// heading (`index` the group). The rows' boxes are controls of their own.
 struct RoomWindowSpot {
-  enum Kind { kNone, kStart, kCancel, kSlotBox, kTribeBox, kHeading } kind = kNone;
+  enum Kind { kNone, kStart, kCancel, kHeading } kind = kNone;
   uint32_t index = 0;
 };
 RoomWindowSpot RoomWindowHit(RoomWindow& room, const RoomWindowFace& face, int32_t x, int32_t y);

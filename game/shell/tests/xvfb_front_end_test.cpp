@@ -56,12 +56,12 @@ constexpr Box kReplayOffer = {180, 440, 620, 590};
 // The briefing below its animated map.
 constexpr Box kBriefingButtons = {0, 240, 800, 600};
 
-// Where the Create Game window's first map line and Create button and the
-// room's first tribe box (a click steps it from random to the first tribe)
-// and Start button lie on the screen (both windows cover it from its
+// Where the Create Game window's first map line and Create button, the
+// room's first tribe box and the first entry of its dropped list, and the
+// room's Start button lie on the screen (both windows cover it from its
 // top-left corner).
 constexpr int kMapListX = 40, kMapListFirstY = 170, kCreateX = 608, kCreateY = 536, kCancelX = 718, kCancelY = 536;
-constexpr int kTribeBoxX = 303, kTribeBoxY = 145, kStartX = 650, kStartY = 560;
+constexpr int kTribeBoxX = 303, kTribeBoxY = 145, kFirstTribeY = 164, kStartX = 650, kStartY = 560;
 
 class XvfbFrontEndTest : public ::testing::Test {
  protected:
@@ -198,13 +198,15 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   ASSERT_TRUE(Reaches("create_game"));
   Click(kMapListX, kMapListFirstY);
   Click(kCreateX, kCreateY);
-  // The first tribe rather than a random one, so that the result screen
-  // behind the replay offer is always the same.
-  Click(kTribeBoxX, kTribeBoxY);
   // A chat line typed into the room's chat edit (it has the focus) shows in
   // its list under the player's name.
   Xdo({"type", "gl hf"});
   Key("Return");
+  // The first tribe rather than a random one, so that the result screen
+  // behind the replay offer is always the same: the tribe box drops its
+  // list, and the first entry is chosen from it.
+  Click(kTribeBoxX, kTribeBoxY);
+  Click(kTribeBoxX, kFirstTribeY);
   ASSERT_TRUE(Reaches("room_local"));
   const std::optional<RgbImage> room = Screen();
   ASSERT_TRUE(room.has_value());

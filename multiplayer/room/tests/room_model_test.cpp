@@ -320,6 +320,43 @@ TEST_F(RoomTest, RemovalsAndTheStartBlock) {
   EXPECT_TRUE(b.room.left);
 }
 
+// The start block starts the countdown once: a second one changes nothing
+// until the countdown is cancelled. A seated joiner's record that reaches the
+// host after the start (the local network's announcement to all) is no seat
+// request to refuse: the joiner stays.
+TEST_F(RoomTest, TheStartBlockStartsOnceAndALateRecordOfASeatedJoinerIsNoRefusal) {
+  for (const uint32_t mode : {1u, 3u}) {
+    SCOPED_TRACE(mode);
+    Net net(mode);
+    Machine& h = Host(net, 2);
+    Machine& a = Join(net, 101, "Ann");
+    ASSERT_TRUE(a.room.seated);
+    RoomSettings s{};
+    s.gameType = 5;
+    h.room.SendSettings(s);
+    net.Pump();
+    s.gameType = 6;
+    h.room.SendSettings(s);
+    net.Pump();
+    EXPECT_EQ(a.view.countdowns, 1);
+    EXPECT_EQ(a.room.settings.gameType, 5u);
+    a.room.SendSeatRequest();
+    net.Pump();
+    EXPECT_TRUE(ResultCodes(net, 101).size() == 1 && ResultCodes(net, 101)[0] == ROOM_JOIN_ACCEPTED);
+    EXPECT_FALSE(a.room.left);
+    EXPECT_EQ(a.view.leaves, 0);
+
+    // Cancelled, the next start block counts again.
+    a.room.SendValue(ROOM_MSG_CANCEL, a.room.ownSlot);
+    net.Pump();
+    EXPECT_FALSE(a.room.countdown);
+    h.room.SendSettings(s);
+    net.Pump();
+    EXPECT_EQ(a.view.countdowns, 2);
+    EXPECT_EQ(a.room.settings.gameType, 6u);
+  }
+}
+
 TEST_F(RoomTest, AnotherVersionNamesBothVersionsAndConversionsBeyondTheArgumentsStay) {
   Net net(1);
   Host(net, 2);

@@ -24,8 +24,10 @@
 #include "multiplayer/room/room_window_face.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/tests/skin_fixture.h"
+#include "platform/win/timers.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
+#include "w95_lib/gdi/gdi_text.h"
 #include "testsupport/address_service_script.h"
 #include "w95_lib/net/net_play.h"
 #include "w95_lib/net/tcp_server.h"
@@ -35,7 +37,7 @@ namespace {
 using namespace skintest;
 
 // Items of the two layouts the clicks aim at.
-constexpr size_t kMapList = 3, kGameTypeBox = 6, kCreateButton = 13, kCancelButton = 14;
+constexpr size_t kMapList = 3, kCreateButton = 13, kCancelButton = 14;
 constexpr size_t kStartButton = 5, kRoomCancelButton = 6;
 
 struct Asked {
@@ -44,6 +46,7 @@ struct Asked {
   std::vector<std::string> boxes;
 };
 Asked* gAsked = nullptr;
+RoomPeerMachine* gJoinerMachine = nullptr;
 
 class RoomProgramTest : public SkinTest {
  protected:
@@ -69,6 +72,7 @@ class RoomProgramTest : public SkinTest {
     std::strcpy(gSessionHeader.name, "Host");
     ASSERT_TRUE(RoomWindowFaceLoad(roomFace_));
     ASSERT_TRUE(CreateGameFaceLoad(createFace_));
+    ASSERT_TRUE(GdiFontsCreate());
   }
   void TearDown() override {
     CreateGameScreenDestroy();
@@ -80,6 +84,7 @@ class RoomProgramTest : public SkinTest {
     gNetOuterCalls = {};
     gMenuTextTable.Free();
     gAsked = nullptr;
+    GdiFontsDelete();
     SkinTest::TearDown();
   }
 
@@ -90,6 +95,25 @@ class RoomProgramTest : public SkinTest {
     const LayoutRect& r = layout[item];
     Click(window, r.x + r.width / 2, r.y + r.height / 2);
     Pump();
+  }
+  // Drops a box's list with a click on the box and clicks its entry `index`.
+  static void ChooseInBox(HWND box, int32_t index) {
+    ASSERT_NE(box, 0);
+    Click(box, 10, 5);
+    ASSERT_NE(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list did not drop";
+    // The list drops below the box, framed by one pixel.
+    Rect field;
+    GetWindowRect(box, &field);
+    const auto item = static_cast<int32_t>(SendMessage(box, CB_GETITEMHEIGHT, 0, 0));
+    const Point at{field.left + 10, field.bottom + 1 + index * item + item / 2};
+    DeliverMouseInput(WM_LBUTTONDOWN, at, MK_LBUTTON);
+    DeliverMouseInput(WM_LBUTTONUP, at, 0);
+    Pump();
+    EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), 0);
+  }
+  static void ChooseGameType(uint32_t type) {
+    ChooseInBox(GetDlgItem(CreateGameScreen(), CREATE_GAME_TYPE_BOX), static_cast<int32_t>(type));
+    ASSERT_EQ(CreateGameWindowCurrent()->GameType(), type);
   }
   // Opens the Create Game window and chooses the Octagon map in its list.
   void ChooseOctagon(uint32_t mode) {
@@ -172,6 +196,9 @@ TEST_F(RoomProgramTest, TheRoomsNameAndPasswordAreTypedIntoTheirEdits) {
   EXPECT_EQ(GetWindowText(name), "Skirmish at the for");
   EXPECT_EQ(CreateGameWindowCurrent()->Name(), "Skirmish at the for");
   EXPECT_NE(GetWindowLongPtr(password, GWL_STYLE) & ES_PASSWORD, 0);
+  // Both write in the menu font, as the room's chat controls do.
+  for (const HWND control : {name, password})
+    EXPECT_EQ(SendMessage(control, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(gGdiFonts[1]));
 
   CreateGameScreenDestroy();
   ChooseOctagon(ROOM_MODE_LOCAL);
@@ -185,6 +212,38 @@ TEST_F(RoomProgramTest, TheRoomsNameAndPasswordAreTypedIntoTheirEdits) {
   EXPECT_EQ(std::string(RoomWindowCurrent()->Model().info.password, 9), "open-sesa");
 }
 
+// The rows' slot and tribe boxes drop their lists: the host closes a
+// computer's slot and picks its own tribe from them; its own slot box never
+// drops.
+TEST_F(RoomProgramTest, TheRowsBoxesDropTheirListsAndTheChoiceGoesToTheRoom) {
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_NE(RoomScreen(), 0);
+  RoomWindow& room = *RoomWindowCurrent();
+  const HWND own = GetDlgItem(RoomScreen(), ROOM_SLOT_BOX_FIRST);
+  ASSERT_NE(own, 0);
+  EXPECT_FALSE(IsWindowEnabled(own));
+  Click(own, 10, 5);
+  EXPECT_EQ(SendMessage(own, CB_GETDROPPEDSTATE, 0, 0), 0);
+
+  const RoomSlotRow& computer = room.Row(1);
+  int32_t closed = -1;
+  for (size_t i = 0; i < computer.slotEntries.size(); ++i)
+    if (computer.slotEntries[i].value == ROOM_SLOT_CLOSED) closed = static_cast<int32_t>(i);
+  ASSERT_GE(closed, 0);
+  ChooseInBox(GetDlgItem(RoomScreen(), ROOM_SLOT_BOX_FIRST + 1), closed);
+  EXPECT_EQ(room.Model().info.slotState[1], ROOM_SLOT_CLOSED);
+  // A closed slot has no tribe box to show.
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(RoomScreen(), ROOM_TRIBE_BOX_FIRST + 1)));
+
+  const HWND tribe = GetDlgItem(RoomScreen(), ROOM_TRIBE_BOX_FIRST);
+  ASSERT_TRUE(IsWindowEnabled(tribe));
+  ASSERT_GE(room.Row(0).tribeEntries.size(), 2u);
+  ChooseInBox(tribe, 1);
+  EXPECT_EQ(room.Model().info.tribe[0], room.Row(0).tribeEntries[1].value);
+  EXPECT_EQ(SendMessage(tribe, CB_GETCURSEL, 0, 0), 1);
+}
+
 // The room's chat: Enter in the chat edit sends its line, which the chat
 // list shows under the player's name and the edit empties; the list stays
 // at its end as lines come while its bar stands there, and stays where the
@@ -196,6 +255,8 @@ TEST_F(RoomProgramTest, ChatLinesAreTypedSentAndListed) {
   const HWND edit = GetDlgItem(RoomScreen(), ROOM_CHAT_EDIT);
   ASSERT_NE(edit, 0);
   EXPECT_EQ(GetFocus(), edit);
+  for (const int control : {ROOM_CHAT_EDIT, ROOM_CHAT_LIST})
+    EXPECT_EQ(SendMessage(GetDlgItem(RoomScreen(), control), WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(gGdiFonts[1]));
   Chars("hello");
   Press(VK_RETURN);
   const RoomChatControls& chat = RoomScreenChat();
@@ -240,24 +301,35 @@ class RoomProgramTwoMachines : public RoomProgramTest {
     gRoomWindowCalls.box = [](uint32_t, const std::string& text) { gAsked->boxes.push_back(text); };
   }
   void TearDown() override {
+    gJoinerMachine = nullptr;
     joiner_.reset();
     RoomProgramTest::TearDown();
     gLibHooks.RoomReceive = nullptr;
     WSACleanup();
   }
+  // The joiner's machine runs on a timer of its window, so that it goes on
+  // while a box of the host's runs its own message loop, as a machine of
+  // its own would.
   RoomPeerMachine& Joiner(uint32_t mode, const char* name) {
     joiner_ = std::make_unique<RoomPeerMachine>(mode, name);
+    gJoinerMachine = joiner_.get();
+    plat::SetTimer(joiner_->window, 1, 20, [](plat::HWND, uint32_t, uintptr_t, uint32_t) {
+      if (gJoinerMachine != nullptr) gJoinerMachine->Poll(JoinerClockMs());
+    });
     return *joiner_;
+  }
+  static uint32_t JoinerClockMs() {
+    static const auto start = std::chrono::steady_clock::now();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
   }
   // Runs both machines until `done` holds; false after 15 s.
   bool Run(const std::function<bool()>& done) {
     const auto start = std::chrono::steady_clock::now();
     for (;;) {
       Pump();
-      const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-      if (joiner_) joiner_->Poll(static_cast<uint32_t>(now.count()));
       if (done()) return true;
-      if (now > std::chrono::seconds(15)) return false;
+      if (std::chrono::steady_clock::now() - start > std::chrono::seconds(15)) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
@@ -300,7 +372,7 @@ class RoomProgramLanTest : public RoomProgramTwoMachines {
 TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMachines) {
   ChooseOctagon(3);
   // One group for everyone (game type 1), so that two players may start.
-  while (CreateGameWindowCurrent()->GameType() != 1) ClickItem(CreateGameScreen(), createFace_.layout, kGameTypeBox);
+  ChooseGameType(1);
   ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
   ASSERT_NE(RoomScreen(), 0) << (asked_.boxes.empty() ? "" : asked_.boxes.front());
   RoomWindow& host = *RoomWindowCurrent();
@@ -345,12 +417,9 @@ class RoomProgramTcpTest : public RoomProgramTwoMachines {
   testsupport::AddressServiceScript service_;
 };
 
-// Disabled until it passes: the joiner is seated over TCP, but the address
-// handshake Start begins never completes between the program's room and a
-// joiner in the same process (no countdown within 15 s).
-TEST_F(RoomProgramTcpTest, DISABLED_ARoomHostedOverTcpIsJoinedHandshakenAndStartedOnce) {
+TEST_F(RoomProgramTcpTest, ARoomHostedOverTcpIsJoinedHandshakenAndStartedOnce) {
   ChooseOctagon(1);
-  while (CreateGameWindowCurrent()->GameType() != 1) ClickItem(CreateGameScreen(), createFace_.layout, kGameTypeBox);
+  ChooseGameType(1);
   ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
   ASSERT_NE(RoomScreen(), 0) << (asked_.boxes.empty() ? "" : asked_.boxes.front());
   RoomWindow& host = *RoomWindowCurrent();

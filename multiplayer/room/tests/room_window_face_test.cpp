@@ -1,7 +1,9 @@
 // Pictures of the room and Create Game windows' faces on the null backend,
 // with the sample content set's pictures and layouts, in both pixel
 // layouts: an empty room as its host sees it, a room with three joiners
-// seated (one still downloading the map), and Create Game with a map chosen and with none.
+// seated (one still downloading the map), the rooms of several game types as
+// host and joiner, the countdown's box over a room, and Create Game with a
+// map chosen and with none.
 #include "multiplayer/room/room_window_face.h"
 
 #include "multiplayer/room/create_game_face.h"
@@ -9,14 +11,19 @@
 #include <cstring>
 
 #include "multiplayer/room/create_game_rules.h"
+#include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/skin/menu_text_table.h"
+#include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/tests/skin_fixture.h"
 #include "platform/win/controls/tests/control_golden.h"
+#include "platform/win/controls/tests/scripted_steps.h"
 #include "platform/win/gdi/paint.h"
 
 namespace {
 
 using namespace skintest;
+
+constexpr int kTextCountdown = 22;
 
 struct Quiet : RoomCarrier {
   int32_t Send(uint32_t, uint32_t, const uint8_t*, uint32_t size) override { return static_cast<int32_t>(size); }
@@ -26,8 +33,12 @@ RoomWindow* gPainted = nullptr;
 RoomWindowFace* gFace = nullptr;
 const CreateGameWindow* gCreatePainted = nullptr;
 CreateGameFace* gCreateFace = nullptr;
+// The windows' controls over the faces, as the program makes them.
+RoomSlotBoxes* gSlotBoxes = nullptr;
+CreateGameControls* gCreateControls = nullptr;
 
 LRESULT FaceProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_DRAWITEM) return gSlotBoxes->DrawItem(l) || gCreateControls->DrawItem(l);
   if (m == WM_PAINT && (gPainted != nullptr || gCreatePainted != nullptr)) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
@@ -47,16 +58,20 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     SkinTest::SetUp();
     DisplaySelectPixelLayout(GetParam());
     std::string lines;
-    for (int n = 0; n < 300; ++n) lines += "Text" + std::to_string(n) + "\n";
+    for (int n = 0; n < 300; ++n) lines += (n == kTextCountdown ? std::string("Starting in %d") : "Text" + std::to_string(n)) + "\n";
     ASSERT_TRUE(gMenuTextTable.LoadText(lines));
     gRoomWindowCalls = {};
     ASSERT_TRUE(RoomWindowFaceLoad(face_));
     ASSERT_TRUE(CreateGameFaceLoad(createFace_));
     gFace = &face_;
     gCreateFace = &createFace_;
+    gSlotBoxes = &slotBoxes_;
+    gCreateControls = &createControls_;
     ASSERT_TRUE(Register("Room", FaceProc));
   }
   void TearDown() override {
+    slotBoxes_.Destroy();
+    createControls_.Destroy();
     gPainted = nullptr;
     gCreatePainted = nullptr;
     RoomWindowFaceFree(face_);
@@ -65,19 +80,35 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     gMenuTextTable.Free();
     SkinTest::TearDown();
   }
-  // A local-network room of the sample Octagon map as its host opens it.
-  RoomWindowOpening Opening() {
+  // A local-network room of the sample Octagon map of `gameType` as its
+  // host opens it, or as the joiner given slot 1 does.
+  RoomWindowOpening Opening(uint32_t gameType = 0, bool host = true) {
     MapFileInfo file;
     MapFileInfoInit(file);
     MapInfoSetup setup;
     EXPECT_TRUE(ReadMapInfo(file, "Maps\\Octagon.qvk", &setup));
     RoomWindowOpening o;
     o.mode = 3;
-    o.map = MapInfoBuild(file, "Maps", {0, 0, "Host", "9:00 PM"});
+    o.map = MapInfoBuild(file, "Maps", {gameType, 0, "Host", "9:00 PM"});
     o.info = RoomInfoBuild(o.map, "Room", "", o.mode, 10, setup);
-    std::snprintf(o.self.name, sizeof o.self.name, "Host");
-    o.ownId = o.hostId = 100;
+    std::snprintf(o.self.name, sizeof o.self.name, "%s", host ? "Host" : "Ari");
+    o.hostId = 100;
+    o.ownId = host ? 100 : 101;
+    o.host = host;
+    o.ownSlot = host ? 0 : 1;
     return o;
+  }
+  // The host in slot 0 and Ari in slot 1, both with the whole map.
+  static void SeatHostAndAri(RoomWindow& room) {
+    RoomModel& m = room.Model();
+    const char* names[] = {"Host", "Ari"};
+    for (uint32_t s = 0; s < 2; ++s) {
+      m.players[s].record.connectionId = 100 + s;
+      std::snprintf(m.players[s].record.name, sizeof m.players[s].record.name, "%s", names[s]);
+      m.info.slotState[s] = ROOM_SLOT_PLAYER;
+      m.progress[s] = 100;
+      room.RowRefresh(s);
+    }
   }
   ::testing::AssertionResult Painted(const char* name, RoomWindow& room) {
     gPainted = &room;
@@ -89,14 +120,30 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
   }
   ::testing::AssertionResult Matches(const char* name) {
     HWND window = Popup("Room", 0, 0, 800, 600, main);
+    if (gPainted != nullptr) {
+      if (!slotBoxes_.Make(window)) return ::testing::AssertionFailure() << "no slot boxes";
+      slotBoxes_.Sync(*gPainted);
+    } else if (!createControls_.Make(window, createFace_.layout, *gCreatePainted)) {
+      return ::testing::AssertionFailure() << "no Create Game controls";
+    }
     UpdateWindow(window);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
+    Pump();
+    const std::vector<uint16_t> picture = Capture(window);
+    // Gone before the next picture: a window left behind would paint again
+    // over the next one where its controls went.
+    slotBoxes_.Destroy();
+    createControls_.Destroy();
+    DestroyWindow(window);
     Pump();
     return controlgolden::Matches(testsupport::SourcePath(FEN_ROOM_GOLDEN_DIR) / (std::string(name) + ".txt"),
-                                  Capture(window), 800, 600, GetParam() == PixelLayout::Rgb555);
+                                  picture, 800, 600, GetParam() == PixelLayout::Rgb555);
   }
 
   RoomWindowFace face_;
   CreateGameFace createFace_;
+  RoomSlotBoxes slotBoxes_;
+  CreateGameControls createControls_;
   Quiet quiet_;
 };
 
@@ -119,6 +166,62 @@ TEST_P(RoomWindowFaceTest, ARoomWithThreeJoinersSeated) {
     room.RowRefresh(s);
   }
   EXPECT_TRUE(Painted("room_three_joiners", room));
+}
+
+// Each game type's groups and boxes as the host sees them (its own box
+// never enabled, the others' by the type's entries) and as a joiner seated
+// in slot 1 does (its own tribe box only).
+TEST_P(RoomWindowFaceTest, TheRoomOfEachGameTypeAsHostAndJoiner) {
+  struct Case {
+    uint32_t gameType;
+    bool host;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {0, false, "room_type0_joiner"}, {3, true, "room_type3_host"}, {3, false, "room_type3_joiner"},
+      {6, true, "room_type6_host"},    {6, false, "room_type6_joiner"}, {8, true, "room_type8_host"},
+      {8, false, "room_type8_joiner"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    RoomWindow room(quiet_);
+    ASSERT_TRUE(room.Open(Opening(c.gameType, c.host)));
+    SeatHostAndAri(room);
+    EXPECT_TRUE(Painted(c.golden, room));
+  }
+}
+
+// The countdown's box as the room asks for it when the start block came:
+// its colour and first text, shown over the room.
+TEST_P(RoomWindowFaceTest, TheCountdownBox) {
+  RoomWindow room(quiet_);
+  ASSERT_TRUE(room.Open(Opening(0, false)));
+  SeatHostAndAri(room);
+  static uint32_t colour;
+  static std::string text;
+  text.clear();
+  gRoomWindowCalls.cancelBox = [](uint32_t c, const std::string& t) {
+    colour = c;
+    text = t;
+  };
+  room.CountdownStart();
+  ASSERT_EQ(text, "Starting in 6");
+  HWND owner = Popup("Room", 0, 0, 800, 600, main);
+  gPainted = &room;
+  ASSERT_TRUE(slotBoxes_.Make(owner));
+  slotBoxes_.Sync(room);
+  UpdateWindow(owner);
+  for (HWND child = GetWindow(owner, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
+  scripted::Later([&] {
+    HWND box = gSkinMessageBox.window;
+    UpdateWindow(box);
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
+    EXPECT_TRUE(controlgolden::Matches(testsupport::SourcePath(FEN_ROOM_GOLDEN_DIR) / "room_countdown_box.txt",
+                                       Capture(owner), 800, 600, GetParam() == PixelLayout::Rgb555));
+    SkinMessageBoxEnd(0);
+  });
+  SkinMessageBoxShowCancel(owner, text.c_str(), colour);
+  scripted::Reset();
 }
 
 TEST_P(RoomWindowFaceTest, CreateGameWithAMapChosenAndWithNone) {
