@@ -10,6 +10,7 @@
 #include "w95_lib/sprites/sprite_store.h"
 
 #include <QMimeData>
+#include <QSet>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,12 +42,14 @@
 #include "landwright/editor/app/num_edit.h"
 #include "landwright/editor/app/placement_dialogs.h"
 #include "landwright/editor/app/splash_wnd.h"
+#include "landwright/editor/app/tool_strips.h"
 #include "world/map_objects/map_object_pool.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "platform/appkit/prompts.h"
 #include "scripting/triggers/trigger_block.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
+#include "testsupport/private_display.h"
 #include "testsupport/temp_game_dir.h"
 #include "testsupport/widget_golden.h"
 #include "w95_lib/archive/archive_format.h"
@@ -829,3 +832,45 @@ TEST_F(LandwrightWindowTest, KoreanMenusHoldTheViewTogglesToo) {
   EXPECT_EQ(menus.join(QLatin1Char('|')), QString::fromUtf8("파일|보기(&V)|도움말"));
   EXPECT_EQ(app_->GetMainFrame()->findChild<QAction*>(QStringLiteral("32892"))->text(), QString::fromUtf8("브러쉬보기"));
 }
+
+#ifdef FEN_CONTENT_DIR
+// With the sample content the piece buttons show the side's icons: the
+// unit and building portraits of a tribe, the neutral rows and the item
+// pages' icons, each strip of 38 x 38 pictures with something drawn in every
+// button that stands for a piece.
+TEST_F(LandwrightWindowTest, PieceButtonsShowTheSidesUnitAndItemIcons) {
+  testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
+  ASSERT_TRUE(Start()) << (boxes_.boxes.empty() ? std::string() : boxes_.boxes.front());
+  EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes.front();
+  CBrushDialogBar* bar = app_->GetMainFrame()->GetBrushBar();
+  struct Case {
+    int work, first, second;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {2, 0, 0, "brush_bar_units_icons"},   // tribe 1's units
+      {3, 2, 1, "brush_bar_buildings_icons"},  // tribe 3's buildings
+      {10, 0, -1, nullptr},                 // the first neutral row
+      {11, 0, -1, "brush_bar_items_icons"},  // the first item page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work);
+    bar->WorkTypeCombo()->setCurrentIndex(c.work);
+    if (c.first >= 0) emit bar->FirstCombo()->activated(c.first);
+    if (c.second >= 0) emit bar->SecondCombo()->activated(c.second);
+    const QImage& strip = bar->GetToolBarParent()->Strip();
+    ASSERT_EQ(strip.height(), PIECE_ICON_SIZE);
+    ASSERT_GT(strip.width(), 0);
+    // An item page's first button stands for no item and stays empty.
+    for (int button = c.work == 11 ? 1 : 0; button < strip.width() / PIECE_ICON_SIZE; ++button) {
+      const QImage icon = strip.copy(button * PIECE_ICON_SIZE, 0, PIECE_ICON_SIZE, PIECE_ICON_SIZE);
+      QSet<QRgb> colours;
+      for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) colours.insert(icon.pixel(x, y));
+      EXPECT_GT(colours.size(), 2) << "button " << button << " shows nothing";
+    }
+    if (c.golden)
+      EXPECT_TRUE(testsupport::MatchesWidgetGolden(*bar->widget(), c.golden, "landwright/editor/app/tests/golden"));
+  }
+}
+#endif
