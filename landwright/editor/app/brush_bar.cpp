@@ -243,6 +243,9 @@ void CBrushDialogBar::Initialise(int32_t x) {
   static_cast<QGridLayout*>(widget()->layout())->addWidget(toolBarParent_, 4, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
   setFloating(true);
   move(x, 100);
+  // Button 1138 shows the view's hand mode, however it was changed.
+  if (CLandwrightView* view = BrushApp() ? BrushApp()->GetView() : nullptr)
+    connect(view, &CLandwrightView::HandModeChanged, hand_, &QToolButton::setChecked);
 }
 
 void CBrushDialogBar::FitToToolBar(int width, int height) {

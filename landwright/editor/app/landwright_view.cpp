@@ -142,6 +142,7 @@ void CLandwrightView::SetHandMode(bool on) {
   hand_ = on;
   viewport()->setCursor(on ? HandCursor() : QCursor(Qt::ArrowCursor));
   Redraw();
+  emit HandModeChanged(on);
 }
 
 void CLandwrightView::focusInEvent(QFocusEvent* event) {

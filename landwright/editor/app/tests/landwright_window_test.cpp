@@ -11,6 +11,8 @@
 
 #include <QMimeData>
 #include <QSet>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -831,6 +833,42 @@ TEST_F(LandwrightWindowTest, KoreanMenusHoldTheViewTogglesToo) {
   for (QAction* menu : app_->GetMainFrame()->menuBar()->actions()) menus << menu->text();
   EXPECT_EQ(menus.join(QLatin1Char('|')), QString::fromUtf8("파일|보기(&V)|도움말"));
   EXPECT_EQ(app_->GetMainFrame()->findChild<QAction*>(QStringLiteral("32892"))->text(), QString::fromUtf8("브러쉬보기"));
+}
+
+// Button 1138 shows the view's hand mode whoever changes it; the frame's edit
+// keys are taken and change nothing.
+TEST_F(LandwrightWindowTest, TheHandButtonFollowsTheViewAndEditKeysDoNothing) {
+  ASSERT_TRUE(StartWithTexts());
+  CMainFrame* frame = app_->GetMainFrame();
+  auto* hand = frame->GetBrushBar()->findChild<QToolButton*>(QStringLiteral("1138"));
+  ASSERT_NE(hand, nullptr);
+  View().SetHandMode(true);
+  EXPECT_TRUE(hand->isChecked());
+  View().SetHandMode(false);
+  EXPECT_FALSE(hand->isChecked());
+
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  const std::vector<uint16_t> before = Pixels();
+  const struct {
+    const char* id;
+    QKeyCombination key;
+  } keys[] = {{"57634", Qt::CTRL | Qt::Key_C},     {"57634", Qt::CTRL | Qt::Key_Insert},
+              {"57637", Qt::CTRL | Qt::Key_V},     {"57637", Qt::SHIFT | Qt::Key_Insert},
+              {"57635", Qt::CTRL | Qt::Key_X},     {"57635", Qt::SHIFT | Qt::Key_Delete},
+              {"57643", Qt::CTRL | Qt::Key_Z},     {"57643", Qt::ALT | Qt::Key_Backspace},
+              {"57680", QKeyCombination(Qt::Key_F6)}, {"57681", Qt::SHIFT | Qt::Key_F6}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.id);
+    QAction* action = frame->findChild<QAction*>(QString::fromLatin1(k.id));
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->shortcuts().contains(QKeySequence(k.key)));
+    QSignalSpy taken(action, &QAction::triggered);
+    QTest::keyClick(Surface(), k.key.key(), k.key.keyboardModifiers());
+    EXPECT_EQ(taken.count(), 1);
+  }
+  EXPECT_FALSE(app_->GetDocument()->IsModified());
+  EXPECT_EQ(Pixels(), before);
 }
 
 #ifdef FEN_CONTENT_DIR
