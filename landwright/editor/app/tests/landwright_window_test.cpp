@@ -26,6 +26,7 @@
 #include <QCheckBox>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,7 +92,12 @@ const char kTexts9[] =
     "74 = \"Pos\"\r\n75 = \"Location\"\r\n600 = \"Tileset failed\"\r\n601 = \"Resources failed\"\r\n";
 const char kTexts10[] =
     "0 = \"&Properties...\"\r\n1 = \"OK\"\r\n2 = \"Cancel\"\r\n731 = \"Values\"\r\n732 = \"Magic\"\r\n"
-    "738 = \"&Regenerate\"\r\n739 = \"&Indestructible\"\r\n";
+    "738 = \"&Regenerate\"\r\n739 = \"&Indestructible\"\r\n322 = \"Map &title:\"\r\n"
+    "323 = \"Map de&scription:\"\r\n324 = \"Terrain type\"\r\n325 = \"Map size\"\r\n330 = \"&Forest\"\r\n"
+    "331 = \"&Dungeon\"\r\n332 = \"&Ruin\"\r\n333 = \"&Winter\"\r\n334 = \"Can&yon\"\r\n335 = \"Sw&amp\"\r\n"
+    "651 = \"Default terrain\"\r\n652 = \"Default height\"\r\n653 = \"User size\"\r\n654 = \"New map\"\r\n"
+    "711 = \"This bush\"\r\n712 = \"New bushes\"\r\n713 = \"Every bush\"\r\n714 = \"Apply to all\"\r\n"
+    "691 = \"Amount\"\r\n692 = \"Gold on the ground\"\r\n541 = \"Name\"\r\n";
 
 std::string TextArchive(const std::string& texts9, const std::string& texts10) {
   std::vector<Member> members;
@@ -871,6 +877,50 @@ TEST_F(LandwrightWindowTest, TheHandButtonFollowsTheViewAndEditKeysDoNothing) {
   EXPECT_EQ(Pixels(), before);
 }
 
+// The editor's dialogs as they open: the new-map dialog on a 128 x 128
+// forest map, the berry dialog on a bush, the item dialog on a heap of 2,500
+// and the name dialog with a team's proposed name.
+TEST_F(LandwrightWindowTest, GoldenDialogs) {
+  ASSERT_TRUE(StartWithTexts());
+  gMapObjects[MapCellIndex(2, 3)] = 1u << 8 | 900u << 12;
+  gMapObjects[MapCellIndex(3, 3)] = 1u << 8 | OBJECT_BERRY_RIGHT;
+  const uint32_t item = MapObjectAlloc();
+  ASSERT_NE(item, 0u);
+  MapObjectAt(item).item = 4;
+  MapObjectAt(item).amount = 2500;
+  const struct {
+    const char* golden;
+    std::function<std::unique_ptr<QDialog>()> make;
+  } cases[] = {
+      {"new_map_dialog",
+       [] {
+         auto d = std::make_unique<CNewMapDialog>();
+         NewMapChoice choice;
+         choice.terrainSet = 0;
+         choice.size = 2;
+         choice.title = "Ford";
+         choice.description = "Two banks";
+         choice.defaultHeight = 1;
+         d->OnInitDialog(choice);
+         return std::unique_ptr<QDialog>(std::move(d));
+       }},
+      {"berry_dialog", [] { return std::unique_ptr<QDialog>(std::make_unique<CBerryDialog>(3, 3)); }},
+      {"item_dialog", [item] { return std::unique_ptr<QDialog>(std::make_unique<CItemDialog>(item)); }},
+      {"name_dialog",
+       [] {
+         auto d = std::make_unique<CNameDialog>();
+         d->SetName("Team 3");
+         return std::unique_ptr<QDialog>(std::move(d));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    std::unique_ptr<QDialog> dialog = c.make();
+    dialog->adjustSize();
+    EXPECT_TRUE(testsupport::MatchesWidgetGolden(*dialog, c.golden, "landwright/editor/app/tests/golden"));
+  }
+}
+
 #ifdef FEN_CONTENT_DIR
 // With the sample content the piece buttons show the side's icons: the
 // unit and building portraits of a tribe, the neutral rows and the item
@@ -910,5 +960,15 @@ TEST_F(LandwrightWindowTest, PieceButtonsShowTheSidesUnitAndItemIcons) {
     if (c.golden)
       EXPECT_TRUE(testsupport::MatchesWidgetGolden(*bar->widget(), c.golden, "landwright/editor/app/tests/golden"));
   }
+}
+
+// The minimap bar over the sample map Ford: its ground, units and the
+// view's rectangle.
+TEST_F(LandwrightWindowTest, GoldenMinimapOfFord) {
+  testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
+  ASSERT_TRUE(Start("Maps/Ford.qvk")) << (boxes_.boxes.empty() ? std::string() : boxes_.boxes.front());
+  View().Compose();
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(*app_->GetMainFrame()->GetMiniMapBar()->widget(), "minimap_ford",
+                                               "landwright/editor/app/tests/golden"));
 }
 #endif
