@@ -13,7 +13,7 @@ enum XwdWord {
   kBitmapUnit, kBitmapBitOrder, kBitmapPad, kBitsPerPixel, kBytesPerLine, kVisualClass,
   kRedMask, kGreenMask, kBlueMask, kBitsPerRgb, kColormapEntries, kColourCount, kWordCount
 };
-constexpr uint32_t kZPixmap = 2, kTrueColour = 4, kColourItemBytes = 12;
+constexpr uint32_t kZPixmap = 2, kTrueColour = 4, kDirectColour = 5, kColourItemBytes = 12;
 
 uint32_t BigEndian(std::string_view b, size_t at) {
   return uint32_t{static_cast<uint8_t>(b[at])} << 24 | uint32_t{static_cast<uint8_t>(b[at + 1])} << 16 |
@@ -34,7 +34,7 @@ std::optional<RgbImage> DecodeXwd(std::string_view bytes) {
   uint32_t h[kWordCount];
   for (size_t i = 0; i < kWordCount; ++i) h[i] = BigEndian(bytes, i * 4);
   const uint32_t bpp = h[kBitsPerPixel];
-  if (h[kFileVersion] != 7 || h[kPixmapFormat] != kZPixmap || h[kVisualClass] != kTrueColour ||
+  if (h[kFileVersion] != 7 || h[kPixmapFormat] != kZPixmap || (h[kVisualClass] != kTrueColour && h[kVisualClass] != kDirectColour) ||
       (bpp != 24 && bpp != 32) || h[kWidth] == 0 || h[kHeight] == 0 || h[kWidth] > 16384 || h[kHeight] > 16384 ||
       h[kBytesPerLine] < h[kWidth] * (bpp / 8))
     return std::nullopt;

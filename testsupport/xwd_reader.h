@@ -10,7 +10,8 @@
 
 namespace testsupport {
 
-// Nothing when the dump is short, not true colour, or not 24/32 bits a pixel.
+// Nothing when the dump is short, not true or direct colour (read through its
+// masks), or not 24/32 bits a pixel.
 std::optional<RgbImage> DecodeXwd(std::string_view bytes);
 
 // The picture with each channel cut to the bits a 16-bit layout keeps and

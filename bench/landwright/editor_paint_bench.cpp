@@ -1,5 +1,6 @@
 // BM_EditorPaint: the editor's picture of an 800 x 600 view in 5-5-5, as the
-// map view composes it: the back buffer cleared, the map drawn in editor mode
+// map view composes it: the back buffer cleared beyond the map (here nothing:
+// the map fills the view), the map drawn in editor mode
 // (terrain whose every cell is a transition of six textures, then 300 units
 // of 32 x 32 sprites spread over the view, sorted and drawn by the draw list)
 // and a size-7 brush outline. The reference draws the terrain of the same
@@ -18,6 +19,7 @@
 #include "bench/common/terrain_scene.h"
 #include "game/render/editor_render.h"
 #include "game/render/render_calls.h"
+#include "landwright/editor/app/view_geometry.h"
 #include "landwright/editor/mapdata/brush_map.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/sprite_format/sprite_rle.h"
@@ -85,7 +87,7 @@ void BM_EditorPaint(benchmark::State& state) {
   const BrushPointPos centre = BrushMap::PixelToBrushPoint(kViewX + kWidth / 2, kViewY + kHeight / 2);
 
   const auto paint = [&] {
-    std::fill(frame.begin(), frame.end(), uint16_t{0});
+    ClearBeyondMap(frame.data(), kWidth, kWidth, kHeight, kViewX, kViewY, 64, 64, true);
     RenderEditorWorld();
     brush.DrawBrushOutline(centre.x, centre.y, 7);
   };

@@ -18,6 +18,7 @@
 #include "landwright/editor/app/main_frame.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "landwright/editor/app/placement_dialogs.h"
+#include "landwright/editor/app/tool_strips.h"
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
 #include "world/items/item_table.h"
@@ -91,9 +92,9 @@ void CToolBarParent::BuildStrips() {
 QImage CToolBarParent::RenderedStrip(const PieceEntry* row, bool items) const {
   const auto icon = [items](int32_t id) -> PieceIcon {
     if (id < 0) return {};
-    if (!items) return gLandwrightCalls.unitIcon.Or(PieceIcon{}, id);
+    if (!items) return SideUnitIcon(id);
     if (id == 0 || id >= ITEM_TABLE_CAPACITY) return {};
-    return gLandwrightCalls.itemIcon.Or(PieceIcon{}, gItemTable[id].icon);
+    return SideItemIcon(gItemTable[id].icon);
   };
   return StripImage(RenderPieceStrip(row, icon, bitsPerPixel_, is555_), bitsPerPixel_, is555_);
 }
@@ -242,6 +243,9 @@ void CBrushDialogBar::Initialise(int32_t x) {
   static_cast<QGridLayout*>(widget()->layout())->addWidget(toolBarParent_, 4, 0, 1, 2, Qt::AlignLeft | Qt::AlignTop);
   setFloating(true);
   move(x, 100);
+  // Button 1138 shows the view's hand mode, however it was changed.
+  if (CLandwrightView* view = BrushApp() ? BrushApp()->GetView() : nullptr)
+    connect(view, &CLandwrightView::HandModeChanged, hand_, &QToolButton::setChecked);
 }
 
 void CBrushDialogBar::FitToToolBar(int width, int height) {

@@ -7,6 +7,7 @@
 #include "game/render/editor_render.h"
 #include "game/session/scenario_block.h"
 #include "game/ui/interface_sprites.h"
+#include "game/ui/side_interface.h"
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/mapdata/brush_map.h"
 #include "landwright/editor/mapdata/hill_brush_map.h"
@@ -158,10 +159,14 @@ bool EditorData::LoadEditorResources(const std::filesystem::path& folder, std::s
   const int32_t markers = SpriteGroupLoad(content::kInterfaceArchive, kOwnerMarkerPalette, kOwnerMarkerCount + 1);
   if (markers < 0) return false;
   gInterfaceSprites.ownerMarkers = markers;
-  // The side's interface pictures keep 5-6-5 colour tables; the editor's
-  // side is 0.
+  // The side's interface pictures (the brush bar's unit and item icons) keep
+  // 5-6-5 colour tables; the side is the local tribe (0 in the editor). A
+  // missing picture leaves the buttons blank and the editor working. They go
+  // on top of the stores as this load left them: nothing of an earlier
+  // load's side is dropped under the palettes just loaded.
   gDisplayState.is555 = 0;
-  gLandwrightCalls.sideInterfaceLoad.Or(true, 0);
+  SideInterfaceReset();
+  SideInterfaceLoad();
   gDisplayState.is555 = 1;
   LoadTileset(content::kTilesetArchive, gMapProperties.tileSet);
   loaded_ = true;

@@ -24,12 +24,14 @@
 #include "landwright/editor/app/map_placing.h"
 #include "landwright/editor/app/map_selection.h"
 #include "landwright/editor/app/piece_tables.h"
+#include "landwright/editor/app/view_geometry.h"
 #include "platform/appkit/prompts.h"
 #include "platform/appkit/qt_text.h"
 #include "scripting/triggers/trigger_block.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/sprites/system_sprite_groups.h"
 #include "world/map/map_layers.h"
+#include "world/map/terrain_tiles.h"
 #include "world/map/tileset.h"
 #include "world/map_objects/map_object_pool.h"
 #include "world/state/map_header_block.h"
@@ -140,6 +142,7 @@ void CLandwrightView::SetHandMode(bool on) {
   hand_ = on;
   viewport()->setCursor(on ? HandCursor() : QCursor(Qt::ArrowCursor));
   Redraw();
+  emit HandModeChanged(on);
 }
 
 void CLandwrightView::focusInEvent(QFocusEvent* event) {
@@ -156,7 +159,9 @@ void CLandwrightView::Compose() {
   if (!initialised_ || buffer_.isNull()) return;
   ClearMapLabels();
   // Beyond the map's far edge nothing is drawn: black, never the last picture.
-  buffer_.fill(0);
+  ClearBeyondMap(reinterpret_cast<uint16_t*>(buffer_.bits()), static_cast<int32_t>(buffer_.bytesPerLine() / 2),
+                 buffer_.width(), buffer_.height(), gMapHeaderBlock.viewX, gMapHeaderBlock.viewY, gMapProperties.width,
+                 gMapProperties.height, gTileset.tileCount >= TILESET_MIN_TILES);
   App().GetEditorData()->DrawEditorMap();
   const int32_t work = App().GetWorkType();
   if (work == 14) DrawLocationLayer(buffer_);

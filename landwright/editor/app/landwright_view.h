@@ -47,6 +47,10 @@ class CLandwrightView : public QAbstractScrollArea {
   // Command 32884.
   void OnEditDelete();
 
+ signals:
+  // The hand mode turned on or off, by whoever turned it.
+  void HandModeChanged(bool on);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

@@ -113,6 +113,25 @@ bool CMainFrame::OnCreate() {
   erase->setShortcut(QKeySequence::Delete);
   connect(erase, &QAction::triggered, view_, &CLandwrightView::OnEditDelete);
   addAction(erase);
+  // The edit keys of the frame's accelerators (copy, paste, cut, undo and the
+  // pane keys): the frame takes them and nothing in the editor answers them.
+  const struct {
+    int id;
+    QList<QKeySequence> keys;
+  } editKeys[] = {
+      {57634, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+      {57637, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+      {57635, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
+      {57643, {QKeySequence(Qt::CTRL | Qt::Key_Z), QKeySequence(Qt::ALT | Qt::Key_Backspace)}},
+      {57680, {QKeySequence(Qt::Key_F6)}},
+      {57681, {QKeySequence(Qt::SHIFT | Qt::Key_F6)}},
+  };
+  for (const auto& k : editKeys) {
+    QAction* unanswered = new QAction(this);
+    unanswered->setObjectName(QString::number(k.id));
+    unanswered->setShortcuts(k.keys);
+    addAction(unanswered);
+  }
 
   for (int i = 0; i < 3; ++i) {
     panes_[i] = new QLabel(this);

@@ -2,7 +2,31 @@
 
 #include <cstring>
 
+#include "game/ui/side_interface.h"
 #include "landwright/editor/app/piece_tables.h"
+#include "w95_lib/sprites/palette_store.h"
+
+namespace {
+
+constexpr size_t kIconBytes = PIECE_ICON_SIZE * PIECE_ICON_SIZE;
+
+// Frame `frame` of a bank of 38 x 38 frames with side palette `palette`.
+PieceIcon BankIcon(const uint8_t* bank, size_t bytes, int32_t palette, int32_t frame) {
+  const int32_t table = gSideInterface.palettes[palette];
+  if (frame < 0 || static_cast<size_t>(frame) >= bytes / kIconBytes) return {};
+  if (table < 0 || table >= MAX_PALETTES || table >= gPaletteStore.count) return {};
+  return {bank + static_cast<size_t>(frame) * kIconBytes, gPaletteStore.colourTables[table].data()};
+}
+
+}  // namespace
+
+PieceIcon SideUnitIcon(int32_t unitType) {
+  return BankIcon(gIconBanks.units, sizeof gIconBanks.units, 0, unitType);
+}
+
+PieceIcon SideItemIcon(int32_t iconNumber) {
+  return BankIcon(gIconBanks.items, sizeof gIconBanks.items, 4, iconNumber);
+}
 
 bool ScreenIs555(int32_t bitsPerPixel, uint16_t greenReadBack) {
   return bitsPerPixel == 16 && greenReadBack != 0x07E0;

@@ -28,6 +28,12 @@ struct PieceIcon {
   const uint16_t* colours = nullptr;
 };
 
+// The icon of a unit type and of an item icon number in the side's interface
+// pictures (the unit and item icon banks, coloured by their palettes); no
+// icon while those are not loaded or the number lies past its bank.
+PieceIcon SideUnitIcon(int32_t unitType);
+PieceIcon SideItemIcon(int32_t iconNumber);
+
 // The strip of a piece row: n x 38 pixels wide (n the entries before the
 // end mark) and 38 high, each icon `icon(id)` in turn (a missing icon stays
 // 0), as screen pixels.

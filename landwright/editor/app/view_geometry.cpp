@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "world/map/map_layers.h"
+#include "world/map/terrain_tiles.h"
 #include "world/state/map_properties_block.h"
 #include "world/terrain_edit/minimap.h"
 
@@ -49,4 +50,28 @@ void MinimapBarDraw(uint16_t* pixels, int32_t pitch, int32_t viewX, int32_t view
   MinimapDrawUnits();
   MinimapBlit();
   MinimapDrawView(viewX, viewY);
+}
+
+void ClearBeyondMap(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t viewX, int32_t viewY,
+                    int32_t mapWidth, int32_t mapHeight, bool terrainDrawn) {
+  if (!pixels || width <= 0 || height <= 0) return;
+  // The map's part of the picture: [left, right) x [top, bottom), kept inside it.
+  const auto span = [](int64_t view, int32_t cells, int32_t extent, int32_t& first, int32_t& end) {
+    const int64_t side = int64_t{std::clamp(cells, 0, MAP_MAX_CELLS)} * TILE_SIDE;
+    first = static_cast<int32_t>(std::clamp<int64_t>(-view, 0, extent));
+    end = static_cast<int32_t>(std::clamp<int64_t>(side - view, first, extent));
+  };
+  int32_t left = 0, right = 0, top = 0, bottom = 0;
+  span(viewX, mapWidth, width, left, right);
+  span(viewY, mapHeight, height, top, bottom);
+  if (!terrainDrawn) left = right = top = bottom = 0;
+  for (int32_t y = 0; y < height; ++y) {
+    uint16_t* row = pixels + static_cast<ptrdiff_t>(y) * pitch;
+    if (y < top || y >= bottom || left >= right) {
+      std::fill(row, row + width, uint16_t{0});
+      continue;
+    }
+    std::fill(row, row + left, uint16_t{0});
+    std::fill(row + right, row + width, uint16_t{0});
+  }
 }

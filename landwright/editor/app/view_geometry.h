@@ -12,6 +12,14 @@ inline int32_t BackBufferWidth(int32_t clientWidth) { return (clientWidth + 3) &
 // never below 0 where the map is narrower than the buffer.
 int32_t ClampScroll(int32_t position, int32_t mapCells, int32_t bufferExtent);
 
+// Blackens what a picture of the view at (viewX, viewY) shows beyond the map
+// of mapWidth x mapHeight cells (16-bit pixels, `pitch` a row). The terrain
+// drawing then writes every pixel of the map's part, so nothing of the last
+// picture stays; where it draws nothing (`terrainDrawn` false: no whole tile
+// set), the whole picture is blackened.
+void ClearBeyondMap(uint16_t* pixels, int32_t pitch, int32_t width, int32_t height, int32_t viewX, int32_t viewY,
+                    int32_t mapWidth, int32_t mapHeight, bool terrainDrawn);
+
 // The scroll after a scroll-bar request on one axis.
 enum class ScrollRequest { LineBack, LineForward, PageBack, PageForward, Thumb, Other };
 int32_t ScrollTarget(ScrollRequest request, int32_t current, int32_t thumb, int32_t page);

@@ -5,15 +5,29 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "game/session/map_container.h"
+#include "platform/records/packed.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/displayed_program.h"
+#include "testsupport/golden.h"
+#include "testsupport/png_reader.h"
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
+#include "testsupport/xwd_reader.h"
+#include "w95_lib/services/game_folder.h"
+#include "world/items/item_table.h"
+#include "world/map/map_layers.h"
+#include "world/state/map_header_block.h"
+#include "world/state/map_properties_block.h"
+#include "world/units/unit_pool.h"
 
 namespace {
 
@@ -57,6 +71,126 @@ TEST(LandwrightProgram, OpensANamedMapAndAClickInItMarksItModified) {
   EXPECT_TRUE(shown.Viewable("Ford.qvk* - Landwright")) << shown.Stop().err;
   const ProgramRun run = shown.Stop();
   EXPECT_EQ(run.status, 128 + 15) << "landwright ended by itself:\n" << run.err;
+}
+
+// The screen as xwd dumps it, through xdotool so that it runs on the
+// program's display, with the minimap bar's place blacked out (its window
+// shows nothing on this server's display; see the frame's offscreen
+// pictures for it); nothing when the dump cannot be made or read.
+std::optional<testsupport::RgbImage> GrabScreen(const testsupport::DisplayedProgram& shown,
+                                                const std::filesystem::path& folder) {
+  const std::filesystem::path xwd = testsupport::FindXTools().xwd;
+  if (xwd.empty()) return std::nullopt;
+  const std::filesystem::path dump = folder / "screen.xwd";
+  std::filesystem::remove(dump);
+  shown.Xdo({"exec", "--sync", xwd.string(), "-root", "-silent", "-out", dump.string()});
+  if (!std::filesystem::exists(dump)) return std::nullopt;
+  std::optional<testsupport::RgbImage> screen = testsupport::DecodeXwd(testsupport::ReadFileBytes(dump));
+  if (!screen) return screen;
+  constexpr int kBarX = 20, kBarY = 100, kBarWidth = 146, kBarHeight = 165;
+  for (int y = kBarY; y < kBarY + kBarHeight && y < screen->height; ++y)
+    for (int x = kBarX; x < kBarX + kBarWidth && x < screen->width; ++x)
+      for (int c = 0; c < 3; ++c) screen->rgb[(static_cast<size_t>(y) * screen->width + x) * 3 + c] = 0;
+  return screen;
+}
+
+// Where a window lies on the screen: "x y" of its top-left corner.
+std::pair<int, int> WindowCorner(const testsupport::DisplayedProgram& shown, const std::string& title) {
+  const std::string found = shown.Xdo({"search", "--name", "^" + title + "$"}).out;
+  if (found.empty()) return {-1, -1};
+  const std::string shell = shown.Xdo({"getwindowgeometry", "--shell", found.substr(0, found.find('\n'))}).out;
+  const auto value = [&](const char* key) {
+    const size_t at = shell.find(key);
+    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + std::string(key).size());
+  };
+  return {value("X="), value("Y=")};
+}
+
+// File New on a private display, as a user does it: the new-map dialog filled
+// by keys (64 x 64, forest, a title), OK, the empty map shown; a terrain
+// piece chosen and painted and a Player 1 unit placed by mouse; Save As by
+// name. The game's loader then finds the map with that unit and those cells.
+TEST(LandwrightProgram, FileNewPaintAUnitAndSaveAsGiveAMapTheGameLoads) {
+  testsupport::TempGameDir dir;
+  testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir.path());
+  testsupport::DisplayedProgram shown(dir.path(), "1024x768x24");
+  if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
+  shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {});
+  const std::string frame = "Untitled - Landwright";
+  ASSERT_TRUE(shown.Viewable(frame)) << shown.Stop().err;
+  // The splash over the frame takes the first key made while it shows (750 ms).
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(shown.Keys(frame, {"ctrl+n"}));
+  ASSERT_TRUE(shown.Viewable("New map")) << shown.Stop().err;
+  ASSERT_TRUE(shown.Keys("New map", {"alt+f", "alt+6", "alt+t", "w", "a", "l", "k", "Return"}));
+  ASSERT_TRUE(testsupport::WaitFor([&] { return shown.Xdo({"search", "--name", "^New map$"}).out.empty(); },
+                                   std::chrono::seconds(60)));
+  ASSERT_TRUE(shown.Viewable(frame)) << shown.Stop().err;
+
+  // The new map as the screen shows it (the pointer rests off the windows).
+  shown.Xdo({"mousemove", "1023", "767"});
+  const std::string golden = testsupport::SourcePath("landwright/editor/app/tests/golden/xvfb_file_new.png").string();
+  // Waits for the picture (or, with none yet, for two grabs alike) before
+  // comparing: the frame may still be painting.
+  const std::optional<testsupport::RgbImage> expected = testsupport::ReadPng(golden);
+  std::optional<testsupport::RgbImage> screen, last;
+  testsupport::WaitFor(
+      [&] {
+        last = std::move(screen);
+        screen = GrabScreen(shown, dir.path());
+        if (!screen) return false;
+        return expected ? screen->rgb == expected->rgb : last && last->rgb == screen->rgb;
+      },
+      std::chrono::seconds(30));
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(testsupport::MatchesGoldenPng("xvfb_file_new", *screen, golden));
+
+  // The eighth terrain piece of the brush bar (three buttons a row), then a
+  // press in the map paints it.
+  const auto [bx, by] = WindowCorner(shown, "Brush");
+  ASSERT_GE(bx, 0);
+  shown.Xdo({"mousemove", std::to_string(bx + 74), std::to_string(by + 233), "click", "1"});
+  const int paintX = 420, paintY = 420, unitX = 580, unitY = 500;
+  shown.Xdo({"mousemove", std::to_string(paintX), std::to_string(paintY), "click", "1"});
+  ASSERT_TRUE(shown.Viewable("Untitled* - Landwright")) << shown.Stop().err;
+  // Player 1 from the work types (two steps down from Terrain), its first
+  // unit placed by a press.
+  ASSERT_TRUE(shown.Keys("Brush", {"Down", "Down"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  shown.Xdo({"mousemove", std::to_string(unitX), std::to_string(unitY), "click", "1"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Save of a map without a name asks for one.
+  ASSERT_TRUE(shown.Keys("Untitled* - Landwright", {"ctrl+s"}));
+  ASSERT_TRUE(shown.Viewable("Save As")) << shown.Stop().err;
+  ASSERT_TRUE(shown.Keys("Save As", {"w", "a", "l", "k", "e", "d", "Return"}));
+  // No player has a start location: the save warns, then writes the map.
+  ASSERT_TRUE(shown.Viewable("Landwright")) << shown.Stop().err;
+  ASSERT_TRUE(shown.Keys("Landwright", {"Return"}));
+  ASSERT_TRUE(shown.Viewable("walked.qvk - Landwright")) << shown.Stop().err;
+  const ProgramRun run = shown.Stop();
+  EXPECT_EQ(run.status, 128 + 15) << "landwright ended by itself:\n" << run.err;
+
+  // The game loads the item table before any map: items lying on the map
+  // are checked against it.
+  ScopedGameFolder folder(dir.path());
+  ASSERT_TRUE(LoadItemTable());
+  ASSERT_TRUE(LoadSavedGame("walked.qvk", 0)) << MapContainerError();
+  EXPECT_EQ(gMapProperties.width, 64u);
+  EXPECT_EQ(gMapProperties.height, 64u);
+  EXPECT_EQ(gMapProperties.tileSet, 0u);
+  EXPECT_EQ(plat::FieldText(gMapProperties.title), "walk");
+  std::vector<const UnitRecord*> units;
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) units.push_back(&UnitAt(u));
+  ASSERT_EQ(units.size(), 1u);
+  EXPECT_EQ(units[0]->type, 0u);
+  EXPECT_EQ(units[0]->owner, 0u);
+  // The painted cell lies where the paint press was, counted from the unit's
+  // press; it differs from a cell nobody touched.
+  const int cellX = (units[0]->x + paintX - unitX) / MAP_CELL_PIXELS;
+  const int cellY = (units[0]->y + paintY - unitY) / MAP_CELL_PIXELS;
+  ASSERT_GE(cellX, 0);
+  ASSERT_GE(cellY, 0);
+  EXPECT_NE(gMapTerrain[cellY * MAP_MAX_CELLS + cellX] & 0x3FFFF, gMapTerrain[60 * MAP_MAX_CELLS + 60] & 0x3FFFF);
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include "w95_lib/sprites/sprite_store.h"
 
 #include <QMimeData>
+#include <QSet>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +26,7 @@
 #include <QCheckBox>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,12 +45,14 @@
 #include "landwright/editor/app/num_edit.h"
 #include "landwright/editor/app/placement_dialogs.h"
 #include "landwright/editor/app/splash_wnd.h"
+#include "landwright/editor/app/tool_strips.h"
 #include "world/map_objects/map_object_pool.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "platform/appkit/prompts.h"
 #include "scripting/triggers/trigger_block.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
+#include "testsupport/private_display.h"
 #include "testsupport/temp_game_dir.h"
 #include "testsupport/widget_golden.h"
 #include "w95_lib/archive/archive_format.h"
@@ -86,7 +92,12 @@ const char kTexts9[] =
     "74 = \"Pos\"\r\n75 = \"Location\"\r\n600 = \"Tileset failed\"\r\n601 = \"Resources failed\"\r\n";
 const char kTexts10[] =
     "0 = \"&Properties...\"\r\n1 = \"OK\"\r\n2 = \"Cancel\"\r\n731 = \"Values\"\r\n732 = \"Magic\"\r\n"
-    "738 = \"&Regenerate\"\r\n739 = \"&Indestructible\"\r\n";
+    "738 = \"&Regenerate\"\r\n739 = \"&Indestructible\"\r\n322 = \"Map &title:\"\r\n"
+    "323 = \"Map de&scription:\"\r\n324 = \"Terrain type\"\r\n325 = \"Map size\"\r\n330 = \"&Forest\"\r\n"
+    "331 = \"&Dungeon\"\r\n332 = \"&Ruin\"\r\n333 = \"&Winter\"\r\n334 = \"Can&yon\"\r\n335 = \"Sw&amp\"\r\n"
+    "651 = \"Default terrain\"\r\n652 = \"Default height\"\r\n653 = \"User size\"\r\n654 = \"New map\"\r\n"
+    "711 = \"This bush\"\r\n712 = \"New bushes\"\r\n713 = \"Every bush\"\r\n714 = \"Apply to all\"\r\n"
+    "691 = \"Amount\"\r\n692 = \"Gold on the ground\"\r\n541 = \"Name\"\r\n";
 
 std::string TextArchive(const std::string& texts9, const std::string& texts10) {
   std::vector<Member> members;
@@ -829,3 +840,135 @@ TEST_F(LandwrightWindowTest, KoreanMenusHoldTheViewTogglesToo) {
   EXPECT_EQ(menus.join(QLatin1Char('|')), QString::fromUtf8("파일|보기(&V)|도움말"));
   EXPECT_EQ(app_->GetMainFrame()->findChild<QAction*>(QStringLiteral("32892"))->text(), QString::fromUtf8("브러쉬보기"));
 }
+
+// Button 1138 shows the view's hand mode whoever changes it; the frame's edit
+// keys are taken and change nothing.
+TEST_F(LandwrightWindowTest, TheHandButtonFollowsTheViewAndEditKeysDoNothing) {
+  ASSERT_TRUE(StartWithTexts());
+  CMainFrame* frame = app_->GetMainFrame();
+  auto* hand = frame->GetBrushBar()->findChild<QToolButton*>(QStringLiteral("1138"));
+  ASSERT_NE(hand, nullptr);
+  View().SetHandMode(true);
+  EXPECT_TRUE(hand->isChecked());
+  View().SetHandMode(false);
+  EXPECT_FALSE(hand->isChecked());
+
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  const std::vector<uint16_t> before = Pixels();
+  const struct {
+    const char* id;
+    QKeyCombination key;
+  } keys[] = {{"57634", Qt::CTRL | Qt::Key_C},     {"57634", Qt::CTRL | Qt::Key_Insert},
+              {"57637", Qt::CTRL | Qt::Key_V},     {"57637", Qt::SHIFT | Qt::Key_Insert},
+              {"57635", Qt::CTRL | Qt::Key_X},     {"57635", Qt::SHIFT | Qt::Key_Delete},
+              {"57643", Qt::CTRL | Qt::Key_Z},     {"57643", Qt::ALT | Qt::Key_Backspace},
+              {"57680", QKeyCombination(Qt::Key_F6)}, {"57681", Qt::SHIFT | Qt::Key_F6}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.id);
+    QAction* action = frame->findChild<QAction*>(QString::fromLatin1(k.id));
+    ASSERT_NE(action, nullptr);
+    EXPECT_TRUE(action->shortcuts().contains(QKeySequence(k.key)));
+    QSignalSpy taken(action, &QAction::triggered);
+    QTest::keyClick(Surface(), k.key.key(), k.key.keyboardModifiers());
+    EXPECT_EQ(taken.count(), 1);
+  }
+  EXPECT_FALSE(app_->GetDocument()->IsModified());
+  EXPECT_EQ(Pixels(), before);
+}
+
+// The editor's dialogs as they open: the new-map dialog on a 128 x 128
+// forest map, the berry dialog on a bush, the item dialog on a heap of 2,500
+// and the name dialog with a team's proposed name.
+TEST_F(LandwrightWindowTest, GoldenDialogs) {
+  ASSERT_TRUE(StartWithTexts());
+  gMapObjects[MapCellIndex(2, 3)] = 1u << 8 | 900u << 12;
+  gMapObjects[MapCellIndex(3, 3)] = 1u << 8 | OBJECT_BERRY_RIGHT;
+  const uint32_t item = MapObjectAlloc();
+  ASSERT_NE(item, 0u);
+  MapObjectAt(item).item = 4;
+  MapObjectAt(item).amount = 2500;
+  const struct {
+    const char* golden;
+    std::function<std::unique_ptr<QDialog>()> make;
+  } cases[] = {
+      {"new_map_dialog",
+       [] {
+         auto d = std::make_unique<CNewMapDialog>();
+         NewMapChoice choice;
+         choice.terrainSet = 0;
+         choice.size = 2;
+         choice.title = "Ford";
+         choice.description = "Two banks";
+         choice.defaultHeight = 1;
+         d->OnInitDialog(choice);
+         return std::unique_ptr<QDialog>(std::move(d));
+       }},
+      {"berry_dialog", [] { return std::unique_ptr<QDialog>(std::make_unique<CBerryDialog>(3, 3)); }},
+      {"item_dialog", [item] { return std::unique_ptr<QDialog>(std::make_unique<CItemDialog>(item)); }},
+      {"name_dialog",
+       [] {
+         auto d = std::make_unique<CNameDialog>();
+         d->SetName("Team 3");
+         return std::unique_ptr<QDialog>(std::move(d));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.golden);
+    std::unique_ptr<QDialog> dialog = c.make();
+    dialog->adjustSize();
+    EXPECT_TRUE(testsupport::MatchesWidgetGolden(*dialog, c.golden, "landwright/editor/app/tests/golden"));
+  }
+}
+
+#ifdef FEN_CONTENT_DIR
+// With the sample content the piece buttons show the side's icons: the
+// unit and building portraits of a tribe, the neutral rows and the item
+// pages' icons, each strip of 38 x 38 pictures with something drawn in every
+// button that stands for a piece.
+TEST_F(LandwrightWindowTest, PieceButtonsShowTheSidesUnitAndItemIcons) {
+  testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
+  ASSERT_TRUE(Start()) << (boxes_.boxes.empty() ? std::string() : boxes_.boxes.front());
+  EXPECT_TRUE(boxes_.boxes.empty()) << boxes_.boxes.front();
+  CBrushDialogBar* bar = app_->GetMainFrame()->GetBrushBar();
+  struct Case {
+    int work, first, second;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {2, 0, 0, "brush_bar_units_icons"},   // tribe 1's units
+      {3, 2, 1, "brush_bar_buildings_icons"},  // tribe 3's buildings
+      {10, 0, -1, nullptr},                 // the first neutral row
+      {11, 0, -1, "brush_bar_items_icons"},  // the first item page
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.work);
+    bar->WorkTypeCombo()->setCurrentIndex(c.work);
+    if (c.first >= 0) emit bar->FirstCombo()->activated(c.first);
+    if (c.second >= 0) emit bar->SecondCombo()->activated(c.second);
+    const QImage& strip = bar->GetToolBarParent()->Strip();
+    ASSERT_EQ(strip.height(), PIECE_ICON_SIZE);
+    ASSERT_GT(strip.width(), 0);
+    // An item page's first button stands for no item and stays empty.
+    for (int button = c.work == 11 ? 1 : 0; button < strip.width() / PIECE_ICON_SIZE; ++button) {
+      const QImage icon = strip.copy(button * PIECE_ICON_SIZE, 0, PIECE_ICON_SIZE, PIECE_ICON_SIZE);
+      QSet<QRgb> colours;
+      for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x) colours.insert(icon.pixel(x, y));
+      EXPECT_GT(colours.size(), 2) << "button " << button << " shows nothing";
+    }
+    if (c.golden)
+      EXPECT_TRUE(testsupport::MatchesWidgetGolden(*bar->widget(), c.golden, "landwright/editor/app/tests/golden"));
+  }
+}
+
+// The minimap bar over the sample map Ford: its ground, units and the
+// view's rectangle.
+TEST_F(LandwrightWindowTest, GoldenMinimapOfFord) {
+  testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
+  ASSERT_TRUE(Start("Maps/Ford.qvk")) << (boxes_.boxes.empty() ? std::string() : boxes_.boxes.front());
+  View().Compose();
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(*app_->GetMainFrame()->GetMiniMapBar()->widget(), "minimap_ford",
+                                               "landwright/editor/app/tests/golden"));
+}
+#endif

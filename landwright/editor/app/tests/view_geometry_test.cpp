@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "world/state/map_properties_block.h"
 #include "world/terrain_edit/minimap.h"
@@ -31,6 +32,38 @@ TEST(ViewGeometryTest, ScrollClampsToTheMapAndNeverBelowZero) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(ClampScroll(c.position, c.cells, c.buffer), c.expected) << c.position << " " << c.cells;
+}
+
+// What the picture keeps of the last one: only where the map's terrain will
+// be drawn over it; beyond the map, or everywhere without a whole tile set,
+// black. Counted over a 100 x 60 picture (pitch 104) filled with 7s.
+TEST(ViewGeometryTest, OnlyWhatLiesBeyondTheMapIsBlackened) {
+  constexpr int32_t kW = 100, kH = 60, kPitch = 104;
+  const struct {
+    int32_t viewX, viewY, cellsW, cellsH;
+    bool terrain;
+    int32_t keptLeft, keptRight, keptTop, keptBottom;  // the part left as it was
+  } cases[] = {
+      {0, 0, 64, 64, true, 0, 100, 0, 60},      // the map fills the picture
+      {0, 0, 2, 1, true, 0, 64, 0, 32},         // a map smaller than the view
+      {40, 10, 3, 2, true, 0, 56, 0, 54},       // scrolled towards the far edges
+      {0, 0, 64, 64, false, 0, 0, 0, 0},        // no tile set: all black
+      {-8, -4, 1, 1, true, 8, 40, 4, 36},       // a position before the map
+      {0, 0, 300, 300, true, 0, 100, 0, 60},    // sizes past 256 cells are 256
+      {9000, 0, 256, 256, true, 0, 0, 0, 0},    // a position past the map
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.viewX << "," << c.viewY << " " << c.cellsW << "x" << c.cellsH);
+    std::vector<uint16_t> picture(kPitch * kH, 7);
+    ClearBeyondMap(picture.data(), kPitch, kW, kH, c.viewX, c.viewY, c.cellsW, c.cellsH, c.terrain);
+    int wrong = 0;
+    for (int32_t y = 0; y < kH; ++y)
+      for (int32_t x = 0; x < kPitch; ++x) {
+        const bool kept = x >= kW || (x >= c.keptLeft && x < c.keptRight && y >= c.keptTop && y < c.keptBottom);
+        wrong += picture[y * kPitch + x] != (kept ? 7 : 0);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 TEST(ViewGeometryTest, ScrollBarRequests) {
