@@ -50,6 +50,20 @@ inline RgbImage Crop(const RgbImage& screen, std::pair<int, int> size) {
   return out;
 }
 
+// A rectangle of the screen a comparison leaves out; right and bottom outside.
+struct Hidden {
+  int left, top, right, bottom;
+};
+
+// The screen with `hidden` painted black.
+inline RgbImage WithHidden(RgbImage screen, const std::vector<Hidden>& hidden) {
+  for (const Hidden& h : hidden)
+    for (int y = std::max(0, h.top); y < std::min(h.bottom, screen.height); ++y)
+      for (int x = std::max(0, h.left); x < std::min(h.right, screen.width); ++x)
+        for (int c = 0; c < 3; ++c) screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3 + c] = 0;
+  return screen;
+}
+
 // The Connect and login windows' sizes (their layouts), and the lobby's.
 constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600};
 
@@ -125,15 +139,17 @@ class XvfbNetTest : public ::testing::Test {
   // Waits until the screen is the golden picture `name` (5-6-5); without the
   // picture (FEN_UPDATE_GOLDEN=1 makes it) the screen of some seconds later.
   // With `window` the comparison keeps only the window's own rectangle at
-  // the top-left corner: what the game's screen shows around it is left out.
+  // the top-left corner: what the game's screen shows around it is left out;
+  // so are the `hidden` rectangles (what changes with the date).
   ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window = {},
-                                     seconds limit = seconds(240)) {
+                                     seconds limit = seconds(240), const std::vector<Hidden>& hidden = {}) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     std::optional<RgbImage> screen;
     testsupport::WaitFor(
         [&] {
-          if (std::optional<RgbImage> grab = Screen()) screen = window ? Crop(*grab, *window) : std::move(*grab);
+          if (std::optional<RgbImage> grab = Screen())
+            screen = WithHidden(window ? Crop(*grab, *window) : std::move(*grab), hidden);
           return (page && screen && screen->rgb == page->rgb) || !game_->Running();
         },
         page ? limit : seconds(45));
