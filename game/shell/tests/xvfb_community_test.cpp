@@ -8,8 +8,6 @@
 #include <string>
 
 #include "game/shell/tests/xvfb_net_fixture.h"
-#include "multiplayer/net/lobby_messages.h"
-#include "testsupport/loopback.h"
 // Asio's system headers come after the window system's own names.
 #include "online/lobby/tests/lobbyd_on_loopback.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
@@ -24,15 +22,8 @@ class XvfbCommunityTest : public XvfbNetTest {
     std::string error;
     ASSERT_TRUE(lobbyd_.Start(&error)) << error;
     // The account the player logs in to, made as a game makes it.
-    {
-      auto maker = testsupport::ConnectLoopback(lobbyd_.LobbyPort());
-      ASSERT_TRUE(maker);
-      const std::string stream = LobbyLoginStream("player");
-      maker->SendAll(stream.substr(0, stream.size() - 21));   // without entering the lobby
-      const auto made = LobbyReadUntil(*maker, kLobbyAccountResult);
-      ASSERT_TRUE(made) << "lobbyd made no account";
-      ASSERT_EQ(LobbyWordAt(*made, 13), 0u) << "lobbyd refused the account";
-    }
+    const std::string refused = LobbyMakeAccount(lobbyd_.LobbyPort(), "player");
+    ASSERT_TRUE(refused.empty()) << refused;
     XvfbNetTest::SetUp();
   }
   uint16_t LobbyPort() const override { return lobbyd_.LobbyPort(); }
@@ -81,11 +72,7 @@ TEST_F(XvfbCommunityTest, EachWindowFromTheLoginAndTheLobby) {
   ASSERT_TRUE(Reaches("community_personal_back", kLobbyWindow));
   Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
-  Click(280, 360);   // Cancel
-  ASSERT_TRUE(Back(*menu, "xvfb_community_menu_back"));
-  Xdo({"key", "q"});
-  const auto [status, err] = Ended();
-  EXPECT_EQ(status, 0) << err;
+  CancelConnectAndQuit(*menu, "xvfb_community_menu_back");
 }
 
 }  // namespace

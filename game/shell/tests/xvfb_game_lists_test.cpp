@@ -71,11 +71,7 @@ TEST_F(XvfbGameListsTest, NameWindowLanListAndServerList) {
   ASSERT_TRUE(Reaches("server_list", kServerWindow));
   Xdo({"key", "alt+x"});
   ASSERT_TRUE(Reaches("connect_free", kConnectWindow));
-  Click(280, 360);   // Cancel
-  ASSERT_TRUE(Back(*menu, "xvfb_game_lists_menu_back"));
-  Xdo({"key", "q"});
-  const auto [status, err] = Ended();
-  EXPECT_EQ(status, 0) << err;
+  CancelConnectAndQuit(*menu, "xvfb_game_lists_menu_back");
 }
 
 }  // namespace

@@ -189,6 +189,17 @@ class XvfbNetTest : public ::testing::Test {
            << (screen && testsupport::WritePng(name + ".png", *screen) ? name + ".png" : "no file");
   }
 
+  // From the Connect window: its Cancel goes back to the main menu as it
+  // was (`name`.png shows the screen when it does not), and q ends fenhold
+  // with status 0.
+  void CancelConnectAndQuit(const RgbImage& menu, const std::string& name) {
+    Click(280, 360);   // Cancel
+    ASSERT_TRUE(Back(menu, name));
+    Xdo({"key", "q"});
+    const auto [status, err] = Ended();
+    EXPECT_EQ(status, 0) << err;
+  }
+
   // Waits until fenhold has ended; its status (-1 when it did not end), and
   // what it wrote on its error stream.
   std::pair<int, std::string> Ended(seconds limit = seconds(180)) {

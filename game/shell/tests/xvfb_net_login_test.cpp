@@ -107,11 +107,7 @@ TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
   ASSERT_TRUE(Reaches("lobby", kLobbyWindow));
   Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
-  Click(280, 360);   // Cancel
-  ASSERT_TRUE(Back(*menu, "xvfb_net_menu_back"));
-  Xdo({"key", "q"});
-  const auto [status, err] = Ended();
-  EXPECT_EQ(status, 0) << err;
+  CancelConnectAndQuit(*menu, "xvfb_net_menu_back");
 }
 
 // The same walk against lobbyd itself on the loopback: it greets the login,
@@ -123,15 +119,8 @@ class XvfbLobbydLoginTest : public XvfbNetLoginTest {
     std::string error;
     ASSERT_TRUE(lobbyd_.Start(&error)) << error;
     // The account the player logs in to, made as a game makes it.
-    {
-      auto maker = testsupport::ConnectLoopback(lobbyd_.LobbyPort());
-      ASSERT_TRUE(maker);
-      const std::string stream = LobbyLoginStream("player");
-      maker->SendAll(stream.substr(0, stream.size() - 21));   // without entering the lobby
-      const auto made = LobbyReadUntil(*maker, kLobbyAccountResult);
-      ASSERT_TRUE(made) << "lobbyd made no account";
-      ASSERT_EQ(LobbyWordAt(*made, 13), 0u) << "lobbyd refused the account";
-    }
+    const std::string refused = LobbyMakeAccount(lobbyd_.LobbyPort(), "player");
+    ASSERT_TRUE(refused.empty()) << refused;
     XvfbNetLoginTest::SetUp();
   }
   uint16_t LobbyPort() const override { return lobbyd_.LobbyPort(); }
