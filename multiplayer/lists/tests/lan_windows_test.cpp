@@ -296,6 +296,13 @@ TEST_F(LanWindowTest, NameWindowComesBackWhenTheListCannotOpen) {
   EXPECT_EQ(gNetPlayState.localPlayer.load(), 0u);
 }
 
+// A list that finds no local-network connection leaves no window behind.
+TEST_F(LanWindowTest, AListWithoutAConnectionLeavesNoWindow) {
+  gNetProviderList.clear();
+  EXPECT_FALSE(IpxGameWindowCreate(main, 0, nullptr));
+  EXPECT_EQ(IpxGameWindow(), 0u);
+}
+
 class LanPicture : public LanWindowTest, public ::testing::WithParamInterface<PixelLayout> {};
 
 TEST_P(LanPicture, NameWindow) {
