@@ -9,27 +9,13 @@
 
 #include "game/shell/tests/xvfb_net_fixture.h"
 // Asio's system headers come after the window system's own names.
-#include "online/lobby/tests/lobbyd_on_loopback.h"
-#include "servers/lobbyd/tests/lobby_client_reads.h"
+#include "game/shell/tests/xvfb_lobbyd_fixture.h"
 
 namespace {
 
 using namespace xvfbnet;
 
-class XvfbCommunityTest : public XvfbNetTest {
- protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(lobbyd_.Start(&error)) << error;
-    // The account the player logs in to, made as a game makes it.
-    const std::string refused = LobbyMakeAccount(lobbyd_.LobbyPort(), "player");
-    ASSERT_TRUE(refused.empty()) << refused;
-    XvfbNetTest::SetUp();
-  }
-  uint16_t LobbyPort() const override { return lobbyd_.LobbyPort(); }
-
-  LobbydOnLoopback lobbyd_;
-};
+class XvfbCommunityTest : public WithLobbyd<XvfbNetTest> {};
 
 // The account window's size (its layout).
 constexpr std::pair<int, int> kAccountWindow{440, 470};

@@ -17,8 +17,7 @@
 #include "multiplayer/net/lobby_records.h"
 #include "testsupport/loopback.h"
 // Asio's system headers come after the window system's own names.
-#include "online/lobby/tests/lobbyd_on_loopback.h"
-#include "servers/lobbyd/tests/lobby_client_reads.h"
+#include "game/shell/tests/xvfb_lobbyd_fixture.h"
 
 namespace {
 
@@ -113,20 +112,7 @@ TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
 // The same walk against lobbyd itself on the loopback: it greets the login,
 // which logs in to an account made beforehand; the lobby opens with the
 // player in it, and lobbyd's own record shows the user entered.
-class XvfbLobbydLoginTest : public XvfbNetLoginTest {
- protected:
-  void SetUp() override {
-    std::string error;
-    ASSERT_TRUE(lobbyd_.Start(&error)) << error;
-    // The account the player logs in to, made as a game makes it.
-    const std::string refused = LobbyMakeAccount(lobbyd_.LobbyPort(), "player");
-    ASSERT_TRUE(refused.empty()) << refused;
-    XvfbNetLoginTest::SetUp();
-  }
-  uint16_t LobbyPort() const override { return lobbyd_.LobbyPort(); }
-
-  LobbydOnLoopback lobbyd_;
-};
+class XvfbLobbydLoginTest : public WithLobbyd<XvfbNetLoginTest> {};
 
 // Held back: under load the connecting box is still on the screen after
 // lobbyd's greeting has filled the notice (seen in 2 of 6 runs), so the
