@@ -2,8 +2,9 @@
 //
 // BM_RankPageRoundTrip: Down in the rank view on the null display with the
 // sample content set, over the game's lobby connection to lobbyd on loopback
-// TCP: request 47 goes out, reply 48 is cut from the stream, read into the
-// page and the list is drawn; 50 pages a round. vs_ref = the same 47/48
+// TCP: request 47 goes out, the connection's read event comes through the
+// window system's messages as in the game, reply 48 is cut from the stream,
+// read into the page and the list is drawn; 50 pages a round. vs_ref = the same 47/48
 // exchange on a plain blocking socket to the same server, the reply read by
 // its known size and not looked into / ours; the target is 0.8.
 #include <benchmark/benchmark.h>
@@ -64,6 +65,25 @@ void RankDeliver(HWND window) {
   }
 }
 
+// The rank view the lobby connection's events go to, as the game's main
+// window hands them on.
+HWND gRankBenchView = 0;
+LRESULT RankBenchMainProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (message == kCommunityLobbyMessage && gRankBenchView != 0) {
+    RankDeliver(gRankBenchView);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+// Runs the window system's messages, waiting for each as the game does,
+// until `done` holds.
+template <class F>
+void RankPumpUntil(F done) {
+  MSG msg;
+  while (!done() && GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
+}
+
 void BM_RankPageRoundTrip(benchmark::State& state) {
   if (!std::filesystem::is_regular_file(RankContentDir() / content::kUiArchive)) {
     state.SkipWithError("no content set: run make content, or set FEN_CONTENT_DIR");
@@ -77,7 +97,7 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
   WSAStartup(0x0002, &data);
   MenuTextTableLoad(content::kTextArchive, content::kMenuTextMember);
   WNDCLASS wc;
-  wc.lpfnWndProc = DefWindowProc;
+  wc.lpfnWndProc = RankBenchMainProc;
   wc.lpszClassName = "RankBenchMain";
   RegisterClass(wc);
   const HWND main = CreateWindowEx(0, "RankBenchMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
@@ -95,6 +115,7 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
     ViewRankCreate(main, 0, nullptr);
     const HWND window = ViewRankWindow();
     const HWND list = GetDlgItem(window, kRankList);
+    gRankBenchView = window;
     // The account's replies and the first page.
     for (int i = 0; i < 2000 && !(RankFirst() == 0 && LobbyLinkPeek().empty()); ++i) RankDeliver(window);
     // The plain client's login replies are read away before timing.
@@ -107,7 +128,7 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
           for (int p = 0; p < kPages; ++p) {
             const uint32_t want = RankFirst() + kRankRows;
             SendMessage(window, WM_COMMAND, kRankDown, 0);
-            while (RankFirst() != want) RankDeliver(window);
+            RankPumpUntil([&] { return RankFirst() == want; });
             UpdateWindow(list);
           }
         },
@@ -115,6 +136,7 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
           for (int p = 0; p < kPages; ++p) plain.Exchange(RankBuildPageRequest(plainFirst += kRankRows, 0), sizeof(LobbyRankPageReply));
         },
         5);
+    gRankBenchView = 0;
     DestroyWindow(window);
     LobbyLinkClose();
   }

@@ -439,6 +439,7 @@ bool IpxGameWindowCreate(HWND parent, uintptr_t, void*) {
   }
   if (!made || gLan.name == 0 || gLan.password == 0 || gLan.list == 0 || gLan.panel == 0 || gLan.bar.GetHwnd() == 0) {
     std::fprintf(stderr, "fenhold: a control of the %s window cannot be made\n", kLanClass);
+    DestroyWindow(window);   // no half-made list stays behind the name window
     return false;
   }
   for (HWND c : {gLan.name, gLan.password, gLan.panel}) ListKitSubclass(c);
@@ -455,6 +456,7 @@ bool IpxGameWindowCreate(HWND parent, uintptr_t, void*) {
   for (int i = 0; i < 3; ++i) gLan.buttons[i].LoadImages(kLanButtonPictures[i][0], kLanButtonPictures[i][1]);
   if (!ListConnectionInit() || !LanConnectionInit(&gNetPlayState)) {
     std::fprintf(stderr, "fenhold: the %s window: no local-network connection takes the session objects\n", kLanClass);
+    DestroyWindow(window);
     return false;
   }
   SkinLoadPicture(gLan.background, kLanBackground);

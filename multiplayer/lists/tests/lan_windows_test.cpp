@@ -11,6 +11,9 @@
 #include "multiplayer/lists/tests/list_window_fixture.h"
 #include "multiplayer/windows/net_mode.h"
 #include "platform/win/controls/control_messages.h"
+#include "testsupport/temp_game_dir.h"
+#include "w95_lib/archive/archive_format.h"
+#include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/net/net_play.h"
 #include "w95_lib/text/line_fill.h"
 
@@ -263,6 +266,41 @@ TEST_F(LanWindowTest, NameWindowChecksTheProviderTheConnectionAndTheName) {
   EXPECT_STREQ(gSetupData.lanName, "Nara");
   EXPECT_STREQ(gSessionHeader.name, "Nara");
   EXPECT_EQ(Log(), (std::vector<std::string>{"sound", "setup written"}));
+}
+
+// When the list cannot open after the name is taken, the name window comes
+// back with its notice (88) and the name kept.
+TEST_F(LanWindowTest, NameWindowComesBackWhenTheListCannotOpen) {
+  testsupport::TempGameDir broken;
+  {
+    // The UI archive with the list's layout (member 359) replaced by a byte.
+    ScopedGameFolder in(broken.path());
+    const std::string source = (testsupport::BuildPath(FEN_CONTENT_DIR) / content::kUiArchive).string();
+    const char byte = 0;
+    for (uint32_t member = 0;; ++member) {
+      if (member == 359) {
+        ASSERT_TRUE(ArchiveAddEntry(content::kUiArchive, "ui359.txt", &byte, 1, 20, ARCHIVE_STORED));
+        continue;
+      }
+      if (!ArchiveAddFromArchive(content::kUiArchive, source, member, ARCHIVE_STORED)) break;
+    }
+  }
+  ASSERT_TRUE(IpxNameWindowCreate(main, 0, nullptr));
+  SetWindowText(GetDlgItem(IpxNameWindow(), kLanNameEdit), "Nara");
+  ScopedGameFolder in(broken.path());
+  const Box box = BoxOf([] { Command(IpxNameWindow(), kLanNameOk); });
+  EXPECT_EQ(box.text, MenuText(88));
+  EXPECT_EQ(IpxGameWindow(), 0u);
+  ASSERT_NE(IpxNameWindow(), 0u);
+  EXPECT_EQ(GetWindowText(GetDlgItem(IpxNameWindow(), kLanNameEdit)), "Nara");
+  EXPECT_EQ(gNetPlayState.localPlayer.load(), 0u);
+}
+
+// A list that finds no local-network connection leaves no window behind.
+TEST_F(LanWindowTest, AListWithoutAConnectionLeavesNoWindow) {
+  gNetProviderList.clear();
+  EXPECT_FALSE(IpxGameWindowCreate(main, 0, nullptr));
+  EXPECT_EQ(IpxGameWindow(), 0u);
 }
 
 class LanPicture : public LanWindowTest, public ::testing::WithParamInterface<PixelLayout> {};

@@ -1,10 +1,12 @@
 #include "multiplayer/room/netpeer/room_peer_machine.h"
 
+#include <cstdio>
 #include <cstring>
 #include <chrono>
 #include <map>
 #include <thread>
 
+#include "multiplayer/room/room_lan_host.h"
 #include "multiplayer/room/room_messages.h"
 #include "multiplayer/room/tests/room_test_room.h"
 #include "platform/win/styles.h"
@@ -129,12 +131,15 @@ bool RoomPeerMachine::HostSession(uint32_t slots, uint32_t version) {
   const auto address = plat::MakeConnectionAddress(plat::DPSPGUID_IPX, "127.0.0.1", 0);
   if (NetPlayInitConnection(address.data(), static_cast<uint32_t>(address.size()), netPlay.get()) != plat::DP_OK)
     return false;
-  plat::DPSESSIONDESC2 desc;
-  desc.dwFlags = plat::DPSESSION_KEEPALIVE;
-  desc.guidApplication = kGameApplicationGuid;
-  desc.dwMaxPlayers = slots;
-  desc.lpszSessionNameA = "room";
-  if (NetPlayHostSession(&desc, name.c_str(), nullptr, 0, 0, netPlay.get()) != plat::DP_OK) return false;
+  // Described as the game describes its rooms, so that the game's own list
+  // shows it, with a map description the list can read.
+  plat::DPSESSIONDESC2 desc = RoomLanSessionDesc("room", nullptr, slots, version);
+  MapInfo map{};
+  std::memcpy(map.head.title, "Loopback", 9);
+  map.head.playerCount = static_cast<uint8_t>(slots);
+  map.head.width = map.head.height = 64;
+  std::snprintf(map.hostName, sizeof map.hostName, "%s", name.c_str());
+  if (NetPlayHostSession(&desc, name.c_str(), &map, sizeof map, 0, netPlay.get()) != plat::DP_OK) return false;
   netPlay->host = 1;
   return Host(settings, slots, version);
 }

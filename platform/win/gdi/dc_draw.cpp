@@ -1,14 +1,24 @@
 #include "platform/win/gdi/dc_draw.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace plat {
 
 namespace {
 
+// Fills the rectangle's part inside the drawable area a row at a time: the
+// pixels Plot would write, without its per-pixel test.
 void Fill(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
-  for (int32_t y = top; y < bottom; ++y)
-    for (int32_t x = left; x < right; ++x) dc->Plot(x, y, colour);
+  const DcTarget& t = dc->target();
+  const Rect& d = dc->drawable();
+  if (t.pixels == nullptr) return;
+  const int64_t x0 = std::max<int64_t>(int64_t{left} + t.origin.x, d.left);
+  const int64_t x1 = std::min<int64_t>(int64_t{right} + t.origin.x, d.right);
+  const int64_t y0 = std::max<int64_t>(int64_t{top} + t.origin.y, d.top);
+  const int64_t y1 = std::min<int64_t>(int64_t{bottom} + t.origin.y, d.bottom);
+  for (int64_t y = y0; y < y1 && x0 < x1; ++y)
+    std::fill_n(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0, x1 - x0, colour);
 }
 
 bool PenDraws(HDC dc) { return dc->pen != nullptr && dc->pen->style != PS_NULL; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/records/packed.h"
+#include "servers/lobbyd/tests/lobby_recording_links.h"
 #include "testsupport/loopback.h"
 
 inline uint32_t LobbyWordAt(const std::string& s, size_t at) { return plat::ReadLE<uint32_t>(s.data() + at); }
@@ -39,4 +40,19 @@ inline std::optional<std::string> LobbyReadUntil(testsupport::Socket& s, uint32_
     std::optional<std::string> p = LobbyReadPacket(s, patienceMs);
     if (!p || (LobbyWordAt(*p, 0) != 0 && LobbyWordAt(*p, 4) == type)) return p;
   }
+}
+
+// Makes account `id` (password "pass1") on the lobby server at `port` as a
+// game makes it, without entering the lobby: empty when it was made, else why
+// not.
+inline std::string LobbyMakeAccount(uint16_t port, const std::string& id) {
+  auto maker = testsupport::ConnectLoopback(port);
+  if (!maker) return "no connection to the lobby server";
+  const std::string stream = LobbyLoginStream(id);
+  const size_t enter = LobbyPacketBytes(LobbyEnterRequest{}, kLobbyEnter).size();
+  maker->SendAll(stream.substr(0, stream.size() - enter));
+  const auto made = LobbyReadUntil(*maker, kLobbyAccountResult);
+  if (!made) return "the lobby server made no account";
+  if (LobbyWordAt(*made, 13) != 0) return "the lobby server refused the account";
+  return "";
 }

@@ -1,0 +1,77 @@
+// fenhold's game lists on a private Xvfb display, driven by XTest events
+// (xdotool) from its main menu: Connect, its local-network choice opens the
+// player name window, whose OK opens the local-network list with the room a
+// fen_netpeer process hosts on the loopback, chosen to show its map; the list's Cancel comes back to
+// Connect, whose free-server choice opens the game server list; its Cancel
+// comes back to Connect and Connect's Cancel to the main menu as it was.
+// Each window is compared with its golden picture.
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "game/shell/tests/xvfb_net_fixture.h"
+
+namespace {
+
+using namespace xvfbnet;
+
+// The name window, the local-network list and the server list (their layouts).
+constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kServerWindow{560, 390};
+
+class XvfbGameListsTest : public XvfbNetTest {
+ protected:
+  void SetUp() override {
+    // A room hosted on the local-network session, which stays open until the
+    // test ends it; its discovery port is where fenhold's list asks.
+    const fs::path script = dir_ / "host.txt", portFile = dir_ / "host.port";
+    std::ofstream(script) << "mode 3\nhost 4 " << portFile.string() << "\nsleep 900000\n";
+    host_.emplace(testsupport::BuildPath(FEN_NETPEER), std::vector<std::string>{script.string()}, dir_.path(),
+                  testsupport::ProgramEnvironment{});
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          std::ifstream in(portFile);
+          return static_cast<bool>(std::getline(in, port_)) && !port_.empty();
+        },
+        seconds(60)))
+        << "fen_netpeer opened no room: " << host_->Stop().err;
+    XvfbNetTest::SetUp();
+  }
+  void TearDown() override {
+    if (host_) host_->Stop();
+  }
+  uint16_t LobbyPort() const override { return 1; }   // no lobby on this walk
+  void FillSetup(SetupData& setup) override {
+    std::snprintf(setup.lanName, sizeof setup.lanName, "Tester");
+    std::snprintf(setup.servers[0].name, sizeof setup.servers[0].name, "Home server");
+    std::snprintf(setup.servers[0].address, sizeof setup.servers[0].address, "127.0.0.1");
+  }
+  std::vector<std::pair<std::string, std::string>> ExtraEnvironment() const override {
+    return {{"FEN_LAN_DISCOVERY", "127.0.0.1:" + port_}};
+  }
+
+  std::string port_;
+  std::optional<testsupport::BackgroundProgram> host_;
+};
+
+TEST_F(XvfbGameListsTest, NameWindowLanListAndServerList) {
+  const std::optional<RgbImage> menu = Settled();
+  ASSERT_TRUE(menu.has_value()) << "no main menu";
+  Xdo({"key", "n"});
+  ASSERT_TRUE(Reaches("connect", kConnectWindow));
+  DoubleClick(324, 103);   // the local network
+  ASSERT_TRUE(Reaches("lan_name", kNameWindow));
+  Xdo({"key", "Return"});
+  ASSERT_TRUE(Reaches("lan_list", kLanWindow));
+  Click(80, 92);   // the hosted room's row: its map and host in the panel
+  ASSERT_TRUE(Reaches("lan_list_chosen", kLanWindow));
+  Xdo({"key", "alt+c"});
+  ASSERT_TRUE(Reaches("connect_lan", kConnectWindow));
+  DoubleClick(115, 103);   // a free game server
+  ASSERT_TRUE(Reaches("server_list", kServerWindow));
+  Xdo({"key", "alt+x"});
+  ASSERT_TRUE(Reaches("connect_free", kConnectWindow));
+  CancelConnectAndQuit(*menu, "xvfb_game_lists_menu_back");
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// fenhold on a private Xvfb display for the network windows' walks: a game
+// folder with the content set, a setup file of a player who has seen the
+// opening movies, a UI archive whose network settings point at the test's
+// lobby server, and fenhold started on the display. The helpers drive it by
+// XTest events (xdotool) and compare its screen with golden pictures. Skips,
+// saying why, when Xvfb, xdotool or xwd is missing or the server cannot start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/shell/setup/setup_data.h"
+#include "testsupport/checkout_paths.h"
+#include "testsupport/golden.h"
+#include "testsupport/png_reader.h"
+#include "testsupport/private_display.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
+#include "testsupport/xwd_reader.h"
+#include "w95_lib/archive/archive_format.h"
+#include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/services/game_folder.h"
+
+namespace xvfbnet {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+using testsupport::RgbImage;
+
+constexpr uint32_t kSettingsMember = 339;
+
+// The top-left `size` of a screen.
+inline RgbImage Crop(const RgbImage& screen, std::pair<int, int> size) {
+  RgbImage out;
+  out.width = std::min(size.first, screen.width);
+  out.height = std::min(size.second, screen.height);
+  for (int y = 0; y < out.height; ++y) {
+    const auto row = screen.rgb.begin() + static_cast<ptrdiff_t>(y) * screen.width * 3;
+    out.rgb.insert(out.rgb.end(), row, row + out.width * 3);
+  }
+  return out;
+}
+
+// A rectangle of the screen a comparison leaves out; right and bottom outside.
+struct Hidden {
+  int left, top, right, bottom;
+};
+
+// The screen with `hidden` painted black.
+inline RgbImage WithHidden(RgbImage screen, const std::vector<Hidden>& hidden) {
+  for (const Hidden& h : hidden)
+    for (int y = std::max(0, h.top); y < std::min(h.bottom, screen.height); ++y)
+      for (int x = std::max(0, h.left); x < std::min(h.right, screen.width); ++x)
+        for (int c = 0; c < 3; ++c) screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3 + c] = 0;
+  return screen;
+}
+
+// The Connect and login windows' sizes (their layouts), and the lobby's.
+constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600};
+
+class XvfbNetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    x_ = testsupport::FindXTools();
+    if (!x_.Found())
+      GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    const fs::path content = testsupport::BuildPath(FEN_CONTENT_DIR);
+    for (const auto& entry : fs::directory_iterator(content))
+      if ((entry.path().extension() == ".QVC" && entry.path().filename() != "VK7_19.QVC") ||
+          entry.path().filename() == "Maps")
+        fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
+    {
+      ScopedGameFolder folder(dir_.path());
+      SetupDataReset();
+      gSetupData.runCount = 3;   // no opening movies
+      std::snprintf(gSetupData.loginName, sizeof gSetupData.loginName, "player");
+      FillSetup(gSetupData);
+      ASSERT_TRUE(SetupDataWrite());
+      SetupDataReset();
+      // The UI archive with settings that point at the test's lobby.
+      const std::string source = (content / "VK7_19.QVC").string();
+      uint32_t member = 0;
+      for (;; ++member) {
+        if (member == kSettingsMember) {
+          const std::string settings = "41 = \"127.0.0.1\"\r\n40 = \"Scripted lobby\"\r\n42 = \"" +
+                                       std::to_string(LobbyPort()) + "\"\r\n46 = \"0\"\r\n";
+          ASSERT_TRUE(ArchiveAddEntry("VK7_19.QVC", "ui339.txt", settings.data(),
+                                      static_cast<uint32_t>(settings.size()), 20, ARCHIVE_STORED));
+          continue;
+        }
+        if (!ArchiveAddFromArchive("VK7_19.QVC", source, member, ARCHIVE_STORED)) break;
+      }
+      ASSERT_GT(member, kSettingsMember) << "the UI archive lost members";
+    }
+    server_ = std::make_unique<testsupport::PrivateDisplay>(x_.xvfb, "800x600x24", dir_.path());
+    if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
+    testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());
+    environment["SDL_AUDIODRIVER"] = "dummy";
+    for (const auto& [name, value] : ExtraEnvironment()) environment[name] = value;
+    // The pointer starts in its corner: at the screen's centre it would rest
+    // on a menu button while the menu first draws.
+    Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
+    game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
+  }
+
+  // Where the settings point the game's lobby connection.
+  virtual uint16_t LobbyPort() const = 0;
+  // What a test adds to the setup file before fenhold reads it.
+  virtual void FillSetup(SetupData&) {}
+  // What a test adds to fenhold's environment.
+  virtual std::vector<std::pair<std::string, std::string>> ExtraEnvironment() const { return {}; }
+
+  void Xdo(const std::vector<std::string>& args) { server_->Xdo(x_.xdotool, args, dir_.path()); }
+  void Click(int x, int y) {
+    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
+    Xdo({"click", "1"});
+  }
+  void DoubleClick(int x, int y) {
+    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
+    Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+  }
+
+  std::optional<RgbImage> Screen() {
+    Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
+    std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path());
+    if (!grab) return std::nullopt;
+    return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
+  }
+
+  // Waits until the screen is the golden picture `name` (5-6-5); without the
+  // picture (FEN_UPDATE_GOLDEN=1 makes it) the screen of some seconds later.
+  // With `window` the comparison keeps only the window's own rectangle at
+  // the top-left corner: what the game's screen shows around it is left out;
+  // so are the `hidden` rectangles (what changes with the date).
+  ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window = {},
+                                     seconds limit = seconds(240), const std::vector<Hidden>& hidden = {}) {
+    const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
+    const std::optional<RgbImage> page = testsupport::ReadPng(file);
+    std::optional<RgbImage> screen;
+    testsupport::WaitFor(
+        [&] {
+          if (std::optional<RgbImage> grab = Screen())
+            screen = WithHidden(window ? Crop(*grab, *window) : std::move(*grab), hidden);
+          return (page && screen && screen->rgb == page->rgb) || !game_->Running();
+        },
+        page ? limit : seconds(45));
+    if (!game_->Running()) return ::testing::AssertionFailure() << "fenhold ended before " << name << ": " << game_->Stop().err;
+    if (!screen) return ::testing::AssertionFailure() << "no screen grab while waiting for " << name;
+    return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
+  }
+
+  // The screen once it has something on it and two grabs in a row agree
+  // (the main menu after boot); nothing when fenhold ended first.
+  std::optional<RgbImage> Settled(seconds limit = seconds(240)) {
+    std::optional<RgbImage> last, settled;
+    testsupport::WaitFor(
+        [&] {
+          std::optional<RgbImage> grab = Screen();
+          if (grab && last && grab->rgb == last->rgb && !testsupport::OneColour(*grab)) settled = grab;
+          last = std::move(grab);
+          return settled.has_value() || !game_->Running();
+        },
+        limit);
+    return settled;
+  }
+
+  // Waits until the screen is `menu` again; whether it came (the screen
+  // seen last is written to `name`.png when it did not).
+  ::testing::AssertionResult Back(const RgbImage& menu, const std::string& name, seconds limit = seconds(120)) {
+    std::optional<RgbImage> screen;
+    if (testsupport::WaitFor(
+            [&] {
+              screen = Screen();
+              return screen && screen->rgb == menu.rgb;
+            },
+            limit))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the main menu did not come back; the screen is in "
+           << (screen && testsupport::WritePng(name + ".png", *screen) ? name + ".png" : "no file");
+  }
+
+  // From the Connect window: its Cancel goes back to the main menu as it
+  // was (`name`.png shows the screen when it does not), and q ends fenhold
+  // with status 0.
+  void CancelConnectAndQuit(const RgbImage& menu, const std::string& name) {
+    Click(280, 360);   // Cancel
+    ASSERT_TRUE(Back(menu, name));
+    Xdo({"key", "q"});
+    const auto [status, err] = Ended();
+    EXPECT_EQ(status, 0) << err;
+  }
+
+  // Waits until fenhold has ended; its status (-1 when it did not end), and
+  // what it wrote on its error stream.
+  std::pair<int, std::string> Ended(seconds limit = seconds(180)) {
+    if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return {-1, "still running"};
+    const auto result = game_->Stop();
+    return {result.status, result.err};
+  }
+
+  testsupport::XTools x_;
+  testsupport::TempGameDir dir_;
+  std::unique_ptr<testsupport::PrivateDisplay> server_;
+  std::optional<testsupport::BackgroundProgram> game_;
+};
+
+}  // namespace xvfbnet
