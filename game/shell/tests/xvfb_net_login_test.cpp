@@ -282,10 +282,7 @@ class XvfbLobbydLoginTest : public XvfbNetLoginTest {
   LobbydOnLoopback lobbyd_;
 };
 
-// Held back: under load the connecting box is still on the screen after
-// lobbyd's greeting has filled the notice (seen in 2 of 6 runs), so the
-// login's picture never comes. Enabled once that is mended.
-TEST_F(XvfbLobbydLoginTest, DISABLED_LoginToTheLobbyAndBack) {
+TEST_F(XvfbLobbydLoginTest, LoginToTheLobbyAndBack) {
   ASSERT_TRUE(Settled().has_value()) << "no main menu";
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
