@@ -109,8 +109,9 @@ RgbImage Crop(const RgbImage& screen, std::pair<int, int> size) {
   return out;
 }
 
-// The Connect and login windows' sizes (their layouts).
-constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600};
+// The Connect, login, lobby and Change Lobby windows' sizes (their layouts).
+constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600},
+    kChangeLobbyWindow{400, 360};
 
 class XvfbNetLoginTest : public ::testing::Test {
  protected:
@@ -286,11 +287,28 @@ TEST_F(XvfbLobbydLoginTest, LoginToTheLobbyAndBack) {
   ASSERT_TRUE(Settled().has_value()) << "no main menu";
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
-  Xdo({"mousemove", "115", "44"});
-  Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+  // The lobby server's button chosen, then OK (the scripted walk goes on by
+  // a double click, which a loaded display server may stretch into two).
+  Click(115, 44);
+  Click(160, 360);
   ASSERT_TRUE(Reaches("lobbyd_login_greeted", kLoginWindow));
   Xdo({"type", "--delay", "60", "pass1"});
   Click(68, 364);   // OK
+  ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
+  // Each tab of the lobby, then back to the first (its button keeps the focus).
+  const struct {
+    int x;
+    const char* picture;
+  } tabs[] = {{155, "lobbyd_lobby_friends"}, {248, "lobbyd_lobby_guild"}, {340, "lobbyd_lobby_own"}, {65, "lobbyd_lobby_main_tab"}};
+  for (const auto& tab : tabs) {
+    Click(tab.x, 518);
+    ASSERT_TRUE(Reaches(tab.picture, kLobbyWindow));
+  }
+  // Change Lobby opens over the lobby; its Cancel gives the whole lobby back,
+  // with nothing of the closed window left on it.
+  Click(75, 557);
+  ASSERT_TRUE(Reaches("lobbyd_change_lobby", kChangeLobbyWindow));
+  Click(262, 320);   // Cancel
   ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
   Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
