@@ -284,7 +284,8 @@ class XvfbLobbydLoginTest : public XvfbNetLoginTest {
 };
 
 TEST_F(XvfbLobbydLoginTest, LoginToTheLobbyAndBack) {
-  ASSERT_TRUE(Settled().has_value()) << "no main menu";
+  const std::optional<RgbImage> menu = Settled();
+  ASSERT_TRUE(menu.has_value()) << "no main menu";
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   // The lobby server's button chosen, then OK (the scripted walk goes on by
@@ -313,7 +314,16 @@ TEST_F(XvfbLobbydLoginTest, LoginToTheLobbyAndBack) {
   Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   Click(280, 360);   // Cancel
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        const std::optional<RgbImage> screen = Screen();
+        return screen && screen->rgb == menu->rgb;
+      },
+      seconds(120)))
+      << "the main menu did not come back";
   Xdo({"key", "q"});
+  const auto [status, err] = Ended();
+  EXPECT_EQ(status, 0) << err;
 }
 
 }  // namespace
