@@ -65,7 +65,8 @@ inline RgbImage WithHidden(RgbImage screen, const std::vector<Hidden>& hidden) {
 }
 
 // The Connect and login windows' sizes (their layouts), and the lobby's.
-constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600};
+constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600},
+    kChangeLobbyWindow{400, 360};
 
 class XvfbNetTest : public ::testing::Test {
  protected:

@@ -114,23 +114,47 @@ TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
 // player in it, and lobbyd's own record shows the user entered.
 class XvfbLobbydLoginTest : public WithLobbyd<XvfbNetLoginTest> {};
 
-// Held back: under load the connecting box is still on the screen after
-// lobbyd's greeting has filled the notice (seen in 2 of 6 runs), so the
-// login's picture never comes. Enabled once that is mended.
-TEST_F(XvfbLobbydLoginTest, DISABLED_LoginToTheLobbyAndBack) {
-  ASSERT_TRUE(Settled().has_value()) << "no main menu";
+TEST_F(XvfbLobbydLoginTest, LoginToTheLobbyAndBack) {
+  const std::optional<RgbImage> menu = Settled();
+  ASSERT_TRUE(menu.has_value()) << "no main menu";
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
-  Xdo({"mousemove", "115", "44"});
-  Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+  // The lobby server's button chosen, then OK (the scripted walk goes on by
+  // a double click, which a loaded display server may stretch into two).
+  Click(115, 44);
+  Click(160, 360);
   ASSERT_TRUE(Reaches("lobbyd_login_greeted", kLoginWindow));
   Xdo({"type", "--delay", "60", "pass1"});
   Click(68, 364);   // OK
   ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
+  // Each tab of the lobby, then back to the first (its button keeps the focus).
+  const struct {
+    int x;
+    const char* picture;
+  } tabs[] = {{155, "lobbyd_lobby_friends"}, {248, "lobbyd_lobby_guild"}, {340, "lobbyd_lobby_own"}, {65, "lobbyd_lobby_main_tab"}};
+  for (const auto& tab : tabs) {
+    Click(tab.x, 518);
+    ASSERT_TRUE(Reaches(tab.picture, kLobbyWindow));
+  }
+  // Change Lobby opens over the lobby; its Cancel gives the whole lobby back,
+  // with nothing of the closed window left on it.
+  Click(75, 557);
+  ASSERT_TRUE(Reaches("lobbyd_change_lobby", kChangeLobbyWindow));
+  Click(262, 320);   // Cancel
+  ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
   Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   Click(280, 360);   // Cancel
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        const std::optional<RgbImage> screen = Screen();
+        return screen && screen->rgb == menu->rgb;
+      },
+      seconds(120)))
+      << "the main menu did not come back";
   Xdo({"key", "q"});
+  const auto [status, err] = Ended();
+  EXPECT_EQ(status, 0) << err;
 }
 
 }  // namespace

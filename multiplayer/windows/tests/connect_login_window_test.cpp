@@ -5,7 +5,10 @@
 // windows' pictures in both pixel layouts.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -14,11 +17,15 @@
 #include "multiplayer/room/room_model.h"
 #include "multiplayer/windows/connect_choice.h"
 #include "multiplayer/windows/connect_window.h"
+#include "multiplayer/windows/login_session.h"
 #include "multiplayer/windows/login_window.h"
 #include "multiplayer/windows/net_mode.h"
 #include "multiplayer/windows/net_settings.h"
 #include "multiplayer/windows/tests/net_window_fixture.h"
+#include "multiplayer/windows/tests/update_signer.h"
 #include "platform/display/display_device.h"
+#include "platform/win/timers.h"
+#include "testsupport/temp_game_dir.h"
 #include "w95_lib/text/line_fill.h"
 
 namespace {
@@ -295,6 +302,96 @@ TEST_F(LoginWindowTest, CancellingTheConnectionGoesBackByMode) {
     server = testsupport::Socket();
   }
 }
+
+// The update the lobby asks for, downloaded through the login window from a
+// scripted update server: only a signed file of the announced size replaces
+// the program, after which the window asks to run it; otherwise the old
+// program stays and the window says the download was lost.
+std::vector<std::string> gUpdateBoxes;
+
+// Answers OK to every box but the download's own, keeping its text.
+void AnswerUpdateBoxes(HWND, uint32_t, uintptr_t, uint32_t) {
+  if (gSkinMessageBox.window == 0) return;
+  const std::string& text = gSkinMessageBox.text;
+  if (text == MenuText(kLoginTextDownloading)) return;
+  for (uint32_t percent = 0; percent < 100; ++percent) {
+    if (text == FillLine(MenuText(kUpdateTextPercent), {percent})) return;
+  }
+  gUpdateBoxes.push_back(text);
+  SkinMessageBoxEnd(1);
+}
+
+// The cases: what the update server sends.
+enum class Served { kSigned, kBadSignature, kShort, kCut };
+
+class LoginUpdateTest : public LoginWindowTest, public ::testing::WithParamInterface<Served> {
+ protected:
+  void SetUp() override {
+    LoginWindowTest::SetUp();
+    folder.Write("Update.exe", "old program");
+    gNetSettings.updatePort = updates.port();
+    gNetSettings.updateDownload = (folder / "Update.tmp").string();
+    gNetSettings.updateProgram = (folder / "Update.exe").string();
+    gNetSettings.updateKey = signer.PublicKeyHex();
+    gLoginWindowCalls.runUpdate = [] { gLog.push_back("run update"); };
+    gUpdateBoxes.clear();
+  }
+  void TearDown() override {
+    KillTimer(main, kAnswerTimer);
+    finished = true;
+    if (serving.joinable()) serving.join();
+    LoginWindowTest::TearDown();
+  }
+  // The update server: once the game's request came, sends `bytes`, and
+  // when `cut` ends its side of the stream there; the connection stays
+  // until the test is over.
+  void Serve(std::string bytes, bool cut) {
+    serving = std::thread([this, bytes = std::move(bytes), cut] {
+      std::optional<testsupport::Socket> game = updates.Accept(20000);
+      if (!game || !game->ReceiveExactly(kLobbyUpdateRequestBytes, 20000)) return;
+      game->SendAll(bytes);
+      if (cut) ::shutdown(game->fd(), SHUT_WR);
+      while (!finished) usleep(5000);
+    });
+  }
+
+  static constexpr uintptr_t kAnswerTimer = 77;
+  testsupport::TempGameDir folder;
+  testsupport::TcpListener updates;
+  updatetest::Signer signer;
+  std::thread serving;
+  std::atomic<bool> finished{false};
+};
+
+TEST_P(LoginUpdateTest, OnlyASignedWholeFileReplacesTheProgramAndAsksToRun) {
+  std::string program(40000, '\0');
+  for (size_t i = 0; i < program.size(); ++i) program[i] = static_cast<char>(i * 13 + 5);
+  const std::string served = signer.Served(program);
+  const auto size = static_cast<uint32_t>(served.size());
+  std::string forged = served;
+  forged[100] ^= 1;
+  const std::string whole = updatetest::Stream(served, size, 4000);
+  switch (GetParam()) {
+    case Served::kSigned: Serve(whole, false); break;
+    case Served::kBadSignature: Serve(updatetest::Stream(forged, size, 4000), false); break;
+    case Served::kShort: Serve(updatetest::Stream(served, size + 10, 4000), false); break;
+    case Served::kCut: Serve(whole.substr(0, whole.size() / 2), true); break;
+  }
+  Open(true);
+  ASSERT_NE(SetTimer(main, kAnswerTimer, 5, AnswerUpdateBoxes), 0u);
+  ASSERT_TRUE(server.SendAll(LobbyBuildFlagTextReply(kLobbyUpdateCheck, 1, "127.0.0.1")));
+  const auto answered = [] { return !gUpdateBoxes.empty() && gSkinMessageBox.window == 0; };
+  for (int wait = 0; wait < 10 && !answered(); ++wait) PumpUntil(answered);
+
+  const bool replaced = GetParam() == Served::kSigned;
+  EXPECT_EQ(gUpdateBoxes, std::vector<std::string>{MenuText(replaced ? kLoginTextRunUpdate : kUpdateTextLost)});
+  EXPECT_EQ(folder.Read("Update.exe"), replaced ? program : std::string("old program"));
+  EXPECT_EQ(gLog, replaced ? std::vector<std::string>{"run update"} : std::vector<std::string>{});
+  EXPECT_FALSE(std::filesystem::exists(folder / "Update.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Downloads, LoginUpdateTest,
+                         ::testing::Values(Served::kSigned, Served::kBadSignature, Served::kShort, Served::kCut));
 
 class LoginWindowPicture : public LoginWindowTest, public ::testing::WithParamInterface<std::tuple<PixelLayout, int>> {};
 

@@ -4,31 +4,18 @@
 #include "multiplayer/windows/update_download.h"
 
 #include <gtest/gtest.h>
-#include <sodium.h>
 
 #include <filesystem>
 #include <random>
 
 #include "multiplayer/net/lobby_update.h"
+#include "multiplayer/windows/tests/update_signer.h"
 #include "testsupport/temp_game_dir.h"
 
 namespace {
 
-struct Signer {
-  Signer() {
-    EXPECT_GE(sodium_init(), 0);
-    crypto_sign_keypair(publicKey.data(), secretKey);
-  }
-  // The program followed by its detached signature, as the server serves it.
-  std::string Served(const std::string& program) const {
-    unsigned char sig[crypto_sign_BYTES];
-    crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(program.data()), program.size(),
-                         secretKey);
-    return program + std::string(reinterpret_cast<const char*>(sig), sizeof sig);
-  }
-  UpdateKey publicKey{};
-  unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-};
+using updatetest::Signer;
+using updatetest::Stream;
 
 std::string Program(size_t n) {
   std::string s(n, '\0');
@@ -36,12 +23,6 @@ std::string Program(size_t n) {
   return s;
 }
 
-// The server's side: begin, chunks of `chunk` bytes, the end.
-std::string Stream(const std::string& file, uint32_t announced, size_t chunk) {
-  std::string out = LobbyUpdateBeginPacket(announced);
-  for (size_t at = 0; at < file.size(); at += chunk) out += LobbyUpdateChunkPacket(file.substr(at, chunk));
-  return out + LobbyUpdateEndPacket();
-}
 
 class UpdateDownloadTest : public ::testing::Test {
  protected:
