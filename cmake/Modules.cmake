@@ -276,6 +276,11 @@ function(fen_fuzzer name)
     add_executable(${replay} ${M_SOURCES} ${M_SEEDS})
     target_include_directories(${replay} PRIVATE ${root})
     target_link_libraries(${replay} PRIVATE ${M_DEPS} ${M_SEED_DEPS} fen_fuzz_replay)
+    # A replay runs a few hundred inputs through code the libraries hold
+    # (built at the build's level): its own entry point and seed writers
+    # compile unoptimised, in one batch.
+    target_compile_options(${replay} PRIVATE -O0)
+    _fen_unity(${replay} "")
     add_dependencies(fen_fuzz_replays ${replay})
     add_test(NAME ${name}_seeds COMMAND ${replay} ${corpus})
     set_tests_properties(${name}_seeds PROPERTIES LABELS "unit;fuzz" TIMEOUT 120 ENVIRONMENT "${FEN_TEST_ENV}")
