@@ -73,11 +73,21 @@ endfunction()
 # whole batch; -DFEN_UNITY=OFF compiles file by file).
 option(FEN_UNITY "Compile each library's and program's sources in batches" ON)
 set(FEN_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
-# Targets whose sources still repeat a file-level name, left out until their
-# files are cleared (then each leaves this list).
-set(FEN_UNITY_PENDING fen_lobbyd_core fen_room fen_room_window net_windows_tests lobbyd_tests fen_landwright_window)
+# Sources that still repeat a file-level name of another source of their
+# target, as TARGET:SOURCE (the source as the target lists it): each is
+# compiled on its own beside its target's batches until its names are
+# cleared (then it leaves this list).
+set(FEN_UNITY_APART
+  fen_lobbyd_core:lobby_store_postgres.cpp
+  fen_room:room_transport.cpp
+  fen_room_window:create_game_face.cpp
+  fen_room_window:create_game_window.cpp
+  net_windows_tests:tests/password_change_test.cpp
+  lobbyd_tests:tests/lobby_trade_test.cpp
+  fen_landwright_window:main_frame.cpp
+  fen_landwright_window:placement_dialogs.cpp)
 function(_fen_unity name no_unity)
-  if(NOT FEN_UNITY OR no_unity OR name IN_LIST FEN_UNITY_PENDING)
+  if(NOT FEN_UNITY OR no_unity)
     return()
   endif()
   # The batches are written here rather than by CMake's own unity build: they
@@ -92,7 +102,7 @@ function(_fen_unity name no_unity)
   set(index 0)
   foreach(src IN LISTS sources)
     get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    if(NOT src MATCHES "\\.cpp$" OR NOT EXISTS ${abs})
+    if(NOT src MATCHES "\\.cpp$" OR NOT EXISTS ${abs} OR "${name}:${src}" IN_LIST FEN_UNITY_APART)
       list(APPEND kept ${src})
       continue()
     endif()
@@ -266,6 +276,11 @@ function(fen_fuzzer name)
     add_executable(${replay} ${M_SOURCES} ${M_SEEDS})
     target_include_directories(${replay} PRIVATE ${root})
     target_link_libraries(${replay} PRIVATE ${M_DEPS} ${M_SEED_DEPS} fen_fuzz_replay)
+    # A replay runs a few hundred inputs through code the libraries hold
+    # (built at the build's level): its own entry point and seed writers
+    # compile unoptimised, in one batch.
+    target_compile_options(${replay} PRIVATE -O0)
+    _fen_unity(${replay} "")
     add_dependencies(fen_fuzz_replays ${replay})
     add_test(NAME ${name}_seeds COMMAND ${replay} ${corpus})
     set_tests_properties(${name}_seeds PROPERTIES LABELS "unit;fuzz" TIMEOUT 120 ENVIRONMENT "${FEN_TEST_ENV}")

@@ -12,10 +12,10 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 }  // namespace
 
 DisplayedProgram::DisplayedProgram(const std::filesystem::path& folder, const std::string& screen)
-    : folder_(folder), xwininfo_(FindOnPath("xwininfo")), xdotool_(FindOnPath("xdotool")) {
+    : folder_(folder), xwininfo_(FindOnPath("xwininfo")) {
   const std::filesystem::path xvfb = FindOnPath("Xvfb");
-  if (xvfb.empty() || xwininfo_.empty() || xdotool_.empty()) {
-    skip_ = "Xvfb, xwininfo or xdotool is not installed (scripts/install-deps.sh)";
+  if (xvfb.empty() || xwininfo_.empty() || FindOnPath("xdotool").empty() || FindOnPath("xwd").empty()) {
+    skip_ = "Xvfb, xwininfo, xdotool or xwd is not installed (scripts/install-deps.sh)";
     return;
   }
   server_.emplace(xvfb, screen, folder);
@@ -36,16 +36,25 @@ bool DisplayedProgram::Viewable(const std::string& title) {
 }
 
 ProgramRun DisplayedProgram::Xdo(const std::vector<std::string>& args) const {
-  return RunProgram(xdotool_, args, folder_, {{"DISPLAY", server_->Name()}});
+  return Run("xdotool", args);
 }
 
-bool DisplayedProgram::Keys(const std::string& title, const std::vector<std::string>& pressed) const {
+ProgramRun DisplayedProgram::Run(const std::string& tool, const std::vector<std::string>& args) const {
+  return RunProgram(FindOnPath(tool), args, folder_, {{"DISPLAY", server_->Name()}});
+}
+
+std::string DisplayedProgram::WindowId(const std::string& title) const {
   std::string pattern;  // xdotool matches names as patterns
   for (char c : title) pattern += c == '*' || c == '.' ? std::string("\\") + c : std::string(1, c);
   const std::string found = Xdo({"search", "--name", "^" + pattern + "$"}).out;
-  if (found.empty()) return false;
+  return found.substr(0, found.find('\n'));
+}
+
+bool DisplayedProgram::Keys(const std::string& title, const std::vector<std::string>& pressed) const {
+  const std::string id = WindowId(title);
+  if (id.empty()) return false;
   // Xvfb has no window manager: the window is given the focus directly.
-  Xdo({"windowfocus", found.substr(0, found.find('\n'))});
+  Xdo({"windowfocus", "--sync", id});
   for (const std::string& k : pressed) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     Xdo({"key", "--clearmodifiers", k});

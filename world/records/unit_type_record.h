@@ -65,7 +65,7 @@ struct FEN_PACKED UnitTypeRecord {
   uint32_t commandFlags;     // usable commands (and default ability bits of its units)
   uint32_t magicFlags;       // bit n: magic kind n usable
   uint32_t targetFlags;      // what others may do to it
-  uint32_t abilityFlags;     // bit 0 cloaked, 1 detector, 2 mana support, 3 morale, 4 cure, 5 life steal
+  uint32_t abilityFlags;     // bit 0 detector, 1 cloaked, 2 mana support, 3 morale, 4 cure, 5 life steal
   uint32_t requiredCount;
   int32_t requiredTypes[16];
   uint32_t buildableCount;   // buildings this unit constructs

@@ -3,9 +3,9 @@
 // content builder's editor folder, driven by real key events: a unit chosen
 // in the tree, its name typed into, Ctrl+S; both of its files then carry the
 // edit; and the tree walked up from its last category, each editor's page
-// showing a picture of its own. The display part skips, saying why, when Xvfb, xwininfo or xdotool is
-// not installed (scripts/install-deps.sh installs them) or the server cannot
-// start.
+// showing a picture of its own. The display part skips, saying why, when the
+// display's tools are not installed (scripts/install-deps.sh installs them) or
+// the server cannot start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 
 #include "platform/records/packed.h"
 #include "testsupport/checkout_paths.h"
+#include "testsupport/displayed_program.h"
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
@@ -52,46 +53,28 @@ std::string NameIn(const fs::path& file) {
   return std::string(plat::FieldText(plat::LoadRecordAt<UnitTypeRecord>(bytes.data()).name));
 }
 
+constexpr char kTitle[] = "Untitled - rostermill";
+
 TEST(RostermillProgram, AUnitEditedByKeysIsSavedIntoBothFiles) {
-  const fs::path xvfb = testsupport::FindOnPath("Xvfb"), xwininfo = testsupport::FindOnPath("xwininfo"),
-                 xdotool = testsupport::FindOnPath("xdotool");
-  if (xvfb.empty() || xwininfo.empty() || xdotool.empty()) {
-    GTEST_SKIP() << "Xvfb, xwininfo or xdotool is not installed (scripts/install-deps.sh)";
-  }
   testsupport::TempGameDir dir;
   fs::copy(testsupport::BuildPath("roster"), dir.path(), fs::copy_options::recursive);
   // The first unit of the tree is the first of the file list.
   const fs::path record = dir / "Units/u000/u000.rmd", bundle = dir / "Units/u000/u000.chr";
   const std::string before = NameIn(record);
   ASSERT_FALSE(before.empty());
-  testsupport::PrivateDisplay server(xvfb, "1280x1024x24", dir.path());
-  if (server.Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
-  testsupport::BackgroundProgram editor(testsupport::BuildPath(FEN_ROSTERMILL), {}, dir.path(),
-                                        server.QtEnvironment(dir.path()));
-  std::string shown;
-  testsupport::WaitUntil([&] {
-    shown = testsupport::RunProgram(xwininfo, {"-display", server.Name(), "-name", "Untitled - rostermill"}, dir.path()).out;
-    return Has(shown, "Map State: IsViewable") || !editor.Running();
-  });
-  ASSERT_TRUE(editor.Running()) << editor.Stop().err;
-  const auto xdo = [&](const std::vector<std::string>& args) {
-    return testsupport::RunProgram(xdotool, args, dir.path(), {{"DISPLAY", server.Name()}});
-  };
-  const std::string window = xdo({"search", "--name", "Untitled - rostermill"}).out;
-  ASSERT_FALSE(window.empty());
-  const std::string id = window.substr(0, window.find('\n'));
-  xdo({"windowfocus", "--sync", id});
+  testsupport::DisplayedProgram shown(dir.path(), "1280x1024x24");
+  if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
+  shown.Start(testsupport::BuildPath(FEN_ROSTERMILL), {});
+  ASSERT_TRUE(shown.Viewable(kTitle)) << shown.Stop().err;
   // Down chooses the heading's first unit; F6 moves into its form's name
   // field; the typed letter goes after the name; Ctrl+S saves both files.
-  xdo({"key", "--delay", "150", "Down"});
-  xdo({"key", "--delay", "150", "F6", "End", "Z"});
-  xdo({"key", "--delay", "150", "ctrl+s"});
+  ASSERT_TRUE(shown.Keys(kTitle, {"Down", "F6", "End", "Z", "ctrl+s"}));
   // The record file is written first, then the bundle.
   const bool saved = testsupport::WaitFor([&] { return NameIn(record) == before + "Z" && NameIn(bundle) == before + "Z"; },
                                           std::chrono::seconds(60));
   EXPECT_TRUE(saved) << "record file name: \"" << NameIn(record) << "\"";
   EXPECT_EQ(NameIn(bundle), before + "Z");
-  const ProgramRun run = editor.Stop();
+  const ProgramRun run = shown.Stop();
   EXPECT_EQ(run.status, 128 + 15) << "rostermill ended by itself:\n" << run.err;
 }
 
@@ -113,36 +96,20 @@ std::string RightOf(const std::string& dump, uint32_t from) {
 }
 
 TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
-  const fs::path xvfb = testsupport::FindOnPath("Xvfb"), xwininfo = testsupport::FindOnPath("xwininfo"),
-                 xdotool = testsupport::FindOnPath("xdotool"), xwd = testsupport::FindOnPath("xwd");
-  if (xvfb.empty() || xwininfo.empty() || xdotool.empty() || xwd.empty()) {
-    GTEST_SKIP() << "Xvfb, xwininfo, xdotool or xwd is not installed (scripts/install-deps.sh)";
-  }
   testsupport::TempGameDir dir;
   fs::copy(testsupport::BuildPath("roster"), dir.path(), fs::copy_options::recursive);
-  testsupport::PrivateDisplay server(xvfb, "1280x1024x24", dir.path());
-  if (server.Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
-  testsupport::BackgroundProgram editor(testsupport::BuildPath(FEN_ROSTERMILL), {}, dir.path(),
-                                        server.QtEnvironment(dir.path()));
-  testsupport::WaitUntil([&] {
-    const std::string shown =
-        testsupport::RunProgram(xwininfo, {"-display", server.Name(), "-name", "Untitled - rostermill"}, dir.path()).out;
-    return Has(shown, "Map State: IsViewable") || !editor.Running();
-  });
-  ASSERT_TRUE(editor.Running()) << editor.Stop().err;
-  const auto run = [&](const fs::path& program, const std::vector<std::string>& args) {
-    return testsupport::RunProgram(program, args, dir.path(), {{"DISPLAY", server.Name()}});
-  };
-  const std::string window = run(xdotool, {"search", "--name", "Untitled - rostermill"}).out;
-  ASSERT_FALSE(window.empty());
-  const std::string id = window.substr(0, window.find('\n'));
-  run(xdotool, {"windowfocus", "--sync", id});
+  testsupport::DisplayedProgram shown(dir.path(), "1280x1024x24");
+  if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
+  shown.Start(testsupport::BuildPath(FEN_ROSTERMILL), {});
+  ASSERT_TRUE(shown.Viewable(kTitle)) << shown.Stop().err;
+  const std::string id = shown.WindowId(kTitle);
+  ASSERT_FALSE(id.empty());
   // The window's picture once it has stopped changing.
   const auto picture = [&] {
     std::string last, now;
     testsupport::WaitFor(
         [&] {
-          now = run(xwd, {"-id", id, "-silent"}).out;
+          now = shown.Run("xwd", {"-id", id, "-silent"}).out;
           const bool still = !now.empty() && now == last;
           last = now;
           return still;
@@ -151,10 +118,10 @@ TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
     return now;
   };
   // End: Misc; then up through Doodads, Upgrades, Items, Magic and Weapons.
-  run(xdotool, {"key", "--delay", "150", "End"});
+  ASSERT_TRUE(shown.Keys(kTitle, {"End"}));
   std::vector<std::string> pages{RightOf(picture(), 300)};
   for (const char* page : {"Doodads", "Upgrades", "Items", "Magic", "Weapons"}) {
-    run(xdotool, {"key", "--delay", "150", "Up"});
+    ASSERT_TRUE(shown.Keys(kTitle, {"Up"}));
     pages.push_back(RightOf(picture(), 300));
     ASSERT_FALSE(pages.back().empty()) << page;
   }
@@ -162,7 +129,7 @@ TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
   // page as Weapons does, with the same record).
   const char* names[] = {"Misc", "Doodads", "Upgrades", "Items", "Magic"};
   for (size_t i = 1; i < 5; ++i) EXPECT_NE(pages[i], pages[i - 1]) << names[i] << " after " << names[i - 1];
-  const ProgramRun stopped = editor.Stop();
+  const ProgramRun stopped = shown.Stop();
   EXPECT_EQ(stopped.status, 128 + 15) << "rostermill ended by itself:\n" << stopped.err;
 }
 

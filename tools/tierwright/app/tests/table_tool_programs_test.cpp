@@ -1,13 +1,13 @@
 // tierwright and goodsmith as a user starts them: the command line without a
 // display, and the dialog on a real X display (a private Xvfb server). The
-// display part skips, saying why, when Xvfb or xwininfo is not installed
-// (scripts/install-deps.sh installs both) or the server cannot start.
+// display part skips, saying why, when the display's tools are not installed
+// (scripts/install-deps.sh installs them) or the server cannot start.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "testsupport/checkout_paths.h"
-#include "testsupport/private_display.h"
+#include "testsupport/displayed_program.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 
@@ -51,22 +51,14 @@ TEST(TableToolPrograms, HelpAWrongCommandLineAndNoDisplayAreAnsweredOnTheTermina
 }
 
 TEST(TableToolPrograms, EachShowsItsDialogOnADisplay) {
-  const std::filesystem::path xvfb = testsupport::FindOnPath("Xvfb"), xwininfo = testsupport::FindOnPath("xwininfo");
-  if (xvfb.empty() || xwininfo.empty()) GTEST_SKIP() << "Xvfb or xwininfo is not installed (scripts/install-deps.sh)";
   testsupport::TempGameDir dir;
-  testsupport::PrivateDisplay server(xvfb, "1024x768x24", dir.path());
-  if (server.Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
+  testsupport::DisplayedProgram shown(dir.path(), "1024x768x24");
+  if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
   for (const Tool& tool : kTools) {
     SCOPED_TRACE(tool.name);
-    testsupport::BackgroundProgram program(testsupport::BuildPath(tool.path), {}, dir.path(),
-                                           server.QtEnvironment(dir.path()));
-    std::string shown;
-    testsupport::WaitUntil([&] {
-      shown = testsupport::RunProgram(xwininfo, {"-display", server.Name(), "-name", tool.title}, dir.path()).out;
-      return Has(shown, "Map State: IsViewable") || !program.Running();
-    });
-    EXPECT_TRUE(program.Running()) << "no viewable window named \"" << tool.title << "\"\n" << shown;
-    const ProgramRun run = program.Stop();
+    shown.Start(testsupport::BuildPath(tool.path), {});
+    EXPECT_TRUE(shown.Viewable(tool.title)) << "no viewable window named \"" << tool.title << "\"";
+    const ProgramRun run = shown.Stop();
     EXPECT_EQ(run.status, 128 + 15) << tool.name << " ended by itself:\n" << run.err;
   }
 }
