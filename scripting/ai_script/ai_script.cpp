@@ -324,30 +324,22 @@ bool ReadLine(size_t length, const LineTokens& line, AiScriptRecord& out, std::s
   const size_t numbers = kNumbers[kind];
   const size_t wanted = numbers + hasLabel;
 
-  // The tokens after the keyword: as many as the arguments of every kind
-  // but the eight numbers' whatever the kind, so the count of them does not
-  // steer the reading; a missing one reads as the line's first byte (a
-  // keyword, so no digit), which no argument takes.
-  const size_t tries = numbers == 8 ? 8 : 3;
+  // The argument tokens; a line with fewer fails, the tokens after them
+  // are never looked at.
   const char* at[8];
-  size_t firstLength = 0, found = 0;
-  for (size_t k = 0; k < tries; ++k) {
+  size_t labelLength = 0;
+  for (size_t k = 0; k < wanted; ++k) {
     tokens.Next(start, end);
-    const bool here = start < LineTokens::kNone;
-    at[k] = line.text + (here ? start : 0);
-    if (k == 0) firstLength = here ? end - start : 0;
-    found += here;
+    if (start >= LineTokens::kNone)
+      return Fail(std::string(gAiScriptCommands[command].keyword) + " needs " + std::to_string(wanted) + " argument" +
+                  (wanted == 1 ? "" : "s"));
+    at[k] = line.text + start;
+    labelLength = k == 0 ? end - start : labelLength;
   }
-  if (found < wanted)
-    return Fail(std::string(gAiScriptCommands[command].keyword) + " needs " + std::to_string(wanted) + " argument" +
-                (wanted == 1 ? "" : "s"));
 
   out.command = command;
-  label = hasLabel ? std::string_view(at[0], firstLength) : std::string_view{};
-  for (size_t k = 0; k < tries; ++k) {
-    const int32_t value = ReadNumber(at[k]);
-    out.args[k] = k >= hasLabel && k < wanted ? value : 0;
-  }
+  label = hasLabel ? std::string_view(at[0], labelLength) : std::string_view{};
+  for (size_t k = hasLabel; k < wanted; ++k) out.args[k] = ReadNumber(at[k]);
   return true;
 }
 
@@ -355,6 +347,12 @@ bool LabelUndefined(std::string_view label) { return Fail("label \"" + std::stri
 
 // Looks the line's label up and emits its record.
 bool FinishLine(AiScriptRecord& line, std::string_view label) {
+  if (gCompiler.pass == 0) {
+    // Pass 0 only counts the record; its label reads 0 until pass 1.
+    if (!label.empty()) line.args[0] = 0;
+    ++Current().count;
+    return true;
+  }
   if (!label.empty()) {
     line.args[0] = AiFindLabel(label);
     if (line.args[0] < 0) return LabelUndefined(label);
