@@ -17,116 +17,136 @@ AiCompiledScript gAiScripts[AI_PLAYERS];
 
 namespace {
 
-// One bit a byte of a script text: bytes of tokens (neither a blank, comma
-// or tab nor a line end), where tokens start and end, where a line's tokens
-// stop (CR, LF or NUL, which cuts a line short) and where lines break (CR or
-// LF). The bits past the text's end are stops and breaks, so every search
-// ends. Found 16 bytes at a time, a line's tokens are read from the bits
-// rather than byte by byte: every line of every script passes here.
-struct TextBits {
-  std::vector<uint64_t> starts, ends, stops, breaks;
+// A script text copied with line breaks after it, to a whole number of
+// 64-byte blocks and at least 64 bytes past its end: every block of the line
+// bits, every 32-byte key load and every 8-byte number load from a token
+// stays inside, and the text's last line ends at a break.
+struct PaddedText {
+  static constexpr size_t kPad = 64;
+  std::vector<char> bytes;
+  size_t size = 0;  // of the text
+  void Assign(std::string_view text) {
+    size = text.size();
+    bytes.resize((size + kPad + 63) / 64 * 64);
+    std::memcpy(bytes.data(), text.data(), size);
+    std::memset(bytes.data() + size, '\n', bytes.size() - size);
+  }
+  std::string_view View() const { return {bytes.data(), size}; }
+};
 
-  void Build(std::string_view text);
-  // The first set bit of `bits` at or after `at`.
-  static size_t Next(const std::vector<uint64_t>& bits, size_t at) {
-    size_t word = at >> 6;
-    uint64_t w = bits[word] & (~uint64_t{0} << (at & 63));
-    while (w == 0) w = bits[++word];
-    return word * 64 + static_cast<size_t>(__builtin_ctzll(w));
+// One bit a byte of a padded text: the edges of tokens (runs of bytes that
+// are neither a blank, comma or tab nor a line stop: the first byte of each
+// and the byte after it) and where a line's tokens stop (CR, LF or NUL,
+// which cuts a line short). Found 16 bytes at a time, a line's tokens are
+// read from the bits 64 at a time rather than byte by byte: every line of
+// every script passes here.
+struct TextBits {
+  std::vector<uint64_t> edges, stops;  // a zero word after the text's
+
+  void Build(const PaddedText& text);
+  // The 64 bits of `bits` from bit `at`.
+  static uint64_t Window(const std::vector<uint64_t>& bits, size_t at) {
+    const size_t word = at >> 6;
+    const unsigned shift = at & 63;
+    return (bits[word] >> shift) | ((bits[word + 1] << 1) << (63 - shift));
   }
 };
 
-// The class bits of 16 bytes: token bytes, stops and breaks.
-void ClassBits(const char* p, uint32_t& token, uint32_t& stop, uint32_t& brk) {
+// The class bits of 16 bytes: token bytes and stops.
+void ClassBits(const char* p, uint32_t& token, uint32_t& stop) {
 #if defined(__SSE2__)
   const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i sep = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8(','))),
                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
-  const __m128i br = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-  const __m128i st = _mm_or_si128(br, _mm_cmpeq_epi8(v, _mm_setzero_si128()));
-  brk = static_cast<uint32_t>(_mm_movemask_epi8(br));
+  const __m128i st = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                  _mm_cmpeq_epi8(v, _mm_setzero_si128()));
   stop = static_cast<uint32_t>(_mm_movemask_epi8(st));
   token = ~static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(sep, st))) & 0xFFFFu;
 #else
-  token = stop = brk = 0;
+  token = stop = 0;
   for (uint32_t i = 0; i < 16; ++i) {
     const char c = p[i];
-    const bool b = c == '\r' || c == '\n', s = b || c == '\0';
-    brk |= uint32_t{b} << i;
+    const bool s = c == '\r' || c == '\n' || c == '\0';
     stop |= uint32_t{s} << i;
     token |= uint32_t{!s && c != ' ' && c != ',' && c != '\t'} << i;
   }
 #endif
 }
 
-void TextBits::Build(std::string_view text) {
-  // One word more than the text needs, so the bit at the text's end exists.
-  const size_t words = text.size() / 64 + 1;
-  starts.assign(words, 0);
-  ends.assign(words, 0);
-  stops.assign(words, 0);
-  breaks.assign(words, 0);
+void TextBits::Build(const PaddedText& text) {
+  const size_t words = text.bytes.size() / 64;
+  edges.resize(words + 1);
+  stops.resize(words + 1);
   uint64_t previous = 0;  // the token bit of the byte before the word
   for (size_t word = 0; word < words; ++word) {
-    uint64_t token = 0, stop = 0, brk = 0;
+    uint64_t token = 0, stop = 0;
     for (size_t piece = 0; piece < 4; ++piece) {
-      const size_t at = word * 64 + piece * 16;
-      char padded[16];
-      const char* p = text.data() + at;
-      if (at + 16 > text.size()) {
-        // Past the end every byte breaks a line.
-        std::memset(padded, '\n', sizeof padded);
-        if (at < text.size()) std::memcpy(padded, p, text.size() - at);
-        p = padded;
-      }
-      uint32_t t, s, b;
-      ClassBits(p, t, s, b);
+      uint32_t t, s;
+      ClassBits(text.bytes.data() + word * 64 + piece * 16, t, s);
       token |= uint64_t{t} << (piece * 16);
       stop |= uint64_t{s} << (piece * 16);
-      brk |= uint64_t{b} << (piece * 16);
     }
-    const uint64_t before = (token << 1) | previous;
-    starts[word] = token & ~before;
-    ends[word] = ~token & before;
+    edges[word] = token ^ ((token << 1) | previous);
     stops[word] = stop;
-    breaks[word] = brk;
     previous = token >> 63;
   }
+  edges[words] = stops[words] = 0;
 }
 
-// The tokens of a line, split at runs of blanks, commas and tabs; tokens
-// after the most any keyword reads (itself, a label and eight numbers) are
-// never looked at.
-// Only the first `count` entries are set: the arrays are left unfilled, as
-// every line makes one.
+// The tokens of a line, split at runs of blanks, commas and tabs, as the
+// bits of their edges in the line's first 256 bytes (all that a line within
+// AI_LINE_CAPACITY holds): a token's start and the byte after it, so the set
+// bits pair up in order. Next takes them in order: a line's tokens after
+// those its keyword reads are never looked at.
 struct LineTokens {
-  static constexpr size_t kMost = 10;
-  const char* text;
-  uint32_t start[kMost];
-  uint32_t length[kMost];
-  size_t count;
-  std::string_view operator[](size_t i) const { return {text + start[i], length[i]}; }
+  static constexpr size_t kWords = 4;
+  static constexpr size_t kNone = 64 * kWords;  // where no more edges are
+  const char* text;  // the line's first byte
+  size_t stop;       // where the line's tokens stop, from its first byte
+  uint64_t edges[kWords + 1];  // the last full, so every search for an edge stops
 };
 
-// The tokens of the line from `from` to its stop `stop`, a word of bits at a
-// time: the k-th start found pairs with the k-th end.
-LineTokens Tokens(const TextBits& bits, std::string_view text, size_t from, size_t stop) {
-  LineTokens out;
-  out.text = text.data();
-  out.count = 0;
-  size_t ended = 0;
-  const size_t first = from >> 6, last = stop >> 6;
-  for (size_t word = first; word <= last; ++word) {
-    // The bits from `from` up to and with `stop` (a stop is never a start).
-    uint64_t range = word == first ? ~uint64_t{0} << (from & 63) : ~uint64_t{0};
-    if (word == last) range &= (uint64_t{2} << (stop & 63)) - 1;
-    const size_t base = word * 64;
-    for (uint64_t s = bits.starts[word] & range; s != 0 && out.count < LineTokens::kMost; s &= s - 1)
-      out.start[out.count++] = static_cast<uint32_t>(base + static_cast<size_t>(__builtin_ctzll(s)));
-    for (uint64_t e = bits.ends[word] & range; e != 0 && ended < out.count; e &= e - 1, ++ended)
-      out.length[ended] = static_cast<uint32_t>(base + static_cast<size_t>(__builtin_ctzll(e))) - out.start[ended];
+// Takes a line's tokens in order. Made where it is used, from fields read a
+// word at a time, so it lives in registers.
+struct TokenCursor {
+  const LineTokens& line;
+  size_t word = 0;                // where the next edge is looked for
+  uint64_t left = line.edges[0];  // the edges of that word not yet taken
+
+  // The place of the next edge; kNone or past it when none is left.
+  size_t TakeEdge() {
+    while (left == 0) left = line.edges[++word];
+    const size_t at = 64 * word + static_cast<size_t>(__builtin_ctzll(left));
+    left &= left - 1;
+    return at;
   }
-  return out;
+
+  // The next token's start and end; the start is kNone or past it when none
+  // is left, and the end at most kNone (where the end of a token of a line
+  // too long to read may lie).
+  void Next(size_t& start, size_t& end) {
+    start = TakeEdge();
+    end = std::min(TakeEdge(), LineTokens::kNone);
+  }
+};
+
+// The tokens of the line from `from` up to its stop, 64 bytes at a time
+// (one block for every line but the longest).
+[[gnu::always_inline]] inline LineTokens Tokens(const TextBits& bits, const PaddedText& text, size_t from) {
+  LineTokens out;
+  out.text = text.bytes.data() + from;
+  out.edges[1] = out.edges[2] = out.edges[3] = 0;
+  out.edges[LineTokens::kWords] = ~uint64_t{0};
+  for (size_t k = 0;; ++k) {
+    const size_t at = from + 64 * k;
+    const uint64_t stop = TextBits::Window(bits.stops, at);
+    const uint64_t upTo = stop != 0 ? stop ^ (stop - 1) : ~uint64_t{0};  // bits up to and with the stop
+    if (k < LineTokens::kWords) out.edges[k] = TextBits::Window(bits.edges, at) & upTo;
+    if (stop != 0) {
+      out.stop = 64 * k + static_cast<size_t>(__builtin_ctzll(stop));
+      return out;
+    }
+  }
 }
 
 // The compiler's working state: the player being compiled, the pass, the
@@ -158,24 +178,44 @@ struct Compiler {
     uint32_t at, length;  // the token in the text
     int32_t target;       // what pass 1 resolved, -1: undefined
   };
-  std::string pass0Text;
+  PaddedText pass0Text;
   std::vector<AiScriptRecord> pass0Records;
   std::vector<LabelUse> pass0Labels;
   bool pass0CommandFailed = false;
-  TextBits bits;  // of the text being read
+  bool pass0Kept = false;  // whether the above are pass 0's, not yet taken by pass 1
+  PaddedText otherText;  // what the other passes and single lines read
+  TextBits bits;         // of the text being read
 };
 Compiler gCompiler;
 
 AiCompiledScript& Current() { return gAiScripts[gCompiler.player]; }
 
-// Decimal with an optional sign; reading stops at the first non-digit.
-// The value wraps as a 32-bit word, as the scripts' numbers always have.
-int32_t ReadNumber(std::string_view token) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < token.size() && (token[i] == '-' || token[i] == '+')) negative = token[i++] == '-';
+// Decimal with an optional sign at `p` in a padded text (a token, so a
+// non-digit follows it); reading stops at the first non-digit. The value
+// wraps as a 32-bit word, as the scripts' numbers always have. Up to seven
+// digits are read together from one word.
+int32_t ReadNumber(const char* p) {
+  using ai_name_key::Load64;
+  const bool negative = *p == '-';
+  p += *p == '-' || *p == '+';
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  const uint64_t w = Load64(p);
+  // Non-zero bytes: not '0'-'9' (high nibble not 3, or low nibble above 9).
+  const uint64_t notDigit = ((w & 0xF0 * kOnes) ^ 0x30 * kOnes) | (((w & 0x0F * kOnes) + 0x06 * kOnes) & 0xF0 * kOnes);
   uint32_t value = 0;
-  for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) value = value * 10u + uint32_t(token[i] - '0');
+  if (notDigit != 0) {
+    const unsigned digits = static_cast<unsigned>(__builtin_ctzll(notDigit)) / 8;
+    if (digits != 0) {
+      // The digits to the word's top, as eight with leading zeros, then
+      // summed in pairs, fours and the eight.
+      uint64_t v = (w & 0x0F * kOnes) << (64 - 8 * digits);
+      v = (v * 2561) >> 8;
+      v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+      value = static_cast<uint32_t>(((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32);
+    }
+  } else {
+    for (; *p >= '0' && *p <= '9'; ++p) value = value * 10u + uint32_t(*p - '0');
+  }
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
@@ -254,41 +294,52 @@ namespace {
 // Reads a line as far as its label lookup: the command and its numbers into
 // `out`, and its label token. Blank and note lines leave `out.command` at
 // -1, label lines at -2.
-bool ReadLine(size_t length, const LineTokens& tokens, AiScriptRecord& out, std::string_view& label) {
+bool ReadLine(size_t length, const LineTokens& line, AiScriptRecord& out, std::string_view& label) {
   out.command = -1;
   if (length > static_cast<size_t>(AI_LINE_CAPACITY))
     return Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
-  if (tokens.count == 0 || tokens[0][0] == ';') return true;
+  TokenCursor tokens{line};
+  size_t start, end;
+  tokens.Next(start, end);
+  if (start >= LineTokens::kNone || line.text[start] == ';') return true;
+  const std::string_view first(line.text + start, end - start);
 
-  if (tokens[0][0] == ':') {
+  if (first[0] == ':') {
     out.command = -2;
-    if (!AiAddLabel(tokens[0].substr(1), Current().count))
+    if (!AiAddLabel(first.substr(1), Current().count))
       return Fail("more than " + std::to_string(AI_LABEL_CAPACITY) + " labels");
     return true;
   }
 
-  const int32_t command = tokens[0].size() <= AI_NAME_KEY_MOST ? AiFindKeywordKey(AiNameKeyOf(tokens[0], true)) : -1;
-  if (command < 0) return Fail("unknown keyword \"" + std::string(tokens[0]) + "\"");
+  const int32_t command =
+      first.size() <= AI_NAME_KEY_MOST ? AiFindKeywordKey(AiNameKeyAt(first.data(), first.size(), true)) : -1;
+  if (command < 0) return Fail("unknown keyword \"" + std::string(first) + "\"");
 
-  // The argument forms: how many numbers, and whether a label comes first.
+  // The argument forms, by kind: how many numbers, and whether a label
+  // comes first.
+  static constexpr uint8_t kNumbers[8] = {0, 1, 2, 3, 0, 1, 2, 8};
+  static constexpr bool kHasLabel[8] = {false, false, false, false, true, true, true, false};
   const AiArgKind kind = gAiScriptCommands[command].kind;
-  const bool hasLabel = kind == AI_ARGS_LABEL || kind == AI_ARGS_LABEL_NUMBER || kind == AI_ARGS_LABEL_TWO_NUMBERS;
-  size_t numbers = 0;
-  switch (kind) {
-    case AI_ARGS_NONE: case AI_ARGS_LABEL: numbers = 0; break;
-    case AI_ARGS_NUMBER: case AI_ARGS_LABEL_NUMBER: numbers = 1; break;
-    case AI_ARGS_TWO_NUMBERS: case AI_ARGS_LABEL_TWO_NUMBERS: numbers = 2; break;
-    case AI_ARGS_THREE_NUMBERS: numbers = 3; break;
-    case AI_ARGS_EIGHT_NUMBERS: numbers = 8; break;
+  const size_t hasLabel = kHasLabel[kind] ? 1 : 0;
+  const size_t numbers = kNumbers[kind];
+  const size_t wanted = numbers + hasLabel;
+
+  // The argument tokens; a line with fewer fails, the tokens after them
+  // are never looked at.
+  const char* at[8];
+  size_t labelLength = 0;
+  for (size_t k = 0; k < wanted; ++k) {
+    tokens.Next(start, end);
+    if (start >= LineTokens::kNone)
+      return Fail(std::string(gAiScriptCommands[command].keyword) + " needs " + std::to_string(wanted) + " argument" +
+                  (wanted == 1 ? "" : "s"));
+    at[k] = line.text + start;
+    labelLength = k == 0 ? end - start : labelLength;
   }
-  const size_t wanted = numbers + (hasLabel ? 1 : 0);
-  if (tokens.count < 1 + wanted)
-    return Fail(std::string(gAiScriptCommands[command].keyword) + " needs " + std::to_string(wanted) + " argument" +
-                (wanted == 1 ? "" : "s"));
 
   out.command = command;
-  label = hasLabel ? tokens[1] : std::string_view{};
-  for (size_t i = 0, at = hasLabel ? 1 : 0; i < numbers; ++i, ++at) out.args[at] = ReadNumber(tokens[1 + at]);
+  label = hasLabel ? std::string_view(at[0], labelLength) : std::string_view{};
+  for (size_t k = hasLabel; k < wanted; ++k) out.args[k] = ReadNumber(at[k]);
   return true;
 }
 
@@ -296,6 +347,12 @@ bool LabelUndefined(std::string_view label) { return Fail("label \"" + std::stri
 
 // Looks the line's label up and emits its record.
 bool FinishLine(AiScriptRecord& line, std::string_view label) {
+  if (gCompiler.pass == 0) {
+    // Pass 0 only counts the record; its label reads 0 until pass 1.
+    if (!label.empty()) line.args[0] = 0;
+    ++Current().count;
+    return true;
+  }
   if (!label.empty()) {
     line.args[0] = AiFindLabel(label);
     if (line.args[0] < 0) return LabelUndefined(label);
@@ -324,13 +381,19 @@ bool ReplayPass0(std::string_view text) {
     ok = false;
   }
   const std::vector<AiScriptRecord>& from = gCompiler.pass0Records;
-  AiScriptRecord* to = script.records.data();
+  AiScriptRecord* to;
   if (undefined == 0) {
-    std::copy(from.begin(), from.end(), to);
+    // Every record stands: pass 0's array becomes the script's, which ends
+    // what pass 0 kept.
+    script.records.swap(gCompiler.pass0Records);
+    gCompiler.pass0Kept = false;
+    to = script.records.data();
     for (const Compiler::LabelUse& use : gCompiler.pass0Labels)
       to[static_cast<size_t>(use.record)].args[0] = use.target;
-    to += from.size();
+    to += script.records.size();
   } else {
+    script.records.assign(from.begin(), from.end());
+    to = script.records.data();
     size_t next = 0;
     for (const Compiler::LabelUse& use : gCompiler.pass0Labels) {
       const size_t at = static_cast<size_t>(use.record);
@@ -343,6 +406,7 @@ bool ReplayPass0(std::string_view text) {
       next = at + 1;
     }
     to = std::copy(from.begin() + static_cast<ptrdiff_t>(next), from.end(), to);
+    std::fill(to, script.records.data() + script.records.size(), AiScriptRecord{});  // as a fresh array reads
   }
   script.count = static_cast<int32_t>(to - script.records.data());
   return ok;
@@ -351,21 +415,21 @@ bool ReplayPass0(std::string_view text) {
 }  // namespace
 
 bool ParseAiScriptLine(std::string_view line) {
-  TextBits bits;
-  bits.Build(line);
+  PaddedText& text = gCompiler.otherText;
+  text.Assign(line);
+  gCompiler.bits.Build(text);
+  const LineTokens tokens = Tokens(gCompiler.bits, text, 0);
   AiScriptRecord parsed{};
   std::string_view label;
-  const size_t stop = TextBits::Next(bits.stops, 0);
-  if (!ReadLine(stop, Tokens(bits, line, 0, stop), parsed, label)) return false;
+  if (!ReadLine(tokens.stop, tokens, parsed, label)) return false;
   return parsed.command < 0 || FinishLine(parsed, label);
 }
 
-bool AiCompilePass(std::string_view text, int pass) {
+bool AiCompilePass(std::string_view source, int pass) {
   gCompiler.pass = pass;
   AiCompiledScript& script = Current();
+  PaddedText* padded = &gCompiler.pass0Text;
   if (pass == 1) {
-    // The fresh array is zeroed: what a record leaves unwritten reads 0.
-    script.records.assign(static_cast<size_t>(std::max(script.count, 0)), AiScriptRecord{});
     gCompiler.labelSlot.fill(-1);
     for (int i = 0; i < gCompiler.labelCount; ++i) {
       const AiScriptLabel& label = gCompiler.labels[static_cast<size_t>(i)];
@@ -377,34 +441,43 @@ bool AiCompilePass(std::string_view text, int pass) {
       gCompiler.labelKey[i] = key;
       gCompiler.labelSlot[at] = static_cast<int16_t>(i);
     }
-    if (text == gCompiler.pass0Text && script.records.size() == gCompiler.pass0Records.size())
-      return ReplayPass0(text);
+    const size_t count = static_cast<size_t>(std::max(script.count, 0));
+    if (gCompiler.pass0Kept && source == gCompiler.pass0Text.View() && count == gCompiler.pass0Records.size())
+      return ReplayPass0(source);
+    // The fresh array is zeroed: what a record leaves unwritten reads 0.
+    script.records.assign(count, AiScriptRecord{});
+    padded = &gCompiler.otherText;
   } else {
     gCompiler.labelCount = 0;
-    gCompiler.pass0Text.assign(text);
+    gCompiler.pass0Kept = true;
     gCompiler.pass0Records.clear();
     gCompiler.pass0Labels.clear();
     gCompiler.pass0CommandFailed = false;
   }
+  padded->Assign(source);
+  const std::string_view text = padded->View();
   script.count = 0;
 
   // Lines end at CR, LF or CR LF; line numbers count every line, blank ones
   // too. A NUL ends what the line says; the line goes on to its break.
   TextBits& bits = gCompiler.bits;
-  bits.Build(text);
+  bits.Build(*padded);
   std::vector<AiScriptRecord>& kept = gCompiler.pass0Records;
   bool ok = true;
   int32_t number = 1;
   size_t i = 0;
   while (i < text.size()) {
-    const size_t stop = TextBits::Next(bits.stops, i);
-    size_t end = stop < text.size() && text[stop] == '\0' ? TextBits::Next(bits.breaks, stop) : stop;
-    // Pass 0 reads the line into its place among the kept records, taken
-    // back when the line emits none.
+    const LineTokens tokens = Tokens(bits, *padded, i);
+    const size_t stop = i + tokens.stop;
+    size_t end = stop;
+    if (text.data()[stop] == '\0')  // the padding past the text is all breaks
+      while (text.data()[end] != '\r' && text.data()[end] != '\n') ++end;
+    // Pass 0 reads the line into its place among the kept records (which
+    // pass 1 copies), taken back when the line emits none.
     AiScriptRecord scratch{};
     AiScriptRecord& parsed = pass == 0 ? kept.emplace_back() : scratch;
     std::string_view label;
-    const bool read = ReadLine(stop - i, Tokens(bits, text, i, stop), parsed, label);
+    const bool read = ReadLine(stop - i, tokens, parsed, label);
     if (!read || (parsed.command >= 0 && !FinishLine(parsed, label))) {
       ok = false;
       NoteFault(number);
@@ -415,9 +488,13 @@ bool AiCompilePass(std::string_view text, int pass) {
         kept.pop_back();
       } else if (!label.empty()) {
         parsed.args[0] = 0;
-        gCompiler.pass0Labels.push_back({static_cast<int32_t>(kept.size() - 1), number, AiNameKeyOf(label, true),
-                                         static_cast<uint32_t>(label.data() - text.data()),
-                                         static_cast<uint32_t>(label.size()), -1});
+        Compiler::LabelUse& use = gCompiler.pass0Labels.emplace_back();
+        use.record = static_cast<int32_t>(kept.size() - 1);
+        use.line = number;
+        use.key = AiNameKeyAt(label.data(), std::min(label.size(), AI_NAME_KEY_MOST), true);
+        use.at = static_cast<uint32_t>(label.data() - text.data());
+        use.length = static_cast<uint32_t>(label.size());
+        use.target = -1;
       }
     }
     if (end < text.size() && text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;

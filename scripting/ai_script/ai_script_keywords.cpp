@@ -109,33 +109,24 @@ const AiScriptCommand gAiScriptCommands[AI_KEYWORD_COUNT] = {
 
 namespace {
 
-// An open-addressed table of the keywords by the hash of their keys.
-constexpr uint32_t kSlots = 512;
-
 struct KeywordIndex {
-  int16_t slot[kSlots];
-  AiNameKey key[AI_KEYWORD_COUNT];
+  AiKeywordSlot slot[AI_KEYWORD_SLOTS];
   KeywordIndex() {
-    for (int16_t& s : slot) s = -1;
+    for (AiKeywordSlot& s : slot) s = AiKeywordSlot{AiNameKey{}, -1};
     for (int32_t i = 0; i < AI_KEYWORD_COUNT; ++i) {
-      key[i] = AiNameKeyOf(gAiScriptCommands[i].keyword, false);
-      uint32_t at = AiNameKeyHash(key[i]) % kSlots;
-      while (slot[at] >= 0) at = (at + 1) % kSlots;
-      slot[at] = static_cast<int16_t>(i);
+      const AiNameKey key = AiNameKeyOf(gAiScriptCommands[i].keyword, false);
+      uint32_t at = AiNameKeyHash(key) % AI_KEYWORD_SLOTS;
+      while (slot[at].command >= 0) at = (at + 1) % AI_KEYWORD_SLOTS;
+      slot[at] = AiKeywordSlot{key, i};
     }
   }
 };
 
+const KeywordIndex kIndex;
+
 }  // namespace
 
-int32_t AiFindKeywordKey(const AiNameKey& key) {
-  static const KeywordIndex kIndex;
-  for (uint32_t at = AiNameKeyHash(key) % kSlots;; at = (at + 1) % kSlots) {
-    const int16_t i = kIndex.slot[at];
-    if (i < 0) return -1;
-    if (kIndex.key[i] == key) return i;
-  }
-}
+const AiKeywordSlot* const gAiKeywordSlots = kIndex.slot;
 
 int32_t AiFindKeyword(std::string_view keyword) {
   return keyword.size() > AI_NAME_KEY_MOST ? -1 : AiFindKeywordKey(AiNameKeyOf(keyword, false));

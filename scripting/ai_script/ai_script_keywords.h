@@ -6,6 +6,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 inline constexpr int AI_KEYWORD_COUNT = 102;
 
 // What follows a keyword on its line.
@@ -42,8 +46,7 @@ enum AiCommand : int32_t {
 
 // A keyword or label name of at most 31 characters as four zero-padded
 // words and its length: the compiler looks every line's keyword and label
-// up, and names so held hash and compare a word at a time. The key is built
-// in registers.
+// up, and names so held hash and compare a word at a time.
 struct AiNameKey {
   uint64_t words[4];
   uint64_t length;
@@ -62,23 +65,6 @@ inline uint64_t Load64(const char* p) {
   return w;
 }
 
-inline uint64_t Load32(const char* p) {
-  uint32_t w;
-  std::memcpy(&w, p, 4);
-  return w;
-}
-
-// The `r` bytes at `p` (0-8) as a word, reading none beyond them; with
-// `before` set the eight bytes ending at p + r are readable.
-inline uint64_t Part(const char* p, size_t r, bool before) {
-  if (r >= 8) return Load64(p);
-  if (r == 0) return 0;
-  if (before) return Load64(p + r - 8) >> (8 * (8 - r));
-  if (r >= 4) return Load32(p) | (Load32(p + r - 4) << (8 * (r - 4)));
-  return uint64_t{static_cast<uint8_t>(p[0])} | (uint64_t{static_cast<uint8_t>(p[r / 2])} << (8 * (r / 2))) |
-         (uint64_t{static_cast<uint8_t>(p[r - 1])} << (8 * (r - 1)));
-}
-
 // Eight characters with 'a'-'z' made upper case, the rest as they are.
 inline uint64_t Upper(uint64_t w) {
   constexpr uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
@@ -91,31 +77,64 @@ inline uint64_t Upper(uint64_t w) {
 
 }  // namespace ai_name_key
 
-// The key of `name`'s first AI_NAME_KEY_MOST characters, with 'a'-'z' made
-// upper case when `upper` is set.
-inline AiNameKey AiNameKeyOf(std::string_view name, bool upper) {
+// The key of the `n` characters at `p` (n at most AI_NAME_KEY_MOST), with
+// 'a'-'z' made upper case when `upper` is set. The 32 bytes from `p` must be
+// readable: the bytes past the name are loaded and masked off, so keys of
+// every length are built alike, without a branch on the length.
+inline AiNameKey AiNameKeyAt(const char* p, size_t n, bool upper) {
   using namespace ai_name_key;
-  const size_t n = name.size() < AI_NAME_KEY_MOST ? name.size() : AI_NAME_KEY_MOST;
-  const char* p = name.data();
-  // Word by word in locals: building the key in memory and reading it back
-  // whole would stall.
-  uint64_t w0 = Part(p, n, false), w1 = 0, w2 = 0, w3 = 0;
-  if (n > 8) w1 = Part(p + 8, n - 8 < 8 ? n - 8 : 8, true);
-  if (n > 16) w2 = Part(p + 16, n - 16 < 8 ? n - 16 : 8, true);
-  if (n > 24) w3 = Part(p + 24, n - 24, true);
+  // 32 bytes kept, then 32 dropped: the mask of word k starts 32 - n + 8k in.
+  static constexpr uint8_t kKeep[64] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                        0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const char* keep = reinterpret_cast<const char*>(kKeep) + 32 - n;
+  AiNameKey key;
+#if defined(__SSE2__)
+  // Sixteen characters at a time: kept bytes, 'a'-'z' less 0x20 (signed
+  // compares, so bytes above 127 stay), then the words out of the registers
+  // (a key built as a vector in memory and read back a word at a time would
+  // stall).
+  __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep)));
+  __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(keep + 16)));
+  if (upper) {
+    const auto toUpper = [](__m128i v) {
+      const __m128i lower = _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8('a' - 1)), _mm_cmplt_epi8(v, _mm_set1_epi8('z' + 1)));
+      return _mm_sub_epi8(v, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+    };
+    a = toUpper(a);
+    b = toUpper(b);
+  }
+  key.words[0] = static_cast<uint64_t>(_mm_cvtsi128_si64(a));
+  key.words[1] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(a, a)));
+  key.words[2] = static_cast<uint64_t>(_mm_cvtsi128_si64(b));
+  key.words[3] = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(b, b)));
+#else
+  uint64_t w0 = Load64(p) & Load64(keep), w1 = Load64(p + 8) & Load64(keep + 8);
+  uint64_t w2 = Load64(p + 16) & Load64(keep + 16), w3 = Load64(p + 24) & Load64(keep + 24);
   if (upper) {
     w0 = Upper(w0);
     w1 = Upper(w1);
     w2 = Upper(w2);
     w3 = Upper(w3);
   }
-  AiNameKey key;
   key.words[0] = w0;
   key.words[1] = w1;
   key.words[2] = w2;
   key.words[3] = w3;
+#endif
   key.length = n;
   return key;
+}
+
+// The key of `name`'s first AI_NAME_KEY_MOST characters, with 'a'-'z' made
+// upper case when `upper` is set.
+inline AiNameKey AiNameKeyOf(std::string_view name, bool upper) {
+  const size_t n = name.size() < AI_NAME_KEY_MOST ? name.size() : AI_NAME_KEY_MOST;
+  char padded[32] = {};
+  if (n > 0) std::memcpy(padded, name.data(), n);
+  return AiNameKeyAt(padded, n, upper);
 }
 
 inline uint32_t AiNameKeyHash(const AiNameKey& key) {
@@ -124,6 +143,21 @@ inline uint32_t AiNameKeyHash(const AiNameKey& key) {
   return static_cast<uint32_t>(h >> 40);
 }
 
+// The keywords by the hash of their keys, open-addressed, each slot holding
+// its key and command (-1: free, with an empty key that no keyword's equals):
+// a lookup that hits its first slot reads that slot and nothing else.
+struct AiKeywordSlot {
+  AiNameKey key;
+  int32_t command;
+};
+inline constexpr uint32_t AI_KEYWORD_SLOTS = 256;
+extern const AiKeywordSlot* const gAiKeywordSlots;
+
 // The command number of an upper-case keyword, or -1.
 int32_t AiFindKeyword(std::string_view keyword);
-int32_t AiFindKeywordKey(const AiNameKey& key);
+inline int32_t AiFindKeywordKey(const AiNameKey& key) {
+  for (uint32_t at = AiNameKeyHash(key) % AI_KEYWORD_SLOTS;; at = (at + 1) % AI_KEYWORD_SLOTS) {
+    const AiKeywordSlot& s = gAiKeywordSlots[at];
+    if (s.key == key || s.command < 0) return s.command;
+  }
+}

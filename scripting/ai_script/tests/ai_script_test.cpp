@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -127,6 +128,24 @@ TEST_F(AiScriptTest, RecordsCarryTheirArgumentsInOrder) {
     EXPECT_EQ(Record(i, 2).execCount, 0u);
   }
   EXPECT_EQ(Script(0).count, 0);
+}
+
+// Numbers of every digit count, up to and past the eight read together,
+// wrap as 32-bit words and stop at the first non-digit.
+TEST_F(AiScriptTest, NumbersOfEveryLengthReadAlike) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"0", 0},          {"+", 0},          {"-", 0},          {"9", 9},          {"-7a", -7},
+      {"1234567", 1234567}, {"12345678", 12345678}, {"-87654321", -87654321}, {"123456789", 123456789},
+      {"2147483647", 2147483647}, {"2147483648", INT32_MIN}, {"4294967297", 1}, {"00000000012", 12},
+      {"1234567x89", 1234567}, {"99999999999", static_cast<int32_t>(99999999999ull & 0xFFFFFFFFull)},
+  };
+  for (const auto& [token, value] : cases) {
+    SCOPED_TRACE(token);
+    AiScriptsReset();
+    ASSERT_TRUE(AiCompileText(std::string("SET_HUNT ") + token, 0));
+    ASSERT_EQ(Script().count, 1);
+    EXPECT_EQ(Record(0).args[0], value);
+  }
 }
 
 TEST_F(AiScriptTest, LabelsResolveInEitherCaseAndForward) {
