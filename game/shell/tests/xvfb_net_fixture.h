@@ -64,7 +64,7 @@ inline RgbImage WithHidden(RgbImage screen, const std::vector<Hidden>& hidden) {
   return screen;
 }
 
-// The Connect and login windows' sizes (their layouts), and the lobby's.
+// The Connect, login, lobby and Change Lobby windows' sizes (their layouts).
 constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600},
     kChangeLobbyWindow{400, 360};
 
