@@ -103,14 +103,14 @@ std::vector<std::string> ComboTexts(HWND box) {
   return texts;
 }
 
-bool DrawnBy(const SkinComboBox& box, LPARAM lParam) {
+}  // namespace
+
+bool RoomComboDrawn(const SkinComboBox& box, LPARAM lParam) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (item == nullptr || box.GetHwnd() == 0 || item->hwndItem != box.GetHwnd()) return false;
   box.DrawItem(item);
   return true;
 }
-
-}  // namespace
 
 bool RoomComboMake(SkinComboBox& box, HWND parent, const char* caption, int id, int32_t x, int32_t y, int32_t width,
                    int32_t height) {
@@ -186,7 +186,7 @@ bool CreateGameControls::Command(WPARAM wParam, LPARAM lParam, CreateGameWindow&
   return true;
 }
 
-bool CreateGameControls::DrawItem(LPARAM lParam) const { return type_ && DrawnBy(*type_, lParam); }
+bool CreateGameControls::DrawItem(LPARAM lParam) const { return type_ && RoomComboDrawn(*type_, lParam); }
 
 // --- the room's slot rows ------------------------------------------------------------
 
@@ -271,7 +271,7 @@ bool RoomSlotBoxes::Command(WPARAM wParam, RoomWindow& room) {
 
 bool RoomSlotBoxes::DrawItem(LPARAM lParam) const {
   for (const Box& b : boxes_)
-    if (DrawnBy(*b.skin, lParam)) return true;
+    if (RoomComboDrawn(*b.skin, lParam)) return true;
   return false;
 }
 
