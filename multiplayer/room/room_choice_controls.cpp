@@ -10,7 +10,6 @@
 #include "multiplayer/skin/skin_button.h"
 #include "multiplayer/skin/skin_scroll_bar.h"
 #include "platform/win/controls/control_messages.h"
-#include "platform/win/gdi/paint.h"
 #include "platform/win/messages.h"
 #include "platform/win/window.h"
 
@@ -161,23 +160,10 @@ HWND RoomChoiceControls::Box(int id) const {
 HWND RoomChoiceControls::Bar() const { return speed_ ? speed_->GetHwnd() : 0; }
 
 LRESULT RoomChoiceControls::BarMessage(HWND bar, uint32_t message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      const HDC dc = BeginPaint(bar, &ps);
-      speed_->Paint(dc);
-      EndPaint(bar, &ps);
-      return 0;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_LBUTTONUP:
-    case WM_MOUSEMOVE:
-      // A moved bar tells the window, whose room sends the position on.
-      if (IsWindowEnabled(bar) && speed_->HandleMouse(bar, message, wParam, lParam) == 1)
-        SendMessage(GetParent(bar), WM_COMMAND, MAKEWPARAM(ROOM_SPEED_BAR, 0), static_cast<LPARAM>(bar));
-      return 0;
-    default:
-      return CallWindowProc(gSpeedBarProc, bar, message, wParam, lParam);
-  }
+  int32_t moved = 0;
+  const LRESULT result = RoomBarMessage(*speed_, gSpeedBarProc, bar, message, wParam, lParam, moved);
+  // A moved bar tells the window, whose room sends the position on.
+  if (moved == 1)
+    SendMessage(GetParent(bar), WM_COMMAND, MAKEWPARAM(ROOM_SPEED_BAR, 0), static_cast<LPARAM>(bar));
+  return result;
 }

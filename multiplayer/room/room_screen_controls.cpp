@@ -397,12 +397,14 @@ bool RoomChatControls::DrawItem(LPARAM lParam) {
   return true;
 }
 
-LRESULT RoomChatControls::BarMessage(HWND bar, uint32_t message, WPARAM wParam, LPARAM lParam) {
+LRESULT RoomBarMessage(SkinScrollBar& skin, WNDPROC next, HWND bar, uint32_t message, WPARAM wParam, LPARAM lParam,
+                       int32_t& moved) {
+  moved = 0;
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       const HDC dc = BeginPaint(bar, &ps);
-      bar_->Paint(dc);
+      skin.Paint(dc);
       EndPaint(bar, &ps);
       return 0;
     }
@@ -410,9 +412,16 @@ LRESULT RoomChatControls::BarMessage(HWND bar, uint32_t message, WPARAM wParam, 
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
-      if (bar_->HandleMouse(bar, message, wParam, lParam) != 0) FollowBar();
+      if (IsWindowEnabled(bar)) moved = skin.HandleMouse(bar, message, wParam, lParam);
       return 0;
     default:
-      return CallWindowProc(gChatBarProc, bar, message, wParam, lParam);
+      return CallWindowProc(next, bar, message, wParam, lParam);
   }
+}
+
+LRESULT RoomChatControls::BarMessage(HWND bar, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  int32_t moved = 0;
+  const LRESULT result = RoomBarMessage(*bar_, gChatBarProc, bar, message, wParam, lParam, moved);
+  if (moved != 0) FollowBar();
+  return result;
 }

@@ -3,7 +3,8 @@
 // layouts: an empty room as its host sees it, a room with three joiners
 // seated (one still downloading the map), the rooms of several game types as
 // host and joiner, the countdown's box over a room, and Create Game with a
-// map chosen and with none.
+// map chosen and with none; and the host's choice boxes and speed bar
+// reaching the room and its start block.
 #include "multiplayer/room/room_window_face.h"
 
 #include "multiplayer/room/create_game_face.h"
