@@ -13,6 +13,7 @@
 #include "multiplayer/room/room_carrier.h"
 #include "multiplayer/room/room_lan_host.h"
 #include "multiplayer/room/room_reachability.h"
+#include "multiplayer/room/room_choice_controls.h"
 #include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/room/room_session.h"
 #include "multiplayer/room/room_window.h"
@@ -78,6 +79,7 @@ struct ProgramRoom {
   CreateGameFace createFace;
   RoomChatControls chat;
   RoomSlotBoxes slotBoxes;
+  RoomChoiceControls choices;
   CreateGameControls createControls;
   PendingBox box;
   bool countdownBoxOpen = false;
@@ -162,7 +164,10 @@ void Repaint(HWND window) {
 
 // The room's window after a change: its boxes as the rows say, then all of it.
 void RoomRefresh(HWND window) {
-  if (RoomWindow* room = RoomWindowCurrent()) gProgram.slotBoxes.Sync(*room);
+  if (RoomWindow* room = RoomWindowCurrent()) {
+    gProgram.slotBoxes.Sync(*room);
+    gProgram.choices.Sync(*room);
+  }
   Repaint(window);
 }
 
@@ -268,10 +273,11 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       }
       return 0;
     case WM_DRAWITEM:
-      if (gProgram.chat.DrawItem(lParam) || gProgram.slotBoxes.DrawItem(lParam)) return 1;
+      if (gProgram.chat.DrawItem(lParam) || gProgram.slotBoxes.DrawItem(lParam) || gProgram.choices.DrawItem(lParam))
+        return 1;
       return ScreenDefault(hwnd, message, wParam, lParam);
     case WM_COMMAND:
-      if (room != nullptr && gProgram.slotBoxes.Command(wParam, *room)) {
+      if (room != nullptr && (gProgram.slotBoxes.Command(wParam, *room) || gProgram.choices.Command(wParam, *room))) {
         // Only after the choice: a box closing reports "chosen" before it
         // tells what, and the rows must not put back the old entry between.
         if (HIWORD(wParam) == CBN_SELCHANGE && gProgram.roomWindow == hwnd) RoomRefresh(hwnd);
@@ -300,12 +306,16 @@ bool RoomScreenMake() {
   if (!RoomWindowFaceLoad(gProgram.roomFace)) return false;
   gProgram.roomWindow = MakeWindow(kRoomClass, RoomScreenProc, gProgram.roomFace.layout);
   if (gProgram.roomWindow == 0) return false;
-  if (!gProgram.chat.Make(gProgram.roomWindow, gProgram.roomFace.layout) || !gProgram.slotBoxes.Make(gProgram.roomWindow)) {
-    std::fprintf(stderr, "fenhold: the room's chat controls or slot boxes cannot be made\n");
+  if (!gProgram.chat.Make(gProgram.roomWindow, gProgram.roomFace.layout) || !gProgram.slotBoxes.Make(gProgram.roomWindow) ||
+      !gProgram.choices.Make(gProgram.roomWindow, gProgram.roomFace.layout)) {
+    std::fprintf(stderr, "fenhold: the room's chat controls, slot boxes or choice boxes cannot be made\n");
     RoomScreenDestroy();
     return false;
   }
-  if (RoomWindow* room = RoomWindowCurrent()) gProgram.slotBoxes.Sync(*room);
+  if (RoomWindow* room = RoomWindowCurrent()) {
+    gProgram.slotBoxes.Sync(*room);
+    gProgram.choices.Sync(*room);
+  }
   SetTimer(gProgram.roomWindow, kDeliverTimer, kDeliverMs, nullptr);
   return true;
 }
@@ -439,6 +449,7 @@ void RoomScreenDestroy() {
   const HWND window = std::exchange(gProgram.roomWindow, HWND{0});
   gProgram.chat.Destroy();
   gProgram.slotBoxes.Destroy();
+  gProgram.choices.Destroy();
   KillTimer(window, kCountdownTimer);
   KillTimer(window, kDeliverTimer);
   KillTimer(window, kHandshakeTimer);

@@ -103,14 +103,14 @@ std::vector<std::string> ComboTexts(HWND box) {
   return texts;
 }
 
-bool DrawnBy(const SkinComboBox& box, LPARAM lParam) {
+}  // namespace
+
+bool RoomComboDrawn(const SkinComboBox& box, LPARAM lParam) {
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   if (item == nullptr || box.GetHwnd() == 0 || item->hwndItem != box.GetHwnd()) return false;
   box.DrawItem(item);
   return true;
 }
-
-}  // namespace
 
 bool RoomComboMake(SkinComboBox& box, HWND parent, const char* caption, int id, int32_t x, int32_t y, int32_t width,
                    int32_t height) {
@@ -186,7 +186,7 @@ bool CreateGameControls::Command(WPARAM wParam, LPARAM lParam, CreateGameWindow&
   return true;
 }
 
-bool CreateGameControls::DrawItem(LPARAM lParam) const { return type_ && DrawnBy(*type_, lParam); }
+bool CreateGameControls::DrawItem(LPARAM lParam) const { return type_ && RoomComboDrawn(*type_, lParam); }
 
 // --- the room's slot rows ------------------------------------------------------------
 
@@ -271,7 +271,7 @@ bool RoomSlotBoxes::Command(WPARAM wParam, RoomWindow& room) {
 
 bool RoomSlotBoxes::DrawItem(LPARAM lParam) const {
   for (const Box& b : boxes_)
-    if (DrawnBy(*b.skin, lParam)) return true;
+    if (RoomComboDrawn(*b.skin, lParam)) return true;
   return false;
 }
 
@@ -397,12 +397,14 @@ bool RoomChatControls::DrawItem(LPARAM lParam) {
   return true;
 }
 
-LRESULT RoomChatControls::BarMessage(HWND bar, uint32_t message, WPARAM wParam, LPARAM lParam) {
+LRESULT RoomBarMessage(SkinScrollBar& skin, WNDPROC next, HWND bar, uint32_t message, WPARAM wParam, LPARAM lParam,
+                       int32_t& moved) {
+  moved = 0;
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT ps;
       const HDC dc = BeginPaint(bar, &ps);
-      bar_->Paint(dc);
+      skin.Paint(dc);
       EndPaint(bar, &ps);
       return 0;
     }
@@ -410,9 +412,16 @@ LRESULT RoomChatControls::BarMessage(HWND bar, uint32_t message, WPARAM wParam, 
     case WM_LBUTTONDBLCLK:
     case WM_LBUTTONUP:
     case WM_MOUSEMOVE:
-      if (bar_->HandleMouse(bar, message, wParam, lParam) != 0) FollowBar();
+      if (IsWindowEnabled(bar)) moved = skin.HandleMouse(bar, message, wParam, lParam);
       return 0;
     default:
-      return CallWindowProc(gChatBarProc, bar, message, wParam, lParam);
+      return CallWindowProc(next, bar, message, wParam, lParam);
   }
+}
+
+LRESULT RoomChatControls::BarMessage(HWND bar, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  int32_t moved = 0;
+  const LRESULT result = RoomBarMessage(*bar_, gChatBarProc, bar, message, wParam, lParam, moved);
+  if (moved != 0) FollowBar();
+  return result;
 }

@@ -28,6 +28,13 @@ inline constexpr int32_t ROOM_CHAT_MAX = 200;
 // first; false when it cannot be made.
 bool RoomComboMake(SkinComboBox& box, plat::HWND parent, const char* caption, int id, int32_t x, int32_t y,
                    int32_t width, int32_t height);
+// WM_DRAWITEM: true when it was the box's (then drawn).
+bool RoomComboDrawn(const SkinComboBox& box, plat::LPARAM lParam);
+// A skinned bar's own messages: painted from its pictures, moved by the
+// mouse while enabled (`moved` then holds what the bar's mouse handling
+// said: 1 when its position changed), the rest passed to `next`.
+plat::LRESULT RoomBarMessage(SkinScrollBar& skin, plat::WNDPROC next, plat::HWND bar, uint32_t message,
+                             plat::WPARAM wParam, plat::LPARAM lParam, int32_t& moved);
 // Puts `texts` into the box when it holds others, and selects `selected`.
 void RoomComboFill(SkinComboBox& box, const std::vector<std::string>& texts, int32_t selected);
 

@@ -10,7 +10,7 @@ fen_module(fen_room_window
 # The program's room: the room and Create Game windows on screen and the
 # room's session on the process-wide network objects.
 fen_module(fen_room_program
-  SOURCES room_program.cpp room_screen_controls.cpp
+  SOURCES room_program.cpp room_screen_controls.cpp room_choice_controls.cpp
   DEPS fen_room_window fen_room fen_skin fen_win fen_w95_net fen_clock fen_w95_app fen_w95_gdi)
 
 fen_tests(room_window_tests

@@ -90,6 +90,7 @@ class RoomWindow : public RoomView {
   void Receive(uint32_t sender, std::span<const uint8_t> data) { model_.Dispatch(sender, data); }
 
   RoomModel& Model() { return model_; }
+  const RoomModel& Model() const { return model_; }
   MapDownload& Download() { return download_; }
   const RoomSlotRow& Row(uint32_t slot) const { return rows_[slot]; }
   const RoomCountdown& Countdown() const { return countdown_; }

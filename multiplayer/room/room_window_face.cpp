@@ -19,6 +19,7 @@ namespace {
 constexpr int32_t kInfos = 4, kStart = 5, kCancel = 6, kAvatarFirst = 14, kLayoutItems = 23;
 constexpr int32_t kCaptionInset = 14, kTextHeight = 12, kIndicatorOffset = 30, kIndicatorWidth = 20;
 constexpr COLORREF kInfoColour = 0xFAFAFA;
+constexpr int32_t kType8PanelX = 600, kType8PanelY = 277;  // game type 8's panel
 
 void Text(HDC dc, int32_t x, int32_t y, COLORREF colour, const std::string& text) {
   SetTextColor(dc, colour);
@@ -52,14 +53,14 @@ bool RoomWindowFaceLoad(RoomWindowFace& face) {
   const std::pair<DibPicture*, uint16_t> pictures[] = {
       {&face.background, 129}, {&face.heading, 130}, {&face.slotOn, 131},  {&face.slotOff, 132},
       {&face.tribeOn, 133},    {&face.tribeOff, 134}, {&face.start, 135},  {&face.startJoiner, 137},
-      {&face.cancel, 138},     {&face.avatarOn, 274}, {&face.avatarOff, 275}};
+      {&face.cancel, 138},     {&face.avatarOn, 274}, {&face.avatarOff, 275}, {&face.type8, 151}};
   for (const auto& [picture, member] : pictures) SkinLoadPicture(*picture, member);
   return true;
 }
 
 void RoomWindowFaceFree(RoomWindowFace& face) {
   for (DibPicture* p : {&face.background, &face.heading, &face.slotOn, &face.slotOff, &face.tribeOn, &face.tribeOff,
-                        &face.start, &face.startJoiner, &face.cancel, &face.avatarOn, &face.avatarOff})
+                        &face.start, &face.startJoiner, &face.cancel, &face.avatarOn, &face.avatarOff, &face.type8})
     DibPictureFree(*p);
   face.layout.clear();
 }
@@ -69,6 +70,7 @@ void RoomWindowPaint(HDC dc, RoomWindow& room, const RoomWindowFace& face) {
   const RoomModel& m = room.Model();
   const RoomWindowGeometry& g = gRoomWindowGeometry;
   DibPictureDraw(face.background, dc, 0, 0);
+  if (m.map.gameType == 8) DibPictureDraw(face.type8, dc, kType8PanelX, kType8PanelY);
   SetBkMode(dc, TRANSPARENT);
   for (uint32_t group = 0; group < ROOM_GROUP_COUNT; ++group) {
     if (!RoomGroupShown(m.info, group)) continue;

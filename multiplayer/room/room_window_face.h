@@ -1,7 +1,8 @@
 // The room window's face, painted from the room's state: the backdrop, the
 // group headings with their captions, the rows' download indicators (the
 // rows' boxes are controls over the face), the Start and Cancel buttons, the
-// Game infos lines and, in avatar games, the avatar slots. The pictures and
+// Game infos lines, game type 8's panel and, in avatar games, the avatar
+// slots. The pictures and
 // the layout are read once when the window opens.
 #pragma once
 
@@ -13,7 +14,8 @@
 #include "w95_lib/gdi/dib_picture.h"
 
 struct RoomWindowFace {
-  DibPicture background, heading, slotOn, slotOff, tribeOn, tribeOff, start, startJoiner, cancel, avatarOn, avatarOff;
+  DibPicture background, heading, slotOn, slotOff, tribeOn, tribeOff, start, startJoiner, cancel, avatarOn, avatarOff,
+      type8;
   std::vector<LayoutRect> layout;
 };
 

@@ -3,7 +3,8 @@
 // layouts: an empty room as its host sees it, a room with three joiners
 // seated (one still downloading the map), the rooms of several game types as
 // host and joiner, the countdown's box over a room, and Create Game with a
-// map chosen and with none.
+// map chosen and with none; and the host's choice boxes and speed bar
+// reaching the room and its start block.
 #include "multiplayer/room/room_window_face.h"
 
 #include "multiplayer/room/create_game_face.h"
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "multiplayer/room/create_game_rules.h"
+#include "multiplayer/room/room_choice_controls.h"
 #include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_message_box.h"
@@ -25,8 +27,17 @@ using namespace skintest;
 
 constexpr int kTextCountdown = 22;
 
+// Takes every message; keeps the values of those carrying one.
 struct Quiet : RoomCarrier {
-  int32_t Send(uint32_t, uint32_t, const uint8_t*, uint32_t size) override { return static_cast<int32_t>(size); }
+  int32_t Send(uint32_t, uint32_t, const uint8_t* data, uint32_t size) override {
+    if (size == sizeof(RoomValueMessage)) {
+      RoomValueMessage m;
+      std::memcpy(&m, data, sizeof m);
+      values.emplace_back(uint32_t{m.header.type}, uint32_t{m.value});
+    }
+    return static_cast<int32_t>(size);
+  }
+  std::vector<std::pair<uint32_t, uint32_t>> values;
 };
 
 RoomWindow* gPainted = nullptr;
@@ -35,10 +46,12 @@ const CreateGameWindow* gCreatePainted = nullptr;
 CreateGameFace* gCreateFace = nullptr;
 // The windows' controls over the faces, as the program makes them.
 RoomSlotBoxes* gSlotBoxes = nullptr;
+RoomChoiceControls* gChoices = nullptr;
 CreateGameControls* gCreateControls = nullptr;
 
 LRESULT FaceProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
-  if (m == WM_DRAWITEM) return gSlotBoxes->DrawItem(l) || gCreateControls->DrawItem(l);
+  if (m == WM_DRAWITEM) return gSlotBoxes->DrawItem(l) || gChoices->DrawItem(l) || gCreateControls->DrawItem(l);
+  if (m == WM_COMMAND && gPainted != nullptr) return gChoices->Command(w, *gPainted);
   if (m == WM_PAINT && (gPainted != nullptr || gCreatePainted != nullptr)) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
@@ -66,11 +79,13 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     gFace = &face_;
     gCreateFace = &createFace_;
     gSlotBoxes = &slotBoxes_;
+    gChoices = &choices_;
     gCreateControls = &createControls_;
     ASSERT_TRUE(Register("Room", FaceProc));
   }
   void TearDown() override {
     slotBoxes_.Destroy();
+    choices_.Destroy();
     createControls_.Destroy();
     gPainted = nullptr;
     gCreatePainted = nullptr;
@@ -121,8 +136,10 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
   ::testing::AssertionResult Matches(const char* name) {
     HWND window = Popup("Room", 0, 0, 800, 600, main);
     if (gPainted != nullptr) {
-      if (!slotBoxes_.Make(window)) return ::testing::AssertionFailure() << "no slot boxes";
+      if (!slotBoxes_.Make(window) || !choices_.Make(window, face_.layout))
+        return ::testing::AssertionFailure() << "no slot or choice boxes";
       slotBoxes_.Sync(*gPainted);
+      choices_.Sync(*gPainted);
     } else if (!createControls_.Make(window, createFace_.layout, *gCreatePainted)) {
       return ::testing::AssertionFailure() << "no Create Game controls";
     }
@@ -133,6 +150,7 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     // Gone before the next picture: a window left behind would paint again
     // over the next one where its controls went.
     slotBoxes_.Destroy();
+    choices_.Destroy();
     createControls_.Destroy();
     DestroyWindow(window);
     Pump();
@@ -143,6 +161,7 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
   RoomWindowFace face_;
   CreateGameFace createFace_;
   RoomSlotBoxes slotBoxes_;
+  RoomChoiceControls choices_;
   CreateGameControls createControls_;
   Quiet quiet_;
 };
@@ -191,6 +210,70 @@ TEST_P(RoomWindowFaceTest, TheRoomOfEachGameTypeAsHostAndJoiner) {
   }
 }
 
+// The host's start-resource box, game type 8's value box and the speed bar:
+// each choice is sent to all and reaches the start block; a joiner's are
+// disabled, show what the host sent and change nothing when used.
+TEST_P(RoomWindowFaceTest, TheHostsChoicesReachTheRoomAndTheStartBlock) {
+  for (const bool host : {true, false}) {
+    SCOPED_TRACE(host ? "host" : "joiner");
+    Quiet carrier;
+    RoomWindow room(carrier);
+    ASSERT_TRUE(room.Open(Opening(8, host)));
+    SeatHostAndAri(room);
+    RoomModel& m = room.Model();
+    m.seated = true;
+    carrier.values.clear();  // only what the choices send
+    if (!host) {  // what the host last sent
+      m.info.startResources = 1;
+      m.info.relayChoice = 5;
+      m.info.speedBar = 9;
+    }
+    const RoomInfo before = m.info;
+    gPainted = &room;
+    HWND window = Popup("Room", 0, 0, 800, 600, main);
+    ASSERT_TRUE(choices_.Make(window, face_.layout));
+    choices_.Sync(room);
+    const HWND resources = choices_.Box(ROOM_START_RESOURCE_BOX), type8 = choices_.Box(ROOM_TYPE8_BOX);
+    const HWND bar = choices_.Bar();
+    EXPECT_EQ(SendMessage(resources, CB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(SendMessage(type8, CB_GETCOUNT, 0, 0), 10);
+    EXPECT_EQ(SendMessage(resources, CB_GETCURSEL, 0, 0), static_cast<LRESULT>(before.startResources));
+    EXPECT_EQ(SendMessage(type8, CB_GETCURSEL, 0, 0), static_cast<LRESULT>(before.relayChoice));
+    EXPECT_FALSE(IsWindowEnabled(choices_.Box(ROOM_SCREEN_SIZE_BOX)));
+    for (HWND w : {resources, type8, bar}) EXPECT_EQ(IsWindowEnabled(w), host);
+    EXPECT_NE(IsWindowVisible(type8), 0);
+
+    // The player picks entry 2, entry 3 and one step right on the bar.
+    SendMessage(resources, CB_SETCURSEL, 2, 0);
+    SendMessage(window, WM_COMMAND, MAKEWPARAM(ROOM_START_RESOURCE_BOX, CBN_SELCHANGE), 0);
+    SendMessage(type8, CB_SETCURSEL, 3, 0);
+    SendMessage(window, WM_COMMAND, MAKEWPARAM(ROOM_TYPE8_BOX, CBN_SELCHANGE), 0);
+    Rect r{};
+    GetClientRect(bar, &r);
+    SendMessage(bar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(r.right - 2, r.bottom / 2));
+    SendMessage(bar, WM_LBUTTONUP, 0, MAKELPARAM(r.right - 2, r.bottom / 2));
+    room.BuildSetup();
+    const RoomSettings& s = m.settings;
+    if (host) {
+      const uint32_t speed = before.speedBar + 1;
+      EXPECT_EQ(carrier.values, (std::vector<std::pair<uint32_t, uint32_t>>{
+                                    {ROOM_MSG_START_RESOURCES, 2}, {ROOM_MSG_RELAY_VALUE, 3}, {ROOM_MSG_SPEED, speed}}));
+      EXPECT_EQ(s.startResources, 2u);
+      EXPECT_EQ(s.relayInterval, 4u);
+      EXPECT_EQ(s.gameSpeed, 15 - speed);
+    } else {
+      EXPECT_TRUE(carrier.values.empty());
+      EXPECT_EQ(s.startResources, 1u);
+      EXPECT_EQ(s.relayInterval, 6u);
+      EXPECT_EQ(s.gameSpeed, 6u);
+    }
+    choices_.Destroy();
+    DestroyWindow(window);
+    Pump();
+    gPainted = nullptr;
+  }
+}
+
 // The countdown's box as the room asks for it when the start block came:
 // its colour and first text, shown over the room.
 TEST_P(RoomWindowFaceTest, TheCountdownBox) {
@@ -208,8 +291,9 @@ TEST_P(RoomWindowFaceTest, TheCountdownBox) {
   ASSERT_EQ(text, "Starting in 6");
   HWND owner = Popup("Room", 0, 0, 800, 600, main);
   gPainted = &room;
-  ASSERT_TRUE(slotBoxes_.Make(owner));
+  ASSERT_TRUE(slotBoxes_.Make(owner) && choices_.Make(owner, face_.layout));
   slotBoxes_.Sync(room);
+  choices_.Sync(room);
   UpdateWindow(owner);
   for (HWND child = GetWindow(owner, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
   scripted::Later([&] {
