@@ -112,6 +112,36 @@ HWND NextActiveAfter(HWND leaving) {
   return 0;
 }
 
+Point DesktopOrigin(HWND hwnd) {
+  Point origin{0, 0};
+  ClientToScreen(hwnd, &origin);
+  return origin;
+}
+
+size_t PlaceAmongSiblings(WindowRecord* w) {
+  const std::vector<HWND>& list = SiblingsOf(w);
+  return static_cast<size_t>(std::find(list.begin(), list.end(), w->handle) - list.begin());
+}
+
+// After a window moved, changed size or its place in the z-order: what it no
+// longer covers is painted by the windows there, and the window (with its
+// children and the windows in front of it) paints where it now shows, as
+// its picture does not move with it.
+void RepaintAfterPlacing(HWND hwnd, const Rect& shownBefore, Point originBefore, size_t placeBefore) {
+  WindowRecord* w = Find(hwnd);
+  if (!w) return;
+  const Rect shownNow = detail::ShownDesktopRect(hwnd);
+  detail::InvalidateDesktopArea(detail::UncoveredBounds(shownBefore, shownNow), w->parent);
+  const Point originNow = DesktopOrigin(hwnd);
+  const bool moved = originNow.x != originBefore.x || originNow.y != originBefore.y;
+  const bool reordered = PlaceAmongSiblings(w) != placeBefore;
+  if (moved || reordered) {
+    detail::InvalidateDesktopArea(shownNow, hwnd);
+  } else {
+    detail::InvalidateDesktopArea(detail::UncoveredBounds(shownNow, shownBefore), hwnd);
+  }
+}
+
 bool IsInTree(HWND hwnd, HWND root) { return hwnd && detail::MatchesWindowFilter(hwnd, root); }
 
 void DestroyTree(HWND hwnd) {
@@ -238,8 +268,11 @@ bool DestroyWindow(HWND hwnd) {
   if (s.focus && IsInTree(s.focus, hwnd)) s.focus = 0;
   if (s.capture && IsInTree(s.capture, hwnd)) s.capture = 0;
   w = Find(hwnd);
+  const Rect uncovered = detail::ShownDesktopRect(hwnd);
+  const HWND parent = w ? w->parent : 0;
   if (w && (w->style & WS_VISIBLE)) w->style &= ~WS_VISIBLE;
   DestroyTree(hwnd);
+  detail::InvalidateDesktopArea(uncovered, parent);
   detail::UpdateDesktopShown();
   RequestDesktopRepaint();
   if (wasActive && nextActive && Find(nextActive)) SetActiveWindow(nextActive);
@@ -261,9 +294,11 @@ bool ShowWindow(HWND hwnd, int command) {
   bool wasVisible = (w->style & WS_VISIBLE) != 0;
   bool topLevel = w->parent == 0;
   switch (command) {
-    case SW_HIDE:
+    case SW_HIDE: {
       if (!wasVisible) return false;
+      const Rect uncovered = detail::ShownDesktopRect(hwnd);
       w->style &= ~WS_VISIBLE;
+      detail::InvalidateDesktopArea(uncovered, w->parent);
       SendMessage(hwnd, WM_SHOWWINDOW, 0, 0);
       if (topLevel && s.active == hwnd) {
         HWND next = NextActiveAfter(hwnd);
@@ -272,6 +307,7 @@ bool ShowWindow(HWND hwnd, int command) {
       }
       if (s.focus && IsInTree(s.focus, hwnd)) s.focus = 0;
       break;
+    }
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED: {
       bool wasMinimized = w->minimized;
@@ -287,7 +323,11 @@ bool ShowWindow(HWND hwnd, int command) {
       w->style |= WS_VISIBLE;
       if (!wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, 1, 0);
       if (topLevel && hwnd == s.primary && wasMinimized && s.backend) s.backend->SetDesktopMinimized(false);
-      if (Find(hwnd)) InvalidateRect(hwnd, nullptr, true);
+      if (Find(hwnd)) {
+        // Its children and the windows in front of it paint over it again.
+        InvalidateRect(hwnd, nullptr, true);
+        detail::InvalidateDesktopArea(detail::ShownDesktopRect(hwnd), hwnd);
+      }
       bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE;
       if (topLevel && activate && Find(hwnd)) SetActiveWindow(hwnd);
       break;
@@ -355,6 +395,9 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
   WindowRecord* w = Find(hwnd);
   if (!w) return false;
   Rect old = w->rect;
+  const Rect shownBefore = detail::ShownDesktopRect(hwnd);
+  const Point originBefore = DesktopOrigin(hwnd);
+  const size_t placeBefore = PlaceAmongSiblings(w);
   if (!(flags & SWP_NOMOVE)) {
     w->rect.right = x + old.width();
     w->rect.bottom = y + old.height();
@@ -390,6 +433,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
                 MAKELPARAM(static_cast<uint16_t>(w->rect.width()), static_cast<uint16_t>(w->rect.height())));
   }
   if (!Find(hwnd)) return true;
+  RepaintAfterPlacing(hwnd, shownBefore, originBefore, placeBefore);
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   RequestDesktopRepaint();

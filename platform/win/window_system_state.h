@@ -138,5 +138,15 @@ bool MatchesWindowFilter(HWND hwnd, HWND filter);
 bool MatchesRange(uint32_t message, uint32_t first, uint32_t last);
 // Tells the backend whether a visible top-level window exists now.
 void UpdateDesktopShown();
+// The part of the window that shows on the desktop (clipped by its parents and
+// the desktop), in desktop coordinates; empty when it does not show.
+Rect ShownDesktopRect(HWND hwnd);
+// Invalidates `area` (desktop coordinates) in every visible window that shows
+// there, from `from` on in paint order (its own tree and the windows in front
+// of it; 0: every window). What a child uncovers lies inside its parent, so
+// the windows behind the parent keep their pictures: pass the parent.
+void InvalidateDesktopArea(const Rect& area, HWND from = 0);
+// The bounds of what `before` covers and `after` does not.
+Rect UncoveredBounds(const Rect& before, const Rect& after);
 
 }  // namespace plat::detail

@@ -270,4 +270,88 @@ TEST_F(Windows, MinimisingThePrimaryWindowMinimisesTheDesktop) {
   EXPECT_FALSE(backend.desktopShown());
 }
 
+// The update rectangle a window waits to paint, or an empty one.
+Rect Pending(HWND h) {
+  Rect r;
+  GetUpdateRect(h, &r);
+  return r;
+}
+
+testing::AssertionResult SameRect(const Rect& got, const Rect& want) {
+  if (got.left == want.left && got.top == want.top && got.right == want.right && got.bottom == want.bottom) {
+    return testing::AssertionSuccess();
+  }
+  return testing::AssertionFailure() << "(" << got.left << "," << got.top << ")-(" << got.right << "," << got.bottom
+                                     << "), want (" << want.left << "," << want.top << ")-(" << want.right << ","
+                                     << want.bottom << ")";
+}
+
+// Windows paint into one picture: what a window stops covering must be painted
+// again by the window beneath, exactly there, or its old picture stays.
+TEST_F(Windows, WhatAWindowStopsCoveringIsPaintedByTheWindowBeneath) {
+  enum class Change { Destroy, Hide, Move, Shrink, Grow, MoveAway };
+  struct Case {
+    const char* name;
+    Change change;
+    Rect parentPaints;  // in the parent's client area
+    Rect childPaints;   // in the child's own
+  };
+  const Case cases[] = {
+      {"destroyed", Change::Destroy, {50, 40, 150, 100}, {}},
+      {"hidden", Change::Hide, {50, 40, 150, 100}, {}},
+      {"moved right by half", Change::Move, {50, 40, 100, 100}, {0, 0, 100, 60}},
+      {"shrunk to its left half", Change::Shrink, {100, 40, 150, 100}, {}},
+      {"grown to the right", Change::Grow, {}, {100, 0, 130, 60}},
+      {"moved off its old place", Change::MoveAway, {50, 40, 150, 100}, {0, 0, 100, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HWND behind = MakePopup(0, 0, 800, 600);
+    HWND parent = MakePopup(10, 10, 400, 300);
+    HWND child = MakeChild(parent, 1, 50, 40, 100, 60);
+    PumpWaiting();
+    ASSERT_FALSE(GetUpdateRect(parent, nullptr));
+    switch (c.change) {
+      case Change::Destroy: DestroyWindow(child); break;
+      case Change::Hide: ShowWindow(child, SW_HIDE); break;
+      case Change::Move: MoveWindow(child, 100, 40, 100, 60, false); break;
+      case Change::Shrink: SetWindowPos(child, 0, 0, 0, 50, 60, SWP_NOMOVE | SWP_NOZORDER); break;
+      case Change::Grow: SetWindowPos(child, 0, 0, 0, 130, 60, SWP_NOMOVE | SWP_NOZORDER); break;
+      case Change::MoveAway: SetWindowPos(child, 0, 250, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER); break;
+    }
+    EXPECT_TRUE(SameRect(Pending(parent), c.parentPaints)) << "the parent";
+    if (IsWindow(child)) {
+      EXPECT_TRUE(SameRect(Pending(child), c.childPaints)) << "the child";
+    }
+    EXPECT_FALSE(GetUpdateRect(behind, nullptr)) << "the parent still covers the window behind it";
+    DestroyWindow(parent);
+    DestroyWindow(behind);
+  }
+}
+
+TEST_F(Windows, AClosedBoxIsRepaintedByEveryWindowItCoveredBackToFront) {
+  HWND main = MakePopup(0, 0, 800, 600);
+  HWND panel = MakeChild(main, 1, 300, 200, 100, 100);
+  HWND box = MakePopup(250, 150, 200, 150, 0, main);
+  HWND front = MakePopup(420, 100, 100, 100, WS_EX_TOPMOST);  // overlaps the box's right edge
+  HWND aside = MakePopup(600, 400, 50, 50);
+  PumpWaiting();
+  gSeen.clear();
+
+  DestroyWindow(box);
+  EXPECT_TRUE(SameRect(Pending(main), Rect{250, 150, 450, 300}));
+  EXPECT_TRUE(SameRect(Pending(panel), Rect{0, 0, 100, 100}));
+  // The front window did not lose its picture, but the main window's paint is
+  // not clipped by it, so it paints over that paint again.
+  EXPECT_TRUE(SameRect(Pending(front), Rect{0, 50, 30, 100}));
+  EXPECT_FALSE(GetUpdateRect(aside, nullptr));
+
+  PumpWaiting();
+  std::vector<Seen> paints;
+  for (const Seen& s : gSeen) {
+    if (s.message == WM_PAINT) paints.push_back(s);
+  }
+  EXPECT_EQ(paints, (std::vector<Seen>{{main, WM_PAINT}, {panel, WM_PAINT}, {front, WM_PAINT}}));
+}
+
 }  // namespace
