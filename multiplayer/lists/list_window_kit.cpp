@@ -193,7 +193,9 @@ void ListKitAccelerators::Install(HWND window, std::span<const ACCEL> table) {
 }
 
 void ListKitAccelerators::Restore() {
-  if (table_ == 0) return;
+  // An empty table is no table (0), yet installing it still took the keys
+  // from the previous window: the window, not the table, says it was done.
+  if (window_ == 0) return;
   if (gAppContext.acceleratorWindow == window_) {
     gAppContext.acceleratorWindow = savedWindow_;
     gAppContext.acceleratorTable = savedTable_;

@@ -203,8 +203,13 @@ void BarterDrawItem(const DRAWITEMSTRUCT* item) {
   for (size_t i = 0; i < kBarterButtonCount; ++i)
     if (kBarterButtons[i].id == id) return gBW.buttons[i].Draw(item);
   if (id == kBarterItemPanel) {
+    // With no item shown (a finished swap takes it away) the panel is
+    // emptied, so it no longer describes an item that has gone.
     const ItemRecord* r = ItemFind(gBarter.shownItem);
-    if (r == nullptr) return;
+    if (r == nullptr) {
+      FillRect(dc, &item->rcItem, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+      return;
+    }
     DrawPanelText(item, FillLine(MenuText(kBarterItemNameLine), {r->name}), FillLine(MenuText(kBarterItemTextLine), {r->description}),
                   true);
     return;

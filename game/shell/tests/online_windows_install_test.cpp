@@ -14,6 +14,7 @@
 #include "online/avatars/avatar_shop.h"
 #include "online/avatars/avatar_strips.h"
 #include "online/avatars/avatar_window.h"
+#include "online/avatars/tests/sample_avatar_records.h"
 #include "online/community/community_kit.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "world/items/item_table.h"
@@ -30,25 +31,8 @@ class OnlineWindowsBeforeAnyGame : public listtest::ListWindowTest {
     SideInterfaceReset();
     std::memset(&gIconBanks, 0, sizeof gIconBanks);
     OnlineWindowsInstall();
-    ItemTableReset();
-    gItemCount = 10;
-    std::strcpy(gItemTable[3].name, "Sword");
-    gItemTable[3].purpose = ITEM_WEAPON;
-    gItemTable[3].icon = 2;
-    std::strcpy(gItemTable[4].name, "Mail");
-    gItemTable[4].purpose = ITEM_ARMOUR;
-    gItemTable[4].icon = 5;
-    gUnitTypes[7].version = 100;
-    std::strcpy(gUnitTypes[7].name, "Raider");
-    gUnitTypes[7].hp = 120;
-    gMyAvatarInfo = {};
-    for (int r = 0; r < MAX_AVATAR_SLOT; ++r) gMyAvatarInfo.avatars[r].unitType = -1;
-    std::strcpy(gMyAvatarInfo.avatars[0].name, "Rex");
-    gMyAvatarInfo.avatars[0].unitType = 7;
-    gMyAvatarInfo.avatars[0].maxHitPoints = 120;
-    gMyAvatarInfo.avatars[0].items[0] = 3;
-    gMyAvatarInfo.inventory[1] = 4;
-    gAvatarShop = {};
+    avatartest::UseSampleRecords();
+    avatartest::UseSampleAvatar();
     gAvatarCatalogue.Reset();
     gAvatarCalls = {};
     gAvatarCalls.lobbySend = [](std::string_view) { return true; };
@@ -68,6 +52,7 @@ class OnlineWindowsBeforeAnyGame : public listtest::ListWindowTest {
 // the palettes that load adds go back to the store, so the first map's
 // interface load begins where it would have begun without the window.
 TEST_F(OnlineWindowsBeforeAnyGame, AvatarWindowShowsPortraitsAndIcons) {
+  DisplaySelectPixelLayout(PixelLayout::Rgb565);
   const int32_t storeBefore = gPaletteStore.count;
   ASSERT_TRUE(AvatarWindowCreate(main, 0));
   Command(AvatarWindow(), kAvatarItemSlotFirst);

@@ -6,6 +6,7 @@
 // both sides; lobbyd's end under either window opens the Connect window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -286,6 +287,13 @@ TEST_F(AvatarLobbydTest, TwoClientsOfferGetReadyAndSwap) {
   ASSERT_TRUE(done);
   EXPECT_EQ(done->inventory[0], kSword);
   EXPECT_EQ(done->gold, kStartingGold - kMailPrice - 30);
+  // The sword shown before the swap is gone: its panel shows nothing.
+  const HWND panel = GetDlgItem(w, kBarterItemPanel);
+  UpdateWindow(panel);
+  PumpWaiting();
+  const std::vector<uint16_t> shown = Capture(panel);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), shown[0]), static_cast<ptrdiff_t>(shown.size()));
 
   // bravo leaves (107 with 2): the window shows line 206 and closes.
   Answered(kLobbyBarterEnded, [&] { ASSERT_TRUE(bravo.SendAll(LobbyBuildValue(kLobbyBarterAnswer, 2))); });

@@ -21,6 +21,7 @@
 #include "online/avatars/avatar_game.h"
 #include "online/avatars/avatar_shop.h"
 #include "online/avatars/barter_window.h"
+#include "online/avatars/tests/sample_avatar_records.h"
 #include "online/avatars/tests/test_strips.h"
 #include "platform/net/winsock.h"
 #include "platform/records/packed.h"
@@ -57,21 +58,9 @@ class AvatarWindowTest : public listtest::ListWindowTest {
  protected:
   void SetUp() override {
     ListWindowTest::SetUp();
-    ItemTableReset();
-    gItemCount = 10;
-    std::strcpy(gItemTable[3].name, "Sword");
-    gItemTable[3].purpose = ITEM_WEAPON;
-    gItemTable[3].op = 5;
-    std::strcpy(gItemTable[4].name, "Mail");
-    gItemTable[4].purpose = ITEM_ARMOUR;
-    gUnitTypes[7].version = 100;
-    std::strcpy(gUnitTypes[7].name, "Raider");
-    gUnitTypes[7].hp = 120;
-    gMyAvatarInfo = {};
-    for (int r = 0; r < MAX_AVATAR_SLOT; ++r) gMyAvatarInfo.avatars[r].unitType = -1;
+    avatartest::UseSampleRecords();
     gMyAvatarInfo.gold = 400;
     gMyAvatarInfo.growthPoints = 2;
-    gAvatarShop = {};
     gAvatarCatalogue.Reset();
     AvatarShopReceive(AsBytes(Catalogue<UnitOffer>(kLobbyUnitCatalogue, 6, {{7, 300, 0, 0, 0, 0}})));
     AvatarShopReceive(AsBytes(Catalogue<ItemOffer>(kLobbyItemCatalogue, 2, {{0, 0}, {0, 0}, {0, 0}, {1, 99}, {1, 40}})));
@@ -199,13 +188,7 @@ class AvatarPicture : public AvatarWindowTest, public ::testing::WithParamInterf
 TEST_P(AvatarPicture, PerTab) {
   const auto [pixels, tab] = GetParam();
   DisplaySelectPixelLayout(pixels);
-  std::strcpy(gMyAvatarInfo.avatars[0].name, "Rex");
-  gMyAvatarInfo.avatars[0].unitType = 7;
-  gMyAvatarInfo.avatars[0].maxHitPoints = 120;
-  gMyAvatarInfo.avatars[0].items[0] = 3;
-  gMyAvatarInfo.inventory[1] = 4;
-  gItemTable[3].icon = 2;
-  gItemTable[4].icon = 5;
+  avatartest::UseSampleAvatar();
   avatartest::UseTestStrips();
   Open();
   Command(AvatarWindow(), kAvatarTabFirst + tab);

@@ -14,6 +14,7 @@
 #include "online/avatars/barter_state.h"
 #include "online/avatars/tests/test_strips.h"
 #include "platform/records/packed.h"
+#include "platform/win/accelerators.h"
 #include "platform/win/controls/control_messages.h"
 #include "world/items/item_table.h"
 
@@ -102,6 +103,21 @@ TEST_F(BarterWindowTest, InsertTypingAndClose) {
   EXPECT_EQ(SentI32(3, 13), 2);
   EXPECT_EQ(BarterWindow(), 0);
   EXPECT_EQ(Log(), (std::vector<std::string>{"sound", "target"}));
+}
+
+// No keys work while the window is open (its table is empty); closing it
+// gives the window beneath its own keys back.
+TEST_F(BarterWindowTest, KeysOfTheWindowBeneathComeBackOnClose) {
+  const ACCEL enter[] = {{FVIRTKEY, VK_RETURN, 1}};
+  const HACCEL beneath = CreateAcceleratorTable(enter);
+  gAppContext.acceleratorTable = beneath;
+  ASSERT_NE(Open(), 0);
+  EXPECT_EQ(gAppContext.acceleratorWindow, BarterWindow());
+  EXPECT_EQ(gAppContext.acceleratorTable, HACCEL{0});
+  Command(BarterWindow(), kBarterClose);
+  EXPECT_EQ(gAppContext.acceleratorWindow, main);
+  EXPECT_EQ(gAppContext.acceleratorTable, beneath);
+  DestroyAcceleratorTable(beneath);
 }
 
 class BarterPicture : public BarterWindowTest, public ::testing::WithParamInterface<PixelLayout> {};
