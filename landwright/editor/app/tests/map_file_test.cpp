@@ -170,6 +170,40 @@ TEST_F(MapFileTest, TheDocumentsCheckOfMemberZero) {
   for (const auto& c : cases) EXPECT_EQ(CheckMapFile(c.file), c.expected) << c.file;
 }
 
+// A map saved over its own file keeps its briefing videos and voice table,
+// the videos stored inside the map among them: they are read out of the old
+// file before the new one replaces it.
+TEST_F(MapFileTest, SavingAMapOverItselfKeepsItsMedia) {
+  ASSERT_TRUE(SaveMapFile("good.qvk", "Good")) << MapFileError();
+  const std::vector<Member> members = maptest::ReadMembers("good.qvk");
+  const struct {
+    const char* what;
+    std::string start, end;
+  } cases[] = {
+      {"no videos", std::string(1, '\0'), std::string(1, '\0')},
+      {"stock videos", std::string("\x03\0\0\0", 4), std::string("\x07\0\0\0", 4)},
+      {"videos stored in the map", std::string(300, 's'), std::string(2000, 'e')},
+  };
+  for (const auto& c : cases) {
+    std::vector<Member> media = members;
+    media[27].bytes = c.start;
+    media[28].bytes = c.end;
+    dir_.Write("m.qvk", maptest::BuildContainer(media));
+    ASSERT_TRUE(LoadMapFile("m.qvk", 0)) << c.what << ": " << MapFileError();
+    ASSERT_TRUE(SaveMapFile("m.qvk", "Good")) << c.what << ": " << MapFileError();
+    const std::vector<Member> saved = maptest::ReadMembers("m.qvk");
+    ASSERT_EQ(saved.size(), 30u) << c.what;
+    EXPECT_EQ(saved[27].bytes, c.start) << c.what;
+    EXPECT_EQ(saved[28].bytes, c.end) << c.what;
+    EXPECT_EQ(saved[29].bytes, members[29].bytes) << c.what;
+    // Loaded again, the map finds the same media.
+    ASSERT_TRUE(LoadMapFile("m.qvk", 0)) << c.what << ": " << MapFileError();
+    ASSERT_TRUE(SaveMapFile("again.qvk", "Good")) << c.what;
+    const std::vector<Member> again = maptest::ReadMembers("again.qvk");
+    for (size_t i = 27; i < 30; ++i) EXPECT_EQ(again[i].bytes, saved[i].bytes) << c.what << ", member " << i;
+  }
+}
+
 TEST_F(MapFileTest, AFailedSaveKeepsTheOldFile) {
   ASSERT_TRUE(SaveMapFile("m.qvk", "Old"));
   const std::string old = File("m.qvk");
