@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "multiplayer/net/lobby_messages.h"
+#include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
@@ -173,6 +174,7 @@ using LobbySharedDatabaseTest = LobbyProcessTest;
 // Two lobbyd on one database: players on either see one lobby, its chat, their
 // whispers and its games; when one process is killed its players leave the
 // other's lobby, its games leave the list, and its accounts may log in again.
+// A barter between them is held in the database, its swap one transaction.
 TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   uint16_t portA = Start(0), portB = Start(1);
   ASSERT_NE(portA, 0);
@@ -210,12 +212,51 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(LobbyWordAt(*refused, 13), kLobbyLoginAlreadyOnline);
 
-  // A barter is held by one process: across two it is refused, saying why.
+  // A barter across the two: proposed on A, accepted, offered and readied on
+  // both, swapped on B; both sides see the swap, and the database holds it.
+  auto goldOf = [&](const char* id) {
+    std::unique_ptr<LobbyStore> store = Reopen();
+    std::optional<LobbyAccount> a = store ? store->FindAccount(id) : std::nullopt;
+    return a ? LobbyAvatarOf(a->avatar).gold : -1;
+  };
+  {
+    // New accounts hold no gold: each is given some to offer.
+    std::unique_ptr<LobbyStore> store = Reopen();
+    ASSERT_TRUE(store);
+    for (const char* id : {"alpha1", "bravo1"}) {
+      std::optional<LobbyAccount> a = store->FindAccount(id);
+      ASSERT_TRUE(a);
+      LobbyAvatarInfo info = LobbyAvatarOf(a->avatar);
+      info.gold = 100;
+      ASSERT_TRUE(store->ChangeAvatars({{id, a->avatar, LobbyAvatarBytes(info)}}));
+    }
+  }
+  int32_t alphaGold = goldOf("alpha1"), bravoGold = goldOf("bravo1");
+  auto offer = [](int32_t gold) {
+    LobbyBarterOfferRequest r{};
+    const int32_t none[4] = {-1, -1, -1, -1};
+    std::memcpy(r.slots, none, sizeof none);
+    r.gold = gold;
+    return LobbyPacketBytes(r, kLobbyBarterOffer);
+  };
   LobbyNamePacket propose{};
-  plat::SetFieldText(propose.name, "bravo1");
+  plat::SetFieldText(propose.name, "BRAVO1");
   ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
-  EXPECT_TRUE(HearsLine(*alpha, "bravo1 plays on another server; a barter needs you both on one."));
-  EXPECT_TRUE(LobbyReadUntil(*alpha, kLobbyBarterEnded, kAcross));
+  auto invitation = Load<LobbyBarterInvitationReply>(LobbyReadUntil(*bravo, kLobbyBarterInvitation, kAcross));
+  EXPECT_EQ(plat::FieldText(invitation.name), "alpha1");
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterAnswer, 0) + offer(10)));
+  EXPECT_EQ(Load<LobbyBarterOfferRequest>(LobbyReadUntil(*alpha, kLobbyBarterPartnerOffer, kAcross)).gold, 10);
+  ASSERT_TRUE(alpha->SendAll(offer(30) + LobbyBuildValue(kLobbyBarterReady, 1)));
+  EXPECT_EQ(Load<LobbyBarterOfferRequest>(LobbyReadUntil(*bravo, kLobbyBarterPartnerOffer, kAcross)).gold, 30);
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterReady, kAcross));
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterReady, 1)));
+  EXPECT_EQ(Load<LobbyBarterDoneReply>(LobbyReadUntil(*bravo, kLobbyBarterDone, kAcross)).gold, bravoGold + 20);
+  EXPECT_EQ(Load<LobbyBarterDoneReply>(LobbyReadUntil(*alpha, kLobbyBarterDone, kAcross)).gold, alphaGold - 20);
+  EXPECT_EQ(goldOf("alpha1"), alphaGold - 20);
+  EXPECT_EQ(goldOf("bravo1"), bravoGold + 20);
+  // Closed on B, it ends on A too.
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterAnswer, 2)));
+  EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*alpha, kLobbyBarterEnded, kAcross)).value, 2u);
 
   // A game alpha hosts on A is in bravo's list on B.
   ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
