@@ -6,7 +6,7 @@
 // listening one's descriptor turns readable exactly when notifications come.
 #include <chrono>
 
-#include "servers/lobbyd/lobby_catalogue.h"
+#include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_mesh.h"
 #include "servers/lobbyd/lobby_names.h"
 #include "servers/lobbyd/lobby_postgres.h"
@@ -225,14 +225,7 @@ class PostgresMesh final : public LobbyMesh {
                                    "SELECT 1 FROM barters WHERE (key = $1 AND offer = $3) OR (key = $2 AND offer = $4) FOR UPDATE",
                                    {mine, theirs, LobbyPgBytes(offer), LobbyPgBytes(partnerOffer)}));
     bool ok = held.rows() == 2;
-    for (const LobbyAvatarChange& c : changes) {
-      if (!ok) break;
-      LobbyPgResult r(LobbyPgExec(query_,
-                                  "UPDATE accounts SET avatar = $1, best_level = $2 WHERE key = $3 AND avatar = $4",
-                                  {LobbyPgBytes(c.after), LobbyPgInt(LobbyBestLevel(c.after)), LobbyPgBytes(LobbyIdKey(c.id)),
-                                   LobbyPgBytes(c.before)}));
-      ok = r.changed() == 1;
-    }
+    for (const LobbyAvatarChange& c : changes) ok = ok && LobbyPgChangeAvatar(query_, c);
     if (ok) {
       LobbyPgResult r(LobbyPgExec(query_, "UPDATE barters SET offer = '', ready = FALSE WHERE key IN ($1, $2)", {mine, theirs}));
       ok = r.changed() == 2;
@@ -286,8 +279,16 @@ class PostgresMesh final : public LobbyMesh {
       // A barter with a side on the dead process ends on both sides.
       LobbyPgResult sides(LobbyPgExec(query_, "SELECT partner FROM barters WHERE key IN (SELECT key FROM presence WHERE server = $1)",
                                       {LobbyPgInt(no)}));
-      for (int i = 0; i < sides.rows(); ++i)
-        LobbyPgResult(LobbyPgExec(query_, "DELETE FROM barters WHERE key = $1", {LobbyPgBytes(LobbyIdKey(sides.Bytes(i, 0)))}));
+      for (int i = 0; i < sides.rows(); ++i) {
+        // The partner left on a live process is told its partner is gone.
+        LobbyMeshEvent ended;
+        ended.kind = LobbyMeshEvent::kToAccount;
+        ended.account = sides.Bytes(i, 0);
+        ended.bytes = LobbyBuildValue(kLobbyBarterEnded, 3);
+        LobbyPgResult(LobbyPgExec(query_, "DELETE FROM barters WHERE key = $1", {LobbyPgBytes(LobbyIdKey(ended.account))}));
+        Notify(ended);
+        gone_.push_back(std::move(ended));
+      }
       LobbyPgResult b(LobbyPgExec(query_, "DELETE FROM barters WHERE key IN (SELECT key FROM presence WHERE server = $1)",
                                   {LobbyPgInt(no)}));
       LobbyPgResult p(LobbyPgExec(query_, "DELETE FROM presence WHERE server = $1", {LobbyPgInt(no)}));

@@ -120,11 +120,7 @@ class PostgresStore final : public LobbyStore {
   bool ChangeAvatars(const std::vector<LobbyAvatarChange>& changes) override {
     if (!Result(PQexec(c_, "BEGIN")).ok()) return false;
     bool ok = true;
-    for (const LobbyAvatarChange& c : changes) {
-      if (!ok) break;
-      ok = Changed("UPDATE accounts SET avatar = $1, best_level = $2 WHERE key = $3 AND avatar = $4",
-                   {B(c.after), I(LobbyBestLevel(c.after)), B(LobbyIdKey(c.id)), B(c.before)});
-    }
+    for (const LobbyAvatarChange& c : changes) ok = ok && LobbyPgChangeAvatar(c_, c);
     Result end(PQexec(c_, ok ? "COMMIT" : "ROLLBACK"));
     return ok && end.ok();
   }
@@ -219,6 +215,12 @@ class PostgresStore final : public LobbyStore {
 };
 
 }  // namespace
+
+bool LobbyPgChangeAvatar(PGconn* c, const LobbyAvatarChange& change) {
+  Result r(LobbyPgExec(c, "UPDATE accounts SET avatar = $1, best_level = $2 WHERE key = $3 AND avatar = $4",
+                       {B(change.after), I(LobbyBestLevel(change.after)), B(LobbyIdKey(change.id)), B(change.before)}));
+  return r.changed() == 1;
+}
 
 std::unique_ptr<LobbyStore> LobbyOpenPostgresStore(const std::string& conninfo, std::string* error) {
   PGconn* c = PQconnectdb(conninfo.c_str());

@@ -284,7 +284,8 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
 }
 
 // A player in the lobby of a process that is killed, or stopped, leaves the
-// other process's lobby, and the account may log in there.
+// other process's lobby, its barter with a player there ends, and the account
+// may log in there.
 TEST_P(LobbySharedDatabaseTest, EndedServersPlayersLeave) {
   struct Case {
     int signal;
@@ -300,8 +301,22 @@ TEST_P(LobbySharedDatabaseTest, EndedServersPlayersLeave) {
     ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
     auto listed = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross));
     ASSERT_EQ(plat::FieldText(listed.name), k.goes);
+    LobbyNamePacket propose{};
+    plat::SetFieldText(propose.name, k.stays);
+    ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
+    ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterInvitation, kAcross));
     Stop(k.signal, 0);
-    EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*bravo, kLobbyUserLeft, kAcross)).value, listed.userId) << k.signal;
+    // The player leaves and the barter it proposed ends, in either order.
+    std::optional<uint32_t> left, ended;
+    while (!left || !ended) {
+      std::optional<std::string> p = LobbyReadPacket(*bravo, kAcross);
+      ASSERT_TRUE(p) << k.signal << (left ? ": no end of the barter" : ": nobody left");
+      if (LobbyWordAt(*p, 0) == 0) continue;
+      if (LobbyWordAt(*p, 4) == kLobbyUserLeft) left = Load<LobbyValuePacket>(p).value;
+      if (LobbyWordAt(*p, 4) == kLobbyBarterEnded) ended = Load<LobbyValuePacket>(p).value;
+    }
+    EXPECT_EQ(*left, listed.userId) << k.signal;
+    EXPECT_EQ(*ended, 3u) << k.signal;
     ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
     EXPECT_LT(Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross)).index, 0) << k.signal;
     bravo.reset();
