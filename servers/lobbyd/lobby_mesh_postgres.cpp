@@ -155,19 +155,15 @@ class PostgresMesh final : public LobbyMesh {
   int Socket() const override { return PQsocket(listen_); }
 
   bool BarterBegin(std::string_view proposer, std::string_view partner) override {
-    // Both rows or neither: a side already in a barter stops the insert.
+    // Both rows or neither: a side already in a barter stops it.
+    LobbyPgResult begin(PQexec(query_, "BEGIN"));
     LobbyPgResult r(LobbyPgExec(query_,
                                 "INSERT INTO barters (key, partner, proposer) VALUES ($1, $3, TRUE), ($2, $4, FALSE) ON CONFLICT DO NOTHING",
                                 {LobbyPgBytes(LobbyIdKey(proposer)), LobbyPgBytes(LobbyIdKey(partner)), LobbyPgBytes(partner),
                                  LobbyPgBytes(proposer)}));
-    if (r.changed() == 2) return true;
-    if (r.changed() == 1) {
-      // One side was free, the other not: take back the half made.
-      LobbyPgResult undo(LobbyPgExec(query_, "DELETE FROM barters WHERE key IN ($1, $2) AND partner IN ($3, $4)",
-                                     {LobbyPgBytes(LobbyIdKey(proposer)), LobbyPgBytes(LobbyIdKey(partner)),
-                                      LobbyPgBytes(partner), LobbyPgBytes(proposer)}));
-    }
-    return false;
+    bool made = r.changed() == 2;
+    LobbyPgResult end(PQexec(query_, made ? "COMMIT" : "ROLLBACK"));
+    return made && end.ok();
   }
 
   std::optional<LobbyMeshBarter> BarterOf(std::string_view account) override {
