@@ -134,7 +134,7 @@ void LobbyHub::Closed(uint64_t id) {
   s.closing = true;
   if (s.place == Place::kLobby) LeaveLobby(s);
   if (!s.account.empty()) mesh_.Release(s.account);
-  if (s.barter) EndBarter(s, 3);   // the partner is gone
+  if (!s.account.empty()) EndBarter(s, 3);   // the partner is gone
   for (auto& [gid, g] : games_)
     if (g->host == id && !g->started) {
       CloseGame(gid);

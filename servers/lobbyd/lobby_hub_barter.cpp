@@ -3,6 +3,9 @@
 // side as items (102), readiness (103), and the swap when both sides are ready
 // on offers unchanged since (104). Reply 106 ends a barter (1 declined,
 // 2 closed, 3 partner gone) or refuses an offer (4 to its maker, 5 to the other).
+// A barter between players online on two processes sharing a database is held
+// in the shared table, each process acting for its own player and passing the
+// packets for the other through the relay; the swap is one transaction there.
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_hub_state.h"
 #include "servers/lobbyd/lobby_names.h"
@@ -11,12 +14,53 @@ namespace {
 
 enum : int32_t { kDeclined = 1, kClosed = 2, kPartnerGone = 3, kOwnOfferRefused = 4, kPartnerOfferRefused = 5 };
 
+std::string OfferBytes(const LobbyBarterOffer& o) { return {reinterpret_cast<const char*>(&o), sizeof o}; }
+
+LobbyBarterOffer OfferOf(const std::string& bytes) {
+  LobbyBarterOffer o;
+  if (bytes.size() == sizeof o) std::memcpy(&o, bytes.data(), sizeof o);
+  return o;
+}
+
+// The offer as the partner sees it: the items behind the slots, and the gold.
+std::string ShownOffer(const LobbyAvatarInfo& info, const LobbyBarterOffer& offer) {
+  LobbyBarterOfferRequest shown{};
+  int32_t items[4];
+  LobbyBarterOfferItems(info, offer, items);
+  std::memcpy(shown.slots, items, sizeof items);
+  shown.gold = offer.gold;
+  return LobbyPacketBytes(shown, kLobbyBarterPartnerOffer);
+}
+
+std::string DonePacket(const LobbyAvatarInfo& info) {
+  LobbyBarterDoneReply done{};
+  std::memcpy(done.inventory, info.inventory, sizeof done.inventory);
+  done.gold = info.gold;
+  return LobbyPacketBytes(done, kLobbyBarterDone);
+}
+
+// Both records with the offers swapped, or nothing when an offer no longer
+// holds or the items do not fit.
+struct BarterSwapped {
+  LobbyAvatarInfo mine, theirs;
+  std::vector<LobbyAvatarChange> changes;
+};
+std::optional<BarterSwapped> SwapOffers(const LobbyAccount& a, const LobbyBarterOffer& oa, const LobbyAccount& b,
+                                        const LobbyBarterOffer& ob) {
+  BarterSwapped out{LobbyAvatarOf(a.avatar), LobbyAvatarOf(b.avatar), {}};
+  if (!LobbyBarterSwap(out.mine, oa, out.theirs, ob)) return std::nullopt;
+  out.changes = {{a.id, a.avatar, LobbyAvatarBytes(out.mine)}, {b.id, b.avatar, LobbyAvatarBytes(out.theirs)}};
+  return out;
+}
+
 }  // namespace
 
 LobbyHub::Session* LobbyHub::BarterPartner(Session& s) { return s.barter ? Find(s.barter) : nullptr; }
 
 void LobbyHub::EndBarter(Session& s, int32_t code) {
   Session* partner = BarterPartner(s);
+  std::optional<std::string> far = mesh_.BarterEnd(s.account);
+  if (!partner && far && code) DeliverTo(*far, LobbyBuildValue(kLobbyBarterEnded, static_cast<uint32_t>(code)));
   for (Session* side : {&s, partner}) {
     if (!side) continue;
     side->barter = 0;
@@ -30,19 +74,22 @@ void LobbyHub::OnBarterPropose(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyBarterPropose;
   LOBBY_LOAD(LobbyNamePacket, r);
   std::string name(plat::FieldText(r.name));
-  if (s.barter) EndBarter(s, kClosed);
+  EndBarter(s, kClosed);
   Session* other = FindOnline(name);
-  if (!other || other == &s || other->barter || other->place != Place::kLobby) {
-    // Barters are held by one process: a player on another is out of reach.
-    if (!other && mesh_.Elsewhere(name)) Line(s, name + " plays on another server; a barter needs you both on one.");
+  LobbyBarterInvitationReply invitation{};
+  plat::SetFieldText(invitation.name, s.account);
+  if (!other && mesh_.Elsewhere(name).value_or(0) != 0 && mesh_.BarterBegin(s.account, name)) {
+    // In a lobby on another process: the barter is held in the shared table.
+    DeliverTo(name, LobbyPacketBytes(invitation, kLobbyBarterInvitation));
+    return;
+  }
+  if (!other || other == &s || other->barter || other->place != Place::kLobby || !mesh_.BarterBegin(s.account, other->account)) {
     // The proposer's barter window is open already: this ends it.
     return Send(s, LobbyBuildValue(kLobbyBarterEnded, kPartnerGone));
   }
   s.barter = other->id;
   s.barterProposer = true;
   other->barter = s.id;
-  LobbyBarterInvitationReply invitation{};
-  plat::SetFieldText(invitation.name, s.account);
   Send(*other, LobbyPacketBytes(invitation, kLobbyBarterInvitation));
 }
 
@@ -50,9 +97,11 @@ void LobbyHub::OnBarterAnswer(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyBarterAnswer;
   LOBBY_LOAD(LobbyValuePacket, r);
   Session* partner = BarterPartner(s);
-  if (!partner) return log_(s.link->Peer() + ": request 107 outside a barter; ignored");
-  bool invited = !s.barterOpen && !s.barterProposer;
+  std::optional<LobbyMeshBarter> far = partner ? std::nullopt : mesh_.BarterOf(s.account);
+  if (!partner && !far) return log_(s.link->Peer() + ": request 107 outside a barter; ignored");
+  bool invited = partner ? !s.barterOpen && !s.barterProposer : !far->open && !far->proposer;
   if (r.value == 0 && invited) {
+    if (far) return mesh_.BarterOpen(s.account);
     s.barterOpen = partner->barterOpen = true;
   } else if (r.value == 1 && invited) {
     EndBarter(s, kDeclined);
@@ -67,58 +116,57 @@ void LobbyHub::OnBarterOffer(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyBarterOffer;
   LOBBY_LOAD(LobbyBarterOfferRequest, r);
   Session* partner = BarterPartner(s);
-  if (!partner || !s.barterOpen) return log_(s.link->Peer() + ": request 101 outside a barter; ignored");
+  std::optional<LobbyMeshBarter> far = partner ? std::nullopt : mesh_.BarterOf(s.account);
+  if (partner ? !s.barterOpen : !far || !far->open) return log_(s.link->Peer() + ": request 101 outside a barter; ignored");
+  auto toPartner = [&](const std::string& bytes) { partner ? Send(*partner, bytes) : void(DeliverTo(far->partner, bytes)); };
   LobbyBarterOffer offer;
   std::memcpy(offer.slots, r.slots, sizeof offer.slots);
   offer.gold = r.gold;
   std::optional<LobbyAccount> account = store_.FindAccount(s.account);
   LobbyAvatarInfo info = LobbyAvatarOf(account ? account->avatar : std::string());
-  s.barterReady = partner->barterReady = false;
   if (!LobbyBarterOfferValid(info, offer)) {
-    s.offer = {};
+    offer = {};
     Send(s, LobbyBuildValue(kLobbyBarterEnded, kOwnOfferRefused));
-    Send(*partner, LobbyBuildValue(kLobbyBarterEnded, kPartnerOfferRefused));
-  } else {
-    s.offer = offer;
+    toPartner(LobbyBuildValue(kLobbyBarterEnded, kPartnerOfferRefused));
   }
-  LobbyBarterOfferRequest shown{};
-  int32_t items[4];
-  LobbyBarterOfferItems(info, s.offer, items);
-  std::memcpy(shown.slots, items, sizeof items);
-  shown.gold = s.offer.gold;
-  Send(*partner, LobbyPacketBytes(shown, kLobbyBarterPartnerOffer));
+  if (partner) {
+    s.barterReady = partner->barterReady = false;
+    s.offer = offer;
+  } else {
+    mesh_.BarterOffer(s.account, OfferBytes(offer));
+  }
+  toPartner(ShownOffer(info, offer));
 }
 
 void LobbyHub::OnBarterReady(Session& s) {
   Session* partner = BarterPartner(s);
-  if (!partner || !s.barterOpen) return log_(s.link->Peer() + ": request 103 outside a barter; ignored");
-  s.barterReady = true;
-  Send(*partner, LobbyBuildValue(kLobbyBarterReady, 1));
-  if (!partner->barterReady) return;
-  // Both ready on the offers as they stand: swap on the records as stored now.
-  std::optional<LobbyAccount> a = store_.FindAccount(s.account), b = store_.FindAccount(partner->account);
-  if (!a || !b) return EndBarter(s, kPartnerGone);
-  LobbyAvatarInfo na = LobbyAvatarOf(a->avatar), nb = LobbyAvatarOf(b->avatar);
-  s.barterReady = partner->barterReady = false;
-  bool ok = LobbyBarterSwap(na, s.offer, nb, partner->offer);
-  if (ok) {
-    std::vector<LobbyAvatarChange> changes(2);
-    changes[0] = {s.account, a->avatar, LobbyAvatarBytes(na)};
-    changes[1] = {partner->account, b->avatar, LobbyAvatarBytes(nb)};
-    ok = store_.ChangeAvatars(changes);
-  }
-  if (!ok) {
-    // An offer no longer holds (the shop changed a record meanwhile) or the items do not fit.
-    bool mine = !LobbyBarterOfferValid(LobbyAvatarOf(a->avatar), s.offer);
-    Send(s, LobbyBuildValue(kLobbyBarterEnded, mine ? kOwnOfferRefused : kPartnerOfferRefused));
-    Send(*partner, LobbyBuildValue(kLobbyBarterEnded, mine ? kPartnerOfferRefused : kOwnOfferRefused));
+  std::optional<LobbyMeshBarter> far = partner ? std::nullopt : mesh_.BarterOf(s.account);
+  if (partner ? !s.barterOpen : !far || !far->open) return log_(s.link->Peer() + ": request 103 outside a barter; ignored");
+  std::string partnerId = partner ? partner->account : far->partner;
+  auto toPartner = [&](const std::string& bytes) { partner ? Send(*partner, bytes) : void(DeliverTo(partnerId, bytes)); };
+  toPartner(LobbyBuildValue(kLobbyBarterReady, 1));
+  if (partner) {
+    s.barterReady = true;
+    if (!partner->barterReady) return;
+    s.barterReady = partner->barterReady = false;
+  } else if (!mesh_.BarterReady(s.account)) {
     return;
   }
-  s.offer = partner->offer = {};
-  for (auto [side, info] : {std::pair{&s, &na}, std::pair{partner, &nb}}) {
-    LobbyBarterDoneReply done{};
-    std::memcpy(done.inventory, info->inventory, sizeof done.inventory);
-    done.gold = info->gold;
-    Send(*side, LobbyPacketBytes(done, kLobbyBarterDone));
+  // Both ready on the offers as they stand: swap on the records as stored now.
+  LobbyBarterOffer mine = partner ? s.offer : OfferOf(far->offer), theirs = partner ? partner->offer : OfferOf(far->partnerOffer);
+  std::optional<LobbyAccount> a = store_.FindAccount(s.account), b = store_.FindAccount(partnerId);
+  if (!a || !b) return EndBarter(s, kPartnerGone);
+  std::optional<BarterSwapped> swapped = SwapOffers(*a, mine, *b, theirs);
+  bool ok = swapped && (partner ? store_.ChangeAvatars(swapped->changes)
+                                : mesh_.BarterSwap(s.account, far->offer, far->partnerOffer, swapped->changes));
+  if (!ok) {
+    // An offer no longer holds (the shop changed a record meanwhile) or the items do not fit.
+    bool own = !LobbyBarterOfferValid(LobbyAvatarOf(a->avatar), mine);
+    Send(s, LobbyBuildValue(kLobbyBarterEnded, own ? kOwnOfferRefused : kPartnerOfferRefused));
+    toPartner(LobbyBuildValue(kLobbyBarterEnded, own ? kPartnerOfferRefused : kOwnOfferRefused));
+    return;
   }
+  if (partner) s.offer = partner->offer = {};
+  Send(s, DonePacket(swapped->mine));
+  toPartner(DonePacket(swapped->theirs));
 }

@@ -11,6 +11,18 @@
 #include <string_view>
 #include <vector>
 
+#include "servers/lobbyd/lobby_store.h"
+
+// One side of a barter as the shared table holds it: its partner, who
+// proposed, whether the invitation was accepted, and each side's offer (the
+// offer's bytes, empty for none) and readiness.
+struct LobbyMeshBarter {
+  std::string partner;
+  bool proposer = false, open = false;
+  std::string offer, partnerOffer;
+  bool ready = false, partnerReady = false;
+};
+
 struct LobbyMeshEvent {
   enum Kind : uint8_t {
     kEnter = 1,     // `account` (`userId`, `valueA`, `valueB`) entered lobby `key`
@@ -55,6 +67,27 @@ class LobbyMesh {
   virtual std::vector<LobbyMeshEvent> Take() = 0;
   // A descriptor that becomes readable when events arrive; -1 for none.
   virtual int Socket() const = 0;
+
+  // Barters whose sides may be online on different processes, held in a
+  // shared table (a process alone keeps its barters in its sessions).
+  // Begins one; false when either side is in a barter already.
+  virtual bool BarterBegin(std::string_view, std::string_view) { return true; }
+  virtual std::optional<LobbyMeshBarter> BarterOf(std::string_view) { return std::nullopt; }
+  // Ends the barter of `account`; its partner, when it had one.
+  virtual std::optional<std::string> BarterEnd(std::string_view) { return std::nullopt; }
+  // The invitation accepted: both sides may offer.
+  virtual void BarterOpen(std::string_view) {}
+  // Sets the offer of `account`; both sides are no longer ready.
+  virtual void BarterOffer(std::string_view, std::string_view) {}
+  // Marks `account` ready; true when its partner is ready too, both then
+  // no longer ready, as the swap is tried on the offers as they stand.
+  virtual bool BarterReady(std::string_view) { return false; }
+  // In one transaction: the two offers are still `offer` and `partnerOffer`,
+  // both avatars still as `changes` found them; then they change and the
+  // offers are cleared. False, with nothing changed, otherwise.
+  virtual bool BarterSwap(std::string_view, std::string_view, std::string_view, const std::vector<LobbyAvatarChange>&) {
+    return false;
+  }
 };
 
 // A process with no others.

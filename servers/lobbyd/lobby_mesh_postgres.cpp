@@ -6,6 +6,7 @@
 // listening one's descriptor turns readable exactly when notifications come.
 #include <chrono>
 
+#include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_mesh.h"
 #include "servers/lobbyd/lobby_names.h"
 #include "servers/lobbyd/lobby_postgres.h"
@@ -153,7 +154,89 @@ class PostgresMesh final : public LobbyMesh {
 
   int Socket() const override { return PQsocket(listen_); }
 
+  bool BarterBegin(std::string_view proposer, std::string_view partner) override {
+    // Both rows or neither: a side already in a barter stops it.
+    LobbyPgResult begin(PQexec(query_, "BEGIN"));
+    LobbyPgResult r(LobbyPgExec(query_,
+                                "INSERT INTO barters (key, partner, proposer) VALUES ($1, $3, TRUE), ($2, $4, FALSE) ON CONFLICT DO NOTHING",
+                                {LobbyPgBytes(LobbyIdKey(proposer)), LobbyPgBytes(LobbyIdKey(partner)), LobbyPgBytes(partner),
+                                 LobbyPgBytes(proposer)}));
+    bool made = r.changed() == 2;
+    LobbyPgResult end(PQexec(query_, made ? "COMMIT" : "ROLLBACK"));
+    return made && end.ok();
+  }
+
+  std::optional<LobbyMeshBarter> BarterOf(std::string_view account) override {
+    LobbyPgResult r(LobbyPgExec(query_,
+                                "SELECT mine.partner, mine.proposer, mine.open, mine.offer, theirs.offer, mine.ready, theirs.ready"
+                                " FROM barters mine JOIN barters theirs ON theirs.key = $2 WHERE mine.key = $1",
+                                {LobbyPgBytes(LobbyIdKey(account)), LobbyPgBytes(LobbyIdKey(PartnerOf(account)))}));
+    if (r.rows() != 1) return std::nullopt;
+    return LobbyMeshBarter{r.Bytes(0, 0), r.Text(0, 1) == "t", r.Text(0, 2) == "t", r.Bytes(0, 3),
+                           r.Bytes(0, 4),  r.Text(0, 5) == "t", r.Text(0, 6) == "t"};
+  }
+
+  std::optional<std::string> BarterEnd(std::string_view account) override {
+    std::string partner = PartnerOf(account);
+    LobbyPgResult r(LobbyPgExec(query_, "DELETE FROM barters WHERE key IN ($1, $2)",
+                                {LobbyPgBytes(LobbyIdKey(account)), LobbyPgBytes(LobbyIdKey(partner))}));
+    if (r.changed() == 0) return std::nullopt;
+    return partner;
+  }
+
+  void BarterOpen(std::string_view account) override {
+    LobbyPgResult r(LobbyPgExec(query_, "UPDATE barters SET open = TRUE WHERE key IN ($1, $2)",
+                                {LobbyPgBytes(LobbyIdKey(account)), LobbyPgBytes(LobbyIdKey(PartnerOf(account)))}));
+  }
+
+  void BarterOffer(std::string_view account, std::string_view offer) override {
+    LobbyPgResult r(LobbyPgExec(query_,
+                                "UPDATE barters SET ready = FALSE, offer = CASE WHEN key = $1 THEN $3 ELSE offer END"
+                                " WHERE key IN ($1, $2)",
+                                {LobbyPgBytes(LobbyIdKey(account)), LobbyPgBytes(LobbyIdKey(PartnerOf(account))),
+                                 LobbyPgBytes(offer)}));
+  }
+
+  bool BarterReady(std::string_view account) override {
+    // Both rows locked first: of two sides readying at once on two processes,
+    // exactly one sees the other ready and clears both.
+    LobbyPgParam mine = LobbyPgBytes(LobbyIdKey(account)), theirs = LobbyPgBytes(LobbyIdKey(PartnerOf(account)));
+    LobbyPgResult begin(PQexec(query_, "BEGIN"));
+    LobbyPgResult lock(LobbyPgExec(query_, "SELECT 1 FROM barters WHERE key IN ($1, $2) FOR UPDATE", {mine, theirs}));
+    LobbyPgResult r(LobbyPgExec(query_, "UPDATE barters SET ready = TRUE WHERE key = $1", {mine}));
+    LobbyPgResult both(LobbyPgExec(query_,
+                                   "UPDATE barters SET ready = FALSE WHERE key IN ($1, $2)"
+                                   " AND (SELECT COUNT(*) FROM barters WHERE key IN ($1, $2) AND ready) = 2",
+                                   {mine, theirs}));
+    bool swap = both.changed() == 2;
+    LobbyPgResult commit(PQexec(query_, "COMMIT"));
+    return swap && commit.ok();
+  }
+
+  bool BarterSwap(std::string_view account, std::string_view offer, std::string_view partnerOffer,
+                  const std::vector<LobbyAvatarChange>& changes) override {
+    LobbyPgParam mine = LobbyPgBytes(LobbyIdKey(account)), theirs = LobbyPgBytes(LobbyIdKey(PartnerOf(account)));
+    LobbyPgResult begin(PQexec(query_, "BEGIN"));
+    LobbyPgResult held(LobbyPgExec(query_,
+                                   "SELECT 1 FROM barters WHERE (key = $1 AND offer = $3) OR (key = $2 AND offer = $4) FOR UPDATE",
+                                   {mine, theirs, LobbyPgBytes(offer), LobbyPgBytes(partnerOffer)}));
+    bool ok = held.rows() == 2;
+    for (const LobbyAvatarChange& c : changes) ok = ok && LobbyPgChangeAvatar(query_, c);
+    if (ok) {
+      LobbyPgResult r(LobbyPgExec(query_, "UPDATE barters SET offer = '', ready = FALSE WHERE key IN ($1, $2)", {mine, theirs}));
+      ok = r.changed() == 2;
+    }
+    LobbyPgResult end(PQexec(query_, ok ? "COMMIT" : "ROLLBACK"));
+    return ok && end.ok();
+  }
+
  private:
+  // The partner recorded in the barter row of `account`; empty for none.
+  std::string PartnerOf(std::string_view account) {
+    LobbyPgResult r(LobbyPgExec(query_, "SELECT partner FROM barters WHERE key = $1", {LobbyPgBytes(LobbyIdKey(account))}));
+    return r.rows() == 1 ? r.Bytes(0, 0) : std::string();
+  }
+
   static bool Failed(PGconn* c, const char* what, std::string* error) {
     *error = std::string("postgresql: ") + what + ": " + PQerrorMessage(c);
     return false;
@@ -189,6 +272,21 @@ class PostgresMesh final : public LobbyMesh {
     LobbyPgResult gone(LobbyPgExec(query_, "DELETE FROM lobby_servers WHERE no = $1", {LobbyPgInt(no)}));
     bool mine = gone.changed() == 1;
     if (mine) {
+      // A barter with a side on the dead process ends on both sides.
+      LobbyPgResult sides(LobbyPgExec(query_, "SELECT partner FROM barters WHERE key IN (SELECT key FROM presence WHERE server = $1)",
+                                      {LobbyPgInt(no)}));
+      for (int i = 0; i < sides.rows(); ++i) {
+        // The partner left on a live process is told its partner is gone.
+        LobbyMeshEvent ended;
+        ended.kind = LobbyMeshEvent::kToAccount;
+        ended.account = sides.Bytes(i, 0);
+        ended.bytes = LobbyBuildValue(kLobbyBarterEnded, 3);
+        LobbyPgResult(LobbyPgExec(query_, "DELETE FROM barters WHERE key = $1", {LobbyPgBytes(LobbyIdKey(ended.account))}));
+        Notify(ended);
+        gone_.push_back(std::move(ended));
+      }
+      LobbyPgResult b(LobbyPgExec(query_, "DELETE FROM barters WHERE key IN (SELECT key FROM presence WHERE server = $1)",
+                                  {LobbyPgInt(no)}));
       LobbyPgResult p(LobbyPgExec(query_, "DELETE FROM presence WHERE server = $1", {LobbyPgInt(no)}));
       LobbyPgResult g(LobbyPgExec(query_, "DELETE FROM listed_games WHERE server = $1", {LobbyPgInt(no)}));
       LobbyMeshEvent e;

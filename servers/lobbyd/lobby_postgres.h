@@ -60,3 +60,8 @@ inline PGresult* LobbyPgExec(PGconn* c, const char* sql, const std::vector<Lobby
   }
   return PQexecParams(c, sql, static_cast<int>(params.size()), nullptr, values.data(), lengths.data(), formats.data(), 0);
 }
+
+struct LobbyAvatarChange;
+// Within a transaction open on `c`: the account's avatar changes, if it is
+// still as the change found it.
+bool LobbyPgChangeAvatar(PGconn* c, const LobbyAvatarChange& change);

@@ -32,6 +32,10 @@ const char* const kMigrations[] = {
     " lobby_key BIGINT DEFAULT 0, user_id BIGINT DEFAULT 0, value_a BIGINT DEFAULT 0, value_b BIGINT DEFAULT 0);"
     "CREATE INDEX presence_server ON presence (server);"
     "CREATE TABLE listed_games (id BIGINT PRIMARY KEY, server INTEGER NOT NULL, entry BYTEA NOT NULL);",
+    // Barters, one row per side, keyed like presence: its partner's ID, who
+    // proposed, whether the invitation was accepted, its offer and readiness.
+    "CREATE TABLE barters (key BYTEA PRIMARY KEY, partner BYTEA NOT NULL,"
+    " proposer BOOLEAN NOT NULL, open BOOLEAN DEFAULT FALSE, offer BYTEA DEFAULT '', ready BOOLEAN DEFAULT FALSE);",
 };
 
 // The two rankings' orders; the index is the ranking the game asks for.
@@ -116,11 +120,7 @@ class PostgresStore final : public LobbyStore {
   bool ChangeAvatars(const std::vector<LobbyAvatarChange>& changes) override {
     if (!Result(PQexec(c_, "BEGIN")).ok()) return false;
     bool ok = true;
-    for (const LobbyAvatarChange& c : changes) {
-      if (!ok) break;
-      ok = Changed("UPDATE accounts SET avatar = $1, best_level = $2 WHERE key = $3 AND avatar = $4",
-                   {B(c.after), I(LobbyBestLevel(c.after)), B(LobbyIdKey(c.id)), B(c.before)});
-    }
+    for (const LobbyAvatarChange& c : changes) ok = ok && LobbyPgChangeAvatar(c_, c);
     Result end(PQexec(c_, ok ? "COMMIT" : "ROLLBACK"));
     return ok && end.ok();
   }
@@ -215,6 +215,12 @@ class PostgresStore final : public LobbyStore {
 };
 
 }  // namespace
+
+bool LobbyPgChangeAvatar(PGconn* c, const LobbyAvatarChange& change) {
+  Result r(LobbyPgExec(c, "UPDATE accounts SET avatar = $1, best_level = $2 WHERE key = $3 AND avatar = $4",
+                       {B(change.after), I(LobbyBestLevel(change.after)), B(LobbyIdKey(change.id)), B(change.before)}));
+  return r.changed() == 1;
+}
 
 std::unique_ptr<LobbyStore> LobbyOpenPostgresStore(const std::string& conninfo, std::string* error) {
   PGconn* c = PQconnectdb(conninfo.c_str());

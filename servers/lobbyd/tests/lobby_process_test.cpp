@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "multiplayer/net/lobby_messages.h"
+#include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
@@ -173,6 +174,7 @@ using LobbySharedDatabaseTest = LobbyProcessTest;
 // Two lobbyd on one database: players on either see one lobby, its chat, their
 // whispers and its games; when one process is killed its players leave the
 // other's lobby, its games leave the list, and its accounts may log in again.
+// A barter between them is held in the database, its swap one transaction.
 TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   uint16_t portA = Start(0), portB = Start(1);
   ASSERT_NE(portA, 0);
@@ -210,12 +212,51 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(LobbyWordAt(*refused, 13), kLobbyLoginAlreadyOnline);
 
-  // A barter is held by one process: across two it is refused, saying why.
+  // A barter across the two: proposed on A, accepted, offered and readied on
+  // both, swapped on B; both sides see the swap, and the database holds it.
+  auto goldOf = [&](const char* id) {
+    std::unique_ptr<LobbyStore> store = Reopen();
+    std::optional<LobbyAccount> a = store ? store->FindAccount(id) : std::nullopt;
+    return a ? LobbyAvatarOf(a->avatar).gold : -1;
+  };
+  {
+    // New accounts hold no gold: each is given some to offer.
+    std::unique_ptr<LobbyStore> store = Reopen();
+    ASSERT_TRUE(store);
+    for (const char* id : {"alpha1", "bravo1"}) {
+      std::optional<LobbyAccount> a = store->FindAccount(id);
+      ASSERT_TRUE(a);
+      LobbyAvatarInfo info = LobbyAvatarOf(a->avatar);
+      info.gold = 100;
+      ASSERT_TRUE(store->ChangeAvatars({{id, a->avatar, LobbyAvatarBytes(info)}}));
+    }
+  }
+  int32_t alphaGold = goldOf("alpha1"), bravoGold = goldOf("bravo1");
+  auto offer = [](int32_t gold) {
+    LobbyBarterOfferRequest r{};
+    const int32_t none[4] = {-1, -1, -1, -1};
+    std::memcpy(r.slots, none, sizeof none);
+    r.gold = gold;
+    return LobbyPacketBytes(r, kLobbyBarterOffer);
+  };
   LobbyNamePacket propose{};
-  plat::SetFieldText(propose.name, "bravo1");
+  plat::SetFieldText(propose.name, "BRAVO1");
   ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
-  EXPECT_TRUE(HearsLine(*alpha, "bravo1 plays on another server; a barter needs you both on one."));
-  EXPECT_TRUE(LobbyReadUntil(*alpha, kLobbyBarterEnded, kAcross));
+  auto invitation = Load<LobbyBarterInvitationReply>(LobbyReadUntil(*bravo, kLobbyBarterInvitation, kAcross));
+  EXPECT_EQ(plat::FieldText(invitation.name), "alpha1");
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterAnswer, 0) + offer(10)));
+  EXPECT_EQ(Load<LobbyBarterOfferRequest>(LobbyReadUntil(*alpha, kLobbyBarterPartnerOffer, kAcross)).gold, 10);
+  ASSERT_TRUE(alpha->SendAll(offer(30) + LobbyBuildValue(kLobbyBarterReady, 1)));
+  EXPECT_EQ(Load<LobbyBarterOfferRequest>(LobbyReadUntil(*bravo, kLobbyBarterPartnerOffer, kAcross)).gold, 30);
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterReady, kAcross));
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterReady, 1)));
+  EXPECT_EQ(Load<LobbyBarterDoneReply>(LobbyReadUntil(*bravo, kLobbyBarterDone, kAcross)).gold, bravoGold + 20);
+  EXPECT_EQ(Load<LobbyBarterDoneReply>(LobbyReadUntil(*alpha, kLobbyBarterDone, kAcross)).gold, alphaGold - 20);
+  EXPECT_EQ(goldOf("alpha1"), alphaGold - 20);
+  EXPECT_EQ(goldOf("bravo1"), bravoGold + 20);
+  // Closed on B, it ends on A too.
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterAnswer, 2)));
+  EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*alpha, kLobbyBarterEnded, kAcross)).value, 2u);
 
   // A game alpha hosts on A is in bravo's list on B.
   ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
@@ -243,7 +284,8 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
 }
 
 // A player in the lobby of a process that is killed, or stopped, leaves the
-// other process's lobby, and the account may log in there.
+// other process's lobby, its barter with a player there ends, and the account
+// may log in there.
 TEST_P(LobbySharedDatabaseTest, EndedServersPlayersLeave) {
   struct Case {
     int signal;
@@ -259,8 +301,22 @@ TEST_P(LobbySharedDatabaseTest, EndedServersPlayersLeave) {
     ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
     auto listed = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross));
     ASSERT_EQ(plat::FieldText(listed.name), k.goes);
+    LobbyNamePacket propose{};
+    plat::SetFieldText(propose.name, k.stays);
+    ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
+    ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterInvitation, kAcross));
     Stop(k.signal, 0);
-    EXPECT_EQ(Load<LobbyValuePacket>(LobbyReadUntil(*bravo, kLobbyUserLeft, kAcross)).value, listed.userId) << k.signal;
+    // The player leaves and the barter it proposed ends, in either order.
+    std::optional<uint32_t> left, ended;
+    while (!left || !ended) {
+      std::optional<std::string> p = LobbyReadPacket(*bravo, kAcross);
+      ASSERT_TRUE(p) << k.signal << (left ? ": no end of the barter" : ": nobody left");
+      if (LobbyWordAt(*p, 0) == 0) continue;
+      if (LobbyWordAt(*p, 4) == kLobbyUserLeft) left = Load<LobbyValuePacket>(p).value;
+      if (LobbyWordAt(*p, 4) == kLobbyBarterEnded) ended = Load<LobbyValuePacket>(p).value;
+    }
+    EXPECT_EQ(*left, listed.userId) << k.signal;
+    EXPECT_EQ(*ended, 3u) << k.signal;
     ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
     EXPECT_LT(Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross)).index, 0) << k.signal;
     bravo.reset();
