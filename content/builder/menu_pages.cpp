@@ -33,8 +33,10 @@ namespace {
 
 // 0-15 the main palette's basic colours (so the player marks look the same
 // when the game draws them through the main palette), 16-31 gold, 32-47 the
-// accent of the page (the tribe's colour in the game), 48-63 greys.
-constexpr uint8_t kBlack = 0, kWhite = 15, kGold = 16, kAccent = 32, kGrey = 48;
+// accent of the page (the tribe's colour in the game), 48-63 greys, 64 an
+// opaque black: colour 0 is the sprites' transparent colour, so a text's
+// shadow in it would show whatever lies beneath the page.
+constexpr uint8_t kBlack = 0, kWhite = 15, kGold = 16, kAccent = 32, kGrey = 48, kShadow = 64;
 constexpr uint8_t kMarks[8] = {9, 12, 10, 11, 13, 14, 7, 3};  // player colours 0-7
 
 // Accent colours: the front end's blue, then the four tribes'.
@@ -53,6 +55,7 @@ PaletteFile PagePalette(int accent) {
   const PaletteEntry a = kAccents[accent];
   PaletteRamp(p, kAccent, kAccent + 15, Rgb(a.red / 5, a.green / 5, a.blue / 5), a);
   PaletteRamp(p, kGrey, kGrey + 15, Rgb(30, 30, 30), Rgb(200, 200, 200));
+  p.entries[kShadow] = Rgb(0, 0, 0);
   return p;
 }
 
@@ -62,7 +65,7 @@ constexpr int32_t kLabelSize = 16;
 
 void CentredText(Canvas& c, int32_t y, int32_t size, const std::string& text, uint8_t ink) {
   const int32_t x = (c.width() - Canvas::TextWidth(size, text)) / 2;
-  c.DrawText(x + 1, y + 1, size, text, [](int32_t, int32_t) { return kBlack; });
+  c.DrawText(x + 1, y + 1, size, text, [](int32_t, int32_t) { return kShadow; });
   c.DrawText(x, y, size, text, [ink](int32_t, int32_t) { return ink; });
 }
 

@@ -201,3 +201,11 @@ bool BootLoad() {
   }
   return true;
 }
+
+void BootLoadRelease() {
+  GameFontsFree();
+  SpriteStoreClear();
+  PaletteStoreReset();
+  gMainPalette = -1;
+  gBootSpriteCount = 0;
+}

@@ -29,3 +29,10 @@ extern int32_t gBootSpriteCount;
 // Runs the 20 steps. True when every step was done; false after a fatal
 // report (on the game thread that report does not return).
 bool BootLoad();
+
+// Gives back what boot loaded into the engine's stores: the sprites, the
+// palettes and the glyph fonts, so that a later boot in the same process
+// starts from empty stores as the first one did (the palettes are filled in
+// order and would otherwise run out after a few boots). Run once the game
+// thread has ended and nothing draws any more.
+void BootLoadRelease();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "w95_lib/members/content_members.h"
+#include "game/shell/boot_load.h"
 #include "game/shell/engine.h"
 #include "game/session/game_state_flags.h"
 #include "game/shell/game_thread.h"
@@ -211,10 +212,13 @@ int WinMain(uintptr_t instance, std::string_view /*commandLine*/, int showComman
   // waiting for the window thread returns, and it is joined.
   if (SuspensionGate* gate = GameThreadGate()) gate->RequestStop();
   EndMessageService();
-  if (!GameThreadTerminateAtExit(kGameThreadExitBound)) gStuckGameThreadExit();
+  const bool gameThreadEnded = GameThreadTerminateAtExit(kGameThreadExitBound);
+  if (!gameThreadEnded) gStuckGameThreadExit();
   gAppContext.engineReady.store(false, std::memory_order_release);
   SocketsShutdown();
   EngineShutdown();
+  // A game thread that would not end may still read the stores.
+  if (gameThreadEnded) BootLoadRelease();
   gInstanceLock.Release();
   // After a fatal box the program ends with a failure status, so a script or
   // a shell that started it sees that it failed.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <string>
@@ -393,6 +394,55 @@ TEST_F(BootToFrontEnd, BootReachesTheMainMenuWithTheArrowShownAndAltF4Leaves) {
   EXPECT_EQ(gBootProgress.counter, BOOT_PROGRESS_TOTAL);
   EXPECT_EQ(gSetupData.runCount, 4u);
   EXPECT_FALSE(GameThreadExists());
+  SetupDataReset();
+}
+
+size_t OpenDescriptors() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+  return count;
+}
+
+// A program run several times in one process (as a test suite does) boots
+// each time from what the first boot had: every boot reaches the main menu,
+// and each shut-down leaves the engine's stores empty and no file open.
+TEST_F(BootToFrontEnd, BootingAgainInOneProcessReachesTheMenuEveryTimeAndLeavesNothingBehind) {
+  LinkContentInto(dir.path());
+  SetupDataReset();
+  gSetupData.runCount = 3;
+  ASSERT_TRUE(SetupDataWrite());
+  SetGameThreadProgram(nullptr);
+  const size_t descriptors = OpenDescriptors();
+  // A store filled by each boot and never emptied gave out after a handful.
+  for (int boot = 1; boot <= 10; ++boot) {
+    SCOPED_TRACE("boot " + std::to_string(boot));
+    SetupDataReset();
+    gFrontEndPage = 0;
+    static std::atomic<bool> reachedMenu{false};
+    reachedMenu = false;
+    std::thread user([] {
+      const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (gFrontEndPage.load() != content::kMainMenuPage && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+      reachedMenu = gFrontEndPage.load() == content::kMainMenuPage;
+      constexpr plat::LPARAM kAlt = plat::LPARAM{0x38} << 16, kF4 = plat::LPARAM{0x3E} << 16;
+      plat::PostMessage(gAppContext.mainWindow, plat::WM_SYSKEYDOWN, 0, kAlt | (plat::LPARAM{1} << 29));
+      plat::PostMessage(gAppContext.mainWindow, plat::WM_SYSKEYDOWN, 0, kF4 | (plat::LPARAM{1} << 29));
+    });
+    EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+    user.join();
+    EXPECT_TRUE(reachedMenu.load());
+    EXPECT_EQ(backend.boxes().size(), 0u) << "a box: a boot that stopped";
+    EXPECT_EQ(gPaletteStore.count, 0);
+    EXPECT_EQ(gSpriteStore.count, 0);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    if (HasFailure()) break;
+    // The window system outlives a process: a fresh one for the next run,
+    // whose window class is registered anew.
+    plat::WindowSystemShutdown();
+    plat::WindowSystemInit(backend);
+  }
   SetupDataReset();
 }
 

@@ -244,9 +244,9 @@ TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
   LeavesByTheMenus();
 }
 
-// The outcome page's panel below its title (the game shows around the panel,
-// and the title's edge pixels blend with what lay beneath) and its OK button.
-constexpr Box kOutcomePanel = {204, 190, 598, 278};
+// The outcome page's title picture inside its frame (the game shows around
+// it, through the page's see-through panel) and its OK button.
+constexpr Box kOutcomePanel = {204, 132, 598, 278};
 constexpr int kOutcomeOkX = 400, kOutcomeOkY = 314;
 constexpr int kContinueX = 400, kContinueY = 375;
 
