@@ -33,8 +33,6 @@
 
 namespace {
 
-plat::HWND Main() { return gAppContext.mainWindow; }
-
 // A map or saved game loads the icon banks with the interface of the
 // player's tribe; before the first game none has, so the first window that
 // shows portraits or item icons has the same loader read them. Only the
@@ -65,22 +63,24 @@ std::span<const uint8_t> ItemIconBank() {
   return gIconBanks.items;
 }
 
+// The lobby's windows open over the lobby, so that closing them gives the
+// lobby connection's target back to the lobby window.
 void LobbyOpeners() {
   LobbyCalls& c = gLobbyCalls;
   c.iconGet = [](int32_t slot) { return &gIconTable.Get(slot); };
-  c.openRankView = [] { ViewRankCreate(Main(), gAppContext.instance, &gNetPlayState); };
+  c.openRankView = [] { ViewRankCreate(gLobbyWindow.window, gAppContext.instance, &gNetPlayState); };
   c.openMemo = [](uint32_t listMode) {
     gMemoListMode = listMode;
-    MemoWindowCreate(Main(), gAppContext.instance);
+    MemoWindowCreate(gLobbyWindow.window, gAppContext.instance);
   };
-  c.openSearch = [] { SearchWindowCreate(Main(), gAppContext.instance); };
+  c.openSearch = [] { SearchWindowCreate(gLobbyWindow.window, gAppContext.instance); };
   c.openAvatar = [] { AvatarWindowCreate(gLobbyWindow.window, gAppContext.instance); };
   c.openBarter = [](const std::string& ownName, std::span<const uint8_t, 64> partner) {
     BarterWindowCreate(gLobbyWindow.window, gAppContext.instance, ownName,
                        {reinterpret_cast<const char*>(partner.data()), partner.size()});
   };
   c.openProfile = [](std::span<const uint8_t> reply, const std::string& name) {
-    ProfileWindowCreate(Main(), gAppContext.instance, &gNetPlayState, reply, name.c_str());
+    ProfileWindowCreate(gLobbyWindow.window, gAppContext.instance, &gNetPlayState, reply, name.c_str());
   };
 }
 
