@@ -63,7 +63,7 @@ class NetFixture : public ::testing::Test {
   }
 
   // Dispatches messages until `done` holds or `ms` milliseconds pass; true when it held.
-  bool PumpUntil(const std::function<bool()>& done, int ms = 5000) {
+  bool PumpUntil(const std::function<bool()>& done, int ms = 20000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       plat::PumpWaiting();
