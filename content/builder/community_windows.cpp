@@ -4,19 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "content/builder/layout_text.h"
 #include "multiplayer/skin/layout_table.h"
 #include "platform/cp949/cp949.h"
 
 namespace content {
 
 namespace {
-
-std::string CommunityLayout(std::initializer_list<LayoutRect> rects, const char* comment) {
-  LayoutTextWriter w;
-  w.Comment(comment);
-  for (const LayoutRect& r : rects) w.Record(r);
-  return w.Text();
-}
 
 // A text list of numbered lines, written in UTF-8 here and stored as CP949.
 std::string CommunityLines(std::initializer_list<std::pair<int, const char*>> lines) {
@@ -157,19 +151,19 @@ std::map<uint32_t, std::string> CommunityWindowTexts() {
       // The four starting avatars' unit types, the value labels, the level label.
       {352, CommunityLines({{0, "0"}, {1, "2"}, {2, "3"}, {3, "16"}, {10, "체력 : "}, {11, "마나 : "},
                             {12, "공격 : "}, {13, "방어 : "}, {14, "Lv "}})},
-      {362, CommunityLayout({{0, 0, 440, 470}, {140, 40, 200, 20}, {140, 66, 200, 20}, {140, 92, 200, 20},
+      {362, LayoutText({{0, 0, 440, 470}, {140, 40, 200, 20}, {140, 66, 200, 20}, {140, 92, 200, 20},
                              {20, 280, 270, 60}, {110, 414, 96, 40}, {230, 414, 96, 40}, {140, 118, 200, 20},
                              {140, 144, 200, 20}, {140, 170, 200, 20}, {140, 196, 200, 20}, {20, 232, 64, 32},
                              {90, 232, 64, 32}, {160, 232, 64, 32}, {230, 232, 64, 32}, {310, 228, 38, 38},
                              {300, 276, 120, 64}},
                             "Account: window, ID, password, again, server text, OK, Cancel, fourth line, location, "
                             "year, sex, four avatars, portrait, values")},
-      {364, CommunityLayout({{0, 0, 520, 470}, {20, 90, 480, 288}, {20, 390, 200, 20}, {20, 420, 80, 36},
+      {364, LayoutText({{0, 0, 520, 470}, {20, 90, 480, 288}, {20, 390, 200, 20}, {20, 420, 80, 36},
                              {106, 420, 80, 36}, {230, 386, 80, 28}, {420, 420, 80, 36}, {316, 386, 120, 28},
                              {20, 44, 100, 30}, {124, 44, 100, 30}, {228, 44, 100, 30}, {20, 70, 60, 18},
                              {80, 70, 160, 18}, {240, 70, 80, 18}, {320, 70, 100, 18}, {420, 70, 80, 18}},
                             "ViewRank: window, list, search, Up, Down, Search, Close, site, three tabs, five columns")},
-      {365, CommunityLayout({{0, 0, 420, 480}, {100, 40, 150, 20}, {100, 66, 60, 20}, {240, 66, 60, 20},
+      {365, LayoutText({{0, 0, 420, 480}, {100, 40, 150, 20}, {100, 66, 60, 20}, {240, 66, 60, 20},
                              {100, 92, 120, 20}, {100, 118, 200, 20}, {20, 240, 380, 80}, {40, 426, 80, 40},
                              {130, 426, 80, 40}, {220, 426, 80, 40}, {310, 426, 80, 40}, {270, 38, 24, 24},
                              {300, 40, 100, 20}, {100, 144, 150, 20}, {100, 170, 120, 20}, {100, 196, 200, 20},
@@ -177,13 +171,13 @@ std::map<uint32_t, std::string> CommunityWindowTexts() {
                              {212, 330, 46, 72}, {260, 330, 46, 72}, {308, 330, 46, 72}, {356, 330, 46, 72}},
                             "Player Profile: window, name, sex, age, scores, introduction, OK, Cancel, ItemDeal, Memo, "
                             "guild mark, its text, location, second scores, eight avatars")},
-      {370, CommunityLayout({{0, 0, 520, 470}, {300, 40, 200, 24}, {300, 70, 98, 24}, {402, 70, 98, 24},
+      {370, LayoutText({{0, 0, 520, 470}, {300, 40, 200, 24}, {300, 70, 98, 24}, {402, 70, 98, 24},
                              {20, 40, 250, 180}, {270, 40, 14, 180}, {20, 230, 264, 120}, {300, 100, 186, 200},
                              {486, 100, 14, 200}, {300, 310, 200, 80}, {20, 360, 80, 32}, {300, 400, 96, 32},
                              {404, 400, 96, 32}, {204, 420, 96, 32}},
                             "Memo: window, names shown, friends, guild, memos, bar, text, names, bar, new memo, "
                             "Delete, remove friend, send, close")},
-      {373, CommunityLayout({{0, 0, 520, 420}, {80, 40, 100, 20}, {240, 40, 100, 20}, {360, 40, 100, 20},
+      {373, LayoutText({{0, 0, 520, 420}, {80, 40, 100, 20}, {240, 40, 100, 20}, {360, 40, 100, 20},
                              {80, 66, 160, 20}, {20, 100, 160, 240}, {180, 100, 80, 240}, {260, 100, 80, 240},
                              {340, 100, 160, 240}, {380, 64, 120, 28}, {20, 360, 100, 36}, {130, 360, 100, 36},
                              {400, 360, 100, 36}},

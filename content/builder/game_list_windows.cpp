@@ -2,18 +2,12 @@
 
 #include <initializer_list>
 
+#include "content/builder/layout_text.h"
 #include "multiplayer/skin/layout_table.h"
 
 namespace content {
 
 namespace {
-
-std::string ListLayout(const char* comment, std::initializer_list<LayoutRect> rects) {
-  LayoutTextWriter w;
-  w.Comment(comment);
-  for (const LayoutRect& r : rects) w.Record(r);
-  return w.Text();
-}
 
 // A list window's face: a dark field with a gold band along the top and a
 // double frame; `wells` are the darker places of its lists and panels.
@@ -64,18 +58,18 @@ constexpr int32_t kListBarLength = 200 - 28, kServerBarLength = 220 - 28;
 std::map<uint32_t, std::string> GameListTexts() {
   return {
       {346, "Type the name the other players of your local network will see beside your games, then press OK."},
-      {357, ListLayout("RUZE: window, list, bar, name, address, Add, Delete, Connect, Cancel",
+      {357, LayoutText("RUZE: window, list, bar, name, address, Add, Delete, Connect, Cancel",
                        {{0, 0, 560, 390}, {20, 20, 500, 220}, {520, 20, 14, 220}, {120, 256, 300, 20},
                         {120, 284, 300, 20}, {20, 330, 120, 40}, {150, 330, 120, 40}, {280, 330, 120, 40},
                         {410, 330, 120, 40}})},
-      {358, ListLayout("IPX: window, name, Info picture, OK, Cancel",
+      {358, LayoutText("IPX: window, name, Info picture, OK, Cancel",
                        {{0, 0, 360, 240}, {100, 146, 220, 20}, {10, 10, 340, 124}, {60, 186, 96, 40},
                         {204, 186, 96, 40}})},
-      {359, ListLayout("IPX Game: window, game name, password, list, bar, Game infos, Create Game, Join Game, Cancel",
+      {359, LayoutText("IPX Game: window, game name, password, list, bar, Game infos, Create Game, Join Game, Cancel",
                        {{0, 0, 480, 360}, {130, 20, 200, 20}, {130, 48, 200, 20}, {20, 84, 246, 200},
                         {266, 84, 14, 200}, {290, 84, 170, 200}, {20, 300, 128, 40}, {176, 300, 128, 40},
                         {332, 300, 128, 40}})},
-      {360, ListLayout("Join Game: window, game name, password, list, bar, Game infos, Join Game, Cancel, type box",
+      {360, LayoutText("Join Game: window, game name, password, list, bar, Game infos, Join Game, Cancel, type box",
                        {{0, 0, 480, 400}, {130, 20, 200, 20}, {130, 48, 200, 20}, {20, 120, 246, 200},
                         {266, 120, 14, 200}, {290, 120, 170, 200}, {100, 340, 128, 40}, {252, 340, 128, 40},
                         {130, 84, 200, 20}})},

@@ -6,18 +6,12 @@
 #include <string>
 
 #include "content/builder/content_builder.h"
+#include "content/builder/layout_text.h"
 #include "multiplayer/skin/layout_table.h"
 
 namespace content {
 
 namespace {
-
-std::string Layout(std::initializer_list<LayoutRect> rects, const char* comment) {
-  LayoutTextWriter w;
-  w.Comment(comment);
-  for (const LayoutRect& r : rects) w.Record(r);
-  return w.Text();
-}
 
 // No update key: the sample set never runs a downloaded program.
 constexpr char kSettings[] =
@@ -42,13 +36,13 @@ std::map<uint32_t, std::string> NetWindowTexts() {
       {341, "Play with the computers of your local network."},
       {344, "Play on a free internet game server of your choice."},
       {345, "Connect straight to another player's computer."},
-      {354, Layout({{0, 0, 400, 360}, {140, 60, 200, 20}, {140, 92, 200, 20}, {140, 124, 200, 20},
+      {354, LayoutText({{0, 0, 400, 360}, {140, 60, 200, 20}, {140, 92, 200, 20}, {140, 124, 200, 20},
                     {140, 156, 200, 20}, {20, 196, 360, 90}, {96, 300, 96, 40}, {208, 300, 96, 40}},
                    "ChangePassword: window, ID, password, new, confirmation, notice, OK, Cancel")},
-      {355, Layout({{0, 0, 440, 420}, {20, 20, 190, 48}, {230, 20, 190, 48}, {20, 80, 190, 48},
+      {355, LayoutText({{0, 0, 440, 420}, {20, 20, 190, 48}, {230, 20, 190, 48}, {20, 80, 190, 48},
                     {230, 80, 190, 48}, {20, 144, 400, 170}, {112, 340, 96, 40}, {232, 340, 96, 40}},
                    "Connect: window, four modes, description, OK, Cancel")},
-      {361, Layout({{0, 0, 440, 400}, {140, 40, 200, 20}, {140, 72, 200, 20}, {20, 110, 400, 170},
+      {361, LayoutText({{0, 0, 440, 400}, {140, 40, 200, 20}, {140, 72, 200, 20}, {20, 110, 400, 170},
                     {20, 296, 128, 36}, {156, 296, 128, 36}, {20, 344, 96, 40}, {292, 344, 96, 40},
                     {300, 292, 120, 40}},
                    "Login: window, ID, password, notice, New Account, Change Password, OK, Cancel, server picture")},

@@ -28,6 +28,7 @@
 #include "content/builder/lobby_windows.h"
 #include "content/builder/net_window_pictures.h"
 #include "content/builder/room_window_layouts.h"
+#include "content/builder/layout_text.h"
 #include "multiplayer/skin/layout_table.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
@@ -175,13 +176,6 @@ Canvas ReplayTrack() {
   Canvas c(kReplayArrow, length, kTrack);
   c.FillRect(6, 0, 2, length, kGrey);
   return c;
-}
-
-std::string LayoutText(std::initializer_list<LayoutRect> rects, const char* comment) {
-  LayoutTextWriter w;
-  w.Comment(comment);
-  for (const LayoutRect& r : rects) w.Record(r);
-  return w.Text();
 }
 
 std::map<uint32_t, std::string> ReplayLayouts() {
