@@ -32,7 +32,7 @@ void CopyText(char* field, size_t size, std::string_view text) {
 // changes nothing.
 bool Senderless(uint32_t type) {
   switch (type) {
-    case 5: case 6: case 7: case 13: case 15: case 16: case 20: case 25: case 26: case 27: case 28:
+    case 5: case 6: case 7: case 15: case 16: case 20: case 25: case 26: case 27: case 28:
     case 31: case 33: case 35: case 42:
       return true;
     default:
@@ -181,16 +181,20 @@ int32_t RoomModel::SendSettings(const RoomSettings& s) {
   return sent;
 }
 
-void RoomModel::SendFullState() {
+void RoomModel::SendFullState(uint32_t to, bool answer) {
   for (uint32_t s = 0; s < info.slotCount && s < ROOM_SLOT_COUNT; ++s) {
     const uint32_t state = info.slotState[s];
     if (state == ROOM_SLOT_PLAYER) {
-      SendPlayer(ROOM_MSG_SLOT_RECORD, s);
+      SendPlayer(answer ? ROOM_MSG_PLAYER : ROOM_MSG_SLOT_RECORD, s, to);
     } else if (state <= ROOM_SLOT_COMPUTER) {
-      SendValue(state, s);  // 1 open, 2 closed, 3 computer
+      SendValue(state, s, to);  // 1 open, 2 closed, 3 computer
     }
-    SendPair(ROOM_MSG_TRIBE, s, info.tribe[s]);
+    SendPair(ROOM_MSG_TRIBE, s, info.tribe[s], to);
   }
+  if (!answer) return;
+  SendValue(ROOM_MSG_START_RESOURCES, info.startResources, to);
+  SendValue(ROOM_MSG_RELAY_VALUE, info.relayChoice, to);
+  SendValue(ROOM_MSG_SPEED, info.speedBar, to);
 }
 
 // --- slot changes --------------------------------------------------------
@@ -291,7 +295,12 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
     case ROOM_MSG_SLOT_OPEN:
     case ROOM_MSG_SLOT_CLOSED:
     case ROOM_MSG_SLOT_COMPUTER:
-      SetState(slot, type);
+      if (!SlotOk(slot)) break;
+      // The host removes a player before it changes the slot's state; a
+      // player still shown here was missed (a full state answer repairs
+      // that), and one slot is never both empty and held.
+      if (players[slot].record.connectionId != 0) RemovePlayer(slot);
+      if (!left) SetState(slot, type);
       break;
     case ROOM_MSG_START_RESOURCES:
       info.startResources = slot;
@@ -307,6 +316,11 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
       break;
     case ROOM_MSG_JOIN_REQUEST:
       if (Host()) OnJoinRequest(sender, Read<RoomJoinRequest>(data));
+      break;
+    case ROOM_MSG_FULL_STATE_ASK:
+      // Only the host answers, and only a player seated in its room: the
+      // records and choices are no one else's to read.
+      if (Host() && sender != ownId && SlotOf(sender) >= 0) SendFullState(sender, true);
       break;
     case ROOM_MSG_ROOM_INFO: {
       const auto room = Read<RoomInfo>(data);
@@ -331,8 +345,13 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
         // joiner takes records for the slot it expected too: another may
         // have been seated there first.
         if (sender != hostId && (info.slotState[m.slot] != ROOM_SLOT_OPEN || SlotOf(sender) >= 0)) break;
+        // The record's connection becomes the sender's. On the local network
+        // a player's id is the same on every machine, so a record the host
+        // sends on for another player (its full state) keeps that player's:
+        // taking the host's would hand the host that player's slot.
+        const bool keepsId = sender == hostId && RoomModeDirectPlay(mode) && m.record.connectionId != 0;
         players[m.slot].record = m.record;
-        players[m.slot].record.connectionId = sender;
+        if (!keepsId) players[m.slot].record.connectionId = sender;
         ShowPlayer(m.slot);
       }
       break;

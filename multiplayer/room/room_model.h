@@ -121,7 +121,13 @@ class RoomModel : public RoomState {
   int32_t SendAvatar(std::span<const uint8_t> items);
   int32_t SendSettings(const RoomSettings& settings);  // 29 to all, the own countdown started
   int32_t SendSeatRequest();                           // 12 with the own slot and record to the host
-  void SendFullState();                                // every slot, then its tribe, to all
+  // The room's full state: every slot below the count in slot order (a
+  // player's record, else its state as 1, 2 or 3), each followed by its
+  // tribe (19). After a TCP seat it goes to all with the records as 32; as
+  // the answer to a seated player's 13 it goes to that player alone, the
+  // records as 12, and then the start-resource entry (4), the value entry
+  // (43) and the speed bar (8).
+  void SendFullState(uint32_t to = 0, bool answer = false);
   // The host's own click on a group heading, or a joiner's request sent on.
   void GroupMove(uint32_t slot, uint32_t group);
 

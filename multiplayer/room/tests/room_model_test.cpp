@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "multiplayer/room/tests/room_state_compare.h"
 #include "multiplayer/room/tests/room_test_net.h"
 #include "multiplayer/room/tests/room_test_room.h"
 #include "multiplayer/skin/menu_text_table.h"
@@ -354,6 +355,100 @@ TEST_F(RoomTest, TheStartBlockStartsOnceAndALateRecordOfASeatedJoinerIsNoRefusal
     net.Pump();
     EXPECT_EQ(a.view.countdowns, 2);
     EXPECT_EQ(a.room.settings.gameType, 6u);
+  }
+}
+
+// A seated joiner that asks (13) gets, from the host alone, every slot in
+// order (a player's record as 12, else 1, 2 or 3) each with its tribe, then
+// the start-resource, value and speed entries; after it the joiner holds the
+// host's room, whatever it had missed.
+TEST_F(RoomTest, TheFullStateAnswersTheAskerInSlotOrderAndLeavesItHoldingTheHostsRoom) {
+  for (const uint32_t mode : {1u, 3u}) {
+    SCOPED_TRACE(mode);
+    Net net(mode);
+    Machine& h = Host(net, 5);
+    Machine& a = Join(net, 101, "Ann");
+    Machine& b = Join(net, 102, "Bob");
+    // Changes on the host that Ann never heard of.
+    h.room.SetState(3, ROOM_SLOT_CLOSED);
+    h.room.SetState(4, ROOM_SLOT_COMPUTER);
+    for (uint32_t s = 0; s < 5; ++s) h.room.info.tribe[s] = (s + 1) % 5;
+    h.room.info.startResources = 2;
+    h.room.info.relayChoice = 7;
+    h.room.info.speedBar = 11;
+    // And what Ann wrongly holds: Bob's slot open, a gone player in slot 3.
+    a.room.info.slotState[2] = ROOM_SLOT_OPEN;
+    a.room.players[2].record = PlayerRecord{};
+    a.room.players[3].record = Player("Gone", mode);
+    a.room.players[3].record.connectionId = 77;
+    a.room.info.slotState[3] = ROOM_SLOT_PLAYER;
+    ASSERT_NE(RoomStateDifference(h.room, a.room, false), "");
+
+    net.log.clear();
+    a.room.SendValue(ROOM_MSG_FULL_STATE_ASK, 0, kHost);
+    net.Pump();
+    std::vector<std::pair<uint32_t, uint32_t>> answer;  // type, first field
+    for (const Sent& s : net.log) {
+      if (s.from != kHost) continue;
+      EXPECT_EQ(s.to, 101u);
+      answer.push_back({s.Type(), s.Field(12)});
+    }
+    const std::vector<std::pair<uint32_t, uint32_t>> expected = {
+        {12, 0}, {19, 0}, {12, 1}, {19, 1}, {12, 2}, {19, 2}, {2, 3}, {19, 3}, {3, 4}, {19, 4},
+        {4, 2},  {43, 7}, {8, 11}};
+    EXPECT_EQ(answer, expected);
+    EXPECT_EQ(RoomStateDifference(h.room, a.room, RoomModeDirectPlay(mode)), "");
+    EXPECT_EQ(ChatName(a.view.chat.back()), "Gone was removed");
+    // On the local network Bob's record keeps Bob's id: Ann still takes
+    // his chat, which comes from him, not through the host.
+    if (RoomModeDirectPlay(mode)) {
+      const auto line = *ChatLineBuild(0xC8C800, "Bob> ", 0xC8C8C8, "still here");
+      b.room.SendRaw(0, 1, line.data(), static_cast<uint32_t>(line.size()));
+      net.Pump();
+      EXPECT_EQ(a.view.chat.back(), line);
+    }
+    EXPECT_FALSE(a.room.left);
+  }
+}
+
+TEST_F(RoomTest, TheFullStateGoesOnlyToASeatedAskerAndMalformedAnswersChangeNothing) {
+  Net net(3);
+  Machine& h = Host(net, 5);
+  Machine& a = Join(net, 101, "Ann");
+  Join(net, 102, "Bob");
+  const RoomState before = a.room;
+  struct Case {
+    const char* what;
+    uint32_t from, to, type, total, a, b;
+  };
+  const Case cases[] = {
+      {"a stranger asks", 55, kHost, ROOM_MSG_FULL_STATE_ASK, 16, 0, 0},
+      {"a short ask", 101, kHost, ROOM_MSG_FULL_STATE_ASK, 12, 0, 0},
+      {"an ask reaching a joiner", 102, 101, ROOM_MSG_FULL_STATE_ASK, 16, 0, 0},
+      {"a slot state from a joiner", 102, 101, ROOM_MSG_SLOT_CLOSED, 16, 3, 0},
+      {"the host's slot's record from a joiner", 102, 0, ROOM_MSG_PLAYER, 430, 0, 0},
+      {"a start-resource entry from a joiner", 102, 0, ROOM_MSG_START_RESOURCES, 16, 3, 0},
+      {"a record beyond the slots", kHost, 101, ROOM_MSG_PLAYER, 430, 9, 0},
+      {"a short record", kHost, 101, ROOM_MSG_PLAYER, 429, 3, 0},
+      {"a state beyond the count", kHost, 101, ROOM_MSG_SLOT_OPEN, 16, 6, 0},
+      {"no such tribe", kHost, 101, ROOM_MSG_TRIBE, 20, 1, 7},
+      {"a short speed", kHost, 101, ROOM_MSG_SPEED, 14, 9, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RoomPlayerMessage m{};  // the largest form; the total cuts it
+    m.header = {ROOM_KIND_MESSAGE, c.type, c.total};
+    m.slot = c.a;
+    std::memcpy(reinterpret_cast<uint8_t*>(&m) + 16, &c.b, 4);
+    std::strcpy(m.record.name, "Mallory");
+    m.record.connectionId = c.from;
+    net.log.clear();
+    net.queue.push_back({c.from, c.to, std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&m),
+                                                          reinterpret_cast<uint8_t*>(&m) + c.total)});
+    net.Pump();
+    EXPECT_TRUE(net.log.empty());
+    EXPECT_EQ(RoomStateDifference(before, a.room, true), "");
+    EXPECT_EQ(RoomStateDifference(before, h.room, true), "");
   }
 }
 
