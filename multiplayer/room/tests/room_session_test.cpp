@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "multiplayer/net/lobby_packet.h"
@@ -141,6 +142,8 @@ class RoomSessionTest : public nettest::NetFixture {
         RoomSessionParts{m.room, *tcp_, nullptr, *endpoint_, udp_, inbox_, seated_, window});
     return m;
   }
+
+  std::optional<testsupport::Socket> ConnectClient();
 
   std::unique_ptr<TcpServer> tcp_ = std::make_unique<TcpServer>();
   std::unique_ptr<UdpEndpoint> endpoint_ = std::make_unique<UdpEndpoint>();
@@ -354,10 +357,9 @@ TEST_F(RoomSessionTest, AFailedReadOfTheSessionDescriptionNamesTheErrorAndTheSiz
 
 // --- the TCP stream --------------------------------------------------------
 
-TEST_F(RoomSessionTest, TheStreamPostsWholeMessagesInOrderAndKeepsAPieceForTheNextRead) {
-  Machine& host = Open(1, true);
-  (void)host;
-  ASSERT_TRUE(TcpServerListen(*tcp_, 0, window, nettest::kSocketMessage));
+// The host's session listens; a client on loopback connects and is accepted.
+std::optional<testsupport::Socket> RoomSessionTest::ConnectClient() {
+  if (!TcpServerListen(*tcp_, 0, window, nettest::kSocketMessage)) return std::nullopt;
   // The listening socket's notifications share the window's message here.
   nettest::gOnNote = [this](const nettest::Note& n) {
     if (n.event == plat::FD_ACCEPT) {
@@ -371,8 +373,14 @@ TEST_F(RoomSessionTest, TheStreamPostsWholeMessagesInOrderAndKeepsAPieceForTheNe
     session_->TcpNotify(n.socket, n.event, static_cast<uint32_t>(n.error));
   };
   auto client = testsupport::ConnectLoopback(plat::ntohs(tcp_->listenAddress.sin_port));
+  if (!client || !PumpUntil([&] { return tcp_->clientCount == 1; })) return std::nullopt;
+  return client;
+}
+
+TEST_F(RoomSessionTest, TheStreamPostsWholeMessagesInOrderAndKeepsAPieceForTheNextRead) {
+  Open(1, true);
+  auto client = ConnectClient();
   ASSERT_TRUE(client);
-  ASSERT_TRUE(PumpUntil([&] { return tcp_->clientCount == 1; }));
 
   const RoomValueMessage value{{ROOM_KIND_MESSAGE, ROOM_MSG_TRIBE, sizeof(RoomValueMessage)}, 1};
   const std::string one(reinterpret_cast<const char*>(&value), sizeof value);
@@ -409,6 +417,31 @@ TEST_F(RoomSessionTest, TheStreamPostsWholeMessagesInOrderAndKeepsAPieceForTheNe
   ASSERT_TRUE(client->SendAll(std::string("\x05\0\0\0\x10\0\0\0\x10\0\0\0\0\0\0\0", 16)));
   ASSERT_TRUE(PumpUntil([&] { return tcp_->clientCount == 0; }));
   EXPECT_FALSE(client->ReceiveExactly(1, 2000));
+}
+
+// A seated joiner's connection closes: the host tells everyone the player
+// is removed (14), takes it out itself, then tells and shows the slot open (1).
+TEST_F(RoomSessionTest, AJoinersLostConnectionRemovesItsPlayerThenOpensTheSlot) {
+  Machine& host = Open(1, true);
+  auto client = ConnectClient();
+  ASSERT_TRUE(client);
+  PlayerRecord& ann = host.room.Player(2);
+  std::strcpy(ann.name, "Ann");
+  ann.connectionId = tcp_->slots[0].socket;
+  host.room.info.slotState[2] = ROOM_SLOT_PLAYER;
+  client.reset();
+  ASSERT_TRUE(PumpUntil([&] { return tcp_->clientCount == 0; }));
+  ASSERT_EQ(net_.log.size(), 2u);
+  EXPECT_EQ(net_.log[0].Type(), ROOM_MSG_REMOVE);
+  EXPECT_EQ(net_.log[1].Type(), ROOM_MSG_SLOT_OPEN);
+  for (const Sent& s : net_.log) {
+    EXPECT_EQ(s.to, 0u);
+    EXPECT_EQ(s.Field(12), 2u);
+  }
+  EXPECT_EQ(host.room.info.slotState[2], ROOM_SLOT_OPEN);
+  EXPECT_EQ(host.room.Player(2).name[0], 0);
+  ASSERT_EQ(host.view.chat.size(), 1u);
+  EXPECT_FALSE(host.room.left);
 }
 
 }  // namespace
