@@ -225,7 +225,7 @@ TEST_F(RoomTest, SeatRequestsForATakenSlotGetTheNextOneOrNone) {
 
 TEST_F(RoomTest, OnTheLocalNetworkAJoinerWaitingForItsSeatSeesWhoTookTheSlotItExpected) {
   Net net(3);
-  Host(net, 3);
+  Machine& h = Host(net, 3);
   Machine& a = net.Add(101);
   Machine& b = net.Add(102);
   for (Machine* m : {&a, &b}) {
@@ -241,6 +241,13 @@ TEST_F(RoomTest, OnTheLocalNetworkAJoinerWaitingForItsSeatSeesWhoTookTheSlotItEx
   EXPECT_STREQ(b.room.players[1].record.name, "A");
   EXPECT_EQ(b.room.players[1].record.connectionId, 101u);
   EXPECT_STREQ(a.room.players[2].record.name, "B");
+  // A seated joiner's request repeated (its record announced to all, the
+  // host among them) changes nothing and is not answered again.
+  b.room.SendSeatRequest();
+  net.Pump();
+  EXPECT_EQ(ResultCodes(net, 102), std::vector<uint32_t>{ROOM_JOIN_ACCEPTED});
+  EXPECT_EQ(h.room.players[2].record.connectionId, 102u);
+  EXPECT_EQ(h.room.FirstOpen(), -1);
 }
 
 TEST_F(RoomTest, GroupMovesSearchAfterTheSlotThenFromTheFirst) {
