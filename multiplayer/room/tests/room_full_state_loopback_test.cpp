@@ -3,13 +3,11 @@
 // slot; a connection that is no player in the room gets nothing.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
+#include <cstdio>
+#include <cstring>
 
-#include "multiplayer/room/netpeer/room_peer_machine.h"
-#include "multiplayer/room/netpeer/room_peer_world.h"
+#include "multiplayer/room/tests/room_peer_fixture.h"
 #include "multiplayer/room/tests/room_state_compare.h"
-#include "platform/win/message_pump.h"
 #include "testsupport/loopback.h"
 
 namespace room_test {
@@ -17,54 +15,28 @@ namespace {
 
 constexpr uint32_t kPlayerKind = ROOM_SLOT_PLAYER;  // a player seated from elsewhere
 
-class RoomFullStateLoopback : public testing::Test {
+class RoomFullStateLoopback : public RoomPeerTest {
  protected:
-  void SetUp() override {
-    world_ = std::make_unique<RoomPeerWorld>();
-    ASSERT_TRUE(world_->started);
-    settings_.ownAddress = "127.0.0.1";
-  }
-  void TearDown() override {
-    joiner_.reset();
-    host_.reset();
-    world_.reset();
-  }
   // A host of four slots and one joiner seated beside it.
   void Open(uint32_t mode) {
+    machines_.clear();
     settings_.mode = mode;
-    host_ = std::make_unique<RoomPeerMachine>(mode, "Host");
-    joiner_ = std::make_unique<RoomPeerMachine>(mode, "Ann");
+    RoomPeerMachine& host = Add(mode, "Host");
+    RoomPeerMachine& joiner = Add(mode, "Ann");
     if (RoomModeTcp(mode)) {
-      ASSERT_TRUE(host_->Host(settings_, 4));
-      ASSERT_TRUE(joiner_->Join(settings_, "127.0.0.1", plat::ntohs(host_->tcp->listenAddress.sin_port)));
+      ASSERT_TRUE(host.Host(settings_, 4));
+      ASSERT_TRUE(joiner.Join(settings_, "127.0.0.1", plat::ntohs(host.tcp->listenAddress.sin_port)));
     } else {
-      ASSERT_TRUE(host_->HostSession(4));
-      ASSERT_TRUE(joiner_->JoinSession(host_->DiscoveryPort()));
+      ASSERT_TRUE(host.HostSession(4));
+      ASSERT_TRUE(joiner.JoinSession(host.DiscoveryPort()));
     }
-    ASSERT_TRUE(Run([&] { return joiner_->room.seated && host_->room.info.slotState[1] == ROOM_SLOT_PLAYER; }));
+    ASSERT_TRUE(Run([&] { return joiner.room.seated && host.room.info.slotState[1] == ROOM_SLOT_PLAYER; }));
   }
-  // Runs both machines until `done` holds; false after `ms`.
-  bool Run(const std::function<bool()>& done, uint32_t ms = 15000) {
-    const auto start = std::chrono::steady_clock::now();
-    for (;;) {
-      plat::PumpWaiting();
-      const auto now = static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                 std::chrono::steady_clock::now() - start)
-                                                 .count());
-      for (RoomPeerMachine* m : {host_.get(), joiner_.get()})
-        if (m != nullptr) m->Poll(now);
-      if (done()) return true;
-      if (now > ms) return false;
-      world_->backend.WaitForEvents(5);
-    }
-  }
+  RoomPeerMachine& HostMachine() { return *machines_[0]; }
+  RoomPeerMachine& Joiner() { return *machines_[1]; }
   std::string Difference() {
-    return RoomStateDifference(host_->room, joiner_->room, RoomModeDirectPlay(host_->mode));
+    return RoomStateDifference(HostMachine().room, Joiner().room, RoomModeDirectPlay(HostMachine().mode));
   }
-
-  std::unique_ptr<RoomPeerWorld> world_;
-  RoomNetSettings settings_;
-  std::unique_ptr<RoomPeerMachine> host_, joiner_;
 };
 
 TEST_F(RoomFullStateLoopback, AJoinerThatAsksEndsHoldingTheHostsRoomWhateverTheSlots) {
@@ -85,7 +57,7 @@ TEST_F(RoomFullStateLoopback, AJoinerThatAsksEndsHoldingTheHostsRoomWhateverTheS
       Open(mode);
       if (HasFatalFailure()) return;
       // The host's room changes without a word to the joiner.
-      RoomModel& host = host_->room;
+      RoomModel& host = HostMachine().room;
       for (uint32_t i = 0; i < 2; ++i) {
         const uint32_t s = 2 + i;
         host.info.slotState[s] = c.kinds[i];
@@ -102,33 +74,33 @@ TEST_F(RoomFullStateLoopback, AJoinerThatAsksEndsHoldingTheHostsRoomWhateverTheS
       host.info.relayChoice = 9;
       host.info.speedBar = 4 + mode;
       if (c.staleOnJoiner) {
-        PlayerRecord& gone = joiner_->room.Player(2);
+        PlayerRecord& gone = Joiner().room.Player(2);
         std::strcpy(gone.name, "Gone");
         gone.connectionId = 77;
-        joiner_->room.info.slotState[2] = ROOM_SLOT_PLAYER;
+        Joiner().room.info.slotState[2] = ROOM_SLOT_PLAYER;
       }
       ASSERT_NE(Difference(), "");
 
-      joiner_->room.SendValue(ROOM_MSG_FULL_STATE_ASK, 0, joiner_->room.hostId);
+      Joiner().room.SendValue(ROOM_MSG_FULL_STATE_ASK, 0, Joiner().room.hostId);
       EXPECT_TRUE(Run([&] { return Difference().empty(); }, 5000)) << Difference();
-      EXPECT_FALSE(joiner_->room.left);
-      joiner_.reset();
-      host_.reset();
+      EXPECT_FALSE(Joiner().room.left);
     }
   }
 }
 
 TEST_F(RoomFullStateLoopback, AConnectionThatIsNoPlayerGetsNoAnswer) {
   Open(1);
-  auto stranger = testsupport::ConnectLoopback(plat::ntohs(host_->tcp->listenAddress.sin_port));
+  if (HasFatalFailure()) return;
+  RoomPeerMachine& joiner = Joiner();
+  auto stranger = testsupport::ConnectLoopback(plat::ntohs(HostMachine().tcp->listenAddress.sin_port));
   ASSERT_TRUE(stranger);
   const RoomValueMessage ask{{ROOM_KIND_MESSAGE, ROOM_MSG_FULL_STATE_ASK, sizeof(RoomValueMessage)}, 0};
   ASSERT_TRUE(stranger->SendAll(std::string(reinterpret_cast<const char*>(&ask), sizeof ask)));
   // The seated joiner's own ask is answered meanwhile, and the host runs on
   // a while after it.
-  host_->room.info.speedBar = 12;
-  joiner_->room.SendValue(ROOM_MSG_FULL_STATE_ASK, 0, joiner_->room.hostId);
-  ASSERT_TRUE(Run([&] { return joiner_->room.info.speedBar == 12; }));
+  HostMachine().room.info.speedBar = 12;
+  joiner.room.SendValue(ROOM_MSG_FULL_STATE_ASK, 0, joiner.room.hostId);
+  ASSERT_TRUE(Run([&] { return joiner.room.info.speedBar == 12; }));
   Run([] { return false; }, 300);
   EXPECT_FALSE(stranger->ReceiveExactly(1, 200));
 }
