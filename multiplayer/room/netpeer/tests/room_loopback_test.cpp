@@ -3,49 +3,15 @@
 // local-network session.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <memory>
+#include <algorithm>
+#include <cstring>
 
-#include "multiplayer/room/netpeer/room_peer_machine.h"
-#include "multiplayer/room/netpeer/room_peer_world.h"
-#include "platform/win/message_pump.h"
+#include "multiplayer/room/tests/room_peer_fixture.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class RoomLoopback : public testing::Test {
+class RoomLoopback : public room_test::RoomPeerTest {
  protected:
-  void SetUp() override {
-    world_ = std::make_unique<RoomPeerWorld>();
-    ASSERT_TRUE(world_->started);
-    settings_.ownAddress = "127.0.0.1";
-  }
-  void TearDown() override {
-    machines_.clear();
-    world_.reset();
-  }
-  RoomPeerMachine& Add(uint32_t mode, const std::string& name) {
-    machines_.push_back(std::make_unique<RoomPeerMachine>(mode, name));
-    return *machines_.back();
-  }
-  void Drop(RoomPeerMachine& m) {
-    std::erase_if(machines_, [&](const auto& p) { return p.get() == &m; });
-  }
-  // Runs every machine until `done` holds; false after `ms`.
-  bool Run(const std::function<bool()>& done, int ms = 15000) {
-    const auto start = Clock::now();
-    for (;;) {
-      plat::PumpWaiting();
-      const auto now = static_cast<uint32_t>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-      for (auto& m : machines_) m->Poll(now);
-      if (done()) return true;
-      if (now > static_cast<uint32_t>(ms)) return false;
-      world_->backend.WaitForEvents(5);
-    }
-  }
   bool AllSeated() {
     for (auto& m : machines_)
       if (!m->room.seated) return false;
@@ -74,10 +40,6 @@ class RoomLoopback : public testing::Test {
       }
     }
   }
-
-  std::unique_ptr<RoomPeerWorld> world_;
-  RoomNetSettings settings_;
-  std::vector<std::unique_ptr<RoomPeerMachine>> machines_;
 };
 
 bool Heard(const RoomPeerMachine& m, const std::string& line) {
