@@ -21,6 +21,13 @@ T Read(std::span<const uint8_t> data) {
   return out;
 }
 
+// The 32-bit field at `at`, 0 beyond the end.
+uint32_t Word(std::span<const uint8_t> data, size_t at) {
+  uint32_t v = 0;
+  if (data.size() >= at + 4) std::memcpy(&v, data.data() + at, 4);
+  return v;
+}
+
 std::string Text(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
 void CopyText(char* field, size_t size, std::string_view text) {
@@ -280,12 +287,11 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
     return;
   }
   if (kind != ROOM_KIND_MESSAGE || data.size() < sizeof(RoomMessageHeader)) return;
-  const auto header = Read<RoomMessageHeader>(data);
-  const uint32_t type = header.type;
+  const uint32_t type = Word(data, 4);
   if (Senderless(type) || sender == 0 || data.size() < RoomMessageMinimum(type)) return;
   if (RoomMessageHostOnly(type) && (sender != hostId || Host())) return;
-  const auto pair = Read<RoomPairMessage>(data);  // the first two fields, for the checks
-  const uint32_t slot = pair.a;
+  // The first two fields after the header: most types' slot and value.
+  const uint32_t slot = Word(data, 12), second = Word(data, 16);
   if (SlotScoped(type)) {
     if (!SlotOk(slot)) return;
     if (sender != hostId && players[slot].record.connectionId != sender) return;
@@ -333,7 +339,7 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
       break;
     }
     case ROOM_MSG_JOIN_RESULT:
-      if (!Host()) OnJoinResult(pair.a, pair.b);
+      if (!Host()) OnJoinResult(slot, second);
       break;
     case ROOM_MSG_PLAYER: {
       const auto m = Read<RoomPlayerMessage>(data);
@@ -369,16 +375,16 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
       if (Host() && RoomModeTcp(mode)) SendValue(ROOM_MSG_REMOVE, slot);
       break;
     case ROOM_MSG_GROUP_MOVE:
-      if (Host() && pair.b < ROOM_GROUP_COUNT) GroupMove(slot, pair.b);
+      if (Host() && second < ROOM_GROUP_COUNT) GroupMove(slot, second);
       break;
     case ROOM_MSG_EXCHANGE:
-      Exchange(pair.a, pair.b);
+      Exchange(slot, second);
       break;
     case ROOM_MSG_TRIBE:
-      if (pair.b > ROOM_TRIBE_RANDOM) break;
-      if (Host()) SendPair(ROOM_MSG_TRIBE, slot, pair.b);
-      info.tribe[slot] = pair.b;
-      view_.TribeSelect(slot, pair.b);
+      if (second > ROOM_TRIBE_RANDOM) break;
+      if (Host()) SendPair(ROOM_MSG_TRIBE, slot, second);
+      info.tribe[slot] = second;
+      view_.TribeSelect(slot, second);
       break;
     case ROOM_MSG_MAP_INFO:
       map = Read<RoomMapInfoMessage>(data).map;
@@ -389,12 +395,12 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
       break;
     }
     case ROOM_MSG_MAP_PROGRESS:
-      progress[slot] = pair.b;
-      if (Host()) SendPair(ROOM_MSG_MAP_PROGRESS, slot, pair.b);
-      view_.MapProgress(slot, pair.b);
+      progress[slot] = second;
+      if (Host()) SendPair(ROOM_MSG_MAP_PROGRESS, slot, second);
+      view_.MapProgress(slot, second);
       break;
     case ROOM_MSG_MAP_NEXT:
-      if (Host()) view_.MapNext(slot, pair.b);
+      if (Host()) view_.MapNext(slot, second);
       break;
     case ROOM_MSG_SETTINGS:
       OnSettings(data);
@@ -439,11 +445,11 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
       }
       break;
     case ROOM_MSG_HANDSHAKE:
-      if (!SlotOk(pair.b)) break;
-      if (pair.b == ownSlot) {
-        view_.HandshakeAsk(pair.a, pair.b);
-      } else if (Host() && players[pair.b].record.connectionId != 0) {
-        SendPair(ROOM_MSG_HANDSHAKE, pair.a, pair.b, players[pair.b].record.connectionId);
+      if (!SlotOk(second)) break;
+      if (second == ownSlot) {
+        view_.HandshakeAsk(slot, second);
+      } else if (Host() && players[second].record.connectionId != 0) {
+        SendPair(ROOM_MSG_HANDSHAKE, slot, second, players[second].record.connectionId);
       }
       break;
     case ROOM_MSG_REACHED_ALL:
