@@ -50,7 +50,7 @@ enum AiCommand : int32_t {
 struct AiNameKey {
   uint64_t words[4];
   uint64_t length;
-  bool operator==(const AiNameKey& o) const {
+  constexpr bool operator==(const AiNameKey& o) const {
     return ((words[0] ^ o.words[0]) | (words[1] ^ o.words[1]) | (words[2] ^ o.words[2]) | (words[3] ^ o.words[3]) |
             (length ^ o.length)) == 0;
   }
@@ -143,21 +143,33 @@ inline uint32_t AiNameKeyHash(const AiNameKey& key) {
   return static_cast<uint32_t>(h >> 40);
 }
 
-// The keywords by the hash of their keys, open-addressed, each slot holding
-// its key and command (-1: free, with an empty key that no keyword's equals):
-// a lookup that hits its first slot reads that slot and nothing else.
-struct AiKeywordSlot {
-  AiNameKey key;
-  int32_t command;
+// The keywords by a perfect hash of a key's first sixteen characters and its
+// length: no two keywords share a slot (checked when this builds), so a
+// lookup reads one slot and one entry and compares once, whatever the word.
+inline constexpr uint32_t AI_KEYWORD_HASH_BITS = 9;
+constexpr uint32_t AiKeywordHash(uint64_t word0, uint64_t word1, uint64_t length) {
+  return static_cast<uint32_t>((((word0 * 0xD3D6C891D8E6E5BDull) ^ word1 ^ length) * 0x5618228E50D05A41ull) >>
+                               (64 - AI_KEYWORD_HASH_BITS));
+}
+
+struct AiKeywordEntry {
+  AiNameKey key;  // of the keyword; entry 0's is empty, which no word's equals
+  int32_t command;  // -1 in entry 0
+  AiArgKind kind;
 };
-inline constexpr uint32_t AI_KEYWORD_SLOTS = 256;
-extern const AiKeywordSlot* const gAiKeywordSlots;
+struct AiKeywordIndex {
+  uint8_t slot[1u << AI_KEYWORD_HASH_BITS];  // 1 + the command of the keyword hashed here, 0: none
+  AiKeywordEntry entry[1 + AI_KEYWORD_COUNT];
+};
+extern const AiKeywordIndex gAiKeywordIndex;
+
+// The entry of an upper-case keyword's key, or entry 0 (command -1).
+inline const AiKeywordEntry& AiFindKeywordEntry(const AiNameKey& key) {
+  const AiKeywordEntry& e =
+      gAiKeywordIndex.entry[gAiKeywordIndex.slot[AiKeywordHash(key.words[0], key.words[1], key.length)]];
+  return e.key == key ? e : gAiKeywordIndex.entry[0];
+}
 
 // The command number of an upper-case keyword, or -1.
 int32_t AiFindKeyword(std::string_view keyword);
-inline int32_t AiFindKeywordKey(const AiNameKey& key) {
-  for (uint32_t at = AiNameKeyHash(key) % AI_KEYWORD_SLOTS;; at = (at + 1) % AI_KEYWORD_SLOTS) {
-    const AiKeywordSlot& s = gAiKeywordSlots[at];
-    if (s.key == key || s.command < 0) return s.command;
-  }
-}
+inline int32_t AiFindKeywordKey(const AiNameKey& key) { return AiFindKeywordEntry(key).command; }
