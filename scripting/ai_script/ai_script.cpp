@@ -8,15 +8,18 @@
 
 #include "scripting/ai_script/ai_script_keywords.h"
 #include "scripting/ai_script/ai_script_text.h"
+#include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/archive_reader.h"
 
 AiCompiledScript gAiScripts[AI_PLAYERS];
 
 namespace {
 
-using ai_script_text::LineEdges;
+using ai_script_text::LongLine;
+using ai_script_text::LowestBit;
 using ai_script_text::PaddedText;
 using ai_script_text::ReadNumber;
+using ai_script_text::ShortLine;
 using ai_script_text::TextBits;
 
 // A label argument of a command line, resolved once every label is known.
@@ -129,20 +132,34 @@ struct ReadMode {
 // How a line failed, if it did.
 enum class LineFault : uint8_t { kNone, kCommand, kLabel };
 
-// Reads the line at `line` (its tokens stop `stop` bytes in) into the next
-// of `out`'s records. The record is written in place and counts only once its
-// arguments are all there; tokens after them are never looked at.
-[[gnu::always_inline]] inline LineFault ReadLine(const char* line, size_t stop, LineEdges edges, int32_t number,
-                                                 ReadMode mode, Reading& out, int32_t& count) {
+// Where a reading writes its records: room kept from earlier readings,
+// grown when full. Every record is written whole, so the room's old contents
+// never show.
+struct RecordRoom {
+  std::vector<AiScriptRecord>& kept;
+  AiScriptRecord* at = kept.data();
+  size_t size = kept.size();
+  AiScriptRecord& operator[](int32_t i) {
+    if (static_cast<size_t>(i) == size) {
+      kept.resize(std::max(kept.capacity(), size * 2 + 64));
+      at = kept.data();
+      size = kept.size();
+    }
+    return at[i];
+  }
+};
+
+// Reads the line at `line` (at `lineAt` in the text) into the next record.
+// The record counts only once its arguments are all there; tokens after them
+// are never looked at.
+template <typename Tokens>
+[[gnu::always_inline]] inline LineFault ReadLine(const char* line, size_t lineAt, Tokens tokens, int32_t number,
+                                                 ReadMode mode, Reading& out, RecordRoom& room, int32_t& count) {
   static constexpr uint8_t kNumbers[8] = {0, 1, 2, 3, 0, 1, 2, 8};
   static constexpr uint8_t kHasLabel[8] = {0, 0, 0, 0, 1, 1, 1, 0};
-  if (stop > static_cast<size_t>(AI_LINE_CAPACITY)) {
-    Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
-    return LineFault::kCommand;
-  }
-  const size_t start = edges.Take();
-  if (start == LineEdges::kNone || line[start] == ';') return LineFault::kNone;
-  const size_t length = edges.Take() - start;
+  const size_t start = tokens.Next();
+  if (start == Tokens::kNone || line[start] == ';') return LineFault::kNone;
+  const size_t length = tokens.Length(start);
   if (line[start] == ':') {
     if (!mode.addLabels ||
         AddLabelKey(AiNameKeyAt(line + start + 1, std::min(length - 1, AI_NAME_KEY_MOST), true), mode.firstRecord + count))
@@ -158,36 +175,30 @@ enum class LineFault : uint8_t { kNone, kCommand, kLabel };
     return LineFault::kCommand;
   }
 
-  std::vector<AiScriptRecord>& records = out.records;
-  if (static_cast<size_t>(count) == records.size()) records.resize(std::max(records.capacity(), records.size() * 2 + 64));
-  AiScriptRecord& record = records[static_cast<size_t>(count)];
+  AiScriptRecord& record = room[count];
   record = AiScriptRecord{};
   record.command = keyword.command;
   const size_t hasLabel = kHasLabel[keyword.kind];
   const size_t wanted = hasLabel + kNumbers[keyword.kind];
-  size_t labelStart = 0, labelEnd = 0, k = 0;
-  if (hasLabel != 0 && (labelStart = edges.Take()) != LineEdges::kNone) {
-    labelEnd = edges.Take();
-    k = 1;
+  const size_t labelStart = hasLabel != 0 ? tokens.Next() : 0;
+  bool missing = labelStart == Tokens::kNone;
+  for (size_t k = hasLabel; k < wanted; ++k) {
+    const size_t at = tokens.Next();
+    missing = missing || at == Tokens::kNone;
+    record.args[k] = ReadNumber(line + (at == Tokens::kNone ? 0 : at));
   }
-  for (; k < wanted; ++k) {
-    const size_t at = edges.Take();
-    if (at == LineEdges::kNone) break;
-    edges.Take();
-    record.args[k] = ReadNumber(line + at);
-  }
-  if (k < wanted) {
+  if (missing) {
     Fail(std::string(gAiScriptCommands[keyword.command].keyword) + " needs " + std::to_string(wanted) + " argument" +
          (wanted == 1 ? "" : "s"));
     return LineFault::kCommand;
   }
   if (hasLabel != 0) {
-    const size_t labelLength = labelEnd - labelStart;
+    const size_t labelLength = tokens.Length(labelStart);
     LabelUse& use = out.labels.emplace_back();
     use.record = count;
     use.line = number;
     use.key = AiNameKeyAt(line + labelStart, std::min(labelLength, AI_NAME_KEY_MOST), true);
-    use.at = static_cast<uint32_t>(edges.from + labelStart);
+    use.at = static_cast<uint32_t>(lineAt + labelStart);
     use.length = static_cast<uint32_t>(labelLength);
     use.target = -1;
   }
@@ -200,21 +211,35 @@ enum class LineFault : uint8_t { kNone, kCommand, kLabel };
 // Lines end at CR, LF or CR LF; line numbers count every line, blank ones
 // too. A NUL ends what a line says; the line goes on to its break.
 bool ReadText(const PaddedText& padded, const TextBits& bits, Reading& out, ReadMode mode) {
-  const char* const text = padded.bytes.data();
+  const char* const text = padded.bytes;
   const size_t size = padded.size;
   const uint64_t* const stops = bits.stops.data();
+  const uint64_t* const tokens = bits.tokens.data();
+  RecordRoom room{out.records};
   int32_t count = 0;
   out.labels.clear();
   out.commandFailed = false;
   bool ok = true;
   int32_t number = 1;
   for (size_t i = 0; i < size; ++number) {
-    // The line's stop: in its first 64 bytes for every line but the longest.
-    size_t stop = 0;
-    uint64_t stopBits;
-    while ((stopBits = TextBits::Window(stops, i + stop)) == 0) stop += 64;
-    stop += static_cast<size_t>(__builtin_ctzll(stopBits));
-    const LineFault fault = ReadLine(text + i, stop, LineEdges(bits, i, stop), number, mode, out, count);
+    // The line's stop: in its first 63 bytes for every line but the longest.
+    const uint64_t stopBits = TextBits::Window(stops, i);
+    size_t stop = LowestBit(stopBits | uint64_t{1} << 63);
+    LineFault fault;
+    if (stop < 63) {
+      fault = ReadLine(text + i, i, ShortLine(TextBits::Window(tokens, i), stopBits ^ (stopBits - 1)), number, mode,
+                       out, room, count);
+    } else {
+      uint64_t more = stopBits;
+      for (stop = 0; more == 0; more = TextBits::Window(stops, i + stop)) stop += 64;
+      stop += LowestBit(more);
+      if (stop > static_cast<size_t>(AI_LINE_CAPACITY)) {
+        Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
+        fault = LineFault::kCommand;
+      } else {
+        fault = ReadLine(text + i, i, LongLine(bits, i, stop), number, mode, out, room, count);
+      }
+    }
     if (fault != LineFault::kNone) {
       ok = false;
       out.commandFailed = out.commandFailed || fault == LineFault::kCommand;
@@ -292,10 +317,35 @@ int32_t AiFindLabel(std::string_view token) {
   return gCompiler.pass == 0 ? 0 : FindLabelKey(AiNameKeyOf(token, true));
 }
 
+namespace {
+
+bool NoRoom() {
+  gCompiler.faults.push_back({0, "there is no memory for the script"});
+  return false;
+}
+
+// Pass 0 over the padded text in `pass0Text`.
+bool Pass0() {
+  gCompiler.pass = 0;
+  ResetLabels();
+  gCompiler.bits.Build(gCompiler.pass0Text);
+  const bool ok = ReadText(gCompiler.pass0Text, gCompiler.bits, gCompiler.pass0, ReadMode{0, true, true});
+  gCompiler.pass0Kept = true;
+  Current().count = gCompiler.pass0.count;
+  return ok;
+}
+
+void SortFaults() {
+  std::sort(gCompiler.faults.begin(), gCompiler.faults.end(),
+            [](const AiScriptFault& a, const AiScriptFault& b) { return a.line < b.line; });
+}
+
+}  // namespace
+
 bool ParseAiScriptLine(std::string_view line) {
   AiCompiledScript& script = Current();
   PaddedText& text = gCompiler.otherText;
-  text.Assign(line);
+  if (!text.Assign(line)) return Fail("there is no memory for the line");
   gCompiler.bits.Build(text);
   Reading& reading = gCompiler.other;
   const bool read = ReadText(text, gCompiler.bits, reading, ReadMode{script.count, gCompiler.pass == 0, false});
@@ -309,25 +359,18 @@ bool ParseAiScriptLine(std::string_view line) {
 }
 
 bool AiCompilePass(std::string_view source, int pass) {
+  if (pass == 0) return gCompiler.pass0Text.Assign(source) ? Pass0() : NoRoom();
   gCompiler.pass = pass;
   AiCompiledScript& script = Current();
-  if (pass == 0) {
-    ResetLabels();
-    gCompiler.pass0Text.Assign(source);
-    gCompiler.bits.Build(gCompiler.pass0Text);
-    const bool ok = ReadText(gCompiler.pass0Text, gCompiler.bits, gCompiler.pass0, ReadMode{0, true, true});
-    gCompiler.pass0Kept = true;
-    script.count = gCompiler.pass0.count;
-    return ok;
-  }
 
   // Pass 0's count sizes the array. The same text gives pass 0's reading
   // again; another is read afresh, passing over its labels.
   const int32_t allocation = std::max(script.count, 0);
   Reading* reading = &gCompiler.pass0;
   std::string_view text = gCompiler.pass0Text.View();
-  if (!gCompiler.pass0Kept || source != text || allocation != gCompiler.pass0.count) {
-    gCompiler.otherText.Assign(source);
+  const bool same = source.data() == text.data() ? source.size() == text.size() : source == text;
+  if (!gCompiler.pass0Kept || !same || allocation != gCompiler.pass0.count) {
+    if (!gCompiler.otherText.Assign(source)) return NoRoom();
     gCompiler.bits.Build(gCompiler.otherText);
     ReadText(gCompiler.otherText, gCompiler.bits, gCompiler.other, ReadMode{0, false, true});
     reading = &gCompiler.other;
@@ -356,32 +399,32 @@ bool AiCompileText(std::string_view text, int player) {
   gCompiler.faults.clear();
   const bool first = AiCompilePass(text, 0);
   const bool second = AiCompilePass(text, 1);
-  std::sort(gCompiler.faults.begin(), gCompiler.faults.end(),
-            [](const AiScriptFault& a, const AiScriptFault& b) { return a.line < b.line; });
+  SortFaults();
   return first && second;
 }
 
 bool AiCompileScript(std::string_view archivePath, uint32_t member, int player) {
   gCompiler.player = player;
   gCompiler.faults.clear();
-  // The member is read once for each pass: the first pass's record count
-  // sizes the array that the second fills.
-  bool ok = true;
-  for (int pass = 0; pass < 2; ++pass) {
-    const std::unique_ptr<uint8_t[]> text = ArchiveLoadEntryAlloc(archivePath, member, 4);
-    if (!text) {
-      // Nothing was compiled: the player is left no records, so a run that
-      // goes on after a failed load ends instead of running the old script
-      // (and its failing load) again from its first record.
-      Current().records.clear();
-      Current().count = 0;
-      gCompiler.faults.push_back({0, "the member cannot be read"});
-      return false;
-    }
-    const std::string_view view(reinterpret_cast<const char*>(text.get()), gArchiveReader.Entry().unpackedSize);
-    ok = AiCompilePass(view, pass) && ok;
+  // The passes leave the text as it is, so the member is read once, straight
+  // into the compiler's padded room, and pass 1 reads what pass 0 read.
+  PaddedText& text = gCompiler.pass0Text;
+  bool read = gArchiveReader.OpenEntry(archivePath, member) && gArchiveReader.Entry().method != ARCHIVE_DBC &&
+              text.Reserve(gArchiveReader.Entry().unpackedSize) && gArchiveReader.ReadSelected(text.bytes);
+  gArchiveReader.Close();
+  if (!read) {
+    // Nothing was compiled: the player is left no records, so a run that
+    // goes on after a failed load ends instead of running the old script
+    // (and its failing load) again from its first record.
+    Current().records.clear();
+    Current().count = 0;
+    gCompiler.pass0Kept = false;
+    gCompiler.faults.push_back({0, "the member cannot be read"});
+    return false;
   }
-  std::sort(gCompiler.faults.begin(), gCompiler.faults.end(),
-            [](const AiScriptFault& a, const AiScriptFault& b) { return a.line < b.line; });
-  return ok;
+  text.Pad(gArchiveReader.Entry().unpackedSize);
+  const bool first = Pass0();
+  const bool second = AiCompilePass(text.View(), 1);
+  SortFaults();
+  return first && second;
 }

@@ -32,23 +32,21 @@ void ClassBits(const char* p, uint32_t& token, uint32_t& stop) {
 }  // namespace
 
 void TextBits::Build(const PaddedText& text) {
-  const size_t words = text.bytes.size() / 64;
-  edges.resize(words + 1);
+  const size_t words = text.blocks;
+  tokens.resize(words + 1);
   stops.resize(words + 1);
-  uint64_t previous = 0;  // the token bit of the byte before the word
   for (size_t word = 0; word < words; ++word) {
     uint64_t token = 0, stop = 0;
     for (size_t piece = 0; piece < 4; ++piece) {
       uint32_t t, s;
-      ClassBits(text.bytes.data() + word * 64 + piece * 16, t, s);
+      ClassBits(text.bytes + word * 64 + piece * 16, t, s);
       token |= uint64_t{t} << (piece * 16);
       stop |= uint64_t{s} << (piece * 16);
     }
-    edges[word] = token ^ ((token << 1) | previous);
+    tokens[word] = token;
     stops[word] = stop;
-    previous = token >> 63;
   }
-  edges[words] = stops[words] = 0;
+  tokens[words] = stops[words] = 0;
 }
 
 }  // namespace ai_script_text
