@@ -77,6 +77,19 @@ bool Fail(std::string reason) {
   return false;
 }
 
+// The reasons a line fails, kept out of the line reader's way.
+[[gnu::noinline, gnu::cold]] void FailTooLong() {
+  Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
+}
+[[gnu::noinline, gnu::cold]] void FailLabels() { Fail("more than " + std::to_string(AI_LABEL_CAPACITY) + " labels"); }
+[[gnu::noinline, gnu::cold]] void FailKeyword(const char* token, size_t length) {
+  Fail("unknown keyword \"" + std::string(token, length) + "\"");
+}
+[[gnu::noinline, gnu::cold]] void FailArguments(int32_t command, size_t wanted) {
+  Fail(std::string(gAiScriptCommands[command].keyword) + " needs " + std::to_string(wanted) + " argument" +
+       (wanted == 1 ? "" : "s"));
+}
+
 // Counts a record and, in pass 1, writes it where the array has room.
 void Emit(const AiScriptRecord& record) {
   AiCompiledScript& script = Current();
@@ -136,14 +149,14 @@ enum class LineFault : uint8_t { kNone, kCommand, kLabel };
 // grown when full. Every record is written whole, so the room's old contents
 // never show.
 struct RecordRoom {
-  std::vector<AiScriptRecord>& kept;
-  AiScriptRecord* at = kept.data();
-  size_t size = kept.size();
+  std::vector<AiScriptRecord>* kept;
+  AiScriptRecord* at = kept->data();
+  size_t size = kept->size();
   AiScriptRecord& operator[](int32_t i) {
     if (static_cast<size_t>(i) == size) {
-      kept.resize(std::max(kept.capacity(), size * 2 + 64));
-      at = kept.data();
-      size = kept.size();
+      kept->resize(std::max(kept->capacity(), size * 2 + 64));
+      at = kept->data();
+      size = kept->size();
     }
     return at[i];
   }
@@ -164,14 +177,14 @@ template <typename Tokens>
     if (!mode.addLabels ||
         AddLabelKey(AiNameKeyAt(line + start + 1, std::min(length - 1, AI_NAME_KEY_MOST), true), mode.firstRecord + count))
       return LineFault::kNone;
-    Fail("more than " + std::to_string(AI_LABEL_CAPACITY) + " labels");
+    FailLabels();
     return LineFault::kLabel;
   }
   const AiKeywordEntry& keyword = length <= AI_NAME_KEY_MOST
                                       ? AiFindKeywordEntry(AiNameKeyAt(line + start, length, true))
                                       : gAiKeywordIndex.entry[0];
   if (keyword.command < 0) {
-    Fail("unknown keyword \"" + std::string(line + start, length) + "\"");
+    FailKeyword(line + start, length);
     return LineFault::kCommand;
   }
 
@@ -188,8 +201,7 @@ template <typename Tokens>
     record.args[k] = ReadNumber(line + (at == Tokens::kNone ? 0 : at));
   }
   if (missing) {
-    Fail(std::string(gAiScriptCommands[keyword.command].keyword) + " needs " + std::to_string(wanted) + " argument" +
-         (wanted == 1 ? "" : "s"));
+    FailArguments(keyword.command, wanted);
     return LineFault::kCommand;
   }
   if (hasLabel != 0) {
@@ -206,6 +218,16 @@ template <typename Tokens>
   return LineFault::kNone;
 }
 
+// A line of 63 bytes or more to its stop, read apart from the others.
+[[gnu::noinline]] LineFault ReadLongLine(const char* line, size_t lineAt, const TextBits& bits, size_t stop,
+                                         int32_t number, ReadMode mode, Reading& out, RecordRoom& room, int32_t& count) {
+  if (stop > static_cast<size_t>(AI_LINE_CAPACITY)) {
+    FailTooLong();
+    return LineFault::kCommand;
+  }
+  return ReadLine(line, lineAt, LongLine(bits, lineAt, stop), number, mode, out, room, count);
+}
+
 // Reads every line of a padded text whose bits are built into `out`. False
 // when a line failed (its reason noted); the lines after it are still read.
 // Lines end at CR, LF or CR LF; line numbers count every line, blank ones
@@ -215,7 +237,7 @@ bool ReadText(const PaddedText& padded, const TextBits& bits, Reading& out, Read
   const size_t size = padded.size;
   const uint64_t* const stops = bits.stops.data();
   const uint64_t* const tokens = bits.tokens.data();
-  RecordRoom room{out.records};
+  RecordRoom room{&out.records};
   int32_t count = 0;
   out.labels.clear();
   out.commandFailed = false;
@@ -233,12 +255,12 @@ bool ReadText(const PaddedText& padded, const TextBits& bits, Reading& out, Read
       uint64_t more = stopBits;
       for (stop = 0; more == 0; more = TextBits::Window(stops, i + stop)) stop += 64;
       stop += LowestBit(more);
-      if (stop > static_cast<size_t>(AI_LINE_CAPACITY)) {
-        Fail("the line is longer than " + std::to_string(AI_LINE_CAPACITY) + " characters");
-        fault = LineFault::kCommand;
-      } else {
-        fault = ReadLine(text + i, i, LongLine(bits, i, stop), number, mode, out, room, count);
-      }
+      // Through copies: the room and count of the other lines stay in registers.
+      RecordRoom longRoom = room;
+      int32_t longCount = count;
+      fault = ReadLongLine(text + i, i, bits, stop, number, mode, out, longRoom, longCount);
+      room = longRoom;
+      count = longCount;
     }
     if (fault != LineFault::kNone) {
       ok = false;
