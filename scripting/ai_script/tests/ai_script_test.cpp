@@ -272,19 +272,37 @@ TEST_F(AiScriptTest, TheSecondPassGivesTheSameWhetherItRereadsOrNot) {
   }
 }
 
+// Stored and zlib members alike: the member is read once into room kept
+// from the last script, so a shorter script after a longer one must not see
+// the longer one's lines past its end.
 TEST_F(AiScriptTest, CompilesAnArchiveMemberAndReplacesTheOldScript) {
   testsupport::TempGameDir dir;
   ScopedGameFolder folder{dir.path()};
   const std::string a = "SET_HUNT 1\r\nEND\r\n";
-  const std::string b = "SET_HUNT 2\r\n";
-  ASSERT_TRUE(ArchiveAddEntry("S.QVC", "a", a.data(), static_cast<uint32_t>(a.size()), 8, 2));
-  ASSERT_TRUE(ArchiveAddEntry("S.QVC", "b", b.data(), static_cast<uint32_t>(b.size()), 8, 2));
-  ASSERT_TRUE(AiCompileScript("S.QVC", 0, 3));
-  EXPECT_EQ(Script(3).count, 2);
-  ASSERT_TRUE(AiCompileScript("S.QVC", 1, 3));
-  ASSERT_EQ(Script(3).count, 1);
-  EXPECT_EQ(Record(0, 3).args[0], 2);
-  EXPECT_FALSE(AiCompileScript("S.QVC", 7, 3));
+  const std::string b = "SET_HUNT 2";
+  const std::string faulty = "SET_HUNT 3\r\nNOPE\r\n\r\nSET_UNIT_MAKE 1\r\n";
+  for (uint8_t method : {0, 2}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    AiScriptsReset();
+    const std::string archive = "S" + std::to_string(method) + ".QVC";
+    for (const std::string* text : {&a, &b, &faulty})
+      ASSERT_TRUE(ArchiveAddEntry(archive, "s", text->data(), static_cast<uint32_t>(text->size()), 8, method));
+    ASSERT_TRUE(AiCompileScript(archive, 0, 3));
+    EXPECT_EQ(Script(3).count, 2);
+    ASSERT_TRUE(AiCompileScript(archive, 1, 3));
+    ASSERT_EQ(Script(3).count, 1);
+    EXPECT_EQ(Record(0, 3).args[0], 2);
+    EXPECT_FALSE(AiCompileScript(archive, 2, 3));
+    ASSERT_EQ(Script(3).count, 1);
+    EXPECT_EQ(Record(0, 3).args[0], 3);
+    ASSERT_EQ(AiCompileFaults().size(), 2u);
+    EXPECT_EQ(AiCompileFaults()[0].line, 2);
+    EXPECT_EQ(AiCompileFaults()[1].line, 4);
+    EXPECT_FALSE(AiCompileScript(archive, 7, 3));
+    EXPECT_EQ(Script(3).count, 0);
+    ASSERT_EQ(AiCompileFaults().size(), 1u);
+    EXPECT_EQ(AiCompileFaults()[0].line, 0);
+  }
   EXPECT_FALSE(AiCompileScript("NONE.QVC", 0, 3));
 }
 
