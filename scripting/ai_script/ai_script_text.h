@@ -138,15 +138,19 @@ inline int32_t ReadNumber(const char* p) {
   p += *p == '-' || *p == '+';
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   const uint64_t w = Load64(p);
-  // Non-zero bytes: not '0'-'9' (high nibble not 3, or low nibble above 9).
-  const uint64_t notDigit = ((w & 0xF0 * kOnes) ^ 0x30 * kOnes) | (((w & 0x0F * kOnes) + 0x06 * kOnes) & 0xF0 * kOnes);
+  // The bytes less '0': the digits' values. A byte below '0' borrows from
+  // the byte after it, and a byte of 0x8A or more carries into it, but only
+  // bytes after the first non-digit are changed so, which are never read.
+  const uint64_t d = w - 0x30 * kOnes;
+  // High bit set in the bytes that are not '0'-'9'.
+  const uint64_t notDigit = (d | (d + 0x76 * kOnes)) & 0x80 * kOnes;
   uint32_t value = 0;
   if (notDigit != 0) {
     const unsigned digits = static_cast<unsigned>(__builtin_ctzll(notDigit)) / 8;
     if (digits != 0) {
       // The digits to the word's top, as eight with leading zeros, then
       // summed in pairs, fours and the eight.
-      uint64_t v = (w & 0x0F * kOnes) << (64 - 8 * digits);
+      uint64_t v = d << (64 - 8 * digits);
       v = (v * 2561) >> 8;
       v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
       value = static_cast<uint32_t>(((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32);

@@ -138,6 +138,10 @@ TEST_F(AiScriptTest, NumbersOfEveryLengthReadAlike) {
       {"1234567", 1234567}, {"12345678", 12345678}, {"-87654321", -87654321}, {"123456789", 123456789},
       {"2147483647", 2147483647}, {"2147483648", INT32_MIN}, {"4294967297", 1}, {"00000000012", 12},
       {"1234567x89", 1234567}, {"99999999999", static_cast<int32_t>(99999999999ull & 0xFFFFFFFFull)},
+      // Bytes just outside '0'-'9', and high bytes, stop the reading and
+      // change nothing before them.
+      {"7/5", 7}, {"12:3", 12}, {"-3\x01" "9", -3}, {"12\xB9" "3", 12}, {"45\xFF\xFF\xFF\xFF\xFF\xFF", 45},
+      {"\x8A" "1", 0}, {"+1234567\xC0", 1234567},
   };
   for (const auto& [token, value] : cases) {
     SCOPED_TRACE(token);
