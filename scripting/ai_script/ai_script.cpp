@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "scripting/ai_script/ai_script_keywords.h"
@@ -59,8 +60,10 @@ struct Compiler {
   }();
   std::string reason;
   std::vector<AiScriptFault> faults;
-  // Pass 0's text and reading: when pass 1 reads the same text (it reads the
-  // member again) it only resolves the labels of pass 0's records.
+  std::unordered_set<int32_t> faultLines;  // the lines of `faults`
+  // Pass 0's text and reading: when pass 1 reads the same text (a member's
+  // text is read once for both) it only resolves the labels of pass 0's
+  // records.
   PaddedText pass0Text;
   Reading pass0;
   bool pass0Kept = false;  // whether `pass0` is pass 0's, not yet taken by pass 1
@@ -123,10 +126,10 @@ int32_t FindLabelKey(const AiNameKey& key) {
   }
 }
 
-// Notes a fault once per line: a line failing in both passes is reported once.
+// Notes a fault once per line: a line failing in both passes is reported
+// once, found by its number however many lines fail.
 void NoteFault(int32_t line) {
-  for (const AiScriptFault& f : gCompiler.faults)
-    if (f.line == line) return;
+  if (!gCompiler.faultLines.insert(line).second) return;
   gCompiler.faults.push_back({line, gCompiler.reason});
 }
 
@@ -357,6 +360,11 @@ bool Pass0() {
   return ok;
 }
 
+void ClearFaults() {
+  gCompiler.faults.clear();
+  gCompiler.faultLines.clear();
+}
+
 void SortFaults() {
   std::sort(gCompiler.faults.begin(), gCompiler.faults.end(),
             [](const AiScriptFault& a, const AiScriptFault& b) { return a.line < b.line; });
@@ -418,7 +426,7 @@ bool AiCompilePass(std::string_view source, int pass) {
 
 bool AiCompileText(std::string_view text, int player) {
   gCompiler.player = player;
-  gCompiler.faults.clear();
+  ClearFaults();
   const bool first = AiCompilePass(text, 0);
   const bool second = AiCompilePass(text, 1);
   SortFaults();
@@ -427,7 +435,7 @@ bool AiCompileText(std::string_view text, int player) {
 
 bool AiCompileScript(std::string_view archivePath, uint32_t member, int player) {
   gCompiler.player = player;
-  gCompiler.faults.clear();
+  ClearFaults();
   // The passes leave the text as it is, so the member is read once, straight
   // into the compiler's padded room, and pass 1 reads what pass 0 read.
   PaddedText& text = gCompiler.pass0Text;
