@@ -184,7 +184,7 @@ template <typename Tokens>
     return LineFault::kLabel;
   }
   const AiKeywordEntry& keyword = length <= AI_NAME_KEY_MOST
-                                      ? AiFindKeywordEntry(AiNameKeyAt(line + start, length, true))
+                                      ? AiFindKeywordAt(line + start, length)
                                       : gAiKeywordIndex.entry[0];
   if (keyword.command < 0) {
     FailKeyword(line + start, length);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -95,6 +96,31 @@ TEST(AiScriptNames, KeysHoldTheFirst31CharactersOfEveryLength) {
         EXPECT_EQ(key.length, std::min<size_t>(n, 31));
         EXPECT_EQ(std::memcmp(key.words, expected, sizeof expected), 0);
       }
+    }
+  }
+}
+
+// Every keyword read from a line in either case gives its command; one
+// character more or less, or one changed, names none.
+TEST_F(AiScriptTest, EveryKeywordIsFoundFromTextAndNoNearMiss) {
+  for (int i = 0; i < AI_KEYWORD_COUNT; ++i) {
+    const std::string keyword(gAiScriptCommands[i].keyword);
+    std::string lower = keyword;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& written : {keyword, lower}) {
+      SCOPED_TRACE(written);
+      AiScriptsReset();
+      ASSERT_TRUE(AiCompileText(":L\n" + written + " L 1 2 3 4 5 6 7 8\n", 0));
+      ASSERT_EQ(Script().count, 1);
+      EXPECT_EQ(Record(0).command, i);
+    }
+    std::string changed = keyword;
+    changed.back() = changed.back() == 'X' ? 'Y' : 'X';
+    for (const std::string& near : {keyword + "S", keyword.substr(0, keyword.size() - 1), "_" + keyword, changed}) {
+      SCOPED_TRACE(near);
+      AiScriptsReset();
+      EXPECT_FALSE(AiCompileText(near + " 1 2 3 4 5 6 7 8\n", 0));
+      EXPECT_EQ(Script().count, 0);
     }
   }
 }
