@@ -1,7 +1,7 @@
-// How the script compiler reads a text: a padded copy, bit sets of where its
-// tokens start and end and where its lines stop, the tokens of one line taken
-// from those bits, and decimal numbers read a word at a time. Every line of
-// every script passes here, so nothing is copied or read byte by byte.
+// How the script compiler reads a text: the text padded with line breaks,
+// bit sets of its token bytes and of where its lines stop, the tokens of one
+// line taken from those bits, and decimal numbers read a word at a time.
+// Every line of every script passes here, so nothing is read byte by byte.
 #pragma once
 
 #include <cstddef>
