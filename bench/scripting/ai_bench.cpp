@@ -1,8 +1,10 @@
 // The computer players' script compiler and map analysis.
 //
 // BM_AiCompileScript compiles a 2,000-line script member; the reference
-// reads the same member twice, as the compiler does (one read per pass), so
-// vs_ref shows what the compiling adds to the reading.
+// reads the same member twice, once for each of the two passes, as a
+// compiler that cuts its text up while reading it would have to. This one
+// leaves the text whole, so it reads the member once and both passes read
+// that.
 //
 // BM_AiAnalyseMap runs tick 1's base scan and map analysis of eight computer
 // players on a 256 x 256 map with a lake in the middle and scattered

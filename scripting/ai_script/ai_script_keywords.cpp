@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-const AiScriptCommand gAiScriptCommands[AI_KEYWORD_COUNT] = {
+constexpr AiScriptCommand gAiScriptCommands[AI_KEYWORD_COUNT] = {
     {"AICMD_NULL", static_cast<AiArgKind>(0)},
     {"PRIORITY_GATHER", static_cast<AiArgKind>(2)},
     {"SET_NO_BUILDER_COUNTER", static_cast<AiArgKind>(1)},
@@ -109,24 +109,41 @@ const AiScriptCommand gAiScriptCommands[AI_KEYWORD_COUNT] = {
 
 namespace {
 
-struct KeywordIndex {
-  AiKeywordSlot slot[AI_KEYWORD_SLOTS];
-  KeywordIndex() {
-    for (AiKeywordSlot& s : slot) s = AiKeywordSlot{AiNameKey{}, -1};
-    for (int32_t i = 0; i < AI_KEYWORD_COUNT; ++i) {
-      const AiNameKey key = AiNameKeyOf(gAiScriptCommands[i].keyword, false);
-      uint32_t at = AiNameKeyHash(key) % AI_KEYWORD_SLOTS;
-      while (slot[at].command >= 0) at = (at + 1) % AI_KEYWORD_SLOTS;
-      slot[at] = AiKeywordSlot{key, i};
-    }
-  }
-};
+// The key of a keyword, as AiNameKeyAt builds it from text.
+constexpr AiNameKey KeywordKey(std::string_view keyword) {
+  AiNameKey key{};
+  for (size_t i = 0; i < keyword.size(); ++i)
+    key.words[i / 8] |= uint64_t{static_cast<uint8_t>(keyword[i])} << (8 * (i % 8));
+  key.length = keyword.size();
+  return key;
+}
 
-const KeywordIndex kIndex;
+constexpr AiKeywordIndex BuildIndex() {
+  AiKeywordIndex index{};
+  index.entry[0].command = -1;
+  for (int32_t i = 0; i < AI_KEYWORD_COUNT; ++i) {
+    const AiNameKey key = KeywordKey(gAiScriptCommands[i].keyword);
+    index.entry[i + 1] = AiKeywordEntry{key, i, gAiScriptCommands[i].kind};
+    index.slot[AiKeywordHash(key.words[0], key.words[1], key.length)] = static_cast<uint8_t>(i + 1);
+  }
+  return index;
+}
+
+// Whether every keyword is found at its own slot: none was overwritten by
+// another of the same hash.
+constexpr bool IndexIsPerfect(const AiKeywordIndex& index) {
+  for (int32_t i = 0; i < AI_KEYWORD_COUNT; ++i) {
+    const AiNameKey& key = index.entry[i + 1].key;
+    if (key.length > AI_NAME_KEY_MOST || index.slot[AiKeywordHash(key.words[0], key.words[1], key.length)] != i + 1)
+      return false;
+  }
+  return true;
+}
 
 }  // namespace
 
-const AiKeywordSlot* const gAiKeywordSlots = kIndex.slot;
+constexpr AiKeywordIndex gAiKeywordIndex = BuildIndex();
+static_assert(IndexIsPerfect(gAiKeywordIndex), "two keywords share a hash slot: choose other hash factors");
 
 int32_t AiFindKeyword(std::string_view keyword) {
   return keyword.size() > AI_NAME_KEY_MOST ? -1 : AiFindKeywordKey(AiNameKeyOf(keyword, false));

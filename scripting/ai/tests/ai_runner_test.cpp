@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "scripting/ai/ai_runner.h"
+#include "scripting/ai/ai_tribes.h"
 #include "scripting/ai/tests/ai_fixture.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_writer.h"
@@ -10,6 +13,7 @@
 #include "w95_lib/members/content_members.h"
 #include "world/random/game_random.h"
 #include "world/state/map_header_block.h"
+#include "world/state/player_setup_block.h"
 
 namespace {
 
@@ -90,6 +94,45 @@ TEST_F(AiRunnerTest, TribeListsAndMakeTargets) {
   Run(true);
   EXPECT_EQ(t(33), 0);
   EXPECT_EQ(t(169), 8);
+}
+
+// The four tribes' table entry by entry: buildings, builder, upgrades, the
+// special, transport and counter types and the unit lists.
+TEST(AiTribes, TablesEntryByEntry) {
+  struct Expected {
+    int32_t mainBuilding, supplyBuilding, thirdBuilding, builder, gatheringUpgrade, special, transport,
+        capacityUpgrade, counterType, counterPercent;
+    std::vector<int32_t> base, middle, high;
+  };
+  const Expected expected[AI_TRIBES] = {
+      {96, 98, 101, 0, 0, 5, 5, 8, 6, 35, {1, 3}, {2, 4, 7, 6, 15}, {8, 9}},
+      {112, 114, 117, 16, 11, 22, 24, -1, 25, 35, {17, 19}, {18, 20, 21, 23, 28, 29}, {25, 26, 27}},
+      {128, 130, 133, 32, 20, 38, 41, -1, 42, 35, {33, 34, 36}, {35, 37, 40, 39, 42, 46}, {45, 43, 44}},
+      {144, 146, 149, 48, 31, 51, 52, -1, 53, 60, {49, 50, 54}, {57, 55, 56, 62, 63}, {53, 58}},
+  };
+  auto list = [](std::span<const int32_t> l) { return std::vector<int32_t>(l.begin(), l.end()); };
+  for (int tribe = 0; tribe < AI_TRIBES; ++tribe) {
+    SCOPED_TRACE(tribe);
+    const AiTribe& t = gAiTribes[tribe];
+    const Expected& e = expected[tribe];
+    const int32_t got[] = {t.mainBuilding, t.supplyBuilding, t.thirdBuilding, t.builder, t.gatheringUpgrade,
+                           t.special, t.transport, t.capacityUpgrade, t.counterType, t.counterPercent};
+    const int32_t want[] = {e.mainBuilding, e.supplyBuilding, e.thirdBuilding, e.builder, e.gatheringUpgrade,
+                            e.special, e.transport, e.capacityUpgrade, e.counterType, e.counterPercent};
+    for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(got[i], want[i]) << "field " << i;
+    EXPECT_EQ(list(t.baseUnits), e.base);
+    EXPECT_EQ(list(t.middleUnits), e.middle);
+    EXPECT_EQ(list(t.highUnits), e.high);
+    gPlayerSlots.tribes[0] = tribe;
+    EXPECT_EQ(AiTribeOf(0), &t);
+  }
+  for (int32_t outside : {-1, 4}) {
+    gPlayerSlots.tribes[0] = outside;
+    EXPECT_EQ(AiTribeOf(0), nullptr) << outside;
+  }
+  EXPECT_EQ(AiTribeOf(-1), nullptr);
+  EXPECT_EQ(AiTribeOf(PLAYER_SETUP_SLOTS), nullptr);
+  PlayerSlotsReset();
 }
 
 TEST_F(AiRunnerTest, GoRandomJumpsWhenTheDrawExceedsA) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -99,6 +100,31 @@ TEST(AiScriptNames, KeysHoldTheFirst31CharactersOfEveryLength) {
   }
 }
 
+// Every keyword read from a line in either case gives its command; one
+// character more or less, or one changed, names none.
+TEST_F(AiScriptTest, EveryKeywordIsFoundFromTextAndNoNearMiss) {
+  for (int i = 0; i < AI_KEYWORD_COUNT; ++i) {
+    const std::string keyword(gAiScriptCommands[i].keyword);
+    std::string lower = keyword;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& written : {keyword, lower}) {
+      SCOPED_TRACE(written);
+      AiScriptsReset();
+      ASSERT_TRUE(AiCompileText(":L\n" + written + " L 1 2 3 4 5 6 7 8\n", 0));
+      ASSERT_EQ(Script().count, 1);
+      EXPECT_EQ(Record(0).command, i);
+    }
+    std::string changed = keyword;
+    changed.back() = changed.back() == 'X' ? 'Y' : 'X';
+    for (const std::string& near : {keyword + "S", keyword.substr(0, keyword.size() - 1), "_" + keyword, changed}) {
+      SCOPED_TRACE(near);
+      AiScriptsReset();
+      EXPECT_FALSE(AiCompileText(near + " 1 2 3 4 5 6 7 8\n", 0));
+      EXPECT_EQ(Script().count, 0);
+    }
+  }
+}
+
 TEST_F(AiScriptTest, CommentsBlankAndCommaOnlyLinesGiveNothing) {
   EXPECT_TRUE(AiCompileText("; a comment\r\n\r\n   \t \r\n,,, ,\r\n;END\r\n", 0));
   EXPECT_EQ(Script().count, 0);
@@ -138,6 +164,10 @@ TEST_F(AiScriptTest, NumbersOfEveryLengthReadAlike) {
       {"1234567", 1234567}, {"12345678", 12345678}, {"-87654321", -87654321}, {"123456789", 123456789},
       {"2147483647", 2147483647}, {"2147483648", INT32_MIN}, {"4294967297", 1}, {"00000000012", 12},
       {"1234567x89", 1234567}, {"99999999999", static_cast<int32_t>(99999999999ull & 0xFFFFFFFFull)},
+      // Bytes just outside '0'-'9', and high bytes, stop the reading and
+      // change nothing before them.
+      {"7/5", 7}, {"12:3", 12}, {"-3\x01" "9", -3}, {"12\xB9" "3", 12}, {"45\xFF\xFF\xFF\xFF\xFF\xFF", 45},
+      {"\x8A" "1", 0}, {"+1234567\xC0", 1234567},
   };
   for (const auto& [token, value] : cases) {
     SCOPED_TRACE(token);
@@ -272,19 +302,37 @@ TEST_F(AiScriptTest, TheSecondPassGivesTheSameWhetherItRereadsOrNot) {
   }
 }
 
+// Stored and zlib members alike: the member is read once into room kept
+// from the last script, so a shorter script after a longer one must not see
+// the longer one's lines past its end.
 TEST_F(AiScriptTest, CompilesAnArchiveMemberAndReplacesTheOldScript) {
   testsupport::TempGameDir dir;
   ScopedGameFolder folder{dir.path()};
   const std::string a = "SET_HUNT 1\r\nEND\r\n";
-  const std::string b = "SET_HUNT 2\r\n";
-  ASSERT_TRUE(ArchiveAddEntry("S.QVC", "a", a.data(), static_cast<uint32_t>(a.size()), 8, 2));
-  ASSERT_TRUE(ArchiveAddEntry("S.QVC", "b", b.data(), static_cast<uint32_t>(b.size()), 8, 2));
-  ASSERT_TRUE(AiCompileScript("S.QVC", 0, 3));
-  EXPECT_EQ(Script(3).count, 2);
-  ASSERT_TRUE(AiCompileScript("S.QVC", 1, 3));
-  ASSERT_EQ(Script(3).count, 1);
-  EXPECT_EQ(Record(0, 3).args[0], 2);
-  EXPECT_FALSE(AiCompileScript("S.QVC", 7, 3));
+  const std::string b = "SET_HUNT 2";
+  const std::string faulty = "SET_HUNT 3\r\nNOPE\r\n\r\nSET_UNIT_MAKE 1\r\n";
+  for (uint8_t method : {0, 2}) {
+    SCOPED_TRACE(static_cast<int>(method));
+    AiScriptsReset();
+    const std::string archive = "S" + std::to_string(method) + ".QVC";
+    for (const std::string* text : {&a, &b, &faulty})
+      ASSERT_TRUE(ArchiveAddEntry(archive, "s", text->data(), static_cast<uint32_t>(text->size()), 8, method));
+    ASSERT_TRUE(AiCompileScript(archive, 0, 3));
+    EXPECT_EQ(Script(3).count, 2);
+    ASSERT_TRUE(AiCompileScript(archive, 1, 3));
+    ASSERT_EQ(Script(3).count, 1);
+    EXPECT_EQ(Record(0, 3).args[0], 2);
+    EXPECT_FALSE(AiCompileScript(archive, 2, 3));
+    ASSERT_EQ(Script(3).count, 1);
+    EXPECT_EQ(Record(0, 3).args[0], 3);
+    ASSERT_EQ(AiCompileFaults().size(), 2u);
+    EXPECT_EQ(AiCompileFaults()[0].line, 2);
+    EXPECT_EQ(AiCompileFaults()[1].line, 4);
+    EXPECT_FALSE(AiCompileScript(archive, 7, 3));
+    EXPECT_EQ(Script(3).count, 0);
+    ASSERT_EQ(AiCompileFaults().size(), 1u);
+    EXPECT_EQ(AiCompileFaults()[0].line, 0);
+  }
   EXPECT_FALSE(AiCompileScript("NONE.QVC", 0, 3));
 }
 
