@@ -203,8 +203,8 @@ class HashStorm {
 };
 
 // The latency of requests that hash nothing while every member is busy: each
-// round, every client sends a user-list request (18 -> 19) and one member a
-// chat line, and the times from each write to its reply, and from the chat
+// round, every client asks for the first entries of the user and game lists
+// (18 -> 19, 29 -> 30) and one member sends a chat line, and the times from each write to its reply, and from the chat
 // line to each relayed copy, make the samples. vs_ref = the p99 of the same
 // rounds through the echo server (every request back to its sender) / ours.
 // With a storm (second argument 1), the hashes run at the default costs and
@@ -237,7 +237,8 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   // Each sees 32, 63, 44, 89, 4, 17, then a 7 for each later newcomer,
   // which the rounds pass over.
   for (int i = 0; i < clients; ++i) ReadPackets(lobby[i], 6, waiting[i]);
-  const std::string ask = LobbyBuildValue(kLobbyUserNext, 0);
+  // The user list's first entry and the game list's, in one write.
+  const std::string ask = LobbyBuildValue(kLobbyUserNext, 0) + LobbyBuildValue(kLobbyGameNext, 0);
   const std::string chat = LobbyBuildChatRequest({{}, "user1000> ", {}, "hello there"});
 
   // One round: the chat line and every request written in turn from this
@@ -252,7 +253,7 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     std::vector<int> expected(clients);
     std::vector<std::array<char, 16384>> chunks(clients);
     // The echo sends the chat line back to its sender; lobbyd to every other member.
-    for (int i = 0; i < clients; ++i) expected[i] = 1 + ((isEcho ? i == 0 : i != 0) ? 1 : 0);
+    for (int i = 0; i < clients; ++i) expected[i] = 2 + ((isEcho ? i == 0 : i != 0) ? 1 : 0);
     auto ticks = [] { return Clock::now().time_since_epoch().count(); };
     std::function<void(int)> read = [&](int i) {
       sockets[i].async_read_some(asio::buffer(chunks[i]), [&, i](const asio::error_code& ec, size_t n) {
@@ -265,7 +266,7 @@ void BM_LobbyRequestP99(benchmark::State& state) {
           if (c.status == LobbyCut::kBad) std::abort();
           if (c.status != LobbyCut::kPacket) break;
           bool chatLine = isEcho ? LobbyTypeOfBytes(w) == kLobbyChatRequestType : plat::ReadLE<uint32_t>(w.data()) == 0;
-          bool answer = isEcho || chatLine || LobbyTypeOfBytes(w) == kLobbyUserEntry;
+          bool answer = isEcho || chatLine || LobbyTypeOfBytes(w) == kLobbyUserEntry || LobbyTypeOfBytes(w) == kLobbyGameEntry;
           if (answer) {
             int64_t from = chatLine ? chatAt.load() : sent[i].load();
             samples.push_back(std::chrono::duration<double, std::milli>(Clock::duration(now - from)).count());
