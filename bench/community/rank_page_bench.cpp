@@ -23,7 +23,6 @@
 #include "online/community/community_kit.h"
 #include "online/community/rank_page.h"
 #include "online/community/rank_view.h"
-#include "online/community/tests/community_lobbyd.h"
 #include "platform/display/display_device.h"
 #include "platform/net/winsock.h"
 #include "platform/win/controls/controls.h"
@@ -35,6 +34,8 @@
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
+// lobbyd, with Asio, after the window system's headers
+#include "online/community/tests/community_lobbyd.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
     state.SkipWithError("no content set: run make content, or set FEN_CONTENT_DIR");
     return;
   }
+  LobbydOnLoopback lobbyd{CommunityLobbydCatalogue(), CommunityLobbydConfig()};
+  std::string error;
+  if (!lobbyd.Start(&error)) return state.SkipWithError(error.c_str());
   ScopedGameFolder folder(std::filesystem::absolute(RankContentDir()));
   NullBackend backend;
   WindowSystemInit(backend);
@@ -103,8 +107,7 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
   const HWND main = CreateWindowEx(0, "RankBenchMain", "", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
   gAppContext.mainWindow = main;
   {
-    CommunityLobbyd lobbyd;
-    const uint16_t port = lobbyd.port();
+    const uint16_t port = lobbyd.LobbyPort();
     uint8_t started = 0;
     gLobbyConnection.Connect(main, kCommunityLobbyMessage, "127.0.0.1", port, &started);
     for (int i = 0; i < 200 && !LobbyLinkSend(LobbyBuildValue(kLobbyVersion, 0)); ++i) std::this_thread::yield();

@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "multiplayer/net/lobby_chat.h"
@@ -101,8 +104,7 @@ tcp::socket Connect(asio::io_context& io, uint16_t port) {
 // lobbyd on an in-memory store and the echo server, both served by one
 // thread until the end of the benchmark.
 struct BenchServers {
-  explicit BenchServers(uint32_t connectionsPerAddress) {
-    config.connectionsPerAddress = connectionsPerAddress;
+  explicit BenchServers(LobbyConfig settings) : config(std::move(settings)) {
     store = LobbyOpenSqliteStore(":memory:", &error);
     server = std::make_unique<LobbyServer>(serverIo, config, *store, catalogue, [](const std::string&) {});
     started = server->Start(&error);
@@ -113,7 +115,7 @@ struct BenchServers {
     thread.join();
     server->Join();
   }
-  LobbyConfig config = LobbyQuickConfig();
+  LobbyConfig config;
   LobbyCatalogue catalogue = LobbyTestCatalogue();
   std::string error;
   std::unique_ptr<LobbyStore> store;
@@ -126,7 +128,7 @@ struct BenchServers {
 
 void BM_LobbyPackets(benchmark::State& state) {
   if (!LobbyPasswordsInit()) return state.SkipWithError("libsodium cannot start");
-  BenchServers servers(LobbyQuickConfig().connectionsPerAddress);
+  BenchServers servers(LobbyQuickConfig());
   if (!servers.started) return state.SkipWithError(servers.error.c_str());
   LobbyServer& server = *servers.server;
   EchoServer& echo = servers.echo;
@@ -175,15 +177,51 @@ double P99(std::vector<double>& samples) {
   return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
+// As far below the I/O thread as lobbyd's password workers run.
+constexpr int kStormNice = 10;
+constexpr int kStormLogins = 200;
+
+// The reference's share of a login storm: the same number of hashes at the
+// same costs on as many threads, as low in priority as lobbyd's workers.
+class HashStorm {
+ public:
+  HashStorm(int hashes, uint32_t threads) : left_(hashes) {
+    for (uint32_t t = 0; t < threads; ++t)
+      threads_.emplace_back([this] {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kStormNice);
+        while (left_.fetch_sub(1) > 0) LobbyHashPassword("pass1", {});
+      });
+  }
+  ~HashStorm() {
+    left_ = 0;
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  std::atomic<int> left_;
+  std::vector<std::thread> threads_;
+};
+
 // The latency of requests that hash nothing while every member is busy: each
-// round, every client sends a user-list request (18 -> 19) and one member a
-// chat line, and the times from each write to its reply, and from the chat
+// round, every client asks for the first entries of the user and game lists
+// (18 -> 19, 29 -> 30) and one member sends a chat line, and the times from each write to its reply, and from the chat
 // line to each relayed copy, make the samples. vs_ref = the p99 of the same
 // rounds through the echo server (every request back to its sender) / ours.
+// With a storm (second argument 1), the hashes run at the default costs and
+// 200 more clients make accounts and enter the lobby while the rounds go on,
+// each hash on lobbyd's workers; the echo's rounds run beside as many hashes
+// on as many threads of the same priority.
 void BM_LobbyRequestP99(benchmark::State& state) {
   if (!LobbyPasswordsInit()) return state.SkipWithError("libsodium cannot start");
   const int clients = static_cast<int>(state.range(0));
-  BenchServers servers(clients + 1);
+  const bool storm = state.range(1) != 0;
+  LobbyConfig config = LobbyQuickConfig();
+  config.connectionsPerAddress = clients + kStormLogins + 1;
+  if (storm) {
+    config.hashOps = config.hashMemory = 0;   // the default costs
+    config.hashThreads = std::max(2u, std::thread::hardware_concurrency());
+  }
+  BenchServers servers(config);
   if (!servers.started) return state.SkipWithError(servers.error.c_str());
   LobbyServer& server = *servers.server;
   EchoServer& echo = servers.echo;
@@ -194,18 +232,20 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   for (int i = 0; i < clients; ++i) {
     lobby.push_back(Connect(io, server.LobbyPort()));
     asio::write(lobby[i], asio::buffer(LobbyLoginStream("user" + std::to_string(1000 + i))));
-    ReadPackets(lobby[i], 6, waiting[i]);   // 32, 63, 44, 89, 4, 17
-    for (int j = 0; j < i; ++j) ReadPackets(lobby[j], 1, waiting[j]);   // 7: the newcomer
     echoed.push_back(Connect(io, echo.port()));
   }
-  const std::string ask = LobbyBuildValue(kLobbyUserNext, 0);
+  // Each sees 32, 63, 44, 89, 4, 17, then a 7 for each later newcomer,
+  // which the rounds pass over.
+  for (int i = 0; i < clients; ++i) ReadPackets(lobby[i], 6, waiting[i]);
+  // The user list's first entry and the game list's, in one write.
+  const std::string ask = LobbyBuildValue(kLobbyUserNext, 0) + LobbyBuildValue(kLobbyGameNext, 0);
   const std::string chat = LobbyBuildChatRequest({{}, "user1000> ", {}, "hello there"});
 
   // One round: the chat line and every request written in turn from this
   // thread, while a reading thread takes every reply as it arrives, so that a
   // sample is the time to its arrival, not to its turn after the writes.
   // Writes go through the plain descriptors: the reading thread owns the
-  // sockets' asio state.
+  // sockets' asio state. Other packets (the storm's newcomers) are passed over.
   auto round = [&](std::vector<tcp::socket>& sockets, std::vector<std::string>& buffers, bool isEcho,
                    std::vector<double>& samples) {
     std::vector<std::atomic<int64_t>> sent(clients);
@@ -213,7 +253,7 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     std::vector<int> expected(clients);
     std::vector<std::array<char, 16384>> chunks(clients);
     // The echo sends the chat line back to its sender; lobbyd to every other member.
-    for (int i = 0; i < clients; ++i) expected[i] = 1 + ((isEcho ? i == 0 : i != 0) ? 1 : 0);
+    for (int i = 0; i < clients; ++i) expected[i] = 2 + ((isEcho ? i == 0 : i != 0) ? 1 : 0);
     auto ticks = [] { return Clock::now().time_since_epoch().count(); };
     std::function<void(int)> read = [&](int i) {
       sockets[i].async_read_some(asio::buffer(chunks[i]), [&, i](const asio::error_code& ec, size_t n) {
@@ -226,10 +266,13 @@ void BM_LobbyRequestP99(benchmark::State& state) {
           if (c.status == LobbyCut::kBad) std::abort();
           if (c.status != LobbyCut::kPacket) break;
           bool chatLine = isEcho ? LobbyTypeOfBytes(w) == kLobbyChatRequestType : plat::ReadLE<uint32_t>(w.data()) == 0;
-          int64_t from = chatLine ? chatAt.load() : sent[i].load();
-          samples.push_back(std::chrono::duration<double, std::milli>(Clock::duration(now - from)).count());
+          bool answer = isEcho || chatLine || LobbyTypeOfBytes(w) == kLobbyUserEntry || LobbyTypeOfBytes(w) == kLobbyGameEntry;
+          if (answer) {
+            int64_t from = chatLine ? chatAt.load() : sent[i].load();
+            samples.push_back(std::chrono::duration<double, std::milli>(Clock::duration(now - from)).count());
+            --expected[i];
+          }
           buffers[i].erase(0, c.size);
-          --expected[i];
         }
         if (expected[i] > 0) read(i);
       });
@@ -250,12 +293,28 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     io.restart();
   };
   std::vector<double> ours, reference;
-  for (auto _ : state) round(lobby, waiting, false, ours);
-  for (int64_t k = 0; k < state.iterations(); ++k) round(echoed, waitingEcho, true, reference);
+  {
+    // The storm's clients only write: their replies wait unread.
+    std::vector<tcp::socket> stormers;
+    if (storm)
+      for (int i = 0; i < kStormLogins; ++i) {
+        stormers.push_back(Connect(io, server.LobbyPort()));
+        asio::write(stormers.back(), asio::buffer(LobbyLoginStream("storm" + std::to_string(1000 + i))));
+      }
+    for (auto _ : state) round(lobby, waiting, false, ours);
+  }
+  {
+    std::optional<HashStorm> hashing;
+    if (storm) hashing.emplace(kStormLogins, config.hashThreads);
+    for (int64_t k = 0; k < state.iterations(); ++k) round(echoed, waitingEcho, true, reference);
+  }
   double p99 = P99(ours), p99Reference = P99(reference);
   state.counters["p99_ms"] = p99;
+  state.counters["p99_ref_ms"] = p99Reference;
   state.counters["vs_ref"] = p99Reference / p99;
 }
-BENCHMARK(BM_LobbyRequestP99)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LobbyRequestP99)->Args({200, 0})->Unit(benchmark::kMillisecond);
+// Fewer rounds than a login storm lasts, so that every round meets it.
+BENCHMARK(BM_LobbyRequestP99)->Args({200, 1})->Iterations(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

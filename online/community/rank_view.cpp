@@ -1,5 +1,6 @@
 #include "online/community/rank_view.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstdio>
@@ -80,7 +81,15 @@ void RankDrawLine(const DRAWITEMSTRUCT* item) {
   if (item->itemID == static_cast<uint32_t>(-1) || item->itemID >= static_cast<uint32_t>(kRankRows)) return;
   const HDC dc = item->hDC;
   Rect r = item->rcItem;
-  FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  // The lines blacken the whole list, the last one down to its bottom, so the
+  // list fills no background of its own under them (see ViewRankProc).
+  Rect fill = r;
+  if (item->itemID == static_cast<uint32_t>(kRankRows - 1)) {
+    Rect client;
+    GetClientRect(item->hwndItem, &client);
+    fill.bottom = std::max(fill.bottom, client.bottom);
+  }
+  FillRect(dc, &fill, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   const int32_t line = static_cast<int32_t>(item->itemID);
   if (RankRowName(gRank.page.rows[static_cast<size_t>(line)]).empty()) return;
   SetTextColor(dc, kCommunityListText);
@@ -193,6 +202,10 @@ void RankListRequest(int32_t seltype) {
 }
 
 LRESULT ViewRankProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  // The rank list's lines paint every pixel of it: its own fill would only be
+  // painted over.
+  if (message == WM_CTLCOLORLISTBOX && static_cast<HWND>(lParam) == gRank.list && gRank.list != 0)
+    return ListKitColours(wParam, kCommunityWhite, true, NULL_BRUSH);
   LRESULT common = 0;
   if (CommunityCommonMessage(hwnd, message, wParam, lParam, CommunityColours{kCommunityWhite, kCommunityWhite, kCommunityWhite, kCommunityWhite, false}, &common)) return common;
   switch (message) {

@@ -7,7 +7,10 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "multiplayer/net/lobby_update.h"
 #include "servers/lobbyd/lobby_hub.h"
@@ -17,10 +20,28 @@ namespace {
 using asio::ip::tcp;
 using asio::ip::udp;
 
-// Password work on a pool; results come back on the I/O thread.
+// How much lower than the I/O thread the password workers run: a burst of
+// logins fills every worker for seconds, and the requests that hash nothing
+// must not wait behind it for a turn on a core.
+constexpr int kLobbyWorkerNice = 10;
+
+// Password work on a pool of threads of lower priority; results come back
+// on the I/O thread.
 class PoolWork final : public LobbyWork {
  public:
-  PoolWork(asio::io_context& io, uint32_t threads) : io_(io), pool_(threads) {}
+  PoolWork(asio::io_context& io, uint32_t threads) : io_(io), idle_(asio::make_work_guard(pool_)) {
+    for (uint32_t i = 0; i < std::max(threads, 1u); ++i)
+      threads_.emplace_back([this] {
+        // Linux gives each thread its own niceness; raising it needs no right.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLobbyWorkerNice);
+        pool_.run();
+      });
+  }
+  // Work not begun is dropped; what runs finishes.
+  ~PoolWork() override {
+    pool_.stop();
+    Join();
+  }
   void Run(std::function<void()> job, std::function<void()> done) override {
     asio::post(pool_, [this, job = std::move(job), done = std::move(done)]() mutable {
       job();
@@ -31,11 +52,18 @@ class PoolWork final : public LobbyWork {
     auto timer = std::make_shared<asio::steady_timer>(io_, delay);
     timer->async_wait([timer, fn = std::move(fn)](const asio::error_code&) { fn(); });
   }
-  void Join() { pool_.join(); }
+  // Lets the work already given finish, then ends the threads.
+  void Join() {
+    idle_.reset();
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
 
  private:
   asio::io_context& io_;
-  asio::thread_pool pool_;
+  asio::io_context pool_;
+  asio::executor_work_guard<asio::io_context::executor_type> idle_;
+  std::vector<std::thread> threads_;
 };
 
 std::string Text(const tcp::endpoint& e) { return e.address().to_string() + ":" + std::to_string(e.port()); }
@@ -58,6 +86,9 @@ struct LobbyServer::Impl {
       id = server.hub.Open(this);
       Read();
     }
+    // Asio (1.22) follows a short read with one more that finds the socket
+    // empty; waiting for readiness instead costs the same in a re-arm of the
+    // descriptor, so the plain read stays.
     void Read() {
       auto self = shared_from_this();
       socket.async_read_some(asio::buffer(buffer), [self](const asio::error_code& ec, size_t n) {

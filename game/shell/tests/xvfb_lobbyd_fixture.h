@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "online/lobby/tests/lobbyd_on_loopback.h"
+#include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 
 namespace xvfbnet {

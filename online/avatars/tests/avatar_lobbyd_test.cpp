@@ -31,7 +31,7 @@
 #include "world/items/item_table.h"
 #include "world/types/unit_types.h"
 // Asio's system headers come after the window system's own names.
-#include "online/lobby/tests/lobbyd_on_loopback.h"
+#include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 
 namespace {
 

@@ -41,9 +41,9 @@ class AccountWindowTest : public CommunityWindowTest {
     const HWND window = AccountWindow();
     if (scripted) {
       Request(kLobbyAccountTextAsk, 13);
-      server.SendAll(LobbyBuildTextReply(kLobbyAccountText, CommunityLobbyd::kAccountText));
+      server.SendAll(LobbyBuildTextReply(kLobbyAccountText, kCommunityAccountText));
     }
-    EXPECT_TRUE(PumpUntil([&] { return Text(kAccountServerText) == CommunityLobbyd::kAccountText; }));
+    EXPECT_TRUE(PumpUntil([&] { return Text(kAccountServerText) == kCommunityAccountText; }));
     return window;
   }
   static std::string Text(int id) { return GetWindowText(GetDlgItem(AccountWindow(), id)); }
@@ -129,7 +129,7 @@ TEST_F(AccountWindowTest, TakenIdRefusedByTheServer) {
   LogIn("taken1");
   LobbyLinkClose();
   uint8_t started = 0;
-  ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", lobbyd.port(), &started));
+  ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", lobbyd.LobbyPort(), &started));
   PumpFor(50);
   ASSERT_TRUE(LobbyLinkSend(LobbyBuildValue(kLobbyVersion, 0)));
   Open("taken1", "pass1");

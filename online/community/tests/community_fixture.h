@@ -10,8 +10,9 @@
 #include "multiplayer/net/lobby_records.h"
 #include "multiplayer/windows/tests/net_window_fixture.h"
 #include "online/community/community_kit.h"
-#include "online/community/tests/community_lobbyd.h"
 #include "platform/win/timers.h"
+// lobbyd, with Asio, after the window system's headers
+#include "online/community/tests/community_lobbyd.h"
 
 namespace communitytest {
 
@@ -21,6 +22,8 @@ class CommunityWindowTest : public NetWindowTest {
  protected:
   void SetUp() override {
     NetWindowTest::SetUp();
+    std::string error;
+    ASSERT_TRUE(lobbyd.Start(&error)) << error;
     CommunityCalls& c = gCommunityCalls;
     c = CommunityCalls{};
     c.setLobbyTarget = [](HWND w) {
@@ -50,7 +53,7 @@ class CommunityWindowTest : public NetWindowTest {
     gLobbyPackets.clear();
     uint8_t started = 0;
     // A scripted server stands in where a test must see every byte sent.
-    const uint16_t port = scripted ? listener.port() : lobbyd.port();
+    const uint16_t port = scripted ? listener.port() : lobbyd.LobbyPort();
     ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", port, &started));
     if (scripted) Accept();
     PumpFor(50);
@@ -154,7 +157,7 @@ class CommunityWindowTest : public NetWindowTest {
   };
   OtherPlayer Other(const std::string& id) {
     OtherPlayer other;
-    auto socket = testsupport::ConnectLoopback(lobbyd.port());
+    auto socket = testsupport::ConnectLoopback(lobbyd.LobbyPort());
     EXPECT_TRUE(socket);
     if (!socket) return other;
     other.socket = std::move(*socket);
@@ -193,7 +196,7 @@ class CommunityWindowTest : public NetWindowTest {
   }
   static inline HWND gLobby = 0;
   static inline std::vector<uint32_t> gLobbyPackets;
-  CommunityLobbyd lobbyd;
+  LobbydOnLoopback lobbyd{CommunityLobbydCatalogue(), CommunityLobbydConfig()};
 };
 
 }  // namespace communitytest

@@ -1,28 +1,24 @@
-// A lobby server of our own (lobbyd's server on an in-memory store) running
-// on its own thread on the loopback, for the community windows' tests; the
-// asio side stays inside its source file.
+// lobbyd as the community windows' tests and benchmark meet it: the texts the
+// windows show and the four starting avatars of the sample set's account
+// window. Include it after the window system's headers.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
-class CommunityLobbyd {
- public:
-  // Starts on a free port with the texts the windows show.
-  CommunityLobbyd();
-  ~CommunityLobbyd();
-  CommunityLobbyd(const CommunityLobbyd&) = delete;
-  CommunityLobbyd& operator=(const CommunityLobbyd&) = delete;
+#include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 
-  uint16_t port() const;
-  // The server goes away: every connection is closed.
-  void Stop();
+inline constexpr const char* kCommunityAccountText = "Welcome to the Fenhold net";
+inline constexpr const char* kCommunityRankSite = "http://rank.example/top";
 
-  static constexpr const char* kAccountText = "Welcome to the Fenhold net";
-  static constexpr const char* kRankSite = "http://rank.example/top";
+inline LobbyConfig CommunityLobbydConfig() {
+  LobbyConfig c = LobbyQuickConfig();
+  c.accountText = kCommunityAccountText;
+  c.rankSite = kCommunityRankSite;
+  return c;
+}
 
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-};
+inline LobbyCatalogue CommunityLobbydCatalogue() {
+  LobbyCatalogue catalogue;
+  for (int32_t type : {0, 2, 3, 16}) catalogue.units.push_back({type, 100, 60 + type, 10, 7, 4});
+  return catalogue;
+}

@@ -21,7 +21,7 @@
 #include "platform/records/packed.h"
 #include "w95_lib/text/line_fill.h"
 // Asio's system headers come after the window system's own names.
-#include "online/lobby/tests/lobbyd_on_loopback.h"
+#include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-// lobbyd in the test's own process on the loopback: the quick settings, an
-// in-memory store, the test catalogue, and a thread of its own. Include it
-// after the window system's headers (Asio's system headers come later).
+// lobbyd in the test's own process on the loopback: an in-memory store, the
+// quick settings and the test catalogue unless the test gives its own, and a
+// thread of its own. Include it after the window system's headers (Asio's
+// system headers come later).
 #pragma once
 
 #include <memory>
@@ -19,10 +20,13 @@
 
 class LobbydOnLoopback {
  public:
-  LobbydOnLoopback() = default;
-  // With the avatars and items of `catalogue` on offer instead.
-  explicit LobbydOnLoopback(LobbyCatalogue catalogue) : catalogue_(std::move(catalogue)) {}
+  explicit LobbydOnLoopback(LobbyCatalogue catalogue = LobbyTestCatalogue(), LobbyConfig config = LobbyQuickConfig())
+      : config_(std::move(config)), catalogue_(std::move(catalogue)) {}
   ~LobbydOnLoopback() { Stop(); }
+  LobbydOnLoopback(const LobbydOnLoopback&) = delete;
+  LobbydOnLoopback& operator=(const LobbydOnLoopback&) = delete;
+
+  // Listens on a free port of 127.0.0.1; false with the reason otherwise.
   bool Start(std::string* error) {
     if (!LobbyPasswordsInit()) {
       *error = "the password hashing would not start";
@@ -35,7 +39,8 @@ class LobbydOnLoopback {
     thread_ = std::thread([this] { io_.run(); });
     return true;
   }
-  // Ends lobbyd as its operator would, telling the users.
+  // Ends lobbyd as its operator would, telling the users; every connection
+  // is closed. Once is enough: later calls do nothing.
   void Stop() {
     if (!thread_.joinable()) return;
     asio::post(io_, [this] { server_->Stop("bye"); });
@@ -46,8 +51,8 @@ class LobbydOnLoopback {
 
  private:
   asio::io_context io_;
-  LobbyConfig config_ = LobbyQuickConfig();
-  LobbyCatalogue catalogue_ = LobbyTestCatalogue();
+  LobbyConfig config_;
+  LobbyCatalogue catalogue_;
   std::unique_ptr<LobbyStore> store_;
   std::unique_ptr<LobbyServer> server_;
   std::thread thread_;
