@@ -301,6 +301,8 @@ TEST_F(JoinHostTest, TheWholeWayFromTheListToTheRoom) {
   std::memcpy(map.map.head.title, "Sent", 5);
   RoomPlayerMessage player{};
   player.slot = 0;
+  player.record.connectionId = 9;
+  std::memcpy(player.record.name, "Hostie", 7);
   RoomInfo info{};
   info.messageKind = ROOM_KIND_MESSAGE;
   info.messageType = ROOM_MSG_ROOM_INFO;
@@ -328,6 +330,8 @@ TEST_F(JoinHostTest, TheWholeWayFromTheListToTheRoom) {
   EXPECT_EQ(o.heading, "hosted");
   EXPECT_STREQ(o.map.head.title, "Ridge") << "the listed game's description";
   EXPECT_EQ(o.info.slotCount, 4u);
+  EXPECT_STREQ(o.players[0].name, "Hostie") << "the records taken while joining go to the room";
+  EXPECT_EQ(o.players[0].connectionId, 9u);
 }
 
 TEST_F(JoinHostTest, BytesNoHostSendsCloseTheConnection) {
