@@ -10,6 +10,7 @@
 #include "game/shell/setup/setup_data.h"
 #include "multiplayer/lists/tests/list_window_fixture.h"
 #include "multiplayer/windows/net_mode.h"
+#include "multiplayer/windows/net_settings.h"
 #include "platform/win/controls/control_messages.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_format.h"
@@ -158,6 +159,19 @@ TEST_F(LanWindowTest, ListsARoomHostedOnLoopbackAndReadsItsHostsMap) {
   EXPECT_EQ(LanGameViewNow().info, kLanInfoRead);
   EXPECT_STREQ(LanGameViewNow().map.head.title, "Fjord");
   EXPECT_EQ(LanGameViewNow().map.gameType, 2u);
+  DestroyWindow(IpxGameWindow());
+
+  // The network settings may name where to ask, in place of the listed
+  // connection (here a port where nobody answers).
+  gNetProviderList[0].connection = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 1);
+  gNetSettings.lanDiscoveryAddress = "127.0.0.1";
+  gNetSettings.lanDiscoveryPort = NetPlayObject(&host)->DiscoveryPort();
+  OpenList();
+  EXPECT_TRUE(PumpUntil([&] {
+    Refresh();
+    return Listed() == std::vector<std::string>{"loopback room"};
+  }));
+  gNetSettings = NetSettings{};
 
   DestroyWindow(IpxGameWindow());
   NetPlayDestroyPlayer(&host);

@@ -3,6 +3,11 @@
 // thing the room shows is printed as it happens; at the end the machine's
 // state. Script lines (a '#' line is a comment):
 //   mode N                      the network mode (1 TCP, 3 local network)
+//   map NAME                    the host's map, "Maps\NAME" of the working
+//                               folder, which is the game folder (before host)
+//   download                    a joiner checks and downloads the map (before join)
+//   mappath PATH                the host announces PATH as its map's path
+//   leave                       the player leaves the room
 //   service PORT                the address service on 127.0.0.1
 //   host SLOTS FILE             opens a room; writes its port to FILE
 //   join FILE [NAME [unseated]] joins the room whose port FILE holds;
@@ -11,6 +16,7 @@
 //   settings                    the host sends the start block at once
 //   mark FILE                   writes FILE, for another machine's wait
 //   wait seated N | wait log LINE | wait countdown | wait file FILE
+//   wait progress P             the own download reached P percent
 //   sleep MS
 // Exit status 0 when the script ran to its end, 1 for a script that cannot
 // run, 2 when a wait timed out.
@@ -40,6 +46,8 @@ struct Peer {
   std::unique_ptr<RoomPeerMachine> machine;
   RoomNetSettings settings;
   uint32_t mode = 1;
+  std::string mapName;    // the host's
+  bool downloads = false;  // a joiner's
   Clock::time_point start = Clock::now();
 
   uint32_t Now() const {
@@ -61,6 +69,7 @@ struct Peer {
   RoomPeerMachine& Machine(const std::string& name) {
     if (!machine) {
       machine = std::make_unique<RoomPeerMachine>(mode, name);
+      machine->downloads = downloads;
       machine->onLog = [](const std::string& line) { std::cout << line << std::endl; };
     }
     return *machine;
@@ -87,6 +96,8 @@ void PrintEnd(const Peer& peer) {
   std::cout << "end seated=" << room.seated << " left=" << room.left << " slot=" << room.ownSlot;
   for (uint32_t s = 0; s < room.info.slotCount && s < ROOM_SLOT_COUNT; ++s)
     std::cout << " [" << s << ":" << room.info.slotState[s] << ":" << room.players[s].record.name << "]";
+  std::cout << " map=" << static_cast<int>(peer.machine->download.State())
+            << " received=" << peer.machine->download.Received();
   std::cout << " countdown=" << room.countdown << " settings=" << std::hex << SettingsDigest(room.settings) << std::dec
             << std::endl;
 }
@@ -143,6 +154,10 @@ int main(int argc, char** argv) {
     if (verb == "mode") {
       args >> peer.mode;
       peer.settings.mode = peer.mode;
+    } else if (verb == "map") {
+      peer.mapName = rest;
+    } else if (verb == "download") {
+      peer.downloads = true;
     } else if (verb == "service") {
       args >> peer.settings.addressPort;
     } else if (verb == "host") {
@@ -151,6 +166,10 @@ int main(int argc, char** argv) {
       args >> slots >> file;
       RoomPeerMachine& m = peer.Machine("Host");
       const bool lan = RoomModeDirectPlay(peer.mode);
+      if (!peer.mapName.empty() && !m.HostMap(peer.mapName)) {
+        fail(1, "Maps\\" + peer.mapName + " is no map");
+        break;
+      }
       if (!(lan ? m.HostSession(slots) : m.Host(peer.settings, slots))) {
         fail(1, "the room cannot open");
         break;
@@ -194,6 +213,11 @@ int main(int argc, char** argv) {
       peer.machine->room.settings.screenSize = 1;
       peer.machine->room.settings.screenSizeFixed = 1;
       peer.machine->room.SendSettings(peer.machine->room.settings);
+    } else if (verb == "mappath") {
+      MapInfo& map = peer.machine->room.map;
+      std::snprintf(map.path, sizeof map.path, "%s", rest.c_str());
+    } else if (verb == "leave") {
+      peer.machine->view.Leave();
     } else if (verb == "mark") {
       std::ofstream(rest) << "\n";
     } else if (verb == "wait") {
@@ -209,6 +233,9 @@ int main(int argc, char** argv) {
         wait([&] { return std::find(m.log.begin(), m.log.end(), value) != m.log.end(); }, "'" + value + "'");
       } else if (what == "countdown") {
         wait([&] { return m.room.countdown; }, "the countdown");
+      } else if (what == "progress") {
+        const uint32_t p = static_cast<uint32_t>(std::stoul(value));
+        wait([&] { return m.room.progress[m.room.ownSlot] >= p; }, "progress " + value);
       } else if (what == "file") {
         wait([&] { return std::filesystem::exists(value); }, value);
       } else {
