@@ -3,6 +3,7 @@
 // thing the room shows is printed as it happens; at the end the machine's
 // state. Script lines (a '#' line is a comment):
 //   mode N                      the network mode (1 TCP, 3 local network)
+//   version V                   the game version (before host or join; 1 without)
 //   map NAME                    the host's map, "Maps\NAME" of the working
 //                               folder, which is the game folder (before host)
 //   download                    a joiner checks and downloads the map (before join)
@@ -46,6 +47,7 @@ struct Peer {
   std::unique_ptr<RoomPeerMachine> machine;
   RoomNetSettings settings;
   uint32_t mode = 1;
+  uint32_t version = 1;
   std::string mapName;    // the host's
   bool downloads = false;  // a joiner's
   Clock::time_point start = Clock::now();
@@ -154,6 +156,8 @@ int main(int argc, char** argv) {
     if (verb == "mode") {
       args >> peer.mode;
       peer.settings.mode = peer.mode;
+    } else if (verb == "version") {
+      args >> peer.version;
     } else if (verb == "map") {
       peer.mapName = rest;
     } else if (verb == "download") {
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
         fail(1, "Maps\\" + peer.mapName + " is no map");
         break;
       }
-      if (!(lan ? m.HostSession(slots) : m.Host(peer.settings, slots))) {
+      if (!(lan ? m.HostSession(slots, peer.version) : m.Host(peer.settings, slots, peer.version))) {
         fail(1, "the room cannot open");
         break;
       }
@@ -189,7 +193,8 @@ int main(int argc, char** argv) {
       m.asksSeat = seat != "unseated";
       const uint32_t p = static_cast<uint32_t>(std::stoul(port));
       const bool lan = RoomModeDirectPlay(peer.mode);
-      if (!(lan ? m.JoinSession(static_cast<uint16_t>(p)) : m.Join(peer.settings, "127.0.0.1", p)))
+      if (!(lan ? m.JoinSession(static_cast<uint16_t>(p), peer.version)
+                : m.Join(peer.settings, "127.0.0.1", p, peer.version)))
         fail(1, "cannot join the room at port " + port);
     } else if (!peer.machine) {
       fail(1, "'" + verb + "' before host or join");
