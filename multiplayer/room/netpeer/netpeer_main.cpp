@@ -15,6 +15,8 @@
 //                               unseated: never asks for a seat
 //   tribe T | move GROUP | chat TEXT | start
 //   settings                    the host sends the start block at once
+//   build                       the host builds the start block from the room
+//                               (its tribes, a draw seeded with the time)
 //   mark FILE                   writes FILE, for another machine's wait
 //   wait seated N | wait log LINE | wait countdown | wait file FILE
 //   wait progress P             the own download reached P percent
@@ -25,6 +27,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -35,6 +38,7 @@
 
 #include "multiplayer/room/netpeer/room_peer_machine.h"
 #include "multiplayer/room/netpeer/room_peer_world.h"
+#include "multiplayer/room/room_window_setup.h"
 #include "platform/win/message_pump.h"
 
 namespace {
@@ -99,7 +103,8 @@ void PrintEnd(const Peer& peer) {
   for (uint32_t s = 0; s < room.info.slotCount && s < ROOM_SLOT_COUNT; ++s)
     std::cout << " [" << s << ":" << room.info.slotState[s] << ":" << room.players[s].record.name << "]";
   std::cout << " map=" << static_cast<int>(peer.machine->download.State())
-            << " received=" << peer.machine->download.Received();
+            << " received=" << peer.machine->download.Received() << " path=" << room.settings.mapPath
+            << " tribes=" << int{room.settings.tribe[0]} << "," << int{room.settings.tribe[1]};
   std::cout << " countdown=" << room.countdown << " settings=" << std::hex << SettingsDigest(room.settings) << std::dec
             << std::endl;
 }
@@ -223,6 +228,15 @@ int main(int argc, char** argv) {
       std::snprintf(map.path, sizeof map.path, "%s", rest.c_str());
     } else if (verb == "leave") {
       peer.machine->view.Leave();
+    } else if (verb == "build") {
+      RoomModel& room = peer.machine->room;
+      RoomSetupChoices choices;
+      choices.startResources = room.info.startResources;
+      choices.relayEntry = room.info.relayChoice;
+      choices.speedBar = room.info.speedBar;
+      for (uint32_t s = 0; s < ROOM_SLOT_COUNT; ++s)
+        choices.tribe[s] = s < room.info.slotCount ? static_cast<int32_t>(room.info.tribe[s]) : -1;
+      BuildRoomSetup(room.settings, room.info, room.map, choices, static_cast<uint32_t>(std::time(nullptr)));
     } else if (verb == "mark") {
       std::ofstream(rest) << "\n";
     } else if (verb == "wait") {

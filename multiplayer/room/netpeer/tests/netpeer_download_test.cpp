@@ -4,12 +4,14 @@
 // with the host's file carrying the host's map time; a copy of the same size
 // but another time is not used. A joiner that leaves midway deletes its
 // partial file, and a host that announces a path leading out of "Maps"
-// writes only into "Maps\DownLoad".
+// writes only into "Maps\DownLoad". Once downloaded, the start block the
+// host builds reaches the joiner whole but for each machine's map path.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -50,6 +52,13 @@ std::vector<std::string> Lines(const std::string& out, const std::string& prefix
 testsupport::ProgramRun Finish(testsupport::BackgroundProgram& p) {
   for (int i = 0; i < 1200 && p.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return p.Stop();
+}
+
+// A field of the end line a peer prints ("end ... key=value ...").
+std::string Field(const std::string& out, const std::string& key) {
+  const std::regex pattern("end .* " + key + "=([^ \n]*)");
+  std::smatch m;
+  return std::regex_search(out, m, pattern) ? m[1].str() : std::string();
 }
 
 int64_t UnixSeconds(const fs::path& file) {
@@ -126,6 +135,20 @@ TEST_P(NetpeerDownload, LeavingMidwayDeletesThePartialFileAndAHostilePathStaysIn
     if (entry.is_regular_file()) files.push_back(fs::relative(entry.path(), joiner_.path()).string());
   EXPECT_EQ(files, std::vector<std::string>{"Maps/octagon.qvk"});
   EXPECT_FALSE(fs::exists(joiner_.path().parent_path() / "Maps" / "octagon.qvk"));
+}
+
+// After the download the joiner chooses a tribe and the host starts: both
+// hold the same start block, the joiner's tribe in it, each with its own
+// map's path.
+TEST_P(NetpeerDownload, TheStartBlockIsSharedButForEachMachinesOwnMapPath) {
+  Run(MapOfSize(8 * 1024, kHostTime), "wait log progress 1 100\nwait log tribe 1 2\nbuild\nsettings\nsleep 300\n",
+      "wait log map complete\ntribe 2\nwait countdown\nsleep 300\n");
+  EXPECT_EQ(Field(joiner.out, "countdown"), "1") << joiner.out;
+  EXPECT_EQ(Field(joiner.out, "settings"), Field(host.out, "settings"));
+  EXPECT_EQ(Field(host.out, "path"), "Maps\\octagon.qvk");
+  EXPECT_EQ(Field(joiner.out, "path"), "Maps\\DownLoad\\octagon.qvk");
+  EXPECT_EQ(Field(host.out, "tribes").substr(2), "2");
+  EXPECT_EQ(Field(joiner.out, "tribes"), Field(host.out, "tribes"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, NetpeerDownload, ::testing::Values(kTcpMode, kLanMode),
