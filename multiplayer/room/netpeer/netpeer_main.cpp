@@ -20,6 +20,9 @@
 //   mark FILE                   writes FILE, for another machine's wait
 //   wait seated N | wait log LINE | wait countdown | wait file FILE
 //   wait progress P             the own download reached P percent
+//   play TICKS                  once started: the game from the start block and
+//                               the map it names, TICKS ticks without commands;
+//                               prints "game TICK CHECKSUM"
 //   sleep MS
 // Exit status 0 when the script ran to its end, 1 for a script that cannot
 // run, 2 when a wait timed out.
@@ -36,6 +39,7 @@
 #include <string>
 #include <thread>
 
+#include "multiplayer/room/netpeer/netpeer_game.h"
 #include "multiplayer/room/netpeer/room_peer_machine.h"
 #include "multiplayer/room/netpeer/room_peer_world.h"
 #include "multiplayer/room/room_window_setup.h"
@@ -237,6 +241,16 @@ int main(int argc, char** argv) {
       for (uint32_t s = 0; s < ROOM_SLOT_COUNT; ++s)
         choices.tribe[s] = s < room.info.slotCount ? static_cast<int32_t>(room.info.tribe[s]) : -1;
       BuildRoomSetup(room.settings, room.info, room.map, choices, static_cast<uint32_t>(std::time(nullptr)));
+    } else if (verb == "play") {
+      uint32_t ticks = 0;
+      args >> ticks;
+      const RoomModel& room = peer.machine->room;
+      const NetpeerGameResult game = NetpeerPlay(room.settings, room.ownSlot, ticks);
+      if (!game.ok) {
+        fail(1, "the game cannot start: " + game.error);
+        break;
+      }
+      std::cout << "game " << game.tick << " " << std::hex << game.checksum << std::dec << std::endl;
     } else if (verb == "mark") {
       std::ofstream(rest) << "\n";
     } else if (verb == "wait") {

@@ -5,7 +5,8 @@
 // but another time is not used. A joiner that leaves midway deletes its
 // partial file, and a host that announces a path leading out of "Maps"
 // writes only into "Maps\DownLoad". Once downloaded, the start block the
-// host builds reaches the joiner whole but for each machine's map path.
+// host builds reaches the joiner whole but for each machine's map path, and
+// both machines start the same game from it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,12 +18,19 @@
 #include <thread>
 #include <vector>
 
+#include "game/session/map_container.h"
+#include "game/session/map_container_hooks.h"
+#include "game/session/scenario_block.h"
 #include "multiplayer/room/map_download.h"
 #include "multiplayer/room/tests/map_info_reader_fixture.h"
 #include "testsupport/address_service_script.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
+#include "w95_lib/services/game_folder.h"
+#include "world/effects/effect_pool.h"
+#include "world/runner/scenario.h"
+#include "world/state/player_setup_block.h"
 
 namespace {
 
@@ -37,6 +45,25 @@ std::string MapOfSize(size_t size, uint64_t time) {
   spec.mapTime = time;
   spec.padTo = size;
   return roomtest::MapFileBytes(spec);
+}
+
+// The world runner's scenario as a map of eight players.
+std::string ScenarioMap() {
+  testsupport::TempGameDir dir;
+  ScopedGameFolder in(dir.path());
+  MapContainerHooksReset();
+  gMapContainerHooks.fileTimeNow = [] { return uint64_t{133'000'000'000'000'000}; };
+  gMapContainerHooks.tilesetStage = [](int32_t, std::string&) { return true; };
+  ScenarioRun run;
+  run.options.units = 60;
+  ScenarioBuild(run);
+  EffectPoolFresh();
+  gScenarioBlock.playerCount = 8;
+  for (int p = 0; p < 8; ++p) gPlayerSlots.startLocations[p] = {static_cast<int32_t>(300 + 150 * p), 400};
+  const bool saved = SaveGame("match.qvk", "match");
+  MapContainerHooksReset();
+  EXPECT_TRUE(saved) << MapContainerError();
+  return saved ? dir.Read("match.qvk") : std::string();
 }
 
 // The lines of `out` that begin with `prefix`, without it.
@@ -139,16 +166,22 @@ TEST_P(NetpeerDownload, LeavingMidwayDeletesThePartialFileAndAHostilePathStaysIn
 
 // After the download the joiner chooses a tribe and the host starts: both
 // hold the same start block, the joiner's tribe in it, each with its own
-// map's path.
-TEST_P(NetpeerDownload, TheStartBlockIsSharedButForEachMachinesOwnMapPath) {
-  Run(MapOfSize(8 * 1024, kHostTime), "wait log progress 1 100\nwait log tribe 1 2\nbuild\nsettings\nsleep 300\n",
-      "wait log map complete\ntribe 2\nwait countdown\nsleep 300\n");
+// map's path; each then starts the game from it and its map, and both reach
+// the same world.
+TEST_P(NetpeerDownload, BothMachinesStartTheSameGameFromTheSharedStartBlock) {
+  const std::string script = "play 40\nsleep 300\n";
+  Run(ScenarioMap(), "wait log progress 1 100\nwait log tribe 1 2\nbuild\nsettings\n" + script,
+      "wait log map complete\ntribe 2\nwait countdown\n" + script);
   EXPECT_EQ(Field(joiner.out, "countdown"), "1") << joiner.out;
   EXPECT_EQ(Field(joiner.out, "settings"), Field(host.out, "settings"));
   EXPECT_EQ(Field(host.out, "path"), "Maps\\octagon.qvk");
   EXPECT_EQ(Field(joiner.out, "path"), "Maps\\DownLoad\\octagon.qvk");
   EXPECT_EQ(Field(host.out, "tribes").substr(2), "2");
   EXPECT_EQ(Field(joiner.out, "tribes"), Field(host.out, "tribes"));
+  const std::vector<std::string> game = Lines(host.out, "game ");
+  ASSERT_EQ(game.size(), 1u) << host.out << host.err;
+  EXPECT_EQ(game.front().substr(0, 3), "40 ");
+  EXPECT_EQ(Lines(joiner.out, "game "), game) << joiner.out << joiner.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, NetpeerDownload, ::testing::Values(kTcpMode, kLanMode),
