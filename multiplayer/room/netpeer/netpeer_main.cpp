@@ -10,7 +10,8 @@
 //   mappath PATH                the host announces PATH as its map's path
 //   leave                       the player leaves the room
 //   service PORT                the address service on 127.0.0.1
-//   host SLOTS FILE             opens a room; writes its port to FILE
+//   host SLOTS FILE             opens a room (after map: the map's room, SLOTS
+//                               unused); writes its port to FILE
 //   join FILE [NAME [unseated]] joins the room whose port FILE holds;
 //                               unseated: never asks for a seat
 //   tribe T | move GROUP | chat TEXT | start

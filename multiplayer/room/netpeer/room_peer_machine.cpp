@@ -135,14 +135,8 @@ bool RoomPeerMachine::Host(const RoomNetSettings& s, uint32_t slots, uint32_t ve
   settings = s;
   version_ = version;
   header.version = version;
-  MapInfo map = RoomTestMap(slots);
-  if (downloads) {
-    // Announced as the map file says, with the room's own player count.
-    const uint8_t players = map.head.playerCount;
-    map = hostMap;
-    map.head.playerCount = players;
-  }
-  room.OpenAsHost(mode, 0, version, header, RoomTestInfo(slots), map);
+  room.OpenAsHost(mode, 0, version, header, downloads ? hostRoom : RoomTestInfo(slots),
+                  downloads ? hostMap : RoomTestMap(slots));
   if (downloads && !view.MapCheckBegin()) return false;
   if (!session.Setup(settings, header)) return false;
   seated = room.seated = true;
@@ -167,13 +161,13 @@ bool RoomPeerMachine::HostSession(uint32_t slots, uint32_t version) {
     return false;
   // Described as the game describes its rooms, so that the game's own list
   // shows it, with a map description the list can read.
-  plat::DPSESSIONDESC2 desc = RoomLanSessionDesc("room", nullptr, slots, version);
+  plat::DPSESSIONDESC2 desc = RoomLanSessionDesc("room", nullptr, downloads ? hostRoom.slotCount : slots, version);
   MapInfo map = hostMap;
   if (!downloads) {
     std::memcpy(map.head.title, "Loopback", 9);
     map.head.width = map.head.height = 64;
+    map.head.playerCount = static_cast<uint8_t>(slots);
   }
-  map.head.playerCount = static_cast<uint8_t>(slots);
   std::snprintf(map.hostName, sizeof map.hostName, "%s", name.c_str());
   if (NetPlayHostSession(&desc, name.c_str(), &map, sizeof map, 0, netPlay.get()) != plat::DP_OK) return false;
   netPlay->host = 1;
@@ -209,8 +203,10 @@ bool RoomPeerMachine::JoinSession(uint16_t discoveryPort, uint32_t version) {
 bool RoomPeerMachine::HostMap(const std::string& mapName) {
   MapFileInfo file;
   MapFileInfoInit(file);
-  if (!ReadMapInfo(file, "Maps\\" + mapName)) return false;
+  MapInfoSetup setup;
+  if (!ReadMapInfo(file, "Maps\\" + mapName, &setup)) return false;
   hostMap = MapInfoBuild(file, "Maps", {0, 0, name, "9:00 PM"});
+  hostRoom = RoomInfoBuild(hostMap, "room", "", mode, 10, setup);
   downloads = true;
   return true;
 }

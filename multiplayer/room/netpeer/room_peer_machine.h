@@ -64,11 +64,13 @@ class RoomPeerMachine {
   RoomPeerMachine(const RoomPeerMachine&) = delete;
   RoomPeerMachine& operator=(const RoomPeerMachine&) = delete;
 
-  // The map the host's room offers: "Maps\NAME" of the game folder,
-  // described as Create Game describes it; the room then checks and
-  // downloads maps as the room window does. False when it is no map.
+  // The map the host's room offers: "Maps\NAME" of the game folder, it and
+  // the room (game type 0, the map's players) described as Create Game
+  // describes them; the room then checks and downloads maps as the room
+  // window does. False when it is no map.
   bool HostMap(const std::string& name);
-  // Opens a room of `slots` slots (two groups, halves) and prepares its carrier.
+  // Opens a room of `slots` slots (two groups, halves), or the room HostMap
+  // described, and prepares its carrier.
   bool Host(const RoomNetSettings& settings, uint32_t slots, uint32_t version = 1);
   // Internet modes: connects to the host; the join request goes when the
   // connection stands, the session is prepared when the room's description came.
@@ -112,6 +114,7 @@ class RoomPeerMachine {
   MapDownload download{room};
   bool downloads = false;  // the map check and download run (HostMap, or a joiner told so)
   MapInfo hostMap{};
+  RoomInfo hostRoom{};
   uint32_t nowMs = 0;      // of the last Poll
   bool settingsSent = false;
   bool asksSeat = true;  // false: a joiner that passed the checks never asks for its seat
