@@ -12,16 +12,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
 #include "game/session/scenario_block.h"
 #include "multiplayer/room/map_download.h"
+#include "multiplayer/room/netpeer/tests/netpeer_script.h"
 #include "multiplayer/room/tests/map_info_reader_fixture.h"
 #include "testsupport/address_service_script.h"
 #include "testsupport/checkout_paths.h"
@@ -35,6 +34,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using netpeertest::Field;
+using netpeertest::Finish;
 
 constexpr uint64_t kHostTime = 0x01DB4E2A'5C3F1200ull;  // a file time on a whole second
 constexpr uint64_t kOtherTime = kHostTime - 86400ull * 10000000;
@@ -73,19 +74,6 @@ std::vector<std::string> Lines(const std::string& out, const std::string& prefix
   for (std::string line; std::getline(in, line);)
     if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
   return lines;
-}
-
-// Waits up to 60 s for a peer's script to end.
-testsupport::ProgramRun Finish(testsupport::BackgroundProgram& p) {
-  for (int i = 0; i < 1200 && p.Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return p.Stop();
-}
-
-// A field of the end line a peer prints ("end ... key=value ...").
-std::string Field(const std::string& out, const std::string& key) {
-  const std::regex pattern("end .* " + key + "=([^ \n]*)");
-  std::smatch m;
-  return std::regex_search(out, m, pattern) ? m[1].str() : std::string();
 }
 
 int64_t UnixSeconds(const fs::path& file) {
