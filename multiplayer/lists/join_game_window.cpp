@@ -240,6 +240,7 @@ void JoinOpenRoom() {
   opening.version = gSessionHeader.version;
   opening.ownSlot = gJoin.view.wait.info.receiverSlot;
   opening.self = gSessionHeader;
+  opening.players = gJoin.view.wait.players;
   opening.info = gJoin.view.wait.info;
   opening.map = gJoin.view.chosen.map;
   opening.heading = gJoin.view.gameName;

@@ -247,6 +247,7 @@ void OpenRoom() {
   opening.version = gSessionHeader.version;
   opening.ownSlot = gLan.view.wait.info.receiverSlot;
   opening.self = gSessionHeader;
+  opening.players = gLan.view.wait.players;
   opening.info = gLan.view.wait.info;
   opening.map = gLan.view.wait.mapArrived ? gLan.view.wait.map : gLan.view.map;
   opening.heading = gLan.roomName;

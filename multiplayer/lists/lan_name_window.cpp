@@ -11,6 +11,7 @@
 #include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "multiplayer/windows/net_mode.h"
+#include "multiplayer/windows/net_settings.h"
 #include "platform/cp949/cp949.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
@@ -32,6 +33,8 @@
 using namespace plat;
 
 namespace {
+
+constexpr char kLanBroadcast[] = "255.255.255.255";  // the default discovery address
 
 constexpr char kNameClass[] = "IPX";
 constexpr uint32_t kNoProviderText = 86, kNoConnectionText = 87, kListFailedText = 88, kEmptyNameText = 89;
@@ -111,7 +114,16 @@ void NameDestroyed() {
 bool LanConnectionInit(NetPlayState* state) {
   for (const NetProviderNode& p : gNetProviderList) {
     if (!(p.serviceProvider == DPSPGUID_IPX)) continue;
-    if (NetPlayInitConnection(p.connection.data(), static_cast<uint32_t>(p.connection.size()), state) == DP_OK)
+    // The network settings may name where the list asks for games (a
+    // network without broadcast); else the connection as it was listed.
+    const std::vector<uint8_t> connection =
+        gNetSettings.lanDiscoveryPort == 0
+            ? p.connection
+            : MakeConnectionAddress(p.serviceProvider,
+                                    gNetSettings.lanDiscoveryAddress.empty() ? kLanBroadcast
+                                                                             : gNetSettings.lanDiscoveryAddress.c_str(),
+                                    gNetSettings.lanDiscoveryPort);
+    if (NetPlayInitConnection(connection.data(), static_cast<uint32_t>(connection.size()), state) == DP_OK)
       return true;
   }
   return false;

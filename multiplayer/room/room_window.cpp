@@ -55,6 +55,10 @@ bool RoomWindow::Open(const RoomWindowOpening& o) {
     model_.OpenAsJoiner(o.mode, o.ownId, o.hostId, o.version, o.self);
     model_.info = o.info;
     model_.map = o.map;
+    // The records taken while joining are stored as their messages would
+    // be: the rows below show the seated players' names.
+    for (uint32_t s = 0; s < std::min<uint32_t>(o.info.slotCount, ROOM_SLOT_COUNT); ++s)
+      model_.players[s].record = o.players[s];
     model_.ownSlot = model_.expectedSlot = std::min<uint32_t>(o.ownSlot, ROOM_SLOT_COUNT - 1);
     model_.info.slotState[model_.ownSlot] = ROOM_SLOT_PLAYER;
   }

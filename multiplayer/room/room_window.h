@@ -44,6 +44,9 @@ struct RoomWindowOpening {
   uint32_t ownId = 1, hostId = 1, version = 0;
   uint32_t ownSlot = 0;  // a joiner's
   PlayerRecord self{};
+  // A joiner's: the slots' records the host sent while answering the join,
+  // in slot order (an empty one for a slot without a player).
+  std::array<PlayerRecord, ROOM_SLOT_COUNT> players{};
   RoomInfo info{};
   MapInfo map{};
   std::string heading;

@@ -37,6 +37,8 @@ bool NetConfigLoadText(const char* text) {
   s.udpPort = Port(list, 46);
   s.updatePort = Port(list, 48);
   s.updateKey = list.GetItem(49);
+  s.lanDiscoveryAddress = list.GetItem(50);
+  s.lanDiscoveryPort = Port(list, 51);
   gNetSettings = std::move(s);
   gNetSettingsLoaded = true;
   return true;

@@ -18,6 +18,11 @@ struct NetSettings {
   uint16_t udpPort = 0;         // line 46: the in-game transport
   uint16_t updatePort = 0;      // line 48
   std::string updateKey;        // line 49: the update signer's public key, 64 hex digits
+  // Lines 50 and 51: where the local-network list asks for games, for a
+  // network without broadcast; port 0 (the default) broadcasts on the
+  // session service's own port.
+  std::string lanDiscoveryAddress;
+  uint16_t lanDiscoveryPort = 0;
 };
 
 inline constexpr uint32_t kNetSettingsMember = 339;

@@ -225,6 +225,13 @@ int BytesAvailable(int fd) {
   return ::ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
 }
 
+bool ReadEnded(int fd) {
+  char byte;
+  const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (n >= 0) return n == 0;
+  return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+}
+
 void Poll(std::vector<PollItem>& items, int wakeFd) {
   std::vector<pollfd> fds(items.size() + 1);
   fds[0] = {wakeFd, POLLIN, 0};

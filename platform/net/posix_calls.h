@@ -41,6 +41,9 @@ int GetOption(int fd, Option option, int* value);
 int PendingError(int fd);
 // Bytes waiting to be read.
 int BytesAvailable(int fd);
+// Whether reading has ended: the peer closed (a read would return 0) or the
+// connection failed. A socket that merely has nothing waiting has not ended.
+bool ReadEnded(int fd);
 
 // One socket of a poll: what is asked and what came back.
 struct PollItem {

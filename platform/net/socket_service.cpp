@@ -69,8 +69,10 @@ void Notify(SOCKET s, SocketEntry& e, const posix::PollItem& r, std::vector<Post
       if (r.readable || r.hungUp) {
         if ((e.events & FD_READ) && posix::BytesAvailable(e.fd) > 0) {
           post(FD_READ, 0);
-        } else if (r.hungUp || r.readable) {
-          // Nothing left to read: the peer has closed or the connection failed.
+        } else if (posix::ReadEnded(e.fd)) {
+          // Nothing left to read and the peer has closed or the connection
+          // failed. (Readable with nothing waiting also happens when the
+          // owner's own receive took the bytes first: no close then.)
           int error = posix::PendingError(e.fd);
           ended = true;
           post(FD_CLOSE, error);

@@ -46,9 +46,9 @@ class XvfbGameListsTest : public XvfbNetTest {
     std::snprintf(setup.servers[0].name, sizeof setup.servers[0].name, "Home server");
     std::snprintf(setup.servers[0].address, sizeof setup.servers[0].address, "127.0.0.1");
   }
-  std::vector<std::pair<std::string, std::string>> ExtraEnvironment() const override {
-    return {{"FEN_LAN_DISCOVERY", "127.0.0.1:" + port_}};
-  }
+  // The local-network list asks the hosted room's address, as the network
+  // settings of a network without broadcast say.
+  std::string ExtraSettings() const override { return "50 = \"127.0.0.1\"\r\n51 = \"" + port_ + "\"\r\n"; }
 
   std::string port_;
   std::optional<testsupport::BackgroundProgram> host_;

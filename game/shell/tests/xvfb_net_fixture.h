@@ -93,7 +93,7 @@ class XvfbNetTest : public ::testing::Test {
       for (;; ++member) {
         if (member == kSettingsMember) {
           const std::string settings = "41 = \"127.0.0.1\"\r\n40 = \"Scripted lobby\"\r\n42 = \"" +
-                                       std::to_string(LobbyPort()) + "\"\r\n46 = \"0\"\r\n";
+                                       std::to_string(LobbyPort()) + "\"\r\n46 = \"0\"\r\n" + ExtraSettings();
           ASSERT_TRUE(ArchiveAddEntry("VK7_19.QVC", "ui339.txt", settings.data(),
                                       static_cast<uint32_t>(settings.size()), 20, ARCHIVE_STORED));
           continue;
@@ -106,7 +106,6 @@ class XvfbNetTest : public ::testing::Test {
     if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
     testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());
     environment["SDL_AUDIODRIVER"] = "dummy";
-    for (const auto& [name, value] : ExtraEnvironment()) environment[name] = value;
     // The pointer starts in its corner: at the screen's centre it would rest
     // on a menu button while the menu first draws.
     Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
@@ -117,8 +116,8 @@ class XvfbNetTest : public ::testing::Test {
   virtual uint16_t LobbyPort() const = 0;
   // What a test adds to the setup file before fenhold reads it.
   virtual void FillSetup(SetupData&) {}
-  // What a test adds to fenhold's environment.
-  virtual std::vector<std::pair<std::string, std::string>> ExtraEnvironment() const { return {}; }
+  // Lines a test adds to the network settings ("N = \"value\"\r\n" each).
+  virtual std::string ExtraSettings() const { return {}; }
 
   void Xdo(const std::vector<std::string>& args) { server_->Xdo(x_.xdotool, args, dir_.path()); }
   void Click(int x, int y) {

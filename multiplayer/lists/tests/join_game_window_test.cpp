@@ -1,13 +1,16 @@
 // The Join Game window against a scripted lobby server and a scripted host on
 // the loopback: the list's walk, games opened and closed, the type filter,
 // the checks before a join, a host that never answers, a refusal, and the
-// whole way from the list to the room; its pictures in both pixel layouts.
+// whole way from the list to the room, also to a fen_netpeer process that
+// hosts it; its pictures in both pixel layouts.
 #include "multiplayer/lists/join_game_window.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <optional>
 
 #include "multiplayer/lists/tests/list_window_fixture.h"
 #include "multiplayer/net/lobby_packet.h"
@@ -16,7 +19,10 @@
 #include "multiplayer/windows/net_mode.h"
 #include "platform/net/winsock.h"
 #include "platform/win/controls/control_messages.h"
+#include "testsupport/address_service_script.h"
 #include "testsupport/loopback.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
 #include "w95_lib/net/tcp_server.h"
 #include "w95_lib/text/line_fill.h"
 
@@ -301,6 +307,8 @@ TEST_F(JoinHostTest, TheWholeWayFromTheListToTheRoom) {
   std::memcpy(map.map.head.title, "Sent", 5);
   RoomPlayerMessage player{};
   player.slot = 0;
+  player.record.connectionId = 9;
+  std::memcpy(player.record.name, "Hostie", 7);
   RoomInfo info{};
   info.messageKind = ROOM_KIND_MESSAGE;
   info.messageType = ROOM_MSG_ROOM_INFO;
@@ -328,6 +336,52 @@ TEST_F(JoinHostTest, TheWholeWayFromTheListToTheRoom) {
   EXPECT_EQ(o.heading, "hosted");
   EXPECT_STREQ(o.map.head.title, "Ridge") << "the listed game's description";
   EXPECT_EQ(o.info.slotCount, 4u);
+  EXPECT_STREQ(o.players[0].name, "Hostie") << "the records taken while joining go to the room";
+  EXPECT_EQ(o.players[0].connectionId, 9u);
+}
+
+// A fen_netpeer process hosting a room over TCP, started before the lobby
+// connection exists so that it holds none of the test's sockets.
+class JoinNetpeerTest : public JoinGameTest {
+ protected:
+  void SetUp() override {
+    const std::string portFile = (dir_ / "port").string(), script = (dir_ / "host.txt").string();
+    std::ofstream(script) << "mode 0\nservice " << service_.port() << "\nversion " << kVersion << "\nhost 4 "
+                          << portFile << "\nsleep 60000\n";
+    host_.emplace(testsupport::BuildPath(FEN_NETPEER), std::vector<std::string>{script}, dir_.path());
+    for (int i = 0; i < 600 && port_.empty(); ++i) {
+      std::ifstream in(portFile);
+      if (!std::getline(in, port_)) usleep(50000);
+    }
+    ASSERT_FALSE(port_.empty()) << host_->Stop().err;
+    JoinGameTest::SetUp();
+  }
+  void TearDown() override {
+    JoinGameTest::TearDown();
+    if (host_) host_->Stop();
+  }
+  testsupport::AddressServiceScript service_;
+  testsupport::TempGameDir dir_;
+  std::optional<testsupport::BackgroundProgram> host_;
+  std::string port_;
+};
+
+// The whole way to the room the process hosts: the host's own answers (its
+// map, each slot's record, the room) reach the room's opening.
+TEST_F(JoinNetpeerTest, TheWholeWayToTheRoomOfAHostingNetpeer) {
+  Open();
+  Reply(Game(39, "hosted", 0, 51, 0, static_cast<uint16_t>(std::stoi(port_))));
+  Choose(0);
+  listtest::Await([] { return true; }, [] { Command(JoinGameWindow(), kJoinButton); });
+  ASSERT_TRUE(PumpUntil([] { return JoinGameWindow() == 0; })) << host_->OutputSoFar();
+  std::string bytes;
+  EXPECT_EQ(Request(bytes, 27, 17).U32(13), 51u);
+  const RoomWindowOpening& o = listtest::Opened();
+  EXPECT_EQ(o.ownSlot, 1u);
+  EXPECT_EQ(o.info.slotCount, 4u);
+  EXPECT_STREQ(o.players[0].name, "Host");
+  EXPECT_NE(o.players[0].connectionId, 0u);
+  EXPECT_EQ(o.players[1].connectionId, 0u);
 }
 
 TEST_F(JoinHostTest, BytesNoHostSendsCloseTheConnection) {

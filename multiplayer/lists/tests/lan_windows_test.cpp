@@ -9,10 +9,13 @@
 
 #include "game/shell/setup/setup_data.h"
 #include "multiplayer/lists/tests/list_window_fixture.h"
+#include "multiplayer/room/netpeer/room_peer_machine.h"
 #include "multiplayer/windows/net_mode.h"
+#include "multiplayer/windows/net_settings.h"
 #include "platform/win/controls/control_messages.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/archive/archive_format.h"
+#include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/net/net_play.h"
 #include "w95_lib/text/line_fill.h"
@@ -158,10 +161,79 @@ TEST_F(LanWindowTest, ListsARoomHostedOnLoopbackAndReadsItsHostsMap) {
   EXPECT_EQ(LanGameViewNow().info, kLanInfoRead);
   EXPECT_STREQ(LanGameViewNow().map.head.title, "Fjord");
   EXPECT_EQ(LanGameViewNow().map.gameType, 2u);
+  DestroyWindow(IpxGameWindow());
+
+  // The network settings may name where to ask, in place of the listed
+  // connection (here a port where nobody answers).
+  gNetProviderList[0].connection = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 1);
+  gNetSettings.lanDiscoveryAddress = "127.0.0.1";
+  gNetSettings.lanDiscoveryPort = NetPlayObject(&host)->DiscoveryPort();
+  OpenList();
+  EXPECT_TRUE(PumpUntil([&] {
+    Refresh();
+    return Listed() == std::vector<std::string>{"loopback room"};
+  }));
+  gNetSettings = NetSettings{};
 
   DestroyWindow(IpxGameWindow());
   NetPlayDestroyPlayer(&host);
   NetPlayRelease(&host);
+}
+
+// A room hosted on loopback whose session says this game's version while
+// the room itself runs another: the join is refused with code 7, whose line
+// shows both versions split into their parts.
+TEST_F(LanWindowTest, ARoomOfAnotherVersionRefusesTheJoinShowingBothVersions) {
+  gLanSessionService = saved_;
+  const NetRouteConsumer savedConsumer = gLibHooks.IpxGameReceive;
+  gLibHooks.IpxGameReceive = IpxGameReceive;
+  RoomPeerMachine host(kNetModeLanIpx, "host");
+  ASSERT_TRUE(host.HostSession(2, kLanTestVersion));
+  host.room.version = 0x00020001;
+  gNetProviderList[0].connection = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", host.DiscoveryPort());
+  OpenList();
+  ASSERT_TRUE(PumpUntil([&] {
+    Refresh();
+    return Listed().size() == 1;
+  }));
+  Choose(0);
+  ASSERT_EQ(LanGameViewNow().info, kLanInfoRead);
+
+  const std::string refused = FillLine(MenuText(49), {3, 2, 1, 1, 2, 0});
+  Box box;
+  bool done = false;
+  listtest::Await([] { return true; }, [] { Command(IpxGameWindow(), kLanJoin); });
+  listtest::Await([] { return gSkinMessageBox.window != 0 && LanGameViewNow().join == kLanJoinAsked; },
+                  [] { SendMessage(IpxGameWindow(), WM_TIMER, kLanTimer, 0); });
+  // The timer's next ticks try again until the listing has found the room.
+  auto lastTick = std::chrono::steady_clock::now();
+  listtest::Await(
+      [&] {
+        host.Poll(0);
+        const auto now = std::chrono::steady_clock::now();
+        if (LanGameViewNow().join == kLanJoinAsked && now - lastTick > std::chrono::milliseconds(100)) {
+          lastTick = now;
+          SendMessage(IpxGameWindow(), WM_TIMER, kLanTimer, 0);
+        }
+        return listtest::BoxShows(refused);
+      },
+      [&] {
+        box = {gSkinMessageBox.text, gSkinMessageBox.colour};
+        SkinMessageBoxEnd(0);
+        done = true;
+      });
+  EXPECT_TRUE(PumpUntil([&] {
+    host.Poll(0);
+    return done;
+  }));
+  EXPECT_EQ(box.colour, kListJoinRed);
+  DestroyWindow(IpxGameWindow());
+  // The refused session stays joined with the list as its consumer; the
+  // next test starts without it.
+  gNetPlayRoute = kNetRouteNone;
+  NetPlayDestroyPlayer(&gNetPlayState);
+  gNetPlayState.localPlayer = 0;
+  gLibHooks.IpxGameReceive = savedConsumer;
 }
 
 TEST_F(LanWindowTest, TheBarShowsWhenTheRoomsPassTheRows) {

@@ -3,14 +3,27 @@
 // thing the room shows is printed as it happens; at the end the machine's
 // state. Script lines (a '#' line is a comment):
 //   mode N                      the network mode (1 TCP, 3 local network)
+//   version V                   the game version (before host or join; 1 without)
+//   map NAME                    the host's map, "Maps\NAME" of the working
+//                               folder, which is the game folder (before host)
+//   download                    a joiner checks and downloads the map (before join)
+//   mappath PATH                the host announces PATH as its map's path
+//   leave                       the player leaves the room
 //   service PORT                the address service on 127.0.0.1
-//   host SLOTS FILE             opens a room; writes its port to FILE
+//   host SLOTS FILE             opens a room (after map: the map's room, SLOTS
+//                               unused); writes its port to FILE
 //   join FILE [NAME [unseated]] joins the room whose port FILE holds;
 //                               unseated: never asks for a seat
 //   tribe T | move GROUP | chat TEXT | start
 //   settings                    the host sends the start block at once
+//   build                       the host builds the start block from the room
+//                               (its tribes, a draw seeded with the time)
 //   mark FILE                   writes FILE, for another machine's wait
 //   wait seated N | wait log LINE | wait countdown | wait file FILE
+//   wait progress P             the own download reached P percent
+//   play TICKS                  once started: the game from the start block and
+//                               the map it names, TICKS ticks without commands;
+//                               prints "game TICK CHECKSUM"
 //   sleep MS
 // Exit status 0 when the script ran to its end, 1 for a script that cannot
 // run, 2 when a wait timed out.
@@ -18,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,8 +40,10 @@
 #include <string>
 #include <thread>
 
+#include "multiplayer/room/netpeer/netpeer_game.h"
 #include "multiplayer/room/netpeer/room_peer_machine.h"
 #include "multiplayer/room/netpeer/room_peer_world.h"
+#include "multiplayer/room/room_window_setup.h"
 #include "platform/win/message_pump.h"
 
 namespace {
@@ -40,6 +56,9 @@ struct Peer {
   std::unique_ptr<RoomPeerMachine> machine;
   RoomNetSettings settings;
   uint32_t mode = 1;
+  uint32_t version = 1;
+  std::string mapName;    // the host's
+  bool downloads = false;  // a joiner's
   Clock::time_point start = Clock::now();
 
   uint32_t Now() const {
@@ -61,6 +80,7 @@ struct Peer {
   RoomPeerMachine& Machine(const std::string& name) {
     if (!machine) {
       machine = std::make_unique<RoomPeerMachine>(mode, name);
+      machine->downloads = downloads;
       machine->onLog = [](const std::string& line) { std::cout << line << std::endl; };
     }
     return *machine;
@@ -87,6 +107,9 @@ void PrintEnd(const Peer& peer) {
   std::cout << "end seated=" << room.seated << " left=" << room.left << " slot=" << room.ownSlot;
   for (uint32_t s = 0; s < room.info.slotCount && s < ROOM_SLOT_COUNT; ++s)
     std::cout << " [" << s << ":" << room.info.slotState[s] << ":" << room.players[s].record.name << "]";
+  std::cout << " map=" << static_cast<int>(peer.machine->download.State())
+            << " received=" << peer.machine->download.Received() << " path=" << room.settings.mapPath
+            << " tribes=" << int{room.settings.tribe[0]} << "," << int{room.settings.tribe[1]};
   std::cout << " countdown=" << room.countdown << " settings=" << std::hex << SettingsDigest(room.settings) << std::dec
             << std::endl;
 }
@@ -143,6 +166,12 @@ int main(int argc, char** argv) {
     if (verb == "mode") {
       args >> peer.mode;
       peer.settings.mode = peer.mode;
+    } else if (verb == "version") {
+      args >> peer.version;
+    } else if (verb == "map") {
+      peer.mapName = rest;
+    } else if (verb == "download") {
+      peer.downloads = true;
     } else if (verb == "service") {
       args >> peer.settings.addressPort;
     } else if (verb == "host") {
@@ -151,7 +180,11 @@ int main(int argc, char** argv) {
       args >> slots >> file;
       RoomPeerMachine& m = peer.Machine("Host");
       const bool lan = RoomModeDirectPlay(peer.mode);
-      if (!(lan ? m.HostSession(slots) : m.Host(peer.settings, slots))) {
+      if (!peer.mapName.empty() && !m.HostMap(peer.mapName)) {
+        fail(1, "Maps\\" + peer.mapName + " is no map");
+        break;
+      }
+      if (!(lan ? m.HostSession(slots, peer.version) : m.Host(peer.settings, slots, peer.version))) {
         fail(1, "the room cannot open");
         break;
       }
@@ -170,7 +203,8 @@ int main(int argc, char** argv) {
       m.asksSeat = seat != "unseated";
       const uint32_t p = static_cast<uint32_t>(std::stoul(port));
       const bool lan = RoomModeDirectPlay(peer.mode);
-      if (!(lan ? m.JoinSession(static_cast<uint16_t>(p)) : m.Join(peer.settings, "127.0.0.1", p)))
+      if (!(lan ? m.JoinSession(static_cast<uint16_t>(p), peer.version)
+                : m.Join(peer.settings, "127.0.0.1", p, peer.version)))
         fail(1, "cannot join the room at port " + port);
     } else if (!peer.machine) {
       fail(1, "'" + verb + "' before host or join");
@@ -194,6 +228,30 @@ int main(int argc, char** argv) {
       peer.machine->room.settings.screenSize = 1;
       peer.machine->room.settings.screenSizeFixed = 1;
       peer.machine->room.SendSettings(peer.machine->room.settings);
+    } else if (verb == "mappath") {
+      MapInfo& map = peer.machine->room.map;
+      std::snprintf(map.path, sizeof map.path, "%s", rest.c_str());
+    } else if (verb == "leave") {
+      peer.machine->view.Leave();
+    } else if (verb == "build") {
+      RoomModel& room = peer.machine->room;
+      RoomSetupChoices choices;
+      choices.startResources = room.info.startResources;
+      choices.relayEntry = room.info.relayChoice;
+      choices.speedBar = room.info.speedBar;
+      for (uint32_t s = 0; s < ROOM_SLOT_COUNT; ++s)
+        choices.tribe[s] = s < room.info.slotCount ? static_cast<int32_t>(room.info.tribe[s]) : -1;
+      BuildRoomSetup(room.settings, room.info, room.map, choices, static_cast<uint32_t>(std::time(nullptr)));
+    } else if (verb == "play") {
+      uint32_t ticks = 0;
+      args >> ticks;
+      const RoomModel& room = peer.machine->room;
+      const NetpeerGameResult game = NetpeerPlay(room.settings, room.ownSlot, ticks);
+      if (!game.ok) {
+        fail(1, "the game cannot start: " + game.error);
+        break;
+      }
+      std::cout << "game " << game.tick << " " << std::hex << game.checksum << std::dec << std::endl;
     } else if (verb == "mark") {
       std::ofstream(rest) << "\n";
     } else if (verb == "wait") {
@@ -209,6 +267,9 @@ int main(int argc, char** argv) {
         wait([&] { return std::find(m.log.begin(), m.log.end(), value) != m.log.end(); }, "'" + value + "'");
       } else if (what == "countdown") {
         wait([&] { return m.room.countdown; }, "the countdown");
+      } else if (what == "progress") {
+        const uint32_t p = static_cast<uint32_t>(std::stoul(value));
+        wait([&] { return m.room.progress[m.room.ownSlot] >= p; }, "progress " + value);
       } else if (what == "file") {
         wait([&] { return std::filesystem::exists(value); }, value);
       } else {

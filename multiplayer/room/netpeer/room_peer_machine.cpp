@@ -6,6 +6,8 @@
 #include <map>
 #include <thread>
 
+#include "multiplayer/room/create_game_rules.h"
+#include "multiplayer/room/map_info_reader.h"
 #include "multiplayer/room/room_lan_host.h"
 #include "multiplayer/room/room_messages.h"
 #include "multiplayer/room/tests/room_test_room.h"
@@ -62,7 +64,31 @@ void RoomPeerView::CountdownStart() {
 }
 void RoomPeerView::Leave() {
   m_.Log("leave");
+  m_.download.Leave();
   m_.session.Leave();
+}
+bool RoomPeerView::MapCheckBegin() {
+  if (!m_.downloads) return true;
+  const bool begun = m_.download.Begin(m_.nowMs);
+  m_.Log(begun ? "map " + m_.download.Path() : "map check failed");
+  return begun;
+}
+void RoomPeerView::MapChunk(uint32_t offset, std::span<const uint8_t> bytes) {
+  if (!m_.downloads) return;
+  m_.download.OnChunk(offset, bytes, m_.nowMs);
+  if (m_.download.State() == MapDownloadState::kPresent) m_.Log("map complete");
+}
+void RoomPeerView::MapProgress(uint32_t slot, uint32_t percent) {
+  m_.Log("progress " + std::to_string(slot) + " " + std::to_string(percent));
+}
+void RoomPeerView::MapNext(uint32_t slot, uint32_t offset) {
+  if (!m_.downloads) return;
+  m_.Log("next " + std::to_string(slot) + " " + std::to_string(static_cast<int32_t>(offset)));
+  uint32_t caps = 0;
+  plat::DPCAPS dpCaps;
+  if (const auto dp = NetPlayObject(m_.netPlay.get()); dp && dp->GetCaps(&dpCaps, 0) == plat::DP_OK)
+    caps = dpCaps.dwMaxBufferSize;
+  m_.download.OnNext(slot, offset, caps);
 }
 void RoomPeerView::HandshakeStart() {
   m_.Log("handshake");
@@ -109,7 +135,9 @@ bool RoomPeerMachine::Host(const RoomNetSettings& s, uint32_t slots, uint32_t ve
   settings = s;
   version_ = version;
   header.version = version;
-  room.OpenAsHost(mode, 0, version, header, RoomTestInfo(slots), RoomTestMap(slots));
+  room.OpenAsHost(mode, 0, version, header, downloads ? hostRoom : RoomTestInfo(slots),
+                  downloads ? hostMap : RoomTestMap(slots));
+  if (downloads && !view.MapCheckBegin()) return false;
   if (!session.Setup(settings, header)) return false;
   seated = room.seated = true;
   Log("hosting");
@@ -133,11 +161,13 @@ bool RoomPeerMachine::HostSession(uint32_t slots, uint32_t version) {
     return false;
   // Described as the game describes its rooms, so that the game's own list
   // shows it, with a map description the list can read.
-  plat::DPSESSIONDESC2 desc = RoomLanSessionDesc("room", nullptr, slots, version);
-  MapInfo map{};
-  std::memcpy(map.head.title, "Loopback", 9);
-  map.head.playerCount = static_cast<uint8_t>(slots);
-  map.head.width = map.head.height = 64;
+  plat::DPSESSIONDESC2 desc = RoomLanSessionDesc("room", nullptr, downloads ? hostRoom.slotCount : slots, version);
+  MapInfo map = hostMap;
+  if (!downloads) {
+    std::memcpy(map.head.title, "Loopback", 9);
+    map.head.width = map.head.height = 64;
+    map.head.playerCount = static_cast<uint8_t>(slots);
+  }
   std::snprintf(map.hostName, sizeof map.hostName, "%s", name.c_str());
   if (NetPlayHostSession(&desc, name.c_str(), &map, sizeof map, 0, netPlay.get()) != plat::DP_OK) return false;
   netPlay->host = 1;
@@ -170,6 +200,17 @@ bool RoomPeerMachine::JoinSession(uint16_t discoveryPort, uint32_t version) {
   return true;
 }
 
+bool RoomPeerMachine::HostMap(const std::string& mapName) {
+  MapFileInfo file;
+  MapFileInfoInit(file);
+  MapInfoSetup setup;
+  if (!ReadMapInfo(file, "Maps\\" + mapName, &setup)) return false;
+  hostMap = MapInfoBuild(file, "Maps", {0, 0, name, "9:00 PM"});
+  hostRoom = RoomInfoBuild(hostMap, "room", "", mode, 10, setup);
+  downloads = true;
+  return true;
+}
+
 void RoomPeerMachine::DrainSession() {
   const auto dp = NetPlayObject(netPlay.get());
   if (!dp) return;
@@ -182,7 +223,8 @@ void RoomPeerMachine::DrainSession() {
   }
 }
 
-void RoomPeerMachine::Poll(uint32_t nowMs) {
+void RoomPeerMachine::Poll(uint32_t now) {
+  nowMs = now;
   if (RoomModeDirectPlay(mode)) DrainSession();
   if (joining_ == Joining::kConnecting && tcp->clientCount == 1) {
     const plat::SOCKET connection = tcp->slots[0].used ? tcp->slots[0].socket : tcp->slots[1].socket;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "multiplayer/room/map_download.h"
 #include "multiplayer/room/room_carrier.h"
 #include "multiplayer/room/room_reachability.h"
 #include "multiplayer/room/room_session.h"
@@ -32,7 +33,8 @@ class RoomPeerView final : public RoomView {
   void ChatLine(std::span<const uint8_t> line) override;
   void CountdownStart() override;
   void CountdownCancel(uint32_t) override {}
-  bool MapCheckBegin() override { return true; }
+  // Without `downloads` the map is taken as present.
+  bool MapCheckBegin() override;
   void SessionClose() override {}  // the leave that follows ends the session
   void Leave() override;
   int32_t OwnScreenSize() override { return 1; }
@@ -42,9 +44,9 @@ class RoomPeerView final : public RoomView {
   void HandshakeStop() override;
   void HandshakeAsk(uint32_t from, uint32_t) override;
   void HandshakeDone(uint32_t slot) override;
-  void MapChunk(uint32_t, std::span<const uint8_t>) override {}
-  void MapProgress(uint32_t, uint32_t) override {}
-  void MapNext(uint32_t, uint32_t) override {}
+  void MapChunk(uint32_t offset, std::span<const uint8_t> bytes) override;
+  void MapProgress(uint32_t slot, uint32_t percent) override;
+  void MapNext(uint32_t slot, uint32_t offset) override;
 
   std::vector<std::string> boxes;
   std::vector<std::string> chat;  // "name|text"
@@ -62,7 +64,13 @@ class RoomPeerMachine {
   RoomPeerMachine(const RoomPeerMachine&) = delete;
   RoomPeerMachine& operator=(const RoomPeerMachine&) = delete;
 
-  // Opens a room of `slots` slots (two groups, halves) and prepares its carrier.
+  // The map the host's room offers: "Maps\NAME" of the game folder, it and
+  // the room (game type 0, the map's players) described as Create Game
+  // describes them; the room then checks and downloads maps as the room
+  // window does. False when it is no map.
+  bool HostMap(const std::string& name);
+  // Opens a room of `slots` slots (two groups, halves), or the room HostMap
+  // described, and prepares its carrier.
   bool Host(const RoomNetSettings& settings, uint32_t slots, uint32_t version = 1);
   // Internet modes: connects to the host; the join request goes when the
   // connection stands, the session is prepared when the room's description came.
@@ -76,7 +84,7 @@ class RoomPeerMachine {
   // session object holds, the inbox into the room, the joiner's next join
   // step, the handshake's tick every 300 ms of `nowMs`, and the host's start
   // block once everyone reached everyone.
-  void Poll(uint32_t nowMs);
+  void Poll(uint32_t now);
   // Host: closes the room, sends the address book and starts the handshake.
   void Start();
   // The room's own chat input.
@@ -103,6 +111,11 @@ class RoomPeerMachine {
   RoomReachability reach{room, udp};
   plat::HWND window = 0;
   RoomSession session;
+  MapDownload download{room};
+  bool downloads = false;  // the map check and download run (HostMap, or a joiner told so)
+  MapInfo hostMap{};
+  RoomInfo hostRoom{};
+  uint32_t nowMs = 0;      // of the last Poll
   bool settingsSent = false;
   bool asksSeat = true;  // false: a joiner that passed the checks never asks for its seat
 

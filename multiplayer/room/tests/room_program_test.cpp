@@ -385,14 +385,17 @@ TEST_F(RoomProgramLanTest, ARoomHostedFromCreateGameIsJoinedAndStartedOnBothMach
   EXPECT_EQ(desc.dwUser1, 8u);
   EXPECT_EQ(desc.dwUser4, gSessionHeader.connectionId);
 
-  ASSERT_TRUE(Joiner(3, "Ann").JoinSession(NetPlayObject(&gNetPlayState)->DiscoveryPort()));
-  ASSERT_TRUE(Run([&] { return joiner_->room.seated && host.Model().players[1].record.connectionId != 0; }))
-      << ::testing::PrintToString(joiner_->log);
+  RoomPeerMachine& ann = Joiner(3, "Ann");
+  ann.downloads = true;
+  ASSERT_TRUE(ann.JoinSession(NetPlayObject(&gNetPlayState)->DiscoveryPort()));
+  // Both machines share the game folder here: the joiner's check finds the
+  // host's map itself and reports it complete.
+  ASSERT_TRUE(Run([&] {
+    return joiner_->room.seated && host.Model().players[1].record.connectionId != 0 && host.Model().progress[1] == 100;
+  })) << ::testing::PrintToString(joiner_->log);
   EXPECT_STREQ(host.Model().players[1].record.name, "Ann");
   EXPECT_STREQ(joiner_->room.players[0].record.name, "Host");
-
-  // The joiner's machine reads no maps: its copy counts as complete.
-  host.Model().progress[1] = 100;
+  EXPECT_EQ(joiner_->download.State(), MapDownloadState::kPresent);
   ClickItem(RoomScreen(), roomFace_.layout, kStartButton);
   // The countdown runs in its box on the host and ends in the game's start.
   ASSERT_TRUE(Run([&] { return asked_.menuCloses == 1 && joiner_->view.countdowns == 1; }))

@@ -3,7 +3,7 @@
 // layouts: an empty room as its host sees it, a room with three joiners
 // seated (one still downloading the map), the rooms of several game types as
 // host and joiner, the countdown's box over a room, and Create Game with a
-// map chosen and with none; and the host's choice boxes and speed bar
+// map chosen, with none and with folders; and the host's choice boxes and speed bar
 // reaching the room and its start block.
 #include "multiplayer/room/room_window_face.h"
 
@@ -20,6 +20,8 @@
 #include "platform/win/controls/tests/control_golden.h"
 #include "platform/win/controls/tests/scripted_steps.h"
 #include "platform/win/gdi/paint.h"
+#include "testsupport/temp_game_dir.h"
+#include "w95_lib/services/game_folder.h"
 
 namespace {
 
@@ -323,6 +325,29 @@ TEST_P(RoomWindowFaceTest, CreateGameWithAMapChosenAndWithNone) {
   create.GameTypeChosen(3);
   ASSERT_TRUE(create.MapValid());
   EXPECT_TRUE(Painted("create_game_map", create));
+}
+
+// A maps folder with a folder beside its map: the folder is listed first,
+// and inside it ".." leads back up.
+TEST_P(RoomWindowFaceTest, CreateGameWithFolders) {
+  const std::string octagon = testsupport::ReadFileBytes(GameFolder() / "Maps" / "Octagon.qvk");
+  testsupport::TempGameDir dir;
+  dir.Write("Maps/Octagon.qvk", octagon);
+  dir.Write("Maps/Duel/Ridge.qvk", octagon);
+  ScopedGameFolder in(dir.path());
+  CreateGameWindow create;
+  create.Open(3, "Host");
+  ASSERT_EQ(create.Items().size(), 2u);
+  EXPECT_TRUE(create.Items()[0].folder);
+  create.Select(-1);
+  create.GameTypeChosen(0);
+  EXPECT_TRUE(Painted("create_game_folders", create));
+  create.Select(0);
+  create.OpenSelected();
+  ASSERT_EQ(create.Items().size(), 2u);
+  EXPECT_EQ(create.Items()[1].name, "Ridge.qvk");
+  create.Select(-1);
+  EXPECT_TRUE(Painted("create_game_folder_opened", create));
 }
 
 }  // namespace

@@ -175,6 +175,21 @@ TEST_F(RoomWindowTest, StartRefusedWhileDownloadsRunOrTheRuleFails) {
   EXPECT_FALSE(wire_.Sent(ROOM_MSG_SETTINGS));
 }
 
+// The records a joiner took while joining are the room's from its opening:
+// the host's row shows its name before any later message.
+TEST_F(RoomWindowTest, AJoinerOpensWithTheRecordsTheHostSent) {
+  RoomWindow room(wire_);
+  RoomWindowOpening o = Joiner(3, 1);
+  o.info.slotState[0] = ROOM_SLOT_PLAYER;
+  o.players[0].connectionId = 100;
+  std::snprintf(o.players[0].name, sizeof o.players[0].name, "Hostie");
+  ASSERT_TRUE(room.Open(o));
+  EXPECT_EQ(room.Model().players[0].record.connectionId, 100u);
+  ASSERT_FALSE(room.Row(0).slotEntries.empty());
+  EXPECT_EQ(room.Row(0).slotEntries[0].text, "Hostie");
+  EXPECT_EQ(room.Model().players[1].record.connectionId, 0u) << "the own slot is not seated before the answer";
+}
+
 TEST_F(RoomWindowTest, SlotBoxesOfALocalGame) {
   RoomWindow room(wire_);
   RoomWindowOpening o = Host(ROOM_MODE_LOCAL, 1);

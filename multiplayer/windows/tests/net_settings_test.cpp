@@ -15,7 +15,7 @@ constexpr char kSettings[] =
     "23 = \"Update.exe\"\r\n24 = \"Update.tmp\"\r\n"
     "40 = \"Fenhold net\"\r\n41 = \"lobby.example.net\"\r\n42 = \"7000\"\r\n"
     "44 = \"7001\"\r\n45 = \"7002\"\r\n46 = \"7003\"\r\n48 = \"seven\"\r\n"
-    "49 = \"0011\"\r\n";
+    "49 = \"0011\"\r\n50 = \"10.0.0.255\"\r\n51 = \"47700\"\r\n";
 
 TEST(NetSettings, LinesAreReadOnceAndNullIsRetried) {
   NetConfigReset();
@@ -34,6 +34,8 @@ TEST(NetSettings, LinesAreReadOnceAndNullIsRetried) {
   EXPECT_EQ(s.udpPort, 7003);
   EXPECT_EQ(s.updatePort, 0) << "text that is no number reads as 0";
   EXPECT_EQ(s.updateKey, "0011");
+  EXPECT_EQ(s.lanDiscoveryAddress, "10.0.0.255");
+  EXPECT_EQ(s.lanDiscoveryPort, 47700);
   // Loaded once: a later text changes nothing.
   EXPECT_TRUE(NetConfigLoadText("42 = \"1\"\r\n"));
   EXPECT_EQ(gNetSettings.lobbyPort, 7000);

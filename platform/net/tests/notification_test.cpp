@@ -1,5 +1,7 @@
 // Socket notifications as window messages: their order and their re-arming.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "platform/net/tests/net_fixture.h"
 #include "testsupport/loopback.h"
@@ -137,6 +139,35 @@ TEST_F(Notifications, AcceptIsPostedAgainAfterEachAcceptWhileConnectionsWait) {
   ASSERT_EQ(WSAAsyncSelect(first, window, kSocketMessage, kAll), 0);
   ASSERT_TRUE(PumpUntilNotes(3));
   EXPECT_EQ(gNotes.back(), (Note{first, FD_WRITE, 0}));
+}
+
+// A receive loop that takes the bytes while the poll thread has just seen
+// them arrive leaves it nothing to read: that is no close.
+TEST_F(Notifications, BytesTakenByTheOwnersOwnReceiveAreNoClose) {
+  testsupport::TcpListener listener;
+  SOCKET s = StartConnect(listener.port());
+  ASSERT_TRUE(PumpUntilNotes(2));
+  auto peer = listener.Accept();
+  ASSERT_TRUE(peer);
+  constexpr int kPieces = 400;
+  std::thread sender([&] {
+    for (int i = 0; i < kPieces; ++i) {
+      peer->SendAll("x");
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  int received = 0;
+  char buffer[64];
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (received < kPieces && std::chrono::steady_clock::now() < end) {
+    const int n = recv(s, buffer, sizeof buffer, 0);
+    if (n > 0) received += n;
+  }
+  sender.join();
+  EXPECT_EQ(received, kPieces);
+  PumpFor(50);
+  EXPECT_EQ(Count(FD_CLOSE), 0u);
+  EXPECT_EQ(closesocket(s), 0);
 }
 
 TEST_F(Notifications, ClosingASocketWhileThePollThreadWatchesItIsClean) {
