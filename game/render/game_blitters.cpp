@@ -350,6 +350,8 @@ struct Precoloured {
   // offset from the left edge, then a colour run's pixels.
   std::vector<uint16_t> stream;
   std::vector<uint32_t> rows;  // where each row starts in the stream
+  // The paint in which the entry was last found to match its sprite (0: none).
+  uint64_t checkedInPaint = 0;
 };
 
 constexpr uint16_t kShadowRun = 0x8000;
@@ -357,6 +359,8 @@ constexpr size_t kPrecolouredBudget = size_t{48} << 20;  // bytes kept before th
 
 std::unordered_map<uint64_t, Precoloured> gPrecoloured;
 size_t gPrecolouredBytes = 0;
+// The paint under way (0 outside one) and the last one begun.
+uint64_t gPrecolouredPaint = 0, gPrecolouredLastPaint = 0;
 
 // The bytes of a validated sprite's rows, counts included.
 size_t RowBytes(const SpriteHeader& h, const uint8_t* p) {
@@ -396,14 +400,23 @@ void PrecolourRow(Precoloured& e, bool mirrored, const uint8_t* p, const uint8_t
 // than it can be compared without reading past the block, and equal codes
 // walk the same rows.
 const Precoloured& PrecolouredOf(uint64_t key, const SpriteView& view, size_t block, bool mirrored,
-                                 uint16_t shadowMask) {
+                                 uint16_t shadowMask, bool ownColours) {
   auto found = gPrecoloured.find(key);
   if (found != gPrecoloured.end()) {
-    const Precoloured& e = found->second;
+    Precoloured& e = found->second;
+    // Within one paint nothing changes the sprites or their tables but the
+    // team colours, which an owner's draw sets to its own each time: an
+    // owner's entry found sound once in the paint is not compared again.
+    // (A draw without team colours, or of an owner without colours of its
+    // own, shows whatever an earlier draw left in the table, so it always is.)
+    if (ownColours && gPrecolouredPaint != 0 && e.checkedInPaint == gPrecolouredPaint && e.shadowMask == shadowMask)
+      return e;
     if (e.shadowMask == shadowMask && e.codes.size() <= block && e.width == view.header.width &&
         e.height == view.header.height && std::memcmp(e.codes.data(), view.data, e.codes.size()) == 0 &&
-        std::memcmp(e.colours.data(), view.colours, sizeof e.colours) == 0)
+        std::memcmp(e.colours.data(), view.colours, sizeof e.colours) == 0) {
+      e.checkedInPaint = gPrecolouredPaint;
       return e;
+    }
     gPrecolouredBytes -= e.codes.size() + 2 * e.stream.size() + 4 * e.rows.size();
     gPrecoloured.erase(found);
   }
@@ -424,6 +437,7 @@ const Precoloured& PrecolouredOf(uint64_t key, const SpriteView& view, size_t bl
     PrecolourRow(e, mirrored, p + 2, p + 2 + count);
     p += 2 + count;
   }
+  e.checkedInPaint = gPrecolouredPaint;
   gPrecolouredBytes += e.codes.size() + 2 * e.stream.size() + 4 * e.rows.size();
   return gPrecoloured.insert_or_assign(key, std::move(e)).first->second;
 }
@@ -452,6 +466,14 @@ void DrawPrecoloured(const BlitSurface& target, const Precoloured& e, int64_t le
   const int64_t firstRow = std::max<int64_t>(0, -top), endRow = std::min<int64_t>(e.height, target.height - top);
   const int64_t lo = -left, hi = target.width - left;  // offsets inside the surface: lo .. hi - 1
   const bool whole = lo <= 0 && hi > e.width;         // offsets run from 0 to the width
+  // Every row's first and last pixel asked for ahead, so the rows' misses
+  // overlap instead of each store waiting for its line in turn.
+  const int64_t firstColumn = std::max<int64_t>(0, lo), lastColumn = std::min<int64_t>(e.width, hi - 1);
+  for (int64_t r = firstRow; r < endRow && firstColumn <= lastColumn; ++r) {
+    uint16_t* line = target.pixels + (top + r) * target.pitch + left;
+    __builtin_prefetch(line + firstColumn, 1);
+    __builtin_prefetch(line + lastColumn, 1);
+  }
   for (int64_t r = firstRow; r < endRow; ++r) {
     const uint16_t* s = e.stream.data() + e.rows[static_cast<size_t>(r)];
     uint16_t* line = target.pixels + (top + r) * target.pitch + left;
@@ -487,7 +509,9 @@ void DrawPlainPrecoloured(const BlitSurface& target, uint16_t shadowMask, bool m
   const int64_t first = mirrored ? left + 1 : left, last = mirrored ? left + h.width : left + h.width - 1;
   if (last < 0 || first >= target.width || top + h.height <= 0 || top >= target.height) return;
   const uint64_t key = uint64_t(uint32_t(sprite)) << 16 | uint64_t{mirrored} << 9 | (team ? gGameBlit.teamSlot : 0x100u);
-  DrawPrecoloured(target, PrecolouredOf(key, view, gSpriteStore.dataBytes[sprite], mirrored, shadowMask), left, top);
+  const bool ownColours = team && gGameBlit.teamSlot < kTeamSlots;
+  DrawPrecoloured(target, PrecolouredOf(key, view, gSpriteStore.dataBytes[sprite], mirrored, shadowMask, ownColours),
+                  left, top);
 }
 
 // A stored sprite through one member, into the clip window.
@@ -503,6 +527,9 @@ void DrawStored(GameBlitMember member, bool mirrored, bool team, int32_t sprite,
 }
 
 }  // namespace
+
+PrecolouredPaintScope::PrecolouredPaintScope() { gPrecolouredPaint = ++gPrecolouredLastPaint; }
+PrecolouredPaintScope::~PrecolouredPaintScope() { gPrecolouredPaint = 0; }
 
 void BlitSetChannelMasks() {
   const bool is555 = gDisplayState.is555 != 0;
