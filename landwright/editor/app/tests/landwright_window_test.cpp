@@ -327,6 +327,59 @@ TEST_F(LandwrightWindowTest, RightClicksOpenThePlacementDialogs) {
   EXPECT_EQ(o.item, 4);
 }
 
+// The berry dialog checks the selected and the default amount through its
+// data exchange: a text that is no number, or one outside 1-60,000, tells
+// the user once and writes nothing (neither the bush nor the defaults, by OK
+// or by apply to all), and the dialog stays open. The third amount is not
+// checked, only limited.
+TEST_F(LandwrightWindowTest, TheBerryDialogWritesNothingWhileItsCheckFails) {
+  ASSERT_TRUE(StartWithTexts());
+  const struct {
+    const char* edit;
+    const char* text;
+    bool applyAll;
+    const char* told;  // empty: accepted
+  } cases[] = {
+      {"1005", "70000", false, "|Please enter an integer between 1 and 60000."},
+      {"1006", "0", false, "|Please enter an integer between 1 and 60000."},
+      {"1005", "12b", false, "|Please enter an integer."},
+      {"1006", "", true, "|Please enter an integer."},
+      {"1005", "1499", false, ""},
+      {"1007", "90000", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " \"" + c.text + "\"");
+    gMapObjects[MapCellIndex(2, 3)] = 1u << 8 | 1500u << 12;
+    gMapObjects[MapCellIndex(3, 3)] = 1u << 8 | OBJECT_BERRY_RIGHT;
+    app_->SetBerryAmounts(1500, 1500);
+    boxes_.boxes.clear();
+    CBerryDialog dialog(3, 3);
+    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(c.edit));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "1500");
+    edit->setText(QString::fromLatin1(c.text));
+    if (c.applyAll) dialog.OnApplyToAll();
+    else dialog.accept();
+    if (*c.told) {
+      EXPECT_EQ(boxes_.boxes, std::vector<std::string>{c.told});
+      EXPECT_NE(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)], 1u << 8 | 1500u << 12);
+      EXPECT_EQ(app_->GetBerryAmount(), 1500);
+      EXPECT_EQ(app_->GetAllBerryAmount(), 1500);
+      continue;
+    }
+    EXPECT_TRUE(boxes_.boxes.empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    if (c.applyAll) {
+      EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)] >> 12 & 0xFFFF, 60000u) << "limited, not checked";
+      EXPECT_EQ(app_->GetAllBerryAmount(), 60000);
+    } else {
+      EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)] >> 12 & 0xFFFF, 1499u);
+      EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)] & 3, 1u);
+    }
+  }
+}
+
 // The minimap bar: a press on its border does nothing, one on the control's
 // lower right corner scrolls one pixel short of the far limit, a drag goes
 // on scrolling, and a move with the button held after a press elsewhere
