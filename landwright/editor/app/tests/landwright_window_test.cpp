@@ -882,6 +882,59 @@ TEST_F(LandwrightWindowTest, GoldenFrameWithItsToolBarAndPanes) {
                                                "landwright/editor/app/tests/golden"));
 }
 
+// The rebar's two bands, the tool bar and then the dialog bar, share the top
+// row; dragging the dialog bar's gripper to the row's start puts it first,
+// and dragging it below the row gives it a row of its own. Neither leaves the
+// top or floats.
+TEST_F(LandwrightWindowTest, TheRebarsBandsAreDraggedByTheirGrippers) {
+  ASSERT_TRUE(StartWithTexts());
+  CMainFrame* frame = app_->GetMainFrame();
+  frame->showNormal();
+  frame->resize(640, 480);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  auto* tools = frame->findChild<QToolBar*>(QStringLiteral("59392"));
+  auto* dialogBand = frame->findChild<QToolBar*>(QStringLiteral("59397"));
+  ASSERT_NE(tools, nullptr);
+  ASSERT_NE(dialogBand, nullptr);
+  ASSERT_NE(dialogBand->findChild<QWidget*>(QStringLiteral("128")), nullptr);
+  EXPECT_EQ(tools->y(), dialogBand->y());
+  EXPECT_LT(tools->x(), dialogBand->x());
+  // The gripper lies at the band's left edge. A drag leaves the row first
+  // (below it), then goes to `to` (in the frame) and lets go, as a user's
+  // hand does.
+  const auto drag = [&](QPoint to) {
+    const QPoint press(8, dialogBand->height() / 2);
+    const QPoint grip = dialogBand->mapToGlobal(press);
+    QTest::mousePress(dialogBand, Qt::LeftButton, Qt::NoModifier, press);
+    const QPoint target = frame->mapToGlobal(to);
+    const QPoint out = grip + QPoint(0, dialogBand->height());
+    QList<QPoint> path{grip + QPoint(0, dialogBand->height() / 3), out};
+    for (int i = 1; i <= 8; ++i) path << out + (target - out) * i / 8;
+    for (const QPoint& at : path) {
+      QMouseEvent move(QEvent::MouseMove, dialogBand->mapFromGlobal(at), at, Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(dialogBand, &move);
+      QApplication::processEvents();
+    }
+    QTest::qWait(300);  // the row opens a gap where the band will go
+    QMouseEvent release(QEvent::MouseButtonRelease, dialogBand->mapFromGlobal(target), target, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(dialogBand, &release);
+    // The band slides into its gap before it is docked again.
+    for (int i = 0; i < 100 && dialogBand->isWindow(); ++i) QTest::qWait(20);
+  };
+  drag(QPoint(tools->x() + 2, tools->y() + tools->height() / 2));
+  EXPECT_EQ(frame->toolBarArea(dialogBand), Qt::TopToolBarArea);
+  EXPECT_FALSE(dialogBand->isFloating());
+  EXPECT_EQ(tools->y(), dialogBand->y());
+  EXPECT_LT(dialogBand->x(), tools->x()) << "the dialog bar now leads the row";
+  drag(QPoint(dialogBand->x() + 40, tools->y() + tools->height() + dialogBand->height() / 2 + 2));
+  EXPECT_EQ(frame->toolBarArea(dialogBand), Qt::TopToolBarArea);
+  EXPECT_FALSE(dialogBand->isFloating());
+  EXPECT_GT(dialogBand->y(), tools->y()) << "a row of its own below the tool bar";
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame, "frame_rebar_two_rows", "landwright/editor/app/tests/golden"));
+}
+
 TEST_F(LandwrightWindowTest, KoreanMenusHoldTheViewTogglesToo) {
   const QLocale before;
   QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
