@@ -445,9 +445,9 @@ const Precoloured& PrecolouredOf(uint64_t key, const SpriteView& view, size_t bl
 // Copies a run of pixels; runs are short (a sprite row's), so they go eight
 // or four at a time, the last group overlapping the one before it, with no
 // call per run.
-inline void CopyRun(uint16_t* d, const uint16_t* s, uint16_t count) {
+inline void CopyRun(uint16_t* d, const uint16_t* s, size_t count) {
   if (count >= 8) {
-    for (uint16_t i = 0; i + 8 <= count; i += 8) Store8(d + i, Load8(s + i));
+    for (size_t i = 0; i + 8 <= count; i += 8) Store8(d + i, Load8(s + i));
     Store8(d + count - 8, Load8(s + count - 8));
   } else if (count >= 4) {
     uint64_t a, b;
@@ -456,7 +456,7 @@ inline void CopyRun(uint16_t* d, const uint16_t* s, uint16_t count) {
     std::memcpy(d, &a, 8);
     std::memcpy(d + count - 4, &b, 8);
   } else {
-    for (uint16_t i = 0; i < count; ++i) d[i] = s[i];
+    for (size_t i = 0; i < count; ++i) d[i] = s[i];
   }
 }
 
@@ -474,11 +474,16 @@ void DrawPrecoloured(const BlitSurface& target, const Precoloured& e, int64_t le
     __builtin_prefetch(line + firstColumn, 1);
     __builtin_prefetch(line + lastColumn, 1);
   }
+  // Held in locals: the pixel stores could otherwise be taken to change them.
+  const uint16_t* const stream = e.stream.data();
+  const uint32_t* const rows = e.rows.data();
+  uint16_t* const pixels = target.pixels;
+  const int64_t pitch = target.pitch;
   for (int64_t r = firstRow; r < endRow; ++r) {
-    const uint16_t* s = e.stream.data() + e.rows[static_cast<size_t>(r)];
-    uint16_t* line = target.pixels + (top + r) * target.pitch + left;
-    for (uint16_t runs = *s++; runs > 0; --runs) {
-      const uint16_t word = *s++, count = word & ~kShadowRun;
+    const uint16_t* s = stream + rows[r];
+    uint16_t* line = pixels + (top + r) * pitch + left;
+    for (size_t runs = *s++; runs > 0; --runs) {
+      const size_t word = *s++, count = word & (kShadowRun - 1u);
       int64_t at = *s++, end = at + count;
       const uint16_t* colours = s;
       if (!(word & kShadowRun)) s += count;
@@ -489,9 +494,9 @@ void DrawPrecoloured(const BlitSurface& target, const Precoloured& e, int64_t le
         if (at >= end) continue;
       }
       uint16_t* d = line + at;
-      const auto n = static_cast<uint16_t>(end - at);
+      const auto n = static_cast<size_t>(end - at);
       if (word & kShadowRun) {
-        for (uint16_t i = 0; i < n; ++i) d[i] = Halved(d[i], e.shadowMask);
+        for (size_t i = 0; i < n; ++i) d[i] = Halved(d[i], e.shadowMask);
       } else {
         CopyRun(d, colours, n);
       }
