@@ -442,12 +442,26 @@ const Precoloured& PrecolouredOf(uint64_t key, const SpriteView& view, size_t bl
   return gPrecoloured.insert_or_assign(key, std::move(e)).first->second;
 }
 
-// Copies a run of pixels; runs are short (a sprite row's), so they go eight
-// or four at a time, the last group overlapping the one before it, with no
-// call per run.
+// Sixteen pixels, as two groups of eight.
+inline void Copy16(uint16_t* d, const uint16_t* s) {
+  const Pixels8 a = Load8(s), b = Load8(s + 8);
+  Store8(d, a);
+  Store8(d + 8, b);
+}
+
+// Copies a run of pixels; runs are short (a sprite row's), so a run of up to
+// 32 goes in two overlapping groups of sixteen (or eight, or four) with no
+// loop, and only longer ones loop.
 inline void CopyRun(uint16_t* d, const uint16_t* s, size_t count) {
-  if (count >= 8) {
-    for (size_t i = 0; i + 8 <= count; i += 8) Store8(d + i, Load8(s + i));
+  if (count >= 16) {
+    if (count > 32) {
+      for (size_t i = 0; i + 16 <= count; i += 16) Copy16(d + i, s + i);
+    } else {
+      Copy16(d, s);
+    }
+    Copy16(d + count - 16, s + count - 16);
+  } else if (count >= 8) {
+    Store8(d, Load8(s));
     Store8(d + count - 8, Load8(s + count - 8));
   } else if (count >= 4) {
     uint64_t a, b;
