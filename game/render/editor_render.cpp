@@ -2,6 +2,7 @@
 
 #include "game/render/draw_list_flush.h"
 #include "game/render/editor_mode.h"
+#include "game/render/game_blitters.h"
 #include "game/render/map_object_draw.h"
 #include "game/render/render_calls.h"
 #include "game/render/render_screen.h"
@@ -36,6 +37,7 @@ void EditorRenderInstall() {
 }
 
 void RenderEditorWorld() {
+  const PrecolouredPaintScope paint;
   const RenderFrameCalls& calls = gRenderFrameCalls;
   gViewX = gMapHeaderBlock.viewX;
   gViewY = gMapHeaderBlock.viewY;

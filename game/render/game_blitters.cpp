@@ -350,6 +350,8 @@ struct Precoloured {
   // offset from the left edge, then a colour run's pixels.
   std::vector<uint16_t> stream;
   std::vector<uint32_t> rows;  // where each row starts in the stream
+  // The paint in which the entry was last found to match its sprite (0: none).
+  uint64_t checkedInPaint = 0;
 };
 
 constexpr uint16_t kShadowRun = 0x8000;
@@ -357,6 +359,8 @@ constexpr size_t kPrecolouredBudget = size_t{48} << 20;  // bytes kept before th
 
 std::unordered_map<uint64_t, Precoloured> gPrecoloured;
 size_t gPrecolouredBytes = 0;
+// The paint under way (0 outside one) and the last one begun.
+uint64_t gPrecolouredPaint = 0, gPrecolouredLastPaint = 0;
 
 // The bytes of a validated sprite's rows, counts included.
 size_t RowBytes(const SpriteHeader& h, const uint8_t* p) {
@@ -396,14 +400,23 @@ void PrecolourRow(Precoloured& e, bool mirrored, const uint8_t* p, const uint8_t
 // than it can be compared without reading past the block, and equal codes
 // walk the same rows.
 const Precoloured& PrecolouredOf(uint64_t key, const SpriteView& view, size_t block, bool mirrored,
-                                 uint16_t shadowMask) {
+                                 uint16_t shadowMask, bool ownColours) {
   auto found = gPrecoloured.find(key);
   if (found != gPrecoloured.end()) {
-    const Precoloured& e = found->second;
+    Precoloured& e = found->second;
+    // Within one paint nothing changes the sprites or their tables but the
+    // team colours, which an owner's draw sets to its own each time: an
+    // owner's entry found sound once in the paint is not compared again.
+    // (A draw without team colours, or of an owner without colours of its
+    // own, shows whatever an earlier draw left in the table, so it always is.)
+    if (ownColours && gPrecolouredPaint != 0 && e.checkedInPaint == gPrecolouredPaint && e.shadowMask == shadowMask)
+      return e;
     if (e.shadowMask == shadowMask && e.codes.size() <= block && e.width == view.header.width &&
         e.height == view.header.height && std::memcmp(e.codes.data(), view.data, e.codes.size()) == 0 &&
-        std::memcmp(e.colours.data(), view.colours, sizeof e.colours) == 0)
+        std::memcmp(e.colours.data(), view.colours, sizeof e.colours) == 0) {
+      e.checkedInPaint = gPrecolouredPaint;
       return e;
+    }
     gPrecolouredBytes -= e.codes.size() + 2 * e.stream.size() + 4 * e.rows.size();
     gPrecoloured.erase(found);
   }
@@ -424,16 +437,31 @@ const Precoloured& PrecolouredOf(uint64_t key, const SpriteView& view, size_t bl
     PrecolourRow(e, mirrored, p + 2, p + 2 + count);
     p += 2 + count;
   }
+  e.checkedInPaint = gPrecolouredPaint;
   gPrecolouredBytes += e.codes.size() + 2 * e.stream.size() + 4 * e.rows.size();
   return gPrecoloured.insert_or_assign(key, std::move(e)).first->second;
 }
 
-// Copies a run of pixels; runs are short (a sprite row's), so they go eight
-// or four at a time, the last group overlapping the one before it, with no
-// call per run.
-inline void CopyRun(uint16_t* d, const uint16_t* s, uint16_t count) {
-  if (count >= 8) {
-    for (uint16_t i = 0; i + 8 <= count; i += 8) Store8(d + i, Load8(s + i));
+// Sixteen pixels, as two groups of eight.
+inline void Copy16(uint16_t* d, const uint16_t* s) {
+  const Pixels8 a = Load8(s), b = Load8(s + 8);
+  Store8(d, a);
+  Store8(d + 8, b);
+}
+
+// Copies a run of pixels; runs are short (a sprite row's), so a run of up to
+// 32 goes in two overlapping groups of sixteen (or eight, or four) with no
+// loop, and only longer ones loop.
+inline void CopyRun(uint16_t* d, const uint16_t* s, size_t count) {
+  if (count >= 16) {
+    if (count > 32) {
+      for (size_t i = 0; i + 16 <= count; i += 16) Copy16(d + i, s + i);
+    } else {
+      Copy16(d, s);
+    }
+    Copy16(d + count - 16, s + count - 16);
+  } else if (count >= 8) {
+    Store8(d, Load8(s));
     Store8(d + count - 8, Load8(s + count - 8));
   } else if (count >= 4) {
     uint64_t a, b;
@@ -442,7 +470,7 @@ inline void CopyRun(uint16_t* d, const uint16_t* s, uint16_t count) {
     std::memcpy(d, &a, 8);
     std::memcpy(d + count - 4, &b, 8);
   } else {
-    for (uint16_t i = 0; i < count; ++i) d[i] = s[i];
+    for (size_t i = 0; i < count; ++i) d[i] = s[i];
   }
 }
 
@@ -452,11 +480,24 @@ void DrawPrecoloured(const BlitSurface& target, const Precoloured& e, int64_t le
   const int64_t firstRow = std::max<int64_t>(0, -top), endRow = std::min<int64_t>(e.height, target.height - top);
   const int64_t lo = -left, hi = target.width - left;  // offsets inside the surface: lo .. hi - 1
   const bool whole = lo <= 0 && hi > e.width;         // offsets run from 0 to the width
-  for (int64_t r = firstRow; r < endRow; ++r) {
-    const uint16_t* s = e.stream.data() + e.rows[static_cast<size_t>(r)];
+  // Every row's first and last pixel asked for ahead, so the rows' misses
+  // overlap instead of each store waiting for its line in turn.
+  const int64_t firstColumn = std::max<int64_t>(0, lo), lastColumn = std::min<int64_t>(e.width, hi - 1);
+  for (int64_t r = firstRow; r < endRow && firstColumn <= lastColumn; ++r) {
     uint16_t* line = target.pixels + (top + r) * target.pitch + left;
-    for (uint16_t runs = *s++; runs > 0; --runs) {
-      const uint16_t word = *s++, count = word & ~kShadowRun;
+    __builtin_prefetch(line + firstColumn, 1);
+    __builtin_prefetch(line + lastColumn, 1);
+  }
+  // Held in locals: the pixel stores could otherwise be taken to change them.
+  const uint16_t* const stream = e.stream.data();
+  const uint32_t* const rows = e.rows.data();
+  uint16_t* const pixels = target.pixels;
+  const int64_t pitch = target.pitch;
+  for (int64_t r = firstRow; r < endRow; ++r) {
+    const uint16_t* s = stream + rows[r];
+    uint16_t* line = pixels + (top + r) * pitch + left;
+    for (size_t runs = *s++; runs > 0; --runs) {
+      const size_t word = *s++, count = word & (kShadowRun - 1u);
       int64_t at = *s++, end = at + count;
       const uint16_t* colours = s;
       if (!(word & kShadowRun)) s += count;
@@ -467,9 +508,9 @@ void DrawPrecoloured(const BlitSurface& target, const Precoloured& e, int64_t le
         if (at >= end) continue;
       }
       uint16_t* d = line + at;
-      const auto n = static_cast<uint16_t>(end - at);
+      const auto n = static_cast<size_t>(end - at);
       if (word & kShadowRun) {
-        for (uint16_t i = 0; i < n; ++i) d[i] = Halved(d[i], e.shadowMask);
+        for (size_t i = 0; i < n; ++i) d[i] = Halved(d[i], e.shadowMask);
       } else {
         CopyRun(d, colours, n);
       }
@@ -487,7 +528,9 @@ void DrawPlainPrecoloured(const BlitSurface& target, uint16_t shadowMask, bool m
   const int64_t first = mirrored ? left + 1 : left, last = mirrored ? left + h.width : left + h.width - 1;
   if (last < 0 || first >= target.width || top + h.height <= 0 || top >= target.height) return;
   const uint64_t key = uint64_t(uint32_t(sprite)) << 16 | uint64_t{mirrored} << 9 | (team ? gGameBlit.teamSlot : 0x100u);
-  DrawPrecoloured(target, PrecolouredOf(key, view, gSpriteStore.dataBytes[sprite], mirrored, shadowMask), left, top);
+  const bool ownColours = team && gGameBlit.teamSlot < kTeamSlots;
+  DrawPrecoloured(target, PrecolouredOf(key, view, gSpriteStore.dataBytes[sprite], mirrored, shadowMask, ownColours),
+                  left, top);
 }
 
 // A stored sprite through one member, into the clip window.
@@ -503,6 +546,9 @@ void DrawStored(GameBlitMember member, bool mirrored, bool team, int32_t sprite,
 }
 
 }  // namespace
+
+PrecolouredPaintScope::PrecolouredPaintScope() { gPrecolouredPaint = ++gPrecolouredLastPaint; }
+PrecolouredPaintScope::~PrecolouredPaintScope() { gPrecolouredPaint = 0; }
 
 void BlitSetChannelMasks() {
   const bool is555 = gDisplayState.is555 != 0;

@@ -40,6 +40,18 @@ void BlitSetChannelMasks();
 // Parameters and masks back to their start values (tests).
 void GameBlitReset();
 
+// While one lives, a paint is under way that neither reloads sprites nor
+// changes colour tables other than by the team colours the members copy:
+// the pre-coloured form of a sprite and owner is then compared with the
+// sprite once in the paint instead of at every draw.
+class PrecolouredPaintScope {
+ public:
+  PrecolouredPaintScope();
+  ~PrecolouredPaintScope();
+  PrecolouredPaintScope(const PrecolouredPaintScope&) = delete;
+  PrecolouredPaintScope& operator=(const PrecolouredPaintScope&) = delete;
+};
+
 // Team colours, no mirror: plain colour pixels, index 1 a shadow.
 void BlitRleTeam(int32_t sprite, int32_t x, int32_t y);
 void BlitRleTeamMirrored(int32_t sprite, int32_t x, int32_t y);

@@ -296,6 +296,19 @@ TEST_P(GameBlittersTest, PreColouredDrawsFollowOwnersTablesAndCodes) {
     gGameBlit.teamSlot = slot;
     drawsAsTheRules("owner");
   }
+  {
+    // Owners taking turns within one paint, each form compared once in it.
+    const PrecolouredPaintScope paint;
+    for (const uint8_t slot : {2, 5, 2, 0, 20, 5, 20}) {
+      gGameBlit.teamSlot = slot;
+      drawsAsTheRules("owner in a paint");
+    }
+  }
+  gPaletteStore.colourTables[1][15] = static_cast<uint16_t>(gPaletteStore.colourTables[1][15] ^ 0x0421);
+  {
+    const PrecolouredPaintScope paint;
+    drawsAsTheRules("a colour changed since the last paint");
+  }
   gPaletteStore.colourTables[1][15] = static_cast<uint16_t>(gPaletteStore.colourTables[1][15] ^ 0x0421);
   drawsAsTheRules("a changed colour");
   // Row 1 begins with a shadow, then code 15; it becomes 16.

@@ -143,10 +143,18 @@ bool CMainFrame::OnCreate() {
   statusBar()->addWidget(panes_[0], 1);
   statusBar()->addPermanentWidget(panes_[1]);
   statusBar()->addPermanentWidget(panes_[2]);
-  // The tool bar: New, Open, Save, Save As, About.
-  QToolBar* tools = addToolBar(QStringLiteral("Standard"));
-  tools->setObjectName(QStringLiteral("59392"));
-  tools->setMovable(false);
+  // The rebar along the top: two bands, the tool bar (New, Open, Save, Save
+  // As, About) and then the empty dialog bar, each with a gripper by which
+  // the user drags it along its row, onto another row or before the other.
+  const auto band = [this](const QString& title, int id) {
+    QToolBar* bar = addToolBar(title);
+    bar->setObjectName(QString::number(id));
+    bar->setMovable(true);
+    bar->setFloatable(false);
+    bar->setAllowedAreas(Qt::TopToolBarArea);
+    return bar;
+  };
+  QToolBar* tools = band(QStringLiteral("Standard"), 59392);
   tools->setIconSize(QSize(kToolBarButtonWidth, kToolBarButtonHeight));
   const QImage pictures = ToolBarBitmap();
   QList<QAction*> buttons = file->actions().mid(0, 4);
@@ -157,11 +165,11 @@ bool CMainFrame::OnCreate() {
     if (i == 4) tools->addSeparator();
     tools->addAction(buttons[i]);
   }
-  // The empty dialog bar beside the tool bar.
-  auto* dialogBar = new QWidget(tools);
-  dialogBar->setObjectName(QStringLiteral("59397"));
+  QToolBar* dialogBand = band(QStringLiteral("Dialog bar"), 59397);
+  auto* dialogBar = new QWidget(dialogBand);
+  dialogBar->setObjectName(QStringLiteral("128"));
   dialogBar->setFixedSize(330, 16);
-  tools->addWidget(dialogBar);
+  dialogBand->addWidget(dialogBar);
 
   CSplashWnd::ShowSplashScreen(this);
 

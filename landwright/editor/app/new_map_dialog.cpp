@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "landwright/editor/app/landwright_app.h"
+#include "platform/appkit/data_exchange.h"
 #include "platform/appkit/qt_text.h"
 
 namespace {
@@ -98,38 +99,35 @@ CNewMapDialog::CNewMapDialog(QWidget* parent) : QDialog(parent) {
   (new QVBoxLayout(description))->addWidget(description_);
   layout->addWidget(description, 3, 0, 1, 2);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-  buttons->button(QDialogButtonBox::Ok)->setText(Caption(kOk));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Caption(kCancel));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons, 4, 0, 1, 2);
+  layout->addWidget(plat::appkit::OkCancelButtons(this, Caption(kOk), Caption(kCancel)), 4, 0, 1, 2);
+}
+
+void CNewMapDialog::DoDataExchange(plat::appkit::DataExchange& dx) {
+  // The two combos' selections, the size and terrain groups, the title and
+  // the description; nothing is range-checked.
+  dx.ComboIndex(defaultTerrain_, choice_.defaultTerrain);
+  dx.ComboIndex(defaultHeight_, choice_.defaultHeight);
+  dx.Radio(sizes_, choice_.size);
+  dx.Text(title_, titleText_);
+  dx.Text(description_, descriptionText_);
+  dx.Radio(terrainSets_, choice_.terrainSet);
 }
 
 void CNewMapDialog::OnInitDialog(const NewMapChoice& current) {
-  defaultTerrain_->setCurrentIndex(current.defaultTerrain);
-  defaultHeight_->setCurrentIndex(current.defaultHeight);
-  // A value with no button leaves the group with none checked.
-  for (QButtonGroup* group : {terrainSets_, sizes_}) {
-    group->setExclusive(false);
-    for (QAbstractButton* b : group->buttons()) b->setChecked(false);
-    group->setExclusive(true);
-  }
-  if (QAbstractButton* b = terrainSets_->button(current.terrainSet)) b->setChecked(true);
-  if (QAbstractButton* b = sizes_->button(current.size)) b->setChecked(true);
-  title_->setText(plat::appkit::FromCp949(current.title));
-  description_->setPlainText(plat::appkit::FromCp949(current.description));
+  choice_ = current;
+  titleText_ = plat::appkit::FromCp949(current.title);
+  descriptionText_ = plat::appkit::FromCp949(current.description);
+  plat::appkit::UpdateData(this, false, [this](plat::appkit::DataExchange& dx) { DoDataExchange(dx); });
+}
+
+void CNewMapDialog::accept() {
+  if (!plat::appkit::UpdateData(this, true, [this](plat::appkit::DataExchange& dx) { DoDataExchange(dx); })) return;
+  QDialog::accept();
 }
 
 NewMapChoice CNewMapDialog::Result() const {
-  NewMapChoice c;
-  c.terrainSet = terrainSets_->checkedId();
-  c.size = sizes_->checkedId();
-  c.title = plat::appkit::ToCp949(title_->text());
-  c.description = plat::appkit::ToCp949(description_->toPlainText());
-  c.defaultTerrain = defaultTerrain_->currentIndex();
-  c.defaultHeight = defaultHeight_->currentIndex();
+  NewMapChoice c = choice_;
+  c.title = plat::appkit::ToCp949(titleText_);
+  c.description = plat::appkit::ToCp949(descriptionText_);
   return c;
 }

@@ -12,6 +12,10 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
+namespace plat::appkit {
+class DataExchange;
+}
+
 class CNewMapDialog : public QDialog {
   Q_OBJECT
 
@@ -20,10 +24,15 @@ class CNewMapDialog : public QDialog {
 
   // Fills the controls from `current` (what the map holds now).
   void OnInitDialog(const NewMapChoice& current);
-  // The controls' values; read after OK.
+  // OK reads the controls into the members.
+  void accept() override;
+  // The members as OK left them.
   NewMapChoice Result() const;
 
  private:
+  void DoDataExchange(plat::appkit::DataExchange& dx);
+  NewMapChoice choice_;
+  QString titleText_, descriptionText_;
   QButtonGroup* terrainSets_;
   QButtonGroup* sizes_;
   QLineEdit* title_;

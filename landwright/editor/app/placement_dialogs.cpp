@@ -11,13 +11,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "landwright/editor/app/placement_edits.h"
+#include "platform/appkit/data_exchange.h"
 #include "platform/appkit/qt_text.h"
+#include "platform/appkit/spin_edit.h"
 #include "platform/cp949/cp949.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/units/unit_pool.h"
@@ -28,27 +29,18 @@ constexpr int kNameBytes = 31;
 
 QString Caption(uint32_t item) { return plat::appkit::FromCp949(AfxGetLandwrightApp()->TextTable10().GetItem(item)); }
 
-// OK and Cancel with the editor's captions (items 1 and 2), ids 1 and 2.
-QDialogButtonBox* OkCancel(QDialog* dialog) {
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("1"));
-  buttons->button(QDialogButtonBox::Ok)->setText(Caption(1));
-  buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("2"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(Caption(2));
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-  return buttons;
-}
+QDialogButtonBox* OkCancel(QDialog* dialog) { return plat::appkit::OkCancelButtons(dialog, Caption(1), Caption(2)); }
 
-// A group box `group` holding a spin box (id `spin`) over edit id `edit`.
-QSpinBox* SpinIn(QWidget* parent, QVBoxLayout* layout, int group, uint32_t caption, int edit, int spin, int min,
-                 int max, int value) {
+// A group box `group` holding a spin control (id `spin`, its arrows within
+// min-max) over edit id `edit`; the value goes in through the dialog's data
+// exchange.
+plat::appkit::SpinEdit* SpinIn(QWidget* parent, QVBoxLayout* layout, int group, uint32_t caption, int edit, int spin,
+                               int min, int max) {
   auto* box = new QGroupBox(Caption(caption), parent);
   box->setObjectName(QString::number(group));
-  auto* s = new QSpinBox(box);
+  auto* s = new plat::appkit::SpinEdit(box);
   s->setObjectName(QString::number(spin));
-  s->setRange(min, max);
-  s->setValue(std::clamp(value, min, max));
+  s->SetSpinRange(min, max);
   s->findChild<QLineEdit*>()->setObjectName(QString::number(edit));
   (new QVBoxLayout(box))->addWidget(s);
   layout->addWidget(box);
@@ -63,28 +55,48 @@ CBerryDialog::CBerryDialog(int32_t cx, int32_t cy, QWidget* parent)
   setWindowTitle(QStringLiteral("Berry"));
   CLandwrightApp& app = *AfxGetLandwrightApp();
   auto* layout = new QVBoxLayout(this);
-  selected_ = SpinIn(this, layout, 1353, 711, 1005, 1106, kBerryAmountMin, kBerryAmountMax, BerryAmountAt(cx_, cy_));
-  default_ = SpinIn(this, layout, 1354, 712, 1006, 1107, kBerryAmountMin, kBerryAmountMax, app.GetBerryAmount());
-  all_ = SpinIn(this, layout, 1355, 713, 1007, 1108, kBerryAmountMin, kBerryAmountMax, app.GetAllBerryAmount());
+  selected_ = SpinIn(this, layout, 1353, 711, 1005, 1106, kBerryAmountMin, kBerryAmountMax);
+  default_ = SpinIn(this, layout, 1354, 712, 1006, 1107, kBerryAmountMin, kBerryAmountMax);
+  all_ = SpinIn(this, layout, 1355, 713, 1007, 1108, kBerryAmountMin, kBerryAmountMax);
   auto* applyAll = new QPushButton(Caption(714), this);
   applyAll->setObjectName(QStringLiteral("3"));
   connect(applyAll, &QPushButton::clicked, this, &CBerryDialog::OnApplyToAll);
   layout->addWidget(applyAll);
   layout->addWidget(OkCancel(this));
+  amounts_ = {BerryAmountAt(cx_, cy_), app.GetBerryAmount(), app.GetAllBerryAmount()};
+  UpdateData(false);
 }
 
-void CBerryDialog::StoreDefaults() {
-  AfxGetLandwrightApp()->SetBerryAmounts(BerryAmountLimited(default_->value()), BerryAmountLimited(all_->value()));
+bool CBerryDialog::UpdateData(bool toMembers) {
+  // The selected and the default amount are checked; all three are then
+  // limited as the map takes them.
+  const bool read = plat::appkit::UpdateData(this, toMembers, [this](plat::appkit::DataExchange& dx) {
+    dx.Number(selected_, amounts_.selected);
+    dx.Range(amounts_.selected, kBerryAmountMin, kBerryAmountMax);
+    dx.Number(default_, amounts_.defaultAmount);
+    dx.Range(amounts_.defaultAmount, kBerryAmountMin, kBerryAmountMax);
+    dx.Number(all_, amounts_.all);
+  });
+  if (read && toMembers) {
+    amounts_.selected = BerryAmountLimited(amounts_.selected);
+    amounts_.defaultAmount = BerryAmountLimited(amounts_.defaultAmount);
+    amounts_.all = BerryAmountLimited(amounts_.all);
+  }
+  return read;
 }
+
+void CBerryDialog::StoreDefaults() { AfxGetLandwrightApp()->SetBerryAmounts(amounts_.defaultAmount, amounts_.all); }
 
 void CBerryDialog::accept() {
-  BerrySetAmount(cx_, cy_, BerryAmountLimited(selected_->value()));
+  if (!UpdateData(true)) return;  // told; nothing written, the dialog stays
+  BerrySetAmount(cx_, cy_, amounts_.selected);
   StoreDefaults();
   QDialog::accept();
 }
 
 void CBerryDialog::OnApplyToAll() {
-  BerrySetAllAmounts(BerryAmountLimited(all_->value()));
+  if (!UpdateData(true)) return;
+  BerrySetAllAmounts(amounts_.all);
   StoreDefaults();
   QDialog::accept();
 }
@@ -96,12 +108,20 @@ CItemDialog::CItemDialog(uint32_t object, QWidget* parent) : QDialog(parent), ob
   auto* description = new QLabel(Caption(692), this);
   description->setObjectName(QStringLiteral("1107"));
   layout->addWidget(description);
-  amount_ = SpinIn(this, layout, 1353, 691, 1266, 1267, kItemAmountMin, kItemAmountMax, ItemAmountOf(object));
+  amount_ = SpinIn(this, layout, 1353, 691, 1266, 1267, kItemAmountMin, kItemAmountMax);
   layout->addWidget(OkCancel(this));
+  amountValue_ = ItemAmountOf(object);
+  UpdateData(false);
+}
+
+bool CItemDialog::UpdateData(bool toMembers) {
+  return plat::appkit::UpdateData(this, toMembers,
+                                  [this](plat::appkit::DataExchange& dx) { dx.Number(amount_, amountValue_); });
 }
 
 void CItemDialog::accept() {
-  ItemSetAmount(object_, amount_->value());
+  if (!UpdateData(true)) return;
+  ItemSetAmount(object_, amountValue_);  // limited to the items' range there
   QDialog::accept();
 }
 
@@ -112,16 +132,28 @@ CNameDialog::CNameDialog(QWidget* parent) : QDialog(parent) {
   auto* label = new QLabel(Caption(542), this);
   label->setObjectName(QStringLiteral("1182"));
   layout->addWidget(label);
-  name_ = new QLineEdit(this);
-  name_->setObjectName(QStringLiteral("1139"));
-  layout->addWidget(name_);
+  nameEdit_ = new QLineEdit(this);
+  nameEdit_->setObjectName(QStringLiteral("1139"));
+  layout->addWidget(nameEdit_);
   layout->addWidget(OkCancel(this));
 }
 
-void CNameDialog::SetName(const std::string& cp949) { name_->setText(plat::appkit::FromCp949(cp949)); }
+void CNameDialog::SetName(const std::string& cp949) {
+  name_ = plat::appkit::FromCp949(cp949);
+  UpdateData(false);
+}
 
 std::string CNameDialog::Name() const {
-  return std::string(plat::cp949::CutToBytes(plat::appkit::ToCp949(name_->text()), kNameBytes));
+  return std::string(plat::cp949::CutToBytes(plat::appkit::ToCp949(name_), kNameBytes));
+}
+
+bool CNameDialog::UpdateData(bool toMembers) {
+  return plat::appkit::UpdateData(this, toMembers, [this](plat::appkit::DataExchange& dx) { dx.Text(nameEdit_, name_); });
+}
+
+void CNameDialog::accept() {
+  UpdateData(true);
+  QDialog::accept();
 }
 
 namespace {
@@ -158,7 +190,8 @@ CCharacterDialog::CCharacterDialog(QWidget* parent) : QDialog(parent), merged_(M
     auto* edit = new QLineEdit(values);
     edit->setObjectName(QString::number(spec.id));
     edit->setValidator(digits);
-    if (merged_.values[spec.value]) edit->setText(QString::number(*merged_.values[spec.value]));
+    // A mixed value shows as an empty field.
+    if (merged_.values[spec.value]) texts_[spec.value] = QString::number(*merged_.values[spec.value]);
     edit->setReadOnly(spec.value == kCharPlayer);
     form->addRow(QString::fromUtf8(spec.label), edit);
     fields_[spec.value] = edit;
@@ -169,7 +202,7 @@ CCharacterDialog::CCharacterDialog(QWidget* parent) : QDialog(parent), merged_(M
   name_->setObjectName(QStringLiteral("1108"));
   if (merged_.units == 1) {
     description->setText(plat::appkit::FromCp949(gUnitTypeNames.GetItem(UnitAt(merged_.firstUnit).type)));
-    name_->setText(plat::appkit::FromCp949(merged_.name));
+    nameText_ = plat::appkit::FromCp949(merged_.name);
   }
   form->addRow(QStringLiteral("Description"), description);
   form->addRow(QStringLiteral("&Name"), name_);
@@ -182,9 +215,7 @@ CCharacterDialog::CCharacterDialog(QWidget* parent) : QDialog(parent), merged_(M
     auto* check = new QCheckBox(caption, parent);
     check->setObjectName(QStringLiteral("Flag%1").arg(flag));
     check->setTristate(true);
-    check->setCheckState(merged_.flags[flag] == kFlagMixed ? Qt::PartiallyChecked
-                         : merged_.flags[flag] == kFlagSet ? Qt::Checked
-                                                           : Qt::Unchecked);
+    states_[flag] = merged_.flags[flag] == kFlagMixed ? 2 : merged_.flags[flag] == kFlagSet ? 1 : 0;
     flags_[flag] = check;
     return check;
   };
@@ -204,6 +235,15 @@ CCharacterDialog::CCharacterDialog(QWidget* parent) : QDialog(parent), merged_(M
   top->addWidget(magic);
   layout->addLayout(top);
   layout->addWidget(OkCancel(this));
+  UpdateData(false);
+}
+
+bool CCharacterDialog::UpdateData(bool toMembers) {
+  return plat::appkit::UpdateData(this, toMembers, [this](plat::appkit::DataExchange& dx) {
+    for (int v = 0; v < kCharValueCount; ++v) dx.Text(fields_[v], texts_[v]);
+    dx.Text(name_, nameText_);
+    for (int f = 0; f < kCharFlagCount; ++f) dx.ThreeState(flags_[f], states_[f]);
+  });
 }
 
 int CCharacterDialog::exec() {
@@ -212,16 +252,13 @@ int CCharacterDialog::exec() {
 }
 
 void CCharacterDialog::accept() {
+  UpdateData(true);
   CharacterFields fields = merged_;
-  for (int v = 0; v < kCharValueCount; ++v) {
-    const QString text = fields_[v]->text();
-    fields.values[v] = text.isEmpty() ? std::nullopt : std::optional<int64_t>(text.toLongLong());
-  }
-  fields.name = std::string(plat::cp949::CutToBytes(plat::appkit::ToCp949(name_->text()), kNameBytes));
-  for (int f = 0; f < kCharFlagCount; ++f) {
-    const Qt::CheckState state = flags_[f]->checkState();
-    fields.flags[f] = state == Qt::PartiallyChecked ? kFlagMixed : state == Qt::Checked ? kFlagSet : kFlagClear;
-  }
+  for (int v = 0; v < kCharValueCount; ++v)
+    fields.values[v] = texts_[v].isEmpty() ? std::nullopt : std::optional<int64_t>(texts_[v].toLongLong());
+  fields.name = std::string(plat::cp949::CutToBytes(plat::appkit::ToCp949(nameText_), kNameBytes));
+  for (int f = 0; f < kCharFlagCount; ++f)
+    fields.flags[f] = states_[f] == 2 ? kFlagMixed : states_[f] == 1 ? kFlagSet : kFlagClear;
   LimitCharacterFields(fields);
   ApplyCharacterFields(fields);
   QDialog::accept();

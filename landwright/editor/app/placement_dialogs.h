@@ -12,7 +12,10 @@
 
 class QCheckBox;
 class QLineEdit;
-class QSpinBox;
+
+namespace plat::appkit {
+class SpinEdit;
+}
 
 // A berry bush's amount, the default amount of new bushes and the amount
 // for every bush. Opened on either cell of a bush; edits its left cell.
@@ -25,11 +28,16 @@ class CBerryDialog : public QDialog {
   void OnApplyToAll();        // command 3: every bush
 
  private:
+  // Fields to members (checked, then limited as the map takes them) or back.
+  bool UpdateData(bool toMembers);
   void StoreDefaults();
   int32_t cx_, cy_;
-  QSpinBox* selected_;
-  QSpinBox* default_;
-  QSpinBox* all_;
+  struct {
+    int32_t selected, defaultAmount, all;
+  } amounts_{};
+  plat::appkit::SpinEdit* selected_;
+  plat::appkit::SpinEdit* default_;
+  plat::appkit::SpinEdit* all_;
 };
 
 // The amount of an item lying on the map (items 1-4).
@@ -41,8 +49,10 @@ class CItemDialog : public QDialog {
   void accept() override;
 
  private:
+  bool UpdateData(bool toMembers);
   uint32_t object_;
-  QSpinBox* amount_;
+  int32_t amountValue_ = 0;
+  plat::appkit::SpinEdit* amount_;
 };
 
 // The selected units' values: HP and MP as percentages, maxima, attack,
@@ -60,7 +70,13 @@ class CCharacterDialog : public QDialog {
   QLineEdit* Field(int32_t value) const { return fields_[value]; }
 
  private:
+  bool UpdateData(bool toMembers);
   CharacterFields merged_;
+  // The members the fields exchange: texts (empty for a mixed value), the
+  // one unit's name and the boxes' states (0, 1, 2 mixed).
+  QString texts_[kCharValueCount];
+  QString nameText_;
+  int32_t states_[kCharFlagCount] = {};
   QLineEdit* fields_[kCharValueCount] = {};
   QLineEdit* name_;
   QCheckBox* flags_[kCharFlagCount] = {};
@@ -74,7 +90,10 @@ class CNameDialog : public QDialog {
   explicit CNameDialog(QWidget* parent = nullptr);
   void SetName(const std::string& cp949);
   std::string Name() const;  // CP949, cut to 31 bytes on a character boundary
+  void accept() override;
 
  private:
-  QLineEdit* name_;
+  bool UpdateData(bool toMembers);
+  QString name_;  // the member the edit exchanges
+  QLineEdit* nameEdit_;
 };

@@ -71,7 +71,8 @@ void ClearBeyondMap(uint16_t* pixels, int32_t pitch, int32_t width, int32_t heig
       std::fill(row, row + width, uint16_t{0});
       continue;
     }
-    std::fill(row, row + left, uint16_t{0});
-    std::fill(row + right, row + width, uint16_t{0});
+    // Most views lie wholly on the map: no call for an empty side.
+    if (left > 0) std::fill(row, row + left, uint16_t{0});
+    if (right < width) std::fill(row + right, row + width, uint16_t{0});
   }
 }

@@ -327,6 +327,59 @@ TEST_F(LandwrightWindowTest, RightClicksOpenThePlacementDialogs) {
   EXPECT_EQ(o.item, 4);
 }
 
+// The berry dialog checks the selected and the default amount through its
+// data exchange: a text that is no number, or one outside 1-60,000, tells
+// the user once and writes nothing (neither the bush nor the defaults, by OK
+// or by apply to all), and the dialog stays open. The third amount is not
+// checked, only limited.
+TEST_F(LandwrightWindowTest, TheBerryDialogWritesNothingWhileItsCheckFails) {
+  ASSERT_TRUE(StartWithTexts());
+  const struct {
+    const char* edit;
+    const char* text;
+    bool applyAll;
+    const char* told;  // empty: accepted
+  } cases[] = {
+      {"1005", "70000", false, "|Please enter an integer between 1 and 60000."},
+      {"1006", "0", false, "|Please enter an integer between 1 and 60000."},
+      {"1005", "12b", false, "|Please enter an integer."},
+      {"1006", "", true, "|Please enter an integer."},
+      {"1005", "1499", false, ""},
+      {"1007", "90000", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " \"" + c.text + "\"");
+    gMapObjects[MapCellIndex(2, 3)] = 1u << 8 | 1500u << 12;
+    gMapObjects[MapCellIndex(3, 3)] = 1u << 8 | OBJECT_BERRY_RIGHT;
+    app_->SetBerryAmounts(1500, 1500);
+    boxes_.boxes.clear();
+    CBerryDialog dialog(3, 3);
+    auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(c.edit));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text(), "1500");
+    edit->setText(QString::fromLatin1(c.text));
+    if (c.applyAll) dialog.OnApplyToAll();
+    else dialog.accept();
+    if (*c.told) {
+      EXPECT_EQ(boxes_.boxes, std::vector<std::string>{c.told});
+      EXPECT_NE(dialog.result(), QDialog::Accepted);
+      EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)], 1u << 8 | 1500u << 12);
+      EXPECT_EQ(app_->GetBerryAmount(), 1500);
+      EXPECT_EQ(app_->GetAllBerryAmount(), 1500);
+      continue;
+    }
+    EXPECT_TRUE(boxes_.boxes.empty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    if (c.applyAll) {
+      EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)] >> 12 & 0xFFFF, 60000u) << "limited, not checked";
+      EXPECT_EQ(app_->GetAllBerryAmount(), 60000);
+    } else {
+      EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)] >> 12 & 0xFFFF, 1499u);
+      EXPECT_EQ(gMapObjects[MapCellIndex(2, 3)] & 3, 1u);
+    }
+  }
+}
+
 // The minimap bar: a press on its border does nothing, one on the control's
 // lower right corner scrolls one pixel short of the far limit, a drag goes
 // on scrolling, and a move with the button held after a press elsewhere
@@ -827,6 +880,59 @@ TEST_F(LandwrightWindowTest, GoldenFrameWithItsToolBarAndPanes) {
   EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame, "frame", "landwright/editor/app/tests/golden"));
   EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame->GetMiniMapBar()->widget(), "minimap_bar",
                                                "landwright/editor/app/tests/golden"));
+}
+
+// The rebar's two bands, the tool bar and then the dialog bar, share the top
+// row; dragging the dialog bar's gripper to the row's start puts it first,
+// and dragging it below the row gives it a row of its own. Neither leaves the
+// top or floats.
+TEST_F(LandwrightWindowTest, TheRebarsBandsAreDraggedByTheirGrippers) {
+  ASSERT_TRUE(StartWithTexts());
+  CMainFrame* frame = app_->GetMainFrame();
+  frame->showNormal();
+  frame->resize(640, 480);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  auto* tools = frame->findChild<QToolBar*>(QStringLiteral("59392"));
+  auto* dialogBand = frame->findChild<QToolBar*>(QStringLiteral("59397"));
+  ASSERT_NE(tools, nullptr);
+  ASSERT_NE(dialogBand, nullptr);
+  ASSERT_NE(dialogBand->findChild<QWidget*>(QStringLiteral("128")), nullptr);
+  EXPECT_EQ(tools->y(), dialogBand->y());
+  EXPECT_LT(tools->x(), dialogBand->x());
+  // The gripper lies at the band's left edge. A drag leaves the row first
+  // (below it), then goes to `to` (in the frame) and lets go, as a user's
+  // hand does.
+  const auto drag = [&](QPoint to) {
+    const QPoint press(8, dialogBand->height() / 2);
+    const QPoint grip = dialogBand->mapToGlobal(press);
+    QTest::mousePress(dialogBand, Qt::LeftButton, Qt::NoModifier, press);
+    const QPoint target = frame->mapToGlobal(to);
+    const QPoint out = grip + QPoint(0, dialogBand->height());
+    QList<QPoint> path{grip + QPoint(0, dialogBand->height() / 3), out};
+    for (int i = 1; i <= 8; ++i) path << out + (target - out) * i / 8;
+    for (const QPoint& at : path) {
+      QMouseEvent move(QEvent::MouseMove, dialogBand->mapFromGlobal(at), at, Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(dialogBand, &move);
+      QApplication::processEvents();
+    }
+    QTest::qWait(300);  // the row opens a gap where the band will go
+    QMouseEvent release(QEvent::MouseButtonRelease, dialogBand->mapFromGlobal(target), target, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(dialogBand, &release);
+    // The band slides into its gap before it is docked again.
+    for (int i = 0; i < 100 && dialogBand->isWindow(); ++i) QTest::qWait(20);
+  };
+  drag(QPoint(tools->x() + 2, tools->y() + tools->height() / 2));
+  EXPECT_EQ(frame->toolBarArea(dialogBand), Qt::TopToolBarArea);
+  EXPECT_FALSE(dialogBand->isFloating());
+  EXPECT_EQ(tools->y(), dialogBand->y());
+  EXPECT_LT(dialogBand->x(), tools->x()) << "the dialog bar now leads the row";
+  drag(QPoint(dialogBand->x() + 40, tools->y() + tools->height() + dialogBand->height() / 2 + 2));
+  EXPECT_EQ(frame->toolBarArea(dialogBand), Qt::TopToolBarArea);
+  EXPECT_FALSE(dialogBand->isFloating());
+  EXPECT_GT(dialogBand->y(), tools->y()) << "a row of its own below the tool bar";
+  EXPECT_TRUE(testsupport::MatchesWidgetGolden(*frame, "frame_rebar_two_rows", "landwright/editor/app/tests/golden"));
 }
 
 TEST_F(LandwrightWindowTest, KoreanMenusHoldTheViewTogglesToo) {
