@@ -232,8 +232,16 @@ bool ReadEnded(int fd) {
   return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
 }
 
-void Poll(std::vector<PollItem>& items, int wakeFd) {
-  std::vector<pollfd> fds(items.size() + 1);
+struct PollList::Fds {
+  std::vector<pollfd> list;  // the wake descriptor first, then the items'
+};
+
+PollList::PollList() : fds_(std::make_unique<Fds>()) {}
+PollList::~PollList() = default;
+
+void PollList::Watch(int wakeFd, const std::vector<PollItem>& items) {
+  std::vector<pollfd>& fds = fds_->list;
+  fds.resize(items.size() + 1);
   fds[0] = {wakeFd, POLLIN, 0};
   for (size_t i = 0; i < items.size(); ++i) {
     short events = 0;
@@ -242,6 +250,10 @@ void Poll(std::vector<PollItem>& items, int wakeFd) {
     if (items[i].wantHangup) events |= POLLRDHUP;
     fds[i + 1] = {items[i].fd, events, 0};
   }
+}
+
+bool PollList::Wait(std::vector<PollItem>& items) {
+  std::vector<pollfd>& fds = fds_->list;
   while (::poll(fds.data(), fds.size(), -1) < 0 && errno == EINTR) {
   }
   for (size_t i = 0; i < items.size(); ++i) {
@@ -250,6 +262,7 @@ void Poll(std::vector<PollItem>& items, int wakeFd) {
     items[i].writable = r & POLLOUT;
     items[i].hungUp = r & (POLLRDHUP | POLLHUP | POLLERR);
   }
+  return fds[0].revents & POLLIN;
 }
 
 int MakeWakeFd() { return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,24 @@ struct PollItem {
   bool writable = false;
   bool hungUp = false;  // the peer closed, or the socket failed
 };
-// Waits until an item is ready or the wake descriptor is signalled.
-void Poll(std::vector<PollItem>& items, int wakeFd);
+// The descriptors of a poll, kept between waits so that a wait costs no
+// allocation: set again only when what is watched changes.
+class PollList {
+ public:
+  PollList();
+  ~PollList();
+  PollList(const PollList&) = delete;
+  PollList& operator=(const PollList&) = delete;
+  // Watches the wake descriptor and what the items ask for.
+  void Watch(int wakeFd, const std::vector<PollItem>& items);
+  // Waits until a watched descriptor is ready and fills in the items' results
+  // (the same items as watched); true when the wake descriptor was signalled.
+  bool Wait(std::vector<PollItem>& items);
+
+ private:
+  struct Fds;
+  std::unique_ptr<Fds> fds_;
+};
 int MakeWakeFd();
 void Wake(int wakeFd);
 void DrainWake(int wakeFd);

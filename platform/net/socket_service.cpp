@@ -117,6 +117,7 @@ int SocketService::Startup() {
   wakeFd_ = posix::MakeWakeFd();
   if (wakeFd_ < 0) return WSAENOBUFS;
   stopping_ = false;
+  watchChanged_ = true;
   poller_ = std::thread([this] { PollLoop(); });
   users_ = 1;
   return 0;
@@ -158,6 +159,7 @@ SOCKET SocketService::Add(const SocketEntry& entry) {
     s = nextHandle_++;
   } while (s == 0 || s == INVALID_SOCKET || sockets_.count(s));
   sockets_[s] = entry;
+  watchChanged_ = true;
   return s;
 }
 
@@ -176,7 +178,8 @@ int SocketService::Remove(SOCKET s) {
   if (it == sockets_.end()) return -1;
   int fd = it->second.fd;
   sockets_.erase(it);
-  if (std::find(polling_.begin(), polling_.end(), fd) != polling_.end()) {
+  watchChanged_ = true;
+  if (inPoll_ && std::find(watched_.begin(), watched_.end(), fd) != watched_.end()) {
     // The poll thread may be waiting on the descriptor: let it come out first,
     // so that the number is never reused under it.
     uint64_t cycle = cycle_;
@@ -184,6 +187,11 @@ int SocketService::Remove(SOCKET s) {
     cycleDone_.wait(lock, [&] { return cycle_ != cycle; });
   }
   return fd;
+}
+
+uint64_t SocketService::Cycles() {
+  std::lock_guard lock(mutex_);
+  return cycle_;
 }
 
 void SocketService::WakePoller() {
@@ -197,32 +205,42 @@ void SocketService::PollLoop() {
   std::vector<posix::PollItem> items;
   std::vector<SOCKET> handles;
   std::vector<Post> posts;
+  posix::PollList list;
   for (;;) {
-    items.clear();
-    handles.clear();
     {
       std::lock_guard lock(mutex_);
       if (stopping_) return;
-      polling_.clear();
-      for (auto& [handle, entry] : sockets_) {
-        posix::PollItem item;
-        if (!Interest(entry, &item)) continue;
-        items.push_back(item);
-        handles.push_back(handle);
-        polling_.push_back(entry.fd);
+      if (watchChanged_) {
+        watchChanged_ = false;
+        items.clear();
+        handles.clear();
+        watched_.clear();
+        for (auto& [handle, entry] : sockets_) {
+          posix::PollItem item;
+          if (!Interest(entry, &item)) continue;
+          items.push_back(item);
+          handles.push_back(handle);
+          watched_.push_back(entry.fd);
+        }
+        list.Watch(wakeFd_, items);
       }
+      inPoll_ = true;
     }
-    posix::Poll(items, wakeFd_);
+    bool woken = list.Wait(items);
     posts.clear();
     {
       std::lock_guard lock(mutex_);
-      posix::DrainWake(wakeFd_);
+      if (woken) posix::DrainWake(wakeFd_);
       for (size_t i = 0; i < items.size(); ++i) {
         auto it = sockets_.find(handles[i]);
         if (it == sockets_.end() || it->second.fd != items[i].fd) continue;
-        Notify(handles[i], it->second, items[i], posts);
+        SocketEntry& entry = it->second;
+        SocketState state = entry.state;
+        uint32_t armed = entry.armed;
+        Notify(handles[i], entry, items[i], posts);
+        if (entry.state != state || entry.armed != armed) watchChanged_ = true;
       }
-      polling_.clear();
+      inPoll_ = false;
       ++cycle_;
     }
     cycleDone_.notify_all();

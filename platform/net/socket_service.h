@@ -56,12 +56,18 @@ class SocketService {
     std::lock_guard lock(mutex_);
     auto it = sockets_.find(s);
     if (it == sockets_.end()) return false;
-    if (change(it->second) && wakeFd_ >= 0) WakeLocked();
+    if (change(it->second)) {
+      watchChanged_ = true;
+      if (wakeFd_ >= 0) WakeLocked();
+    }
     return true;
   }
   // Removes the socket and returns its descriptor once the poll thread no
   // longer waits on it; -1 when the handle names no socket.
   int Remove(SOCKET s);
+  // How many times the poll thread has come out of its wait: it stays in it
+  // while nothing watched is ready and nobody changed what it watches.
+  uint64_t Cycles();
 
  private:
   void WakePoller();
@@ -79,7 +85,12 @@ class SocketService {
   int wakeFd_ = -1;
   std::thread poller_;
   uint64_t cycle_ = 0;
-  std::vector<int> polling_;  // descriptors inside the current poll
+  // The poll thread keeps its list of descriptors between cycles and sets it
+  // again only after this is raised: a socket came, went, or changed what it
+  // waits for.
+  bool watchChanged_ = true;
+  std::vector<int> watched_;  // the descriptors of that list
+  bool inPoll_ = false;       // the poll thread waits on them now
 };
 
 }  // namespace plat::detail

@@ -3,6 +3,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/net/socket_service.h"
 #include "platform/net/tests/net_fixture.h"
 #include "testsupport/loopback.h"
 
@@ -168,6 +169,39 @@ TEST_F(Notifications, BytesTakenByTheOwnersOwnReceiveAreNoClose) {
   PumpFor(50);
   EXPECT_EQ(Count(FD_CLOSE), 0u);
   EXPECT_EQ(closesocket(s), 0);
+}
+
+TEST_F(Notifications, ASocketWaitingWhileOthersComeAndGoIsStillNotified) {
+  testsupport::TcpListener listener;
+  SOCKET waiting = StartConnect(listener.port());
+  auto peer = listener.Accept();
+  ASSERT_TRUE(peer && PumpUntilNotes(2));
+
+  // Others connect, are notified, and close, some of them on the descriptor
+  // number another had a moment before.
+  for (int i = 0; i < 5; ++i) {
+    size_t before = gNotes.size();
+    SOCKET other = StartConnect(listener.port());
+    auto otherPeer = listener.Accept();
+    ASSERT_TRUE(otherPeer);
+    ASSERT_TRUE(PumpUntil([&] { return Count(FD_WRITE) == static_cast<size_t>(i) + 2; }));
+    EXPECT_EQ(gNotes[before], (Note{other, FD_CONNECT, 0}));
+    ASSERT_EQ(closesocket(other), 0);
+  }
+  // Arm again what is already armed: nothing changes, nothing is posted, and
+  // the poll thread sleeps on.
+  char buffer[4];
+  EXPECT_EQ(recv(waiting, buffer, sizeof buffer, 0), SOCKET_ERROR);
+  PumpFor(20);
+  size_t quiet = gNotes.size();
+  uint64_t cycles = plat::detail::SocketService::Get().Cycles();
+  PumpFor(100);
+  EXPECT_EQ(gNotes.size(), quiet);
+  EXPECT_EQ(plat::detail::SocketService::Get().Cycles(), cycles);
+
+  ASSERT_TRUE(peer->SendAll("hi"));
+  ASSERT_TRUE(PumpUntilNotes(quiet + 1));
+  EXPECT_EQ(gNotes.back(), (Note{waiting, FD_READ, 0}));
 }
 
 TEST_F(Notifications, ClosingASocketWhileThePollThreadWatchesItIsClean) {
