@@ -1,17 +1,20 @@
-// fenhold's avatar and direct connection windows on a private Xvfb display,
-// against lobbyd in the test's own process on the loopback, driven by XTest
-// events (xdotool) from the main menu: Connect, the login into the lobby,
-// the avatar window from the lobby with each of its four tabs (portraits and
-// item icons from the side's banks), its QUIT back to the lobby, the lobby's
-// Quit back to Connect, then the 1:1 connection's window and its Cancel back
-// to Connect, whose Cancel returns to the main menu. Each window is compared
-// with its golden picture.
+// fenhold's avatar, barter and direct connection windows on a private Xvfb
+// display, against lobbyd in the test's own process on the loopback, driven
+// by XTest events (xdotool) from the main menu: Connect, the login into the
+// lobby, the avatar window from the lobby with each of its four tabs, its
+// QUIT back to the lobby; a second user's barter proposal taken, the barter
+// window, the partner leaving it; the lobby's Quit back to Connect, then the
+// 1:1 connection's window and its Cancel back to Connect, whose Cancel
+// returns to the main menu. Each window is compared with its golden picture.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "game/shell/tests/xvfb_net_fixture.h"
 // Asio's system headers come after the window system's own names.
 #include "game/shell/tests/xvfb_lobbyd_fixture.h"
+#include "multiplayer/net/lobby_messages.h"
+#include "multiplayer/net/lobby_records.h"
 
 namespace {
 
@@ -47,6 +50,22 @@ TEST_F(XvfbAvatarTest, AvatarTabsFromTheLobbyAndTheDirectConnectionWindow) {
   }
   Click(582, 451);   // QUIT
   ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
+
+  // bravo comes into the lobby and proposes a barter: the invitation, taken,
+  // opens the barter window.
+  std::optional<testsupport::Socket> bravo = testsupport::ConnectLoopback(lobbyd_.LobbyPort());
+  ASSERT_TRUE(bravo);
+  ASSERT_TRUE(bravo->SendAll(LobbyLoginStream("bravo")));
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyAccountResult));
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildName(kLobbyBarterPropose, "player")));
+  ASSERT_TRUE(Reaches("barter_invitation"));
+  Click(345, 343);   // OK
+  ASSERT_TRUE(Reaches("barter"));
+  // bravo leaves the barter: the window says so.
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterAnswer, 2)));
+  ASSERT_TRUE(Reaches("barter_ended"));
+  Click(400, 343);   // OK
+  ASSERT_TRUE(Reaches("lobbyd_lobby_bravo", kLobbyWindow));
   Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   DoubleClick(325, 44);   // 1:1 connection
