@@ -32,12 +32,8 @@ constexpr std::pair<int, int> kDirectWindow{440, 330};
 const std::vector<Hidden> kOwnAddress = {{148, 46, 412, 72}};
 
 TEST_F(XvfbAvatarTest, AvatarTabsFromTheLobbyAndTheDirectConnectionWindow) {
-  const std::optional<RgbImage> menu = Settled();
-  ASSERT_TRUE(menu.has_value()) << "no main menu";
-  Xdo({"key", "n"});
-  ASSERT_TRUE(Reaches("connect", kConnectWindow));
-  DoubleClick(115, 44);   // the lobby server
-  ASSERT_TRUE(Reaches("lobbyd_login_greeted", kLoginWindow));
+  std::optional<RgbImage> menu;
+  ASSERT_TRUE(ToTheLogin(menu));
   Xdo({"type", "--delay", "60", "pass1"});
   Click(68, 364);   // OK
   ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
@@ -68,7 +64,8 @@ TEST_F(XvfbAvatarTest, AvatarTabsFromTheLobbyAndTheDirectConnectionWindow) {
   ASSERT_TRUE(Reaches("lobbyd_lobby_bravo", kLobbyWindow));
   Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
-  DoubleClick(325, 44);   // 1:1 connection
+  Click(325, 44);   // 1:1 connection
+  Click(160, 360);   // OK
   ASSERT_TRUE(Reaches("direct", kDirectWindow, seconds(240), kOwnAddress));
   Click(360, 290);   // Cancel
   ASSERT_TRUE(Reaches("connect_direct", kConnectWindow));   // 1:1 still chosen
