@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/shell/setup/setup_data.h"
+#include "multiplayer/lists/join_connection.h"
 #include "multiplayer/lists/join_request.h"
 #include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/room/net_outer_calls.h"
@@ -121,19 +122,18 @@ void Retry() {
   ListKitBox(gP2P.window, WM_SKIN_SHOW_OK, MenuText(kRetryFailedText), kListLinkRed);
 }
 
-void HostGone() {
-  CloseHost();
-  if (gP2P.view.connecting) return;
+// The host closed the connection or sent bytes no host sends.
+void HostLost() {
   StopRetry();
   SkinMessageBoxEnd(0);
   ListKitBox(gP2P.window, WM_SKIN_SHOW_OK, MenuText(kHostClosedText), kListLinkRed);
 }
 
-// Bytes no host sends end the connection.
-void ParseStream(SOCKET socket) {
-  if (JoinHostRead(socket, gP2P.inbox, gP2P.window, kListTcpRoomMessage)) return;
-  if (socket == gP2P.view.host) return HostGone();
-  TcpServerCloseClient(socket);
+void SendJoinRequest(SOCKET socket) {
+  StopRetry();
+  const std::string password = gNetOuterCalls.LaunchedFromCommandLine() ? gP2PCalls.launchPassword() : std::string();
+  const int32_t sent = JoinRequestSend(static_cast<uint32_t>(gNetMode), socket, socket, gP2P.view.name, password);
+  if (sent < 0) PostMessage(gP2P.window, kListJoinNotSent, 0, sent);
 }
 
 void JoinResult(const JoinWait& wait) {
@@ -276,39 +276,11 @@ int32_t P2PConnect(const std::string& boxText, const std::string& address, uint1
   return 0;
 }
 
+// A failed connect is given up; the retry timer tries again.
 void P2PSocketEvent(SOCKET socket, uint16_t event, uint16_t error) {
-  switch (event) {
-    case FD_CONNECT:
-      if (error == 0) {
-        TcpServerAddClient(socket);
-        return;
-      }
-      // The connect failed: the retry timer tries again.
-      TcpServerCloseClient(socket);
-      if (socket == gP2P.view.host) gP2P.view.host = INVALID_SOCKET;
-      return;
-    case FD_WRITE:
-      if (gP2P.view.connecting && socket == gP2P.view.host) {
-        gP2P.view.connecting = false;
-        StopRetry();
-        const std::string password = gNetOuterCalls.LaunchedFromCommandLine() ? gP2PCalls.launchPassword() : std::string();
-        const int32_t sent =
-            JoinRequestSend(static_cast<uint32_t>(gNetMode), socket, socket, gP2P.view.name, password);
-        if (sent < 0) PostMessage(gP2P.window, kListJoinNotSent, 0, sent);
-      } else {
-        TcpServerSend(0, nullptr, socket);
-      }
-      return;
-    case FD_READ: ParseStream(socket); return;
-    case FD_CLOSE:
-      if (socket != gP2P.view.host) {
-        TcpServerCloseClient(socket);
-        return;
-      }
-      HostGone();
-      return;
-    default: return;
-  }
+  static const JoinConnectionCalls calls{SendJoinRequest, HostLost};
+  JoinConnectionEvent({gP2P.view.host, gP2P.view.connecting, gP2P.inbox, gP2P.window, kListTcpRoomMessage}, calls,
+                      socket, event, error);
 }
 
 LRESULT P2PWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {

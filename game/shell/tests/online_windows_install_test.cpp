@@ -56,14 +56,8 @@ TEST_F(OnlineWindowsBeforeAnyGame, AvatarWindowShowsPortraitsAndIcons) {
   const int32_t storeBefore = gPaletteStore.count;
   ASSERT_TRUE(AvatarWindowCreate(main, 0));
   Command(AvatarWindow(), kAvatarItemSlotFirst);
-  InvalidateRect(AvatarWindow(), nullptr, true);
-  UpdateWindow(AvatarWindow());
-  for (HWND c = GetWindow(AvatarWindow(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) UpdateWindow(c);
-  PumpWaiting();
-  Rect r;
-  GetWindowRect(AvatarWindow(), &r);
-  EXPECT_TRUE(controlgolden::Matches(testsupport::SourcePath("game/shell/tests/golden") / "avatar_before_any_game.txt",
-                                     Capture(AvatarWindow()), r.width(), r.height(), false));
+  EXPECT_TRUE(RepaintedMatches(AvatarWindow(),
+                               testsupport::SourcePath("game/shell/tests/golden") / "avatar_before_any_game.txt", false));
 
   EXPECT_EQ(gPaletteStore.count, storeBefore);
   EXPECT_EQ(gSideInterface.firstPalette, -1);

@@ -25,12 +25,8 @@ const std::vector<Hidden> kProfileAge = {{430, 126, 490, 146}};
 const std::vector<Hidden> kSearchAges = {{240, 40, 326, 60}, {360, 40, 446, 60}};
 
 TEST_F(XvfbCommunityTest, EachWindowFromTheLoginAndTheLobby) {
-  const std::optional<RgbImage> menu = Settled();
-  ASSERT_TRUE(menu.has_value()) << "no main menu";
-  Xdo({"key", "n"});
-  ASSERT_TRUE(Reaches("connect", kConnectWindow));
-  DoubleClick(115, 44);   // the lobby server
-  ASSERT_TRUE(Reaches("lobbyd_login_greeted", kLoginWindow));
+  std::optional<RgbImage> menu;
+  ASSERT_TRUE(ToTheLogin(menu));
   Xdo({"key", "alt+a"});   // New Account
   ASSERT_TRUE(Reaches("community_account", kAccountWindow));
   Xdo({"key", "Escape"});

@@ -4,6 +4,7 @@
 // window system's headers (Asio's system headers come later).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "servers/lobbyd/tests/lobbyd_on_loopback.h"
@@ -22,6 +23,20 @@ class WithLobbyd : public Base {
     Base::SetUp();
   }
   uint16_t LobbyPort() const override { return lobbyd_.LobbyPort(); }
+
+  // From the main menu, which is kept in `menu` as it settled, through
+  // Connect to lobbyd's login window, greeted.
+  ::testing::AssertionResult ToTheLogin(std::optional<RgbImage>& menu) {
+    menu = this->Settled();
+    if (!menu) return ::testing::AssertionFailure() << "no main menu";
+    this->Xdo({"key", "n"});
+    if (::testing::AssertionResult connect = this->Reaches("connect", kConnectWindow); !connect) return connect;
+    // The lobby server's button chosen, then OK (a loaded display server may
+    // stretch a double click into two clicks).
+    this->Click(115, 44);
+    this->Click(160, 360);
+    return this->Reaches("lobbyd_login_greeted", kLoginWindow);
+  }
 
   LobbydOnLoopback lobbyd_;
 };

@@ -149,6 +149,25 @@ std::string CountsLine(std::vector<std::string> arguments, const std::string& ma
   return out.substr(from, out.find('\n', from) - from);
 }
 
+// avatars7 written as the game saves a game between drops and loaded again:
+// the avatar-game flag and the author mark travel in the saved game, and the
+// drops that follow draw the same.
+TEST(WorldRunTest, AnAvatarGameGoesOnAlikeAfterASaveAndLoad) {
+  const std::vector<std::string> arguments = {"--seed", "7", "--ticks", "400", "--units", "300", "--items", "--avatars"};
+  testsupport::TempGameDir dir;
+  std::vector<std::string> withSave = arguments;
+  withSave.insert(withSave.end(), {"--save-at", "211", "half.sav"});
+  const testsupport::ProgramRun first = RunWorld(withSave, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, Committed("avatars7.stream"));
+  const testsupport::ProgramRun loaded =
+      RunWorld({"--load", "half.sav", "--units", "300", "--items", "--avatars", "--ticks", "400"}, dir.path());
+  ASSERT_EQ(loaded.status, 0) << loaded.err;
+  const std::vector<std::string> all = Lines(first.out);
+  ASSERT_EQ(all.size(), 400u);
+  EXPECT_EQ(Lines(loaded.out), std::vector<std::string>(all.begin() + 211, all.end()));
+}
+
 TEST(WorldRunTest, EveryMagicKindIsCast) {
   std::istringstream casts(
       CountsLine({"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, "# magic casts by kind:"));

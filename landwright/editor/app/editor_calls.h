@@ -15,9 +15,8 @@ struct LandwrightCalls {
   // The Properties command (the brush bar's, and the frame's Alt+Enter):
   // the scenario sheet over the map.
   NarrowEntry<void()> scenarioProperties;
-  // The avatar block of a new map emptied; production set up after a load.
+  // The avatar block of a new map emptied.
   NarrowEntry<void()> avatarBlockClear;
-  NarrowEntry<void()> avatarProductionSetup;
 };
 
 extern LandwrightCalls gLandwrightCalls;

@@ -145,14 +145,7 @@ class NetWindowTest : public controltest::WindowSystemTest {
   void Note(uint32_t event) { SendMessage(main, kLobbySocket, 0, MAKELPARAM(event, 0)); }
   // The window's picture against the golden `name` in the current pixel layout.
   bool MatchesGolden(HWND window, const char* name, bool rgb555) {
-    InvalidateRect(window, nullptr, true);
-    UpdateWindow(window);
-    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
-    PumpWaiting();
-    Rect r;
-    GetWindowRect(window, &r);
-    return controlgolden::Matches(testsupport::SourcePath(FEN_NET_WINDOWS_GOLDEN_DIR) / name, Capture(window),
-                                  r.width(), r.height(), rgb555);
+    return RepaintedMatches(window, testsupport::SourcePath(FEN_NET_WINDOWS_GOLDEN_DIR) / name, rgb555);
   }
 
   uint32_t gBoxesEnded = 0;   // boxes BoxOf has read and ended

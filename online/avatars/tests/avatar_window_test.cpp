@@ -193,15 +193,9 @@ TEST_P(AvatarPicture, PerTab) {
   Open();
   Command(AvatarWindow(), kAvatarTabFirst + tab);
   Command(AvatarWindow(), kAvatarItemSlotFirst);
-  InvalidateRect(AvatarWindow(), nullptr, true);
-  UpdateWindow(AvatarWindow());
-  for (HWND c = GetWindow(AvatarWindow(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) UpdateWindow(c);
-  PumpWaiting();
-  Rect r;
-  GetWindowRect(AvatarWindow(), &r);
-  EXPECT_TRUE(controlgolden::Matches(
-      testsupport::SourcePath("online/avatars/tests/golden") / ("avatar_tab" + std::to_string(tab) + ".txt"),
-      Capture(AvatarWindow()), r.width(), r.height(), pixels == PixelLayout::Rgb555));
+  EXPECT_TRUE(RepaintedMatches(
+      AvatarWindow(), testsupport::SourcePath("online/avatars/tests/golden") / ("avatar_tab" + std::to_string(tab) + ".txt"),
+      pixels == PixelLayout::Rgb555));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, AvatarPicture,

@@ -129,15 +129,8 @@ TEST_P(BarterPicture, AsOpened) {
   avatartest::UseTestStrips();
   Open();
   Command(BarterWindow(), kBarterInventoryFirst + 4);
-  InvalidateRect(BarterWindow(), nullptr, true);
-  UpdateWindow(BarterWindow());
-  for (HWND c = GetWindow(BarterWindow(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) UpdateWindow(c);
-  PumpWaiting();
-  Rect r;
-  GetWindowRect(BarterWindow(), &r);
-  EXPECT_TRUE(controlgolden::Matches(testsupport::SourcePath("online/avatars/tests/golden") / "barter.txt",
-                                     Capture(BarterWindow()), r.width(), r.height(),
-                                     GetParam() == PixelLayout::Rgb555));
+  EXPECT_TRUE(RepaintedMatches(BarterWindow(), testsupport::SourcePath("online/avatars/tests/golden") / "barter.txt",
+                               GetParam() == PixelLayout::Rgb555));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, BarterPicture, ::testing::Values(PixelLayout::Rgb565, PixelLayout::Rgb555));

@@ -259,15 +259,8 @@ TEST_P(P2PPicture, AsOpened) {
   std::strcpy(gSetupData.directAddress, "192.168.0.7");
   Open();
   SetWindowText(Item(kP2POwnAddress), "10.1.2.3");  // the machine's own varies
-  InvalidateRect(P2PWindow(), nullptr, true);
-  UpdateWindow(P2PWindow());
-  for (HWND c = GetWindow(P2PWindow(), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) UpdateWindow(c);
-  PumpWaiting();
-  Rect r;
-  GetWindowRect(P2PWindow(), &r);
-  EXPECT_TRUE(controlgolden::Matches(testsupport::SourcePath("online/direct/tests/golden") / "p2p.txt",
-                                     Capture(P2PWindow()), r.width(), r.height(),
-                                     GetParam() == PixelLayout::Rgb555));
+  EXPECT_TRUE(RepaintedMatches(P2PWindow(), testsupport::SourcePath("online/direct/tests/golden") / "p2p.txt",
+                               GetParam() == PixelLayout::Rgb555));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, P2PPicture, ::testing::Values(PixelLayout::Rgb565, PixelLayout::Rgb555));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/display/test_hooks.h"
 #include "platform/win/controls/controls.h"
 #include "platform/win/controls/dialog.h"
+#include "platform/win/controls/tests/control_golden.h"
 #include "platform/win/desktop.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/gdi_objects.h"
@@ -170,6 +172,17 @@ class WindowSystemTest : public ::testing::Test {
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) out.push_back(frame.pixels()[y * frame.pitchPixels() + x]);
     return out;
+  }
+  // A window repainted whole, its children after it, compared with the
+  // golden picture in `golden`.
+  static ::testing::AssertionResult RepaintedMatches(HWND hwnd, const std::filesystem::path& golden, bool rgb555) {
+    InvalidateRect(hwnd, nullptr, true);
+    UpdateWindow(hwnd);
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) UpdateWindow(c);
+    PumpWaiting();
+    Rect r;
+    GetWindowRect(hwnd, &r);
+    return controlgolden::Matches(golden, Capture(hwnd), r.width(), r.height(), rgb555);
   }
 
   NullBackend backend;
