@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "multiplayer/lists/join_connection.h"
 #include "multiplayer/lists/join_request.h"
 #include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/net/lobby_packet.h"
@@ -163,49 +164,23 @@ void JoinPressed() {
   ListKitBox(window, WM_SKIN_SHOW_CANCEL, FillLine(MenuText(kConnectingText), {gJoin.view.gameName}), kListText);
 }
 
-void HostReadable(SOCKET socket) {
-  if (JoinHostRead(socket, gJoin.inbox, gJoin.window, kListTcpRoomMessage)) return;
-  // Bytes no host sends: the connection can never be read again.
-  TcpServerCloseClient(socket);
-  if (socket == gJoin.view.host) gJoin.view.host = INVALID_SOCKET;
+void SendJoinRequest(SOCKET socket) {
+  const int32_t sent =
+      JoinRequestSend(static_cast<uint32_t>(gNetMode), socket, socket, gJoin.view.gameName, gJoin.joinPassword);
+  PostMessage(gJoin.window, sent < 0 ? kListJoinNotSent : kListJoinSent, 0, sent);
+}
+
+// The host closed the connection or sent bytes no host sends.
+void HostLost() {
+  KillTimer(gJoin.window, kJoinTimer);
+  SkinMessageBoxEnd(0);
+  ListKitBox(gJoin.window, WM_SKIN_SHOW_OK, MenuText(kHostClosedText), kListLinkRed);
 }
 
 void HostNotify(SOCKET socket, uint16_t event, uint16_t error) {
-  switch (event) {
-    case FD_CONNECT:
-      if (error == 0) {
-        TcpServerAddClient(socket);
-        return;
-      }
-      // The connect failed: the socket is given up; the timer tells the player.
-      TcpServerCloseClient(socket);
-      if (socket == gJoin.view.host) gJoin.view.host = INVALID_SOCKET;
-      return;
-    case FD_WRITE:
-      if (gJoin.view.connectPending && socket == gJoin.view.host) {
-        gJoin.view.connectPending = false;
-        const int32_t sent = JoinRequestSend(static_cast<uint32_t>(gNetMode), socket, socket, gJoin.view.gameName,
-                                             gJoin.joinPassword);
-        PostMessage(gJoin.window, sent < 0 ? kListJoinNotSent : kListJoinSent, 0, sent);
-      } else {
-        TcpServerSend(0, nullptr, socket);
-      }
-      return;
-    case FD_READ:
-      HostReadable(socket);
-      return;
-    case FD_CLOSE:
-      TcpServerCloseClient(socket);
-      if (socket != gJoin.view.host) return;
-      gJoin.view.host = INVALID_SOCKET;
-      if (gJoin.view.connectPending) return;
-      KillTimer(gJoin.window, kJoinTimer);
-      SkinMessageBoxEnd(0);
-      ListKitBox(gJoin.window, WM_SKIN_SHOW_OK, MenuText(kHostClosedText), kListLinkRed);
-      return;
-    default:
-      return;
-  }
+  static const JoinConnectionCalls calls{SendJoinRequest, HostLost};
+  JoinConnectionEvent({gJoin.view.host, gJoin.view.connectPending, gJoin.inbox, gJoin.window, kListTcpRoomMessage},
+                      calls, socket, event, error);
 }
 
 void JoinRoomMessages() {

@@ -173,6 +173,7 @@ void OpenRoom() {
   opening.self = gSessionHeader;
   opening.info = gP2P.view.wait.info;
   opening.map = gP2P.view.wait.map;
+  opening.players = gP2P.view.wait.players;
   opening.heading = gP2P.view.address;
   StopRetry();
   gP2P.view.host = INVALID_SOCKET;  // the room holds the connection now

@@ -390,6 +390,14 @@ TEST_F(JoinHostTest, BytesNoHostSendsCloseTheConnection) {
   // a message whose total is below its header: a stream that can never move on
   RoomMessageHeader bad{ROOM_KIND_MESSAGE, ROOM_MSG_ROOM_INFO, 4};
   ASSERT_TRUE(joiner.SendAll(std::string(reinterpret_cast<const char*>(&bad), sizeof bad)));
+  // The waiting box gives way to the host's closing.
+  COLORREF colour = 0;
+  listtest::Await([] { return listtest::BoxShows(MenuText(52)); }, [&] {
+    colour = gSkinMessageBox.colour;
+    SkinMessageBoxEnd(0);
+  });
+  EXPECT_TRUE(PumpUntil([&] { return colour != 0; }));
+  EXPECT_EQ(colour, kListLinkRed);
   char byte;
   EXPECT_TRUE(PumpUntil([&] { return ::recv(joiner.fd(), &byte, 1, MSG_DONTWAIT) == 0; })) << "closed by the joiner";
   EXPECT_EQ(JoinGameViewNow().host, INVALID_SOCKET);
