@@ -85,7 +85,17 @@ set(FEN_UNITY_APART
   net_windows_tests:tests/password_change_test.cpp
   lobbyd_tests:tests/lobby_trade_test.cpp
   fen_landwright_window:main_frame.cpp
-  fen_landwright_window:placement_dialogs.cpp)
+  fen_landwright_window:placement_dialogs.cpp
+  fen_content:builder/boot_pictures.cpp
+  fen_content:builder/community_windows.cpp
+  fen_content:builder/font_members.cpp
+  fen_content:builder/lobby_windows.cpp
+  fen_content:builder/map_pieces.cpp
+  fen_content:builder/music_archive.cpp
+  fen_content:builder/record_archives.cpp
+  fen_content:builder/tribe_interface.cpp
+  fen_content:builder/tribe_units.cpp
+  fen_content:builder/ui_archive.cpp)
 function(_fen_unity name no_unity)
   if(NOT FEN_UNITY OR no_unity)
     return()
