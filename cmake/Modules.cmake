@@ -152,7 +152,9 @@ function(_fen_unity_write path text)
 endfunction()
 
 function(_fen_test_program name no_unity)
-  target_compile_options(${name} PRIVATE -O0)
+  # Position-independent like the programs that link Qt (whose interface asks
+  # for -fPIC), so that every test program can read the one precompiled header.
+  target_compile_options(${name} PRIVATE -O0 -fPIC)
   target_precompile_headers(${name} REUSE_FROM fen_test_pch)
   _fen_unity(${name} "${no_unity}")
 endfunction()
@@ -318,6 +320,6 @@ if(FEN_TESTS)
   file(WRITE ${CMAKE_BINARY_DIR}/fen_test_pch.cpp "")
   add_library(fen_test_pch OBJECT ${CMAKE_BINARY_DIR}/fen_test_pch.cpp)
   target_link_libraries(fen_test_pch PRIVATE GTest::gtest)
-  target_compile_options(fen_test_pch PRIVATE -O0)
+  target_compile_options(fen_test_pch PRIVATE -O0 -fPIC)
   target_precompile_headers(fen_test_pch PRIVATE <gtest/gtest.h>)
 endif()
