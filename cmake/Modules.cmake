@@ -246,7 +246,26 @@ function(fen_tests name)
     "  ENVIRONMENT [==[${FEN_TEST_ENV}]==])\n")
   file(GENERATE OUTPUT ${include_file} CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  set_property(GLOBAL APPEND PROPERTY FEN_TEST_LISTINGS
+    "${CMAKE_CURRENT_BINARY_DIR}|$<TARGET_FILE:${name}>|${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake|${include_file}")
 endfunction()
+
+# Before ctest reads any program's suites, the programs whose lists are out
+# of date list their tests side by side (one per core) instead of one after
+# another; the top folder's include file runs first (see fen_prelist_suites).
+function(_fen_write_prelist)
+  get_property(listings GLOBAL PROPERTY FEN_TEST_LISTINGS)
+  if(NOT listings)
+    return()
+  endif()
+  set(prelist ${CMAKE_BINARY_DIR}/fen_test_prelist.cmake)
+  file(GENERATE OUTPUT ${prelist} CONTENT
+    "include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])\nfen_prelist_suites([==[${listings}]==])\n")
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${prelist})
+endfunction()
+if(FEN_TESTS)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _fen_write_prelist)
+endif()
 
 # fen_bench(NAME SOURCES ... DEPS ...)
 function(fen_bench name)
