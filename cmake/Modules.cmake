@@ -85,7 +85,17 @@ set(FEN_UNITY_APART
   net_windows_tests:tests/password_change_test.cpp
   lobbyd_tests:tests/lobby_trade_test.cpp
   fen_landwright_window:main_frame.cpp
-  fen_landwright_window:placement_dialogs.cpp)
+  fen_landwright_window:placement_dialogs.cpp
+  fen_content:builder/boot_pictures.cpp
+  fen_content:builder/community_windows.cpp
+  fen_content:builder/font_members.cpp
+  fen_content:builder/lobby_windows.cpp
+  fen_content:builder/map_pieces.cpp
+  fen_content:builder/music_archive.cpp
+  fen_content:builder/record_archives.cpp
+  fen_content:builder/tribe_interface.cpp
+  fen_content:builder/tribe_units.cpp
+  fen_content:builder/ui_archive.cpp)
 function(_fen_unity name no_unity)
   if(NOT FEN_UNITY OR no_unity)
     return()
@@ -142,7 +152,9 @@ function(_fen_unity_write path text)
 endfunction()
 
 function(_fen_test_program name no_unity)
-  target_compile_options(${name} PRIVATE -O0)
+  # Position-independent like the programs that link Qt (whose interface asks
+  # for -fPIC), so that every test program can read the one precompiled header.
+  target_compile_options(${name} PRIVATE -O0 -fPIC)
   target_precompile_headers(${name} REUSE_FROM fen_test_pch)
   _fen_unity(${name} "${no_unity}")
 endfunction()
@@ -234,7 +246,26 @@ function(fen_tests name)
     "  ENVIRONMENT [==[${FEN_TEST_ENV}]==])\n")
   file(GENERATE OUTPUT ${include_file} CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  set_property(GLOBAL APPEND PROPERTY FEN_TEST_LISTINGS
+    "${CMAKE_CURRENT_BINARY_DIR}|$<TARGET_FILE:${name}>|${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake|${include_file}")
 endfunction()
+
+# Before ctest reads any program's suites, the programs whose lists are out
+# of date list their tests side by side (one per core) instead of one after
+# another; the top folder's include file runs first (see fen_prelist_suites).
+function(_fen_write_prelist)
+  get_property(listings GLOBAL PROPERTY FEN_TEST_LISTINGS)
+  if(NOT listings)
+    return()
+  endif()
+  set(prelist ${CMAKE_BINARY_DIR}/fen_test_prelist.cmake)
+  file(GENERATE OUTPUT ${prelist} CONTENT
+    "include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])\nfen_prelist_suites([==[${listings}]==])\n")
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES ${prelist})
+endfunction()
+if(FEN_TESTS)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _fen_write_prelist)
+endif()
 
 # fen_bench(NAME SOURCES ... DEPS ...)
 function(fen_bench name)
@@ -308,6 +339,6 @@ if(FEN_TESTS)
   file(WRITE ${CMAKE_BINARY_DIR}/fen_test_pch.cpp "")
   add_library(fen_test_pch OBJECT ${CMAKE_BINARY_DIR}/fen_test_pch.cpp)
   target_link_libraries(fen_test_pch PRIVATE GTest::gtest)
-  target_compile_options(fen_test_pch PRIVATE -O0)
+  target_compile_options(fen_test_pch PRIVATE -O0 -fPIC)
   target_precompile_headers(fen_test_pch PRIVATE <gtest/gtest.h>)
 endif()

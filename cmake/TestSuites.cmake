@@ -52,10 +52,62 @@ function(_fen_parse_test_list text)
   endif()
 endfunction()
 
+# Whether a program's list of suites must be made again: the program, the
+# include file (which holds the timeout and the grouping) or this script is
+# newer than it.
+function(_fen_list_stale out program stamp list)
+  set(stale FALSE)
+  if(NOT EXISTS "${list}" OR "${program}" IS_NEWER_THAN "${list}" OR "${stamp}" IS_NEWER_THAN "${list}"
+     OR "${_FEN_SUITES_SCRIPT}" IS_NEWER_THAN "${list}")
+    set(stale TRUE)
+  endif()
+  set(${out} ${stale} PARENT_SCOPE)
+endfunction()
+
+# The listing runs without the leak check at exit, which a list does not need
+# and which costs a sanitizer build's program a quarter of its start.
+set(_FEN_LIST_ENV ASAN_OPTIONS=detect_leaks=0)
+
+# fen_prelist_suites("dir|program|list|stamp;...")
+# Lists, side by side on every core, the tests of each built program whose
+# list is out of date, into LIST.raw with its exit code in LIST.rc;
+# fen_register_suites then reads these instead of running the program again.
+function(fen_prelist_suites listings)
+  set(jobs "")
+  foreach(entry IN LISTS listings)
+    string(REPLACE "|" ";" fields "${entry}")
+    list(GET fields 0 dir)
+    list(GET fields 1 program)
+    list(GET fields 2 list)
+    list(GET fields 3 stamp)
+    if(EXISTS "${program}")
+      _fen_list_stale(stale "${program}" "${stamp}" "${list}")
+      if(stale)
+        file(REMOVE "${list}.raw" "${list}.rc")
+        string(APPEND jobs "${dir}|${program}|${list}\n")
+      endif()
+    endif()
+  endforeach()
+  find_program(_fen_xargs xargs)
+  if(jobs STREQUAL "" OR NOT _fen_xargs)
+    return()
+  endif()
+  cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  string(MD5 key "${jobs}")
+  set(job_file "${CMAKE_CURRENT_LIST_DIR}/fen_test_prelist_${key}.txt")
+  file(WRITE "${job_file}" "${jobs}")
+  # Each line is "folder|program|list": the listing runs in the folder its
+  # tests run in, and is stopped after 120 s as a single listing is.
+  execute_process(
+    COMMAND "${_fen_xargs}" -d "\n" -P ${cores} -n 1 sh -c
+      "IFS='|'; set -- $1; cd \"$1\" && env ${_FEN_LIST_ENV} timeout 120 \"$2\" --gtest_list_tests >\"$3.raw\" 2>\"$3.err\"; echo $? >\"$3.rc\"" fen_list
+    INPUT_FILE "${job_file}" RESULT_VARIABLE result)
+  file(REMOVE "${job_file}")
+endfunction()
+
 # fen_register_suites(NAME n PROGRAM path STAMP include-file DIR working-dir
 #                     LIST file TIMEOUT s PER_CASE on|off LABELS l ENVIRONMENT env)
-# The list is made again when the program, the include file (which holds
-# the timeout and the grouping) or this script is newer than it.
+# The list is made again when it is out of date (_fen_list_stale).
 function(fen_register_suites)
   cmake_parse_arguments(T "" "NAME;PROGRAM;STAMP;DIR;TIMEOUT;PER_CASE;LIST" "LABELS;ENVIRONMENT" ${ARGN})
   set(FEN_SUITE_TESTS)
@@ -66,11 +118,20 @@ function(fen_register_suites)
     set_tests_properties(${T_NAME}_NOT_BUILT PROPERTIES LABELS "${T_LABELS}")
     return()
   endif()
-  if(NOT EXISTS "${T_LIST}" OR "${T_PROGRAM}" IS_NEWER_THAN "${T_LIST}" OR "${T_STAMP}" IS_NEWER_THAN "${T_LIST}"
-     OR "${_FEN_SUITES_SCRIPT}" IS_NEWER_THAN "${T_LIST}")
-    execute_process(COMMAND "${T_PROGRAM}" --gtest_list_tests
-      WORKING_DIRECTORY "${T_DIR}" OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE result
-      TIMEOUT 120)
+  _fen_list_stale(stale "${T_PROGRAM}" "${T_STAMP}" "${T_LIST}")
+  if(stale)
+    if(EXISTS "${T_LIST}.rc")
+      # Listed by fen_prelist_suites in this run.
+      file(READ "${T_LIST}.rc" result)
+      string(STRIP "${result}" result)
+      file(READ "${T_LIST}.raw" listed)
+      file(READ "${T_LIST}.err" errors)
+      file(REMOVE "${T_LIST}.rc" "${T_LIST}.raw" "${T_LIST}.err")
+    else()
+      execute_process(COMMAND ${CMAKE_COMMAND} -E env ${_FEN_LIST_ENV} "${T_PROGRAM}" --gtest_list_tests
+        WORKING_DIRECTORY "${T_DIR}" OUTPUT_VARIABLE listed ERROR_VARIABLE errors RESULT_VARIABLE result
+        TIMEOUT 120)
+    endif()
     if(NOT result EQUAL 0)
       # The failure is reported as a test of its own, with the reason.
       string(REPLACE "]==]" "" errors "${errors}")

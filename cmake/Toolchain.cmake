@@ -20,10 +20,12 @@ add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 add_compile_options(-fwrapv -ffp-contract=off -Wall -Wextra)
 
 # The sanitizer builds link well over a hundred test programs; lld links
-# them in about half the time of the default linker.
+# them in about half the time of the default linker. Each link runs on one
+# thread: the build already runs a link per core, and lld's own threads cost
+# about a fifth more processor time than they save there.
 find_program(FEN_LLD ld.lld)
 if(FEN_LLD AND (FEN_SANITIZE OR FEN_TSAN))
-  add_link_options(-fuse-ld=lld)
+  add_link_options(-fuse-ld=lld -Wl,--threads=1)
 endif()
 
 # The sanitizer builds keep line tables only (-g1): their reports and a

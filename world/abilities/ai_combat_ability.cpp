@@ -19,7 +19,7 @@ constexpr int32_t kComputerPlayer = 1;
 constexpr uint32_t kCombatKinds = 0xFFFF;
 constexpr uint32_t kAcceptsHealing = 1u << 4;    // type's target flags
 constexpr uint32_t kAcceptsResurrect = 1u << 6;
-constexpr int32_t kDeathPlayedOut = 1;
+constexpr int32_t kCorpsePlayedOut = 1;
 
 bool IsUnitType(uint32_t type) { return type < static_cast<uint32_t>(FIRST_BUILDING_TYPE); }
 
@@ -44,7 +44,7 @@ uint32_t RaisableCorpse(const UnitRecord& a, int32_t range) {
   for (uint32_t w = gMapHeaderBlock.unitDying; w != 0; w = UnitAt(w).next) {
     const UnitRecord& r = UnitAt(w);
     if (r.owner < static_cast<uint32_t>(PLAYER_COUNT) && IsUnitType(r.type) &&
-        (gUnitTypes[r.type].targetFlags & kAcceptsResurrect) && r.targetX != kDeathPlayedOut && Distance(a, r) <= range)
+        (gUnitTypes[r.type].targetFlags & kAcceptsResurrect) && r.targetX != kCorpsePlayedOut && Distance(a, r) <= range)
       return w;
   }
   return 0;

@@ -20,7 +20,7 @@ constexpr uint32_t kObjectKindBits = 7u << 8;
 constexpr uint32_t kObjectBlocker = 1u << 30;
 constexpr uint32_t kGridSeers = 9;  // players 0-8 have bits in the third grid
 
-bool Refuse(int32_t* reason, int32_t why) {
+bool RefusePlacement(int32_t* reason, int32_t why) {
   if (reason) *reason = why;
   return false;
 }
@@ -101,9 +101,9 @@ template <class GroundFails, class UnitBlocks>
 bool FootprintCheck(int32_t type, int32_t x, int32_t y, int32_t* reason, GroundFails groundFails,
                     UnitBlocks unitBlocks) {
   const int32_t cx = x >> 5, cy = y >> 5;
-  if (type < 0 || type >= UNIT_TYPE_COUNT || !MapInBounds(cx, cy)) return Refuse(reason, PLACEMENT_GROUND);
+  if (type < 0 || type >= UNIT_TYPE_COUNT || !MapInBounds(cx, cy)) return RefusePlacement(reason, PLACEMENT_GROUND);
   const UnitTypeRecord& t = gUnitTypes[type];
-  if (t.gridWidth == 0 || t.gridHeight == 0) return Refuse(reason, PLACEMENT_GROUND);
+  if (t.gridWidth == 0 || t.gridHeight == 0) return RefusePlacement(reason, PLACEMENT_GROUND);
   MapHeightProbe(cx, cy);
   const bool mainBuilding = IsMainBuildingType(type);
   // Gathered when the first cell's ground passes.
@@ -116,7 +116,7 @@ bool FootprintCheck(int32_t type, int32_t x, int32_t y, int32_t* reason, GroundF
   for (int32_t j = 0; j < t.gridHeight; ++j) {
     for (int32_t i = 0; i < t.gridWidth; ++i) {
       const int32_t why = CellCheck(cx + i, cy + j, groundFails, nearResource, unitBlocks);
-      if (why != PLACEMENT_CELL_OK) return Refuse(reason, why);
+      if (why != PLACEMENT_CELL_OK) return RefusePlacement(reason, why);
     }
   }
   return true;

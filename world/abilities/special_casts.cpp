@@ -24,7 +24,7 @@ constexpr uint32_t kRisingEffect = FIRST_MAGIC_EFFECT_KIND + MAGIC_RISE_DEATH;
 constexpr int32_t kSkeletonType = 59;  // and 60
 constexpr int32_t kBoneFighterType = 90;
 constexpr uint32_t kIllusionAbilities = 0x231;  // guard, move, attack, patrol
-constexpr int32_t kDeathPlayedOut = 1;
+constexpr int32_t kRaisedCorpsePlayedOut = 1;
 
 // New units stand at the height of the point's cell.
 uint32_t CreateAt(int32_t type, uint32_t owner, MapPoint p) {
@@ -129,7 +129,7 @@ bool CastIllusion(uint32_t effect, uint32_t caster, uint32_t target) {
 }
 
 bool CastRaiseDead(uint32_t effect, int32_t kind, uint32_t caster, uint32_t target) {
-  if (target == 0 || !(UnitAt(target).life & LIFE_DEAD) || UnitAt(target).targetX == kDeathPlayedOut) {
+  if (target == 0 || !(UnitAt(target).life & LIFE_DEAD) || UnitAt(target).targetX == kRaisedCorpsePlayedOut) {
     EffectFree(effect);
     return false;
   }

@@ -26,7 +26,7 @@ constexpr int32_t kFlightSpread = 64;
 // Units that cannot react: dying, frozen, in a portal.
 constexpr uint32_t kNoReaction = LIFE_DEAD | LIFE_STATUS_EFFECTS | LIFE_EFFECT_27;
 
-bool UnderConstruction(const UnitRecord& u) {
+bool BeingBuilt(const UnitRecord& u) {
   return u.type >= static_cast<uint32_t>(FIRST_BUILDING_TYPE) && u.bag[0] == 1;
 }
 
@@ -187,7 +187,7 @@ void UnitReactToAttack(uint32_t attacker, uint32_t victim) {
     UnitFleeFromAttack(victim);
     return;
   }
-  if (UnderConstruction(v) || !(v.status & STATUS_IDLE)) return;
+  if (BeingBuilt(v) || !(v.status & STATUS_IDLE)) return;
   if (!(v.abilities & ABILITY_ATTACKS) || !UnitCanAttackTarget(victim, attacker) || !UnitVisibleTo(attacker, v.owner)) {
     UnitFleeFromAttack(victim);
     return;
@@ -198,7 +198,7 @@ void UnitReactToAttack(uint32_t attacker, uint32_t victim) {
     const uint32_t next = UnitAt(w).next;
     const UnitRecord& ally = UnitAt(w);
     if (w != victim && PlayerCountsAllied(ally.owner, v.owner) && !PlayerCountsAllied(ally.owner, a.owner) &&
-        Distance(v, ally) <= radius && !UnderConstruction(ally) && (ally.abilities & ABILITY_ATTACKS) &&
+        Distance(v, ally) <= radius && !BeingBuilt(ally) && (ally.abilities & ABILITY_ATTACKS) &&
         !(ally.life & kNoReaction) && UnitCanAttackTarget(w, attacker))
       RunReaction(attacker, w);
     w = next;

@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr int32_t kMoveClassBuilding = 1;
+constexpr int32_t kCreditBuildingClass = 1;
 constexpr uint32_t kSelfLevelsUp = 1u << 1;      // self-target flag "Level Upgrade"
 constexpr uint32_t kSelfHealable = 1u << 4;      // self-target flag: magic healing works on it
 constexpr uint32_t kInnateTakesLife = 1u << 5;   // innate "Take HP when kill"
 
-const UnitTypeRecord* TypeOf(const UnitRecord& u) {
+const UnitTypeRecord* CreditTypeOf(const UnitRecord& u) {
   return u.type < static_cast<uint32_t>(UNIT_TYPE_COUNT) ? &gUnitTypes[u.type] : nullptr;
 }
 
@@ -23,10 +23,10 @@ const UnitTypeRecord* TypeOf(const UnitRecord& u) {
 void GrantKillExperience(uint32_t killer, uint32_t victim) {
   UnitRecord& k = UnitAt(killer);
   const UnitRecord& v = UnitAt(victim);
-  const UnitTypeRecord* kt = TypeOf(k);
-  const UnitTypeRecord* vt = TypeOf(v);
+  const UnitTypeRecord* kt = CreditTypeOf(k);
+  const UnitTypeRecord* vt = CreditTypeOf(v);
   if (kt == nullptr || vt == nullptr || PlayerCountsAllied(v.owner, k.owner) || (v.life & LIFE_SUMMONED) ||
-      vt->moveType == kMoveClassBuilding)
+      vt->moveType == kCreditBuildingClass)
     return;
   k.exp += vt->foodUsed;
   if (kt->targetFlags & kSelfLevelsUp) UnitGainExperience(killer);
@@ -35,8 +35,8 @@ void GrantKillExperience(uint32_t killer, uint32_t victim) {
 void KillerAbsorbLife(uint32_t killer, uint32_t victim) {
   UnitRecord& k = UnitAt(killer);
   const UnitRecord& v = UnitAt(victim);
-  const UnitTypeRecord* kt = TypeOf(k);
-  const UnitTypeRecord* vt = TypeOf(v);
+  const UnitTypeRecord* kt = CreditTypeOf(k);
+  const UnitTypeRecord* vt = CreditTypeOf(v);
   if (kt == nullptr || vt == nullptr || !(kt->abilityFlags & kInnateTakesLife) || !(vt->targetFlags & kSelfHealable))
     return;
   const int32_t most = k.maxHp + UpgradeBonusFor(BONUS_MAX_HP, k.owner, k.type);

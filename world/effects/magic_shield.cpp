@@ -6,14 +6,14 @@
 
 namespace {
 
-constexpr uint32_t kShieldEffectKind = FIRST_MAGIC_EFFECT_KIND + 2;
+constexpr uint32_t kShieldKind = FIRST_MAGIC_EFFECT_KIND + 2;
 
 }  // namespace
 
 bool ShieldEffectActiveOn(uint32_t unit, uint32_t effect) {
   if (effect == 0 || effect % EFFECT_RECORD_SIZE != 0 || effect / EFFECT_RECORD_SIZE >= EFFECT_POOL_SLOTS) return false;
   const EffectRecord& e = EffectAt(effect);
-  if (e.kind != kShieldEffectKind || e.target != unit) return false;
+  if (e.kind != kShieldKind || e.target != unit) return false;
   for (uint32_t a = EffectActiveHead(), n = 0; a != 0 && n < EFFECT_POOL_SLOTS; a = EffectAt(a).next, ++n)
     if (a == effect) return true;
   return false;
