@@ -172,6 +172,47 @@ TEST_P(NetpeerDownload, BothMachinesStartTheSameGameFromTheSharedStartBlock) {
   EXPECT_EQ(Lines(joiner.out, "game "), game) << joiner.out << joiner.err;
 }
 
+// The host as a player hosts: the program's Create Game window, filled in by
+// typing and clicks (name, map, game type, Create), its room joined, the
+// map downloaded, a tribe chosen, Start clicked; each machine counts down
+// and starts the game, and each seat's orders travel on the game's command
+// transport to both: both run the same orders in the same ticks and print
+// the same checksum every tick to the end.
+TEST_P(NetpeerDownload, AGameMadeInCreateGameRunsBothSeatsOrdersToEqualChecksumsEveryTick) {
+  // The host's game folder holds the content set's archives beside its map.
+  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
+    if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), host_.path() / entry.path().filename());
+  const std::string head = "mode " + std::to_string(GetParam()) + "\nservice " + std::to_string(service_.port()) + "\n";
+  host_.Write("Maps/octagon.qvk", ScenarioMap());
+  const fs::path hostScript = shared_.path() / "host.txt", joinerScript = shared_.path() / "joiner.txt";
+  std::ofstream(hostScript) << head << "create octagon.qvk 1 " << Port() << " Fordwatch\n"
+                            << "wait slot 1 100 2\norder 3 400 420\norder 9 520 440\npress start\ncountdown\nnetplay 30\n";
+  std::ofstream(joinerScript) << head << "download\njoin " << Port() << " Ann\nwait log map complete\ntribe 2\n"
+                              << "order 4 700 500\norder 11 760 520\ncountdown\nnetplay 30\n";
+  const auto program = testsupport::BuildPath(FEN_NETPEER);
+  testsupport::BackgroundProgram hostRun(program, {hostScript.string()}, host_.path());
+  testsupport::BackgroundProgram joinerRun(program, {joinerScript.string()}, joiner_.path());
+  host = Finish(hostRun);
+  joiner = Finish(joinerRun);
+  ASSERT_EQ(host.status, 0) << host.out << host.err;
+  ASSERT_EQ(joiner.status, 0) << joiner.out << joiner.err;
+
+  EXPECT_EQ(Field(host.out, "name"), "Fordwatch");
+  EXPECT_EQ(Field(joiner.out, "name"), "Fordwatch");
+  EXPECT_EQ(Field(joiner.out, "type"), "1");
+  EXPECT_EQ(Field(joiner.out, "tribes"), Field(host.out, "tribes"));
+  const std::vector<std::string> ticks = Lines(host.out, "tick ");
+  ASSERT_EQ(ticks.size(), 30u) << host.out << host.err;
+  EXPECT_EQ(ticks.back().substr(0, 3), "30 ");
+  EXPECT_EQ(Lines(joiner.out, "tick "), ticks) << joiner.out;
+  // Both seats' orders, in the order and ticks each machine ran them.
+  const std::vector<std::string> orders = Lines(host.out, "order ");
+  EXPECT_EQ(Lines(joiner.out, "order "), orders);
+  std::vector<std::string> targets;
+  for (const std::string& o : orders) targets.push_back(o.substr(0, 1) + o.substr(o.find(' ', 2)));
+  EXPECT_EQ(targets, (std::vector<std::string>{"0 400 420", "1 700 500", "0 520 440", "1 760 520"})) << host.out;
+}
+
 INSTANTIATE_TEST_SUITE_P(Carriers, NetpeerDownload, ::testing::Values(kTcpMode, kLanMode),
                          [](const ::testing::TestParamInfo<uint32_t>& info) {
                            return info.param == kTcpMode ? std::string("Tcp") : std::string("LocalNetwork");
