@@ -5,16 +5,13 @@
 #include "game/commands/transport/transport_game.h"
 #include "multiplayer/room/create_game_face.h"
 #include "multiplayer/room/create_game_window.h"
+#include "multiplayer/room/netpeer/synthetic_input.h"
 #include "multiplayer/room/room_program.h"
 #include "multiplayer/room/room_receive.h"
 #include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/room/room_session.h"
 #include "multiplayer/room/room_window.h"
 #include "platform/netplay/direct_play.h"
-#include "platform/win/controls/control_messages.h"
-#include "platform/win/desktop.h"
-#include "platform/win/message_pump.h"
-#include "platform/win/messages.h"
 #include "platform/win/window.h"
 #include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/gdi/gdi_text.h"
@@ -22,6 +19,9 @@
 #include "w95_lib/net/tcp_server.h"
 
 using namespace plat;
+using synthetic::ChooseInBox;
+using synthetic::ClickAt;
+using synthetic::Type;
 
 namespace {
 
@@ -32,35 +32,6 @@ struct HostState {
   std::vector<uint8_t> connection;  // the local network's provider, as its list chose it
 };
 HostState gHost;
-
-// A click at a point of a window, as the backend delivers the mouse.
-void ClickAt(HWND window, Point at) {
-  ClientToScreen(window, &at);
-  DeliverMouseInput(WM_LBUTTONDOWN, at, MK_LBUTTON);
-  DeliverMouseInput(WM_LBUTTONUP, at, 0);
-  PumpWaiting();
-}
-
-// Drops a box's list with a click on the box and clicks its entry `index`.
-bool ChooseInBox(HWND box, int32_t index) {
-  if (box == 0) return false;
-  ClickAt(box, {10, 5});
-  if (SendMessage(box, CB_GETDROPPEDSTATE, 0, 0) == 0) return false;
-  // The list drops below the box, framed by one pixel.
-  Rect field;
-  GetWindowRect(box, &field);
-  const auto item = static_cast<int32_t>(SendMessage(box, CB_GETITEMHEIGHT, 0, 0));
-  const Point at{field.left + 10, field.bottom + 1 + index * item + item / 2};
-  DeliverMouseInput(WM_LBUTTONDOWN, at, MK_LBUTTON);
-  DeliverMouseInput(WM_LBUTTONUP, at, 0);
-  PumpWaiting();
-  return SendMessage(box, CB_GETDROPPEDSTATE, 0, 0) == 0;
-}
-
-void Type(const std::string& text) {
-  for (const unsigned char c : text) DeliverKeyInput(WM_CHAR, c, 1);
-  PumpWaiting();
-}
 
 // The game's entries of the room's call table that the program's room
 // leaves to the game (room_install does the same in fenhold).

@@ -84,13 +84,16 @@ int64_t UnixSeconds(const fs::path& file) {
 
 class NetpeerDownload : public ::testing::TestWithParam<uint32_t> {
  protected:
-  // The host offers `map` as "Maps\octagon.qvk"; the scripts' own lines follow
-  // the common head (mode, address service).
-  void Run(const std::string& map, const std::string& hostLines, const std::string& joinerLines) {
+  // The host offers `map` as "Maps\octagon.qvk", in a room it opens by
+  // `hostOpening` (by default as Create Game would describe it); the
+  // scripts' own lines follow the common head (mode, address service).
+  void Run(const std::string& map, const std::string& hostLines, const std::string& joinerLines,
+           std::string hostOpening = {}) {
     host_.Write("Maps/octagon.qvk", map);
+    if (hostOpening.empty()) hostOpening = "map octagon.qvk\nhost 2 " + Port() + "\n";
     const std::string head = "mode " + std::to_string(GetParam()) + "\nservice " + std::to_string(service_.port()) + "\n";
     const fs::path hostScript = shared_.path() / "host.txt", joinerScript = shared_.path() / "joiner.txt";
-    std::ofstream(hostScript) << head << "map octagon.qvk\nhost 2 " << Port() << "\n" << hostLines;
+    std::ofstream(hostScript) << head << hostOpening << hostLines;
     std::ofstream(joinerScript) << head << "download\njoin " << Port() << " Ann\n" << joinerLines;
     const auto program = testsupport::BuildPath(FEN_NETPEER);
     testsupport::BackgroundProgram hostRun(program, {hostScript.string()}, host_.path());
@@ -182,20 +185,10 @@ TEST_P(NetpeerDownload, AGameMadeInCreateGameRunsBothSeatsOrdersToEqualChecksums
   // The host's game folder holds the content set's archives beside its map.
   for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
     if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), host_.path() / entry.path().filename());
-  const std::string head = "mode " + std::to_string(GetParam()) + "\nservice " + std::to_string(service_.port()) + "\n";
-  host_.Write("Maps/octagon.qvk", ScenarioMap());
-  const fs::path hostScript = shared_.path() / "host.txt", joinerScript = shared_.path() / "joiner.txt";
-  std::ofstream(hostScript) << head << "create octagon.qvk 1 " << Port() << " Fordwatch\n"
-                            << "wait slot 1 100 2\norder 3 400 420\norder 9 520 440\npress start\ncountdown\nnetplay 30\n";
-  std::ofstream(joinerScript) << head << "download\njoin " << Port() << " Ann\nwait log map complete\ntribe 2\n"
-                              << "order 4 700 500\norder 11 760 520\ncountdown\nnetplay 30\n";
-  const auto program = testsupport::BuildPath(FEN_NETPEER);
-  testsupport::BackgroundProgram hostRun(program, {hostScript.string()}, host_.path());
-  testsupport::BackgroundProgram joinerRun(program, {joinerScript.string()}, joiner_.path());
-  host = Finish(hostRun);
-  joiner = Finish(joinerRun);
-  ASSERT_EQ(host.status, 0) << host.out << host.err;
-  ASSERT_EQ(joiner.status, 0) << joiner.out << joiner.err;
+  Run(ScenarioMap(), "wait slot 1 100 2\norder 3 400 420\norder 9 520 440\npress start\ncountdown\nnetplay 30\n",
+      "wait log map complete\ntribe 2\norder 4 700 500\norder 11 760 520\ncountdown\nnetplay 30\n",
+      "create octagon.qvk 1 " + Port() + " Fordwatch\n");
+  ASSERT_FALSE(HasFailure());
 
   EXPECT_EQ(Field(host.out, "name"), "Fordwatch");
   EXPECT_EQ(Field(joiner.out, "name"), "Fordwatch");
