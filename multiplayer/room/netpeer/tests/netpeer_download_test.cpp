@@ -6,7 +6,9 @@
 // partial file, and a host that announces a path leading out of "Maps"
 // writes only into "Maps\DownLoad". Once downloaded, the start block the
 // host builds reaches the joiner whole but for each machine's map path, and
-// both machines start the same game from it.
+// both machines start the same game from it. A host that makes its room in
+// the program's Create Game window plays it with the joiner to the end, each
+// seat's orders carried by the game's command transport.
 #include <gtest/gtest.h>
 
 #include <chrono>
