@@ -368,6 +368,9 @@ void RoomWindow::OnTimer() {
   if (step == RoomCountdown::Step::kPrime) {
     gRoomWindowCalls.netWindowsReset();
     gRoomWindowCalls.netWindowsPrime();
+    uint32_t ids[ROOM_SLOT_COUNT] = {};
+    for (uint32_t slot = 0; slot < ROOM_SLOT_COUNT; ++slot) ids[slot] = model_.players[slot].record.connectionId;
+    gRoomWindowCalls.netCarrier(model_.mode, ids, model_.ownId);
     gRoomWindowCalls.netPlayRoute(kRouteInGame);
     gRoomWindowCalls.cancelBoxEnable(false);
   }

@@ -33,6 +33,10 @@ struct RoomWindowCalls {
   NarrowEntry<void()> netWindowsPrime;
   NarrowEntry<void()> netTimeoutsReset;
   NarrowEntry<void(uint32_t route)> netPlayRoute;
+  // The in-game transport's carrier for the room's network mode: the UDP
+  // peers the room found, or the local-network session with each slot's
+  // player id (`ids`, 8 of them, 0 for none) and the own.
+  NarrowEntry<void(uint32_t mode, const uint32_t* ids, uint32_t ownId)> netCarrier;
   // The game thread goes on: a local game at once, a network game through
   // the network menu's close.
   NarrowEntry<void()> resumeGameFromRoom;

@@ -24,6 +24,18 @@
 //   play TICKS                  once started: the game from the start block and
 //                               the map it names, TICKS ticks without commands;
 //                               prints "game TICK CHECKSUM"
+//   create MAP TYPE FILE NAME   hosts as the game does: the Create Game window
+//                               (the working folder's archives and "Maps"),
+//                               NAME typed, MAP clicked in its list, game type
+//                               TYPE chosen, Create clicked; writes its port to FILE
+//   press start                 the host clicks the room's Start
+//   wait slot S P T             slot S seated, its download at P percent, tribe T
+//   order TICK X Y              at TICK the own first unit moves to (X, Y)
+//   countdown                   the room's countdown to the game's start: the
+//                               game loaded and the command windows primed at 2
+//   netplay TICKS               the network game to TICKS, the orders given on
+//                               the command transport; prints "tick T CHECKSUM"
+//                               each tick, then "game TICK CHECKSUM"
 //   sleep MS
 // Exit status 0 when the script ran to its end, 1 for a script that cannot
 // run, 2 when a wait timed out.
@@ -41,6 +53,7 @@
 #include <thread>
 
 #include "multiplayer/room/netpeer/netpeer_game.h"
+#include "multiplayer/room/netpeer/netpeer_host_window.h"
 #include "multiplayer/room/netpeer/room_peer_machine.h"
 #include "multiplayer/room/netpeer/room_peer_world.h"
 #include "multiplayer/room/room_window_setup.h"
@@ -50,6 +63,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kWaitMs = 20000;
+constexpr uint32_t kCountdownStepMs = 1000;  // the room's countdown, a second a step
 
 struct Peer {
   RoomPeerWorld world;
@@ -60,13 +74,17 @@ struct Peer {
   std::string mapName;    // the host's
   bool downloads = false;  // a joiner's
   Clock::time_point start = Clock::now();
+  bool windowHost = false;   // hosts through the program's windows
+  bool polling = true;       // the room's machine still reads its carrier
+  std::string loadError;     // the network game's, at the countdown's 2
+  std::vector<NetpeerOrder> orders;
 
   uint32_t Now() const {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
   }
   void Turn() {
     plat::PumpWaiting();
-    if (machine) machine->Poll(Now());
+    if (machine && polling) machine->Poll(Now());
     world.backend.WaitForEvents(5);
   }
   bool RunUntil(const std::function<bool()>& done, int ms) {
@@ -79,17 +97,28 @@ struct Peer {
   }
   RoomPeerMachine& Machine(const std::string& name) {
     if (!machine) {
-      machine = std::make_unique<RoomPeerMachine>(mode, name);
+      // The process's transport objects, which the game's command transport
+      // goes on with once the room started.
+      machine = std::make_unique<RoomPeerMachine>(mode, name, true);
       machine->downloads = downloads;
       machine->onLog = [](const std::string& line) { std::cout << line << std::endl; };
     }
     return *machine;
   }
+  // The room: the machine's, or the program's that the windows opened.
+  RoomModel* Room() const { return machine ? &machine->room : NetpeerHostRoom(); }
   uint32_t SeatedCount() const {
+    const RoomModel& room = *Room();
     uint32_t n = 0;
-    for (uint32_t s = 0; s < machine->room.info.slotCount && s < ROOM_SLOT_COUNT; ++s)
-      n += machine->room.players[s].record.connectionId != 0;
+    for (uint32_t s = 0; s < room.info.slotCount && s < ROOM_SLOT_COUNT; ++s)
+      n += room.players[s].record.connectionId != 0;
     return n;
+  }
+  uint32_t OwnSlot() const { return machine ? machine->room.ownSlot : NetpeerHostSlot(); }
+  // Loads the game from the start block and primes the command windows.
+  void Prime() {
+    loadError = NetpeerNetworkLoad(Room()->settings, OwnSlot());
+    NetpeerNetworkPrime();
   }
 };
 
@@ -102,13 +131,16 @@ uint32_t SettingsDigest(const RoomSettings& s) {
 }
 
 void PrintEnd(const Peer& peer) {
-  if (!peer.machine) return;
-  const RoomModel& room = peer.machine->room;
+  const RoomModel* shown = peer.Room();
+  if (shown == nullptr) return;
+  const RoomModel& room = *shown;
   std::cout << "end seated=" << room.seated << " left=" << room.left << " slot=" << room.ownSlot;
   for (uint32_t s = 0; s < room.info.slotCount && s < ROOM_SLOT_COUNT; ++s)
     std::cout << " [" << s << ":" << room.info.slotState[s] << ":" << room.players[s].record.name << "]";
-  std::cout << " map=" << static_cast<int>(peer.machine->download.State())
-            << " received=" << peer.machine->download.Received() << " path=" << room.settings.mapPath
+  if (peer.machine)
+    std::cout << " map=" << static_cast<int>(peer.machine->download.State())
+              << " received=" << peer.machine->download.Received();
+  std::cout << " name=" << room.info.name << " type=" << room.map.gameType << " path=" << room.settings.mapPath
             << " tribes=" << int{room.settings.tribe[0]} << "," << int{room.settings.tribe[1]};
   std::cout << " countdown=" << room.countdown << " settings=" << std::hex << SettingsDigest(room.settings) << std::dec
             << std::endl;
@@ -206,7 +238,35 @@ int main(int argc, char** argv) {
       if (!(lan ? m.JoinSession(static_cast<uint16_t>(p), peer.version)
                 : m.Join(peer.settings, "127.0.0.1", p, peer.version)))
         fail(1, "cannot join the room at port " + port);
-    } else if (!peer.machine) {
+    } else if (verb == "create") {
+      NetpeerCreateGame plan;
+      std::string file;
+      args >> plan.map >> plan.gameType >> file;
+      std::getline(args >> std::ws, plan.roomName);
+      plan.mode = peer.mode;
+      plan.version = peer.version;
+      plan.playerName = "Host";
+      plan.addressPort = peer.settings.addressPort;
+      plan.prime = [&peer] { peer.Prime(); };
+      const std::string error = NetpeerHostCreate(plan);
+      if (!error.empty()) {
+        fail(1, error);
+        break;
+      }
+      peer.windowHost = true;
+      std::cout << "hosting" << std::endl;
+      std::ofstream(file + ".part") << NetpeerHostPort() << "\n";
+      std::filesystem::rename(file + ".part", file);
+    } else if (verb == "order") {
+      NetpeerOrder order;
+      args >> order.tick >> order.x >> order.y;
+      peer.orders.push_back(order);
+    } else if (peer.windowHost && verb == "press") {
+      if (rest != "start" || !NetpeerHostPressStart()) fail(1, "cannot press '" + rest + "'");
+    } else if (peer.windowHost && verb == "countdown") {
+      // The program's room runs it; the prime comes through its entries.
+      wait(NetpeerHostStarted, "the game's start");
+    } else if (!peer.machine && !peer.windowHost) {
       fail(1, "'" + verb + "' before host or join");
     } else if (verb == "tribe") {
       uint32_t tribe = 0;
@@ -252,6 +312,41 @@ int main(int argc, char** argv) {
         break;
       }
       std::cout << "game " << game.tick << " " << std::hex << game.checksum << std::dec << std::endl;
+    } else if (verb == "countdown") {
+      // As the room window counts: six seconds from the host's message, the
+      // game loaded and the windows primed at 2; from then on the game's
+      // transport alone reads the carrier.
+      RoomPeerMachine& m = *peer.machine;
+      wait([&] { return m.room.countdown != 0; }, "the countdown");
+      if (status != 0) break;
+      const uint32_t at = peer.Now();
+      peer.RunUntil([&] { return peer.Now() - at >= 4 * kCountdownStepMs; }, kWaitMs);
+      peer.polling = false;
+      peer.Prime();
+      peer.RunUntil([&] { return peer.Now() - at >= 6 * kCountdownStepMs; }, kWaitMs);
+    } else if (verb == "netplay") {
+      uint32_t ticks = 0;
+      args >> ticks;
+      if (!peer.loadError.empty()) {
+        fail(1, "the game cannot start: " + peer.loadError);
+        break;
+      }
+      const RoomModel& room = *peer.Room();
+      NetpeerNetwork network;
+      network.mode = peer.mode;
+      network.orders = peer.orders;
+      for (uint32_t s = 0; s < 8 && s < ROOM_SLOT_COUNT; ++s) network.ids[s] = room.players[s].record.connectionId;
+      network.ownId = gNetPlayState.localPlayer.load();
+      // The program's host reads the session on the engine's thread, routed
+      // to the game by the room; the machine read it itself.
+      network.ownReceiver = !peer.windowHost;
+      network.onOrder = [](uint32_t player, uint32_t tick, const NetpeerOrder& order) {
+        std::cout << "order " << player << " " << tick << " " << order.x << " " << order.y << "\n";
+      };
+      const NetpeerGameResult game = NetpeerNetworkPlay(network, ticks, [](uint32_t tick, uint64_t checksum) {
+        std::cout << "tick " << tick << " " << std::hex << checksum << std::dec << "\n";
+      });
+      std::cout << "game " << game.tick << " " << std::hex << game.checksum << std::dec << std::endl;
     } else if (verb == "mark") {
       std::ofstream(rest) << "\n";
     } else if (verb == "wait") {
@@ -259,17 +354,30 @@ int main(int argc, char** argv) {
       args >> what;
       std::string value;
       std::getline(args >> std::ws, value);
-      RoomPeerMachine& m = *peer.machine;
+      RoomModel& room = *peer.Room();
       if (what == "seated") {
         const uint32_t n = static_cast<uint32_t>(std::stoul(value));
-        wait([&] { return m.room.seated && peer.SeatedCount() >= n; }, "seated " + value);
+        wait([&] { return room.seated && peer.SeatedCount() >= n; }, "seated " + value);
+      } else if (what == "slot") {
+        std::istringstream v(value);
+        uint32_t slot = 0, progress = 0, tribe = 0;
+        v >> slot >> progress >> tribe;
+        wait([&, slot, progress, tribe] {
+          return slot < ROOM_SLOT_COUNT && room.players[slot].record.connectionId != 0 &&
+                 room.progress[slot] >= progress && room.info.tribe[slot] == tribe;
+        }, "slot " + value);
       } else if (what == "log") {
+        if (!peer.machine) {
+          fail(1, "'wait log' needs the room's machine");
+          break;
+        }
+        RoomPeerMachine& m = *peer.machine;
         wait([&] { return std::find(m.log.begin(), m.log.end(), value) != m.log.end(); }, "'" + value + "'");
       } else if (what == "countdown") {
-        wait([&] { return m.room.countdown; }, "the countdown");
+        wait([&] { return room.countdown; }, "the countdown");
       } else if (what == "progress") {
         const uint32_t p = static_cast<uint32_t>(std::stoul(value));
-        wait([&] { return m.room.progress[m.room.ownSlot] >= p; }, "progress " + value);
+        wait([&] { return room.progress[room.ownSlot] >= p; }, "progress " + value);
       } else if (what == "file") {
         wait([&] { return std::filesystem::exists(value); }, value);
       } else {
@@ -284,6 +392,10 @@ int main(int argc, char** argv) {
     }
   }
   PrintEnd(peer);
+  if (peer.windowHost) {
+    for (const std::string& box : NetpeerHostBoxes()) std::cout << "box " << box << std::endl;
+    NetpeerHostClose();
+  }
   peer.machine.reset();
   return status;
 }

@@ -100,9 +100,24 @@ void RoomPeerView::HandshakeDone(uint32_t slot) { m_.reach.Done(slot); }
 
 // --- the machine -------------------------------------------------------------
 
-RoomPeerMachine::RoomPeerMachine(uint32_t m, std::string n)
+namespace {
+
+template <typename T>
+RoomPeerMachine::Part<T> MachinePart(bool processWide, T& shared) {
+  if (processWide) return {&shared, [](T*) {}};
+  return {new T(), [](T* p) { delete p; }};
+}
+
+}  // namespace
+
+RoomPeerMachine::RoomPeerMachine(uint32_t m, std::string n, bool shared)
     : mode(m),
       name(std::move(n)),
+      processWide(shared),
+      tcp(MachinePart(shared, gTcpServer)),
+      endpoint(MachinePart(shared, gUdpEndpoint)),
+      netPlay(MachinePart(shared, gNetPlayState)),
+      peers(shared ? UdpPeerAddresses : ownPeers),
       room(carrier, view),
       carrier(*tcp, netPlay.get(), room),
       window(MakeWindow()),

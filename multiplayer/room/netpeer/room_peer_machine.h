@@ -59,7 +59,10 @@ class RoomPeerView final : public RoomView {
 class RoomPeerMachine {
  public:
   // Needs the window system running; `netPlay` for the local-network modes.
-  RoomPeerMachine(uint32_t mode, std::string name);
+  // A machine of its own process may take the process's TCP server, UDP
+  // endpoint, peer addresses and session object (`processWide`), which the
+  // game's command transport carries its records on once the room started.
+  RoomPeerMachine(uint32_t mode, std::string name, bool processWide = false);
   ~RoomPeerMachine();
   RoomPeerMachine(const RoomPeerMachine&) = delete;
   RoomPeerMachine& operator=(const RoomPeerMachine&) = delete;
@@ -98,10 +101,15 @@ class RoomPeerMachine {
   const std::string name;
   RoomNetSettings settings;
   PlayerRecord header{};
-  std::unique_ptr<TcpServer> tcp = std::make_unique<TcpServer>();
-  std::unique_ptr<UdpEndpoint> endpoint = std::make_unique<UdpEndpoint>();
-  std::unique_ptr<NetPlayState> netPlay = std::make_unique<NetPlayState>();
-  plat::sockaddr_in peers[ROOM_SLOT_COUNT] = {};
+  // Owned, or the process's (nothing deleted then).
+  template <typename T>
+  using Part = std::unique_ptr<T, void (*)(T*)>;
+  const bool processWide;
+  Part<TcpServer> tcp;
+  Part<UdpEndpoint> endpoint;
+  Part<NetPlayState> netPlay;
+  plat::sockaddr_in ownPeers[ROOM_SLOT_COUNT] = {};
+  plat::sockaddr_in* const peers;
   RoomEndpointUdp udp{*endpoint, peers};
   RoomInbox inbox;
   std::atomic<bool> seated{false};

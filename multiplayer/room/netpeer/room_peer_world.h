@@ -16,7 +16,7 @@ struct RoomPeerWorld {
     plat::WSADATA data;
     started = plat::WSAStartup(0x0002, &data) == 0;
     std::string text;
-    for (int i = 0; i < 100; ++i) text += "t" + std::to_string(i) + "\n";
+    for (int i = 0; i < 300; ++i) text += "t" + std::to_string(i) + "\n";
     started = gMenuTextTable.LoadText(text) && started;
   }
   ~RoomPeerWorld() {

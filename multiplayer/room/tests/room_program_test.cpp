@@ -17,6 +17,7 @@
 #include "multiplayer/room/net_outer_calls.h"
 #include "multiplayer/room/net_window_openers.h"
 #include "multiplayer/room/netpeer/room_peer_machine.h"
+#include "multiplayer/room/netpeer/synthetic_input.h"
 #include "multiplayer/room/room_lan_host.h"
 #include "multiplayer/room/room_screen_controls.h"
 #include "multiplayer/room/room_session.h"
@@ -99,17 +100,7 @@ class RoomProgramTest : public SkinTest {
   // Drops a box's list with a click on the box and clicks its entry `index`.
   static void ChooseInBox(HWND box, int32_t index) {
     ASSERT_NE(box, 0);
-    Click(box, 10, 5);
-    ASSERT_NE(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), 0) << "the list did not drop";
-    // The list drops below the box, framed by one pixel.
-    Rect field;
-    GetWindowRect(box, &field);
-    const auto item = static_cast<int32_t>(SendMessage(box, CB_GETITEMHEIGHT, 0, 0));
-    const Point at{field.left + 10, field.bottom + 1 + index * item + item / 2};
-    DeliverMouseInput(WM_LBUTTONDOWN, at, MK_LBUTTON);
-    DeliverMouseInput(WM_LBUTTONUP, at, 0);
-    Pump();
-    EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), 0);
+    EXPECT_TRUE(synthetic::ChooseInBox(box, index)) << "the list did not drop, or did not close on the click";
   }
   static void ChooseGameType(uint32_t type) {
     ChooseInBox(GetDlgItem(CreateGameScreen(), CREATE_GAME_TYPE_BOX), static_cast<int32_t>(type));

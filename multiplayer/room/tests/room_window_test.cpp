@@ -17,6 +17,7 @@ namespace {
 // What the room asked of the parts around it, in order.
 struct Asked {
   std::vector<std::string> said;  // "box:TEXT", "cancelBox:TEXT", "enable:0", "prime", ...
+  std::vector<uint32_t> carrier;  // the carrier's mode, slot 0's and 1's ids, the own
   std::vector<std::string> chatLines;  // the bytes of each chat line
   std::vector<uint32_t> statsAsked;
   uint32_t now = 0;
@@ -55,6 +56,10 @@ class RoomWindowTest : public ::testing::Test {
     gRoomWindowCalls.cancelBoxEnable = [](bool on) { Say(on ? "enable:1" : "enable:0"); };
     gRoomWindowCalls.cancelBoxEnd = [] { Say("boxEnd"); };
     gRoomWindowCalls.netWindowsPrime = [] { Say("prime"); };
+    gRoomWindowCalls.netCarrier = [](uint32_t mode, const uint32_t* ids, uint32_t own) {
+      Say("carrier");
+      gAsked->carrier = {mode, ids[0], ids[1], own};
+    };
     gRoomWindowCalls.netMenuClose = [] { Say("menuClose"); };
     gRoomWindowCalls.resumeGameFromRoom = [] { Say("resume"); };
     gRoomWindowCalls.leave = [](uint32_t reason) { Say("leave:" + std::to_string(reason)); };
@@ -133,8 +138,13 @@ TEST_F(RoomWindowTest, CountdownFromSixASecondApartThenTheGameStarts) {
     EXPECT_TRUE(Said("cancelBox:M22 " + std::to_string(second))) << second;
     EXPECT_EQ(Said("enable:0"), second <= 2) << second;
     EXPECT_EQ(Said("prime"), second <= 2) << second;
+    EXPECT_EQ(Said("carrier"), second <= 2) << second;
     EXPECT_FALSE(room.Started());
   }
+  // The game's records go on the room's carrier, to the players it seated.
+  const RoomModel& m = room.Model();
+  EXPECT_EQ(asked_.carrier, (std::vector<uint32_t>{m.mode, m.players[0].record.connectionId,
+                                                    m.players[1].record.connectionId, m.ownId}));
   room.CountdownCancelPressed();  // Cancel is disabled from 2 on
   EXPECT_FALSE(wire_.Sent(ROOM_MSG_CANCEL));
   room.OnTimer();

@@ -6,7 +6,9 @@
 // partial file, and a host that announces a path leading out of "Maps"
 // writes only into "Maps\DownLoad". Once downloaded, the start block the
 // host builds reaches the joiner whole but for each machine's map path, and
-// both machines start the same game from it.
+// both machines start the same game from it. A host that makes its room in
+// the program's Create Game window plays it with the joiner to the end, each
+// seat's orders carried by the game's command transport.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,13 +86,16 @@ int64_t UnixSeconds(const fs::path& file) {
 
 class NetpeerDownload : public ::testing::TestWithParam<uint32_t> {
  protected:
-  // The host offers `map` as "Maps\octagon.qvk"; the scripts' own lines follow
-  // the common head (mode, address service).
-  void Run(const std::string& map, const std::string& hostLines, const std::string& joinerLines) {
+  // The host offers `map` as "Maps\octagon.qvk", in a room it opens by
+  // `hostOpening` (by default as Create Game would describe it); the
+  // scripts' own lines follow the common head (mode, address service).
+  void Run(const std::string& map, const std::string& hostLines, const std::string& joinerLines,
+           std::string hostOpening = {}) {
     host_.Write("Maps/octagon.qvk", map);
+    if (hostOpening.empty()) hostOpening = "map octagon.qvk\nhost 2 " + Port() + "\n";
     const std::string head = "mode " + std::to_string(GetParam()) + "\nservice " + std::to_string(service_.port()) + "\n";
     const fs::path hostScript = shared_.path() / "host.txt", joinerScript = shared_.path() / "joiner.txt";
-    std::ofstream(hostScript) << head << "map octagon.qvk\nhost 2 " << Port() << "\n" << hostLines;
+    std::ofstream(hostScript) << head << hostOpening << hostLines;
     std::ofstream(joinerScript) << head << "download\njoin " << Port() << " Ann\n" << joinerLines;
     const auto program = testsupport::BuildPath(FEN_NETPEER);
     testsupport::BackgroundProgram hostRun(program, {hostScript.string()}, host_.path());
@@ -170,6 +175,37 @@ TEST_P(NetpeerDownload, BothMachinesStartTheSameGameFromTheSharedStartBlock) {
   ASSERT_EQ(game.size(), 1u) << host.out << host.err;
   EXPECT_EQ(game.front().substr(0, 3), "40 ");
   EXPECT_EQ(Lines(joiner.out, "game "), game) << joiner.out << joiner.err;
+}
+
+// The host as a player hosts: the program's Create Game window, filled in by
+// typing and clicks (name, map, game type, Create), its room joined, the
+// map downloaded, a tribe chosen, Start clicked; each machine counts down
+// and starts the game, and each seat's orders travel on the game's command
+// transport to both: both run the same orders in the same ticks and print
+// the same checksum every tick to the end.
+TEST_P(NetpeerDownload, AGameMadeInCreateGameRunsBothSeatsOrdersToEqualChecksumsEveryTick) {
+  // The host's game folder holds the content set's archives beside its map.
+  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
+    if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), host_.path() / entry.path().filename());
+  Run(ScenarioMap(), "wait slot 1 100 2\norder 3 400 420\norder 9 520 440\npress start\ncountdown\nnetplay 30\n",
+      "wait log map complete\ntribe 2\norder 4 700 500\norder 11 760 520\ncountdown\nnetplay 30\n",
+      "create octagon.qvk 1 " + Port() + " Fordwatch\n");
+  ASSERT_FALSE(HasFailure());
+
+  EXPECT_EQ(Field(host.out, "name"), "Fordwatch");
+  EXPECT_EQ(Field(joiner.out, "name"), "Fordwatch");
+  EXPECT_EQ(Field(joiner.out, "type"), "1");
+  EXPECT_EQ(Field(joiner.out, "tribes"), Field(host.out, "tribes"));
+  const std::vector<std::string> ticks = Lines(host.out, "tick ");
+  ASSERT_EQ(ticks.size(), 30u) << host.out << host.err;
+  EXPECT_EQ(ticks.back().substr(0, 3), "30 ");
+  EXPECT_EQ(Lines(joiner.out, "tick "), ticks) << joiner.out;
+  // Both seats' orders, in the order and ticks each machine ran them.
+  const std::vector<std::string> orders = Lines(host.out, "order ");
+  EXPECT_EQ(Lines(joiner.out, "order "), orders);
+  std::vector<std::string> targets;
+  for (const std::string& o : orders) targets.push_back(o.substr(0, 1) + o.substr(o.find(' ', 2)));
+  EXPECT_EQ(targets, (std::vector<std::string>{"0 400 420", "1 700 500", "0 520 440", "1 760 520"})) << host.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, NetpeerDownload, ::testing::Values(kTcpMode, kLanMode),
