@@ -35,29 +35,6 @@ testsupport::ProgramRun RunWorld(const std::vector<std::string>& arguments, cons
   return testsupport::RunProgram(kRunner, arguments, folder);
 }
 
-// A run's arguments as one command line.
-std::string CommandLine(const std::vector<std::string>& arguments) {
-  std::string command = kRunner.string();
-  for (const std::string& a : arguments) command += " " + a;
-  return command;
-}
-
-// The committed stream `name` is made by a plain run of `plain`; `out` is
-// what a run of `plain` that also wrote files on the way printed. One run
-// checks both that the world's ticks are those committed and that writing
-// the files left them alone; on a difference the plain run tells which.
-void ExpectCommitted(const std::string& out, const std::vector<std::string>& plain, const std::string& name,
-                     const std::filesystem::path& folder) {
-  const std::string committed = Committed(name);
-  if (out == committed) return;
-  const std::string alone = RunWorld(plain, folder).out;
-  if (alone == committed)
-    ADD_FAILURE() << "writing a snapshot or a saved game changed the ticks after it";
-  else
-    ADD_FAILURE() << "the world's tick stream changed; if that is meant, write it anew with: " << CommandLine(plain)
-                  << " > " << (kStreams / name).string();
-}
-
 // A committed stream, the run that makes it, and the tick of the snapshot
 // the rest is restored from (halfway when 0).
 struct Stream {
