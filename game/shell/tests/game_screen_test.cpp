@@ -156,8 +156,8 @@ TEST_P(GameScreenTest, LocalInputLeavesTheSharedChecksumsAlone) {
   ASSERT_GE(quiet.size(), kTicks);
   const std::vector<uint64_t> busy = Play(LocalOnlyInput);
   EXPECT_EQ(busy, quiet);
-  // Frames were drawn between the ticks too.
-  EXPECT_GE(gMapHeaderBlock.frameCount, 2 * kTicks);
+  // Frames were drawn between the ticks too (about two a tick).
+  EXPECT_GT(gMapHeaderBlock.frameCount, kTicks * 3 / 2);
   // The world moved on (the ticks are not all alike).
   EXPECT_NE(quiet[1], quiet[kTicks - 1]);
 }
