@@ -1,5 +1,6 @@
 #include "world/state/shared_checksum.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -113,24 +114,40 @@ static_assert(kUnitSelection < kUnitMarker);
 // and drawing's notes, and the seen-objects layer follows it.
 constexpr uint32_t kGrid1LocalBits = (0x3Fu << 12) | FOG_VISIBLE | FOG_EXPLORED;
 
-// FNV-1a over 32-bit words (a byte tail is padded with zeros).
+// FNV-1a over 32-bit words (a byte tail is padded with zeros). The checksum
+// runs every tick over megabytes of state, so whole runs of words go through
+// one loop that reads two words at a time and keeps the running value in a
+// local: the sanitizer builds check every read and every store to memory.
+constexpr uint64_t kFnvPrime = 0x100000001B3ull;
+static_assert(std::endian::native == std::endian::little, "a pair of words is read as one 64-bit value");
+
 struct Hash {
   uint64_t h = 0xCBF29CE484222325ull;
-  void Word(uint32_t w) {
-    h ^= w;
-    h *= 0x100000001B3ull;
+  void Word(uint32_t w) { h = (h ^ w) * kFnvPrime; }
+  // `count` words from `p`, each masked with `keep`.
+  void Words(const uint8_t* p, size_t count, uint32_t keep = ~0u) {
+    uint64_t x = h;
+    size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+      uint64_t pair;
+      std::memcpy(&pair, p + 4 * i, 8);
+      x = (x ^ (static_cast<uint32_t>(pair) & keep)) * kFnvPrime;
+      x = (x ^ (static_cast<uint32_t>(pair >> 32) & keep)) * kFnvPrime;
+    }
+    if (i < count) {
+      uint32_t w;
+      std::memcpy(&w, p + 4 * i, 4);
+      x = (x ^ (w & keep)) * kFnvPrime;
+    }
+    h = x;
   }
   void Bytes(const void* data, size_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
-    const size_t whole = size & ~size_t{3};
-    for (size_t i = 0; i < whole; i += 4) {
-      uint32_t w;
-      std::memcpy(&w, p + i, 4);
-      Word(w);
-    }
-    if (whole < size) {
+    const size_t whole = size / 4;
+    Words(p, whole);
+    if (whole * 4 < size) {
       uint32_t w = 0;
-      std::memcpy(&w, p + whole, size - whole);
+      std::memcpy(&w, p + whole * 4, size - whole * 4);
       Word(w);
     }
   }
@@ -178,8 +195,8 @@ uint64_t SharedStateChecksum() {
   hash.Bytes(BytesOf(&gPlayerSlots) + sizeof gPlayerSlots.userPlayer,
              sizeof gPlayerSlots - sizeof gPlayerSlots.userPlayer);
   for (const uint32_t* layer : {gMapTerrain, gMapBrushes}) hash.Bytes(layer, MAP_LAYER_BYTES);
-  for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gMapObjects[i] & ~OBJECT_ANIMATION_TOGGLE);
-  for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & ~kGrid1LocalBits);
+  hash.Words(BytesOf(gMapObjects), MAP_LAYER_WORDS, ~OBJECT_ANIMATION_TOGGLE);
+  hash.Words(BytesOf(gFogGrid1), MAP_LAYER_WORDS, ~kGrid1LocalBits);
   hash.Bytes(gFogGrid3, MAP_LAYER_BYTES);
   for (const ExtraBlock& b : gExtraBlocks) hash.Bytes(b.data, b.size);
   return hash.h;
@@ -193,8 +210,8 @@ uint64_t LocalStateChecksum() {
     hash.Word(u.flashTimer);
   }
   hash.Word(gPlayerSlots.userPlayer);
-  for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gMapObjects[i] & OBJECT_ANIMATION_TOGGLE);
-  for (int i = 0; i < MAP_LAYER_WORDS; ++i) hash.Word(gFogGrid1[i] & kGrid1LocalBits);
+  hash.Words(BytesOf(gMapObjects), MAP_LAYER_WORDS, OBJECT_ANIMATION_TOGGLE);
+  hash.Words(BytesOf(gFogGrid1), MAP_LAYER_WORDS, kGrid1LocalBits);
   hash.Bytes(gFogGrid2, MAP_LAYER_BYTES);
   hash.Bytes(gMapSeenObjects, MAP_LAYER_BYTES);
   return hash.h;

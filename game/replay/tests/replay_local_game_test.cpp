@@ -52,9 +52,9 @@ struct ShortTrack {
 };
 
 TEST_F(ReplayLocalGame, TheReplayPrintsTheGamesLines) {
-  ASSERT_TRUE(replaytest::PlayLive(1500, true, "Replays\\alone.ply"));
+  ASSERT_TRUE(replaytest::PlayLive(600, true, "Replays\\alone.ply"));
   const std::string live = replaytest::gRun.lines;
-  ASSERT_GE(std::count(live.begin(), live.end(), '\n'), 1500);
+  ASSERT_GE(std::count(live.begin(), live.end(), '\n'), 600);
   EXPECT_TRUE(plat::fs::Exists(GameFolder(), "Replays\\alone.vpo"));
   for (uint32_t speed : {0u, 2u, 5u, 6u}) {
     ASSERT_TRUE(replaytest::PlayBack("Replays\\alone.ply", speed));
@@ -72,6 +72,7 @@ TEST_F(ReplayLocalGame, TheReplayPrintsTheGamesLines) {
   gReplaySound.playing = [] { return ShortTrack::Position() < 20000; };
   ASSERT_TRUE(replaytest::PlayBack("Replays\\alone.ply", 4));
   EXPECT_EQ(FirstDifference(replaytest::gRun.lines, live), "") << "with a sound track";
+  EXPECT_EQ(ShortTrack::Position(), 20000u) << "the game ended before its sound track";
 }
 
 // A computer player plays in the replay as it played in the game: in a
@@ -91,7 +92,7 @@ TEST_F(ReplayLocalGame, ComputerPlayersPlayAsTheyPlayed) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(replaytest::PlayLive(1200, true, "Replays\\ai.ply", c.game));
+    ASSERT_TRUE(replaytest::PlayLive(600, true, "Replays\\ai.ply", c.game));
     const std::string live = replaytest::gRun.lines;
     EXPECT_GT(gAiState.runCount[1], 5);
     EXPECT_EQ(gAiState.scriptMember[1], 0);

@@ -29,8 +29,11 @@
 
 namespace {
 
-constexpr uint32_t kTicks = 5000;
-constexpr uint32_t kSaveAt = 2500;
+// The local player's changes start at the first tick and go on every tick,
+// so a rule that reads them parts the checksums from its first reading on;
+// the runner's streams and soaks carry the world further.
+constexpr uint32_t kTicks = 2000;
+constexpr uint32_t kSaveAt = 1000;
 
 class GameLoopRunTest : public ScenarioGameFixture {
  protected:

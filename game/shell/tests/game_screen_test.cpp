@@ -144,7 +144,10 @@ class GameScreenTest : public shelltest::ShellFixture,
   }
   static std::string LayoutName() { return GetParam() == plat::PixelLayout::Rgb555 ? "555" : "565"; }
 
-  plat::ScopedManualClock clock{0, 1};
+  // Each read of the clock moves it on 4 ms; a frame reads it several times,
+  // so a few frames are drawn between two ticks (71 ms apart at the setup's
+  // speed) rather than dozens, each of which would only cost time.
+  plat::ScopedManualClock clock{0, 4};
   bool played_ = false;
 };
 
@@ -153,6 +156,8 @@ TEST_P(GameScreenTest, LocalInputLeavesTheSharedChecksumsAlone) {
   ASSERT_GE(quiet.size(), kTicks);
   const std::vector<uint64_t> busy = Play(LocalOnlyInput);
   EXPECT_EQ(busy, quiet);
+  // Frames were drawn between the ticks too (about two a tick).
+  EXPECT_GT(gMapHeaderBlock.frameCount, kTicks * 3 / 2);
   // The world moved on (the ticks are not all alike).
   EXPECT_NE(quiet[1], quiet[kTicks - 1]);
 }

@@ -1,7 +1,7 @@
 // The computer players' soak of fen_worldrun on the sample maps: the same
-// lines on every run, in this build and (through the committed streams,
-// which the release build compares too) in the other; a save leaves the
-// lines alone and a load goes on with them.
+// lines as the committed streams, which the release build wrote and compares
+// too (so every run of either build prints them); a save leaves the lines
+// alone and a load goes on with them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,30 +41,24 @@ class ComputerSoakTest : public ::testing::TestWithParam<SoakCase> {};
 TEST_P(ComputerSoakTest, RunsAlikeEveryTimeInBothBuildsAndAcrossASaveAndLoad) {
   const SoakCase& c = GetParam();
   testsupport::TempGameDir dir;
-  const std::vector<std::string> args = {"--map", c.map, "--computers", c.computers, "--ticks", std::to_string(c.ticks)};
-  const testsupport::ProgramRun first = Soak(args, dir.path());
+  const std::vector<std::string> args = {"--map", c.map, "--computers", c.computers, "--ticks", std::to_string(c.ticks),
+                                         "--content", ContentDir().string()};
+  // Saved halfway, the run prints the lines a run without saving commits.
+  const int half = c.ticks / 2;
+  const std::string save = (dir.path() / "half.sav").string();
+  std::vector<std::string> saving = args;
+  saving.insert(saving.end(), {"--save-at", std::to_string(half), save});
+  const testsupport::ProgramRun first = testsupport::RunProgram(kRunner, saving, dir.path());
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.err, "");
-  std::string command = kRunner.string();
-  for (const std::string& a : args) command += " " + a;
-  EXPECT_EQ(first.out, Committed(c.stream))
-      << "the soak's stream changed; if that is meant, write it anew from the repository's top with: " << command
-      << " --content build/test/content > " << (kStreams / c.stream).string();
-  EXPECT_EQ(Soak(args, dir.path()).out, first.out);
+  ExpectCommitted(first.out, args, c.stream, dir.path());
   // Every tick has its line, and no pool ran full.
   EXPECT_NE(first.out.find("\n" + std::to_string(c.ticks) + " "), std::string::npos);
   EXPECT_NE(first.out.find("# high-water marks: "), std::string::npos);
   for (const char* full : {"units 2048 of", "effects 512 of", "items on the map 512 of"})
     EXPECT_EQ(first.out.find(full), std::string::npos) << full;
 
-  // Saved halfway: the same lines; loaded from that save: the same rest.
-  const int half = c.ticks / 2;
-  const std::string save = (dir.path() / "half.sav").string();
-  std::vector<std::string> saving = args;
-  saving.insert(saving.end(), {"--save-at", std::to_string(half), save});
-  const testsupport::ProgramRun saved = Soak(saving, dir.path());
-  ASSERT_EQ(saved.status, 0) << saved.err;
-  EXPECT_EQ(saved.out, first.out);
+  // Loaded from that save: the same rest.
   const testsupport::ProgramRun loaded =
       Soak({"--load", save, "--computers", c.computers, "--ticks", std::to_string(c.ticks)}, dir.path());
   ASSERT_EQ(loaded.status, 0) << loaded.err;

@@ -46,21 +46,17 @@ struct Stream {
 
 class WorldStreamTest : public ::testing::TestWithParam<Stream> {};
 
+// The committed streams were written by the release build, so a match is
+// also a second run, of another build, printing the same.
 TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
   const Stream& s = GetParam();
   testsupport::TempGameDir dir;
-  const testsupport::ProgramRun first = RunWorld(s.arguments, dir.path());
-  ASSERT_EQ(first.status, 0) << first.err;
-  std::string command = kRunner.string();
-  for (const std::string& a : s.arguments) command += " " + a;
-  EXPECT_EQ(first.out, Committed(s.name)) << "the world's tick stream changed; if that is meant, write it anew with: "
-                                          << command << " > " << (kStreams / s.name).string();
-  EXPECT_EQ(RunWorld(s.arguments, dir.path()).out, first.out);
-
   const int64_t half = s.snapshotAt != 0 ? s.snapshotAt : s.ticks / 2;
   std::vector<std::string> withSnapshot = s.arguments;
   withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", std::to_string(half), "half.snap"});
-  EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
+  const testsupport::ProgramRun first = RunWorld(withSnapshot, dir.path());
+  ASSERT_EQ(first.status, 0) << first.err;
+  ExpectCommitted(first.out, s.arguments, s.name, dir.path());
   const testsupport::ProgramRun restored =
       RunWorld({"--restore", "half.snap", "--ticks", std::to_string(s.ticks)}, dir.path());
   ASSERT_EQ(restored.status, 0) << restored.err;
@@ -101,41 +97,33 @@ INSTANTIATE_TEST_SUITE_P(
 // condition and every action: the same stream with 0, 1 or 3 drawing passes
 // a tick, with each player as the local one (only that player's machine
 // glides), from a snapshot taken after the texts have ended, and from a
-// game saved and loaded as the game does it.
+// game saved and loaded as the game does it. The drawing passes vary along
+// with the local player, so that each run checks both.
 TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
   const std::vector<std::string> arguments = {"--triggers", "--seed", "7", "--ticks", "400", "--units", "300"};
   testsupport::TempGameDir dir;
-  const testsupport::ProgramRun first = RunWorld(arguments, dir.path());
+  std::vector<std::string> withFiles = arguments;
+  withFiles.insert(withFiles.end(), {"--snapshot-at", "200", "half.snap", "--save-at", "200", "half.sav"});
+  const testsupport::ProgramRun first = RunWorld(withFiles, dir.path());
   ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, Committed("triggers7.stream"))
-      << "the trigger stream changed; if that is meant, write it anew with: " << kRunner.string()
-      << " --triggers --seed 7 --ticks 400 --units 300 > " << (kStreams / "triggers7.stream").string();
-  for (const char* frames : {"0", "3"}) {
-    std::vector<std::string> drawn = arguments;
-    drawn.insert(drawn.end(), {"--frames", frames});
-    EXPECT_EQ(RunWorld(drawn, dir.path()).out, first.out) << frames << " drawing passes a tick";
-  }
-  for (const char* local : {"0", "1", "2", "3", "4", "5", "6", "7"}) {
+  ExpectCommitted(first.out, arguments, "triggers7.stream", dir.path());
+  for (int local = 0; local < 8; ++local) {
+    const std::string frames = std::to_string(local % 3 == 0 ? 0 : local % 3 == 1 ? 3 : 1);
     std::vector<std::string> seat = arguments;
-    seat.insert(seat.end(), {"--local", local});
-    EXPECT_EQ(RunWorld(seat, dir.path()).out, first.out) << "player " << local << " as the local one";
+    seat.insert(seat.end(), {"--local", std::to_string(local), "--frames", frames});
+    EXPECT_EQ(RunWorld(seat, dir.path()).out, first.out)
+        << "player " << local << " as the local one, " << frames << " drawing passes a tick";
   }
-  std::vector<std::string> withSnapshot = arguments;
-  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", "200", "half.snap"});
-  EXPECT_EQ(RunWorld(withSnapshot, dir.path()).out, first.out);
+  const std::vector<std::string> all = Lines(first.out);
+  ASSERT_EQ(all.size(), 400u);
+  const std::vector<std::string> rest(all.begin() + 200, all.end());
   const testsupport::ProgramRun restored =
       RunWorld({"--restore", "half.snap", "--triggers", "--ticks", "400"}, dir.path());
   ASSERT_EQ(restored.status, 0) << restored.err;
-  const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
-  ASSERT_EQ(all.size(), 400u);
-  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + 200, all.end()));
-
-  std::vector<std::string> withSave = arguments;
-  withSave.insert(withSave.end(), {"--save-at", "200", "half.sav"});
-  EXPECT_EQ(RunWorld(withSave, dir.path()).out, first.out);
+  EXPECT_EQ(Lines(restored.out), rest);
   const testsupport::ProgramRun loaded = RunWorld({"--load", "half.sav", "--triggers", "--ticks", "400"}, dir.path());
   ASSERT_EQ(loaded.status, 0) << loaded.err;
-  EXPECT_EQ(Lines(loaded.out), std::vector<std::string>(all.begin() + 200, all.end()));
+  EXPECT_EQ(Lines(loaded.out), rest);
 }
 
 // The rest of the line that `marker` starts in a run's --counts output.

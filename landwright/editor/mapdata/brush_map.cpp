@@ -273,7 +273,8 @@ int32_t BrushMap::MatchMask(int32_t x, int32_t y) const {
   for (int32_t i = 0; i < 8; ++i) {
     const int32_t qx = x + m_offsets[i][0], qy = y + m_offsets[i][1];
     if (!InBrushGrid(qx, qy)) continue;
-    if (cover == CoverCode(qx, qy, L) || cover == BaseCode(qx, qy, L)) mask |= 1 << i;
+    const uint32_t codes = Point(qx, qy).codes;
+    if (cover == Field(codes, L & 3, 3) || cover == Field(codes, L & 3, 0)) mask |= 1 << i;
   }
   return mask;
 }
@@ -285,8 +286,10 @@ void BrushMap::ResolveBrushTransitions(int32_t x, int32_t y) {
     const int32_t dx = gBrushDiamond[k].dx, dy = gBrushDiamond[k].dy;
     const int32_t px = x + dx, py = y + dy;
     if (!InBrushGrid(px, py)) continue;
-    const int32_t L = PointLayer(px, py);
-    const int32_t m = BaseCode(px, py, L) == CoverCode(px, py, L) ? 255 : Mask(px, py, L);
+    // One read of the point gives its layer, both codes there and the mask.
+    const BrushPoint p = Point(px, py);
+    const int32_t L = (p.codes >> 24) & 3;
+    const int32_t m = Field(p.codes, L, 0) == Field(p.codes, L, 3) ? 255 : (p.masks >> (8 * L)) & 0xFF;
     const int32_t config = kBrushConfiguration[m];
     const bool oddOffset = (dy & 1) != 0;
     const int32_t t = oddCentre ? (oddOffset ? 48 : 32) : (oddOffset ? 16 : 32);

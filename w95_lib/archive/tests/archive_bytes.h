@@ -19,11 +19,21 @@ struct Member {
   std::string bytes;  // the unpacked bytes (method 1: the stored bytes)
 };
 
+// Tests build many archives that differ from one another in one member, so
+// the packed form of the last members seen is kept (a few, to bound memory).
 inline std::string Deflate(std::string_view bytes) {
+  struct Packed {
+    std::string bytes, packed;
+  };
+  static std::vector<Packed> recent;
+  for (const Packed& p : recent)
+    if (p.bytes == bytes) return p.packed;
   uLongf size = compressBound(bytes.size());
   std::string out(size, '\0');
   compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
   out.resize(size);
+  if (recent.size() >= 64) recent.erase(recent.begin());
+  recent.push_back({std::string(bytes), out});
   return out;
 }
 
