@@ -42,12 +42,9 @@ test-configure: deps
 
 # The test build makes its own content set (build/test/content) as a build step
 # that the content test depends on.
-# An entry that fails is run once more, so that a multi-process network or
-# display test starved by the machine's load does not fail the whole run; its
-# first failure stays in the output (a fault that repeats still fails).
 test: test-configure
 	@cmake --build $(TEST) -j $(JOBS)
-	@cd $(TEST) && ctest -j $(JOBS) --output-on-failure --no-tests=error --repeat until-pass:2
+	@cd $(TEST) && ctest -j $(JOBS) --output-on-failure --no-tests=error
 
 tsan: deps
 	@$(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DFEN_TSAN=ON >/dev/null

@@ -32,6 +32,9 @@ CommandRecord NetRecord(uint32_t sequence, uint32_t player, uint32_t code, uint3
 void NetTransport::WindowsClear() {
   std::lock_guard guard(lock_);
   std::memset(windows_, 0, sizeof windows_);
+  // The histories hold the synchronisation records stored and not yet
+  // executed: emptied with the windows that held them.
+  std::memset(historyCount_, 0, sizeof historyCount_);
   std::memset(cut_, 0, sizeof cut_);
   std::memset(cutLast_, 0, sizeof cutLast_);
   std::memset(cutBy_, 0, sizeof cutBy_);
@@ -50,11 +53,14 @@ void NetTransport::WindowsReset() {
 
 void NetTransport::WindowsPrime() {
   lead_ = NET_LEAD;
-  {
-    std::lock_guard guard(lock_);
-    std::memset(historyCount_, 0, sizeof historyCount_);
-  }
   waitBegins_ = true;
+  // The histories were emptied with the windows. A player's records may
+  // already have come since (a machine that started first): they stay, with
+  // their checksums, and these six are duplicates of its own first six.
+  // Emptying the histories here would leave those records stored without
+  // their checksums: every later tick would compare the sums of two
+  // different ticks, and the player would be dropped for a mismatch.
+  std::lock_guard guard(lock_);
   for (uint32_t p = 0; p < 8; ++p) {
     for (uint32_t i = 0; i < NET_LEAD; ++i) WindowStore(NetRecord(i, p, CMD_SYNC, i + 1));
   }

@@ -111,12 +111,13 @@ class NetTransport {
   void SetCarrier(NetCarrier* carrier) { carrier_ = carrier; }
   NetCarrier* Carrier() const { return carrier_; }
 
-  // Before a game: windows emptied, sequences 0.
+  // Before a game: windows and checksum histories emptied, sequences 0.
   void WindowsClear();
   // WindowsClear and the replay recording started.
   void WindowsReset();
   // A lead of six: every player's window holds six empty synchronisation
-  // records, so that a command issued now runs six ticks on.
+  // records, so that a command issued now runs six ticks on. Records that
+  // came since WindowsClear keep their place and their checksums.
   void WindowsPrime();
   void TimeoutsReset();
   void SetLead(uint32_t lead) { lead_ = lead; }

@@ -56,6 +56,10 @@ constexpr Box kReplayOffer = {180, 440, 620, 590};
 // The briefing below its animated map.
 constexpr Box kBriefingButtons = {0, 240, 800, 600};
 
+// The room's map, game type and resource settings, which the Create Game
+// window below it does not show and the room's chat and tribes leave alone.
+constexpr Box kRoomSettings = {420, 90, 600, 270};
+
 // Where the Create Game window's first map line and Create button, the
 // room's first tribe box and the first entry of its dropped list, and the
 // room's Start button lie on the screen (both windows cover it from its
@@ -111,6 +115,23 @@ class XvfbFrontEndTest : public ::testing::Test {
     std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path());
     if (!grab) return std::nullopt;
     return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
+  }
+
+  // Waits until the part `keep` of the screen is that of the golden picture
+  // `name`: the window has come, and input typed now reaches it rather than
+  // the window it replaces.
+  bool Shows(const std::string& name, const Box& keep) {
+    const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
+    const std::optional<RgbImage> page = testsupport::ReadPng(file);
+    if (!page) return false;
+    const RgbImage want = Only(*page, keep);
+    const bool shown = testsupport::WaitFor(
+        [&] {
+          std::optional<RgbImage> grab = Screen();
+          return (grab && Only(std::move(*grab), keep).rgb == want.rgb) || !game_->Running();
+        },
+        seconds(240));
+    return shown && game_->Running();
   }
 
   // Waits until the screen is the golden picture `name` (5-6-5) of this
@@ -198,6 +219,7 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   ASSERT_TRUE(Reaches("create_game"));
   Click(kMapListX, kMapListFirstY);
   Click(kCreateX, kCreateY);
+  ASSERT_TRUE(Shows("room_local", kRoomSettings)) << "no room after Create";
   // A chat line typed into the room's chat edit (it has the focus) shows in
   // its list under the player's name.
   Xdo({"type", "gl hf"});

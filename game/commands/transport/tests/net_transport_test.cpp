@@ -63,14 +63,16 @@ struct OneSeat {
   Seat seat;
 };
 
-// Seats 0 .. n-1 of one game on one hub and one clock.
+// Seats 0 .. n-1 of one game on one hub and one clock; the seat `late`
+// starts its network when the test says.
 struct Game {
-  Game(uint32_t n, ShimFaults faults = {}) : hub(faults) {
+  Game(uint32_t n, ShimFaults faults = {}, uint32_t late = 8) : hub(faults) {
     for (uint32_t p = 0; p < n; ++p) {
       seats.push_back(std::make_unique<Seat>(p, n, clock));
       seats.back()->transport.SetCarrier(&hub.CarrierOf(p));
     }
-    for (auto& s : seats) s->StartNetwork();
+    for (uint32_t p = 0; p < n; ++p)
+      if (p != late) seats[p]->StartNetwork();
   }
   // Frames of every seat, 5 ms apart, until each live seat reaches `ticks`
   // or `frames` run out; false when they ran out.
@@ -352,6 +354,34 @@ TEST(NetTransport, APlayerThatDropsOutIsDroppedEverywhereInTheSameTick) {
   const CommandRecord mismatch = NetRecord(0, 1, CMD_DROP_NOTICE, DROP_NOTICE, 5, 6, 0);
   g.seats[0]->transport.Dispatch(reinterpret_cast<const uint8_t*>(&mismatch), sizeof mismatch, 1);
   EXPECT_EQ(g.seats[0]->transport.counts().noticesIgnored, ignored + 1);
+}
+
+// A seat that starts its game late: the others' first records, and their
+// answers to its requests, come while it empties and primes its windows.
+// Their checksums are kept with the records, so every tick compares the
+// same ticks' sums and nobody is dropped.
+TEST(NetTransport, RecordsThatComeWhileTheWindowsArePrimedKeepTheirChecksums) {
+  for (const bool answered : {false, true}) {
+    SCOPED_TRACE(answered ? "the others' first six came too" : "only their first tick came");
+    Game g(3, {}, 2);
+    for (auto& s : g.seats) s->commandEvery = 3;
+    for (uint32_t i = 0; i < 2; ++i) ASSERT_TRUE(g.seats[i]->Frame());
+    Seat& late = *g.seats[2];
+    late.transport.WindowsReset();
+    g.hub.Deliver(2, late.transport);  // the others' tick 1: a gap, asked for
+    if (answered) {
+      for (uint32_t i = 0; i < 2; ++i) g.hub.Deliver(i, g.seats[i]->transport);
+      g.hub.Deliver(2, late.transport);
+      ASSERT_EQ(late.transport.Window(0).nextExpected, NET_LEAD + 1);
+    }
+    late.transport.WindowsPrime();
+    late.transport.TimeoutsReset();
+    EXPECT_EQ(late.transport.HistoryCount(0), NET_LEAD + 1);
+    ASSERT_TRUE(g.RunTo(60));
+    for (auto& s : g.seats) EXPECT_TRUE(s->drops.empty());
+    EXPECT_EQ(LogOf(late), LogOf(*g.seats[0]));
+    EXPECT_EQ(LogOf(*g.seats[1]), LogOf(*g.seats[0]));
+  }
 }
 
 TEST(NetTransport, CreditGrowsTenASyncUpToItsCap) {

@@ -45,11 +45,17 @@ TEST(NetpeerProcesses, AHostAndTwoJoinersJoinChooseMoveReachEachOtherAndStartAli
   std::filesystem::create_directories(folder);
   const std::string head = "mode 1\nservice " + std::to_string(service.port()) + "\n";
   const std::string port = (folder / "port").string();
+  // The host starts once each joiner has said something after its seat was
+  // granted: a joiner sends its addresses on the grant, ahead of any chat on
+  // the same connection, and the handshake needs every seated player's
+  // addresses (a seat counts on the host as soon as it grants it).
   const std::string host = Script(folder, "host.txt", head + "host 4 " + port + "\nwait seated 3\n" +
-                                                          "wait log chat Ann> |ready\nstart\nwait countdown\nsleep 300\n");
+                                                          "wait log chat Ann> |ready\nwait log chat Bo> |here\n" +
+                                                          "start\nwait countdown\nsleep 300\n");
   const std::string ann = Script(folder, "ann.txt", head + "join " + port + " Ann\nwait seated 3\ntribe 2\nmove 1\n" +
                                                         "chat ready\nwait countdown\nsleep 300\n");
-  const std::string bo = Script(folder, "bo.txt", head + "join " + port + " Bo\nwait seated 3\nwait countdown\nsleep 300\n");
+  const std::string bo = Script(folder, "bo.txt", head + "join " + port + " Bo\nwait seated 3\nchat here\n" +
+                                                      "wait countdown\nsleep 300\n");
 
   const auto program = testsupport::BuildPath(FEN_NETPEER);
   testsupport::BackgroundProgram hostRun(program, {host}, folder);
