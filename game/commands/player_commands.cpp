@@ -201,8 +201,9 @@ void CmdSetAlliance(const Command& c) {
 void CmdDropNotice(const Command& c) {
   if (c.a1 == 0) return DropReported(c.sender, c.a4);
   // A drop that one machine decided for all, executed in the same tick on
-  // every machine (or a mismatch that this machine saw itself).
-  if (c.a1 == 2) return DropPlayer(c.a2);
+  // every machine (or a mismatch that this machine saw itself). The others
+  // cut this machine: it is out of step with them, and leaves them all.
+  if (c.a1 == 2) return c.a2 == LocalPlayer() ? DropReported(c.a2, c.a2) : DropPlayer(c.a2);
   const uint8_t votes = static_cast<uint8_t>(c.a4);
   // A vote that names its own voter is not a vote.
   if ((votes >> c.sender & 1) != 0) return;

@@ -132,17 +132,32 @@ TEST_F(PlayerCommandTest, DropNoticesActOnlyOnTheReportersMachine) {
   EXPECT_FALSE(QuitRequested());
 }
 
-TEST_F(PlayerCommandTest, ReportedOurselvesWeDropEveryoneElseAndQuit) {
-  gPlayerSlots.types[3] = SLOT_COMPUTER;
-  gPlayerSlots.userPlayer = 1;
-  Exec(1, CMD_DROP_NOTICE, 0, 0, 0, 1);
+// Player 1, the local one, left every other human behind and quits.
+void ExpectCutOffFromTheOthers() {
   EXPECT_EQ(gPlayerSlots.types[0], 20);
+  EXPECT_EQ(gPlayerSlots.types[1], 0);
   EXPECT_EQ(gPlayerSlots.types[2], 20);
   EXPECT_EQ(gPlayerSlots.types[3], 1);
   EXPECT_EQ(gPlayerLeaveResult[0], 4);
   EXPECT_EQ(gPlayerLeaveResult[2], 4);
   EXPECT_EQ(gHumanCount, 1u);
   EXPECT_TRUE(QuitRequested());
+}
+
+TEST_F(PlayerCommandTest, ReportedOurselvesWeDropEveryoneElseAndQuit) {
+  gPlayerSlots.types[3] = SLOT_COMPUTER;
+  gPlayerSlots.userPlayer = 1;
+  Exec(1, CMD_DROP_NOTICE, 0, 0, 0, 1);
+  ExpectCutOffFromTheOthers();
+}
+
+// The others decided to drop this machine (it fell silent to them): it is
+// out of step with them all, not the one player gone while they play on.
+TEST_F(PlayerCommandTest, ADecidedDropOfOurselvesDropsEveryoneElseAndQuits) {
+  gPlayerSlots.types[3] = SLOT_COMPUTER;
+  gPlayerSlots.userPlayer = 1;
+  Exec(0, CMD_DROP_NOTICE, 2, 1, 0, 0);
+  ExpectCutOffFromTheOthers();
 }
 
 TEST_F(PlayerCommandTest, AlliancesSetTheSendersMasksAndSharedVictory) {

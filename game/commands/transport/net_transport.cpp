@@ -311,6 +311,10 @@ void NetTransport::SyncCommand(const CommandRecord& record) {
   uint32_t mine, theirs, last;
   {
     std::lock_guard guard(lock_);
+    // Once a decided drop cuts this machine, its own records past the cut
+    // run nowhere and its own history no longer moves on: there is nothing
+    // left to compare, and the drop, when it executes, ends its game.
+    if (cut_[local]) return;
     if (historyCount_[local] == 0 || historyCount_[p] == 0) return;
     mine = history_[local][0];
     theirs = history_[p][0];

@@ -80,7 +80,7 @@ struct Game {
     for (uint32_t f = 0; f < frames; ++f) {
       bool done = true;
       for (uint32_t i = 0; i < seats.size(); ++i) {
-        if (i == skip || seats[i]->types[i] == PLAYER_GONE) continue;
+        if (i == skip || seats[i]->types[i] == PLAYER_GONE || seats[i]->quit) continue;
         if (seats[i]->tick < ticks) {
           seats[i]->Frame();
           done = false;
@@ -237,6 +237,40 @@ TEST(NetTransport, ASilentPlayerIsAskedForThenWaitedForWithItsCreditAndDroppedBy
     EXPECT_EQ(g.seats[i]->drops[0].victim, 2u);
   }
   EXPECT_EQ(g.seats[0]->drops[0].tick, g.seats[1]->drops[0].tick);
+  EXPECT_EQ(LogOf(*g.seats[0]), LogOf(*g.seats[1]));
+}
+
+// Seat 2's records stop reaching the others while theirs still reach it.
+// The others wait it out, vote and cut it; seat 2 runs on with their records
+// while its own past the cut run nowhere, so it must not compare its stale
+// sums with theirs (it would drop them for mismatches first). Its cut
+// executes there in the same tick as everywhere and ends its game there.
+TEST(NetTransport, ASeatTheOthersCutLeavesThemAllAtItsCutAndComparesNothingMore) {
+  Game g(3);
+  ASSERT_TRUE(g.RunTo(20));
+  g.hub.Sever(2, 0);
+  g.hub.Sever(2, 1);
+  for (uint32_t ms = 0; ms < 27000; ms += 100) {
+    for (auto& seat : g.seats) seat->Frame();
+    g.clock.Advance(100);
+  }
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(g.seats[i]->transport.WaitingAtNoCredit(2)) << i;
+  for (int i = 0; i < 2; ++i) g.seats[i]->Vote(i, 1u << 2);
+  const uint32_t held = g.seats[0]->tick;
+  ASSERT_TRUE(g.RunTo(held + 30, 10000));
+  Seat& cut = *g.seats[2];
+  EXPECT_TRUE(cut.extras.empty());
+  ASSERT_EQ(cut.drops.size(), 1u);
+  EXPECT_EQ(cut.drops[0].victim, 2u);
+  EXPECT_EQ(cut.drops[0].tick, g.seats[0]->drops.at(0).tick);
+  EXPECT_TRUE(cut.quit);
+  EXPECT_EQ(cut.types[0], PLAYER_GONE);
+  EXPECT_EQ(cut.types[1], PLAYER_GONE);
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_EQ(g.seats[i]->drops.size(), 1u) << i;
+    EXPECT_EQ(g.seats[i]->drops[0].victim, 2u) << i;
+    EXPECT_FALSE(g.seats[i]->quit) << i;
+  }
   EXPECT_EQ(LogOf(*g.seats[0]), LogOf(*g.seats[1]));
 }
 

@@ -48,8 +48,16 @@ class Seat final : public NetMachine {
     hash = hash * 31 + r.code * 7 + r.args[0] + r.player;
     if (r.code == CMD_SYNC) transport.SyncCommand(r);
     if (r.code == CMD_DROP_NOTICE && r.args[0] == DROP_DECIDED && r.args[1] < 8) {
-      types[r.args[1]] = PLAYER_GONE;
       drops.push_back({tick + 1, r.args[1]});
+      // Cut by the others, this machine is out of step with them all: it
+      // leaves every other player behind and quits.
+      if (r.args[1] == local_) {
+        for (uint32_t p = 0; p < 8; ++p)
+          if (p != local_) types[p] = PLAYER_GONE;
+        quit = true;
+      } else {
+        types[r.args[1]] = PLAYER_GONE;
+      }
     }
     if (r.code == CMD_DROP_NOTICE && r.args[0] == DROP_VOTE) Vote(r.player, r.args[3]);
   }
@@ -97,6 +105,7 @@ class Seat final : public NetMachine {
   uint32_t commandEvery = 0;
   uint32_t votes[8] = {};
   uint32_t pageOpens = 0;
+  bool quit = false;
   std::vector<Executed> log;
   struct Drop {
     uint32_t tick, victim;
