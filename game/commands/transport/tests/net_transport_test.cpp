@@ -421,7 +421,6 @@ TEST(NetTransport, RecordsThatComeWhileTheWindowsArePrimedKeepTheirChecksums) {
 TEST(NetTransport, CreditGrowsTenASyncUpToItsCap) {
   OneSeat one(0, 2);
   Seat& seat = one.seat;
-  RecordingCarrier& carrier = one.carrier;
   for (int i = 0; i < 3; ++i) seat.transport.SyncCommand(Rec(1, 0, CMD_SYNC));
   EXPECT_EQ(seat.transport.Credit(1), NET_CREDIT_START + 30);
   for (int i = 0; i < 2000; ++i) seat.transport.SyncCommand(Rec(1, 0, CMD_SYNC));
