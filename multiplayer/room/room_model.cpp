@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "multiplayer/room/room_reachability.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "w95_lib/text/line_fill.h"
 
@@ -438,10 +439,21 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
     case ROOM_MSG_ADDRESSES:
       if (Host()) {
         const auto m = Read<RoomAddressMessage>(data);
+        const bool changed = std::memcmp(settings.firstAddress[slot], m.firstAddress, 16) != 0 ||
+                             settings.firstPort[slot] != m.firstPort ||
+                             std::memcmp(settings.secondAddress[slot], m.secondAddress, 16) != 0 ||
+                             settings.secondPort[slot] != m.secondPort;
         std::memcpy(settings.firstAddress[slot], m.firstAddress, 16);
         settings.firstPort[slot] = m.firstPort;
         std::memcpy(settings.secondAddress[slot], m.secondAddress, 16);
         settings.secondPort[slot] = m.secondPort;
+        // A joiner seated just before Start may report its addresses after
+        // the address book went out: nobody could then reach it, and the
+        // start would never finish. The book goes out again, and every
+        // machine's handshake restarts from it; a report that changes
+        // nothing restarts nothing.
+        if (changed && RoomModeTcp(mode) && !joinable && !countdown && RoomSendAddressBook(*this))
+          view_.HandshakeStart();
       }
       break;
     case ROOM_MSG_HANDSHAKE:

@@ -53,7 +53,8 @@ class ReachabilityTest : public testing::Test {
   }
 
   // A host and two joiners seated over TCP, each with its UDP endpoint on
-  // its public address, and the host's address book sent to all.
+  // its public address; each joiner reports its addresses after its seat,
+  // and the host presses Start: its address book goes to all.
   void Seat(Net& net) {
     net.hostId = 100;
     Machine& h = net.Add(100);
@@ -64,28 +65,25 @@ class ReachabilityTest : public testing::Test {
     std::memcpy(self.magic, ROOM_MAGIC, 4);
     self.netMode = 1;
     self.version = 1;
+    const auto addresses = [](RoomModel& m, uint32_t slot) {
+      std::strcpy(m.localAddress, Local(slot).c_str());
+      m.localPort = 6000 + slot;
+      std::strcpy(m.seenAddress, Public(slot).c_str());
+      m.seenPort = 7000 + slot;
+    };
     h.room.OpenAsHost(1, 100, 1, self, room, MapInfo{});
+    addresses(h.room, 0);
     for (uint32_t id : {101u, 102u}) {
       Machine& j = net.Add(id);
       j.room.OpenAsJoiner(1, id, 100, 1, self);
+      addresses(j.room, id - 100);  // the seats go in slot order
       j.room.SendJoinRequest(100, "J", "");
       net.Pump();
       j.room.SendSeatRequest();
       net.Pump();
     }
-    RoomAddressBook book{};
-    book.header.type = ROOM_MSG_ADDRESS_BOOK;
-    for (uint32_t s = 0; s < 3; ++s) {
-      std::strcpy(book.firstAddress[s], Local(s).c_str());
-      book.firstPort[s] = 6000 + s;
-      std::strcpy(book.secondAddress[s], Public(s).c_str());
-      book.secondPort[s] = 7000 + s;
-      std::strcpy(h.room.settings.firstAddress[s], Local(s).c_str());
-      h.room.settings.firstPort[s] = 6000 + s;
-      std::strcpy(h.room.settings.secondAddress[s], Public(s).c_str());
-      h.room.settings.secondPort[s] = 7000 + s;
-    }
-    h.room.SendMessage(0, 1, &book, sizeof book);
+    h.room.joinable = false;
+    ASSERT_TRUE(RoomSendAddressBook(h.room));
     net.Pump();
     for (uint32_t i = 0; i < 3; ++i) {
       Machine& m = *net.machines[i];
@@ -95,12 +93,19 @@ class ReachabilityTest : public testing::Test {
       ether.hosts[{udp[i].address, udp[i].port}] = &udp[i];
       reach.push_back(std::make_unique<RoomReachability>(m.room, udp[i]));
       reach.back()->Start();
+      starts[i] = m.view.handshakes;
     }
   }
   // Timer ticks of every machine, with the room messages and the probes
-  // they cause, until the host is through or `ticks` ran out.
+  // they cause, until the host is through or `ticks` ran out. A machine
+  // whose room started the handshake again starts its run afresh.
   void Run(Net& net, int ticks) {
     for (int t = 0; t < ticks; ++t) {
+      for (uint32_t i = 0; i < 3; ++i) {
+        const int now = net.machines[i]->view.handshakes;
+        if (now != starts[i]) reach[i]->Start();
+        starts[i] = now;
+      }
       for (auto& r : reach) r->Step();
       net.Pump();
       for (uint32_t i = 0; i < 3; ++i) {
@@ -114,9 +119,21 @@ class ReachabilityTest : public testing::Test {
     }
   }
 
+  // Each machine learned the others' public addresses for the game.
+  void ExpectEveryPeerPublic(Net& net) {
+    for (uint32_t i = 0; i < 3; ++i) {
+      for (uint32_t s = 0; s < 3; ++s) {
+        if (s == net.machines[i]->room.ownSlot) continue;
+        ASSERT_TRUE(udp[i].peers.count(s)) << "machine " << i << " slot " << s;
+        EXPECT_EQ(udp[i].peers[s].first, Public(s));
+      }
+    }
+  }
+
   plat::ScopedManualClock clock_{0, 1};
   Ether ether;
   FakeUdp udp[3];
+  int starts[3] = {};  // each machine's handshake starts its run has taken
   std::vector<std::unique_ptr<RoomReachability>> reach;
 };
 
@@ -127,14 +144,36 @@ TEST_F(ReachabilityTest, EveryoneReachesEveryoneThroughTheSecondAddress) {
   EXPECT_TRUE(reach[0]->complete);
   EXPECT_FALSE(reach[0]->gaveUp);
   EXPECT_LE(reach[0]->round, 3u);
-  for (uint32_t i = 0; i < 3; ++i) {
-    // Each learned the others' public addresses for the game.
-    for (uint32_t s = 0; s < 3; ++s) {
-      if (s == net.machines[i]->room.ownSlot) continue;
-      ASSERT_TRUE(udp[i].peers.count(s)) << "machine " << i << " slot " << s;
-      EXPECT_EQ(udp[i].peers[s].first, Public(s));
-    }
-  }
+  ExpectEveryPeerPublic(net);
+}
+
+// The host pressed Start between a joiner's seat and that joiner's address
+// report: the book it sent lacked the joiner, whom nobody could reach.
+TEST_F(ReachabilityTest, AddressesReportedAfterStartSendTheBookAgainAndTheStartFinishes) {
+  Net net(1);
+  net.hold = [](const Sent& s) { return s.from == 102 && s.Type() == ROOM_MSG_ADDRESSES; };
+  Seat(net);
+  ASSERT_EQ(net.machines[1]->room.settings.secondPort[2], 0u);
+  Run(net, 3);
+  EXPECT_FALSE(reach[0]->complete);
+  net.Release();
+  EXPECT_EQ(net.machines[1]->room.settings.secondPort[2], 7002u);
+  Run(net, 40);
+  EXPECT_TRUE(reach[0]->complete);
+  EXPECT_FALSE(reach[0]->gaveUp);
+  ExpectEveryPeerPublic(net);
+  // The same report again restarts nothing.
+  const int books = net.machines[1]->view.handshakes;
+  RoomAddressMessage again{};
+  again.header = {ROOM_KIND_MESSAGE, ROOM_MSG_ADDRESSES, sizeof again};
+  again.slot = 2;
+  std::strcpy(again.firstAddress, Local(2).c_str());
+  again.firstPort = 6002;
+  std::strcpy(again.secondAddress, Public(2).c_str());
+  again.secondPort = 7002;
+  net.machines[0]->room.Dispatch(102, std::span(reinterpret_cast<const uint8_t*>(&again), sizeof again));
+  net.Pump();
+  EXPECT_EQ(net.machines[1]->view.handshakes, books);
 }
 
 TEST_F(ReachabilityTest, ASilentPeerMakesTheHostGiveUpAtTheSeventeenthTick) {

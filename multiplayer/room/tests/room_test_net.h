@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,11 +91,16 @@ class Net {
       if (m->carrier.id == id) return m.get();
     return nullptr;
   }
-  // Delivers until nothing is queued.
+  // Delivers until nothing is queued; what `hold` matches waits in `held`
+  // until `Release`.
   void Pump() {
     while (!queue.empty()) {
       const Sent s = queue.front();
       queue.pop_front();
+      if (hold && hold(s)) {
+        held.push_back(s);
+        continue;
+      }
       for (auto& m : machines) {
         const uint32_t id = m->carrier.id;
         if (id == s.from) continue;
@@ -103,9 +109,16 @@ class Net {
       }
     }
   }
+  void Release() {
+    hold = nullptr;
+    queue.insert(queue.end(), held.begin(), held.end());
+    held.clear();
+    Pump();
+  }
   uint32_t mode;
   uint32_t hostId = 0;
-  std::deque<Sent> queue;
+  std::function<bool(const Sent&)> hold;
+  std::deque<Sent> queue, held;
   std::vector<Sent> log;
   std::vector<std::unique_ptr<Machine>> machines;
 };
