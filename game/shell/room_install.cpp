@@ -16,7 +16,6 @@
 #include "multiplayer/room/create_game_window.h"
 #include "multiplayer/room/net_outer_calls.h"
 #include "multiplayer/room/net_window_openers.h"
-#include "multiplayer/room/room_model.h"
 #include "multiplayer/room/room_program.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/windows/lobby_link.h"
@@ -57,16 +56,6 @@ void LocalGameNetState(const char* name) {
   std::strncpy(gSessionHeader.name, name, sizeof gSessionHeader.name - 1);
 }
 
-// The game's command transport goes on the room's carrier: the UDP peers its
-// handshake found, or the local-network session with the slots' player ids.
-void UseRoomCarrier(uint32_t mode, const uint32_t* ids, uint32_t ownId) {
-  GameTransportUseMode(static_cast<int32_t>(mode));
-  if (!RoomModeDirectPlay(mode)) return;
-  plat::DPID players[8];
-  for (uint32_t p = 0; p < 8; ++p) players[p] = ids[p];
-  GameLanCarrier().SetPlayerIds(players, ownId);
-}
-
 bool LobbySend(std::span<const uint8_t> packet) {
   return LobbyLinkSend({reinterpret_cast<const char*>(packet.data()), packet.size()});
 }
@@ -81,7 +70,9 @@ void RoomInstall() {
   c.netWindowsReset = [] { GameTransport().WindowsReset(); };
   c.netWindowsPrime = [] { GameTransport().WindowsPrime(); };
   c.netTimeoutsReset = [] { GameTransport().TimeoutsReset(); };
-  c.netCarrier = UseRoomCarrier;
+  c.netCarrier = [](uint32_t mode, const uint32_t* ids, uint32_t ownId) {
+    GameTransportUseRoomCarrier(static_cast<int32_t>(mode), ids, ownId);
+  };
   c.resumeGameFromRoom = ResumeFromRoom;
   c.netMenuClose = PlayFromRoom;
   c.lobbySend = [](const std::string& packet) { return LobbyLinkSend(packet); };

@@ -108,6 +108,14 @@ void GameTransportUseMode(int32_t netMode) {
   }
 }
 
+void GameTransportUseRoomCarrier(int32_t netMode, const uint32_t* ids, uint32_t ownId) {
+  GameTransportUseMode(netMode);
+  if (netMode < 3 || netMode > 5) return;
+  plat::DPID players[8];
+  for (uint32_t p = 0; p < 8; ++p) players[p] = ids[p];
+  GameLanCarrier().SetPlayerIds(players, ownId);
+}
+
 bool TransportWaitingFor(uint32_t p) { return p < 8 && GameTransport().Waited(p); }
 
 uint32_t TransportWaitBudgetMs(uint32_t p) {

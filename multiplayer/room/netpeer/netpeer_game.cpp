@@ -122,14 +122,9 @@ NetpeerGameResult NetpeerNetworkPlay(const NetpeerNetwork& network, uint32_t tic
     if (r == nullptr || r->code != CMD_UNIT_ORDER || !gNetpeerPlay.network->onOrder) return;
     gNetpeerPlay.network->onOrder(r->player, gMapHeaderBlock.tick, NetpeerOrder{gMapHeaderBlock.tick, r->args[3], r->args[4]});
   };
-  GameTransportUseMode(static_cast<int32_t>(network.mode));
+  GameTransportUseRoomCarrier(static_cast<int32_t>(network.mode), network.ids, network.ownId);
   const bool session = network.mode >= 3 && network.mode <= 5;
-  if (session) {
-    plat::DPID ids[8];
-    for (uint32_t p = 0; p < 8; ++p) ids[p] = network.ids[p];
-    GameLanCarrier().SetPlayerIds(ids, network.ownId);
-    if (network.ownReceiver) GameLanCarrier().StartReceiving(GameTransport(), gNetPlayState.receiveEvent);
-  }
+  if (session && network.ownReceiver) GameLanCarrier().StartReceiving(GameTransport(), gNetPlayState.receiveEvent);
   GameTransport().TimeoutsReset();
   RunGameLoop();
   // The other seat may still ask for the last records.
