@@ -1,7 +1,10 @@
 #include "testsupport/displayed_program.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
+
+#include "testsupport/screen_grab.h"
 
 namespace testsupport {
 
@@ -14,8 +17,8 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 DisplayedProgram::DisplayedProgram(const std::filesystem::path& folder, const std::string& screen)
     : folder_(folder), xwininfo_(FindOnPath("xwininfo")) {
   const std::filesystem::path xvfb = FindOnPath("Xvfb");
-  if (xvfb.empty() || xwininfo_.empty() || FindOnPath("xdotool").empty() || FindOnPath("xwd").empty()) {
-    skip_ = "Xvfb, xwininfo, xdotool or xwd is not installed (scripts/install-deps.sh)";
+  if (xvfb.empty() || xwininfo_.empty() || FindOnPath("xdotool").empty()) {
+    skip_ = "Xvfb, xwininfo or xdotool is not installed (scripts/install-deps.sh)";
     return;
   }
   server_.emplace(xvfb, screen, folder);
@@ -48,6 +51,12 @@ std::string DisplayedProgram::WindowId(const std::string& title) const {
   for (char c : title) pattern += c == '*' || c == '.' ? std::string("\\") + c : std::string(1, c);
   const std::string found = Xdo({"search", "--name", "^" + pattern + "$"}).out;
   return found.substr(0, found.find('\n'));
+}
+
+std::optional<RgbImage> DisplayedProgram::Grab(const std::string& windowId) const {
+  if (windowId.empty()) return server_->Grab();
+  const unsigned long id = std::strtoul(windowId.c_str(), nullptr, 10);
+  return id == 0 ? std::nullopt : GrabWindow(server_->Name(), static_cast<uint32_t>(id));
 }
 
 bool DisplayedProgram::Keys(const std::string& title, const std::vector<std::string>& pressed) const {

@@ -1,7 +1,7 @@
 // A program's real windows driven on a private X display, as a user would
 // drive them: the display, the program started on it in a test's game
-// folder, and the looks, key presses and window dumps the tests make through
-// xwininfo, xdotool and xwd.
+// folder, and the looks, key presses and screen grabs the tests make through
+// xwininfo, xdotool and the server itself.
 #pragma once
 
 #include <filesystem>
@@ -17,8 +17,8 @@ namespace testsupport {
 class DisplayedProgram {
  public:
   // Starts a display of one screen of `screen` ("1024x768x24") with `folder`
-  // as the program's folder and home. No display when Xvfb, xwininfo,
-  // xdotool or xwd is missing or the server cannot start: SkipReason says
+  // as the program's folder and home. No display when Xvfb, xwininfo or
+  // xdotool is missing or the server cannot start: SkipReason says
   // which.
   DisplayedProgram(const std::filesystem::path& folder, const std::string& screen);
 
@@ -35,13 +35,17 @@ class DisplayedProgram {
   // xdotool with `args` on the display.
   ProgramRun Xdo(const std::vector<std::string>& args) const;
 
-  // `tool` (a program on the PATH, such as xwd) with `args` on the display,
-  // in the folder.
+  // `tool` (a program on the PATH) with `args` on the display, in the folder.
   ProgramRun Run(const std::string& tool, const std::vector<std::string>& args) const;
 
   // xdotool's id of the first window named exactly `title`; empty when no
   // such window exists.
   std::string WindowId(const std::string& title) const;
+
+  // The window of xdotool's id `windowId` (empty: the whole screen) as the
+  // server holds it, windows inside it included; nothing when it cannot be
+  // read (no such window, or not viewable).
+  std::optional<RgbImage> Grab(const std::string& windowId = {}) const;
 
   // Gives the focus to the window named exactly `title` and presses each of
   // `pressed` in turn, a little apart; false when no such window exists.

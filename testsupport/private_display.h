@@ -38,10 +38,10 @@ bool WaitFor(F done, std::chrono::milliseconds limit) {
 
 // The programs a test needs to drive a program on a private display.
 struct XTools {
-  std::filesystem::path xvfb, xdotool, xwd;
-  bool Found() const { return !xvfb.empty() && !xdotool.empty() && !xwd.empty(); }
+  std::filesystem::path xvfb, xdotool;
+  bool Found() const { return !xvfb.empty() && !xdotool.empty(); }
 };
-// Xvfb, xdotool and xwd from the PATH (scripts/install-deps.sh installs them).
+// Xvfb and xdotool from the PATH (scripts/install-deps.sh installs them).
 XTools FindXTools();
 
 // Links the content set's archives and its Maps folder into `folder`, the
@@ -71,15 +71,12 @@ class PrivateDisplay {
   // sanitizer's strict string checks take for an overflow, so those are off.
   ProgramEnvironment QtEnvironment(const std::filesystem::path& home) const;
 
-  // The whole screen as `xwd` (at that path, run in `folder`) dumps it.
-  // Nothing when the dump cannot be read or xwd has not finished within
-  // `limit`, which then is ended: a grab never hangs the test.
   // Runs xdotool (at that path, in `folder`) on this display.
   void Xdo(const std::filesystem::path& xdotool, const std::vector<std::string>& args,
            const std::filesystem::path& folder) const;
 
-  std::optional<RgbImage> Grab(const std::filesystem::path& xwd, const std::filesystem::path& folder,
-                               std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+  // The whole screen as the server holds it; nothing when it cannot be read.
+  std::optional<RgbImage> Grab() const;
 
  private:
   BackgroundProgram server_;

@@ -8,7 +8,7 @@
 //    (minimap left out) is the headless game screen's picture of it; a drag
 //    over the workers selects all five and draws their marks; a right click
 //    on the bare map moves them.
-// Skips, saying why, when Xvfb, xdotool or xwd is missing or the server
+// Skips, saying why, when Xvfb or xdotool is missing or the server
 // cannot start.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
-#include "testsupport/xwd_reader.h"
+#include "testsupport/screen_grab.h"
 
 namespace {
 
@@ -62,9 +62,8 @@ class GameScreenQtTest : public ::testing::Test {
   void SetUp() override {
     xvfb_ = FindOnPath("Xvfb");
     xdotool_ = FindOnPath("xdotool");
-    xwd_ = FindOnPath("xwd");
-    if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
-      GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    if (xvfb_.empty() || xdotool_.empty())
+      GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
     for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR))) {
       if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
         fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
@@ -106,15 +105,14 @@ class GameScreenQtTest : public ::testing::Test {
     return std::string();
   }
 
-  // The screen as xwd dumps it, as the 5-6-5 picture it shows.
+  // The screen as the server holds it, as the 5-6-5 picture it shows.
   testsupport::RgbImage Screen() {
-    const testsupport::ProgramRun dump = RunProgram(xwd_, {"-root", "-silent"}, dir_.path(), {{"DISPLAY", server_->Name()}});
-    const std::optional<testsupport::RgbImage> image = testsupport::DecodeXwd(dump.out);
-    EXPECT_TRUE(image.has_value()) << "xwd: " << dump.err;
+    const std::optional<testsupport::RgbImage> image = server_->Grab();
+    EXPECT_TRUE(image.has_value()) << "the screen of " << server_->Name() << " could not be read";
     return image ? testsupport::As16BitPicture(*image, false) : testsupport::RgbImage{};
   }
 
-  fs::path xvfb_, xdotool_, xwd_;
+  fs::path xvfb_, xdotool_;
   testsupport::TempGameDir dir_;
   std::unique_ptr<testsupport::PrivateDisplay> server_;
   std::optional<BackgroundProgram> game_;

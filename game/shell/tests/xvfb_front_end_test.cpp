@@ -8,7 +8,7 @@
 // campaign stage goes from its briefing through F10's menu and its quit page
 // back to the menus, and one won from the chat line shows its outcome, its
 // result screen and the next stage's briefing. Every wait is bounded and fails with what was on the
-// screen. Skips, saying why, when Xvfb, xdotool or xwd is missing or the
+// screen. Skips, saying why, when Xvfb or xdotool is missing or the
 // server cannot start.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
-#include "testsupport/xwd_reader.h"
+#include "testsupport/screen_grab.h"
 #include "w95_lib/services/game_folder.h"
 
 namespace {
@@ -71,7 +71,7 @@ class XvfbFrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     x_ = testsupport::FindXTools();
-    if (!x_.Found()) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    if (!x_.Found()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
     testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
     {
       // Not the first start: no opening movies.
@@ -112,7 +112,7 @@ class XvfbFrontEndTest : public ::testing::Test {
   // corner and the cursor there left out; nothing when no grab came.
   std::optional<RgbImage> Screen() {
     Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
-    std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path());
+    std::optional<RgbImage> grab = server_->Grab();
     if (!grab) return std::nullopt;
     return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
   }

@@ -21,7 +21,6 @@
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
-#include "testsupport/xwd_reader.h"
 #include "w95_lib/services/game_folder.h"
 #include "world/items/item_table.h"
 #include "world/map/map_layers.h"
@@ -73,27 +72,6 @@ TEST(LandwrightProgram, OpensANamedMapAndAClickInItMarksItModified) {
   EXPECT_EQ(run.status, 128 + 15) << "landwright ended by itself:\n" << run.err;
 }
 
-// The screen as xwd dumps it, through xdotool so that it runs on the
-// program's display, with the minimap bar's place blacked out (its window
-// shows nothing on this server's display; see the frame's offscreen
-// pictures for it); nothing when the dump cannot be made or read.
-std::optional<testsupport::RgbImage> GrabScreen(const testsupport::DisplayedProgram& shown,
-                                                const std::filesystem::path& folder) {
-  const std::filesystem::path xwd = testsupport::FindXTools().xwd;
-  if (xwd.empty()) return std::nullopt;
-  const std::filesystem::path dump = folder / "screen.xwd";
-  std::filesystem::remove(dump);
-  shown.Xdo({"exec", "--sync", xwd.string(), "-root", "-silent", "-out", dump.string()});
-  if (!std::filesystem::exists(dump)) return std::nullopt;
-  std::optional<testsupport::RgbImage> screen = testsupport::DecodeXwd(testsupport::ReadFileBytes(dump));
-  if (!screen) return screen;
-  constexpr int kBarX = 20, kBarY = 100, kBarWidth = 146, kBarHeight = 165;
-  for (int y = kBarY; y < kBarY + kBarHeight && y < screen->height; ++y)
-    for (int x = kBarX; x < kBarX + kBarWidth && x < screen->width; ++x)
-      for (int c = 0; c < 3; ++c) screen->rgb[(static_cast<size_t>(y) * screen->width + x) * 3 + c] = 0;
-  return screen;
-}
-
 // Where a window lies on the screen: "x y" of its top-left corner.
 std::pair<int, int> WindowCorner(const testsupport::DisplayedProgram& shown, const std::string& title) {
   const std::string found = shown.Xdo({"search", "--name", "^" + title + "$"}).out;
@@ -137,7 +115,7 @@ TEST(LandwrightProgram, FileNewPaintAUnitAndSaveAsGiveAMapTheGameLoads) {
   testsupport::WaitFor(
       [&] {
         last = std::move(screen);
-        screen = GrabScreen(shown, dir.path());
+        screen = shown.Grab();
         if (!screen) return false;
         return expected ? screen->rgb == expected->rgb : last && last->rgb == screen->rgb;
       },

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/records/packed.h"
 #include "testsupport/checkout_paths.h"
@@ -78,20 +80,15 @@ TEST(RostermillProgram, AUnitEditedByKeysIsSavedIntoBothFiles) {
   EXPECT_EQ(run.status, 128 + 15) << "rostermill ended by itself:\n" << run.err;
 }
 
-// The pixels of an xwd window dump right of column `from` (the right pane, past
-// the tree), row by row; empty when the dump is too short for its header.
-std::string RightOf(const std::string& dump, uint32_t from) {
-  const auto word = [&](size_t at) {
-    if (at + 4 > dump.size()) return uint32_t{0};
-    const auto* b = reinterpret_cast<const uint8_t*>(dump.data()) + at;
-    return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
-  };
-  const uint32_t header = word(0), width = word(16), height = word(20), bitsPerPixel = word(44), line = word(48),
-                 colours = word(76);
-  const size_t pixels = size_t{header} + size_t{colours} * 12, bytes = bitsPerPixel / 8;
-  if (width <= from || pixels + size_t{line} * height > dump.size()) return {};
-  std::string right;
-  for (uint32_t y = 0; y < height; ++y) right += dump.substr(pixels + size_t{line} * y + from * bytes, (width - from) * bytes);
+// The pixels of a window's picture right of column `from` (the right pane,
+// past the tree), row by row; empty when there is no picture or it is narrower.
+std::vector<uint8_t> RightOf(const std::optional<testsupport::RgbImage>& picture, int from) {
+  if (!picture || picture->width <= from) return {};
+  std::vector<uint8_t> right;
+  for (int y = 0; y < picture->height; ++y) {
+    const auto row = picture->rgb.begin() + static_cast<ptrdiff_t>(y) * picture->width * 3;
+    right.insert(right.end(), row + from * 3, row + picture->width * 3);
+  }
   return right;
 }
 
@@ -106,11 +103,11 @@ TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
   ASSERT_FALSE(id.empty());
   // The window's picture once it has stopped changing.
   const auto picture = [&] {
-    std::string last, now;
+    std::optional<testsupport::RgbImage> last, now;
     testsupport::WaitFor(
         [&] {
-          now = shown.Run("xwd", {"-id", id, "-silent"}).out;
-          const bool still = !now.empty() && now == last;
+          now = shown.Grab(id);
+          const bool still = now && last && now->rgb == last->rgb;
           last = now;
           return still;
         },
@@ -119,7 +116,7 @@ TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
   };
   // End: Misc; then up through Doodads, Upgrades, Items, Magic and Weapons.
   ASSERT_TRUE(shown.Keys(kTitle, {"End"}));
-  std::vector<std::string> pages{RightOf(picture(), 300)};
+  std::vector<std::vector<uint8_t>> pages{RightOf(picture(), 300)};
   for (const char* page : {"Doodads", "Upgrades", "Items", "Magic", "Weapons"}) {
     ASSERT_TRUE(shown.Keys(kTitle, {"Up"}));
     pages.push_back(RightOf(picture(), 300));
