@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/records/packed.h"
@@ -101,25 +102,28 @@ TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
   ASSERT_TRUE(shown.Viewable(kTitle)) << shown.Stop().err;
   const std::string id = shown.WindowId(kTitle);
   ASSERT_FALSE(id.empty());
-  // The window's picture once it has stopped changing.
-  const auto picture = [&] {
-    std::optional<testsupport::RgbImage> last, now;
+  // The right pane once it has stopped changing and, when `before` is given,
+  // differs from it (a grab is quicker than the repaint after a key).
+  const auto pane = [&](const std::vector<uint8_t>* before) {
+    std::vector<uint8_t> last, now;
     testsupport::WaitFor(
         [&] {
-          now = shown.Grab(id);
-          const bool still = now && last && now->rgb == last->rgb;
+          now = RightOf(shown.Grab(id), 300);
+          const bool still = !now.empty() && now == last && (before == nullptr || now != *before);
           last = now;
           return still;
         },
         std::chrono::seconds(10));
     return now;
   };
-  // End: Misc; then up through Doodads, Upgrades, Items, Magic and Weapons.
+  // End: Misc; then up through Doodads, Upgrades, Items, Magic and Weapons
+  // (Magic shows the weapon page as Weapons does, with the same record).
+  const std::vector<uint8_t> opened = pane(nullptr);
   ASSERT_TRUE(shown.Keys(kTitle, {"End"}));
-  std::vector<std::vector<uint8_t>> pages{RightOf(picture(), 300)};
+  std::vector<std::vector<uint8_t>> pages{pane(&opened)};
   for (const char* page : {"Doodads", "Upgrades", "Items", "Magic", "Weapons"}) {
     ASSERT_TRUE(shown.Keys(kTitle, {"Up"}));
-    pages.push_back(RightOf(picture(), 300));
+    pages.push_back(pane(std::string_view(page) == "Weapons" ? nullptr : &pages.back()));
     ASSERT_FALSE(pages.back().empty()) << page;
   }
   // Each editor page differs from the page before it (Magic shows the weapon
