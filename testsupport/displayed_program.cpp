@@ -29,13 +29,18 @@ void DisplayedProgram::Start(const std::filesystem::path& program, const std::ve
   program_.emplace(program, arguments, folder_, server_->QtEnvironment(folder_));
 }
 
-bool DisplayedProgram::Viewable(const std::string& title) {
+::testing::AssertionResult DisplayedProgram::Viewable(const std::string& title, std::chrono::milliseconds limit) {
   std::string shown;
-  WaitUntil([&] {
+  WaitFor([&] {
     shown = RunProgram(xwininfo_, {"-display", server_->Name(), "-name", title}, folder_).out;
     return Contains(shown, "Map State: IsViewable") || !program_->Running();
-  });
-  return program_->Running() && Contains(shown, "Map State: IsViewable");
+  }, limit);
+  if (!program_->Running())
+    return ::testing::AssertionFailure() << "the program ended before a window named \"" << title << "\" was viewable";
+  if (!Contains(shown, "Map State: IsViewable"))
+    return ::testing::AssertionFailure() << "no viewable window named \"" << title << "\" within "
+                                         << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s";
+  return ::testing::AssertionSuccess();
 }
 
 ProgramRun DisplayedProgram::Xdo(const std::vector<std::string>& args) const {

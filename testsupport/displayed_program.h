@@ -4,6 +4,9 @@
 // xwininfo, xdotool and the server itself.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,9 +31,11 @@ class DisplayedProgram {
   // Starts `program` with `arguments` on the display, in the folder.
   void Start(const std::filesystem::path& program, const std::vector<std::string>& arguments);
 
-  // Waits until a window named `title` is viewable or the program has
-  // ended; whether the program still runs with that window shown.
-  bool Viewable(const std::string& title);
+  // Waits until a window named `title` is viewable, the program has ended
+  // or `limit` has passed; whether the program still runs with that window
+  // shown (a failure names the window and why).
+  ::testing::AssertionResult Viewable(const std::string& title,
+                                      std::chrono::milliseconds limit = std::chrono::seconds(60));
 
   // xdotool with `args` on the display.
   ProgramRun Xdo(const std::vector<std::string>& args) const;

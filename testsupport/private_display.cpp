@@ -40,10 +40,10 @@ PrivateDisplay::PrivateDisplay(const std::filesystem::path& xvfb, const std::str
     // the server regenerates would find no display.
     : server_(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, folder) {
   std::string number;
-  WaitUntil([&] {
+  WaitFor([&] {
     number = server_.OutputSoFar();
     return number.find('\n') != std::string::npos || !server_.Running();
-  });
+  }, std::chrono::seconds(60));
   if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
 }
 

@@ -16,16 +16,9 @@
 
 namespace testsupport {
 
-// Looks every 50 ms until `done` holds. There is no deadline of its own: each
-// wait ends on the state it waits for or on the end of the program it waits
-// on, however slowly a loaded machine gets there (the test's timeout bounds it).
-template <class F>
-void WaitUntil(F done) {
-  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
-
 // Looks every 50 ms until `done` holds or `limit` has passed; whether it
-// held. For waits that must end with a message instead of the test's timeout.
+// held. Every wait of a walk has a deadline, so that a lost event fails
+// saying what was awaited instead of running into the test's timeout.
 template <class F>
 bool WaitFor(F done, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -59,7 +52,8 @@ bool OneColour(const RgbImage& screen);
 class PrivateDisplay {
  public:
   // Starts `xvfb` in `folder` with one screen of `screen` ("800x600x24") and
-  // waits until it accepts clients or ends.
+  // waits until it accepts clients or ends (a server that has not told its
+  // display within a minute counts as not started).
   PrivateDisplay(const std::filesystem::path& xvfb, const std::string& screen, const std::filesystem::path& folder);
 
   // ":N", or empty when the server could not start a display.

@@ -102,7 +102,8 @@ TEST(LandwrightProgram, FileNewPaintAUnitAndSaveAsGiveAMapTheGameLoads) {
   ASSERT_TRUE(shown.Viewable("New map")) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("New map", {"alt+f", "alt+6", "alt+t", "w", "a", "l", "k", "Return"}));
   ASSERT_TRUE(testsupport::WaitFor([&] { return shown.Xdo({"search", "--name", "^New map$"}).out.empty(); },
-                                   std::chrono::seconds(60)));
+                                   std::chrono::seconds(60)))
+      << "the New map dialog did not close within 60 s of OK";
   ASSERT_TRUE(shown.Viewable(frame)) << shown.Stop().err;
 
   // The new map as the screen shows it (the pointer rests off the windows).

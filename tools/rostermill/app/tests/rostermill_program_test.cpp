@@ -103,10 +103,11 @@ TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
   const std::string id = shown.WindowId(kTitle);
   ASSERT_FALSE(id.empty());
   // The right pane once it has stopped changing and, when `before` is given,
-  // differs from it (a grab is quicker than the repaint after a key).
-  const auto pane = [&](const std::vector<uint8_t>* before) {
+  // differs from it (a grab is quicker than the repaint after a key); the
+  // page's name tells which did not within the deadline.
+  const auto pane = [&](const char* page, const std::vector<uint8_t>* before) {
     std::vector<uint8_t> last, now;
-    testsupport::WaitFor(
+    const bool settled = testsupport::WaitFor(
         [&] {
           now = RightOf(shown.Grab(id), 300);
           const bool still = !now.empty() && now == last && (before == nullptr || now != *before);
@@ -114,16 +115,17 @@ TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
           return still;
         },
         std::chrono::seconds(10));
+    EXPECT_TRUE(settled) << "the " << page << " page did not show and hold still within 10 s";
     return now;
   };
   // End: Misc; then up through Doodads, Upgrades, Items, Magic and Weapons
   // (Magic shows the weapon page as Weapons does, with the same record).
-  const std::vector<uint8_t> opened = pane(nullptr);
+  const std::vector<uint8_t> opened = pane("first", nullptr);
   ASSERT_TRUE(shown.Keys(kTitle, {"End"}));
-  std::vector<std::vector<uint8_t>> pages{pane(&opened)};
+  std::vector<std::vector<uint8_t>> pages{pane("Misc", &opened)};
   for (const char* page : {"Doodads", "Upgrades", "Items", "Magic", "Weapons"}) {
     ASSERT_TRUE(shown.Keys(kTitle, {"Up"}));
-    pages.push_back(pane(std::string_view(page) == "Weapons" ? nullptr : &pages.back()));
+    pages.push_back(pane(page, std::string_view(page) == "Weapons" ? nullptr : &pages.back()));
     ASSERT_FALSE(pages.back().empty()) << page;
   }
   // Each editor page differs from the page before it (Magic shows the weapon
