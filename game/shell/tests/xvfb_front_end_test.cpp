@@ -66,6 +66,8 @@ constexpr Box kRoomSettings = {420, 90, 600, 270};
 // top-left corner).
 constexpr int kMapListX = 40, kMapListFirstY = 170, kCreateX = 608, kCreateY = 536, kCancelX = 718, kCancelY = 536;
 constexpr int kTribeBoxX = 303, kTribeBoxY = 145, kFirstTribeY = 164, kStartX = 650, kStartY = 560;
+// Where the first tribe box drops its list.
+constexpr Box kTribeList = {253, 157, 353, 232};
 
 class XvfbFrontEndTest : public ::testing::Test {
  protected:
@@ -115,6 +117,20 @@ class XvfbFrontEndTest : public ::testing::Test {
     std::optional<RgbImage> grab = server_->Grab();
     if (!grab) return std::nullopt;
     return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
+  }
+
+  // Waits until the part `keep` of the screen differs from that of `before`:
+  // a window dropped there has been drawn; false when it was not or fenhold
+  // ended.
+  bool Changes(const RgbImage& before, const Box& keep) {
+    const RgbImage was = Only(before, keep);
+    const bool changed = testsupport::WaitFor(
+        [&] {
+          std::optional<RgbImage> grab = Screen();
+          return (grab && Only(std::move(*grab), keep).rgb != was.rgb) || !game_->Running();
+        },
+        seconds(60));
+    return changed && game_->Running();
   }
 
   // Waits until the part `keep` of the screen is that of the golden picture
@@ -226,8 +242,12 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   Key("Return");
   // The first tribe rather than a random one, so that the result screen
   // behind the replay offer is always the same: the tribe box drops its
-  // list, and the first entry is chosen from it.
+  // list, and the first entry is chosen from it once it shows (a click
+  // before that lands beside the box).
+  const std::optional<RgbImage> listClosed = Screen();
+  ASSERT_TRUE(listClosed.has_value());
   Click(kTribeBoxX, kTribeBoxY);
+  ASSERT_TRUE(Changes(*listClosed, kTribeList)) << "the tribe box dropped no list within 60 s";
   Click(kTribeBoxX, kFirstTribeY);
   ASSERT_TRUE(Reaches("room_local"));
   const std::optional<RgbImage> room = Screen();
