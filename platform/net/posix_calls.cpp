@@ -211,6 +211,12 @@ int GetOption(int fd, Option option, int* value) {
   return ::getsockopt(fd, SOL_SOCKET, SystemOption(option), value, &len) == 0 ? 0 : Fail();
 }
 
+bool PeerConnected(int fd) {
+  sockaddr_storage peer;
+  socklen_t size = sizeof peer;
+  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
 int PendingError(int fd) {
   int error = 0;
   socklen_t len = sizeof error;

@@ -39,6 +39,8 @@ int SetOption(int fd, Option option, int value);
 int GetOption(int fd, Option option, int* value);
 // The pending error of a socket as a WSA code (0 none).
 int PendingError(int fd);
+// Whether a stream socket's connection is up (it has a peer).
+bool PeerConnected(int fd);
 // Bytes waiting to be read.
 int BytesAvailable(int fd);
 // Whether reading has ended: the peer closed (a read would return 0) or the

@@ -85,6 +85,17 @@ TEST_P(Notifications, ConnectThenWriteThenReadOncePerReceiveThenCloseAfterTheDat
   EXPECT_EQ(closesocket(s), 0);
 }
 
+TEST_P(Notifications, ASendWorksOnceTheConnectionIsUpThoughItsConnectIsNotTakenYet) {
+  testsupport::TcpListener listener;
+  SOCKET s = StartConnect(listener.port());
+  auto peer = listener.Accept();
+  ASSERT_TRUE(peer);
+  // No message has been taken: the window thread has not looked at the socket.
+  EXPECT_EQ(send(s, "up", 2, 0), 2);
+  ASSERT_TRUE(PumpUntilNotes(2));
+  EXPECT_EQ(gNotes, (std::vector<Note>{{s, FD_CONNECT, 0}, {s, FD_WRITE, 0}}));
+}
+
 TEST_P(Notifications, RefusedConnectIsOneConnectNotificationWithItsError) {
   uint16_t port;
   {
