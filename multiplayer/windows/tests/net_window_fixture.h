@@ -41,6 +41,8 @@ inline constexpr std::chrono::milliseconds kAnswerWait{30000};
 inline std::vector<std::string> gLog;
 // The window that waits for the lobby connection's events (0: none).
 inline HWND gLobbyTarget = 0;
+// The lobby connection told the main window it is connected.
+inline bool gLobbyConnected = false;
 
 // The main window's part: each whole packet goes to the waiting window, and
 // every other event of the connection too.
@@ -48,6 +50,7 @@ inline LRESULT MainProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
   if (m != kLobbySocket) return DefWindowProc(h, m, w, l);
   const uint32_t event = LOWORD(static_cast<uintptr_t>(l));
   if (event != FD_READ) {
+    if (event == FD_CONNECT) gLobbyConnected = WSAGETSELECTERROR(l) == 0;
     if (gLobbyTarget != 0) SendMessage(gLobbyTarget, kLobbySocket, w, l);
     return 0;
   }
@@ -83,6 +86,7 @@ class NetWindowTest : public controltest::WindowSystemTest {
     gAppContext.acceleratorWindow = main;
     gLog.clear();
     gLobbyTarget = 0;
+    gLobbyConnected = false;
   }
   void TearDown() override {
     SkinMessageBoxEnd(0);
@@ -115,6 +119,9 @@ class NetWindowTest : public controltest::WindowSystemTest {
       backend.WaitForEvents(10);
     }
   }
+  // Runs the game's messages until the lobby connection is connected (what
+  // it sends before is held back and would wait for a later send).
+  bool PumpUntilConnected() { return PumpUntil([] { return gLobbyConnected; }); }
   void PumpFor(int rounds) {
     for (int i = 0; i < rounds; ++i) {
       PumpWaiting();

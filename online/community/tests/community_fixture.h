@@ -56,7 +56,7 @@ class CommunityWindowTest : public NetWindowTest {
     const uint16_t port = scripted ? listener.port() : lobbyd.LobbyPort();
     ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", port, &started));
     if (scripted) Accept();
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntilConnected()) << "the lobby connection never connected";
   }
   void TearDown() override {
     gCommunityCalls = CommunityCalls{};
