@@ -29,9 +29,12 @@ class ReplayMatch : public testing::Test {
     ASSERT_TRUE(replaytest::WriteScenarioMap(120, "match.qvk")) << MapContainerError();
   }
   void TearDown() override { MapContainerHooksReset(); }
+  // A tick every 15 ms: three times the game's speed, so that a live seat
+  // that the machine's load holds still does not use up its waiting credit
+  // (25 s of the match's time) and get dropped.
   testsupport::ProgramRun Match(std::vector<std::string> extra) {
     std::vector<std::string> args = {"--seed", "5", "--map", (dir_.path() / "match.qvk").string(), "--out",
-                                     (dir_.path() / "out").string(), "--interval", "5", "--replay"};
+                                     (dir_.path() / "out").string(), "--interval", "15", "--replay"};
     args.insert(args.end(), extra.begin(), extra.end());
     return testsupport::RunProgram(FEN_MATCHRUN, args, dir_.path());
   }
