@@ -36,23 +36,25 @@ TEST(ProgramCommandLines, HelpExitsZeroAndAWrongCommandLineTwoWithTheUsage) {
   TempGameDir dir;
   struct Case {
     const char* program;
-    std::vector<std::string> wrong;  // empty: the program takes any command line
+    std::vector<std::vector<std::string>> wrong;  // the wrong command lines tried
   };
   const Case cases[] = {
-      {FEN_QVZ, {"a.qvl", "b.qvl"}},
-      {FEN_FRAMEWRIGHT, {}},
-      {FEN_CONTENT, {"--out"}},
-      {FEN_FENHOLD, {}},
+      {FEN_QVZ, {{"a.qvl", "b.qvl"}}},
+      {FEN_FRAMEWRIGHT, {{}, {"--bogus"}, {"--bogus", "a.spt"}}},
+      {FEN_CONTENT, {{"--out"}}},
+      {FEN_FENHOLD, {}},  // any other line starts the game's menus
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     const ProgramRun help = RunWithoutDisplay(c.program, {"--help"}, dir.path());
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_TRUE(help.out.starts_with("usage: ")) << help.out;
-    if (c.program == std::string(FEN_FENHOLD)) continue;  // any other line starts the game's menus
-    const ProgramRun wrong = RunWithoutDisplay(c.program, c.wrong, dir.path());
-    EXPECT_EQ(wrong.status, 2);
-    EXPECT_TRUE(Has(wrong.err, "usage: ")) << wrong.err;
+    for (const std::vector<std::string>& line : c.wrong) {
+      SCOPED_TRACE(line.empty() ? std::string("(nothing)") : line[0]);
+      const ProgramRun wrong = RunWithoutDisplay(c.program, line, dir.path());
+      EXPECT_EQ(wrong.status, 2);
+      EXPECT_TRUE(Has(wrong.err, "usage: ")) << wrong.err;
+    }
   }
 }
 
