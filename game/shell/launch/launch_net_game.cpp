@@ -73,7 +73,14 @@ void Join() {
   // nothing would end it: the launch fails here.
   const int32_t joined = gLaunchNetCalls.joinGame(gLaunchFields.address, MenuText(kMenuConnecting));
   if (joined == kLaunchJoinNoWindow) return Fail(LAUNCH_NETWORK_ERROR, nullptr);
-  if (joined < 0) Box(MenuText(kMenuConnectFailed));
+  if (joined < 0) {
+    // A join that cannot start ends the launch like one that fails later:
+    // the caller reads its reason from the result file, not an older one.
+    std::fprintf(stderr, "fenhold: -IP:%s: the connection cannot start\n", plat::cp949::ToUtf8(gLaunchFields.address).c_str());
+    std::fflush(stderr);
+    const std::string text = MenuText(kMenuConnectFailed);
+    Fail(LAUNCH_CONNECT_FAILED, &text);
+  }
 }
 
 }  // namespace

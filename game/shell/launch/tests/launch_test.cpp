@@ -203,17 +203,28 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
 TEST_F(LaunchFixture, AJoinOpensTheConnectionOrSaysItCannotStart) {
   ASSERT_EQ(ParseCommandLine("-net -id:Ann -ip:10.0.0.2", gLaunchFields).kind, LaunchLine::kLaunch);
   static std::string joined;
+  static int32_t answer = 0;
   gLaunchNetCalls.joinGame = [](const char* address, const char*) {
     joined = address;
-    return int32_t{-1};
+    return answer;
   };
+  // A connection under way keeps the launch going: no box, no result yet.
   LaunchNetGame();
   EXPECT_EQ(joined, "10.0.0.2");
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(gFrontEndBusy.load(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Result.txt"));
+  // One that cannot start says so and ends the launch with its reason.
+  answer = -1;
+  LaunchNetGame();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], MenuText(34));
+  EXPECT_EQ(gFrontEndBusy.load(), 0u);
+  EXPECT_NE(dir_.Read("Result.txt").find("GameEnd = 4 (connect cancel/fail - i'm client)"), std::string::npos);
+  gFrontEndBusy.store(1);
   gLaunchNetCalls.joinGame = nullptr;
   LaunchNetGame();
-  EXPECT_EQ(gLaunchNetCalls.joinGame.count, 2u);
+  EXPECT_EQ(gLaunchNetCalls.joinGame.count, 3u);
   EXPECT_EQ(gFrontEndBusy.load(), 0u);
   EXPECT_NE(dir_.Read("Result.txt").find("GameEnd = 5 (network error)"), std::string::npos);
 }
