@@ -136,6 +136,18 @@ TEST(ProgramCommandLines, TheContentBuilderSaysThatItsSourceFolderIsMissingAndLe
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "fen_content: nowhere: the content source folder does not exist\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "set"));
+  // A wrong option is named as one, also when a value follows it.
+  const struct {
+    std::vector<std::string> line;
+    const char* said;
+  } wrong[] = {{{"--bogus"}, "fen_content: unknown option --bogus\n"},
+               {{"--bogus", "x", "--out", "set"}, "fen_content: unknown option --bogus\n"},
+               {{"--out", "set", "--source"}, "fen_content: --source needs a folder\n"}};
+  for (const auto& w : wrong) {
+    const ProgramRun r = RunWithoutDisplay(FEN_CONTENT, w.line, dir.path());
+    EXPECT_EQ(r.status, 2) << w.said;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), w.said);
+  }
 }
 
 }  // namespace
