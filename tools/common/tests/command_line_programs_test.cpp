@@ -79,6 +79,18 @@ TEST(ProgramCommandLines, APackListRunsWithoutADisplayFromAnyFolderAndSaysWhatIt
   EXPECT_TRUE(Has(bad.err, "qvz: bad.qvl:2: missing.bin: Open Error ! (No such file or directory)\n")) << bad.err;
   EXPECT_TRUE(Has(bad.out, "1 files packed, 2 errors")) << bad.out;
 
+  // A list that writes nothing reports that as a failure, not as a clean run.
+  for (const char* idle : {"", "; only a comment\r\n", "a.bin\r\nb.bin\r\n", "/qvc never.qvc\r\na.bin\r\n",
+                           "a.bin\r\n/wrtnow\r\n"}) {
+    dir.Write("lists/idle.qvl", idle);
+    const ProgramRun run = RunWithoutDisplay(FEN_QVZ, {"lists/idle.qvl"}, dir.path());
+    EXPECT_EQ(run.status, 1) << idle;
+    EXPECT_TRUE(Has(run.err, "qvz: lists/idle.qvl: nothing written: ")) << idle << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "lists" / "never.qvc"));
+  dir.Write("lists/copy.qvl", "/copyfile a.bin c.bin\r\n");
+  EXPECT_EQ(RunWithoutDisplay(FEN_QVZ, {"lists/copy.qvl"}, dir.path()).status, 0);
+
   const ProgramRun none = RunWithoutDisplay(FEN_QVZ, {"lists/none.qvl"}, dir.path());
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.err, "qvz: lists/none.qvl: Open Error ! (No such file or directory)\n");
