@@ -80,6 +80,9 @@ TEST_F(ReplayMatch, ABadFileIsNamedWithTheReason) {
   const auto r = testsupport::RunProgram(FEN_REPLAYRUN, {(dir_.path() / "junk.ply").string()}, dir_.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("junk.ply: "), std::string::npos) << r.err;
+  const auto absent = testsupport::RunProgram(FEN_REPLAYRUN, {(dir_.path() / "absent.ply").string()}, dir_.path());
+  EXPECT_EQ(absent.status, 1);
+  EXPECT_NE(absent.err.find("absent.ply: no such file"), std::string::npos) << absent.err;
   // The map alone is an archive but not a replay.
   const auto map = testsupport::RunProgram(FEN_REPLAYRUN, {(dir_.path() / "match.qvk").string()}, dir_.path());
   EXPECT_EQ(map.status, 1);

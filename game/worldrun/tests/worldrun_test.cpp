@@ -191,6 +191,9 @@ TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {
   run = RunWorld({"--restore", "missing.snap"}, dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("missing.snap: cannot open"), std::string::npos) << run.err;
+  run = RunWorld({"--load", "missing.sav"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("missing.sav: no such file"), std::string::npos) << run.err;
 
   ASSERT_EQ(RunWorld({"--seed", "3", "--ticks", "2", "--units", "20", "--snapshot-at", "2", "s.snap"}, dir.path()).status, 0);
   const std::filesystem::path snap = dir.path() / "s.snap";

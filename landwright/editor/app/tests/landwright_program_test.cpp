@@ -47,6 +47,16 @@ TEST(LandwrightProgram, HelpAWrongCommandLineAndNoDisplayAreAnsweredOnTheTermina
   const ProgramRun two = run({"a.qvk", "b.qvk"});
   EXPECT_EQ(two.status, 2);
   EXPECT_TRUE(Has(two.err, "landwright: takes one map file at most: b.qvk")) << two.err;
+  // An unknown option is a wrong command line, not a map that cannot be read,
+  // in the editor and in its command-line form.
+  const ProgramRun option = run({"--bogus"});
+  EXPECT_EQ(option.status, 2);
+  EXPECT_TRUE(Has(option.err, "landwright: unknown option --bogus")) << option.err;
+  const ProgramRun edit = testsupport::RunProgram(testsupport::BuildPath(FEN_LANDWRIGHT_EDIT), {"--bogus", "a.qvk", "b.qvk"},
+                                                  dir.path(), kNoDisplay);
+  EXPECT_EQ(edit.status, 2);
+  EXPECT_TRUE(Has(edit.err, "fen_landwright_edit: unknown option --bogus")) << edit.err;
+  EXPECT_TRUE(Has(edit.err, "usage: ")) << edit.err;
   const ProgramRun bare = run({"Maps/Ford.qvk"});
   EXPECT_EQ(bare.status, 1);
   EXPECT_TRUE(Has(bare.err, "landwright: needs a display")) << bare.err;
