@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "testsupport/png_reader.h"
 #include "testsupport/screen_grab.h"
 
 namespace testsupport {
@@ -64,6 +65,21 @@ std::optional<RgbImage> DisplayedProgram::Grab(const std::string& windowId) cons
   return id == 0 ? std::nullopt : GrabWindow(server_->Name(), static_cast<uint32_t>(id));
 }
 
+std::optional<RgbImage> DisplayedProgram::GrabSettled(const std::string& windowId, const std::filesystem::path& golden,
+                                                      std::chrono::milliseconds limit) const {
+  const std::optional<RgbImage> expected = ReadPng(golden);
+  std::optional<RgbImage> now, last;
+  WaitFor(
+      [&] {
+        last = std::move(now);
+        now = Grab(windowId);
+        if (!now) return false;
+        return expected ? now->rgb == expected->rgb : last && last->rgb == now->rgb;
+      },
+      limit);
+  return now;
+}
+
 bool DisplayedProgram::Keys(const std::string& title, const std::vector<std::string>& pressed) const {
   const std::string id = WindowId(title);
   if (id.empty()) return false;
@@ -74,6 +90,13 @@ bool DisplayedProgram::Keys(const std::string& title, const std::vector<std::str
     Xdo({"key", "--clearmodifiers", k});
   }
   return true;
+}
+
+::testing::AssertionResult DisplayedProgram::Ended(std::chrono::milliseconds limit) {
+  if (!program_) return ::testing::AssertionFailure() << "no program was started";
+  if (WaitFor([&] { return !program_->Running(); }, limit)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the program still runs "
+                                       << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s on";
 }
 
 ProgramRun DisplayedProgram::Stop() { return program_ ? program_->Stop() : ProgramRun{}; }
