@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "testsupport/png_reader.h"
@@ -53,8 +54,11 @@ ProgramRun DisplayedProgram::Run(const std::string& tool, const std::vector<std:
 }
 
 std::string DisplayedProgram::WindowId(const std::string& title) const {
-  std::string pattern;  // xdotool matches names as patterns
-  for (char c : title) pattern += c == '*' || c == '.' ? std::string("\\") + c : std::string(1, c);
+  std::string pattern;  // xdotool matches names as extended regular expressions
+  for (char c : title) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
   const std::string found = Xdo({"search", "--name", "^" + pattern + "$"}).out;
   return found.substr(0, found.find('\n'));
 }
