@@ -59,7 +59,11 @@ std::string DisplayedProgram::WindowId(const std::string& title) const {
     if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
     pattern += c;
   }
-  const std::string found = Xdo({"search", "--name", "^" + pattern + "$"}).out;
+  // A search that walks the windows while another one is destroyed (a menu
+  // closing) can fail and find nothing: it is tried again for a while.
+  std::string found;
+  WaitFor([&] { return !(found = Xdo({"search", "--name", "^" + pattern + "$"}).out).empty(); },
+          std::chrono::seconds(10));
   return found.substr(0, found.find('\n'));
 }
 

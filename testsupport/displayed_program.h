@@ -44,7 +44,7 @@ class DisplayedProgram {
   ProgramRun Run(const std::string& tool, const std::vector<std::string>& args) const;
 
   // xdotool's id of the first window named exactly `title`; empty when no
-  // such window exists.
+  // such window shows within 10 s.
   std::string WindowId(const std::string& title) const;
 
   // The window of xdotool's id `windowId` (empty: the whole screen) as the
