@@ -44,7 +44,7 @@ class DisplayedProgram {
   ProgramRun Run(const std::string& tool, const std::vector<std::string>& args) const;
 
   // xdotool's id of the first window named exactly `title`; empty when no
-  // such window exists.
+  // such window shows within 10 s.
   std::string WindowId(const std::string& title) const;
 
   // The window of xdotool's id `windowId` (empty: the whole screen) as the
@@ -52,9 +52,21 @@ class DisplayedProgram {
   // read (no such window, or not viewable).
   std::optional<RgbImage> Grab(const std::string& windowId = {}) const;
 
+  // The window of `windowId` (empty: the screen) once it shows the golden
+  // picture at `golden` or, with no golden yet, two grabs alike: a grab is
+  // quicker than the repaint after an event. The last grab when `limit` has
+  // passed first (the golden's compare then shows what differs); nothing
+  // when none could be read.
+  std::optional<RgbImage> GrabSettled(const std::string& windowId, const std::filesystem::path& golden,
+                                      std::chrono::milliseconds limit = std::chrono::seconds(30)) const;
+
   // Gives the focus to the window named exactly `title` and presses each of
   // `pressed` in turn, a little apart; false when no such window exists.
   bool Keys(const std::string& title, const std::vector<std::string>& pressed) const;
+
+  // Waits until the program ends by itself or `limit` has passed; whether
+  // it ended (a failure says it still runs after the limit).
+  ::testing::AssertionResult Ended(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
   // Ends the program (unless it ended by itself): what it wrote and how it ended.
   ProgramRun Stop();

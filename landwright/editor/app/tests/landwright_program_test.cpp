@@ -17,7 +17,6 @@
 #include "testsupport/checkout_paths.h"
 #include "testsupport/displayed_program.h"
 #include "testsupport/golden.h"
-#include "testsupport/png_reader.h"
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
@@ -118,19 +117,9 @@ TEST(LandwrightProgram, FileNewPaintAUnitAndSaveAsGiveAMapTheGameLoads) {
 
   // The new map as the screen shows it (the pointer rests off the windows).
   shown.Xdo({"mousemove", "1023", "767"});
-  const std::string golden = testsupport::SourcePath("landwright/editor/app/tests/golden/xvfb_file_new.png").string();
-  // Waits for the picture (or, with none yet, for two grabs alike) before
-  // comparing: the frame may still be painting.
-  const std::optional<testsupport::RgbImage> expected = testsupport::ReadPng(golden);
-  std::optional<testsupport::RgbImage> screen, last;
-  testsupport::WaitFor(
-      [&] {
-        last = std::move(screen);
-        screen = shown.Grab();
-        if (!screen) return false;
-        return expected ? screen->rgb == expected->rgb : last && last->rgb == screen->rgb;
-      },
-      std::chrono::seconds(30));
+  const std::filesystem::path golden = testsupport::SourcePath("landwright/editor/app/tests/golden/xvfb_file_new.png");
+  // The frame may still be painting: the grab waits for the picture.
+  const std::optional<testsupport::RgbImage> screen = shown.GrabSettled({}, golden);
   ASSERT_TRUE(screen);
   EXPECT_TRUE(testsupport::MatchesGoldenPng("xvfb_file_new", *screen, golden));
 

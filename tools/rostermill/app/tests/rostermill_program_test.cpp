@@ -3,9 +3,9 @@
 // content builder's editor folder, driven by real key events: a unit chosen
 // in the tree, its name typed into, Ctrl+S; both of its files then carry the
 // edit; and the tree walked up from its last category, each editor's page
-// showing a picture of its own. The display part skips, saying why, when the
-// display's tools are not installed (scripts/install-deps.sh installs them) or
-// the server cannot start.
+// showing a picture of its own, the last against a golden. The display part
+// skips, saying why, when the display's tools are not installed
+// (scripts/install-deps.sh installs them) or the server cannot start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "platform/records/packed.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/displayed_program.h"
+#include "testsupport/golden.h"
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
@@ -132,6 +133,12 @@ TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
   // page as Weapons does, with the same record).
   const char* names[] = {"Misc", "Doodads", "Upgrades", "Items", "Magic"};
   for (size_t i = 1; i < 5; ++i) EXPECT_NE(pages[i], pages[i - 1]) << names[i] << " after " << names[i - 1];
+  // The window on the Weapons page, the pointer resting off it.
+  shown.Xdo({"mousemove", "1279", "1023"});
+  const fs::path golden = testsupport::SourcePath("tools/rostermill/app/tests/golden/xvfb_weapons_page.png");
+  const std::optional<testsupport::RgbImage> window = shown.GrabSettled(id, golden);
+  ASSERT_TRUE(window) << "the window named \"" << kTitle << "\" could not be grabbed";
+  EXPECT_TRUE(testsupport::MatchesGoldenPng("xvfb_weapons_page", *window, golden));
   const ProgramRun stopped = shown.Stop();
   EXPECT_EQ(stopped.status, 128 + 15) << "rostermill ended by itself:\n" << stopped.err;
 }
