@@ -85,6 +85,7 @@ set(FEN_UNITY_APART
   net_windows_tests:tests/password_change_test.cpp
   lobbyd_tests:tests/lobby_trade_test.cpp
   fen_content_tests:tests/content_set_test.cpp
+  game_session_tests:tests/trigger_loop_test.cpp
   fen_landwright_window:main_frame.cpp
   fen_landwright_window:placement_dialogs.cpp
   fen_content:builder/boot_pictures.cpp
