@@ -1,13 +1,14 @@
 # Registers a GoogleTest program's tests with ctest when ctest runs (the
 # program's include file, written by fen_tests, calls fen_register_suites).
 #
-# One ctest entry per test suite, run as one process with a filter on the
-# suite: a process under the sanitizers costs far more to start than most
-# cases take, so one process per case spent most of a run starting programs.
-# A program marked slow keeps one entry per case, so that its long cases run
-# side by side. An entry's timeout is the per-case timeout times its number
-# of cases. The list of cases is read from the program (--gtest_list_tests)
-# and kept beside it until the program is rebuilt.
+# One ctest entry per test program, run as one process: a program under the
+# sanitizers costs about a CPU-second to start and end (the loader's work on
+# the media and window libraries, the leak scan of its globals), more than
+# most suites take, so one process per suite spent a third of a run starting
+# programs. A program marked slow keeps one entry per case, so that its long
+# cases run side by side. An entry's timeout is the per-case timeout times
+# its number of cases (at most 20 minutes). The list of cases is read from the program
+# (--gtest_list_tests) and kept beside it until the program is rebuilt.
 #
 # A failed entry's output names its failed cases (GoogleTest's summary lists
 # them); an entry whose every case was skipped reports itself skipped through
@@ -143,13 +144,12 @@ function(fen_register_suites)
       _fen_parse_test_list("${listed}")
       set(text "")
       set(index 0)
+      set(total 0)
       foreach(suite IN LISTS SUITES)
         set(cases "${CASES_${index}}")
         math(EXPR index "${index} + 1")
         list(LENGTH cases count)
-        if(count EQUAL 0)
-          continue()
-        endif()
+        math(EXPR total "${total} + ${count}")
         if(T_PER_CASE)
           foreach(case IN LISTS cases)
             set(entry "${suite}.${case}")
@@ -158,14 +158,20 @@ function(fen_register_suites)
               "set_tests_properties([==[${entry}]==] PROPERTIES TIMEOUT ${T_TIMEOUT})\n"
               "list(APPEND FEN_SUITE_TESTS [==[${entry}]==])\n")
           endforeach()
-        else()
-          math(EXPR timeout "${T_TIMEOUT} * ${count}")
-          string(APPEND text
-            "add_test([==[${suite}]==] [==[${T_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
-            "set_tests_properties([==[${suite}]==] PROPERTIES TIMEOUT ${timeout})\n"
-            "list(APPEND FEN_SUITE_TESTS [==[${suite}]==])\n")
         endif()
       endforeach()
+      if(NOT T_PER_CASE AND total GREATER 0)
+        # The program's own run leaves out disabled suites and cases, as the
+        # list does. A hung case ends the entry after at most 20 minutes.
+        math(EXPR timeout "${T_TIMEOUT} * ${total}")
+        if(timeout GREATER 1200)
+          set(timeout 1200)
+        endif()
+        string(APPEND text
+          "add_test([==[${T_NAME}]==] [==[${T_PROGRAM}]==])\n"
+          "set_tests_properties([==[${T_NAME}]==] PROPERTIES TIMEOUT ${timeout})\n"
+          "list(APPEND FEN_SUITE_TESTS [==[${T_NAME}]==])\n")
+      endif()
       file(WRITE "${T_LIST}.tmp" "${text}")
     endif()
     file(RENAME "${T_LIST}.tmp" "${T_LIST}")
