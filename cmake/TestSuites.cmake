@@ -1,13 +1,16 @@
 # Registers a GoogleTest program's tests with ctest when ctest runs (the
 # program's include file, written by fen_tests, calls fen_register_suites).
 #
-# One ctest entry per test suite, run as one process with a filter on the
-# suite: a process under the sanitizers costs far more to start than most
-# cases take, so one process per case spent most of a run starting programs.
-# A program marked slow keeps one entry per case, so that its long cases run
-# side by side. An entry's timeout is the per-case timeout times its number
-# of cases. The list of cases is read from the program (--gtest_list_tests)
-# and kept beside it until the program is rebuilt.
+# One ctest entry per registration (a fen_tests call), run as one process: a
+# program under the sanitizers costs about a CPU-second to start and end (the
+# loader's work on the media and window libraries, the leak scan of its
+# globals), more than most suites take. Where a program holds several
+# registrations, each entry filters on its own suites (or on its own cases of
+# a suite that registrations share). A registration marked slow keeps one
+# entry per case, so that its long cases run side by side. An entry's timeout
+# is the per-case timeout times its number of cases, at most 10 minutes. The
+# list of cases is read from the program (--gtest_list_tests) and kept beside
+# it until the program is rebuilt.
 #
 # A failed entry's output names its failed cases (GoogleTest's summary lists
 # them); an entry whose every case was skipped reports itself skipped through
@@ -177,6 +180,8 @@ function(fen_register_suites)
     list(GET fields 1 labels)
     list(GET fields 2 GROUP_TIMEOUT_${group_count})
     list(GET fields 3 GROUP_PER_CASE_${group_count})
+    set(total_${group_count} 0)
+    set(filter_${group_count})
     list(LENGTH fields field_count)
     set(GROUP_FILES_${group_count} "")
     if(field_count GREATER 4)
@@ -231,12 +236,8 @@ function(fen_register_suites)
       foreach(suite IN LISTS SUITES)
         set(cases "${CASES_${index}}")
         math(EXPR index "${index} + 1")
-        list(LENGTH cases count)
-        if(count EQUAL 0)
-          continue()
-        endif()
-        # The suite's cases by registration, in the order the registrations
-        # first appear; usually all of them are one registration's.
+        # The suite's cases by registration; usually all of them are one
+        # registration's.
         set(groups_here)
         foreach(case IN LISTS cases)
           set(g 0)
@@ -249,43 +250,54 @@ function(fen_register_suites)
             list(APPEND groups_here ${g})
           endif()
         endforeach()
-        set(whole_suite_named FALSE)
+        list(LENGTH groups_here shared)
         foreach(g IN LISTS groups_here)
-          set(group_cases "${cases_of_${g}}")
-          set(cases_of_${g})
+          list(LENGTH cases_of_${g} count)
+          math(EXPR total_${g} "${total_${g}} + ${count}")
           if(GROUP_PER_CASE_${g})
-            foreach(case IN LISTS group_cases)
+            foreach(case IN LISTS cases_of_${g})
               set(entry "${suite}.${case}")
               string(APPEND text
                 "add_test([==[${entry}]==] [==[${T_PROGRAM}]==] [==[--gtest_filter=${entry}]==])\n"
                 "set_tests_properties([==[${entry}]==] PROPERTIES TIMEOUT ${GROUP_TIMEOUT_${g}})\n"
                 "list(APPEND FEN_SUITE_TESTS_${g} [==[${entry}]==])\n")
             endforeach()
-            continue()
-          endif()
-          list(LENGTH group_cases group_count_here)
-          math(EXPR timeout "${GROUP_TIMEOUT_${g}} * ${group_count_here}")
-          list(LENGTH groups_here shared)
-          if(shared EQUAL 1)
-            set(entry "${suite}")
-            set(filter "${suite}.*")
+          elseif(shared EQUAL 1)
+            list(APPEND filter_${g} "${suite}.*")
           else()
-            # A suite whose cases several registrations hold: an entry per
-            # registration, the first named as the suite.
-            set(entry "${suite}")
-            if(whole_suite_named)
-              list(GET GROUP_NAMES ${g} group_name)
-              set(entry "${suite}:${group_name}")
-            endif()
-            list(TRANSFORM group_cases PREPEND "${suite}." OUTPUT_VARIABLE filter)
-            string(REPLACE ";" ":" filter "${filter}")
+            # A suite whose cases several registrations hold: each runs its
+            # own cases by name.
+            list(TRANSFORM cases_of_${g} PREPEND "${suite}.")
+            list(APPEND filter_${g} ${cases_of_${g}})
           endif()
-          set(whole_suite_named TRUE)
-          string(APPEND text
-            "add_test([==[${entry}]==] [==[${T_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
-            "set_tests_properties([==[${entry}]==] PROPERTIES TIMEOUT ${timeout})\n"
-            "list(APPEND FEN_SUITE_TESTS_${g} [==[${entry}]==])\n")
+          set(cases_of_${g})
         endforeach()
+      endforeach()
+      # One entry per registration, all its suites in one process (a program
+      # under the sanitizers costs about a CPU-second to start and end). Its
+      # timeout is the per-case timeout times its cases, at most 10 minutes,
+      # so that a hang does not hold a run for long.
+      math(EXPR last_group "${group_count} - 1")
+      foreach(g RANGE ${last_group})
+        if(GROUP_PER_CASE_${g} OR NOT total_${g} GREATER 0)
+          continue()
+        endif()
+        list(GET GROUP_NAMES ${g} entry)
+        math(EXPR timeout "${GROUP_TIMEOUT_${g}} * ${total_${g}}")
+        if(timeout GREATER 600)
+          set(timeout 600)
+        endif()
+        set(filter "")
+        if(group_count GREATER 1)
+          # The program's own run leaves out disabled suites and cases, as
+          # the list does; a registration of several filters its own.
+          string(REPLACE ";" ":" filter "${filter_${g}}")
+          set(filter " [==[--gtest_filter=${filter}]==]")
+        endif()
+        string(APPEND text
+          "add_test([==[${entry}]==] [==[${T_PROGRAM}]==]${filter})\n"
+          "set_tests_properties([==[${entry}]==] PROPERTIES TIMEOUT ${timeout})\n"
+          "list(APPEND FEN_SUITE_TESTS_${g} [==[${entry}]==])\n")
       endforeach()
       file(WRITE "${T_LIST}.tmp" "${text}")
     endif()

@@ -11,6 +11,7 @@
 #include "w95_lib/members/content_members.h"
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
+#include "game/session/map_member_owner.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_progress.h"
 #include "game/shell/library_hooks.h"
@@ -74,6 +75,9 @@ TEST(ContentBudgetTest, BootAndEachMapStayWithinTheStores) {
   SoundShutdown();
   LibHooksReset();
   MapContainerHooksReset();
+  // The boot gave the avatar block to its own owner; later suites of this
+  // program load maps with the default owners.
+  MapMemberOwnersReset();
   TypeLoaderHooksReset();
   SpriteStoreClear();
   PaletteStoreReset();
