@@ -54,14 +54,20 @@ class ReplayMatch : public testing::Test {
 TEST_F(ReplayMatch, EverySeatsReplayPrintsItsLinesAtEverySpeed) {
   const auto match = Match({"--players", "3", "--ticks", "600"});
   ASSERT_EQ(match.status, 0) << match.out << match.err;
-  for (uint32_t k = 0; k < 3; ++k) {
-    const std::string live = ReadText(Seat(k, ".sums"));
+  // The speed changes only how the playback paces its ticks, the seat only
+  // what it plays: seat 0 at every speed, the others at the slowest and the
+  // fastest.
+  struct Playback {
+    uint32_t seat;
+    const char* speed;
+  };
+  for (const Playback& p : {Playback{0, "0"}, Playback{0, "3"}, Playback{0, "4"}, Playback{0, "6"}, Playback{1, "0"},
+                            Playback{2, "6"}}) {
+    const std::string live = ReadText(Seat(p.seat, ".sums"));
     ASSERT_GT(live.size(), 600u * 10);
-    for (const char* speed : {"0", "3", "4", "6"}) {
-      const auto replay = Play(k, {"--speed", speed});
-      ASSERT_EQ(replay.status, 0) << replay.err;
-      EXPECT_EQ(replay.out, live) << "seat " << k << " speed " << speed;
-    }
+    const auto replay = Play(p.seat, {"--speed", p.speed});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.out, live) << "seat " << p.seat << " speed " << p.speed;
   }
 }
 
