@@ -198,17 +198,18 @@ endfunction()
 
 # fen_tests(NAME SOURCES ... DEPS ... [LABELS unit gui net slow thread] [TIMEOUT s] [NO_UNITY]
 #           [PROGRAM program])
-# GoogleTest cases registered with ctest when ctest runs, one entry per suite
-# (one per case for cases labelled slow), never at build time
+# GoogleTest cases registered with ctest when ctest runs, one entry per
+# registration running all its suites in one process (one per case for
+# registrations labelled slow), never at build time
 # (cmake/TestSuites.cmake). TIMEOUT is per case. The label "thread" marks
 # tests that `make tsan` runs.
 # Without PROGRAM the cases are a program of their own, named NAME. With
 # PROGRAM, the registrations of one folder that name the same program are
 # compiled and linked as that one program (their headers read once per batch
 # and one link instead of several), and NAME is no target: settings after the
-# call go to the program. Each suite's entry still takes the labels, timeout
-# and slow grouping of the registration whose sources hold its cases, found
-# by the source file the program's listing names for them.
+# call go to the program. Each registration's entry still takes its own labels,
+# timeout and slow grouping, its cases found by the source file the program's
+# listing names for them.
 function(fen_tests name)
   if(NOT FEN_TESTS)
     return()
