@@ -397,7 +397,7 @@ TEST_F(RoomSessionTest, TheStreamPostsWholeMessagesInOrderAndKeepsAPieceForTheNe
   // One and a half: one post; the half waits for the rest.
   ASSERT_TRUE(client->SendAll(one + one.substr(0, 7)));
   ASSERT_TRUE(waitPosts(1));
-  PumpFor(50);
+  ASSERT_TRUE(PumpUntil([&] { return tcp_->slots[0].received == 7; })) << "the half never reached the slot";
   for (RoomPost& p : inbox_.Drain()) posts.push_back(std::move(p));
   ASSERT_EQ(posts.size(), 1u);
   ASSERT_TRUE(client->SendAll(one.substr(7)));

@@ -198,16 +198,11 @@ class LoginWindowTest : public NetWindowTest {
     SetWindowText(GetDlgItem(LoginWindow(), kLoginIdEdit), id);
     SetWindowText(GetDlgItem(LoginWindow(), kLoginPasswordEdit), password);
   }
-  // The reply's box: the game is told of the bytes until they have arrived
-  // and the box has come and gone.
+  // The reply's box: the game is told of the bytes once they have arrived.
   Box ReplyBox(const std::string& packet) {
-    const uint32_t before = gBoxesEnded;
-    return BoxOf([this, packet, before] {
+    return BoxOf([this, packet] {
       server.SendAll(packet);
-      for (int i = 0; i < 500 && gBoxesEnded == before; ++i) {
-        Note(FD_READ);
-        if (gBoxesEnded == before) usleep(2000);
-      }
+      Note(FD_READ);
     });
   }
 };
@@ -256,10 +251,7 @@ TEST_F(LoginWindowTest, AGreetingBeforeTheConnectingBoxLeavesNoBoxOpen) {
   gLoginWindowCalls.connectingBoxOpens = [] {
     self->Accept();
     self->server.SendAll(LobbyBuildTextReply(kLobbyNotice, "Early welcome"));
-    for (int i = 0; i < 500 && !LoginLoggedIn(); ++i) {
-      self->Note(FD_READ);
-      if (!LoginLoggedIn()) usleep(2000);
-    }
+    self->Note(FD_READ);
   };
   bool boxOpen = false, done = false;
   scripted::LaterOpening([this] { EXPECT_TRUE(LoginWindowCreate(main, 0)); });

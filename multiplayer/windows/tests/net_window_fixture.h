@@ -147,7 +147,6 @@ class NetWindowTest : public controltest::WindowSystemTest {
     bool done = false;
     scripted::Later(open, true);
     scripted::Later([&] {
-      ++gBoxesEnded;
       seen = {gSkinMessageBox.text, gSkinMessageBox.colour};
       SkinMessageBoxEnd(answer);
       done = true;
@@ -182,7 +181,6 @@ class NetWindowTest : public controltest::WindowSystemTest {
     return RepaintedMatches(window, testsupport::SourcePath(FEN_NET_WINDOWS_GOLDEN_DIR) / name, rgb555);
   }
 
-  uint32_t gBoxesEnded = 0;   // boxes BoxOf has read and ended
   ScopedGameFolder folder_;
   testsupport::TcpListener listener;
   testsupport::Socket server;

@@ -39,7 +39,7 @@ class PasswordWindowTest : public NetWindowTest {
     uint8_t started = 0;
     ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", listener.port(), &started));
     Accept();
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntilConnected()) << "the lobby connection never connected";
   }
   void TearDown() override {
     if (ChangePasswordWindow() != 0) DestroyWindow(ChangePasswordWindow());
