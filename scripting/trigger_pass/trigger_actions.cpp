@@ -166,8 +166,10 @@ void Escort(TriggerTeam& t, const TriggerLocation& l) {
   ForMembers(t, [&](uint32_t u) { UnitAt(u).pending = OrderSlot{REQUEST_FOLLOW, 0, cx, cy}; });
   if (gTriggerServices.gameInput) gTriggerServices.gameInput();
   else ++gTriggerServiceMisses.gameInput;
-  int32_t ax, ay;
-  MembersAverage(t, ax, ay);
+  // The input step may have emptied the team: then there is no average to
+  // centre on, and the trigger is left as for a team without members.
+  int32_t ax = 0, ay = 0;
+  if (!MembersAverage(t, ax, ay)) return;
   TriggerViewCentreOn(ax, ay);
   if (TriggerRecord* r = Current()) r->keep = PointInLocation(l, ax, ay) ? 0 : 1;
 }

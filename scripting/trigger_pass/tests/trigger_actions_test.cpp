@@ -233,4 +233,17 @@ TEST_F(TriggerActionsTest, EscortRepeatsUntilTheTeamStandsInTheLocation) {
   EXPECT_EQ(r.fired, 1);
 }
 
+TEST_F(TriggerActionsTest, EscortOfATeamEmptiedByTheInputStepMovesNoViewAndKeepsTheTrigger) {
+  static int centred = 0;
+  centred = 0;
+  gTriggerServices.gameInput = [] { gTriggerBlock.teams[0].memberCount = 0; };
+  gTriggerServices.viewCentreOn = [](int32_t, int32_t) { ++centred; };
+  TriggerRecord& r = Trigger(0, 0, {}, 16, {0, 1});
+  r.keep = 1;
+  TriggerPass(0);
+  EXPECT_EQ(UnitAt(a).pending.code, REQUEST_FOLLOW) << "the order went out before the input step";
+  EXPECT_EQ(centred, 0);
+  EXPECT_EQ(r.keep, 1);
+}
+
 }  // namespace

@@ -57,14 +57,14 @@ TEST_F(TriggerGameActionsTest, WordsOfPlayersCountersAndTriggers) {
   struct Row {
     int32_t code;
     std::vector<int32_t> params;
-    const int32_t* word;
+    const void* word;   // a word of a packed record: read by copy
     int32_t expected;
   };
   MapHeaderBlock& h = gMapHeaderBlock;
   h.clockSeconds = 50;
   h.buildingsKilled[3] = 9;
   gTriggerBlock.specialCounts[25] = 4;
-  const auto alliance = reinterpret_cast<const int32_t*>(&gPlayerSlots.allianceMask[8]);
+  const void* alliance = &gPlayerSlots.allianceMask[8];
   const Row rows[] = {
       {61, {-20}, &h.clockSeconds, 30},
       {100, {2, 55}, &h.supplyCap[2], 55},
@@ -91,7 +91,9 @@ TEST_F(TriggerGameActionsTest, WordsOfPlayersCountersAndTriggers) {
     act.code = r.code;
     for (size_t i = 0; i < r.params.size(); ++i) std::memcpy(act.params + 4 * i, &r.params[i], 4);
     TriggerRunAction(act);
-    EXPECT_EQ(*r.word, r.expected) << "action " << r.code;
+    int32_t word;
+    std::memcpy(&word, r.word, 4);
+    EXPECT_EQ(word, r.expected) << "action " << r.code;
   }
   struct Switch {
     int32_t code, trigger;
