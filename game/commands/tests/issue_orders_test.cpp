@@ -102,7 +102,7 @@ TEST_F(IssueOrderTest, EveryModeSendsRefusesOrMarksAsItsTableSays) {
       {"8 onto a unit", 8, under, true, "", {{2, 8, 1, 3, 40}}, 8},
       {"8 nothing there", 8, none, false, "", {}, 0},
       {"10 a passenger boards an own carrier", 10,
-       [](IssueOrderTest& t) {
+       [](IssueOrderTest&) {
          const uint32_t carrier = Own(kCarrier, 200, 200, 0);
          UnitAt(carrier).selection = 0;
          gFake.unitAt = carrier;
@@ -166,8 +166,8 @@ TEST_F(IssueOrderTest, EveryModeSendsRefusesOrMarksAsItsTableSays) {
       EXPECT_EQ(r.code, e.code) << i;
       EXPECT_EQ(r.args[0], e.a1) << i;
       EXPECT_EQ(r.args[1], units[e.unit]) << i;
-      if (e.a3 != kAny) EXPECT_EQ(r.args[2], e.a3 == 3 ? enemy_ : e.a3) << i;
-      if (e.x != kAny) EXPECT_EQ(r.args[3], e.x) << i;
+      if (e.a3 != kAny) { EXPECT_EQ(r.args[2], e.a3 == 3 ? enemy_ : e.a3) << i; }
+      if (e.x != kAny) { EXPECT_EQ(r.args[3], e.x) << i; }
     }
     EXPECT_EQ(UnitAt(enemy_).flashTimer, c.marker);
     EXPECT_EQ(gFake.markerStarts.empty(), kOrderModes[c.mode].markerStarts == 0);

@@ -74,10 +74,10 @@ TEST_F(ReplayPlayer, FilesAreJudgedAsTheListShowsThem) {
     std::string reason;
     const std::string path = std::string(c.name) == "map.qvk" ? "map.qvk" : std::string("Replays\\") + c.name;
     EXPECT_EQ(ReplayRead(path, plat::fs::Origin::kOutside, kVersion, &loaded, true, &reason), c.status) << c.name;
-    if (c.status != REPLAY_VALID) EXPECT_FALSE(reason.empty()) << c.name;
+    if (c.status != REPLAY_VALID) { EXPECT_FALSE(reason.empty()) << c.name; }
     // Another version's header is kept for its details, its records are not.
-    if (c.status == REPLAY_OTHER_VERSION) EXPECT_EQ(loaded.header.version, kVersion + 1);
-    if (c.status == REPLAY_VALID) EXPECT_EQ(loaded.totalTicks, 7u);
+    if (c.status == REPLAY_OTHER_VERSION) { EXPECT_EQ(loaded.header.version, kVersion + 1); }
+    if (c.status == REPLAY_VALID) { EXPECT_EQ(loaded.totalTicks, 7u); }
   }
 }
 

@@ -134,7 +134,6 @@ TEST_F(FrameTimerTest, CatchUpApplyAndResyncScheduleFromNow) {
 
 struct Replay {
   static inline bool paused = false;
-  static inline bool soundTrack = false;
   static inline bool soundDraws = false;
 };
 

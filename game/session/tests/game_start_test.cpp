@@ -160,7 +160,7 @@ TEST_F(GameStartTest, EachTribeStartsWithItsBuildingAndFiveWorkers) {
   }
   for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
     const UnitRecord& r = UnitAt(u);
-    if (r.type >= 96) EXPECT_EQ(r.hp, 1500);
+    if (r.type >= 96) { EXPECT_EQ(r.hp, 1500); }
   }
   // The set-up draws from the world's generator only through unit creation:
   // a facing (8) and a frame counter (64) for each of the 18 units, in order.

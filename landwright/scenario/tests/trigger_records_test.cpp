@@ -56,12 +56,12 @@ TEST_F(TriggerRecordsTest, OrderTablesOfferTheCodesInTheirOrder) {
   for (size_t i = 0; i < kConditionOrderSlots; ++i) {
     const int expected = i < conditions.size() ? conditions[i] : -1;
     EXPECT_EQ(ConditionCodeFromIndex(static_cast<int>(i)), expected) << "entry " << i;
-    if (expected >= 0) EXPECT_EQ(IndexFromConditionCode(expected), static_cast<int>(i));
+    if (expected >= 0) { EXPECT_EQ(IndexFromConditionCode(expected), static_cast<int>(i)); }
   }
   for (size_t i = 0; i < kActionOrderSlots; ++i) {
     const int expected = i < actions.size() ? actions[i] : -1;
     EXPECT_EQ(ActionCodeFromIndex(static_cast<int>(i)), expected) << "entry " << i;
-    if (expected >= 0) EXPECT_EQ(IndexFromActionCode(expected), static_cast<int>(i));
+    if (expected >= 0) { EXPECT_EQ(IndexFromActionCode(expected), static_cast<int>(i)); }
   }
   for (int code : {6, 48}) EXPECT_FALSE(ConditionCodeListed(code)) << code;
   for (int code : {50, 110, 121}) EXPECT_FALSE(ActionCodeListed(code)) << code;

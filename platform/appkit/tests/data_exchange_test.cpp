@@ -131,7 +131,7 @@ TEST(DataExchangeTest, TheFirstFailedCheckTellsOnceSelectsTheFieldAndStops) {
     }
     EXPECT_EQ(told.messages, QStringList{QString::fromLatin1(c.message)});
     EXPECT_EQ(m.title, "walk") << "nothing after the failed field is read";
-    if (std::string(c.second) == "1") EXPECT_EQ(form.first->selectedText(), form.first->text());
+    if (std::string(c.second) == "1") { EXPECT_EQ(form.first->selectedText(), form.first->text()); }
   }
 }
 

@@ -139,7 +139,7 @@ TEST_P(LobbyProcessTest, AnsweredWorkSurvivesKillAndStop) {
     ASSERT_TRUE(s->SendAll(LobbyPacketBytes(memo, kLobbyMemoSend) + LobbyBuildEmpty(kLobbyFriends)));
     ASSERT_TRUE(LobbyReadUntil(*s, kLobbyFriendsReply)) << k.id;
     int status = Stop(k.signal);
-    if (k.signal == SIGTERM) EXPECT_EQ(status, 0) << Log();
+    if (k.signal == SIGTERM) { EXPECT_EQ(status, 0) << Log(); }
     std::unique_ptr<LobbyStore> store = Reopen();
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->FindAccount(k.id)) << k.id;

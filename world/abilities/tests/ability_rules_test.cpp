@@ -232,7 +232,7 @@ TEST_F(AbilityRulesTest, AUnitTheOwnerSeesBlocksTheSiteAndTheSharedFormBlocksOnE
     if (!c.cellInSight) gFogGrid2[cell] &= ~FOG_VISIBLE;
     int32_t reason = -1;
     EXPECT_EQ(BuildingPlacementCheck(kHurdle, at, at, builder, &reason), !c.blocksThePlayer);
-    if (c.blocksThePlayer) EXPECT_EQ(reason, PLACEMENT_UNIT);
+    if (c.blocksThePlayer) { EXPECT_EQ(reason, PLACEMENT_UNIT); }
     reason = -1;
     EXPECT_FALSE(BuildingPlacementCheckAny(builder, kHurdle, at, at, &reason));
     EXPECT_EQ(reason, PLACEMENT_UNIT);

@@ -149,7 +149,7 @@ TEST_P(TerrainDrawTest, EveryEdgeClippedAndNothingOffTheMap) {
   for (int y = 0; y < 150; ++y) {
     for (int x = 0; x < 200; ++x) {
       const bool onMap = x >= 20 && x < 20 + 128 && y >= 10 && y < 10 + 96;
-      if (!onMap) ASSERT_EQ(around[y * 200 + x], kFill) << x << "," << y;
+      if (!onMap) { ASSERT_EQ(around[y * 200 + x], kFill) << x << "," << y; }
     }
   }
   // Sizes outside 1-256 draw nothing beyond the layers.

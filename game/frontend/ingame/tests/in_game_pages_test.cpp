@@ -121,7 +121,7 @@ TEST_F(InGamePagesTest, NetworkOptionsAppliedCloseBothCancelledKeepTheMenu) {
     EXPECT_TRUE(InGamePageStep());
     EXPECT_FALSE(Open(kInGameOptions));
     EXPECT_EQ(Open(kInGameMenu), !apply);
-    if (apply) EXPECT_EQ(gSetupData.musicLevel, 0xFFFFu);
+    if (apply) { EXPECT_EQ(gSetupData.musicLevel, 0xFFFFu); }
     InGamePagesCloseAll();
     EXPECT_FALSE(InGamePageStep());
     EXPECT_FALSE(InGamePageDraw());

@@ -80,8 +80,11 @@ TEST_F(PanelClicks, WhatMayBePressed) {
     gFakes.eventX = 5;
     gFakes.eventY = 510;
     EXPECT_EQ(PanelPress(), c.taken);
-    if (c.pressed) EXPECT_EQ(gFakes.pressedId, static_cast<int32_t>(c.id));
-    else EXPECT_NE(gFakes.pressedId, static_cast<int32_t>(c.id));
+    if (c.pressed) {
+      EXPECT_EQ(gFakes.pressedId, static_cast<int32_t>(c.id));
+    } else {
+      EXPECT_NE(gFakes.pressedId, static_cast<int32_t>(c.id));
+    }
   }
 }
 

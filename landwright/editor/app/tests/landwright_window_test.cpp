@@ -717,8 +717,9 @@ TEST_F(LandwrightWindowTest, BrushBarButtonsFollowTheWorkType) {
     if (c.second >= 0) emit bar->SecondCombo()->activated(c.second);
     EXPECT_EQ(buttons().size(), c.buttons);
     for (QAction* button : buttons()) EXPECT_TRUE(button->toolTip().isEmpty());
-    if (c.golden) EXPECT_TRUE(testsupport::MatchesWidgetGolden(*bar->widget(), c.golden,
-                                                               "landwright/editor/app/tests/golden"));
+    if (c.golden) {
+      EXPECT_TRUE(testsupport::MatchesWidgetGolden(*bar->widget(), c.golden, "landwright/editor/app/tests/golden"));
+    }
   }
   // A piece button chooses the piece; the terrain keeps it across work types.
   bar->WorkTypeCombo()->setCurrentIndex(0);
@@ -1063,8 +1064,9 @@ TEST_F(LandwrightWindowTest, PieceButtonsShowTheSidesUnitAndItemIcons) {
         for (int x = 0; x < icon.width(); ++x) colours.insert(icon.pixel(x, y));
       EXPECT_GT(colours.size(), 2) << "button " << button << " shows nothing";
     }
-    if (c.golden)
+    if (c.golden) {
       EXPECT_TRUE(testsupport::MatchesWidgetGolden(*bar->widget(), c.golden, "landwright/editor/app/tests/golden"));
+    }
   }
 }
 

@@ -159,7 +159,7 @@ TEST_F(EditTest, GettingTheTextNeverWritesPastTheCallersBuffer) {
     char buffer[32];
     std::memset(buffer, '#', sizeof buffer);
     EXPECT_EQ(SendMessage(e, WM_GETTEXT, c.size, reinterpret_cast<LPARAM>(buffer)), c.copied) << c.size;
-    if (c.size > 0) EXPECT_EQ(std::string(buffer), c.text) << c.size;
+    if (c.size > 0) { EXPECT_EQ(std::string(buffer), c.text) << c.size; }
     for (size_t i = c.size; i < sizeof buffer; ++i) ASSERT_EQ(buffer[i], '#') << "byte " << i << " of " << c.size;
   }
 }

@@ -114,7 +114,7 @@ TEST_F(ListTest, ListTextsNeverPassTheCallersBuffer) {
       std::memset(bytes, '#', sizeof bytes);
       TextBuffer buffer{bytes, k.size};
       EXPECT_EQ(SendMessage(window, message, 0, reinterpret_cast<LPARAM>(&buffer)), k.copied) << k.size;
-      if (k.size > 0) EXPECT_EQ(std::string(bytes), k.text) << k.size;
+      if (k.size > 0) { EXPECT_EQ(std::string(bytes), k.text) << k.size; }
       for (size_t i = k.size; i < sizeof bytes; ++i) ASSERT_EQ(bytes[i], '#') << "byte " << i << " of " << k.size;
     }
   }
@@ -139,7 +139,7 @@ TEST_F(ListTest, OwnerDrawnListsAreMeasuredAndDrawnByTheirParent) {
     EXPECT_EQ(d.CtlType, ODT_LISTBOX);
     EXPECT_EQ(d.itemAction, ODA_DRAWENTIRE);
     drawn.push_back({d.itemID, d.itemState});
-    if (d.itemID == 1) EXPECT_EQ(d.rcItem.top, 21);
+    if (d.itemID == 1) { EXPECT_EQ(d.rcItem.top, 21); }
   }
   EXPECT_EQ(drawn, (std::vector<std::pair<uint32_t, uint32_t>>{{0, 0}, {1, ODS_SELECTED}}));
 }

@@ -74,7 +74,7 @@ TEST(TableToolPrograms, EachShowsItsDialogOnADisplayAndKeysChooseAndClose) {
         testsupport::SourcePath("tools/tierwright/app/tests/golden/" + name + ".png");
     const std::optional<testsupport::RgbImage> window = shown.GrabSettled(shown.WindowId(tool.title), golden);
     EXPECT_TRUE(window) << "the window named \"" << tool.title << "\" could not be grabbed";
-    if (window) EXPECT_TRUE(testsupport::MatchesGoldenPng(name, *window, golden));
+    if (window) { EXPECT_TRUE(testsupport::MatchesGoldenPng(name, *window, golden)); }
     ASSERT_TRUE(shown.Keys(tool.title, {tool.close}));
     EXPECT_TRUE(shown.Ended()) << "after " << tool.close;
     const ProgramRun run = shown.Stop();
