@@ -67,6 +67,15 @@ std::string ViewPathOf(std::string_view path) {
   return std::string(hasExt ? path.substr(0, dot) : path) + ".vpo";
 }
 
+// The eight names of the player block, as a saved replay's header holds them.
+void CopyPlayerNames(char (&names)[REPLAY_PLAYERS][REPLAY_NAME_SIZE]) {
+  for (uint32_t p = 0; p < REPLAY_PLAYERS; ++p) {
+    std::memset(names[p], 0, REPLAY_NAME_SIZE);
+    std::memcpy(names[p], gPlayerSlots.names[p], sizeof gPlayerSlots.names[p]);
+    names[p][sizeof gPlayerSlots.names[p] - 1] = 0;
+  }
+}
+
 // The map the game started from copied into a new file beside `path`, with
 // the replay member added; its name, or nothing.
 std::optional<std::string> WriteReplayBeside(std::string_view path, const std::string& member) {
@@ -167,12 +176,9 @@ bool FinishReplay(std::string_view path) {
   std::optional<std::string> whole =
       flushed ? plat::fs::ReadWholeFile(GameFolder(), REPLAY_RECORD_FILE) : std::nullopt;
   if (whole && whole->size() >= REPLAY_HEADER_SIZE) {
-    for (uint32_t p = 0; p < REPLAY_PLAYERS; ++p) {
-      char name[REPLAY_NAME_SIZE] = {};
-      std::memcpy(name, gPlayerSlots.names[p], sizeof gPlayerSlots.names[p]);
-      name[sizeof gPlayerSlots.names[p] - 1] = 0;
-      std::memcpy(whole->data() + offsetof(ReplayHeader, names) + p * REPLAY_NAME_SIZE, name, sizeof name);
-    }
+    char names[REPLAY_PLAYERS][REPLAY_NAME_SIZE];
+    CopyPlayerNames(names);
+    std::memcpy(whole->data() + offsetof(ReplayHeader, names), names, sizeof names);
     if (std::optional<std::string> made = WriteReplayBeside(path, *whole)) {
       written = plat::fs::Rename(GameFolder(), *made, path, plat::fs::Origin::kOutside);
       if (!written) plat::fs::Remove(GameFolder(), *made, plat::fs::Origin::kOutside);
@@ -194,4 +200,8 @@ bool FinishReplay(std::string_view path) {
 bool ReplayRecording() { return gRecorder.records.is_open(); }
 uint32_t ReplayRecordedCount() { return gRecorder.count; }
 uint32_t ReplayViewRecordedCount() { return gRecorder.viewTotal; }
-const ReplayHeader& ReplayRecordingHeader() { return gRecorder.header; }
+ReplayHeader ReplayRecordingHeader() {
+  ReplayHeader h = gRecorder.header;
+  CopyPlayerNames(h.names);
+  return h;
+}

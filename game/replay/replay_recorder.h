@@ -37,8 +37,9 @@ bool FinishReplay(std::string_view path);
 bool ReplayRecording();
 uint32_t ReplayRecordedCount();
 uint32_t ReplayViewRecordedCount();
-// The header as started (the names are filled when saved).
-const struct ReplayHeader& ReplayRecordingHeader();
+// The header a save would write now: as started, with the player block's
+// names (which a save fills in).
+struct ReplayHeader ReplayRecordingHeader();
 
 // The wall clock the header's date and time come from (local time by default;
 // tests set it).

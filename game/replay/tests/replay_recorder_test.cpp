@@ -30,6 +30,7 @@ TEST_F(ReplayRecorder, TheHeaderRecordsTheGameAsItStarts) {
     EXPECT_STREQ(h.time, "09:05:03");
     EXPECT_EQ(h.localPlayer, 2u);
     EXPECT_EQ(ReplayRoom(h).gameType, 3u);
+    EXPECT_STREQ(h.names[2], "Kestrel") << "the save window shows the names a save writes";
     EXPECT_EQ(Size(REPLAY_RECORD_FILE), REPLAY_HEADER_SIZE);
     EXPECT_EQ(Size(REPLAY_VIEW_FILE), 64);
   }
