@@ -8,6 +8,8 @@
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 
+int32_t gSaveSlotSelected = 0;
+
 namespace {
 
 // Reads member `index` whole into `out` when it holds exactly `size` bytes:

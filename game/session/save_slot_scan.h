@@ -24,3 +24,7 @@ using SaveSlotList = std::array<SaveSlot, SAVE_SLOT_COUNT>;
 SaveSlot SaveSlotRead(std::string_view path);
 // Reads every slot file.
 SaveSlotList SaveSlotScan();
+
+// The slot the load and save pages keep selected between calls (0-7), one
+// for both pages.
+extern int32_t gSaveSlotSelected;

@@ -9,6 +9,7 @@
 #include "game/session/frame_timer.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
+#include "game/session/save_slot_scan.h"
 #include "platform/cp949/cp949.h"
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/input/software_cursor.h"
@@ -141,8 +142,11 @@ int32_t SaveGamePage() {
   gInGameCalls.saveSlotScan(slots);
   UiPage page;
   if (!InGamePageLoad(page, kInGameSaveMember)) return 0;
-  int32_t selected = -1;
-  SlotTexts(page, slots, selected);
+  // The page opens on the slot the load page keeps selected, shown as the
+  // load page shows it; a slot chosen here is the one both pages keep.
+  int32_t& selected = gSaveSlotSelected;
+  if (selected < 0 || selected >= kInGameSaveSlots) selected = 0;
+  SlotTexts(page, slots, -1);
   for (;;) {
     FrameSelected(page, selected);
     const int32_t control = InGamePageRunModal(page);
@@ -153,7 +157,7 @@ int32_t SaveGamePage() {
       continue;
     }
     if (control == kSaveDo) {
-      if (selected < 0 || slots[selected].file.empty()) continue;
+      if (slots[selected].file.empty()) continue;
       const std::string title = TypedTitle(page, kSaveFirstSlot + selected);
       CursorSetImage(kBusyCursor);
       const bool saved = SaveGame(slots[selected].file, title);

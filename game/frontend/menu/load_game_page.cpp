@@ -12,8 +12,6 @@
 #include "world/overrides/overrides.h"
 #include "world/state/map_header_block.h"
 
-int32_t gSaveSlotSelected = 0;
-
 namespace {
 
 constexpr int32_t kLoadControl = 9, kBackControl = 10;

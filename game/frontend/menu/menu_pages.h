@@ -32,8 +32,6 @@ struct LoadPageKind {
 };
 // The load page: true when a saved game was loaded and set up to run.
 bool LoadGamePage(const LoadPageKind& kind = {});
-// The slot the load and save pages keep selected between calls.
-extern int32_t gSaveSlotSelected;
 
 // The outcome page (member 101) for a game result 0-3; nothing above 3.
 uint32_t OutcomePage(uint32_t result);

@@ -10,6 +10,7 @@
 
 #include "game/frontend/ingame/in_game_calls.h"
 #include "game/frontend/ingame/in_game_pages.h"
+#include "game/session/save_slot_scan.h"
 #include "game/session/tests/map_fixture.h"
 #include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/archive/archive_writer.h"
@@ -57,8 +58,10 @@ class SaveGamePageTest : public UiPageTest {
       for (int n = 0; n < 8; ++n) slots[n] = {gSlotFiles[n], n == 5 ? "Old title" : "", n == 5 ? 1 : 0};
     };
     std::filesystem::create_directories(dir_.path() / "Save");
+    gSaveSlotSelected = 0;
   }
   void TearDown() override {
+    gSaveSlotSelected = 0;
     InGameCallsReset();
     MapContainerHooksReset();
     MapMemberOwnersReset();
@@ -87,6 +90,23 @@ TEST_F(SaveGamePageTest, ATypedTitleIsSavedToTheChosenSlotAndLoadsBack) {
   EXPECT_EQ(SharedStateChecksum(), saved);
   // The typed title, its own last "_" kept.
   EXPECT_STREQ(gMapProperties.title, "Ford of_the river_");
+}
+
+// The page opens on the slot the load page keeps (framed, shown as the load
+// page shows it) and keeps the slot chosen on it for the load page.
+TEST_F(SaveGamePageTest, TheLoadPagesKeptSlotIsTheSavePages) {
+  gSaveSlotSelected = 5;
+  Click(4);   // slot 3
+  Click(10);  // cancelled: the choice stays
+  EXPECT_EQ(SaveGamePage(), 0);
+  EXPECT_EQ(gSaveSlotSelected, 3);
+
+  gSaveSlotSelected = 5;  // a slot with a saved game, as the load page left it
+  Click(9);               // saves at once over it, under the title it shows
+  Click(10);
+  ASSERT_EQ(SaveGamePage(), 1);
+  ASSERT_TRUE(LoadSavedGame(gSlotFiles[5], 0)) << MapContainerError();
+  EXPECT_STREQ(gMapProperties.title, "Old title");
 }
 
 // The shared checksums of `ticks` world steps from now on.
