@@ -538,6 +538,56 @@ TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
   TextTablesReset();
 }
 
+// The rows with ink of `text` drawn centred on (x, y) with narrow font 1 and
+// wide font 3, as the replay bar draws its texts: {first, last}, or {-1, -1}.
+std::pair<int32_t, int32_t> CentredInkRows(const char* text, int32_t x, int32_t y) {
+  constexpr int32_t kWidth = 200, kHeight = 60;
+  std::vector<uint16_t> surface(kWidth * kHeight, 0);
+  TextSetTarget(surface.data(), kWidth, kWidth, kHeight);
+  gTextState.textColours.fill(0xFFFF);
+  gTextState.textColour = 1;
+  gTextState.textX = x;
+  gTextState.textY = y;
+  FontDrawStringCentred(text);
+  std::pair<int32_t, int32_t> rows{-1, -1};
+  for (int32_t row = 0; row < kHeight; ++row) {
+    const auto line = surface.begin() + row * kWidth;
+    if (std::none_of(line, line + kWidth, [](uint16_t p) { return p != 0; })) continue;
+    if (rows.first < 0) rows.first = row;
+    rows.second = row;
+  }
+  return rows;
+}
+
+// The replay bar centres its speed heading 11 pixels above the speed: each
+// speed's text fits under the heading without touching it, and says its own.
+TEST_F(ContentSetTest, TheReplaySpeedTextsFitUnderTheirHeading) {
+  TextTablesReset();
+  ASSERT_TRUE(LoadTextTables(kTextArchive, kMessageLinesMember));
+  std::vector<std::unique_ptr<uint8_t[]>> fonts;
+  for (const FontCase& f : {kFonts[1], kFonts[3]}) {
+    fonts.push_back(ArchiveLoadEntryAlloc(kSystemArchive, f.member, 0));
+    ASSERT_NE(fonts.back(), nullptr) << f.member;
+    ASSERT_TRUE(FontRegister(static_cast<int32_t>(f.member), f.type, f.width, f.height, fonts.back().get()));
+  }
+  ASSERT_TRUE(FontSelectNarrow(1));
+  ASSERT_TRUE(FontSelectWide(3));
+  constexpr int32_t kX = 100, kY = 40;  // the bar's point; texts at y - 17 and y - 6
+  const std::pair<int32_t, int32_t> heading = CentredInkRows(gMessageLines.Line(194), kX, kY - 17);
+  ASSERT_GE(heading.first, 0);
+  std::set<std::string> seen;
+  for (uint32_t line = 211; line <= 217; ++line) {
+    const std::string text = gMessageLines.Line(line);
+    const std::pair<int32_t, int32_t> speed = CentredInkRows(text.c_str(), kX, kY - 6);
+    ASSERT_GE(speed.first, 0) << line;
+    EXPECT_GT(speed.first, heading.second) << "line " << line << " runs into the heading";
+    EXPECT_EQ(text.find(gMessageLines.Line(194)), std::string::npos) << "line " << line << " repeats the heading";
+    EXPECT_TRUE(seen.insert(text).second) << "line " << line;
+  }
+  TextStateReset();
+  TextTablesReset();
+}
+
 TEST_F(ContentSetTest, TheMapEditorsTextsHoldEveryItemItShows) {
   // Item, and the conversions its text must carry (the editor formats some).
   const struct {
