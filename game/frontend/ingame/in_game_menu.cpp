@@ -143,22 +143,27 @@ int32_t SaveGamePage() {
   UiPage page;
   if (!InGamePageLoad(page, kInGameSaveMember)) return 0;
   // The page opens on the slot the load page keeps selected, shown as the
-  // load page shows it; a slot chosen here is the one both pages keep.
+  // load page shows it; a slot chosen here is the one both pages keep. A
+  // click on the kept slot opens it for typing as a click on any other slot
+  // does (its "empty" line is no title to type after), and a slot left
+  // untouched saves under its own title, or none: never under that line.
   int32_t& selected = gSaveSlotSelected;
   if (selected < 0 || selected >= kInGameSaveSlots) selected = 0;
-  SlotTexts(page, slots, -1);
+  int32_t typing = -1;
+  SlotTexts(page, slots, typing);
   for (;;) {
     FrameSelected(page, selected);
     const int32_t control = InGamePageRunModal(page);
     if (control >= kSaveFirstSlot && control <= kSaveLastSlot) {
-      if (control - kSaveFirstSlot == selected) continue;
-      selected = control - kSaveFirstSlot;
-      SlotTexts(page, slots, selected);
+      if (control - kSaveFirstSlot == typing) continue;
+      selected = typing = control - kSaveFirstSlot;
+      SlotTexts(page, slots, typing);
       continue;
     }
     if (control == kSaveDo) {
       if (slots[selected].file.empty()) continue;
-      const std::string title = TypedTitle(page, kSaveFirstSlot + selected);
+      const bool titled = selected == typing || slots[selected].status == 1;
+      const std::string title = titled ? TypedTitle(page, kSaveFirstSlot + selected) : std::string();
       CursorSetImage(kBusyCursor);
       const bool saved = SaveGame(slots[selected].file, title);
       CursorSetImage(0);

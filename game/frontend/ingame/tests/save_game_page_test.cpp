@@ -101,12 +101,32 @@ TEST_F(SaveGamePageTest, TheLoadPagesKeptSlotIsTheSavePages) {
   EXPECT_EQ(SaveGamePage(), 0);
   EXPECT_EQ(gSaveSlotSelected, 3);
 
-  gSaveSlotSelected = 5;  // a slot with a saved game, as the load page left it
-  Click(9);               // saves at once over it, under the title it shows
-  Click(10);
-  ASSERT_EQ(SaveGamePage(), 1);
-  ASSERT_TRUE(LoadSavedGame(gSlotFiles[5], 0)) << MapContainerError();
-  EXPECT_STREQ(gMapProperties.title, "Old title");
+  std::string lines;  // line 233 names an empty slot
+  for (int i = 0; i < 240; ++i) lines += i == 233 ? "Empty\r\n" : ".\r\n";
+  ASSERT_TRUE(gMessageLines.LoadText(lines));
+  const struct {
+    int32_t kept;
+    const char* typed;  // typed after a click on the kept slot; null: untouched
+    const char* title;
+  } kCases[] = {
+      {5, nullptr, "Old title"},  // a saved game's slot keeps its title
+      {0, "Kept", "Kept"},        // the kept slot clicked opens for typing
+      {1, nullptr, ""},           // an empty slot's line is not a title
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.kept);
+    InputEventRingReset();
+    gSaveSlotSelected = c.kept;
+    if (c.typed) {
+      Click(c.kept + 1);
+      Type(std::string(c.typed) + "\r");
+    }
+    Click(9);
+    Click(10);  // reached only when the save is refused
+    ASSERT_EQ(SaveGamePage(), 1);
+    ASSERT_TRUE(LoadSavedGame(gSlotFiles[c.kept], 0)) << MapContainerError();
+    EXPECT_STREQ(gMapProperties.title, c.title);
+  }
 }
 
 // The shared checksums of `ticks` world steps from now on.
