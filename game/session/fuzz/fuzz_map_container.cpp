@@ -6,13 +6,15 @@
 #include <cstring>
 #include <fstream>
 
+#include "game/session/fuzz/map_container_fuzz.h"
 #include "game/session/tests/map_fixture.h"
 #include "testsupport/fuzz_folder.h"
 #include "w95_lib/services/game_folder.h"
 
 namespace {
 
-// What a load leaves in force, without the name of the file it came from.
+// What a load leaves in force, without the name of the file it came from: a
+// saved file loads back under its own name.
 uint64_t LoadedWorld() {
   const CurrentMap kept = gCurrentMap;
   gCurrentMap = {};
@@ -21,28 +23,29 @@ uint64_t LoadedWorld() {
   return hash;
 }
 
-// Inputs above this are not loaded: the stored forms of the blocks and of
-// the unit pool (the largest member, 950 KB stored) stay below it, and
-// larger inputs only slow the search.
-constexpr size_t kMaxInput = 1000000;
+bool SameSource(const CurrentMap& a, const CurrentMap& b) {
+  return a.path == b.path && a.first == b.first && a.origin == b.origin;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The world in force between inputs, hashed only when a load changed it.
+  // The world in force between inputs, hashed only when a load changed it,
+  // and the file it was loaded from.
   static uint64_t before = [] {
     SetGameFolder(testsupport::FuzzFolder());
     maptest::MapTestWorld(40, 30, 8);
     maptest::FakeTileset();
-    return maptest::WorldHash();
+    return LoadedWorld();
   }();
-  if (size > kMaxInput) return 0;
+  static CurrentMap beforeSource = gCurrentMap;
+  if (size > kMapFuzzMaxInput) return 0;
   {
     std::ofstream out(testsupport::FuzzFolder() / "fuzz.qvk", std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   if (!LoadSavedGame("fuzz.qvk", 0, plat::fs::Origin::kOutside)) {
-    testsupport::FuzzCheck(maptest::WorldHash() == before);
+    testsupport::FuzzCheck(LoadedWorld() == before && SameSource(gCurrentMap, beforeSource));
     testsupport::FuzzCheck(!MapContainerError().empty());
     return 0;
   }
@@ -50,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testsupport::FuzzCheck(SaveGame("again.qvk", std::string(title)));
   const uint64_t saved = LoadedWorld();
   testsupport::FuzzCheck(LoadSavedGame("again.qvk", 0));
-  testsupport::FuzzCheck(LoadedWorld() == saved);
-  before = maptest::WorldHash();
+  before = LoadedWorld();
+  testsupport::FuzzCheck(before == saved);
+  beforeSource = gCurrentMap;
   return 0;
 }

@@ -133,19 +133,27 @@ inline std::string BuildContainer(const std::vector<archive_test::Member>& membe
   return archive_test::BuildArchive(MAP_MEMBER_GROWTH, members);
 }
 
-// A 64-bit FNV-1a hash over byte ranges, eight bytes a step (the world is
-// megabytes, hashed on every fuzzer input).
+// A 64-bit FNV-1a hash over byte ranges, eight bytes a step in four
+// independent lanes (the world is megabytes, hashed on every fuzzer input, and
+// one chain of multiplies waits on each step in turn). It reads only the
+// world's own arrays: the address sanitizer, which would check every step
+// through a call, is left out of it.
 class Hash {
  public:
-  Hash& Add(const void* bytes, size_t count) {
+  __attribute__((no_sanitize("address"))) Hash& Add(const void* bytes, size_t count) {
     const auto* b = static_cast<const uint8_t*>(bytes);
     size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+      uint64_t w[4];
+      std::memcpy(w, b + i, 32);
+      for (int k = 0; k < 4; ++k) lanes_[k] = (lanes_[k] ^ w[k]) * kPrime;
+    }
     for (; i + 8 <= count; i += 8) {
       uint64_t w;
       std::memcpy(&w, b + i, 8);
-      value_ = (value_ ^ w) * 0x100000001B3ull;
+      lanes_[0] = (lanes_[0] ^ w) * kPrime;
     }
-    for (; i < count; ++i) value_ = (value_ ^ b[i]) * 0x100000001B3ull;
+    for (; i < count; ++i) lanes_[0] = (lanes_[0] ^ b[i]) * kPrime;
     return *this;
   }
   Hash& Add(std::string_view s) { return Add(s.data(), s.size()); }
@@ -153,10 +161,16 @@ class Hash {
   Hash& AddVector(const std::vector<T>& v) {
     return Add(v.data(), v.size() * sizeof(T));
   }
-  uint64_t Value() const { return value_; }
+  uint64_t Value() const {
+    uint64_t value = lanes_[0];
+    for (int k = 1; k < 4; ++k) value = (value ^ lanes_[k]) * kPrime;
+    return value;
+  }
 
  private:
-  uint64_t value_ = 0xCBF29CE484222325ull;
+  static constexpr uint64_t kPrime = 0x100000001B3ull;
+  uint64_t lanes_[4] = {0xCBF29CE484222325ull, 0xCBF29CE484222325ull ^ 1, 0xCBF29CE484222325ull ^ 2,
+                        0xCBF29CE484222325ull ^ 3};
 };
 
 // Everything a load may change: the blocks, the kept members, the override
