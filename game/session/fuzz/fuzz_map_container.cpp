@@ -1,11 +1,18 @@
 // Arbitrary bytes as a map from outside, loaded into a running world. A
 // refused map must leave everything a load may change exactly as it was; an
 // accepted one must save, and the saved file load back to the same world.
+// Run with -max_len=131072 (kMapFuzzMaxInput).
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <optional>
+#include <vector>
 
+#include "game/media/map_media.h"
 #include "game/session/fuzz/map_container_fuzz.h"
 #include "game/session/tests/map_fixture.h"
 #include "testsupport/fuzz_folder.h"
@@ -23,8 +30,36 @@ uint64_t LoadedWorld() {
   return hash;
 }
 
+// Worlds remembered as saved and loaded back: a table of their keys, each
+// in the slot its value picks (a newer key takes the slot over).
+constexpr size_t kRememberedWorlds = 1u << 16;
+
 bool SameSource(const CurrentMap& a, const CurrentMap& b) {
   return a.path == b.path && a.first == b.first && a.origin == b.origin;
+}
+
+// The key of a world in force whose media all come from the game's own stock
+// (none is read from the file the map came from when it is saved): the
+// world and its media. Nothing for any other.
+std::optional<uint64_t> SaveKey(uint64_t world) {
+  maptest::Hash key;
+  key.Add(&world, sizeof world);
+  for (const MapVideo* video : {&gMapMedia.startVideo, &gMapMedia.endVideo}) {
+    if (video->kind != MEDIA_NONE && video->kind != MEDIA_STOCK) return std::nullopt;
+    key.Add(&video->kind, sizeof video->kind).Add(video->path).Add(&video->member, sizeof video->member);
+  }
+  for (const DialogVoiceEntry& voice : gMapMedia.voices)
+    if (voice.kind != MEDIA_NONE && voice.kind != MEDIA_STOCK) return std::nullopt;
+  return key.AddVector(gMapMedia.voices).Value();
+}
+
+// The loader reads files: each input goes to one file kept open, written in
+// place and cut to its size (its memory pages stay with it).
+void WriteInput(const uint8_t* data, size_t size) {
+  static const int file =
+      open((testsupport::FuzzFolder() / "fuzz.qvk").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  testsupport::FuzzCheck(file >= 0 && pwrite(file, data, size, 0) == static_cast<ssize_t>(size) &&
+                         ftruncate(file, static_cast<off_t>(size)) == 0);
 }
 
 }  // namespace
@@ -40,21 +75,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }();
   static CurrentMap beforeSource = gCurrentMap;
   if (size > kMapFuzzMaxInput) return 0;
-  {
-    std::ofstream out(testsupport::FuzzFolder() / "fuzz.qvk", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  WriteInput(data, size);
   if (!LoadSavedGame("fuzz.qvk", 0, plat::fs::Origin::kOutside)) {
     testsupport::FuzzCheck(LoadedWorld() == before && SameSource(gCurrentMap, beforeSource));
     testsupport::FuzzCheck(!MapContainerError().empty());
     return 0;
   }
+  // A world already saved and loaded back saves the same bytes again (but
+  // for the time of saving): only worlds not seen before make the round trip.
+  before = LoadedWorld();
+  beforeSource = gCurrentMap;
+  if (const std::optional<uint64_t> key = SaveKey(before)) {
+    static std::vector<uint64_t> saved(kRememberedWorlds);
+    uint64_t& slot = saved[*key % kRememberedWorlds];
+    if (slot == *key) return 0;
+    slot = *key;
+  }
   const std::string_view title(gMapProperties.title, strnlen(gMapProperties.title, sizeof gMapProperties.title));
   testsupport::FuzzCheck(SaveGame("again.qvk", std::string(title)));
-  const uint64_t saved = LoadedWorld();
+  const uint64_t written = LoadedWorld();
   testsupport::FuzzCheck(LoadSavedGame("again.qvk", 0));
   before = LoadedWorld();
-  testsupport::FuzzCheck(before == saved);
+  testsupport::FuzzCheck(before == written);
   beforeSource = gCurrentMap;
   return 0;
 }

@@ -133,14 +133,21 @@ inline std::string BuildContainer(const std::vector<archive_test::Member>& membe
   return archive_test::BuildArchive(MAP_MEMBER_GROWTH, members);
 }
 
+// The hash reads only the world's own arrays: the address sanitizer, which
+// would check every step through a call, and the fuzzers' coverage probes,
+// which would trace every turn of its loop, are left out of it.
+#if defined(__clang__)
+#define MAPTEST_HASH_UNPROBED __attribute__((no_sanitize("address", "coverage")))
+#else
+#define MAPTEST_HASH_UNPROBED __attribute__((no_sanitize("address")))
+#endif
+
 // A 64-bit FNV-1a hash over byte ranges, eight bytes a step in four
 // independent lanes (the world is megabytes, hashed on every fuzzer input, and
-// one chain of multiplies waits on each step in turn). It reads only the
-// world's own arrays: the address sanitizer, which would check every step
-// through a call, is left out of it.
+// one chain of multiplies waits on each step in turn).
 class Hash {
  public:
-  __attribute__((no_sanitize("address"))) Hash& Add(const void* bytes, size_t count) {
+  MAPTEST_HASH_UNPROBED Hash& Add(const void* bytes, size_t count) {
     const auto* b = static_cast<const uint8_t*>(bytes);
     size_t i = 0;
     for (; i + 32 <= count; i += 32) {
