@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/media/map_media.h"
@@ -34,9 +36,29 @@ uint64_t LoadedWorld() {
 // in the slot its value picks (a newer key takes the slot over).
 constexpr size_t kRememberedWorlds = 1u << 16;
 
-bool SameSource(const CurrentMap& a, const CurrentMap& b) {
-  return a.path == b.path && a.first == b.first && a.origin == b.origin;
-}
+// The world in force between inputs, kept whole with the file it was
+// loaded from: most inputs are refused, and comparing the world with its
+// copy reads it faster than hashing it.
+class KeptWorld {
+ public:
+  void Keep() {
+    const std::vector<std::string_view> now = maptest::WorldBytes();
+    bytes_.resize(now.size());
+    for (size_t i = 0; i < now.size(); ++i) bytes_[i].assign(now[i]);
+    origin_ = gCurrentMap.origin;
+  }
+  bool Unchanged() const {
+    const std::vector<std::string_view> now = maptest::WorldBytes();
+    if (now.size() != bytes_.size() || gCurrentMap.origin != origin_) return false;
+    for (size_t i = 0; i < now.size(); ++i)
+      if (now[i] != bytes_[i]) return false;
+    return true;
+  }
+
+ private:
+  std::vector<std::string> bytes_;
+  plat::fs::Origin origin_ = plat::fs::Origin::kLocal;
+};
 
 // The key of a world in force whose media all come from the game's own stock
 // (none is read from the file the map came from when it is saved): the
@@ -65,38 +87,37 @@ void WriteInput(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The world in force between inputs, hashed only when a load changed it,
-  // and the file it was loaded from.
-  static uint64_t before = [] {
+  static KeptWorld& before = *[] {
     SetGameFolder(testsupport::FuzzFolder());
     maptest::MapTestWorld(40, 30, 8);
     maptest::FakeTileset();
-    return LoadedWorld();
+    auto* kept = new KeptWorld;
+    kept->Keep();
+    return kept;
   }();
-  static CurrentMap beforeSource = gCurrentMap;
   if (size > kMapFuzzMaxInput) return 0;
   WriteInput(data, size);
   if (!LoadSavedGame("fuzz.qvk", 0, plat::fs::Origin::kOutside)) {
-    testsupport::FuzzCheck(LoadedWorld() == before && SameSource(gCurrentMap, beforeSource));
+    testsupport::FuzzCheck(before.Unchanged());
     testsupport::FuzzCheck(!MapContainerError().empty());
     return 0;
   }
   // A world already saved and loaded back saves the same bytes again (but
   // for the time of saving): only worlds not seen before make the round trip.
-  before = LoadedWorld();
-  beforeSource = gCurrentMap;
-  if (const std::optional<uint64_t> key = SaveKey(before)) {
+  if (const std::optional<uint64_t> key = SaveKey(LoadedWorld())) {
     static std::vector<uint64_t> saved(kRememberedWorlds);
     uint64_t& slot = saved[*key % kRememberedWorlds];
-    if (slot == *key) return 0;
+    if (slot == *key) {
+      before.Keep();
+      return 0;
+    }
     slot = *key;
   }
   const std::string_view title(gMapProperties.title, strnlen(gMapProperties.title, sizeof gMapProperties.title));
   testsupport::FuzzCheck(SaveGame("again.qvk", std::string(title)));
   const uint64_t written = LoadedWorld();
   testsupport::FuzzCheck(LoadSavedGame("again.qvk", 0));
-  before = LoadedWorld();
-  testsupport::FuzzCheck(before == written);
-  beforeSource = gCurrentMap;
+  testsupport::FuzzCheck(LoadedWorld() == written);
+  before.Keep();
   return 0;
 }

@@ -180,25 +180,46 @@ class Hash {
                         0xCBF29CE484222325ull ^ 3};
 };
 
-// Everything a load may change: the blocks, the kept members, the override
-// tables and forces, the tile set and the stores, the current map and the
-// session words.
+// Everything a load may change, as byte ranges: the blocks, the kept
+// members, the override tables and forces, the tile set and the stores, the
+// current map and the session words.
+inline std::vector<std::string_view> WorldBytes() {
+  std::vector<std::string_view> bytes;
+  const auto add = [&bytes](const void* at, size_t count) { bytes.emplace_back(static_cast<const char*>(at), count); };
+  const auto addVector = [&add](const auto& v) { add(v.data(), v.size() * sizeof v[0]); };
+  add(&gMapHeaderBlock, sizeof gMapHeaderBlock);
+  add(&gMapProperties, sizeof gMapProperties);
+  add(&gScenarioBlock, sizeof gScenarioBlock);
+  add(&gPlayerSlots, sizeof gPlayerSlots);
+  add(gUnitAvailabilityTable, sizeof gUnitAvailabilityTable);
+  add(gUnitPool, sizeof gUnitPool);
+  for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects, gMapSeenObjects, gFogGrid1, gFogGrid2, gFogGrid3})
+    add(layer, MAP_LAYER_BYTES);
+  for (uint32_t m : {MAP_MEMBER_TRIGGERS, MAP_MEMBER_AVATARS, MAP_MEMBER_AI}) bytes.push_back(MapKeptBlock(m));
+  add(gEffectPool, sizeof gEffectPool);
+  add(gMapObjectPool, sizeof gMapObjectPool);
+  addVector(gOverrides.forces.working);
+  addVector(gOverrides.units.working);
+  addVector(gOverrides.upgrades.working);
+  addVector(gOverrides.weapons.working);
+  addVector(gOverrides.magic.working);
+  add(gForces, sizeof gForces);
+  add(&gTileset.set, sizeof gTileset.set);
+  add(&gTileset.tileCount, sizeof gTileset.tileCount);
+  add(&gSpriteStore.count, sizeof gSpriteStore.count);
+  add(&gPaletteStore.count, sizeof gPaletteStore.count);
+  bytes.push_back(gCurrentMap.path);
+  add(&gCurrentMap.first, sizeof gCurrentMap.first);
+  add(&gRoomSettings, sizeof gRoomSettings);
+  add(&gLocalGame, sizeof gLocalGame);
+  add(&gAlliedVictoryMask, sizeof gAlliedVictoryMask);
+  add(&gSetupData.fogOption, sizeof gSetupData.fogOption);
+  return bytes;
+}
+
 inline uint64_t WorldHash() {
   Hash h;
-  h.Add(&gMapHeaderBlock, sizeof gMapHeaderBlock).Add(&gMapProperties, sizeof gMapProperties);
-  h.Add(&gScenarioBlock, sizeof gScenarioBlock).Add(&gPlayerSlots, sizeof gPlayerSlots);
-  h.Add(gUnitAvailabilityTable, sizeof gUnitAvailabilityTable).Add(gUnitPool, sizeof gUnitPool);
-  for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects, gMapSeenObjects, gFogGrid1, gFogGrid2, gFogGrid3})
-    h.Add(layer, MAP_LAYER_BYTES);
-  for (uint32_t m : {MAP_MEMBER_TRIGGERS, MAP_MEMBER_AVATARS, MAP_MEMBER_AI}) h.Add(MapKeptBlock(m));
-  h.Add(gEffectPool, sizeof gEffectPool).Add(gMapObjectPool, sizeof gMapObjectPool);
-  h.AddVector(gOverrides.forces.working).AddVector(gOverrides.units.working).AddVector(gOverrides.upgrades.working);
-  h.AddVector(gOverrides.weapons.working).AddVector(gOverrides.magic.working).Add(gForces, sizeof gForces);
-  h.Add(&gTileset.set, sizeof gTileset.set).Add(&gTileset.tileCount, sizeof gTileset.tileCount);
-  h.Add(&gSpriteStore.count, sizeof gSpriteStore.count).Add(&gPaletteStore.count, sizeof gPaletteStore.count);
-  h.Add(gCurrentMap.path).Add(&gCurrentMap.first, sizeof gCurrentMap.first);
-  h.Add(&gRoomSettings, sizeof gRoomSettings).Add(&gLocalGame, sizeof gLocalGame);
-  h.Add(&gAlliedVictoryMask, sizeof gAlliedVictoryMask).Add(&gSetupData.fogOption, sizeof gSetupData.fogOption);
+  for (std::string_view b : WorldBytes()) h.Add(b);
   return h.Value();
 }
 
