@@ -1,17 +1,19 @@
 // Seeds of the container loader's fuzzer: a saved game in the game's own form
-// (every block packed), and the same game with its checked blocks stored as
-// they are, so that mutations reach the header, the map's properties, the
-// players and the unit, effect and map-object pools rather than a packed
-// stream. One more is the map as the map editor writes it: its brush and hill
-// tables whole in members 15 and 16 where the game writes placeholders. Each seed stays below the fuzzer's default input limit of 1 MiB,
-// so the unit pool is stored in a seed of its own. The last seeds carry an
-// "AVATAR" member of odd sizes (empty, part of a record, a record and a
-// byte, whole, one byte too many) in both forms, with unit types and items
-// in and out of range, for the avatar block's reader.
+// (every block packed), and the same game with its smaller checked blocks
+// stored as they are, so that byte mutations reach the map's properties, the
+// players, the availability table and the map-object pool rather than a
+// packed stream (the fuzzer's own mutator reaches inside the packed header,
+// unit and effect pools). One more is the map as the map editor writes it:
+// its brush and hill tables whole in members 15 and 16 where the game writes
+// placeholders. The last seeds carry an "AVATAR" member of odd sizes (empty,
+// part of a record, a record and a byte, whole, one byte too many) in both
+// forms, with unit types and items in and out of range, for the avatar
+// block's reader. Every seed stays below the fuzzer's input bound.
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
 
+#include "game/session/fuzz/map_container_fuzz.h"
 #include "game/session/tests/map_fixture.h"
 #include "testsupport/fuzz_folder.h"
 #include "testsupport/fuzz_seeds.h"
@@ -31,17 +33,16 @@ testsupport::FuzzSeeds FuzzerSeeds() {
     return maptest::BuildContainer(form);
   };
   const std::string packed = maptest::BuildContainer(members);
-  const std::string blocks = storedForm({MAP_MEMBER_HEADER, MAP_MEMBER_PROPERTIES, MAP_MEMBER_SCENARIO, MAP_MEMBER_PLAYERS,
-                                         MAP_MEMBER_AVAILABILITY, MAP_MEMBER_EFFECTS, MAP_MEMBER_MAP_OBJECTS});
-  const std::string units = storedForm({MAP_MEMBER_UNITS});
+  const std::string blocks = storedForm(
+      {MAP_MEMBER_PROPERTIES, MAP_MEMBER_SCENARIO, MAP_MEMBER_PLAYERS, MAP_MEMBER_AVAILABILITY, MAP_MEMBER_MAP_OBJECTS});
   std::vector<archive_test::Member> editor = members;
   editor[MAP_MEMBER_BRUSH_TABLE] = {"BRUSH", ARCHIVE_ZLIB, std::string(BRUSH_TABLE_BYTES, '\0')};
   editor[MAP_MEMBER_HILL_TABLE] = {"HILL_BRUSH", ARCHIVE_ZLIB, std::string(HILL_BRUSH_TABLE_BYTES, '\0')};
   for (size_t i = 0; i < BRUSH_TABLE_BYTES; ++i) editor[MAP_MEMBER_BRUSH_TABLE].bytes[i] = static_cast<char>(i * 7 / 5);
   for (size_t i = 0; i < HILL_BRUSH_TABLE_BYTES; ++i) editor[MAP_MEMBER_HILL_TABLE].bytes[i] = static_cast<char>(i % 4);
   const std::string editorForm = maptest::BuildContainer(editor);
-  testsupport::FuzzSeeds seeds = {{"game_form.qvk", packed}, {"stored_blocks.qvk", blocks},
-                                  {"stored_units.qvk", units}, {"editor_form.qvk", editorForm}};
+  testsupport::FuzzSeeds seeds = {
+      {"game_form.qvk", packed}, {"stored_blocks.qvk", blocks}, {"editor_form.qvk", editorForm}};
 
   // The avatar block: records of 1,012 bytes, eight avatars of 116 bytes
   // each at their start, an avatar's unit type at +20 and its six items from
@@ -78,7 +79,7 @@ testsupport::FuzzSeeds FuzzerSeeds() {
   // Every seed loads but the over-long avatar block, which is refused:
   // mutations start from maps on both sides of the checks.
   for (const auto& [name, seed] : seeds) {
-    testsupport::FuzzCheck(seed.size() < (1u << 20));
+    testsupport::FuzzCheck(seed.size() <= kMapFuzzMaxInput);
     testsupport::WriteFileBytes(testsupport::FuzzFolder() / "seed.qvk", seed);
     const bool refused = name == "avatar_too_long.qvk";
     testsupport::FuzzCheck(LoadSavedGame("seed.qvk", 0, plat::fs::Origin::kOutside) != refused);

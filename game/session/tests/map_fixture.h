@@ -133,19 +133,34 @@ inline std::string BuildContainer(const std::vector<archive_test::Member>& membe
   return archive_test::BuildArchive(MAP_MEMBER_GROWTH, members);
 }
 
-// A 64-bit FNV-1a hash over byte ranges, eight bytes a step (the world is
-// megabytes, hashed on every fuzzer input).
+// The hash reads only the world's own arrays: the address sanitizer, which
+// would check every step through a call, and the fuzzers' coverage probes,
+// which would trace every turn of its loop, are left out of it.
+#if defined(__clang__)
+#define MAPTEST_HASH_UNPROBED __attribute__((no_sanitize("address", "coverage")))
+#else
+#define MAPTEST_HASH_UNPROBED __attribute__((no_sanitize("address")))
+#endif
+
+// A 64-bit FNV-1a hash over byte ranges, eight bytes a step in four
+// independent lanes (the world is megabytes, hashed on every fuzzer input, and
+// one chain of multiplies waits on each step in turn).
 class Hash {
  public:
-  Hash& Add(const void* bytes, size_t count) {
+  MAPTEST_HASH_UNPROBED Hash& Add(const void* bytes, size_t count) {
     const auto* b = static_cast<const uint8_t*>(bytes);
     size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+      uint64_t w[4];
+      std::memcpy(w, b + i, 32);
+      for (int k = 0; k < 4; ++k) lanes_[k] = (lanes_[k] ^ w[k]) * kPrime;
+    }
     for (; i + 8 <= count; i += 8) {
       uint64_t w;
       std::memcpy(&w, b + i, 8);
-      value_ = (value_ ^ w) * 0x100000001B3ull;
+      lanes_[0] = (lanes_[0] ^ w) * kPrime;
     }
-    for (; i < count; ++i) value_ = (value_ ^ b[i]) * 0x100000001B3ull;
+    for (; i < count; ++i) lanes_[0] = (lanes_[0] ^ b[i]) * kPrime;
     return *this;
   }
   Hash& Add(std::string_view s) { return Add(s.data(), s.size()); }
@@ -153,31 +168,58 @@ class Hash {
   Hash& AddVector(const std::vector<T>& v) {
     return Add(v.data(), v.size() * sizeof(T));
   }
-  uint64_t Value() const { return value_; }
+  uint64_t Value() const {
+    uint64_t value = lanes_[0];
+    for (int k = 1; k < 4; ++k) value = (value ^ lanes_[k]) * kPrime;
+    return value;
+  }
 
  private:
-  uint64_t value_ = 0xCBF29CE484222325ull;
+  static constexpr uint64_t kPrime = 0x100000001B3ull;
+  uint64_t lanes_[4] = {0xCBF29CE484222325ull, 0xCBF29CE484222325ull ^ 1, 0xCBF29CE484222325ull ^ 2,
+                        0xCBF29CE484222325ull ^ 3};
 };
 
-// Everything a load may change: the blocks, the kept members, the override
-// tables and forces, the tile set and the stores, the current map and the
-// session words.
+// Everything a load may change, as byte ranges: the blocks, the kept
+// members, the override tables and forces, the tile set and the stores, the
+// current map and the session words.
+inline std::vector<std::string_view> WorldBytes() {
+  std::vector<std::string_view> bytes;
+  const auto add = [&bytes](const void* at, size_t count) { bytes.emplace_back(static_cast<const char*>(at), count); };
+  const auto addVector = [&add](const auto& v) { add(v.data(), v.size() * sizeof v[0]); };
+  add(&gMapHeaderBlock, sizeof gMapHeaderBlock);
+  add(&gMapProperties, sizeof gMapProperties);
+  add(&gScenarioBlock, sizeof gScenarioBlock);
+  add(&gPlayerSlots, sizeof gPlayerSlots);
+  add(gUnitAvailabilityTable, sizeof gUnitAvailabilityTable);
+  add(gUnitPool, sizeof gUnitPool);
+  for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects, gMapSeenObjects, gFogGrid1, gFogGrid2, gFogGrid3})
+    add(layer, MAP_LAYER_BYTES);
+  for (uint32_t m : {MAP_MEMBER_TRIGGERS, MAP_MEMBER_AVATARS, MAP_MEMBER_AI}) bytes.push_back(MapKeptBlock(m));
+  add(gEffectPool, sizeof gEffectPool);
+  add(gMapObjectPool, sizeof gMapObjectPool);
+  addVector(gOverrides.forces.working);
+  addVector(gOverrides.units.working);
+  addVector(gOverrides.upgrades.working);
+  addVector(gOverrides.weapons.working);
+  addVector(gOverrides.magic.working);
+  add(gForces, sizeof gForces);
+  add(&gTileset.set, sizeof gTileset.set);
+  add(&gTileset.tileCount, sizeof gTileset.tileCount);
+  add(&gSpriteStore.count, sizeof gSpriteStore.count);
+  add(&gPaletteStore.count, sizeof gPaletteStore.count);
+  bytes.push_back(gCurrentMap.path);
+  add(&gCurrentMap.first, sizeof gCurrentMap.first);
+  add(&gRoomSettings, sizeof gRoomSettings);
+  add(&gLocalGame, sizeof gLocalGame);
+  add(&gAlliedVictoryMask, sizeof gAlliedVictoryMask);
+  add(&gSetupData.fogOption, sizeof gSetupData.fogOption);
+  return bytes;
+}
+
 inline uint64_t WorldHash() {
   Hash h;
-  h.Add(&gMapHeaderBlock, sizeof gMapHeaderBlock).Add(&gMapProperties, sizeof gMapProperties);
-  h.Add(&gScenarioBlock, sizeof gScenarioBlock).Add(&gPlayerSlots, sizeof gPlayerSlots);
-  h.Add(gUnitAvailabilityTable, sizeof gUnitAvailabilityTable).Add(gUnitPool, sizeof gUnitPool);
-  for (const uint32_t* layer : {gMapTerrain, gMapBrushes, gMapObjects, gMapSeenObjects, gFogGrid1, gFogGrid2, gFogGrid3})
-    h.Add(layer, MAP_LAYER_BYTES);
-  for (uint32_t m : {MAP_MEMBER_TRIGGERS, MAP_MEMBER_AVATARS, MAP_MEMBER_AI}) h.Add(MapKeptBlock(m));
-  h.Add(gEffectPool, sizeof gEffectPool).Add(gMapObjectPool, sizeof gMapObjectPool);
-  h.AddVector(gOverrides.forces.working).AddVector(gOverrides.units.working).AddVector(gOverrides.upgrades.working);
-  h.AddVector(gOverrides.weapons.working).AddVector(gOverrides.magic.working).Add(gForces, sizeof gForces);
-  h.Add(&gTileset.set, sizeof gTileset.set).Add(&gTileset.tileCount, sizeof gTileset.tileCount);
-  h.Add(&gSpriteStore.count, sizeof gSpriteStore.count).Add(&gPaletteStore.count, sizeof gPaletteStore.count);
-  h.Add(gCurrentMap.path).Add(&gCurrentMap.first, sizeof gCurrentMap.first);
-  h.Add(&gRoomSettings, sizeof gRoomSettings).Add(&gLocalGame, sizeof gLocalGame);
-  h.Add(&gAlliedVictoryMask, sizeof gAlliedVictoryMask).Add(&gSetupData.fogOption, sizeof gSetupData.fogOption);
+  for (std::string_view b : WorldBytes()) h.Add(b);
   return h.Value();
 }
 
