@@ -22,9 +22,14 @@ void NullBackend::BlockUntilEvent(int32_t timeoutMs, DescriptorWait* descriptors
     if (block) changed_.notify_all();
   }
   std::vector<WaitDescriptor>& items = descriptors ? descriptors->items : noDescriptors_;
-  // With a wake already pending the descriptors are still looked at, so
-  // that their results are never stale.
-  if (block || !items.empty()) PollDescriptors(items, block ? wakeFd_ : -1, block ? timeoutMs : 0);
+  if (block) {
+    PollDescriptors(items, wakeFd_, timeoutMs);
+  } else {
+    // A wake already pending ends the wait before it begins: nothing was
+    // found (as when the Qt loop returns without its notifier), and the look
+    // into the queue that follows polls the descriptors itself.
+    for (WaitDescriptor& item : items) item.readable = item.writable = item.hungUp = false;
+  }
   {
     std::lock_guard lock(mutex_);
     waiting_ = false;
