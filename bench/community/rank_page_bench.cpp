@@ -173,6 +173,10 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
     gRankBenchView = 0;
     DestroyWindow(window);
     LobbyLinkClose();
+    // The connection's own start-up of the sockets ends too, so that a
+    // repetition starts them again under its window system, not under the
+    // poll thread that takes over when this one ends.
+    while (gLobbyConnection.Startups() > 0) gLobbyConnection.Cleanup();
   }
   DestroyWindow(main);
   gAppContext.mainWindow = 0;

@@ -171,7 +171,7 @@ bool PostMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
     s.shared.posted.push_back(msg);
     backend = s.backend;
   }
-  if (backend) backend->Wake();
+  if (backend && !(IsWindowThread() && s.handingOver)) backend->Wake();
   return true;
 }
 

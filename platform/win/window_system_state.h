@@ -122,6 +122,9 @@ struct State {
   // source (by its serial) the list came from.
   DescriptorWait descriptors;
   uint64_t descriptorSerial = 0;
+  // The source is handed what its descriptors said: what it posts now is
+  // taken by the look into the queue that follows, without a wake.
+  bool handingOver = false;
 
   Shared shared;
 };
@@ -142,6 +145,8 @@ bool BeginDescriptorWait(WaitSource* source);
 // Window thread: looks at the wait source's descriptors without waiting and
 // hands what is ready to the source.
 void PollWaitSource();
+// Window thread: hands the wait's results to the source.
+void HandOver(const WaitSource& source, const DescriptorWait& wait);
 // Forgets the timers of a window (window thread).
 void KillWindowTimers(HWND hwnd);
 // The earliest due time of the timers, in milliseconds from now (-1 none).
