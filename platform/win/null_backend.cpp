@@ -26,9 +26,9 @@ void NullBackend::BlockUntilEvent(int32_t timeoutMs, DescriptorWait* descriptors
     PollDescriptors(items, wakeFd_, timeoutMs);
   } else {
     // A wake already pending ends the wait before it begins: nothing was
-    // found (as when the Qt loop returns without its notifier), and the look
-    // into the queue that follows polls the descriptors itself.
-    for (WaitDescriptor& item : items) item.readable = item.writable = item.hungUp = false;
+    // found (as when the Qt loop returns without its notifier); the look
+    // into the queue or the wait that follows polls the descriptors.
+    ClearDescriptorResults(items);
   }
   {
     std::lock_guard lock(mutex_);

@@ -68,6 +68,10 @@ bool PollDescriptors(std::vector<WaitDescriptor>& items, int wakeFd, int32_t tim
   return fds[0].revents & POLLIN;
 }
 
+void ClearDescriptorResults(std::vector<WaitDescriptor>& items) {
+  for (WaitDescriptor& item : items) item.readable = item.writable = item.hungUp = false;
+}
+
 int MakeWakeDescriptor() { return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
 
 void SignalWakeDescriptor(int fd) {
