@@ -84,7 +84,7 @@ bool HasWork() {
     if (!s.shared.sends.empty() || !s.shared.posted.empty()) return true;
   }
   if (s.quitPending) return true;
-  if (FindInvalid(s.topLevel, 0)) return true;
+  if (s.invalidWindows > 0 && FindInvalid(s.topLevel, 0)) return true;
   return detail::NextTimerDelay() == 0;
 }
 
@@ -218,7 +218,7 @@ bool TakeMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t re
     return true;
   }
 
-  if (detail::MatchesRange(WM_PAINT, first, last)) {
+  if (s.invalidWindows > 0 && detail::MatchesRange(WM_PAINT, first, last)) {
     if (HWND invalid = FindInvalid(s.topLevel, hwnd)) {
       *msg = MSG{};
       msg->hwnd = invalid;

@@ -95,6 +95,9 @@ struct State {
   std::map<std::string, ClassRecord> classes;  // by lower-case name
   std::unordered_map<HWND, std::unique_ptr<WindowRecord>> windows;
   std::vector<HWND> topLevel;  // front first
+  // How many windows wait for a paint (visible or not): with none, the
+  // looks into the queue skip their search for one.
+  int invalidWindows = 0;
   HWND nextHandle = 0x100;
   HWND focus = 0;
   HWND capture = 0;
@@ -132,6 +135,8 @@ struct State {
 State& S();
 // The record of a live window, or nullptr (window thread).
 WindowRecord* Find(HWND hwnd);
+// Marks the window as waiting for a paint or not, keeping the count.
+void SetInvalid(WindowRecord& w, bool invalid);
 // Serves every send that other threads queued (window thread); returns how many.
 int ServeIncomingSends();
 // Moves the pointer where another thread asked it to go, if it did (window thread).
