@@ -9,12 +9,14 @@
 // its known size and not looked into / ours; the target is 0.8.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "bench/common/best_times.h"
 #include "bench/community/plain_rank_client.h"
 #include "multiplayer/net/lobby_messages.h"
 #include "multiplayer/net/lobby_records.h"
@@ -85,6 +87,36 @@ void RankPumpUntil(F done) {
   while (!done() && GetMessage(&msg, 0, 0, 0)) DispatchMessage(&msg);
 }
 
+// Each round times the reference's pages and then ours, back to back, so
+// that a busy moment of the machine weighs on both sides of one round. An
+// iteration's time is our median round; vs_ref is the median of the rounds'
+// ratios over all iterations, steadier than a single best on a shared machine.
+template <typename Ours, typename Ref>
+void RankTimedRounds(benchmark::State& state, Ours ours, Ref ref) {
+  constexpr int kRounds = 15;
+  using Clock = std::chrono::steady_clock;
+  auto median = [](std::vector<double> v) {
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
+  };
+  std::vector<double> ratios;
+  for (auto _ : state) {
+    std::vector<double> times;
+    for (int round = 0; round < kRounds; ++round) {
+      const auto t0 = Clock::now();
+      ref();
+      const auto t1 = Clock::now();
+      ours();
+      const auto t2 = Clock::now();
+      const double ourTime = std::chrono::duration<double>(t2 - t1).count();
+      times.push_back(ourTime);
+      ratios.push_back(std::chrono::duration<double>(t1 - t0).count() / ourTime);
+    }
+    state.SetIterationTime(median(times));
+  }
+  state.counters["vs_ref"] = median(ratios);
+}
+
 void BM_RankPageRoundTrip(benchmark::State& state) {
   if (!std::filesystem::is_regular_file(RankContentDir() / content::kUiArchive)) {
     state.SkipWithError("no content set: run make content, or set FEN_CONTENT_DIR");
@@ -125,7 +157,7 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     plain.Drain();
     uint32_t plainFirst = 0;
-    bench::ManualBestTimes(
+    RankTimedRounds(
         state,
         [&] {
           for (int p = 0; p < kPages; ++p) {
@@ -137,11 +169,14 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
         },
         [&] {
           for (int p = 0; p < kPages; ++p) plain.Exchange(RankBuildPageRequest(plainFirst += kRankRows, 0), sizeof(LobbyRankPageReply));
-        },
-        5);
+        });
     gRankBenchView = 0;
     DestroyWindow(window);
     LobbyLinkClose();
+    // The connection's own start-up of the sockets ends too, so that a
+    // repetition starts them again under its window system, not under the
+    // poll thread that takes over when this one ends.
+    while (gLobbyConnection.Startups() > 0) gLobbyConnection.Cleanup();
   }
   DestroyWindow(main);
   gAppContext.mainWindow = 0;

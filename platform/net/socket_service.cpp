@@ -48,7 +48,10 @@ bool Interest(const SocketEntry& e, WaitDescriptor* item) {
 }
 
 // Turns one poll result into notifications, disarming what it posts.
-void Notify(SOCKET s, SocketEntry& e, const WaitDescriptor& r, std::vector<Post>& posts) {
+// `onOwnersThread`: the poll was made just now on the thread that serves the
+// owners' messages, which also makes their receives, so bytes it found
+// readable are still there.
+void Notify(SOCKET s, SocketEntry& e, const WaitDescriptor& r, bool onOwnersThread, std::vector<Post>& posts) {
   auto post = [&](uint32_t event, int error) {
     e.armed &= ~event;
     if (e.events & event) posts.push_back({e.window, e.message, s, event, error});
@@ -68,7 +71,11 @@ void Notify(SOCKET s, SocketEntry& e, const WaitDescriptor& r, std::vector<Post>
     case SocketState::kConnected: {
       bool ended = false;
       if (r.readable || r.hungUp) {
-        if ((e.events & FD_READ) && posix::BytesAvailable(e.fd) > 0) {
+        // Readable without the peer's end means bytes wait: asking the system
+        // how many is needed only when a receive elsewhere may have taken them
+        // since, or when the end came with them.
+        const bool bytesWait = onOwnersThread && r.readable && !r.hungUp;
+        if ((e.events & FD_READ) && (bytesWait || posix::BytesAvailable(e.fd) > 0)) {
           post(FD_READ, 0);
         } else if (posix::ReadEnded(e.fd)) {
           // Nothing left to read and the peer has closed or the connection
@@ -277,7 +284,7 @@ void SocketService::Ready(const DescriptorWait& wait, SocketWatcher by, bool wok
       SocketEntry& entry = it->second;
       const SocketState state = entry.state;
       const uint32_t armed = entry.armed;
-      Notify(it->first, entry, item, posts);
+      Notify(it->first, entry, item, by == SocketWatcher::kWindowThread, posts);
       if (entry.state != state || entry.armed != armed) ++generation_;
     }
     if (found) ++readyCycles_;

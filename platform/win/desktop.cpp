@@ -51,6 +51,7 @@ void WindowSystemInit(Backend& backend) {
   s.classes.clear();
   s.windows.clear();
   s.topLevel.clear();
+  s.invalidWindows = 0;
   s.focus = s.capture = s.active = s.primary = 0;
   s.quitPending = false;
   s.quitCode = 0;
@@ -91,6 +92,7 @@ void WindowSystemShutdown() {
   }
   s.windows.clear();
   s.topLevel.clear();
+  s.invalidWindows = 0;
   s.classes.clear();
   s.timers.clear();
   s.accelerators.clear();

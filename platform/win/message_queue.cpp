@@ -84,7 +84,7 @@ bool HasWork() {
     if (!s.shared.sends.empty() || !s.shared.posted.empty()) return true;
   }
   if (s.quitPending) return true;
-  if (FindInvalid(s.topLevel, 0)) return true;
+  if (s.invalidWindows > 0 && FindInvalid(s.topLevel, 0)) return true;
   return detail::NextTimerDelay() == 0;
 }
 
@@ -171,7 +171,7 @@ bool PostMessage(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
     s.shared.posted.push_back(msg);
     backend = s.backend;
   }
-  if (backend) backend->Wake();
+  if (backend && !(IsWindowThread() && s.handingOver)) backend->Wake();
   return true;
 }
 
@@ -183,13 +183,15 @@ void PostQuitMessage(int exitCode) {
   if (s.backend) s.backend->Wake();
 }
 
-bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t remove) {
+namespace {
+
+// PeekMessage's look, on the window thread. `pollSource`: what the wait
+// source's descriptors have to say is posted before the look.
+bool TakeMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t remove, bool pollSource) {
   detail::State& s = S();
-  if (!msg || !IsWindowThread()) return false;
   detail::ServeIncomingSends();
   detail::ServePointerWarp();
-  // What the wait source's descriptors have to say is posted before the look.
-  detail::PollWaitSource();
+  if (pollSource) detail::PollWaitSource();
 
   bool found = false;
   {
@@ -216,7 +218,7 @@ bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t re
     return true;
   }
 
-  if (detail::MatchesRange(WM_PAINT, first, last)) {
+  if (s.invalidWindows > 0 && detail::MatchesRange(WM_PAINT, first, last)) {
     if (HWND invalid = FindInvalid(s.topLevel, hwnd)) {
       *msg = MSG{};
       msg->hwnd = invalid;
@@ -228,10 +230,20 @@ bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t re
   return detail::TakeDueTimer(msg, hwnd, first, last, (remove & PM_REMOVE) != 0);
 }
 
+}  // namespace
+
+bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t remove) {
+  if (!msg || !IsWindowThread()) return false;
+  return TakeMessage(msg, hwnd, first, last, remove, true);
+}
+
 bool GetMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last) {
   if (!msg || !IsWindowThread()) return false;
   for (;;) {
-    if (PeekMessage(msg, hwnd, first, last, PM_REMOVE)) return msg->message != WM_QUIT;
+    // With nothing at all waiting, the look finds nothing but what the
+    // descriptors may have to say, and the wait that follows watches them
+    // anyway: they are polled once, by the wait, not first by the look.
+    if (TakeMessage(msg, hwnd, first, last, PM_REMOVE, HasWork())) return msg->message != WM_QUIT;
     WaitMessage();
   }
 }

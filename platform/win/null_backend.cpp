@@ -22,9 +22,14 @@ void NullBackend::BlockUntilEvent(int32_t timeoutMs, DescriptorWait* descriptors
     if (block) changed_.notify_all();
   }
   std::vector<WaitDescriptor>& items = descriptors ? descriptors->items : noDescriptors_;
-  // With a wake already pending the descriptors are still looked at, so
-  // that their results are never stale.
-  if (block || !items.empty()) PollDescriptors(items, block ? wakeFd_ : -1, block ? timeoutMs : 0);
+  if (block) {
+    PollDescriptors(items, wakeFd_, timeoutMs);
+  } else {
+    // A wake already pending ends the wait before it begins: nothing was
+    // found (as when the Qt loop returns without its notifier); the look
+    // into the queue or the wait that follows polls the descriptors.
+    ClearDescriptorResults(items);
+  }
   {
     std::lock_guard lock(mutex_);
     waiting_ = false;

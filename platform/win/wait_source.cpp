@@ -68,6 +68,10 @@ bool PollDescriptors(std::vector<WaitDescriptor>& items, int wakeFd, int32_t tim
   return fds[0].revents & POLLIN;
 }
 
+void ClearDescriptorResults(std::vector<WaitDescriptor>& items) {
+  for (WaitDescriptor& item : items) item.readable = item.writable = item.hungUp = false;
+}
+
 int MakeWakeDescriptor() { return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
 
 void SignalWakeDescriptor(int fd) {
@@ -109,7 +113,16 @@ void PollWaitSource() {
   if (!BeginDescriptorWait(&source)) return;
   DescriptorWait& wait = S().descriptors;
   if (!wait.items.empty()) PollDescriptors(wait.items, -1, 0);
+  HandOver(source, wait);
+}
+
+void HandOver(const WaitSource& source, const DescriptorWait& wait) {
+  // The window thread is out of its wait and looks into the queue next: a
+  // wake for the source's posts would only end its next wait at once.
+  bool& handingOver = S().handingOver;
+  handingOver = true;
   source.ready(source.context, wait);
+  handingOver = false;
 }
 
 }  // namespace detail
@@ -122,7 +135,7 @@ void Backend::WaitForEvents(int32_t timeoutMs) {
   }
   DescriptorWait& wait = S().descriptors;
   BlockUntilEvent(timeoutMs, wait.items.empty() ? nullptr : &wait);
-  source.ready(source.context, wait);
+  detail::HandOver(source, wait);
 }
 
 }  // namespace plat

@@ -66,6 +66,10 @@ void WaitSourceChanged();
 // True when `wakeFd` is readable.
 bool PollDescriptors(std::vector<WaitDescriptor>& items, int wakeFd, int32_t timeoutMs);
 
+// Marks every item found not ready: the results of a wait that looked at
+// none of them.
+void ClearDescriptorResults(std::vector<WaitDescriptor>& items);
+
 // A descriptor that one thread signals to end another's poll: made
 // non-blocking (-1 on failure), signalled from any thread, drained by the
 // poller after its wait.

@@ -24,6 +24,11 @@ WindowRecord* Find(HWND hwnd) {
   return it == windows.end() ? nullptr : it->second.get();
 }
 
+void SetInvalid(WindowRecord& w, bool invalid) {
+  if (w.invalid != invalid) S().invalidWindows += invalid ? 1 : -1;
+  w.invalid = invalid;
+}
+
 bool MatchesWindowFilter(HWND hwnd, HWND filter) {
   if (filter == 0) return true;
   for (WindowRecord* w = Find(hwnd); w; w = Find(w->parent)) {
@@ -171,6 +176,7 @@ void DestroyTree(HWND hwnd) {
     std::lock_guard lock(s.shared.mutex);
     s.shared.live.erase(hwnd);
   }
+  detail::SetInvalid(*w, false);
   s.windows.erase(hwnd);
 }
 
@@ -343,7 +349,7 @@ bool UpdateWindow(HWND hwnd) {
   if (!w) return false;
   if (w->invalid && IsWindowVisible(hwnd)) {
     SendMessage(hwnd, WM_PAINT, 0, 0);
-    if (WindowRecord* again = Find(hwnd)) again->invalid = false;
+    if (WindowRecord* again = Find(hwnd)) detail::SetInvalid(*again, false);
   }
   return true;
 }
@@ -753,7 +759,7 @@ bool InvalidateRect(HWND hwnd, const Rect* rect, bool erase) {
     w->invalidRect.right = std::max(w->invalidRect.right, r.right);
     w->invalidRect.bottom = std::max(w->invalidRect.bottom, r.bottom);
   }
-  w->invalid = true;
+  detail::SetInvalid(*w, true);
   w->erase = w->erase || erase;
   return true;
 }
@@ -763,7 +769,7 @@ bool ValidateRect(HWND hwnd, const Rect* rect) {
   if (!w) return false;
   if (!rect || (rect->left <= w->invalidRect.left && rect->top <= w->invalidRect.top &&
                 rect->right >= w->invalidRect.right && rect->bottom >= w->invalidRect.bottom)) {
-    w->invalid = false;
+    detail::SetInvalid(*w, false);
     w->erase = false;
     w->invalidRect = Rect{};
   }

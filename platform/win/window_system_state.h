@@ -95,6 +95,9 @@ struct State {
   std::map<std::string, ClassRecord> classes;  // by lower-case name
   std::unordered_map<HWND, std::unique_ptr<WindowRecord>> windows;
   std::vector<HWND> topLevel;  // front first
+  // How many windows wait for a paint (visible or not): with none, the
+  // looks into the queue skip their search for one.
+  int invalidWindows = 0;
   HWND nextHandle = 0x100;
   HWND focus = 0;
   HWND capture = 0;
@@ -122,6 +125,9 @@ struct State {
   // source (by its serial) the list came from.
   DescriptorWait descriptors;
   uint64_t descriptorSerial = 0;
+  // The source is handed what its descriptors said: what it posts now is
+  // taken by the look into the queue that follows, without a wake.
+  bool handingOver = false;
 
   Shared shared;
 };
@@ -129,6 +135,8 @@ struct State {
 State& S();
 // The record of a live window, or nullptr (window thread).
 WindowRecord* Find(HWND hwnd);
+// Marks the window as waiting for a paint or not, keeping the count.
+void SetInvalid(WindowRecord& w, bool invalid);
 // Serves every send that other threads queued (window thread); returns how many.
 int ServeIncomingSends();
 // Moves the pointer where another thread asked it to go, if it did (window thread).
@@ -142,6 +150,8 @@ bool BeginDescriptorWait(WaitSource* source);
 // Window thread: looks at the wait source's descriptors without waiting and
 // hands what is ready to the source.
 void PollWaitSource();
+// Window thread: hands the wait's results to the source.
+void HandOver(const WaitSource& source, const DescriptorWait& wait);
 // Forgets the timers of a window (window thread).
 void KillWindowTimers(HWND hwnd);
 // The earliest due time of the timers, in milliseconds from now (-1 none).

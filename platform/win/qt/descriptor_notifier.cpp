@@ -50,7 +50,7 @@ void DescriptorNotifier::Disarm(DescriptorWait& wait) {
     // same conditions. Without a set, only a look without waiting is left.
     PollDescriptors(wait.items, -1, 0);
   } else {
-    for (WaitDescriptor& item : wait.items) item.readable = item.writable = item.hungUp = false;
+    ClearDescriptorResults(wait.items);
   }
   fired_ = false;
 }

@@ -115,6 +115,19 @@ TEST_F(Messages, AnUnansweredPaintIsNotRepeated) {
   EXPECT_TRUE(gSeen.empty()) << "hidden windows are not painted";
 }
 
+TEST_F(Messages, AWindowDestroyedWhileItWaitsForAPaintLeavesTheOthersTheirs) {
+  HWND kept = MakePopup(0, 0, 10, 10);
+  HWND gone = MakePopup(20, 0, 10, 10);
+  PumpWaiting();
+  InvalidateRect(gone, nullptr, false);
+  InvalidateRect(kept, nullptr, false);
+  InvalidateRect(gone, nullptr, false);
+  DestroyWindow(gone);
+  gSeen.clear();
+  PumpWaiting();
+  EXPECT_EQ(gSeen, (std::vector<Seen>{{kept, WM_PAINT}}));
+}
+
 uintptr_t gTimerProcId = 0;
 void TimerCallback(HWND, uint32_t, uintptr_t id, uint32_t) { gTimerProcId = id; }
 

@@ -47,6 +47,21 @@ TEST_F(WaitSources, ADescriptorMadeReadyByAnotherThreadEndsGetMessageWithTheSour
   EXPECT_EQ(msg.message, kReadyMessage);
   EXPECT_EQ(msg.wParam, 7u);
   EXPECT_EQ(source.readyOn, std::this_thread::get_id());
+  // With nothing waiting, GetMessage leaves the descriptors to its wait: one
+  // look by the wait, one by the look into the queue that takes the post.
+  EXPECT_EQ(source.readies, 2);
+}
+
+TEST_F(WaitSources, AWaitThatAPendingWakeEndsAtOnceReportsNothingStale) {
+  source.Write();
+  backend.WaitForEvents(-1);  // finds the pipe readable and posts
+  source.Drain();
+  backend.Wake();
+  backend.WaitForEvents(-1);  // ends at once: what the last wait found is no news
+  int posts = 0;
+  MSG msg;
+  while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) posts += msg.message == kReadyMessage;
+  EXPECT_EQ(posts, 1);
 }
 
 TEST_F(WaitSources, ALookIntoTheQueueWithoutWaitingFindsWhatIsReady) {

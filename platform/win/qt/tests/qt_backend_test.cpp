@@ -89,6 +89,12 @@ TEST_F(QtDesktop, AWaitSourcesDescriptorEndsTheEventLoopsWaitAndIsHandedOverOnTh
     source.Drain();
     TakeMessages();
   }
+  // Bytes taken in the same turn of Qt's loop that heard of them are not
+  // reported: what the source hears is looked at after the loop's turn.
+  source.Write();
+  QTimer::singleShot(0, [&] { source.Drain(); });
+  backend_->WaitForEvents(-1);
+  EXPECT_TRUE(TakeMessages().empty());
   // A source that stops watching is not heard from, though its data waits.
   source.Write();
   source.watching = false;
