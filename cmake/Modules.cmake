@@ -243,7 +243,7 @@ function(fen_tests name)
     add_executable(${program})
     target_include_directories(${program} PRIVATE ${root})
     target_link_libraries(${program} PRIVATE fen_testsupport GTest::gmock fen_tests_main)
-    target_compile_options(${program} PRIVATE -O0 -fPIC)
+    target_compile_options(${program} PRIVATE ${FEN_TEST_CODE_OPTIONS})
     target_precompile_headers(${program} REUSE_FROM fen_test_pch)
     if(FEN_TSAN)
       add_dependencies(fen_thread_tests ${program})
@@ -348,7 +348,7 @@ function(fen_fuzzer name)
     # A replay runs a few hundred inputs through code the libraries hold
     # (built at the build's level): its own entry point and seed writers
     # compile unoptimised, in one batch.
-    target_compile_options(${replay} PRIVATE -O0)
+    target_compile_options(${replay} PRIVATE -O0 ${FEN_TEST_CODE_CHECKS})
     _fen_unity(${replay} "")
     add_dependencies(fen_fuzz_replays ${replay})
     add_test(NAME ${name}_seeds COMMAND ${replay} ${corpus})
@@ -373,10 +373,21 @@ find_package(PkgConfig REQUIRED)
 # sanitizers make costly to optimise: it is compiled unoptimised (the
 # libraries under test keep the build's level) and reads the framework's
 # header from one precompiled copy, made once for all test programs.
+# The test code itself (and a fuzz replay's entry point and seed writers)
+# goes without the null and alignment checks of the undefined-behaviour
+# sanitizer: they guard every member access of the framework's expanded
+# macros, about a quarter of compiling a test file, while a null access still
+# stops the test with the address sanitizer's report, and the code under test
+# keeps every check.
+set(FEN_TEST_CODE_CHECKS "")
+if(FEN_SANITIZE)
+  set(FEN_TEST_CODE_CHECKS -fno-sanitize=null,alignment)
+endif()
+set(FEN_TEST_CODE_OPTIONS -O0 -fPIC ${FEN_TEST_CODE_CHECKS})
 if(FEN_TESTS)
   file(WRITE ${CMAKE_BINARY_DIR}/fen_test_pch.cpp "")
   add_library(fen_test_pch OBJECT ${CMAKE_BINARY_DIR}/fen_test_pch.cpp)
   target_link_libraries(fen_test_pch PRIVATE GTest::gtest)
-  target_compile_options(fen_test_pch PRIVATE -O0 -fPIC)
+  target_compile_options(fen_test_pch PRIVATE ${FEN_TEST_CODE_OPTIONS})
   target_precompile_headers(fen_test_pch PRIVATE <gtest/gtest.h>)
 endif()
