@@ -71,11 +71,30 @@ endfunction()
 # and which costs a sanitizer build's program a quarter of its start.
 set(_FEN_LIST_ENV ASAN_OPTIONS=detect_leaks=0)
 
+# A build folder's first run knows no entry's length, and ctest starts the
+# entries in the order they were registered: a long entry met late runs on
+# alone at the end while the other cores idle. Its first run starts them
+# longest first instead, by the seconds each took on a 2-core machine
+# (TestCosts.txt beside this script, "name runs seconds" a line, as ctest
+# keeps them). ctest reads that file after the test files, and from then on
+# keeps it up to date itself; entries it does not name (new ones) come last.
+function(_fen_seed_test_costs)
+  get_filename_component(seed "${_FEN_SUITES_SCRIPT}" DIRECTORY)
+  set(seed "${seed}/TestCosts.txt")
+  set(costs "${CMAKE_CURRENT_LIST_DIR}/Testing/Temporary/CTestCostData.txt")
+  if(EXISTS "${seed}" AND NOT EXISTS "${costs}")
+    get_filename_component(folder "${costs}" DIRECTORY)
+    file(MAKE_DIRECTORY "${folder}")
+    file(COPY_FILE "${seed}" "${costs}")
+  endif()
+endfunction()
+
 # fen_prelist_suites("dir|program|list|stamp;...")
 # Lists, side by side on every core, the tests of each built program whose
 # list is out of date, into LIST.raw with its exit code in LIST.rc;
 # fen_register_suites then reads these instead of running the program again.
 function(fen_prelist_suites listings)
+  _fen_seed_test_costs()
   set(jobs "")
   foreach(entry IN LISTS listings)
     string(REPLACE "|" ";" fields "${entry}")

@@ -7,6 +7,7 @@
 
 #include "testsupport/png_reader.h"
 #include "testsupport/screen_grab.h"
+#include "testsupport/window_types.h"
 
 namespace testsupport {
 
@@ -42,6 +43,20 @@ void DisplayedProgram::Start(const std::filesystem::path& program, const std::ve
   if (!Contains(shown, "Map State: IsViewable"))
     return ::testing::AssertionFailure() << "no viewable window named \"" << title << "\" within "
                                          << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult DisplayedProgram::SplashGone(std::chrono::milliseconds limit) {
+  std::optional<bool> splash;
+  WaitFor([&] {
+    splash = ViewableWindowOfType(server_->Name(), "_NET_WM_WINDOW_TYPE_SPLASH");
+    return splash == false || !program_->Running();
+  }, limit);
+  if (!program_->Running()) return ::testing::AssertionFailure() << "the program ended while its splash showed";
+  if (!splash) return ::testing::AssertionFailure() << "the display " << server_->Name() << " could not be read";
+  if (*splash)
+    return ::testing::AssertionFailure() << "the splash still shows "
+                                         << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s on";
   return ::testing::AssertionSuccess();
 }
 

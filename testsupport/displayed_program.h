@@ -37,6 +37,11 @@ class DisplayedProgram {
   ::testing::AssertionResult Viewable(const std::string& title,
                                       std::chrono::milliseconds limit = std::chrono::seconds(60));
 
+  // Waits until no splash window (of the splash window type) is viewable,
+  // the program has ended or `limit` has passed: a splash that takes the
+  // first key or click made while it shows has gone (a failure says why).
+  ::testing::AssertionResult SplashGone(std::chrono::milliseconds limit = std::chrono::seconds(30));
+
   // xdotool with `args` on the display.
   ProgramRun Xdo(const std::vector<std::string>& args) const;
 

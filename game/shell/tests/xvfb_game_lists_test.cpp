@@ -55,7 +55,7 @@ class XvfbGameListsTest : public XvfbNetTest {
 };
 
 TEST_F(XvfbGameListsTest, NameWindowLanListAndServerList) {
-  const std::optional<RgbImage> menu = Settled();
+  const std::optional<RgbImage> menu = MainMenu();
   ASSERT_TRUE(menu.has_value()) << "no main menu";
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));

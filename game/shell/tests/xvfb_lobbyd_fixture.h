@@ -24,10 +24,10 @@ class WithLobbyd : public Base {
   }
   uint16_t LobbyPort() const override { return lobbyd_.LobbyPort(); }
 
-  // From the main menu, which is kept in `menu` as it settled, through
+  // From the main menu, which is kept in `menu` as it showed, through
   // Connect to lobbyd's login window, greeted.
   ::testing::AssertionResult ToTheLogin(std::optional<RgbImage>& menu) {
-    menu = this->Settled();
+    menu = this->MainMenu();
     if (!menu) return ::testing::AssertionFailure() << "no main menu";
     this->Xdo({"key", "n"});
     if (::testing::AssertionResult connect = this->Reaches("connect", kConnectWindow); !connect) return connect;

@@ -158,19 +158,22 @@ class XvfbNetTest : public ::testing::Test {
     return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
   }
 
-  // The screen once it has something on it and two grabs in a row agree
-  // (the main menu after boot); nothing when fenhold ended first.
-  std::optional<RgbImage> Settled(seconds limit = seconds(240)) {
-    std::optional<RgbImage> last, settled;
-    testsupport::WaitFor(
+  // The main menu after boot: the screen once it is the menu's golden
+  // picture. Two grabs alike are no sign of it: on a busy machine the
+  // loading picture before it holds still that long. Nothing when the menu
+  // did not come or fenhold ended first.
+  std::optional<RgbImage> MainMenu(seconds limit = seconds(240)) {
+    const std::optional<RgbImage> menu =
+        testsupport::ReadPng(testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "xvfb_main_menu_565.png");
+    if (!menu) return std::nullopt;
+    const bool shown = testsupport::WaitFor(
         [&] {
-          std::optional<RgbImage> grab = Screen();
-          if (grab && last && grab->rgb == last->rgb && !testsupport::OneColour(*grab)) settled = grab;
-          last = std::move(grab);
-          return settled.has_value() || !game_->Running();
+          const std::optional<RgbImage> grab = Screen();
+          return (grab && grab->rgb == menu->rgb) || !game_->Running();
         },
         limit);
-    return settled;
+    if (!shown || !game_->Running()) return std::nullopt;
+    return menu;
   }
 
   // Waits until the screen is `menu` again; whether it came (the screen

@@ -87,8 +87,8 @@ class XvfbNetLoginTest : public xvfbnet::XvfbNetTest {
 };
 
 TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
-  // The main menu as it settled (its own golden belongs to the front end's test).
-  const std::optional<RgbImage> menu = Settled();
+  // The main menu, as its golden picture shows it.
+  const std::optional<RgbImage> menu = MainMenu();
   ASSERT_TRUE(menu.has_value()) << "no main menu";
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
@@ -115,7 +115,7 @@ TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
 class XvfbLobbydLoginTest : public WithLobbyd<XvfbNetLoginTest> {};
 
 TEST_F(XvfbLobbydLoginTest, LoginToTheLobbyAndBack) {
-  const std::optional<RgbImage> menu = Settled();
+  const std::optional<RgbImage> menu = MainMenu();
   ASSERT_TRUE(menu.has_value()) << "no main menu";
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));

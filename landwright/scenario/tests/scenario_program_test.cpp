@@ -5,11 +5,9 @@
 // loader reads both values back. Skips, saying why, without Xvfb or xdotool.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "game/session/map_container.h"
 #include "platform/records/packed.h"
@@ -57,12 +55,11 @@ struct WalkMap {
 };
 
 // Starts landwright on Walk.qvk and waits for its frame, then past the splash
-// over it, which takes the first key pressed while it shows (750 ms).
-bool ShowWalk(testsupport::DisplayedProgram& shown) {
+// over it, which takes the first key pressed while it shows.
+::testing::AssertionResult ShowWalk(testsupport::DisplayedProgram& shown) {
   shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {"Walk.qvk"});
-  if (!shown.Viewable("Walk.qvk - Landwright")) return false;
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  return true;
+  const ::testing::AssertionResult frame = shown.Viewable("Walk.qvk - Landwright");
+  return frame ? shown.SplashGone() : frame;
 }
 
 TEST(ScenarioProgram, ATriggerAddedThroughTheWizardIsSavedWithTheMap) {

@@ -69,8 +69,8 @@ TEST(LandwrightProgram, OpensANamedMapAndAClickInItMarksItModified) {
   if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
   shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {"Maps/Ford.qvk"});
   ASSERT_TRUE(shown.Viewable("Ford.qvk - Landwright")) << shown.Stop().err;
-  // The splash over the frame takes the first click made while it shows (750 ms).
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The splash over the frame takes the first click made while it shows.
+  ASSERT_TRUE(shown.SplashGone()) << shown.Stop().err;
   const std::string window = shown.Xdo({"search", "--name", "Ford.qvk - Landwright"}).out;
   ASSERT_FALSE(window.empty());
   const std::string id = window.substr(0, window.find('\n'));
@@ -105,8 +105,8 @@ TEST(LandwrightProgram, FileNewPaintAUnitAndSaveAsGiveAMapTheGameLoads) {
   shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {});
   const std::string frame = "Untitled - Landwright";
   ASSERT_TRUE(shown.Viewable(frame)) << shown.Stop().err;
-  // The splash over the frame takes the first key made while it shows (750 ms).
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  // The splash over the frame takes the first key made while it shows.
+  ASSERT_TRUE(shown.SplashGone()) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys(frame, {"ctrl+n"}));
   ASSERT_TRUE(shown.Viewable("New map")) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("New map", {"alt+f", "alt+6", "alt+t", "w", "a", "l", "k", "Return"}));
