@@ -82,8 +82,6 @@ set(FEN_UNITY_APART
   fen_room:room_transport.cpp
   fen_room_window:create_game_face.cpp
   fen_room_window:create_game_window.cpp
-  net_windows_tests:tests/password_change_test.cpp
-  lobbyd_tests:tests/lobby_trade_test.cpp
   w95_net_tests:tests/loopback_from.cpp  # the system's sockets beside the engine's own
   fen_content_tests:tests/content_set_test.cpp
   game_session_tests:tests/trigger_loop_test.cpp
