@@ -82,10 +82,8 @@ set(FEN_UNITY_APART
   fen_room:room_transport.cpp
   fen_room_window:create_game_face.cpp
   fen_room_window:create_game_window.cpp
-  net_windows_tests:tests/password_change_test.cpp
-  lobbyd_tests:tests/lobby_trade_test.cpp
+  w95_net_tests:tests/loopback_from.cpp  # the system's sockets beside the engine's own
   fen_content_tests:tests/content_set_test.cpp
-  game_session_tests:tests/trigger_loop_test.cpp
   fen_landwright_window:main_frame.cpp
   fen_landwright_window:placement_dialogs.cpp
   fen_content:builder/boot_pictures.cpp
@@ -244,7 +242,6 @@ function(fen_tests name)
     target_include_directories(${program} PRIVATE ${root})
     target_link_libraries(${program} PRIVATE fen_testsupport GTest::gmock fen_tests_main)
     target_compile_options(${program} PRIVATE ${FEN_TEST_CODE_OPTIONS})
-    target_precompile_headers(${program} REUSE_FROM fen_test_pch)
     if(FEN_TSAN)
       add_dependencies(fen_thread_tests ${program})
     endif()
@@ -274,6 +271,13 @@ endfunction()
 
 function(_fen_tests_finish program)
   _fen_unity(${program} "")
+  # A program with Qt's test main reads the widgets' headers precompiled too.
+  get_target_property(deps ${program} LINK_LIBRARIES)
+  if("fen_qt_test_main" IN_LIST deps)
+    target_precompile_headers(${program} REUSE_FROM fen_qt_test_pch)
+  else()
+    target_precompile_headers(${program} REUSE_FROM fen_test_pch)
+  endif()
   get_target_property(groups ${program} FEN_TEST_GROUPS)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake)
   string(CONCAT content
@@ -390,4 +394,15 @@ if(FEN_TESTS)
   target_link_libraries(fen_test_pch PRIVATE GTest::gtest)
   target_compile_options(fen_test_pch PRIVATE ${FEN_TEST_CODE_OPTIONS})
   target_precompile_headers(fen_test_pch PRIVATE <gtest/gtest.h>)
+  # The test programs with Qt's test main (fen_qt_test_main) read the widget
+  # headers that most of their sources include from a copy of their own.
+  find_package(Qt6 REQUIRED COMPONENTS Widgets)
+  file(WRITE ${CMAKE_BINARY_DIR}/fen_qt_test_pch.cpp "")
+  add_library(fen_qt_test_pch OBJECT EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/fen_qt_test_pch.cpp)
+  target_link_libraries(fen_qt_test_pch PRIVATE GTest::gtest Qt6::Widgets)
+  target_compile_options(fen_qt_test_pch PRIVATE ${FEN_TEST_CODE_OPTIONS})
+  target_precompile_headers(fen_qt_test_pch PRIVATE <gtest/gtest.h>
+    <QApplication> <QWidget> <QMainWindow> <QDialog> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
+    <QSpinBox> <QListWidget> <QLabel> <QToolBar> <QMenu> <QAction> <QTimer> <QSettings> <QMouseEvent>
+    <QKeyEvent> <QImage> <QPainter>)
 endif()

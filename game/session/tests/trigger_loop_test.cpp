@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr uint32_t kTicks = 500;
-constexpr uint32_t kSaveAt = 300;
+constexpr uint32_t kTriggerTicks = 500;
+constexpr uint32_t kTriggerSaveAt = 300;
 
-void Install() {
+void InstallTriggerPass() {
   TriggerBlockShareInChecksum();
   gSessionCalls.triggerPass = TriggerPass;
   gSessionCalls.triggerFramePass = TriggerFramePassOfTick;
@@ -36,10 +36,10 @@ class TriggerLoopTest : public ScenarioGameFixture {
     gPlay = {};
     gPlay.run.options.seed = 7;
     gPlay.run.options.units = 120;
-    gPlay.ticks = kTicks;
-    gPlay.saveAt = kSaveAt;
+    gPlay.ticks = kTriggerTicks;
+    gPlay.saveAt = kTriggerSaveAt;
     gPlay.save = true;
-    gPlay.install = Install;
+    gPlay.install = InstallTriggerPass;
     gPlay.eachPass = ChangeLocalState;
   }
   void TearDown() override {
@@ -56,7 +56,7 @@ TEST_F(TriggerLoopTest, EveryCodeRunsAlikeAcrossRunsAndASaveAndLoad) {
   Build();
   PlayScenario();
   ASSERT_TRUE(gPlay.saved) << MapContainerError();
-  ASSERT_EQ(gPlay.sums.size(), kTicks + 1);
+  ASSERT_EQ(gPlay.sums.size(), kTriggerTicks + 1);
   EXPECT_GT(gTriggerPassCounts.tickPasses, 0u);
   int fired = 0;
   for (const TriggerRecord& r : gTriggerBlock.triggers) fired += r.fired;

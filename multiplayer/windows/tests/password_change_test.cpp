@@ -7,7 +7,7 @@
 
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> ReplyBytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 TEST(PasswordChange, ChecksInOrder) {
   struct Case {
@@ -29,18 +29,18 @@ TEST(PasswordChange, ChecksInOrder) {
 }
 
 TEST(PasswordChange, Replies) {
-  const auto done = PasswordChangeRead(Bytes(LobbyPacketBytes(LobbyValuePacket{{}, 0}, kLobbyChangePasswordResult)));
+  const auto done = PasswordChangeRead(ReplyBytes(LobbyPacketBytes(LobbyValuePacket{{}, 0}, kLobbyChangePasswordResult)));
   EXPECT_EQ(done.kind, PasswordChangeReply::kDone);
   for (uint32_t code : {1u, 7u, 8u, 9u}) {
-    const auto r = PasswordChangeRead(Bytes(LobbyPacketBytes(LobbyValuePacket{{}, code}, kLobbyChangePasswordResult)));
+    const auto r = PasswordChangeRead(ReplyBytes(LobbyPacketBytes(LobbyValuePacket{{}, code}, kLobbyChangePasswordResult)));
     EXPECT_EQ(r.kind, PasswordChangeReply::kRefused);
     EXPECT_EQ(r.text, code <= 7 ? 5 + code : 13u) << code;
   }
   const std::string notice = LobbyBuildTextReply(kLobbyPasswordNotice, "Four to nine letters");
-  EXPECT_EQ(PasswordChangeRead(Bytes(notice)).notice, "Four to nine letters");
+  EXPECT_EQ(PasswordChangeRead(ReplyBytes(notice)).notice, "Four to nine letters");
   const std::string shortAvatar = LobbyPacketWriter(kLobbyAvatarRecord).Bytes("x").Finish();
-  EXPECT_EQ(PasswordChangeRead(Bytes(shortAvatar)).kind, PasswordChangeReply::kIgnored);
-  EXPECT_EQ(PasswordChangeRead(Bytes(LobbyBuildTextReply(kLobbyNotice, "x"))).kind, PasswordChangeReply::kIgnored);
+  EXPECT_EQ(PasswordChangeRead(ReplyBytes(shortAvatar)).kind, PasswordChangeReply::kIgnored);
+  EXPECT_EQ(PasswordChangeRead(ReplyBytes(LobbyBuildTextReply(kLobbyNotice, "x"))).kind, PasswordChangeReply::kIgnored);
 }
 
 }  // namespace

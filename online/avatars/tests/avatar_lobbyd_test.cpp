@@ -64,12 +64,12 @@ LobbyCatalogue ShopCatalogue() {
 // off the connection.
 HWND gHearing = 0;
 std::vector<uint32_t> gArrived;
-bool gConnected = false;
+bool gLinkConnected = false;
 
 LRESULT LinkProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
   if (m != kLinkMessage) return DefWindowProc(h, m, w, l);
   switch (WSAGETSELECTEVENT(l)) {
-    case FD_CONNECT: gConnected = true; return 0;
+    case FD_CONNECT: gLinkConnected = true; return 0;
     case FD_CLOSE:
       if (gHearing != 0) SendMessage(gHearing, kListLobbyMessage, w, l);
       return 0;
@@ -122,12 +122,12 @@ class AvatarLobbydTest : public listtest::ListWindowTest {
     gGameListCalls.setLobbyTarget = [](HWND w) { gHearing = w; };
     gHearing = 0;
     gArrived.clear();
-    gConnected = false;
+    gLinkConnected = false;
     ASSERT_TRUE(Register("LobbyLink", LinkProc));
     link_ = Popup("LobbyLink", 0, 0, 1, 1);
     uint8_t started = 0;
     ASSERT_TRUE(gLobbyConnection.Connect(link_, kLinkMessage, "127.0.0.1", lobbyd_.LobbyPort(), &started));
-    ASSERT_TRUE(PumpUntil([] { return gConnected; }));
+    ASSERT_TRUE(PumpUntil([] { return gLinkConnected; }));
     // The login's requests carry their checksums already: sent as they are.
     const std::string login = LobbyLoginStream("alpha");
     ASSERT_TRUE(gLobbyConnection.TcpSocket::Send(login.data(), static_cast<int32_t>(login.size())));

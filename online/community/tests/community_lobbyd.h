@@ -1,6 +1,6 @@
 // lobbyd as the community windows' tests and benchmark meet it: the texts the
 // windows show and the four starting avatars of the sample set's account
-// window. Include it after the window system's headers.
+// window.
 #pragma once
 
 #include <cstdint>

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr int32_t kSword = 2, kPotion = 4;
+constexpr int32_t kTradeSword = 2, kTradePotion = 4;
 
-std::vector<uint32_t> Types(const std::vector<std::string>& packets) {
+std::vector<uint32_t> PacketTypes(const std::vector<std::string>& packets) {
   std::vector<uint32_t> out;
   for (const std::string& p : packets) out.push_back(plat::ReadLE<uint32_t>(p.data()) == 0 ? 0 : LobbyTypeOf(p));
   return out;
@@ -36,7 +36,7 @@ class LobbyTradeTest : public LobbyHubTest {
     catalogue_.itemOnSale = {0, 0, 1, 0, 1};
     catalogue_.itemPrice = {0, 0, 40, 0, 11};
     catalogue_.items.resize(5);
-    catalogue_.items[kSword].purpose = ITEM_WEAPON;
+    catalogue_.items[kTradeSword].purpose = ITEM_WEAPON;
     config_.rankSite = "https://ranks.example/";
   }
   LobbyAvatarInfo Stored(const std::string& id) { return LobbyAvatarOf(store_->FindAccount(id)->avatar); }
@@ -44,15 +44,15 @@ class LobbyTradeTest : public LobbyHubTest {
   void ExpectCorrected(const std::vector<std::string>& got, bool refused, int32_t gold, const char* what) {
     std::vector<uint32_t> expected{kLobbyGrowthGold};
     if (refused) expected.push_back(kLobbyAvatarRecord);
-    ASSERT_EQ(Types(got), expected) << what;
+    ASSERT_EQ(PacketTypes(got), expected) << what;
     EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(got[0], 17)), gold) << what;
   }
 };
 
 TEST_P(LobbyTradeTest, ShopRequestsChangeTheStoredRecordOrAreCorrected) {
   Client& a = InLobby("alpha");
-  ExpectCorrected(Ask(a, LobbyBuildValue(kLobbyBuyItem, kSword)), false, 460, "buy");
-  EXPECT_EQ(Stored("alpha").inventory[0], kSword);
+  ExpectCorrected(Ask(a, LobbyBuildValue(kLobbyBuyItem, kTradeSword)), false, 460, "buy");
+  EXPECT_EQ(Stored("alpha").inventory[0], kTradeSword);
 
   auto equip = [](uint32_t row, int32_t slot, uint32_t inventorySlot) {
     LobbyEquipRequest r{};
@@ -64,9 +64,9 @@ TEST_P(LobbyTradeTest, ShopRequestsChangeTheStoredRecordOrAreCorrected) {
   // A sword as armour: refused, and the whole record says where the sword is.
   auto got = Ask(a, equip(0, 1, 0));
   ExpectCorrected(got, true, 460, "sword as armour");
-  EXPECT_EQ(plat::LoadRecordAt<LobbyAvatarInfo>(got[1].data() + 13).inventory[0], kSword);
+  EXPECT_EQ(plat::LoadRecordAt<LobbyAvatarInfo>(got[1].data() + 13).inventory[0], kTradeSword);
   ExpectCorrected(Ask(a, equip(0, 0, 0)), false, 460, "sword as weapon");
-  EXPECT_EQ(Stored("alpha").avatars[0].items[0], kSword);
+  EXPECT_EQ(Stored("alpha").avatars[0].items[0], kTradeSword);
 
   LobbyBuyAvatarRequest buy{};
   buy.unitType = 3;
@@ -79,12 +79,12 @@ TEST_P(LobbyTradeTest, ShopRequestsChangeTheStoredRecordOrAreCorrected) {
 
   // After a game: the sword moved to a carried slot is taken, a second one made up is not.
   LobbyAvatarItemsRequest items{};
-  items.items[2] = kSword;
+  items.items[2] = kTradeSword;
   ExpectCorrected(Ask(a, LobbyPacketBytes(items, kLobbyAvatarItems)), false, 360, "moved");
-  items.items[3] = kSword;
+  items.items[3] = kTradeSword;
   ExpectCorrected(Ask(a, LobbyPacketBytes(items, kLobbyAvatarItems)), true, 360, "made up");
   LobbyAvatarInfo now = Stored("alpha");
-  EXPECT_EQ(now.avatars[0].items[2], kSword);
+  EXPECT_EQ(now.avatars[0].items[2], kTradeSword);
   EXPECT_EQ(now.avatars[0].items[3], 0);
 
   // Growth points: none were given, so the claim is refused.
@@ -100,16 +100,16 @@ TEST_P(LobbyTradeTest, ShopRequestsChangeTheStoredRecordOrAreCorrected) {
 TEST_P(LobbyTradeTest, BarterSwapsOnlyReadyUnchangedOffers) {
   Client& a = InLobby("alpha");
   Client& b = InLobby("bravo");
-  Ask(a, LobbyBuildValue(kLobbyBuyItem, kSword));   // gold 460
-  Ask(b, LobbyBuildValue(kLobbyBuyItem, kPotion));  // gold 489
+  Ask(a, LobbyBuildValue(kLobbyBuyItem, kTradeSword));   // gold 460
+  Ask(b, LobbyBuildValue(kLobbyBuyItem, kTradePotion));  // gold 489
   auto codeOf = [](const std::vector<std::string>& got) {
-    EXPECT_EQ(Types(got), std::vector<uint32_t>{kLobbyBarterEnded});
+    EXPECT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyBarterEnded});
     return got.empty() ? -1 : static_cast<int32_t>(LobbyWordAt(got[0], 13));
   };
 
   EXPECT_TRUE(Ask(a, LobbyBuildName(kLobbyBarterPropose, "BRAVO")).empty());
   auto got = b.link->Take();
-  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyBarterInvitation});
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyBarterInvitation});
   EXPECT_EQ(LobbyPacketView(LobbyBytesOf(got[0])).Field(13, 32), "alpha");
   // Offers before the invitation is accepted go nowhere.
   EXPECT_TRUE(Ask(a, Offer({0, -1, -1, -1}, 30)).empty());
@@ -118,28 +118,28 @@ TEST_P(LobbyTradeTest, BarterSwapsOnlyReadyUnchangedOffers) {
 
   Say(a, Offer({0, -1, -1, -1}, 30));
   got = b.link->Take();
-  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyBarterPartnerOffer});
-  EXPECT_EQ(OfferShown(got[0]), (std::vector<int32_t>{kSword, -1, -1, -1, 30}));   // items, not slots
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyBarterPartnerOffer});
+  EXPECT_EQ(OfferShown(got[0]), (std::vector<int32_t>{kTradeSword, -1, -1, -1, 30}));   // items, not slots
   // An offer of an empty slot is refused to both sides.
   EXPECT_EQ(codeOf(Ask(b, Offer({5, -1, -1, -1}, 0))), 4);
   got = a.link->Take();
-  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyBarterEnded, kLobbyBarterPartnerOffer}));
+  ASSERT_EQ(PacketTypes(got), (std::vector<uint32_t>{kLobbyBarterEnded, kLobbyBarterPartnerOffer}));
   EXPECT_EQ(LobbyWordAt(got[0], 13), 5u);
   Say(b, Offer({0, -1, -1, -1}, 0));
   a.link->Take();
 
   EXPECT_TRUE(Ask(a, LobbyBuildValue(kLobbyBarterReady, 1)).empty());
-  EXPECT_EQ(Types(b.link->Take()), std::vector<uint32_t>{kLobbyBarterReady});
+  EXPECT_EQ(PacketTypes(b.link->Take()), std::vector<uint32_t>{kLobbyBarterReady});
   got = Ask(b, LobbyBuildValue(kLobbyBarterReady, 1));
-  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyBarterDone});
-  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(got[0], 13)), kSword);
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyBarterDone});
+  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(got[0], 13)), kTradeSword);
   EXPECT_EQ(LobbyWordAt(got[0], 49), 489u + 30u);
   got = a.link->Take();
-  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyBarterReady, kLobbyBarterDone}));
-  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(got[1], 13)), kPotion);
-  EXPECT_EQ(Stored("alpha").inventory[0], kPotion);
+  ASSERT_EQ(PacketTypes(got), (std::vector<uint32_t>{kLobbyBarterReady, kLobbyBarterDone}));
+  EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(got[1], 13)), kTradePotion);
+  EXPECT_EQ(Stored("alpha").inventory[0], kTradePotion);
   EXPECT_EQ(Stored("alpha").gold, 430);
-  EXPECT_EQ(Stored("bravo").inventory[0], kSword);
+  EXPECT_EQ(Stored("bravo").inventory[0], kTradeSword);
 
   // An offer sold off after it was made no longer holds when both are ready.
   Say(a, Offer({0, -1, -1, -1}, 0));
@@ -151,9 +151,9 @@ TEST_P(LobbyTradeTest, BarterSwapsOnlyReadyUnchangedOffers) {
   got = Ask(b, LobbyBuildValue(kLobbyBarterReady, 1));
   EXPECT_EQ(codeOf(got), 5);
   got = a.link->Take();
-  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyBarterReady, kLobbyBarterEnded}));
+  ASSERT_EQ(PacketTypes(got), (std::vector<uint32_t>{kLobbyBarterReady, kLobbyBarterEnded}));
   EXPECT_EQ(LobbyWordAt(got[1], 13), 4u);
-  EXPECT_EQ(Stored("bravo").inventory[0], kSword);
+  EXPECT_EQ(Stored("bravo").inventory[0], kTradeSword);
 
   // The end of a barter, by closing, declining and leaving.
   EXPECT_TRUE(Ask(b, LobbyBuildValue(kLobbyBarterAnswer, 2)).empty());
@@ -175,7 +175,7 @@ TEST_P(LobbyTradeTest, BarterSwapsOnlyReadyUnchangedOffers) {
   EXPECT_TRUE(b.link->Take().empty());
   hub_->Closed(b.id);
   got = a.link->Take();
-  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyUserLeft, kLobbyBarterEnded}));
+  ASSERT_EQ(PacketTypes(got), (std::vector<uint32_t>{kLobbyUserLeft, kLobbyBarterEnded}));
   EXPECT_EQ(LobbyWordAt(got[1], 13), 3u);
 }
 
@@ -185,7 +185,7 @@ TEST_P(LobbyTradeTest, RankingsPagesSearchAndUserSearch) {
   store_->AddResult("bravo", 0);
   LobbyRankPageRequest page{};
   auto got = Ask(a, LobbyPacketBytes(page, kLobbyRankPage));
-  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyRankPageReply});
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyRankPageReply});
   LobbyRankPageReply reply = plat::LoadRecordAt<LobbyRankPageReply>(got[0].data());
   EXPECT_EQ(std::string(plat::FieldText(reply.rows[0].name)), "bravo");
   EXPECT_EQ(reply.rows[0].percentage, 100);
@@ -198,16 +198,16 @@ TEST_P(LobbyTradeTest, RankingsPagesSearchAndUserSearch) {
   LobbyRankSearchRequest search{};
   plat::SetFieldText(search.name, "ALP");
   got = Ask(a, LobbyPacketBytes(search, kLobbyRankSearch));
-  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyRankPageReply});
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyRankPageReply});
   EXPECT_EQ(LobbyWordAt(got[0], 13), 0u);
   plat::SetFieldText(search.name, "%");
-  EXPECT_EQ(Types(Ask(a, LobbyPacketBytes(search, kLobbyRankSearch))), std::vector<uint32_t>{0u});
+  EXPECT_EQ(PacketTypes(Ask(a, LobbyPacketBytes(search, kLobbyRankSearch))), std::vector<uint32_t>{0u});
 
   LobbyUserSearchRequest users{};
   users.birthYearFrom = 3000;   // the years may come either way round
   users.birthYearTo = -1;
   got = Ask(a, LobbyPacketBytes(users, kLobbyUserSearch));
-  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyUserSearchReply});
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyUserSearchReply});
   EXPECT_EQ(LobbyWordAt(got[0], 13), 2u);
   users.page = 1;
   EXPECT_EQ(LobbyWordAt(Ask(a, LobbyPacketBytes(users, kLobbyUserSearch))[0], 13), 0u);
@@ -230,7 +230,7 @@ TEST_P(LobbyTradeTest, GuildRankingSumsMembersGames) {
   LobbyRankPageRequest page{};
   page.ranking = 2;
   auto got = Ask(a, LobbyPacketBytes(page, kLobbyRankPage));
-  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyRankPageReply});
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyRankPageReply});
   LobbyRankPageReply reply = plat::LoadRecordAt<LobbyRankPageReply>(got[0].data());
   struct Row {
     const char* name;
@@ -251,9 +251,9 @@ TEST_P(LobbyTradeTest, GuildRankingSumsMembersGames) {
   LobbyRankSearchRequest search{};
   search.ranking = 2;
   plat::SetFieldText(search.name, "as");
-  EXPECT_EQ(Types(Ask(a, LobbyPacketBytes(search, kLobbyRankSearch))), std::vector<uint32_t>{kLobbyRankPageReply});
+  EXPECT_EQ(PacketTypes(Ask(a, LobbyPacketBytes(search, kLobbyRankSearch))), std::vector<uint32_t>{kLobbyRankPageReply});
   plat::SetFieldText(search.name, "alpha");   // a member, not a guild
-  EXPECT_EQ(Types(Ask(a, LobbyPacketBytes(search, kLobbyRankSearch))), std::vector<uint32_t>{0u});
+  EXPECT_EQ(PacketTypes(Ask(a, LobbyPacketBytes(search, kLobbyRankSearch))), std::vector<uint32_t>{0u});
 }
 
 TEST_P(LobbyTradeTest, GuildMarksMembersSiteAndMessages) {
@@ -261,14 +261,14 @@ TEST_P(LobbyTradeTest, GuildMarksMembersSiteAndMessages) {
   catalogue_.guilds[2] = LobbyGuild{"Fen", "https://fen.example/", LobbyPlainMark(), 1234, {"alpha", "bravo"}};
   Client& fresh = Connect();
   auto got = Ask(fresh, LobbyBuildCountry("Korea"));
-  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyNotice, kLobbyGuildMarkList}));
+  ASSERT_EQ(PacketTypes(got), (std::vector<uint32_t>{kLobbyNotice, kLobbyGuildMarkList}));
   std::vector<uint32_t> stamps = *LobbyReadGuildMarkList(LobbyBytesOf(got[1]));
   ASSERT_EQ(stamps.size(), 3u);   // every guild below the count has a mark
   EXPECT_EQ(stamps[2], 1234u);
   EXPECT_EQ(stamps[0], LobbyPlainGuild().stamp);
   for (int32_t g : {0, 2}) {
     got = Ask(fresh, LobbyBuildValue(kLobbyGuildMarkAsk, static_cast<uint32_t>(g)));
-    ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyGuildMark});
+    ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyGuildMark});
     EXPECT_EQ(LobbyReadGuildMark(LobbyBytesOf(got[0]))->guild, g);
   }
 
@@ -276,7 +276,7 @@ TEST_P(LobbyTradeTest, GuildMarksMembersSiteAndMessages) {
   Client& b = InLobby("bravo");
   Client& c = InLobby("carol");
   got = Ask(a, LobbyBuildEmpty(kLobbyGuildMembers));
-  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyGuildMembersReply});
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyGuildMembersReply});
   EXPECT_EQ(LobbyWordAt(got[0], 13), 2u);
   EXPECT_EQ(LobbyWordAt(got[0], 17 + 68 + 32), 1u);   // bravo is in a lobby
   EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(Ask(c, LobbyBuildEmpty(kLobbyGuildMembers))[0], 13)), -1);
@@ -290,7 +290,7 @@ TEST_P(LobbyTradeTest, GuildMarksMembersSiteAndMessages) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(LobbyReadChatLine(LobbyBytesOf(got[0]))->text, "to the guild");
   EXPECT_TRUE(c.link->Take().empty());
-  EXPECT_EQ(Types(Ask(c, LobbyPacketBytes(text, kLobbyGuildMessage))), std::vector<uint32_t>{0u});   // a notice line
+  EXPECT_EQ(PacketTypes(Ask(c, LobbyPacketBytes(text, kLobbyGuildMessage))), std::vector<uint32_t>{0u});   // a notice line
   EXPECT_TRUE(a.link->Take().empty());
 
   got = Ask(c, LobbyBuildName(kLobbyProfileAsk, "BRAVO"));

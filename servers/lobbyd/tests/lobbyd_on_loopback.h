@@ -1,59 +1,33 @@
 // lobbyd in the test's own process on the loopback: an in-memory store, the
 // quick settings and the test catalogue unless the test gives its own, and a
-// thread of its own. Include it after the window system's headers (Asio's
-// system headers come later).
+// thread of its own. The server and its Asio loop live in
+// lobbyd_on_loopback.cpp, compiled once, so a test that includes this reads
+// none of Asio's headers.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
-#include <utility>
-
-#include <asio.hpp>
 
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_config.h"
-#include "servers/lobbyd/lobby_passwords.h"
-#include "servers/lobbyd/lobby_server.h"
-#include "servers/lobbyd/lobby_store.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
 
 class LobbydOnLoopback {
  public:
-  explicit LobbydOnLoopback(LobbyCatalogue catalogue = LobbyTestCatalogue(), LobbyConfig config = LobbyQuickConfig())
-      : config_(std::move(config)), catalogue_(std::move(catalogue)) {}
-  ~LobbydOnLoopback() { Stop(); }
+  explicit LobbydOnLoopback(LobbyCatalogue catalogue = LobbyTestCatalogue(), LobbyConfig config = LobbyQuickConfig());
+  ~LobbydOnLoopback();
   LobbydOnLoopback(const LobbydOnLoopback&) = delete;
   LobbydOnLoopback& operator=(const LobbydOnLoopback&) = delete;
 
   // Listens on a free port of 127.0.0.1; false with the reason otherwise.
-  bool Start(std::string* error) {
-    if (!LobbyPasswordsInit()) {
-      *error = "the password hashing would not start";
-      return false;
-    }
-    store_ = LobbyOpenSqliteStore(":memory:", error);
-    if (!store_) return false;
-    server_ = std::make_unique<LobbyServer>(io_, config_, *store_, catalogue_, [](const std::string&) {});
-    if (!server_->Start(error)) return false;
-    thread_ = std::thread([this] { io_.run(); });
-    return true;
-  }
+  bool Start(std::string* error);
   // Ends lobbyd as its operator would, telling the users; every connection
   // is closed. Once is enough: later calls do nothing.
-  void Stop() {
-    if (!thread_.joinable()) return;
-    asio::post(io_, [this] { server_->Stop("bye"); });
-    thread_.join();
-    server_->Join();
-  }
-  uint16_t LobbyPort() const { return server_->LobbyPort(); }
+  void Stop();
+  uint16_t LobbyPort() const;
 
  private:
-  asio::io_context io_;
-  LobbyConfig config_;
-  LobbyCatalogue catalogue_;
-  std::unique_ptr<LobbyStore> store_;
-  std::unique_ptr<LobbyServer> server_;
-  std::thread thread_;
+  struct Running;
+  std::unique_ptr<Running> running_;
 };

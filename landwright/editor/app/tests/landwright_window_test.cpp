@@ -3,11 +3,15 @@
 // compared with golden 5-5-5 pictures.
 #include <gtest/gtest.h>
 
-// Before Qt's headers: the sprite store has a member Qt's keywords would
-// rename.
+// The sprite store has a member named as one of Qt's keywords, which the
+// precompiled Qt headers have already defined: the keyword is set aside
+// while it is read.
+#pragma push_macro("slots")
+#undef slots
 #include "w95_lib/sprite_format/sprite_rle.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
+#pragma pop_macro("slots")
 
 #include <QMimeData>
 #include <QSet>
