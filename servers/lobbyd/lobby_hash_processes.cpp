@@ -132,6 +132,10 @@ bool WriteFully(int fd, const std::string& bytes) {
   signal(SIGINT, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
   prctl(PR_SET_NAME, "lobbyd-hash");
+  // A session of its own: where the scheduler shares the processors between
+  // sessions first, a storm of hashes then spends the children's share, not
+  // the server's, and the I/O thread keeps its turn.
+  setsid();
   setpriority(PRIO_PROCESS, 0, kHashChildNice);
   // Nothing of the server stays open here: a listening socket held by a child
   // would go on taking connections after the server closed it.
