@@ -15,7 +15,7 @@ deps:
 	@scripts/install-deps.sh
 
 release-configure:
-	@$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF >/dev/null
+	@$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF -DFEN_BENCH=OFF >/dev/null
 
 release: release-configure
 	@cmake --build $(RELEASE) -j $(JOBS)

@@ -84,6 +84,8 @@ set(FEN_UNITY_APART
   fen_room_window:create_game_window.cpp
   net_windows_tests:tests/password_change_test.cpp
   lobbyd_tests:tests/lobby_trade_test.cpp
+  fen_content_tests:tests/content_set_test.cpp
+  game_session_tests:tests/trigger_loop_test.cpp
   fen_landwright_window:main_frame.cpp
   fen_landwright_window:placement_dialogs.cpp
   fen_content:builder/boot_pictures.cpp
@@ -105,6 +107,7 @@ function(_fen_unity name no_unity)
   # base directory is the source root) reuses one checkout's batches in
   # another at a different path.
   get_target_property(sources ${name} SOURCES)
+  get_target_property(apart ${name} FEN_UNITY_APART_SOURCES)
   set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}.unity)
   set(kept)
   set(batch)
@@ -112,7 +115,8 @@ function(_fen_unity name no_unity)
   set(index 0)
   foreach(src IN LISTS sources)
     get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-    if(NOT src MATCHES "\\.cpp$" OR NOT EXISTS ${abs} OR "${name}:${src}" IN_LIST FEN_UNITY_APART)
+    if(NOT src MATCHES "\\.cpp$" OR NOT EXISTS ${abs} OR "${name}:${src}" IN_LIST FEN_UNITY_APART
+       OR src IN_LIST apart)
       list(APPEND kept ${src})
       continue()
     endif()
@@ -149,14 +153,6 @@ function(_fen_unity_write path text)
     endif()
   endif()
   file(WRITE ${path} "${text}")
-endfunction()
-
-function(_fen_test_program name no_unity)
-  # Position-independent like the programs that link Qt (whose interface asks
-  # for -fPIC), so that every test program can read the one precompiled header.
-  target_compile_options(${name} PRIVATE -O0 -fPIC)
-  target_precompile_headers(${name} REUSE_FROM fen_test_pch)
-  _fen_unity(${name} "${no_unity}")
 endfunction()
 
 # fen_module(NAME SOURCES a.cpp ... DEPS x y [INTERFACE] [NO_UNITY])
@@ -200,16 +196,25 @@ function(fen_program name)
   _fen_unity(${name} ${M_NO_UNITY})
 endfunction()
 
-# fen_tests(NAME SOURCES ... DEPS ... [LABELS unit gui net slow thread] [TIMEOUT s] [NO_UNITY])
-# One GoogleTest program; its tests are registered with ctest when ctest runs,
-# one entry per suite (one per case for a program labelled slow), never at
-# build time (cmake/TestSuites.cmake). TIMEOUT is per case. The label
-# "thread" marks tests that `make tsan` runs.
+# fen_tests(NAME SOURCES ... DEPS ... [LABELS unit gui net slow thread] [TIMEOUT s] [NO_UNITY]
+#           [PROGRAM program])
+# GoogleTest cases registered with ctest when ctest runs, one entry per
+# registration running all its suites in one process (one per case for
+# registrations labelled slow), never at build time
+# (cmake/TestSuites.cmake). TIMEOUT is per case. The label "thread" marks
+# tests that `make tsan` runs.
+# Without PROGRAM the cases are a program of their own, named NAME. With
+# PROGRAM, the registrations of one folder that name the same program are
+# compiled and linked as that one program (their headers read once per batch
+# and one link instead of several), and NAME is no target: settings after the
+# call go to the program. Each registration's entry still takes its own labels,
+# timeout and slow grouping, its cases found by the source file the program's
+# listing names for them.
 function(fen_tests name)
   if(NOT FEN_TESTS)
     return()
   endif()
-  cmake_parse_arguments(M "NO_UNITY" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(M "NO_UNITY" "TIMEOUT;PROGRAM" "SOURCES;DEPS;LABELS" ${ARGN})
   if(NOT M_LABELS)
     set(M_LABELS unit)
   endif()
@@ -225,29 +230,62 @@ function(fen_tests name)
   if(FEN_TSAN AND NOT "thread" IN_LIST M_LABELS)
     return()
   endif()
-  fen_include_root(root)
-  add_executable(${name} ${M_SOURCES})
-  target_include_directories(${name} PRIVATE ${root})
-  target_link_libraries(${name} PRIVATE ${M_DEPS} fen_testsupport GTest::gmock fen_tests_main)
-  _fen_test_program(${name} ${M_NO_UNITY})
-  if(FEN_TSAN)
-    add_dependencies(fen_thread_tests ${name})
-  endif()
   set(per_case OFF)
   if("slow" IN_LIST M_LABELS)
     set(per_case ON)
   endif()
-  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  set(program ${name})
+  if(M_PROGRAM)
+    set(program ${M_PROGRAM})
+  endif()
+  if(NOT TARGET ${program})
+    fen_include_root(root)
+    add_executable(${program})
+    target_include_directories(${program} PRIVATE ${root})
+    target_link_libraries(${program} PRIVATE fen_testsupport GTest::gmock fen_tests_main)
+    target_compile_options(${program} PRIVATE -O0 -fPIC)
+    target_precompile_headers(${program} REUSE_FROM fen_test_pch)
+    if(FEN_TSAN)
+      add_dependencies(fen_thread_tests ${program})
+    endif()
+    # Batches and the ctest listing wait for the folder's last registration
+    # and for what the folder sets on the program after them.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _fen_tests_finish [==[${program}]==])")
+  elseif(NOT M_PROGRAM)
+    message(FATAL_ERROR "fen_tests: ${name} is already a target")
+  endif()
+  target_sources(${program} PRIVATE ${M_SOURCES})
+  target_link_libraries(${program} PRIVATE ${M_DEPS})
+  set(files)
+  foreach(src IN LISTS M_SOURCES)
+    if(M_NO_UNITY)
+      set_property(TARGET ${program} APPEND PROPERTY FEN_UNITY_APART_SOURCES ${src})
+    endif()
+    get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+    list(APPEND files ${rel})
+  endforeach()
+  # One registration: its name, labels, per-case timeout, slow grouping and
+  # sources (from the repository root), as fen_register_suites reads it.
+  string(REPLACE ";" "," labels "${M_LABELS}")
+  string(REPLACE ";" "," files "${files}")
+  set_property(TARGET ${program} APPEND PROPERTY FEN_TEST_GROUPS "${name}|${labels}|${M_TIMEOUT}|${per_case}|${files}")
+endfunction()
+
+function(_fen_tests_finish program)
+  _fen_unity(${program} "")
+  get_target_property(groups ${program} FEN_TEST_GROUPS)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_suites_include.cmake)
   string(CONCAT content
     "include([==[${PROJECT_SOURCE_DIR}/cmake/TestSuites.cmake]==])\n"
-    "fen_register_suites(NAME [==[${name}]==] PROGRAM [==[$<TARGET_FILE:${name}>]==] STAMP [==[${include_file}]==]\n"
-    "  DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==]\n"
-    "  TIMEOUT ${M_TIMEOUT} PER_CASE ${per_case} LABELS [==[${M_LABELS}]==]\n"
+    "fen_register_suites(NAME [==[${program}]==] PROGRAM [==[$<TARGET_FILE:${program}>]==] STAMP [==[${include_file}]==]\n"
+    "  DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake]==]\n"
+    "  GROUPS [==[${groups}]==]\n"
     "  ENVIRONMENT [==[${FEN_TEST_ENV}]==])\n")
   file(GENERATE OUTPUT ${include_file} CONTENT "${content}")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
   set_property(GLOBAL APPEND PROPERTY FEN_TEST_LISTINGS
-    "${CMAKE_CURRENT_BINARY_DIR}|$<TARGET_FILE:${name}>|${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake|${include_file}")
+    "${CMAKE_CURRENT_BINARY_DIR}|$<TARGET_FILE:${program}>|${CMAKE_CURRENT_BINARY_DIR}/${program}_suites.cmake|${include_file}")
 endfunction()
 
 # Before ctest reads any program's suites, the programs whose lists are out

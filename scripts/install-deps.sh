@@ -11,7 +11,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev ffmpeg
   libsqlite3-dev libsodium-dev libasio-dev libpq-dev postgresql
   fonts-nanum fonts-dejavu-core
-  xvfb x11-utils xdotool x11-apps
+  xvfb x11-utils xdotool libxcb1-dev
   python3
 )
 

@@ -1,7 +1,12 @@
 #include "testsupport/displayed_program.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
+
+#include "testsupport/png_reader.h"
+#include "testsupport/screen_grab.h"
 
 namespace testsupport {
 
@@ -14,8 +19,8 @@ bool Contains(const std::string& text, const std::string& part) { return text.fi
 DisplayedProgram::DisplayedProgram(const std::filesystem::path& folder, const std::string& screen)
     : folder_(folder), xwininfo_(FindOnPath("xwininfo")) {
   const std::filesystem::path xvfb = FindOnPath("Xvfb");
-  if (xvfb.empty() || xwininfo_.empty() || FindOnPath("xdotool").empty() || FindOnPath("xwd").empty()) {
-    skip_ = "Xvfb, xwininfo, xdotool or xwd is not installed (scripts/install-deps.sh)";
+  if (xvfb.empty() || xwininfo_.empty() || FindOnPath("xdotool").empty()) {
+    skip_ = "Xvfb, xwininfo or xdotool is not installed (scripts/install-deps.sh)";
     return;
   }
   server_.emplace(xvfb, screen, folder);
@@ -26,13 +31,18 @@ void DisplayedProgram::Start(const std::filesystem::path& program, const std::ve
   program_.emplace(program, arguments, folder_, server_->QtEnvironment(folder_));
 }
 
-bool DisplayedProgram::Viewable(const std::string& title) {
+::testing::AssertionResult DisplayedProgram::Viewable(const std::string& title, std::chrono::milliseconds limit) {
   std::string shown;
-  WaitUntil([&] {
+  WaitFor([&] {
     shown = RunProgram(xwininfo_, {"-display", server_->Name(), "-name", title}, folder_).out;
     return Contains(shown, "Map State: IsViewable") || !program_->Running();
-  });
-  return program_->Running() && Contains(shown, "Map State: IsViewable");
+  }, limit);
+  if (!program_->Running())
+    return ::testing::AssertionFailure() << "the program ended before a window named \"" << title << "\" was viewable";
+  if (!Contains(shown, "Map State: IsViewable"))
+    return ::testing::AssertionFailure() << "no viewable window named \"" << title << "\" within "
+                                         << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s";
+  return ::testing::AssertionSuccess();
 }
 
 ProgramRun DisplayedProgram::Xdo(const std::vector<std::string>& args) const {
@@ -44,10 +54,38 @@ ProgramRun DisplayedProgram::Run(const std::string& tool, const std::vector<std:
 }
 
 std::string DisplayedProgram::WindowId(const std::string& title) const {
-  std::string pattern;  // xdotool matches names as patterns
-  for (char c : title) pattern += c == '*' || c == '.' ? std::string("\\") + c : std::string(1, c);
-  const std::string found = Xdo({"search", "--name", "^" + pattern + "$"}).out;
+  std::string pattern;  // xdotool matches names as extended regular expressions
+  for (char c : title) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  // A search that walks the windows while another one is destroyed (a menu
+  // closing) can fail and find nothing: it is tried again for a while.
+  std::string found;
+  WaitFor([&] { return !(found = Xdo({"search", "--name", "^" + pattern + "$"}).out).empty(); },
+          std::chrono::seconds(10));
   return found.substr(0, found.find('\n'));
+}
+
+std::optional<RgbImage> DisplayedProgram::Grab(const std::string& windowId) const {
+  if (windowId.empty()) return server_->Grab();
+  const unsigned long id = std::strtoul(windowId.c_str(), nullptr, 10);
+  return id == 0 ? std::nullopt : GrabWindow(server_->Name(), static_cast<uint32_t>(id));
+}
+
+std::optional<RgbImage> DisplayedProgram::GrabSettled(const std::string& windowId, const std::filesystem::path& golden,
+                                                      std::chrono::milliseconds limit) const {
+  const std::optional<RgbImage> expected = ReadPng(golden);
+  std::optional<RgbImage> now, last;
+  WaitFor(
+      [&] {
+        last = std::move(now);
+        now = Grab(windowId);
+        if (!now) return false;
+        return expected ? now->rgb == expected->rgb : last && last->rgb == now->rgb;
+      },
+      limit);
+  return now;
 }
 
 bool DisplayedProgram::Keys(const std::string& title, const std::vector<std::string>& pressed) const {
@@ -60,6 +98,13 @@ bool DisplayedProgram::Keys(const std::string& title, const std::vector<std::str
     Xdo({"key", "--clearmodifiers", k});
   }
   return true;
+}
+
+::testing::AssertionResult DisplayedProgram::Ended(std::chrono::milliseconds limit) {
+  if (!program_) return ::testing::AssertionFailure() << "no program was started";
+  if (WaitFor([&] { return !program_->Running(); }, limit)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the program still runs "
+                                       << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s on";
 }
 
 ProgramRun DisplayedProgram::Stop() { return program_ ? program_->Stop() : ProgramRun{}; }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "testsupport/xwd_reader.h"
+#include "testsupport/screen_grab.h"
 
 namespace testsupport {
 
-XTools FindXTools() { return {FindOnPath("Xvfb"), FindOnPath("xdotool"), FindOnPath("xwd")}; }
+XTools FindXTools() { return {FindOnPath("Xvfb"), FindOnPath("xdotool")}; }
 
 void LinkContentSet(const std::filesystem::path& content, const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(content))
@@ -40,10 +40,10 @@ PrivateDisplay::PrivateDisplay(const std::filesystem::path& xvfb, const std::str
     // the server regenerates would find no display.
     : server_(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, folder) {
   std::string number;
-  WaitUntil([&] {
+  WaitFor([&] {
     number = server_.OutputSoFar();
     return number.find('\n') != std::string::npos || !server_.Running();
-  });
+  }, std::chrono::seconds(60));
   if (number.find('\n') != std::string::npos) name_ = ":" + number.substr(0, number.find('\n'));
 }
 
@@ -57,13 +57,6 @@ ProgramEnvironment PrivateDisplay::QtEnvironment(const std::filesystem::path& ho
           {"ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":strict_string_checks=0"}};
 }
 
-std::optional<RgbImage> PrivateDisplay::Grab(const std::filesystem::path& xwd, const std::filesystem::path& folder,
-                                             std::chrono::milliseconds limit) const {
-  BackgroundProgram dump(xwd, {"-root", "-silent"}, folder, {{"DISPLAY", name_}});
-  if (!WaitFor([&] { return !dump.Running(); }, limit)) return std::nullopt;
-  const ProgramRun run = dump.Stop();
-  if (run.status != 0) return std::nullopt;
-  return DecodeXwd(run.out);
-}
+std::optional<RgbImage> PrivateDisplay::Grab() const { return GrabWindow(name_); }
 
 }  // namespace testsupport

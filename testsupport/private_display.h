@@ -16,16 +16,9 @@
 
 namespace testsupport {
 
-// Looks every 50 ms until `done` holds. There is no deadline of its own: each
-// wait ends on the state it waits for or on the end of the program it waits
-// on, however slowly a loaded machine gets there (the test's timeout bounds it).
-template <class F>
-void WaitUntil(F done) {
-  while (!done()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-}
-
 // Looks every 50 ms until `done` holds or `limit` has passed; whether it
-// held. For waits that must end with a message instead of the test's timeout.
+// held. Every wait of a walk has a deadline, so that a lost event fails
+// saying what was awaited instead of running into the test's timeout.
 template <class F>
 bool WaitFor(F done, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -38,10 +31,10 @@ bool WaitFor(F done, std::chrono::milliseconds limit) {
 
 // The programs a test needs to drive a program on a private display.
 struct XTools {
-  std::filesystem::path xvfb, xdotool, xwd;
-  bool Found() const { return !xvfb.empty() && !xdotool.empty() && !xwd.empty(); }
+  std::filesystem::path xvfb, xdotool;
+  bool Found() const { return !xvfb.empty() && !xdotool.empty(); }
 };
-// Xvfb, xdotool and xwd from the PATH (scripts/install-deps.sh installs them).
+// Xvfb and xdotool from the PATH (scripts/install-deps.sh installs them).
 XTools FindXTools();
 
 // Links the content set's archives and its Maps folder into `folder`, the
@@ -59,7 +52,8 @@ bool OneColour(const RgbImage& screen);
 class PrivateDisplay {
  public:
   // Starts `xvfb` in `folder` with one screen of `screen` ("800x600x24") and
-  // waits until it accepts clients or ends.
+  // waits until it accepts clients or ends (a server that has not told its
+  // display within a minute counts as not started).
   PrivateDisplay(const std::filesystem::path& xvfb, const std::string& screen, const std::filesystem::path& folder);
 
   // ":N", or empty when the server could not start a display.
@@ -71,15 +65,12 @@ class PrivateDisplay {
   // sanitizer's strict string checks take for an overflow, so those are off.
   ProgramEnvironment QtEnvironment(const std::filesystem::path& home) const;
 
-  // The whole screen as `xwd` (at that path, run in `folder`) dumps it.
-  // Nothing when the dump cannot be read or xwd has not finished within
-  // `limit`, which then is ended: a grab never hangs the test.
   // Runs xdotool (at that path, in `folder`) on this display.
   void Xdo(const std::filesystem::path& xdotool, const std::vector<std::string>& args,
            const std::filesystem::path& folder) const;
 
-  std::optional<RgbImage> Grab(const std::filesystem::path& xwd, const std::filesystem::path& folder,
-                               std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+  // The whole screen as the server holds it; nothing when it cannot be read.
+  std::optional<RgbImage> Grab() const;
 
  private:
   BackgroundProgram server_;

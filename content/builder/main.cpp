@@ -31,14 +31,13 @@ int main(int argc, char** argv) {
   if (plat::cli::AsksForHelp(arguments)) return plat::cli::PrintUsage(kUsage);
   content::BuildPaths paths;
   for (size_t i = 0; i < arguments.size(); i += 2) {
-    if (i + 1 >= arguments.size()) return plat::cli::WrongCommandLine("fen_content", arguments[i] + " needs a folder", kUsage);
-    if (arguments[i] == "--out") {
-      paths.out = arguments[i + 1];
-    } else if (arguments[i] == "--source") {
-      paths.source = arguments[i + 1];
-    } else {
-      return plat::cli::WrongCommandLine("fen_content", "unknown argument " + arguments[i], kUsage);
+    const std::string& option = arguments[i];
+    if (option != "--out" && option != "--source") {
+      const char* what = option.rfind('-', 0) == 0 ? "unknown option " : "unknown argument ";
+      return plat::cli::WrongCommandLine("fen_content", what + option, kUsage);
     }
+    if (i + 1 >= arguments.size()) return plat::cli::WrongCommandLine("fen_content", option + " needs a folder", kUsage);
+    (option == "--out" ? paths.out : paths.source) = arguments[i + 1];
   }
   if (paths.out.empty() || paths.source.empty()) {
     return plat::cli::WrongCommandLine("fen_content", "both --out and --source are needed", kUsage);

@@ -11,6 +11,7 @@
 #include "w95_lib/members/content_members.h"
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
+#include "game/session/map_member_owner.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_progress.h"
 #include "game/shell/library_hooks.h"
@@ -28,22 +29,17 @@
 #include "w95_lib/text/text_tables.h"
 #include "world/map/tileset.h"
 #include "world/types/type_loader_hooks.h"
-#include "testsupport/checkout_paths.h"
+#include "content/tests/content_set_dir.h"
 
 namespace {
 
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
-
 TEST(ContentBudgetTest, BootAndEachMapStayWithinTheStores) {
-  ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / content::kSystemArchive)) << "no content set";
+  ASSERT_TRUE(std::filesystem::is_regular_file(ContentSetDir() / content::kSystemArchive)) << "no content set";
   // A game folder of its own (boot writes the setup file), with the set's
   // archives and maps linked in.
   testsupport::TempGameDir dir;
   ScopedGameFolder folder(dir.path());
-  for (const auto& entry : std::filesystem::directory_iterator(ContentDir()))
+  for (const auto& entry : std::filesystem::directory_iterator(ContentSetDir()))
     if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
       std::filesystem::create_symlink(std::filesystem::absolute(entry.path()), dir.path() / entry.path().filename());
   SetupDataReset();
@@ -79,6 +75,9 @@ TEST(ContentBudgetTest, BootAndEachMapStayWithinTheStores) {
   SoundShutdown();
   LibHooksReset();
   MapContainerHooksReset();
+  // The boot gave the avatar block to its own owner; later suites of this
+  // program load maps with the default owners.
+  MapMemberOwnersReset();
   TypeLoaderHooksReset();
   SpriteStoreClear();
   PaletteStoreReset();

@@ -16,7 +16,7 @@
 #include "scripting/ai/ai_production_tables.h"
 #include "scripting/ai/ai_tribes.h"
 #include "scripting/ai/counter_table/ai_counter_parse.h"
-#include "testsupport/checkout_paths.h"
+#include "content/tests/content_set_dir.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
@@ -31,17 +31,12 @@ using namespace content;
 constexpr uint32_t kInnateDetector = 0x1;
 constexpr int32_t kFirstBuilding = 96;
 
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
-
 // Every type of the unit archive that has a record, by type.
 class ComputerTypesTest : public ::testing::Test {
  protected:
-  ComputerTypesTest() : folder_(ContentDir()) {}
+  ComputerTypesTest() : folder_(ContentSetDir()) {}
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / kUnitArchive)) << "no content set in " << ContentDir();
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentSetDir() / kUnitArchive)) << "no content set in " << ContentSetDir();
     for (int32_t t = 0; t < UNIT_TYPE_COUNT; ++t) {
       std::unique_ptr<uint8_t[]> data = ArchiveLoadEntryAlloc(kUnitArchive, static_cast<uint32_t>(t), 0);
       if (!data) continue;

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "testsupport/checkout_paths.h"
+#include "content/tests/content_set_dir.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/text/text_tables.h"
@@ -18,11 +18,6 @@
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/upgrades/upgrade_table.h"
-
-inline std::filesystem::path ContentSetDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
 
 // The game folder becomes the content set's, and the tables are loaded.
 inline ::testing::AssertionResult LoadMapTables() {

@@ -54,8 +54,6 @@
 
 namespace {
 
-std::filesystem::path ContentDir() { return ContentSetDir(); }
-
 struct SampleMap;
 void PrintTo(const SampleMap& map, std::ostream* out);
 
@@ -102,8 +100,8 @@ class MapsTest : public ::testing::TestWithParam<SampleMap> {
     SetGameFolder(std::filesystem::current_path());
   }
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / GetParam().file))
-        << "no map " << GetParam().file << " in " << ContentDir() << ": build the target fen_content_set";
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentSetDir() / GetParam().file))
+        << "no map " << GetParam().file << " in " << ContentSetDir() << ": build the target fen_content_set";
     GameStateFlagsReset();
     gRoomSettings = {};
     gMapContainerHooks = {};

@@ -24,14 +24,9 @@
 #include "w95_lib/music/music.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sound/sound_channels.h"
-#include "testsupport/checkout_paths.h"
+#include "content/tests/content_set_dir.h"
 
 namespace {
-
-std::filesystem::path MediaContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
 
 constexpr int32_t kWidth = 800, kHeight = 600;
 
@@ -52,7 +47,7 @@ void CaptureFirstPresent() {
 class ContentMediaTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::is_regular_file(MediaContentDir() / content::kMovieArchive)) << "no content set";
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentSetDir() / content::kMovieArchive)) << "no content set";
     MapMediaReset();
   }
   void TearDown() override {
@@ -60,7 +55,7 @@ class ContentMediaTest : public ::testing::Test {
     MusicShutdown();
     SoundShutdown();
   }
-  ScopedGameFolder folder_{MediaContentDir()};
+  ScopedGameFolder folder_{ContentSetDir()};
   plat::ScopedManualClock clock_{1000, 1};
 };
 

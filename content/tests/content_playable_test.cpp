@@ -50,16 +50,11 @@
 #include "world/types/type_loader_hooks.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
-#include "testsupport/checkout_paths.h"
+#include "content/tests/content_set_dir.h"
 
 namespace {
 
 using namespace content;
-
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
 
 // The stores, tables and sound empty before and after every test.
 void ResetStores() {
@@ -76,7 +71,7 @@ void ResetStores() {
 class PlayableContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / kSystemArchive)) << "no content set in " << ContentDir();
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentSetDir() / kSystemArchive)) << "no content set in " << ContentSetDir();
     ResetStores();
     plat::SoundOptions options;
     options.output = plat::SoundOutput::kManual;
@@ -88,7 +83,7 @@ class PlayableContentTest : public ::testing::Test {
     DisplayStateReset();
     ArchiveClose();
   }
-  ScopedGameFolder folder_{ContentDir()};
+  ScopedGameFolder folder_{ContentSetDir()};
 };
 
 // --- the tribes' types ---------------------------------------------------------
@@ -388,8 +383,8 @@ TEST_F(PlayableContentTest, TheMainMenuPageDrawsAsItsGoldenPictureInBothPixelLay
 class BootedContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / kSystemArchive)) << "no content set in " << ContentDir();
-    for (const auto& entry : std::filesystem::directory_iterator(ContentDir())) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentSetDir() / kSystemArchive)) << "no content set in " << ContentSetDir();
+    for (const auto& entry : std::filesystem::directory_iterator(ContentSetDir())) {
       if (entry.path().extension() == ".QVC") std::filesystem::create_symlink(entry.path(), dir_.path() / entry.path().filename());
     }
     Reset();

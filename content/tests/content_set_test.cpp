@@ -52,24 +52,19 @@
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/upgrades/upgrade_table.h"
-#include "testsupport/checkout_paths.h"
+#include "content/tests/content_set_dir.h"
 
 namespace {
 
 using namespace content;
 constexpr char kUi[] = "Vk7_19.qvc";  // the name the windows use
 
-std::filesystem::path ContentDir() {
-  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
-  return testsupport::BuildPath(FEN_CONTENT_DIR);
-}
-
 class ContentSetTest : public ::testing::Test {
  protected:
-  ContentSetTest() : folder_(ContentDir()) {}
+  ContentSetTest() : folder_(ContentSetDir()) {}
   void SetUp() override {
-    ASSERT_TRUE(std::filesystem::is_regular_file(ContentDir() / kSystemArchive))
-        << "no content set in " << ContentDir() << ": build the target fen_content_set, or run "
+    ASSERT_TRUE(std::filesystem::is_regular_file(ContentSetDir() / kSystemArchive))
+        << "no content set in " << ContentSetDir() << ": build the target fen_content_set, or run "
         << "fen_content --out <folder> --source content and set FEN_CONTENT_DIR to that folder";
   }
   ~ContentSetTest() override { ArchiveClose(); }

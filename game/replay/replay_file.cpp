@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "platform/fs/names.h"
 #include "w95_lib/archive/archive_reader.h"
+#include "w95_lib/services/game_folder.h"
 
 ReplayHeader ReplayHeaderFrom(const uint8_t* bytes) {
   ReplayHeader h;
@@ -34,8 +36,11 @@ ReplayStatus ReplayRead(std::string_view path, plat::fs::Origin origin, uint32_t
     return status;
   };
   ArchiveReader reader;
-  if (!reader.OpenEntry(path, 0, origin) || reader.Header().usedCount == 0)
-    return refuse(REPLAY_UNREADABLE, "the file is not a readable archive");
+  if (!reader.OpenEntry(path, 0, origin) || reader.Header().usedCount == 0) {
+    const bool absent =
+        plat::fs::ResolveForCreate(GameFolder(), path, origin) && !plat::fs::Resolve(GameFolder(), path, origin);
+    return refuse(REPLAY_UNREADABLE, absent ? "no such file" : "the file is not a readable archive");
+  }
   const uint32_t last = reader.Header().usedCount - 1;
   uint32_t stored = 0, size = 0;
   if (!reader.EntrySizes(path, last, &stored, &size, origin))

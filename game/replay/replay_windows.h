@@ -7,11 +7,8 @@
 #include <cstdint>
 
 #include "game/replay/replay_file.h"
+#include "game/replay/replay_window_message.h"
 #include "platform/win/win_types.h"
-
-// The main window's message that opens these windows and resumes the game
-// thread after them: lParam 0 ReplaySave, 1/3 resume, 2 the list.
-constexpr uint32_t WM_USER_REPLAY_WINDOWS = plat::WM_USER + 9;
 
 // Control ids.
 enum : int {

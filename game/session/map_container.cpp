@@ -26,6 +26,7 @@
 #include "world/map/tileset.h"
 #include "world/overrides/overrides.h"
 #include "world/path/path_search.h"
+#include "world/services/map_view.h"
 #include "world/services/map_pings.h"
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
@@ -353,7 +354,8 @@ bool WriteMember(std::string_view archive, uint32_t index) {
 }
 
 // Writes the container; `runningGame` stores the running game's values
-// (the local-game mark and the allied victory mask) in the header.
+// (the local-game mark, the allied victory mask and the player's view) in
+// the header, so that a loaded game opens where the player was looking.
 bool SaveContainer(std::string_view path, std::string_view title, bool runningGame) {
   gError.clear();
   const MapContainerHooks& hooks = gMapContainerHooks;
@@ -368,6 +370,8 @@ bool SaveContainer(std::string_view path, std::string_view title, bool runningGa
   if (runningGame) {
     gMapHeaderBlock.localGame = gLocalGame;
     gMapHeaderBlock.alliedVictoryMask = gAlliedVictoryMask;
+    gMapHeaderBlock.viewX = gViewX;
+    gMapHeaderBlock.viewY = gViewY;
   }
   const uint64_t now = hooks.fileTimeNow ? hooks.fileTimeNow() : SystemFileTime();
   for (int i = 0; i < 8; ++i) gMapHeaderBlock.mapTime[i] = static_cast<uint8_t>(now >> (8 * i));

@@ -10,6 +10,8 @@
 #include "scripting/triggers/trigger_block.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/archive/archive_writer.h"
+#include "w95_lib/services/game_folder.h"
+#include "platform/fs/names.h"
 #include "world/effects/effect_pool.h"
 #include "world/effects/effect_pool_file.h"
 #include "world/map_objects/map_object_pool.h"
@@ -25,7 +27,11 @@ std::string MemberText(uint32_t index, std::string_view name) {
 
 bool MapContainerSource::Open(std::string& reason) {
   if (!reader_.OpenEntry(path_, first_, origin_)) {
-    reason = "not a map or saved game (no readable member " + std::to_string(first_) + ")";
+    // A name that leads to no file is said so, rather than blamed on content.
+    if (plat::fs::ResolveForCreate(GameFolder(), path_, origin_) && !plat::fs::Resolve(GameFolder(), path_, origin_))
+      reason = "no such file";
+    else
+      reason = "not a map or saved game (no readable member " + std::to_string(first_) + ")";
     return false;
   }
   used_ = reader_.Header().usedCount;

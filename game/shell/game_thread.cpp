@@ -7,11 +7,8 @@
 #include <thread>
 
 #include "game/media/music_control.h"
-#include "game/shell/boot_load.h"
-#include "game/session/front_end_flow.h"
 #include "platform/clock/wait_gate.h"
 #include "w95_lib/app/app_context.h"
-#include "w95_lib/input/software_cursor.h"
 #include "w95_lib/services/window_requests.h"
 
 namespace {
@@ -26,7 +23,8 @@ struct GameThreadState {
 };
 
 GameThreadState gState;
-GameThreadProgram gProgram = BootAndFrontEnd;
+GameThreadProgram gTestProgram = nullptr;
+GameThreadProgram gOwnProgram = nullptr;
 
 void GameThreadEntry(plat::SuspensionGate* gate) {
   plat::ScopedWaitGate install(gate);
@@ -43,17 +41,11 @@ void GameThreadEntry(plat::SuspensionGate* gate) {
 
 }  // namespace
 
-void SetGameThreadProgram(GameThreadProgram program) { gProgram = program ? program : BootAndFrontEnd; }
+void SetGameThreadProgram(GameThreadProgram program) { gTestProgram = program; }
 
-void BootAndFrontEnd() {
-  if (!BootLoad()) return;
-  CursorSetImage(0);
-  CursorShow();
-  FrontEndMenuLoop();
-}
-
-bool StartGameThread() {
+bool StartGameThread(GameThreadProgram own) {
   if (gState.thread.joinable()) return false;
+  gOwnProgram = own;
   gState.gate = std::make_unique<plat::SuspensionGate>();
   {
     std::lock_guard lock(gState.mutex);
@@ -72,7 +64,8 @@ bool StartGameThread() {
 }
 
 void GameThread() {
-  gProgram();
+  // Written before the thread started, read only on it.
+  if (GameThreadProgram program = gTestProgram ? gTestProgram : gOwnProgram) program();
   MusicControllerShutdown();
   MainWindowClose();
 }

@@ -14,9 +14,13 @@
 
 using plat::GameThreadStop;
 
-// Creates the game thread at GameThread; on success sets the game-thread-running
-// flag of gAppContext. False when it cannot be created (or one exists).
-bool StartGameThread();
+using GameThreadProgram = void (*)();
+
+// Creates the game thread at GameThread, which runs `own` (the program's own,
+// win_main.h) unless a test has put its own program; on success sets the
+// game-thread-running flag of gAppContext. False when it cannot be created
+// (or one exists).
+bool StartGameThread(GameThreadProgram own);
 
 // Game thread: clears the running flag and ends the calling thread.
 [[noreturn]] void GameThreadExit();
@@ -25,19 +29,14 @@ bool StartGameThread();
 // music device is closed, the main window is asked to close, and the thread ends.
 [[noreturn]] void GameThreadAbort();
 
-// The entry's program: boot loading, the menus until the player leaves them,
-// the music device closed, then the close request to the main window.
+// The entry's program: the program (boot loading and the menus until the
+// player leaves them), the music device closed, then the close request to the
+// main window.
 void GameThread();
 
-// What GameThread runs before it closes the music device and asks the main
-// window to close: boot loading, then cursor image 0 shown, then the front
-// end; until the front-end menus arrive, the loading picture stays until the
-// player quits (loading_picture.h). Tests put their own program here (nullptr
-// puts the game's back).
-using GameThreadProgram = void (*)();
+// Tests put their own program in place of the one start-up hands over
+// (nullptr puts that one back).
 void SetGameThreadProgram(GameThreadProgram program);
-// The game's own program.
-void BootAndFrontEnd();
 
 // Window thread: holds the game thread at its next waiting point, and lets it go
 // again. Counted: every suspend needs its resume.

@@ -232,7 +232,9 @@ void InstallLibraryHooks() {
   // The direct connection window, also for a launch that joins an address.
   P2PInstall();
   gLaunchNetCalls.joinGame = [](const char* address, const char* shown) {
-    const int32_t joined = P2PLaunchJoin(address, shown);
+    // The player joins under the launch's ID, as a launch that hosts does.
+    const std::string id(gLaunchFields.id, strnlen(gLaunchFields.id, sizeof gLaunchFields.id));
+    const int32_t joined = P2PLaunchJoin(address, shown, id.c_str());
     return joined == kP2PNoWindow ? kLaunchJoinNoWindow : joined;
   };
   gP2PCalls.launchPassword = [] {

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "game/replay/replay_windows.h"  // WM_USER_REPLAY_WINDOWS (+9)
+#include "game/replay/replay_window_message.h"  // WM_USER_REPLAY_WINDOWS (+9)
 #include "platform/win/win_types.h"
 #include "w95_lib/services/window_requests.h"
 

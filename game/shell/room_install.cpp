@@ -70,9 +70,7 @@ void RoomInstall() {
   c.netWindowsReset = [] { GameTransport().WindowsReset(); };
   c.netWindowsPrime = [] { GameTransport().WindowsPrime(); };
   c.netTimeoutsReset = [] { GameTransport().TimeoutsReset(); };
-  c.netCarrier = [](uint32_t mode, const uint32_t* ids, uint32_t ownId) {
-    GameTransportUseRoomCarrier(static_cast<int32_t>(mode), ids, ownId);
-  };
+  c.netCarrier = GameTransportUseRoomCarrier;
   c.resumeGameFromRoom = ResumeFromRoom;
   c.netMenuClose = PlayFromRoom;
   c.lobbySend = [](const std::string& packet) { return LobbyLinkSend(packet); };

@@ -1,37 +1,16 @@
-// The program's start-up and exit on the window thread: text lines, the
-// single-instance lock, the main window, the engine, the game thread, the
-// message pump, then the way out. Runs on whatever backend the window system
-// was started with (Qt in the program, the null backend in tests).
+// fenhold's entry after main: start-up and exit (startup.h) with the game's
+// own parts, its hooks, boot and front end.
 #pragma once
 
-#include <chrono>
-#include <filesystem>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
-// Start-up and exit. Returns 0 when the program is already running or the
-// window cannot be registered or created, 1 after a start-up failure that was
-// reported, and after the message pump has ended and everything is shut
-// down 0, or 1 when a fatal box was shown. When the game thread does not end within `kGameThreadExitBound` after
-// the pump, the process is ended at once with exit code 0.
+#include "game/shell/startup.h"
+
+// Start-up and exit of the game, as StartupRun returns them.
 int WinMain(uintptr_t instance, std::string_view commandLine, int showCommand);
 
-inline constexpr std::chrono::milliseconds kGameThreadExitBound{3000};
-
-// How the process is ended when the game thread does not end in time (tests
-// replace it; nullptr puts back the immediate exit with code 0).
-void SetStuckGameThreadExit(void (*endProcess)());
-// The single-instance lock's name for tests that run start-up side by side
-// in several processes (empty: the name below, as the program uses).
-void SetInstanceLockNameForTests(std::string name);
-// The single-instance lock's name: `base` (message line 225) and a digest of
-// the game folder's absolute, normalised path. Two copies of one folder turn
-// each other away; copies in other folders (a second installation, tests
-// side by side) do not.
-std::string InstanceLockName(std::string_view base, const std::filesystem::path& folder);
-
-// The message pump: runs until WM_QUIT has been dispatched. While the program
-// is not the active application and no multiplayer game runs, the game thread
-// is held around every wait for messages.
-void RunMessagePump();
+// The game thread's own program: boot loading, then cursor image 0 shown,
+// then the front end; until the front-end menus arrive, the loading picture
+// stays until the player quits (loading_picture.h).
+void BootAndFrontEnd();

@@ -45,6 +45,14 @@ bool RunSaveGame(const std::string& path, const ScenarioRun& run, std::string& e
 }
 
 bool RunLoadSavedGame(const std::string& path, ScenarioRun& run, std::string& error) {
+  // The saved game is named first: without it the state beside it is moot.
+  for (const std::string& file : {path, path + kRunSuffix}) {
+    std::error_code failed;
+    if (!std::filesystem::exists(file, failed)) {
+      error = file + ": no such file";
+      return false;
+    }
+  }
   std::ifstream in(path + kRunSuffix, std::ios::binary);
   in.read(reinterpret_cast<char*>(&run), sizeof run);
   if (in.gcount() != static_cast<std::streamsize>(sizeof run) || in.peek() != std::ifstream::traits_type::eof()) {

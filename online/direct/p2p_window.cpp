@@ -386,9 +386,10 @@ bool P2PWindowCreate(HWND parent, uintptr_t, void*) {
   return true;
 }
 
-int32_t P2PLaunchJoin(const char* address, const char* shown) {
+int32_t P2PLaunchJoin(const char* address, const char* shown, const char* name) {
   if (gP2P.window == 0 && !P2PWindowCreate(gAppContext.mainWindow, 0, nullptr)) return kP2PNoWindow;
   if (gP2P.window == 0) return kP2PNoWindow;
+  if (name != nullptr && *name != '\0') SetWindowText(gP2P.name, std::string(cp949::CutToBytes(name, kShownNameMax)));
   gP2P.view.name = EditText(gP2P.name, kShownNameMax);
   return P2PConnect(shown != nullptr ? shown : "", address != nullptr ? address : "", gNetSettings.roomPort);
 }

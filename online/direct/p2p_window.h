@@ -52,8 +52,9 @@ plat::LRESULT P2PWindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wPar
 int32_t P2PConnect(const std::string& boxText, const std::string& address, uint16_t port);
 // One notification of the host connection.
 void P2PSocketEvent(plat::SOCKET socket, uint16_t event, uint16_t error);
-// The launch's join: the window opened (when it is not) and the address
-// joined under `shown`; negative when the connection cannot start
-// (kP2PNoWindow when the window cannot be made).
+// The launch's join: the window opened (when it is not), its Name set to the
+// launch's `name` (when one is given) and the address joined under `shown`;
+// negative when the connection cannot start (kP2PNoWindow when the window
+// cannot be made).
 inline constexpr int32_t kP2PNoWindow = -2;
-int32_t P2PLaunchJoin(const char* address, const char* shown);
+int32_t P2PLaunchJoin(const char* address, const char* shown, const char* name);

@@ -6,8 +6,6 @@
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -213,6 +211,12 @@ int GetOption(int fd, Option option, int* value) {
   return ::getsockopt(fd, SOL_SOCKET, SystemOption(option), value, &len) == 0 ? 0 : Fail();
 }
 
+bool PeerConnected(int fd) {
+  sockaddr_storage peer;
+  socklen_t size = sizeof peer;
+  return ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &size) == 0;
+}
+
 int PendingError(int fd) {
   int error = 0;
   socklen_t len = sizeof error;
@@ -230,51 +234,6 @@ bool ReadEnded(int fd) {
   const ssize_t n = ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
   if (n >= 0) return n == 0;
   return errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
-}
-
-struct PollList::Fds {
-  std::vector<pollfd> list;  // the wake descriptor first, then the items'
-};
-
-PollList::PollList() : fds_(std::make_unique<Fds>()) {}
-PollList::~PollList() = default;
-
-void PollList::Watch(int wakeFd, const std::vector<PollItem>& items) {
-  std::vector<pollfd>& fds = fds_->list;
-  fds.resize(items.size() + 1);
-  fds[0] = {wakeFd, POLLIN, 0};
-  for (size_t i = 0; i < items.size(); ++i) {
-    short events = 0;
-    if (items[i].wantRead) events |= POLLIN;
-    if (items[i].wantWrite) events |= POLLOUT;
-    if (items[i].wantHangup) events |= POLLRDHUP;
-    fds[i + 1] = {items[i].fd, events, 0};
-  }
-}
-
-bool PollList::Wait(std::vector<PollItem>& items) {
-  std::vector<pollfd>& fds = fds_->list;
-  while (::poll(fds.data(), fds.size(), -1) < 0 && errno == EINTR) {
-  }
-  for (size_t i = 0; i < items.size(); ++i) {
-    short r = fds[i + 1].revents;
-    items[i].readable = r & POLLIN;
-    items[i].writable = r & POLLOUT;
-    items[i].hungUp = r & (POLLRDHUP | POLLHUP | POLLERR);
-  }
-  return fds[0].revents & POLLIN;
-}
-
-int MakeWakeFd() { return ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); }
-
-void Wake(int wakeFd) {
-  uint64_t one = 1;
-  [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
-}
-
-void DrainWake(int wakeFd) {
-  uint64_t value;
-  [[maybe_unused]] ssize_t n = ::read(wakeFd, &value, sizeof value);
 }
 
 namespace {

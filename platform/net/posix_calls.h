@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,43 +39,13 @@ int SetOption(int fd, Option option, int value);
 int GetOption(int fd, Option option, int* value);
 // The pending error of a socket as a WSA code (0 none).
 int PendingError(int fd);
+// Whether a stream socket's connection is up (it has a peer).
+bool PeerConnected(int fd);
 // Bytes waiting to be read.
 int BytesAvailable(int fd);
 // Whether reading has ended: the peer closed (a read would return 0) or the
 // connection failed. A socket that merely has nothing waiting has not ended.
 bool ReadEnded(int fd);
-
-// One socket of a poll: what is asked and what came back.
-struct PollItem {
-  int fd = -1;
-  bool wantRead = false;
-  bool wantWrite = false;
-  bool wantHangup = false;
-  bool readable = false;
-  bool writable = false;
-  bool hungUp = false;  // the peer closed, or the socket failed
-};
-// The descriptors of a poll, kept between waits so that a wait costs no
-// allocation: set again only when what is watched changes.
-class PollList {
- public:
-  PollList();
-  ~PollList();
-  PollList(const PollList&) = delete;
-  PollList& operator=(const PollList&) = delete;
-  // Watches the wake descriptor and what the items ask for.
-  void Watch(int wakeFd, const std::vector<PollItem>& items);
-  // Waits until a watched descriptor is ready and fills in the items' results
-  // (the same items as watched); true when the wake descriptor was signalled.
-  bool Wait(std::vector<PollItem>& items);
-
- private:
-  struct Fds;
-  std::unique_ptr<Fds> fds_;
-};
-int MakeWakeFd();
-void Wake(int wakeFd);
-void DrainWake(int wakeFd);
 
 std::string HostName();
 void OverrideHostName(const std::string& name);

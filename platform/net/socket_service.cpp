@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/net/posix_calls.h"
+#include "platform/win/desktop.h"
 #include "platform/win/message_pump.h"
 
 namespace plat::detail {
@@ -17,7 +18,7 @@ struct Post {
 };
 
 // What the poll should watch for one socket, from its state and armed events.
-bool Interest(const SocketEntry& e, posix::PollItem* item) {
+bool Interest(const SocketEntry& e, WaitDescriptor* item) {
   if (!e.window || !e.armed) return false;
   item->fd = e.fd;
   switch (e.state) {
@@ -47,7 +48,7 @@ bool Interest(const SocketEntry& e, posix::PollItem* item) {
 }
 
 // Turns one poll result into notifications, disarming what it posts.
-void Notify(SOCKET s, SocketEntry& e, const posix::PollItem& r, std::vector<Post>& posts) {
+void Notify(SOCKET s, SocketEntry& e, const WaitDescriptor& r, std::vector<Post>& posts) {
   auto post = [&](uint32_t event, int error) {
     e.armed &= ~event;
     if (e.events & event) posts.push_back({e.window, e.message, s, event, error});
@@ -104,7 +105,7 @@ SocketService& SocketService::Get() {
 
 SocketService::~SocketService() {
   std::lock_guard life(lifecycle_);
-  if (poller_.joinable()) StopPoller();
+  if (watcher_ != SocketWatcher::kNone) StopWatching();
 }
 
 int SocketService::Startup() {
@@ -114,13 +115,23 @@ int SocketService::Startup() {
     ++users_;
     return 0;
   }
-  wakeFd_ = posix::MakeWakeFd();
-  if (wakeFd_ < 0) return WSAENOBUFS;
   stopping_ = false;
-  watchChanged_ = true;
-  poller_ = std::thread([this] { PollLoop(); });
+  ++generation_;
+  if (SetWaitSource(WaitSource{this, WindowCollect, WindowReady, WindowDetached})) {
+    watcher_ = SocketWatcher::kWindowThread;
+  } else if (!StartPollThreadLocked()) {
+    return WSAENOBUFS;
+  }
   users_ = 1;
   return 0;
+}
+
+bool SocketService::StartPollThreadLocked() {
+  wakeFd_ = MakeWakeDescriptor();
+  if (wakeFd_ < 0) return false;
+  watcher_ = SocketWatcher::kPollThread;
+  poller_ = std::thread([this] { PollLoop(); });
+  return true;
 }
 
 void SocketService::Cleanup() {
@@ -129,27 +140,44 @@ void SocketService::Cleanup() {
     std::lock_guard lock(mutex_);
     if (users_ == 0 || --users_ > 0) return;
   }
-  StopPoller();
+  StopWatching();
 }
 
-void SocketService::StopPoller() {
+void SocketService::StopWatching() {
+  SocketWatcher was;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     users_ = 0;
     stopping_ = true;
+    ++generation_;
+    was = watcher_;
+    watcher_ = SocketWatcher::kNone;
+    if (was == SocketWatcher::kPollThread) SignalWakeDescriptor(wakeFd_);
+    // The window thread may be waiting on the descriptors closed below.
+    if (was == SocketWatcher::kWindowThread && inWait_ && !IsWindowThread()) {
+      WaitSourceChanged();
+      AwaitWatcherLocked(lock);
+    }
   }
-  WakePoller();
-  poller_.join();
+  if (was == SocketWatcher::kWindowThread) ClearWaitSource(this);
+  if (was == SocketWatcher::kPollThread) {
+    poller_.join();
+    posix::Close(wakeFd_);
+    wakeFd_ = -1;
+  }
   std::lock_guard lock(mutex_);
   for (auto& [handle, entry] : sockets_) posix::Close(entry.fd);
   sockets_.clear();
-  posix::Close(wakeFd_);
-  wakeFd_ = -1;
 }
 
 bool SocketService::Started() {
   std::lock_guard lock(mutex_);
   return users_ > 0;
+}
+
+SocketWatcher SocketService::Watcher() {
+  std::lock_guard lock(mutex_);
+  return watcher_;
 }
 
 SOCKET SocketService::Add(const SocketEntry& entry) {
@@ -159,7 +187,7 @@ SOCKET SocketService::Add(const SocketEntry& entry) {
     s = nextHandle_++;
   } while (s == 0 || s == INVALID_SOCKET || sockets_.count(s));
   sockets_[s] = entry;
-  watchChanged_ = true;
+  ++generation_;
   return s;
 }
 
@@ -178,76 +206,119 @@ int SocketService::Remove(SOCKET s) {
   if (it == sockets_.end()) return -1;
   int fd = it->second.fd;
   sockets_.erase(it);
-  watchChanged_ = true;
-  if (inPoll_ && std::find(watched_.begin(), watched_.end(), fd) != watched_.end()) {
-    // The poll thread may be waiting on the descriptor: let it come out first,
-    // so that the number is never reused under it.
-    uint64_t cycle = cycle_;
-    WakeLocked();
-    cycleDone_.wait(lock, [&] { return cycle_ != cycle; });
+  ++generation_;
+  // A watcher may be waiting on the descriptor: let it come out first, so
+  // that the number is never reused under it. (The window thread itself is
+  // never inside its wait here.)
+  const bool watcherElsewhere = watcher_ == SocketWatcher::kPollThread || !IsWindowThread();
+  if (inWait_ && watcherElsewhere && std::find(watched_.begin(), watched_.end(), fd) != watched_.end()) {
+    WakeWatcherLocked();
+    AwaitWatcherLocked(lock);
   }
   return fd;
 }
 
 uint64_t SocketService::Cycles() {
   std::lock_guard lock(mutex_);
-  return cycle_;
+  return readyCycles_;
 }
 
-void SocketService::WakePoller() {
+void SocketService::WakeWatcherLocked() {
+  if (watcher_ == SocketWatcher::kPollThread) {
+    SignalWakeDescriptor(wakeFd_);
+  } else if (watcher_ == SocketWatcher::kWindowThread) {
+    WaitSourceChanged();
+  }
+}
+
+void SocketService::AwaitWatcherLocked(std::unique_lock<std::mutex>& lock) {
+  const uint64_t cycle = cycle_;
+  cycleDone_.wait(lock, [&] { return cycle_ != cycle; });
+}
+
+bool SocketService::Collect(DescriptorWait& wait, SocketWatcher by) {
   std::lock_guard lock(mutex_);
-  if (wakeFd_ >= 0) WakeLocked();
+  if (watcher_ != by || stopping_) {
+    // A wait that began before the service changed hands watches nothing.
+    const bool had = !wait.items.empty();
+    wait.items.clear();
+    wait.generation = 0;
+    return had;
+  }
+  inWait_ = true;
+  if (wait.generation == generation_) return false;
+  wait.generation = generation_;
+  wait.items.clear();
+  watched_.clear();
+  for (auto& [handle, entry] : sockets_) {
+    WaitDescriptor item;
+    item.tag = handle;
+    if (!Interest(entry, &item)) continue;
+    wait.items.push_back(item);
+    watched_.push_back(entry.fd);
+  }
+  return true;
 }
 
-void SocketService::WakeLocked() { posix::Wake(wakeFd_); }
+void SocketService::Ready(const DescriptorWait& wait, SocketWatcher by, bool woken) {
+  thread_local std::vector<Post> posts;
+  posts.clear();
+  {
+    std::lock_guard lock(mutex_);
+    if (!inWait_ || (watcher_ != by && watcher_ != SocketWatcher::kNone)) return;
+    inWait_ = false;
+    ++cycle_;
+    bool found = woken;
+    for (const WaitDescriptor& item : wait.items) {
+      if (!item.readable && !item.writable && !item.hungUp) continue;
+      found = true;
+      auto it = sockets_.find(static_cast<SOCKET>(item.tag));
+      if (stopping_ || it == sockets_.end() || it->second.fd != item.fd) continue;
+      SocketEntry& entry = it->second;
+      const SocketState state = entry.state;
+      const uint32_t armed = entry.armed;
+      Notify(it->first, entry, item, posts);
+      if (entry.state != state || entry.armed != armed) ++generation_;
+    }
+    if (found) ++readyCycles_;
+  }
+  cycleDone_.notify_all();
+  for (const Post& p : posts) {
+    PostMessage(p.window, p.message, p.socket,
+                MAKELPARAM(static_cast<uint16_t>(p.event), static_cast<uint16_t>(p.error)));
+  }
+}
+
+bool SocketService::WindowCollect(void* self, DescriptorWait& wait) {
+  return static_cast<SocketService*>(self)->Collect(wait, SocketWatcher::kWindowThread);
+}
+
+void SocketService::WindowReady(void* self, const DescriptorWait& wait) {
+  static_cast<SocketService*>(self)->Ready(wait, SocketWatcher::kWindowThread, false);
+}
+
+void SocketService::WindowDetached(void* self) {
+  // The window system ended under live sockets: the poll thread takes over.
+  auto* service = static_cast<SocketService*>(self);
+  std::lock_guard life(service->lifecycle_);
+  std::lock_guard lock(service->mutex_);
+  if (service->watcher_ != SocketWatcher::kWindowThread) return;
+  service->watcher_ = SocketWatcher::kNone;
+  ++service->generation_;
+  if (!service->stopping_ && service->users_ > 0) service->StartPollThreadLocked();
+}
 
 void SocketService::PollLoop() {
-  std::vector<posix::PollItem> items;
-  std::vector<SOCKET> handles;
-  std::vector<Post> posts;
-  posix::PollList list;
+  DescriptorWait wait;
   for (;;) {
     {
       std::lock_guard lock(mutex_);
-      if (stopping_) return;
-      if (watchChanged_) {
-        watchChanged_ = false;
-        items.clear();
-        handles.clear();
-        watched_.clear();
-        for (auto& [handle, entry] : sockets_) {
-          posix::PollItem item;
-          if (!Interest(entry, &item)) continue;
-          items.push_back(item);
-          handles.push_back(handle);
-          watched_.push_back(entry.fd);
-        }
-        list.Watch(wakeFd_, items);
-      }
-      inPoll_ = true;
+      if (stopping_ || watcher_ != SocketWatcher::kPollThread) return;
     }
-    bool woken = list.Wait(items);
-    posts.clear();
-    {
-      std::lock_guard lock(mutex_);
-      if (woken) posix::DrainWake(wakeFd_);
-      for (size_t i = 0; i < items.size(); ++i) {
-        auto it = sockets_.find(handles[i]);
-        if (it == sockets_.end() || it->second.fd != items[i].fd) continue;
-        SocketEntry& entry = it->second;
-        SocketState state = entry.state;
-        uint32_t armed = entry.armed;
-        Notify(handles[i], entry, items[i], posts);
-        if (entry.state != state || entry.armed != armed) watchChanged_ = true;
-      }
-      inPoll_ = false;
-      ++cycle_;
-    }
-    cycleDone_.notify_all();
-    for (const Post& p : posts) {
-      PostMessage(p.window, p.message, p.socket,
-                  MAKELPARAM(static_cast<uint16_t>(p.event), static_cast<uint16_t>(p.error)));
-    }
+    Collect(wait, SocketWatcher::kPollThread);
+    const bool woken = PollDescriptors(wait.items, wakeFd_, -1);
+    if (woken) DrainWakeDescriptor(wakeFd_);
+    Ready(wait, SocketWatcher::kPollThread, woken);
   }
 }
 

@@ -163,7 +163,9 @@ int send(SOCKET s, const void* data, int length, int /*flags*/) {
   SocketEntry e;
   if (!Lookup(s, &e)) return SOCKET_ERROR;
   if (length < 0) return Fail(WSAEINVAL);
-  if (e.state == SocketState::kConnecting) return Fail(WSAENOTCONN);
+  // The system says whether the connection is up, not whether its FD_CONNECT
+  // has been seen yet: that waits for whoever watches the sockets.
+  if (e.state == SocketState::kConnecting && !posix::PeerConnected(e.fd)) return Fail(WSAENOTCONN);
   long n = posix::Send(e.fd, data, static_cast<size_t>(length));
   if (n >= 0) return static_cast<int>(n);
   int error = posix::LastError();

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/win/wait_source.h"
 #include "platform/win/win_types.h"
 
 namespace plat {
@@ -18,9 +19,11 @@ class Backend {
   virtual ~Backend() = default;
 
   // Window thread: blocks until Wake() is called or input arrives (delivered
-  // through the desktop's Deliver* calls before it returns), or until
-  // `timeoutMs` milliseconds have passed (negative: no limit).
-  virtual void WaitForEvents(int32_t timeoutMs) = 0;
+  // through the desktop's Deliver* calls before it returns), a descriptor of
+  // the registered wait source is ready (handed to the source before it
+  // returns), or until `timeoutMs` milliseconds have passed (negative: no
+  // limit).
+  void WaitForEvents(int32_t timeoutMs);
   // Any thread: makes the current or the next WaitForEvents return.
   virtual void Wake() = 0;
   // Any thread: the desktop's picture changed; at most one repaint is
@@ -50,6 +53,12 @@ class Backend {
   // clipboard of its own keeps the text in memory.
   virtual void SetClipboardText(std::string_view text) { clipboard_ = std::string(text); }
   virtual std::string ClipboardText() { return clipboard_; }
+
+ protected:
+  // Window thread: the backend's own wait, as WaitForEvents describes it,
+  // also ending when one of `descriptors` (nullptr: none) is ready; fills in
+  // every item's results (nothing found: all clear).
+  virtual void BlockUntilEvent(int32_t timeoutMs, DescriptorWait* descriptors) = 0;
 
  private:
   std::string clipboard_;

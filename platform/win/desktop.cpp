@@ -110,12 +110,20 @@ Backend* ActiveBackend() { return S().backend; }
 void EndMessageService() {
   detail::State& s = S();
   std::deque<std::shared_ptr<detail::SendRequest>> abandoned;
+  WaitSource source;
   {
     std::lock_guard lock(s.shared.mutex);
     s.shared.serving = false;
     abandoned.swap(s.shared.sends);
+    // No wait of this thread watches the source's descriptors any more.
+    if (s.shared.waitSource.collect) {
+      source = s.shared.waitSource;
+      s.shared.waitSource = WaitSource{};
+      ++s.shared.waitSourceSerial;
+    }
   }
   for (auto& request : abandoned) detail::CompleteSend(*request, 0);
+  if (source.detached) source.detached(source.context);
 }
 
 size_t PendingSends() {

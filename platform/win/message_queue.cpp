@@ -188,6 +188,8 @@ bool PeekMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t re
   if (!msg || !IsWindowThread()) return false;
   detail::ServeIncomingSends();
   detail::ServePointerWarp();
+  // What the wait source's descriptors have to say is posted before the look.
+  detail::PollWaitSource();
 
   bool found = false;
   {

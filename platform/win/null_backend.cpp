@@ -1,33 +1,53 @@
 #include "platform/win/null_backend.h"
 
-#include <chrono>
+#include <unistd.h>
 
 #include "platform/win/desktop.h"
 #include "platform/win/message_box.h"
 
 namespace plat {
 
-void NullBackend::WaitForEvents(int32_t timeoutMs) {
+NullBackend::NullBackend() : wakeFd_(MakeWakeDescriptor()) {}
+
+NullBackend::~NullBackend() {
+  if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+void NullBackend::BlockUntilEvent(int32_t timeoutMs, DescriptorWait* descriptors) {
+  bool block;
   {
-    std::unique_lock lock(mutex_);
-    auto ready = [&] { return wakePending_ || repaintPending_; };
-    waiting_ = true;
-    changed_.notify_all();
-    if (timeoutMs < 0) {
-      changed_.wait(lock, ready);
-    } else {
-      changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), ready);
-    }
+    std::lock_guard lock(mutex_);
+    block = !wakePending_ && !repaintPending_;
+    waiting_ = block;
+    if (block) changed_.notify_all();
+  }
+  std::vector<WaitDescriptor>& items = descriptors ? descriptors->items : noDescriptors_;
+  // With a wake already pending the descriptors are still looked at, so
+  // that their results are never stale.
+  if (block || !items.empty()) PollDescriptors(items, block ? wakeFd_ : -1, block ? timeoutMs : 0);
+  {
+    std::lock_guard lock(mutex_);
     waiting_ = false;
     wakePending_ = false;
+    if (signalled_) {
+      DrainWakeDescriptor(wakeFd_);
+      signalled_ = false;
+    }
   }
   ServeRepaint();
+}
+
+void NullBackend::SignalLocked() {
+  if (waiting_ && !signalled_) {
+    SignalWakeDescriptor(wakeFd_);
+    signalled_ = true;
+  }
 }
 
 void NullBackend::Wake() {
   std::lock_guard lock(mutex_);
   wakePending_ = true;
-  changed_.notify_all();
+  SignalLocked();
 }
 
 void NullBackend::RequestRepaint() {
@@ -35,6 +55,7 @@ void NullBackend::RequestRepaint() {
   if (repaintPending_) return;
   repaintPending_ = true;
   ++repaintRequests_;
+  SignalLocked();
   changed_.notify_all();
 }
 

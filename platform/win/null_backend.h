@@ -1,5 +1,5 @@
-// The backend for tests: no screen and no Qt. The window thread blocks on a
-// condition variable; repaints are composed into a captured frame on the
+// The backend for tests: no screen and no Qt. The window thread blocks in
+// poll() on a wake descriptor and the wait source's descriptors; repaints are composed into a captured frame on the
 // window thread; message boxes are recorded and answered from a script; input
 // is scripted through the desktop's Deliver* calls.
 #pragma once
@@ -25,7 +25,11 @@ class NullBackend final : public Backend {
     uint32_t type = 0;
   };
 
-  void WaitForEvents(int32_t timeoutMs) override;
+  NullBackend();
+  ~NullBackend() override;
+  NullBackend(const NullBackend&) = delete;
+  NullBackend& operator=(const NullBackend&) = delete;
+
   void Wake() override;
   void RequestRepaint() override;
   int ShowMessageBox(std::string_view text, std::string_view caption, uint32_t type) override;
@@ -61,9 +65,18 @@ class NullBackend final : public Backend {
   int32_t resizedWidth() const { return resizedWidth_; }
   int32_t resizedHeight() const { return resizedHeight_; }
 
+ protected:
+  void BlockUntilEvent(int32_t timeoutMs, DescriptorWait* descriptors) override;
+
  private:
+  // Under mutex_: a wake or a repaint is pending; signals the wake
+  // descriptor when the window thread sits in its poll.
+  void SignalLocked();
+
   mutable std::mutex mutex_;
   std::condition_variable changed_;
+  int wakeFd_ = -1;
+  bool signalled_ = false;  // the wake descriptor holds a signal not yet drained
   bool wakePending_ = false;
   bool waiting_ = false;
   bool repaintPending_ = false;
@@ -80,6 +93,7 @@ class NullBackend final : public Backend {
   Point pointer_;
   int32_t resizedWidth_ = 0;
   int32_t resizedHeight_ = 0;
+  std::vector<WaitDescriptor> noDescriptors_;
 };
 
 }  // namespace plat

@@ -17,6 +17,7 @@
 #include "platform/clock/wait_gate.h"
 #include "platform/win/accelerators.h"
 #include "platform/win/desktop.h"
+#include "platform/win/wait_source.h"
 #include "platform/win/win_types.h"
 
 namespace plat::detail {
@@ -81,6 +82,9 @@ struct Shared {
   Point warp;
   std::unordered_set<HWND> live;
   bool serving = false;
+  // The registered wait source, and a count of its comings and goings.
+  WaitSource waitSource;
+  uint64_t waitSourceSerial = 0;
 };
 
 struct State {
@@ -114,6 +118,10 @@ struct State {
   int32_t desktopWidth = 800;
   int32_t desktopHeight = 600;
   int modalDepth = 0;
+  // The window thread's list of the wait source's descriptors, and the
+  // source (by its serial) the list came from.
+  DescriptorWait descriptors;
+  uint64_t descriptorSerial = 0;
 
   Shared shared;
 };
@@ -127,6 +135,13 @@ int ServeIncomingSends();
 void ServePointerWarp();
 // Completes a queued send with `result` and wakes its sender.
 void CompleteSend(SendRequest& request, LRESULT result);
+// Window thread: collects the registered wait source's descriptors into
+// `descriptors`; false when no source is registered. When true, the caller
+// fills in the items' results and hands them to `source->ready`.
+bool BeginDescriptorWait(WaitSource* source);
+// Window thread: looks at the wait source's descriptors without waiting and
+// hands what is ready to the source.
+void PollWaitSource();
 // Forgets the timers of a window (window thread).
 void KillWindowTimers(HWND hwnd);
 // The earliest due time of the timers, in milliseconds from now (-1 none).

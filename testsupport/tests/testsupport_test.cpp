@@ -5,7 +5,7 @@
 #include "testsupport/png_reader.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
-#include "testsupport/xwd_reader.h"
+#include "testsupport/screen_grab.h"
 
 namespace {
 
@@ -58,19 +58,10 @@ TEST(Png, WhatIsWrittenReadsBackWhicheverRowFilterWasChosen) {
   EXPECT_FALSE(testsupport::DecodePng("not a png").has_value());
 }
 
-// A 2 x 2 true-colour dump with 32-bit pixels in the given byte order, rows
-// padded to 12 bytes, a window name and one colour item before the pixels.
-std::string XwdDump(bool msbFirst) {
+// 2 x 2 true-colour pixels, 32 bits each in the given byte order, rows
+// padded to 12 bytes, as the server sends them.
+std::string ZPixels(bool msbFirst) {
   std::string out;
-  auto word = [&](uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(v >> shift));
-  };
-  const uint32_t header = 25 * 4 + 4;
-  const uint32_t words[25] = {header, 7, 2, 24, 2, 2, 0, msbFirst ? 1u : 0u, 32, 0, 32, 32, 12, 4,
-                              0xFF0000, 0xFF00, 0xFF, 8, 256, 1, 2, 2, 0, 0, 0};
-  for (uint32_t w : words) word(w);
-  out.append("scr", 4);
-  out.append(12, '\0');
   const uint32_t pixels[4] = {0x102030, 0xFFFFFF, 0x0000FF, 0x808000};
   for (int y = 0; y < 2; ++y) {
     for (int x = 0; x < 2; ++x) {
@@ -82,22 +73,28 @@ std::string XwdDump(bool msbFirst) {
   return out;
 }
 
-TEST(Xwd, TrueColourDumpsReadInEitherByteOrderAndOthersAreRefused) {
+testsupport::ZPixmap ZPixmapOf(const std::string& bytes, bool msbFirst) {
+  return {bytes, 2, 2, 12, 32, msbFirst, 0xFF0000, 0xFF00, 0xFF};
+}
+
+TEST(ScreenGrab, TrueColourPixelsReadInEitherByteOrderAndOthersAreRefused) {
   const std::vector<uint8_t> expected = {0x10, 0x20, 0x30, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0x80, 0x80, 0};
   for (bool msbFirst : {false, true}) {
-    const std::optional<testsupport::RgbImage> image = testsupport::DecodeXwd(XwdDump(msbFirst));
+    const std::string bytes = ZPixels(msbFirst);
+    const std::optional<testsupport::RgbImage> image = testsupport::DecodeZPixmap(ZPixmapOf(bytes, msbFirst));
     ASSERT_TRUE(image.has_value()) << msbFirst;
     EXPECT_EQ(image->width, 2);
     EXPECT_EQ(image->rgb, expected) << msbFirst;
   }
-  std::string shortDump = XwdDump(false);
-  shortDump.pop_back();
-  std::string paletted = XwdDump(false);
-  paletted[13 * 4 + 3] = 3;  // a pseudo-colour visual
-  for (const std::string& bad : {shortDump, paletted, std::string("xwd")})
-    EXPECT_FALSE(testsupport::DecodeXwd(bad).has_value());
+  const std::string bytes = ZPixels(false);
+  testsupport::ZPixmap shortRows = ZPixmapOf(bytes, false), paletted = shortRows, narrow = shortRows;
+  shortRows.bytes.remove_suffix(1);
+  paletted.redMask = paletted.greenMask = paletted.blueMask = 0;  // a pseudo-colour visual
+  narrow.bitsPerPixel = 16;
+  for (const testsupport::ZPixmap& bad : {shortRows, paletted, narrow})
+    EXPECT_FALSE(testsupport::DecodeZPixmap(bad).has_value());
   // 5-6-5 keeps the top 5, 6, 5 bits: 0x10 stays 0x10, 0x20 in green too, 0x30 becomes 0x31.
-  const testsupport::RgbImage cut = testsupport::As16BitPicture(*testsupport::DecodeXwd(XwdDump(false)), false);
+  const testsupport::RgbImage cut = testsupport::As16BitPicture(*testsupport::DecodeZPixmap(ZPixmapOf(bytes, false)), false);
   EXPECT_EQ(std::vector<uint8_t>(cut.rgb.begin(), cut.rgb.begin() + 3), (std::vector<uint8_t>{0x10, 0x20, 0x31}));
 }
 

@@ -108,8 +108,8 @@ void GameTransportUseMode(int32_t netMode) {
   }
 }
 
-void GameTransportUseRoomCarrier(int32_t netMode, const uint32_t* ids, uint32_t ownId) {
-  GameTransportUseMode(netMode);
+void GameTransportUseRoomCarrier(uint32_t netMode, const uint32_t* ids, uint32_t ownId) {
+  GameTransportUseMode(static_cast<int32_t>(netMode));
   if (netMode < 3 || netMode > 5) return;
   plat::DPID players[8];
   for (uint32_t p = 0; p < 8; ++p) players[p] = ids[p];

@@ -17,8 +17,9 @@ LanCarrier& GameLanCarrier();
 // The carrier of a network mode: UDP in modes 0-2, the session in 3-5.
 void GameTransportUseMode(int32_t netMode);
 // The carrier of a network mode, and in the session's modes (3-5) each slot's
-// player id (`ids`, 8 of them) and this machine's, as a room hands them on.
-void GameTransportUseRoomCarrier(int32_t netMode, const uint32_t* ids, uint32_t ownId);
+// player id (`ids`, 8 of them) and this machine's, as a room hands them on
+// (the shape of the room's entry for it, which the programs fill with this).
+void GameTransportUseRoomCarrier(uint32_t netMode, const uint32_t* ids, uint32_t ownId);
 
 // What the transport asks of parts of the game built later (the replay
 // recorder and feed, the waiting page, the message lines): each call is

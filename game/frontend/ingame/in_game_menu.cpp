@@ -17,6 +17,8 @@
 namespace {
 constexpr int32_t kBusyCursor = 13;
 constexpr int32_t kSaveFailedLine = 238, kNoMessageLine = 239;
+constexpr int32_t kSlotEmptyLine = 233, kSlotUnusableLine = 234;
+constexpr int32_t kSlotFont = 4;
 constexpr size_t kSaveTitleBytes = 31;
 
 enum MenuControl : int32_t { kMenuClose, kMenuSave, kMenuLoad, kMenuOptions, kMenuMission, kMenuQuit, kMenuBack, kMenuPause };
@@ -46,15 +48,18 @@ void MenuPrepare() {
   }
 }
 
-void SlotTexts(UiPage& page, const InGameSaveSlots& slots) {
+// The slot controls 1-8 as the load page shows them: each slot's title, or
+// the line for an empty or an unusable slot; the slot being typed into holds
+// its title (empty for a slot without a saved game) and the caret.
+void SlotTexts(UiPage& page, const InGameSaveSlots& slots, int32_t typing) {
   for (int32_t n = 0; n < kInGameSaveSlots; ++n) {
     const int32_t control = kSaveFirstSlot + n;
     if (control >= static_cast<int32_t>(page.controls.size())) break;
-    UiControl& c = page.controls[control];
-    const std::string_view title =
-        slots[n].status == 1 ? plat::cp949::CutToBytes(slots[n].title, sizeof c.text - 2) : std::string_view("");
-    std::memcpy(c.text, title.data(), title.size());
-    c.text[title.size()] = '\0';
+    const bool valid = slots[n].status == 1;
+    const char* line = slots[n].status == 0 ? gMessageLines.Line(kSlotEmptyLine) : gMessageLines.Line(kSlotUnusableLine);
+    std::string text = valid ? slots[n].title : n == typing ? std::string() : std::string(line ? line : "");
+    if (n == typing) text = std::string(plat::cp949::CutToBytes(text, sizeof page.controls[control].text - 2)) + "_";
+    InGameText(page, control, text.c_str(), kSlotFont, kSlotFont);
   }
 }
 
@@ -136,18 +141,15 @@ int32_t SaveGamePage() {
   gInGameCalls.saveSlotScan(slots);
   UiPage page;
   if (!InGamePageLoad(page, kInGameSaveMember)) return 0;
-  page.bitmapText = 1;
-  SlotTexts(page, slots);
   int32_t selected = -1;
+  SlotTexts(page, slots, selected);
   for (;;) {
     FrameSelected(page, selected);
     const int32_t control = InGamePageRunModal(page);
     if (control >= kSaveFirstSlot && control <= kSaveLastSlot) {
       if (control - kSaveFirstSlot == selected) continue;
       selected = control - kSaveFirstSlot;
-      SlotTexts(page, slots);
-      UiControl& c = page.controls[control];
-      std::strcat(c.text, "_");
+      SlotTexts(page, slots, selected);
       continue;
     }
     if (control == kSaveDo) {

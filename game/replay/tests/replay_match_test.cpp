@@ -29,9 +29,12 @@ class ReplayMatch : public testing::Test {
     ASSERT_TRUE(replaytest::WriteScenarioMap(120, "match.qvk")) << MapContainerError();
   }
   void TearDown() override { MapContainerHooksReset(); }
+  // A tick every 15 ms: three times the game's speed, so that a live seat
+  // that the machine's load holds still does not use up its waiting credit
+  // (25 s of the match's time) and get dropped.
   testsupport::ProgramRun Match(std::vector<std::string> extra) {
     std::vector<std::string> args = {"--seed", "5", "--map", (dir_.path() / "match.qvk").string(), "--out",
-                                     (dir_.path() / "out").string(), "--interval", "5", "--replay"};
+                                     (dir_.path() / "out").string(), "--interval", "15", "--replay"};
     args.insert(args.end(), extra.begin(), extra.end());
     return testsupport::RunProgram(FEN_MATCHRUN, args, dir_.path());
   }
@@ -51,14 +54,20 @@ class ReplayMatch : public testing::Test {
 TEST_F(ReplayMatch, EverySeatsReplayPrintsItsLinesAtEverySpeed) {
   const auto match = Match({"--players", "3", "--ticks", "600"});
   ASSERT_EQ(match.status, 0) << match.out << match.err;
-  for (uint32_t k = 0; k < 3; ++k) {
-    const std::string live = ReadText(Seat(k, ".sums"));
+  // The speed changes only how the playback paces its ticks, the seat only
+  // what it plays: seat 0 at every speed, the others at the slowest and the
+  // fastest.
+  struct Playback {
+    uint32_t seat;
+    const char* speed;
+  };
+  for (const Playback& p : {Playback{0, "0"}, Playback{0, "3"}, Playback{0, "4"}, Playback{0, "6"}, Playback{1, "0"},
+                            Playback{2, "6"}}) {
+    const std::string live = ReadText(Seat(p.seat, ".sums"));
     ASSERT_GT(live.size(), 600u * 10);
-    for (const char* speed : {"0", "3", "4", "6"}) {
-      const auto replay = Play(k, {"--speed", speed});
-      ASSERT_EQ(replay.status, 0) << replay.err;
-      EXPECT_EQ(replay.out, live) << "seat " << k << " speed " << speed;
-    }
+    const auto replay = Play(p.seat, {"--speed", p.speed});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    EXPECT_EQ(replay.out, live) << "seat " << p.seat << " speed " << p.speed;
   }
 }
 
@@ -77,6 +86,9 @@ TEST_F(ReplayMatch, ABadFileIsNamedWithTheReason) {
   const auto r = testsupport::RunProgram(FEN_REPLAYRUN, {(dir_.path() / "junk.ply").string()}, dir_.path());
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("junk.ply: "), std::string::npos) << r.err;
+  const auto absent = testsupport::RunProgram(FEN_REPLAYRUN, {(dir_.path() / "absent.ply").string()}, dir_.path());
+  EXPECT_EQ(absent.status, 1);
+  EXPECT_NE(absent.err.find("absent.ply: no such file"), std::string::npos) << absent.err;
   // The map alone is an archive but not a replay.
   const auto map = testsupport::RunProgram(FEN_REPLAYRUN, {(dir_.path() / "match.qvk").string()}, dir_.path());
   EXPECT_EQ(map.status, 1);

@@ -5,7 +5,7 @@
 // the offer page's save key opens ReplaySave (its golden picture), a typed
 // name and Enter save the recording as that name with ".ply" and ".vpo".
 // Every wait is bounded: a grab or a step that does not come fails the test
-// with what was missing. Skips, saying why, when Xvfb, xdotool or xwd is
+// with what was missing. Skips, saying why, when Xvfb or xdotool is
 // missing or the server cannot start.
 #include <gtest/gtest.h>
 
@@ -64,7 +64,7 @@ class ReplayWindowsXvfbTest : public ::testing::Test {
  protected:
   void SetUp() override {
     x_ = testsupport::FindXTools();
-    if (!x_.Found()) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    if (!x_.Found()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
     testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
     server_ = std::make_unique<testsupport::PrivateDisplay>(x_.xvfb, "800x600x24", dir_.path());
     if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
@@ -119,7 +119,7 @@ class ReplayWindowsXvfbTest : public ::testing::Test {
     testsupport::WaitFor(
         [&] {
           Xdo({"mousemove", "799", "599"});
-          if (std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path())) screen = std::move(grab);
+          if (std::optional<RgbImage> grab = server_->Grab()) screen = std::move(grab);
           return (screen && controlgolden::ToText(Pixels565(*screen, box), box.width, box.height, false) ==
                                 golden.str()) ||
                  !program_->Running();
@@ -149,7 +149,7 @@ class ReplayWindowsXvfbTest : public ::testing::Test {
     testsupport::WaitFor(
         [&] {
           Xdo({"mousemove", "799", "599"});
-          if (std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path()))
+          if (std::optional<RgbImage> grab = server_->Grab())
             shown = topRows(controlgolden::ToText(Pixels565(*grab, box), box.width, box.height, false)) == expected;
           return shown || !program_->Running();
         },

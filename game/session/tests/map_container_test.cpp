@@ -10,6 +10,7 @@
 #include "world/fog/fog_of_war.h"
 #include "world/map/tests/doodad_fixture.h"
 #include "world/map/tests/index_tileset.h"
+#include "world/services/map_view.h"
 
 namespace {
 
@@ -58,6 +59,7 @@ class MapContainerTest : public maptest::MapFileFixture {
   void TearDown() override {
     MapFileFixture::TearDown();
     FreeTileset();
+    MapViewReset();
   }
 };
 
@@ -108,8 +110,10 @@ TEST_F(MapContainerTest, SaveLoadSaveIsByteIdenticalAndTheWorldGoesOnAsItWas) {
   ASSERT_EQ(FogOption(), 0u);
   gLocalGame = 1;
   gAlliedVictoryMask = 0x5;
-  const MapHeaderBlock before = gMapHeaderBlock;
+  gViewX = 640;  // where the player looks: the load opens the game there
+  gViewY = 352;
   ASSERT_TRUE(SaveGame("Save\\_Vk7_00.sav", "First")) << MapContainerError();
+  const MapHeaderBlock before = gMapHeaderBlock;
 
   maptest::MapTestWorld(200, 100, 40);  // a different world in force
   gLocalGame = 0;
@@ -123,6 +127,8 @@ TEST_F(MapContainerTest, SaveLoadSaveIsByteIdenticalAndTheWorldGoesOnAsItWas) {
   EXPECT_EQ(gMapHeaderBlock.unitDying, before.unitDying);
   EXPECT_EQ(gLocalGame, 1u);
   EXPECT_EQ(gAlliedVictoryMask, 0x5u);
+  EXPECT_EQ(gMapHeaderBlock.viewX, 640);
+  EXPECT_EQ(gMapHeaderBlock.viewY, 352);
   EXPECT_EQ(gCurrentMap.path, "Save\\_Vk7_00.sav");
   EXPECT_EQ(FogOption(), 1u) << "a loaded game plays with fog of war";
   gWorldGameHooks.fogOption = nullptr;

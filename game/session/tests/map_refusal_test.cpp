@@ -150,6 +150,7 @@ TEST_F(MapRefusalTest, CutStreamAndNamesFromOutside) {
   archive_test::PutSlot(bytes, 7, slot);
   dir_.Write("cut.qvk", bytes);
   ExpectRefused("cut.qvk", "member 7 \"OBC\": its data cannot be read or unpacked", "cut stream");
+  ExpectRefused("Maps\\absent.qvk", "Maps\\absent.qvk: no such file", "missing file");
 
   // A name from outside never reaches beyond the game folder.
   std::filesystem::create_directories(dir_.path() / "Maps");

@@ -1,5 +1,6 @@
 #include "game/shell/launch/launch_net_game.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "game/shell/front_end_handover.h"
@@ -8,10 +9,13 @@
 #include "game/shell/main_window.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_message_box.h"
+#include "platform/cp949/cp949.h"
+#include "platform/fs/file_ops.h"
 #include "platform/fs/names.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/net/sock_services.h"
+#include "w95_lib/services/game_folder.h"
 
 LaunchNetCalls gLaunchNetCalls;
 
@@ -40,7 +44,10 @@ void Fail(uint32_t reason, const std::string* text) {
 
 void Host() {
   const std::string gameName = std::string(gLaunchFields.id) + "'s Game";
-  if (!LaunchMapReadable(gLaunchFields.mapFile)) {
+  if (const std::string problem = LaunchMapProblem(gLaunchFields.mapFile); !problem.empty()) {
+    // The box goes when the program ends; the terminal keeps the reason.
+    std::fprintf(stderr, "fenhold: %s\n", plat::cp949::ToUtf8(problem).c_str());
+    std::fflush(stderr);
     const std::string text = "Map file '" + std::string(gLaunchFields.mapFile) + "' is Error !";
     return Fail(LAUNCH_MAP_ERROR, &text);
   }
@@ -66,20 +73,30 @@ void Join() {
   // nothing would end it: the launch fails here.
   const int32_t joined = gLaunchNetCalls.joinGame(gLaunchFields.address, MenuText(kMenuConnecting));
   if (joined == kLaunchJoinNoWindow) return Fail(LAUNCH_NETWORK_ERROR, nullptr);
-  if (joined < 0) Box(MenuText(kMenuConnectFailed));
+  if (joined < 0) {
+    // A join that cannot start ends the launch like one that fails later:
+    // the caller reads its reason from the result file, not an older one.
+    std::fprintf(stderr, "fenhold: -IP:%s: the connection cannot start\n", plat::cp949::ToUtf8(gLaunchFields.address).c_str());
+    std::fflush(stderr);
+    const std::string text = MenuText(kMenuConnectFailed);
+    Fail(LAUNCH_CONNECT_FAILED, &text);
+  }
 }
 
 }  // namespace
 
-bool LaunchMapReadable(const char* mapFile) {
+std::string LaunchMapProblem(const char* mapFile) {
   const std::string_view name(mapFile);
-  if (name.empty() || plat::fs::LastComponent(name) != name) return false;
+  if (name.empty()) return "-MAP: names no map";
+  if (plat::fs::LastComponent(name) != name) return std::string(name) + ": a map is named by its file name in Maps alone";
   const std::string path = "Maps\\" + std::string(name);
   for (int i = 0; i < kMapCheckMembers; ++i) {
     ArchiveReader reader;
-    if (!reader.OpenEntry(path, static_cast<uint32_t>(i), plat::fs::Origin::kOutside)) return false;
+    if (reader.OpenEntry(path, static_cast<uint32_t>(i), plat::fs::Origin::kOutside)) continue;
+    if (i == 0 && !plat::fs::Exists(GameFolder(), path, plat::fs::Origin::kOutside)) return path + ": no such map file";
+    return path + ": not a map (member " + std::to_string(i) + " cannot be read)";
   }
-  return true;
+  return "";
 }
 
 void LaunchNetGame() {

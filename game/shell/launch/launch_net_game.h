@@ -34,9 +34,10 @@ struct LaunchNetCalls {
 };
 extern LaunchNetCalls gLaunchNetCalls;
 
-// True when `mapFile` names a map of the "Maps" folder whose first four
-// members can be read: one name, no folder, nothing outside.
-bool LaunchMapReadable(const char* mapFile);
+// Why `mapFile` cannot be hosted, naming the file and the reason in the
+// game's character set; empty when it names a map of the "Maps" folder whose
+// first four members can be read: one name, no folder, nothing outside.
+std::string LaunchMapProblem(const char* mapFile);
 
 // Hosts or joins as gLaunchFields say (the main window's launch request).
 void LaunchNetGame();

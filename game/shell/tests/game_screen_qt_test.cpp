@@ -1,5 +1,7 @@
 // The game screen program on a private Xvfb display with the Qt desktop,
-// driven by XTest events (xdotool):
+// driven by XTest events (xdotool). Each step waits on what the program says
+// its game saw (the pointer and the order under it, the selection, the order
+// a click gave), within a deadline that names what it waited for:
 //  - the pointer on a screen edge moves the view (two Print Screen shots
 //    differ), a drag from the minimap far outside keeps the pointer on the
 //    minimap's edge while the view follows, Tab flips bit 0 of the setup
@@ -7,8 +9,8 @@
 //  - a click on a start worker selects it and the panel band of the screen
 //    (minimap left out) is the headless game screen's picture of it; a drag
 //    over the workers selects all five and draws their marks; a right click
-//    on the bare map moves them.
-// Skips, saying why, when Xvfb, xdotool or xwd is missing or the server
+//    on the bare map, once the game shows a move there, moves them.
+// Skips, saying why, when Xvfb or xdotool is missing or the server
 // cannot start.
 #include <gtest/gtest.h>
 
@@ -31,15 +33,21 @@
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
-#include "testsupport/xwd_reader.h"
+#include "testsupport/screen_grab.h"
 
 namespace {
 
 using testsupport::BackgroundProgram;
 using testsupport::FindOnPath;
 using testsupport::RunProgram;
-using testsupport::WaitUntil;
+using testsupport::WaitFor;
+using std::chrono::seconds;
 namespace fs = std::filesystem;
+
+// How long the game may take to start, and any later step: far more than a
+// loaded machine needs, far less than the test's timeout, so that a lost
+// event fails saying which.
+constexpr seconds kStartLimit{120}, kStepLimit{30};
 
 std::set<fs::path> Shots(const fs::path& folder) {
   std::set<fs::path> shots;
@@ -62,9 +70,8 @@ class GameScreenQtTest : public ::testing::Test {
   void SetUp() override {
     xvfb_ = FindOnPath("Xvfb");
     xdotool_ = FindOnPath("xdotool");
-    xwd_ = FindOnPath("xwd");
-    if (xvfb_.empty() || xdotool_.empty() || xwd_.empty())
-      GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    if (xvfb_.empty() || xdotool_.empty())
+      GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
     for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR))) {
       if (entry.path().extension() == ".QVC" || entry.path().filename() == "Maps")
         fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
@@ -77,44 +84,78 @@ class GameScreenQtTest : public ::testing::Test {
     environment["SDL_AUDIODRIVER"] = "dummy";
     game_.emplace(testsupport::BuildPath(FEN_GAME_SCREEN), std::vector<std::string>{}, dir_.path(), environment);
     // The program says when its game takes input.
-    ASSERT_TRUE(Told("game running")) << game_->Stop().err;
+    ASSERT_TRUE(Told("game running", 0, kStartLimit));
   }
 
   testsupport::ProgramRun Xdo(const std::vector<std::string>& args) {
     return RunProgram(xdotool_, args, dir_.path(), {{"DISPLAY", server_->Name()}});
   }
 
-  // Waits until the program has told `line` after the first `from` bytes of
-  // its output; false when it ended first.
-  bool Told(const std::string& line, size_t from = 0) {
-    WaitUntil([&] { return Output().find(line + "\n", from) != std::string::npos || !game_->Running(); });
-    return Output().find(line + "\n", from) != std::string::npos;
+  // Waits until the program has told a line that begins with `line` after
+  // the first `from` bytes of its output. A failure names the line and shows
+  // what the program told, and its errors when it ended.
+  ::testing::AssertionResult Told(const std::string& line, size_t from = 0, seconds limit = kStepLimit) {
+    const auto found = [&] {
+      const std::string told = Output();
+      for (size_t at = told.find(line, from); at != std::string::npos; at = told.find(line, at + 1))
+        if (at == 0 || told[at - 1] == '\n') return true;
+      return false;
+    };
+    if (WaitFor([&] { return found() || !game_->Running(); }, limit) && found())
+      return ::testing::AssertionSuccess();
+    const bool ended = !game_->Running();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    failure << "the game did not tell \"" << line << "\" within " << limit.count() << " s"
+            << (ended ? " (it ended)" : "") << "; it told:\n" << Output().substr(from);
+    if (ended) failure << "\nits errors:\n" << game_->Stop().err;
+    return failure;
   }
   std::string Output() const { return game_->OutputSoFar(); }
 
-  // A Print Screen shot; its bytes.
+  // Alt+F4, then the program's end: how it ended (status -1 when it had not
+  // ended within the step's deadline, and was ended).
+  testsupport::ProgramRun Leave() {
+    Xdo({"key", "alt+F4"});
+    const bool ended = WaitFor([&] { return !game_->Running(); }, kStepLimit);
+    testsupport::ProgramRun run = game_->Stop();
+    if (!ended) run = {-1, run.out, "still running " + std::to_string(kStepLimit.count()) + " s after Alt+F4"};
+    return run;
+  }
+
+  // A Print Screen shot; its bytes (empty, failing the test, when none came).
   std::string Shoot() {
     const std::set<fs::path> before = Shots(dir_.path());
     Xdo({"key", "Print"});
     std::set<fs::path> after;
-    WaitUntil([&] {
+    const bool shot = WaitFor([&] {
       after = Shots(dir_.path());
       return after.size() > before.size() || !game_->Running();
-    });
-    for (const fs::path& shot : after)
-      if (!before.count(shot)) return testsupport::ReadFileBytes(shot);
+    }, kStepLimit);
+    EXPECT_TRUE(shot) << "no shot within " << kStepLimit.count() << " s of Print Screen";
+    for (const fs::path& file : after)
+      if (!before.count(file)) return testsupport::ReadFileBytes(file);
     return std::string();
   }
 
-  // The screen as xwd dumps it, as the 5-6-5 picture it shows.
+  // Moves the pointer to (x, y) and waits until the game's hover has seen it
+  // there, with the cursor showing `order` when one is named; the failure
+  // names the point.
+  ::testing::AssertionResult PointAt(int x, int y, std::optional<uint32_t> order = std::nullopt) {
+    const size_t from = Output().size();
+    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
+    return Told("pointer " + std::to_string(x) + " " + std::to_string(y) + " cursor " +
+                    (order ? std::to_string(*order) + "\n" : std::string()),
+                from);
+  }
+
+  // The screen as the server holds it, as the 5-6-5 picture it shows.
   testsupport::RgbImage Screen() {
-    const testsupport::ProgramRun dump = RunProgram(xwd_, {"-root", "-silent"}, dir_.path(), {{"DISPLAY", server_->Name()}});
-    const std::optional<testsupport::RgbImage> image = testsupport::DecodeXwd(dump.out);
-    EXPECT_TRUE(image.has_value()) << "xwd: " << dump.err;
+    const std::optional<testsupport::RgbImage> image = server_->Grab();
+    EXPECT_TRUE(image.has_value()) << "the screen of " << server_->Name() << " could not be read";
     return image ? testsupport::As16BitPicture(*image, false) : testsupport::RgbImage{};
   }
 
-  fs::path xvfb_, xdotool_, xwd_;
+  fs::path xvfb_, xdotool_;
   testsupport::TempGameDir dir_;
   std::unique_ptr<testsupport::PrivateDisplay> server_;
   std::optional<BackgroundProgram> game_;
@@ -149,10 +190,10 @@ TEST_F(GameScreenQtTest, AClickADragAndARightClickOnTheWorkers) {
       << told;
 
   // A click on one worker: its panel band, as the headless game draws it.
+  ASSERT_TRUE(PointAt(x, y));
   size_t from = Output().size();
-  Xdo({"mousemove", std::to_string(x), std::to_string(y)});
   Xdo({"click", "1"});
-  ASSERT_TRUE(Told("selected 1", from)) << game_->Stop().err;
+  ASSERT_TRUE(Told("selected 1\n", from));
   const fs::path golden = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "game_screen_panel_565.png";
   // The panel is drawn and shown a few frames after the selection.
   const std::optional<testsupport::RgbImage> expected = testsupport::ReadPng(golden);
@@ -174,24 +215,25 @@ TEST_F(GameScreenQtTest, AClickADragAndARightClickOnTheWorkers) {
   Xdo({"mousedown", "1"});
   Xdo({"mousemove", std::to_string(x2 + 20), std::to_string(y2 + 20)});
   Xdo({"mouseup", "1"});
-  ASSERT_TRUE(Told("selected 5", from)) << game_->Stop().err;
-  bool marked = false;
-  WaitUntil([&] {
-    marked = Area(Screen(), x1 - 20, y1 - 20, x2 + 20, y2 + 20) != Area(beforeDrag, x1 - 20, y1 - 20, x2 + 20, y2 + 20);
-    return marked || !game_->Running();
-  });
-  EXPECT_TRUE(marked) << "no marks around the workers";
+  ASSERT_TRUE(Told("selected 5\n", from));
+  const bool marked = WaitFor([&] {
+    return Area(Screen(), x1 - 20, y1 - 20, x2 + 20, y2 + 20) != Area(beforeDrag, x1 - 20, y1 - 20, x2 + 20, y2 + 20) ||
+           !game_->Running();
+  }, kStepLimit) && game_->Running();
+  EXPECT_TRUE(marked) << "no marks around the workers within " << kStepLimit.count() << " s";
   EXPECT_NE(Shoot(), shotBeforeDrag);
 
-  // A right click on the bare map beside them: they move.
+  // A right click on the bare map beside them, where the game shows a move
+  // (a right click gives the order the cursor shows): they move.
+  const int moveX = x1 - 60, moveY = y1;
+  ASSERT_TRUE(PointAt(moveX, moveY, 4));
   from = Output().size();
-  Xdo({"mousemove", std::to_string(x1 - 60), std::to_string(y1)});
   Xdo({"click", "3"});
-  EXPECT_TRUE(Told("workers moved", from)) << game_->Stop().err;
+  ASSERT_TRUE(Told("order 4 at " + std::to_string(moveX) + " " + std::to_string(moveY) + " given\n", from));
+  EXPECT_TRUE(Told("workers moved\n", from));
 
-  Xdo({"key", "alt+F4"});
-  WaitUntil([&] { return !game_->Running(); });
-  EXPECT_EQ(game_->Stop().status, 0);
+  const testsupport::ProgramRun run = Leave();
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST_F(GameScreenQtTest, EdgeScrollTabAndAltF4) {
@@ -200,9 +242,8 @@ TEST_F(GameScreenQtTest, EdgeScrollTabAndAltF4) {
   // With the pointer on the left edge the view moves: shots until one differs
   // (a loaded machine may draw few frames between two shots).
   Xdo({"mousemove", "0", "300"});
-  bool moved = false;
-  WaitUntil([&] { return (moved = Shoot() != still) || !game_->Running(); });
-  EXPECT_TRUE(moved) << "the view did not move";
+  const bool moved = WaitFor([&] { return Shoot() != still || !game_->Running(); }, kStepLimit) && game_->Running();
+  EXPECT_TRUE(moved) << "the view did not move within " << kStepLimit.count() << " s";
   Xdo({"mousemove", "400", "300"});
 
   // A drag from the minimap (115 pixels square at (329, 470) on this map)
@@ -213,25 +254,23 @@ TEST_F(GameScreenQtTest, EdgeScrollTabAndAltF4) {
   Xdo({"mousedown", "1"});
   Xdo({"mousemove", "799", "0"});
   std::string where;
-  WaitUntil([&] {
+  WaitFor([&] {
     where = Xdo({"getmouselocation"}).out;
     return where.rfind("x:443 y:470 ", 0) == 0 || !game_->Running();
-  });
+  }, kStepLimit);
   EXPECT_EQ(where.substr(0, where.find(" screen")), "x:443 y:470") << "the pointer left the minimap";
-  bool followed = false;
-  WaitUntil([&] { return (followed = Shoot() != beforeDrag) || !game_->Running(); });
-  EXPECT_TRUE(followed) << "the view did not follow the drag";
+  const bool followed =
+      WaitFor([&] { return Shoot() != beforeDrag || !game_->Running(); }, kStepLimit) && game_->Running();
+  EXPECT_TRUE(followed) << "the view did not follow the drag within " << kStepLimit.count() << " s";
   Xdo({"mouseup", "1"});
   Xdo({"mousemove", "400", "300"});
 
   const uint32_t word = SetupWord56(dir_.path());
   Xdo({"key", "Tab"});
-  WaitUntil([&] { return SetupWord56(dir_.path()) != word || !game_->Running(); });
-  EXPECT_EQ(SetupWord56(dir_.path()), word ^ 1);
+  WaitFor([&] { return SetupWord56(dir_.path()) != word || !game_->Running(); }, kStepLimit);
+  EXPECT_EQ(SetupWord56(dir_.path()), word ^ 1) << "Tab did not flip the setup word within " << kStepLimit.count() << " s";
 
-  Xdo({"key", "alt+F4"});
-  WaitUntil([&] { return !game_->Running(); });
-  const testsupport::ProgramRun run = game_->Stop();
+  const testsupport::ProgramRun run = Leave();
   EXPECT_EQ(run.status, 0) << run.err;
 }
 

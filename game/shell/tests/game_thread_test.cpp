@@ -16,8 +16,6 @@
 #include "platform/clock/manual_clock.h"
 #include "testsupport/desktop.h"
 #include "platform/win/window_send.h"
-#include "w95_lib/blit/blit_table.h"
-#include "w95_lib/fonts/text_state.h"
 #include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/services/window_requests.h"
 
@@ -86,7 +84,7 @@ TEST_F(GameThreadTest, AHandOverHoldsTheGameThreadUntilTheWindowHasClosed) {
     EXPECT_EQ(testsupport::DesktopPixels(), std::vector<uint16_t>(800 * 600, 0)) << "the screen is cleared";
     PostMessage(gFrontEnd, WM_USER + 50, 0, 0);
   });
-  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0) << "the program ends after its game thread asked to close";
+  EXPECT_EQ(shelltest::RunStartup(), 0) << "the program ends after its game thread asked to close";
   user.join();
   EXPECT_EQ(gStage.load(), 4);
   EXPECT_FALSE(GameThreadExists());
@@ -110,7 +108,7 @@ TEST_F(GameThreadTest, WithoutItsWindowModuleAHandOverReturnsAtOnce) {
     while (gStage.load() < 5 && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
     if (gStage.load() < 5) PostMessage(gMain, WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_EQ(shelltest::RunStartup(), 0);
   user.join();
   EXPECT_EQ(gStage.load(), 5);
   EXPECT_EQ(gFrontEndBusy.load(), 0u);
@@ -171,7 +169,7 @@ TEST_F(GameThreadTest, AnInactiveProgramFreezesItsGameThreadBetweenMessagesExcep
 
     gLeave = true;  // the program ends; its thread asks the window to close
   });
-  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_EQ(shelltest::RunStartup(), 0);
   user.join();
 }
 
@@ -190,7 +188,7 @@ TEST_F(GameThreadTest, SendsFromTheGameThreadReturnAfterTheWindowHandledThem) {
     plat::SendMessageA(gAppContext.mainWindow, WM_USER + 101, 0, FD_WRITE);
     seenHandled = handled.load();
   });
-  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_EQ(shelltest::RunStartup(), 0);
   EXPECT_TRUE(seenHandled.load());
 }
 
@@ -222,7 +220,7 @@ TEST_F(GameThreadTest, TheLoadingPictureShowsFullScreenUntilTheProgramEnds) {
     // The game thread now waits; closing the window ends it.
     PostMessage(gAppContext.mainWindow, WM_CLOSE, 0, 0);
   });
-  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_EQ(shelltest::RunStartup(), 0);
   user.join();
   EXPECT_EQ(shown.width, 800);
   EXPECT_EQ(shown.height, 600);
@@ -241,72 +239,10 @@ TEST_F(GameThreadTest, AltF4OnTheLoadingPictureEndsTheProgram) {
     PostMessage(gAppContext.mainWindow, WM_SYSKEYDOWN, 0, kAlt | (LPARAM{1} << 29));
     PostMessage(gAppContext.mainWindow, WM_SYSKEYDOWN, 0, kF4 | (LPARAM{1} << 29));
   });
-  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_EQ(shelltest::RunStartup(), 0);
   user.join();
   EXPECT_TRUE(backend.boxes().empty());
   EXPECT_FALSE(GameThreadExists());
-}
-
-TEST_F(GameThreadTest, AMissingLoadingPictureIsAFatalFileErrorThatEndsTheProgramWithAFailure) {
-  struct Case {
-    const char* name;
-    bool texts;        // the text archive is there
-    bool paletteOnly;  // the picture member is missing, the palette is there
-    const char* text;
-    const char* caption;
-  };
-  const Case cases[] = {
-      {"an empty folder", false, false, "File = 'VK7_01.QVC'\nFile No = 7\n\nFATAL ERROR - Reinstall the game.", ""},
-      {"no archive", true, false, "File = 'VK7_01.QVC'\nFile No = 7\n\nFATAL ERROR - Reinstall the game.",
-       "File error"},
-      {"no picture member", true, true, "File = 'VK7_01.QVC'\nFile No = 8\n\nFATAL ERROR - Reinstall the game.",
-       "File error"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testsupport::TempGameDir own;
-    ScopedGameFolder folder(own.path());
-    if (c.texts) shelltest::WriteMessageLines(shelltest::kStartupLines);
-    if (c.paletteOnly) {
-      for (int i = 0; i < 8; ++i) {
-        const std::string bytes(i == 7 ? 1024 : 1, '\0');
-        ASSERT_TRUE(ArchiveAddEntry("VK7_01.QVC", "m", bytes.data(), static_cast<uint32_t>(bytes.size()), 16, 0));
-      }
-    }
-    plat::NullBackend fresh;
-    WindowSystemShutdown();
-    WindowSystemInit(fresh);
-    SetGameThreadProgram(nullptr);
-    ::testing::internal::CaptureStderr();
-    const int status = WinMain(0, "", SW_SHOWNORMAL);
-    const std::string stderrText = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1) << "the box closes the program, which fails";
-    ASSERT_EQ(fresh.boxes().size(), 1u);
-    EXPECT_EQ(fresh.boxes()[0].text, c.text);
-    EXPECT_EQ(fresh.boxes()[0].caption, c.caption);
-    const std::string caption = *c.caption ? std::string(c.caption) + ": " : std::string();
-    EXPECT_NE(stderrText.find("fenhold: " + caption + c.text + "\n"), std::string::npos) << stderrText;
-    EXPECT_FALSE(GameThreadExists());
-    WindowSystemShutdown();
-    WindowSystemInit(backend);
-  }
-}
-
-// What the game thread saw of the drawing targets after the mode set.
-std::atomic<bool> gTargetsOnBack{false};
-
-TEST_F(GameThreadTest, TheModeSetPointsTheBlittersAndTheFontsAtTheWholeBackSurface) {
-  gTargetsOnBack = false;
-  SetGameThreadProgram([] {
-    const DisplayState& d = gDisplayState;
-    gTargetsOnBack = d.backPixels != nullptr && gBlitClipWindow.clipBase == d.backPixels &&
-                     gBlitClipWindow.clipWidth == 800 && gBlitClipWindow.clipHeight == 600 &&
-                     gTextState.fontBase == reinterpret_cast<uint16_t*>(d.backPixels) &&
-                     gTextState.screenWidth == 800 && gTextState.screenHeight == 600 &&
-                     gTextState.clipRight == 799 && gTextState.clipBottom == 599;
-  });
-  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
-  EXPECT_TRUE(gTargetsOnBack.load());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/shell/game_thread.h"
 #include "game/shell/lobby_socket_notify.h"
 #include "game/shell/main_window.h"
+#include "game/shell/startup.h"
 #include "game/shell/win_main.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/display/test_hooks.h"
@@ -159,6 +160,10 @@ inline void LinkContentInto(const std::filesystem::path& folder) {
   }
 }
 #endif
+
+// Start-up and exit with none of the game's parts: the game thread runs the
+// test's program (SetGameThreadProgram).
+inline int RunStartup() { return StartupRun({}, 0, plat::SW_SHOWNORMAL); }
 
 // What the game thread tells the test's helper thread.
 inline std::atomic<plat::HWND> gMain{0};

@@ -116,7 +116,7 @@ TEST_F(Shutdown, ClosingEndsTheProgramCleanlyWhereverTheGameThreadIs) {
       if (c.waitHeld) GameThreadGate()->WaitUntilHeld();
       PostMessage(gMain, WM_CLOSE, 0, 0);  // the user closes the window
     });
-    EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+    EXPECT_EQ(shelltest::RunStartup(), 0);
     user.join();
     EXPECT_FALSE(GameThreadExists()) << "joined within the bound";
     EXPECT_FALSE(gRanOn.load());
@@ -158,7 +158,7 @@ TEST_F(Shutdown, AfterAFatalReportTheGameThreadRunsNoFurtherLine) {
     WindowSystemInit(fresh);
     gRanOn = false;
     SetGameThreadProgram(c.program);
-    EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 1) << "a fatal box ends the program with a failure status";
+    EXPECT_EQ(shelltest::RunStartup(), 1) << "a fatal box ends the program with a failure status";
     EXPECT_FALSE(gRanOn.load());
     ASSERT_EQ(fresh.boxes().size(), 1u);
     EXPECT_EQ(fresh.boxes()[0].text, c.expectedText);
@@ -184,7 +184,7 @@ TEST_F(Shutdown, GameThreadAbortLeavesFromAnyDepthAndClosesTheProgram) {
     down(20);
     gRanOn = true;
   });
-  EXPECT_EQ(WinMain(0, "", SW_SHOWNORMAL), 0);
+  EXPECT_EQ(shelltest::RunStartup(), 0);
   EXPECT_FALSE(gRanOn.load());
   EXPECT_EQ(musicClosed.load(), 1);
   MusicControllerCallsReset();

@@ -8,7 +8,7 @@
 // campaign stage goes from its briefing through F10's menu and its quit page
 // back to the menus, and one won from the chat line shows its outcome, its
 // result screen and the next stage's briefing. Every wait is bounded and fails with what was on the
-// screen. Skips, saying why, when Xvfb, xdotool or xwd is missing or the
+// screen. Skips, saying why, when Xvfb or xdotool is missing or the
 // server cannot start.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
-#include "testsupport/xwd_reader.h"
+#include "testsupport/screen_grab.h"
 #include "w95_lib/services/game_folder.h"
 
 namespace {
@@ -66,12 +66,14 @@ constexpr Box kRoomSettings = {420, 90, 600, 270};
 // top-left corner).
 constexpr int kMapListX = 40, kMapListFirstY = 170, kCreateX = 608, kCreateY = 536, kCancelX = 718, kCancelY = 536;
 constexpr int kTribeBoxX = 303, kTribeBoxY = 145, kFirstTribeY = 164, kStartX = 650, kStartY = 560;
+// Where the first tribe box drops its list.
+constexpr Box kTribeList = {253, 157, 353, 232};
 
 class XvfbFrontEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
     x_ = testsupport::FindXTools();
-    if (!x_.Found()) GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+    if (!x_.Found()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
     testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
     {
       // Not the first start: no opening movies.
@@ -112,9 +114,23 @@ class XvfbFrontEndTest : public ::testing::Test {
   // corner and the cursor there left out; nothing when no grab came.
   std::optional<RgbImage> Screen() {
     Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
-    std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path());
+    std::optional<RgbImage> grab = server_->Grab();
     if (!grab) return std::nullopt;
     return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
+  }
+
+  // Waits until the part `keep` of the screen differs from that of `before`:
+  // a window dropped there has been drawn; false when it was not or fenhold
+  // ended.
+  bool Changes(const RgbImage& before, const Box& keep) {
+    const RgbImage was = Only(before, keep);
+    const bool changed = testsupport::WaitFor(
+        [&] {
+          std::optional<RgbImage> grab = Screen();
+          return (grab && Only(std::move(*grab), keep).rgb != was.rgb) || !game_->Running();
+        },
+        seconds(60));
+    return changed && game_->Running();
   }
 
   // Waits until the part `keep` of the screen is that of the golden picture
@@ -226,8 +242,12 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   Key("Return");
   // The first tribe rather than a random one, so that the result screen
   // behind the replay offer is always the same: the tribe box drops its
-  // list, and the first entry is chosen from it.
+  // list, and the first entry is chosen from it once it shows (a click
+  // before that lands beside the box).
+  const std::optional<RgbImage> listClosed = Screen();
+  ASSERT_TRUE(listClosed.has_value());
   Click(kTribeBoxX, kTribeBoxY);
+  ASSERT_TRUE(Changes(*listClosed, kTribeList)) << "the tribe box dropped no list within 60 s";
   Click(kTribeBoxX, kFirstTribeY);
   ASSERT_TRUE(Reaches("room_local"));
   const std::optional<RgbImage> room = Screen();

@@ -3,7 +3,7 @@
 // opening movies, a UI archive whose network settings point at the test's
 // lobby server, and fenhold started on the display. The helpers drive it by
 // XTest events (xdotool) and compare its screen with golden pictures. Skips,
-// saying why, when Xvfb, xdotool or xwd is missing or the server cannot start.
+// saying why, when Xvfb or xdotool is missing or the server cannot start.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
-#include "testsupport/xwd_reader.h"
+#include "testsupport/screen_grab.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
@@ -73,7 +73,7 @@ class XvfbNetTest : public ::testing::Test {
   void SetUp() override {
     x_ = testsupport::FindXTools();
     if (!x_.Found())
-      GTEST_SKIP() << "Xvfb, xdotool or xwd is not installed (scripts/install-deps.sh)";
+      GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
     const fs::path content = testsupport::BuildPath(FEN_CONTENT_DIR);
     for (const auto& entry : fs::directory_iterator(content))
       if ((entry.path().extension() == ".QVC" && entry.path().filename() != "VK7_19.QVC") ||
@@ -131,7 +131,7 @@ class XvfbNetTest : public ::testing::Test {
 
   std::optional<RgbImage> Screen() {
     Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
-    std::optional<RgbImage> grab = server_->Grab(x_.xwd, dir_.path());
+    std::optional<RgbImage> grab = server_->Grab();
     if (!grab) return std::nullopt;
     return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
   }

@@ -5,7 +5,7 @@
 // Quit goes back to the Connect window, whose Cancel returns to the main
 // menu as it was. The windows are compared with their golden
 // pictures. Skips,
-// saying why, when Xvfb, xdotool or xwd is missing or the server cannot start.
+// saying why, when Xvfb or xdotool is missing or the server cannot start.
 #include <atomic>
 #include <optional>
 #include <string>

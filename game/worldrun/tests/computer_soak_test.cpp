@@ -74,7 +74,10 @@ TEST(ComputerSoakArgumentsTest, AMissingMapIsNamedAndWrongOptionsAreRefused) {
   testsupport::TempGameDir dir;
   const testsupport::ProgramRun missing = Soak({"--map", "Maps/Nowhere.qvk", "--computers", "2"}, dir.path());
   EXPECT_EQ(missing.status, 1);
-  EXPECT_NE(missing.err.find("Nowhere.qvk"), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("Nowhere.qvk: no such file"), std::string::npos) << missing.err;
+  const testsupport::ProgramRun unsaved = Soak({"--load", "Nowhere.sav", "--computers", "2"}, dir.path());
+  EXPECT_EQ(unsaved.status, 1);
+  EXPECT_NE(unsaved.err.find("Nowhere.sav: no such file"), std::string::npos) << unsaved.err;
   const testsupport::ProgramRun crowded = Soak({"--map", "Maps/Ford.qvk", "--computers", "8"}, dir.path());
   EXPECT_EQ(crowded.status, 1);
   EXPECT_NE(crowded.err.find("no room for 8 computer players"), std::string::npos) << crowded.err;

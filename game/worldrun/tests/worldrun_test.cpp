@@ -31,8 +31,19 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-testsupport::ProgramRun RunWorld(const std::vector<std::string>& arguments, const std::filesystem::path& folder) {
-  return testsupport::RunProgram(kRunner, arguments, folder);
+// A run that repeats what another run of this program already did under the
+// leak check (the same ticks, the same drawing, the same files read) skips
+// the check at its end, which costs about a CPU-second of the runner's.
+enum class LeakScan { kDone, kRepeat };
+
+testsupport::ProgramRun RunWorld(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                                 LeakScan scan = LeakScan::kDone) {
+  testsupport::ProgramEnvironment environment;
+  if (scan == LeakScan::kRepeat) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    environment["ASAN_OPTIONS"] = std::string(asan != nullptr ? asan : "") + ":detect_leaks=0";
+  }
+  return testsupport::RunProgram(kRunner, arguments, folder, environment);
 }
 
 // A committed stream, the run that makes it, and the tick of the snapshot
@@ -57,8 +68,10 @@ TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
   const testsupport::ProgramRun first = RunWorld(withSnapshot, dir.path());
   ASSERT_EQ(first.status, 0) << first.err;
   ExpectCommitted(first.out, s.arguments, s.name, dir.path());
+  // The ticks were checked for leaks in the first run, reading a snapshot in
+  // the triggers' restore below.
   const testsupport::ProgramRun restored =
-      RunWorld({"--restore", "half.snap", "--ticks", std::to_string(s.ticks)}, dir.path());
+      RunWorld({"--restore", "half.snap", "--ticks", std::to_string(s.ticks)}, dir.path(), LeakScan::kRepeat);
   ASSERT_EQ(restored.status, 0) << restored.err;
   const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
   ASSERT_EQ(all.size(), static_cast<size_t>(s.ticks));
@@ -111,7 +124,8 @@ TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
     const std::string frames = std::to_string(local % 3 == 0 ? 0 : local % 3 == 1 ? 3 : 1);
     std::vector<std::string> seat = arguments;
     seat.insert(seat.end(), {"--local", std::to_string(local), "--frames", frames});
-    EXPECT_EQ(RunWorld(seat, dir.path()).out, first.out)
+    // Players 0-2 draw each number of passes under the leak check.
+    EXPECT_EQ(RunWorld(seat, dir.path(), local < 3 ? LeakScan::kDone : LeakScan::kRepeat).out, first.out)
         << "player " << local << " as the local one, " << frames << " drawing passes a tick";
   }
   const std::vector<std::string> all = Lines(first.out);
@@ -191,6 +205,9 @@ TEST(WorldRunTest, BadArgumentsAndSnapshotsAreRefusedWithTheReason) {
   run = RunWorld({"--restore", "missing.snap"}, dir.path());
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("missing.snap: cannot open"), std::string::npos) << run.err;
+  run = RunWorld({"--load", "missing.sav"}, dir.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("missing.sav: no such file"), std::string::npos) << run.err;
 
   ASSERT_EQ(RunWorld({"--seed", "3", "--ticks", "2", "--units", "20", "--snapshot-at", "2", "s.snap"}, dir.path()).status, 0);
   const std::filesystem::path snap = dir.path() / "s.snap";
@@ -225,7 +242,7 @@ TEST(WorldRunTest, ShotsAreTheSamePicturesOnEveryRunAndLeaveTheLinesAlone) {
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(first.out, RunWorld(battle, dir.path()).out);
   withShots[battle.size() + 1] = "b";
-  ASSERT_EQ(RunWorld(withShots, dir.path()).status, 0);
+  ASSERT_EQ(RunWorld(withShots, dir.path(), LeakScan::kRepeat).status, 0);
   for (const char* name : {"000020.png", "000040.png"}) {
     SCOPED_TRACE(name);
     const std::string bytes = FileBytes(dir.path() / "a" / name);

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     const std::string& a = arguments[i];
     const bool option = a == "--folder" || a == "--seed" || a == "--time";
     if (!option) {
+      if (a.starts_with("-")) return plat::cli::WrongCommandLine("fen_landwright_edit", "unknown option " + a, kUsage);
       files.push_back(a);
       continue;
     }

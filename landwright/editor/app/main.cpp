@@ -28,6 +28,9 @@ constexpr char kUsage[] =
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = plat::cli::Arguments(argc, argv);
   if (plat::cli::AsksForHelp(arguments)) return plat::cli::PrintUsage(kUsage);
+  for (const std::string& a : arguments) {
+    if (a.starts_with("-")) return plat::cli::WrongCommandLine("landwright", "unknown option " + a, kUsage);
+  }
   if (arguments.size() > 1) {
     return plat::cli::WrongCommandLine("landwright", "takes one map file at most: " + arguments[1], kUsage);
   }

@@ -360,7 +360,7 @@ void BrushMap::DeriveBrushPointsFromCells() {
   for (int32_t y = 0; y < m_gridHeight && y < BRUSH_TABLE_ROWS; ++y)
     for (int32_t x = 0; x < m_gridWidth && x < BRUSH_TABLE_COLUMNS; ++x) {
       gBrushLayer = PointLayer(x, y);
-      if (BaseCode(x, y, gBrushLayer) != CoverCode(x, y, gBrushLayer)) SetMask(x, y, gBrushLayer, MatchMask(x, y));
+      SetMask(x, y, gBrushLayer, MatchMask(x, y));
     }
   gBrushLayer = saved;
 }

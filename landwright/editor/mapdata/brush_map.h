@@ -94,7 +94,11 @@ class BrushMap {
 
   // Fills the lattice from the map's cells when the map carried no usable
   // brush table: every point takes the level of its first cell on the map
-  // (at most 3) and, on that level, the codes it writes through to.
+  // (at most 3) and, on that level, the codes it writes through to. Every
+  // point's mask is the match of its neighbours as they stand, a uniform
+  // point's too: a mask left full beside other ground would count as changed
+  // at the first mask update that reaches it and carry that click's re-tiling
+  // across the whole patch.
   void DeriveBrushPointsFromCells();
 
   // Layout of the fields as the object keeps them.

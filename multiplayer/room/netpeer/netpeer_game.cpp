@@ -122,7 +122,6 @@ NetpeerGameResult NetpeerNetworkPlay(const NetpeerNetwork& network, uint32_t tic
     if (r == nullptr || r->code != CMD_UNIT_ORDER || !gNetpeerPlay.network->onOrder) return;
     gNetpeerPlay.network->onOrder(r->player, gMapHeaderBlock.tick, NetpeerOrder{gMapHeaderBlock.tick, r->args[3], r->args[4]});
   };
-  GameTransportUseRoomCarrier(static_cast<int32_t>(network.mode), network.ids, network.ownId);
   const bool session = network.mode >= 3 && network.mode <= 5;
   if (session && network.ownReceiver) GameLanCarrier().StartReceiving(GameTransport(), gNetPlayState.receiveEvent);
   GameTransport().TimeoutsReset();

@@ -29,12 +29,10 @@ struct NetpeerOrder {
   uint32_t x = 0, y = 0;
 };
 
-// A network game's carrier: the network mode (1 TCP: UDP peers; 3 the
-// session) and, for the session, each slot's player id and the own.
+// A network game: the network mode (1 TCP: UDP peers; 3 the session), whose
+// carrier the room handed the command transport at the countdown's 2.
 struct NetpeerNetwork {
   uint32_t mode = 1;
-  uint32_t ids[8] = {};
-  uint32_t ownId = 0;
   bool ownReceiver = false;  // the session's messages are read by a thread of the carrier's
   std::vector<NetpeerOrder> orders;
   // Each unit order executed, whichever seat gave it, in the tick it ran.
@@ -45,8 +43,9 @@ struct NetpeerNetwork {
 NetpeerGameResult NetpeerPlay(const RoomSettings& settings, uint32_t localSlot, uint32_t ticks);
 
 // A network game in two steps, as the room's countdown runs it: loaded when
-// the countdown reaches 2 (the transport's windows then reset and primed),
-// played at 0 until `ticks`, `onTick` told each tick's checksum.
+// the countdown reaches 2 (the transport's windows then reset and primed, and
+// the room's carrier handed over), played at 0 until `ticks`, `onTick` told
+// each tick's checksum.
 std::string NetpeerNetworkLoad(const RoomSettings& settings, uint32_t localSlot);
 void NetpeerNetworkPrime();
 NetpeerGameResult NetpeerNetworkPlay(const NetpeerNetwork& network, uint32_t ticks,

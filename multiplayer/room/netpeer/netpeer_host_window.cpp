@@ -46,6 +46,7 @@ void HostCallsInstall(const NetpeerCreateGame& plan) {
   };
   c.netWindowsPrime = [] {};  // the prime above does both
   c.netTimeoutsReset = [] { GameTransport().TimeoutsReset(); };
+  c.netCarrier = GameTransportUseRoomCarrier;
   c.netMenuClose = [] { gHost.started = true; };
   c.gameSpeed = [] { return 10u; };
   // A refusal is printed rather than shown: nobody is there to click it.

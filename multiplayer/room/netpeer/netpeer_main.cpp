@@ -52,6 +52,7 @@
 #include <string>
 #include <thread>
 
+#include "game/commands/transport/transport_game.h"
 #include "multiplayer/room/netpeer/netpeer_game.h"
 #include "multiplayer/room/netpeer/netpeer_host_window.h"
 #include "multiplayer/room/netpeer/room_peer_machine.h"
@@ -115,10 +116,17 @@ struct Peer {
     return n;
   }
   uint32_t OwnSlot() const { return machine ? machine->room.ownSlot : NetpeerHostSlot(); }
-  // Loads the game from the start block and primes the command windows.
+  // Loads the game from the start block and primes the command windows. The
+  // room's machine then hands the transport its carrier as the room window
+  // does at the countdown's 2 (the program's room does it through its entry).
   void Prime() {
     loadError = NetpeerNetworkLoad(Room()->settings, OwnSlot());
     NetpeerNetworkPrime();
+    if (!machine) return;
+    const RoomModel& room = machine->room;
+    uint32_t ids[ROOM_SLOT_COUNT] = {};
+    for (uint32_t slot = 0; slot < ROOM_SLOT_COUNT; ++slot) ids[slot] = room.players[slot].record.connectionId;
+    GameTransportUseRoomCarrier(room.mode, ids, room.ownId);
   }
 };
 
@@ -331,12 +339,9 @@ int main(int argc, char** argv) {
         fail(1, "the game cannot start: " + peer.loadError);
         break;
       }
-      const RoomModel& room = *peer.Room();
       NetpeerNetwork network;
       network.mode = peer.mode;
       network.orders = peer.orders;
-      for (uint32_t s = 0; s < 8 && s < ROOM_SLOT_COUNT; ++s) network.ids[s] = room.players[s].record.connectionId;
-      network.ownId = gNetPlayState.localPlayer.load();
       // The program's host reads the session on the engine's thread, routed
       // to the game by the room; the machine read it itself.
       network.ownReceiver = !peer.windowHost;

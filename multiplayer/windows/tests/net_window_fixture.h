@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "multiplayer/net/lobby_packet.h"
@@ -25,6 +27,8 @@
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
 namespace nettestwin {
@@ -32,9 +36,13 @@ namespace nettestwin {
 using namespace plat;
 
 inline constexpr uint32_t kLobbySocket = WM_USER + 101;
+// The longest a test waits for a loopback server's answer.
+inline constexpr std::chrono::milliseconds kAnswerWait{30000};
 inline std::vector<std::string> gLog;
 // The window that waits for the lobby connection's events (0: none).
 inline HWND gLobbyTarget = 0;
+// The lobby connection told the main window it is connected.
+inline bool gLobbyConnected = false;
 
 // The main window's part: each whole packet goes to the waiting window, and
 // every other event of the connection too.
@@ -42,6 +50,7 @@ inline LRESULT MainProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
   if (m != kLobbySocket) return DefWindowProc(h, m, w, l);
   const uint32_t event = LOWORD(static_cast<uintptr_t>(l));
   if (event != FD_READ) {
+    if (event == FD_CONNECT) gLobbyConnected = WSAGETSELECTERROR(l) == 0;
     if (gLobbyTarget != 0) SendMessage(gLobbyTarget, kLobbySocket, w, l);
     return 0;
   }
@@ -77,6 +86,7 @@ class NetWindowTest : public controltest::WindowSystemTest {
     gAppContext.acceleratorWindow = main;
     gLog.clear();
     gLobbyTarget = 0;
+    gLobbyConnected = false;
   }
   void TearDown() override {
     SkinMessageBoxEnd(0);
@@ -93,18 +103,25 @@ class NetWindowTest : public controltest::WindowSystemTest {
 
   // The server's side of the lobby connection, once the game has connected.
   void Accept() {
-    auto accepted = listener.Accept();
-    ASSERT_TRUE(accepted);
+    auto accepted = listener.Accept(static_cast<int>(kAnswerWait.count()));
+    ASSERT_TRUE(accepted) << "the game never connected to the scripted server";
     server = std::move(*accepted);
   }
+  // Runs the game's messages until done(), for as long as a loaded machine
+  // may need for a loopback server's answer (the deadline is time, not a
+  // count of rounds that events can cut short); returns as soon as done().
   bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500; ++i) {
+    const auto end = std::chrono::steady_clock::now() + kAnswerWait;
+    for (;;) {
       PumpWaiting();
       if (done()) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
       backend.WaitForEvents(10);
     }
-    return false;
   }
+  // Runs the game's messages until the lobby connection is connected (what
+  // it sends before is held back and would wait for a later send).
+  bool PumpUntilConnected() { return PumpUntil([] { return gLobbyConnected; }); }
   void PumpFor(int rounds) {
     for (int i = 0; i < rounds; ++i) {
       PumpWaiting();
@@ -139,10 +156,27 @@ class NetWindowTest : public controltest::WindowSystemTest {
     scripted::Reset();
     return seen;
   }
-  // The connection's event as the main window hears it, at once (loopback
-  // bytes are there as soon as the server's send returns), so that a box it
-  // opens is open while the next scripted step runs.
-  void Note(uint32_t event) { SendMessage(main, kLobbySocket, 0, MAKELPARAM(event, 0)); }
+  // The connection's event as the main window hears it, at once, so that a
+  // box it opens is open while the next scripted step runs. A read waits
+  // first until the game's side has taken every byte the server sent: a
+  // loaded machine may carry them across the loopback after the send returns.
+  void Note(uint32_t event) {
+    if (event == FD_READ) {
+      EXPECT_TRUE(ServerBytesTaken()) << "the game's socket never took the server's bytes";
+    }
+    SendMessage(main, kLobbySocket, 0, MAKELPARAM(event, 0));
+  }
+  // Whether the game's side acknowledged everything the scripted server sent
+  // (true at once without a scripted server).
+  bool ServerBytesTaken() {
+    const auto end = std::chrono::steady_clock::now() + kAnswerWait;
+    for (;;) {
+      int unacknowledged = 0;
+      if (!server.valid() || ::ioctl(server.fd(), SIOCOUTQ, &unacknowledged) != 0 || unacknowledged == 0) return true;
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
   // The window's picture against the golden `name` in the current pixel layout.
   bool MatchesGolden(HWND window, const char* name, bool rgb555) {
     return RepaintedMatches(window, testsupport::SourcePath(FEN_NET_WINDOWS_GOLDEN_DIR) / name, rgb555);

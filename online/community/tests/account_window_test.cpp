@@ -129,8 +129,9 @@ TEST_F(AccountWindowTest, TakenIdRefusedByTheServer) {
   LogIn("taken1");
   LobbyLinkClose();
   uint8_t started = 0;
+  gLobbyConnected = false;
   ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", lobbyd.LobbyPort(), &started));
-  PumpFor(50);
+  ASSERT_TRUE(PumpUntilConnected()) << "the lobby connection never connected again";
   ASSERT_TRUE(LobbyLinkSend(LobbyBuildValue(kLobbyVersion, 0)));
   Open("taken1", "pass1");
   Set(kAccountAgainEdit, "pass1");

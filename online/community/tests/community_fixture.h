@@ -56,7 +56,7 @@ class CommunityWindowTest : public NetWindowTest {
     const uint16_t port = scripted ? listener.port() : lobbyd.LobbyPort();
     ASSERT_TRUE(gLobbyConnection.Connect(main, kLobbySocket, "127.0.0.1", port, &started));
     if (scripted) Accept();
-    PumpFor(50);
+    ASSERT_TRUE(PumpUntilConnected()) << "the lobby connection never connected";
   }
   void TearDown() override {
     gCommunityCalls = CommunityCalls{};
@@ -71,7 +71,8 @@ class CommunityWindowTest : public NetWindowTest {
     // One packet a send: the connection stamps each send's checksum.
     ASSERT_TRUE(LobbyLinkSend(LobbyBuildValue(kLobbyVersion, 0)));
     ASSERT_TRUE(LobbyLinkSend(NewAccount(id)));
-    ASSERT_TRUE(PumpUntil([] { return AnswerOf(kLobbyAccountResult); }));
+    ASSERT_TRUE(PumpUntil([] { return AnswerOf(kLobbyAccountResult); }))
+        << "lobbyd never answered " << id << "'s new account";
     DrainUnheard();
   }
   static std::string NewAccount(const std::string& id) {
@@ -119,7 +120,7 @@ class CommunityWindowTest : public NetWindowTest {
     const HWND watch = Popup("BoxWatch", 0, 0, 1, 1);
     SetTimer(watch, 1, 10, nullptr);
     act();
-    EXPECT_TRUE(PumpUntil([] { return gAwaitDone; }));
+    EXPECT_TRUE(PumpUntil([] { return gAwaitDone; })) << "no box opened";
     KillTimer(watch, 1);
     DestroyWindow(watch);
     return gAwaited;
@@ -138,15 +139,17 @@ class CommunityWindowTest : public NetWindowTest {
   struct OtherPlayer {
     testsupport::Socket socket;
     bool Send(const std::string& packet) { return socket.SendAll(packet); }
-    // The next reply of `type`, skipping others; empty when none comes.
+    // The next reply of `type`, skipping others; empty when none comes
+    // within the longest wait for an answer.
     std::string Await(uint32_t type) {
+      const int wait = static_cast<int>(kAnswerWait.count());
       for (int i = 0; i < 50; ++i) {
-        auto head = socket.ReceiveExactly(13);
+        auto head = socket.ReceiveExactly(13, wait);
         if (!head) return {};
         const uint32_t total = plat::ReadLE<uint32_t>(head->data() + 8);
         std::string packet = *head;
         if (total > 13) {
-          auto rest = socket.ReceiveExactly(total - 13);
+          auto rest = socket.ReceiveExactly(total - 13, wait);
           if (!rest) return {};
           packet += *rest;
         }
@@ -163,7 +166,7 @@ class CommunityWindowTest : public NetWindowTest {
     other.socket = std::move(*socket);
     other.Send(LobbyBuildValue(kLobbyVersion, 0));
     other.Send(NewAccount(id));
-    EXPECT_FALSE(other.Await(kLobbyAccountResult).empty());
+    EXPECT_FALSE(other.Await(kLobbyAccountResult).empty()) << "lobbyd never answered " << id << "'s new account";
     return other;
   }
 

@@ -50,14 +50,14 @@ TEST_F(MemoWindowTest, MemoBetweenTwoAccounts) {
   OtherPlayer bob = Other("bobby1");
   bob.Send(MemoBuildSend("alice1", "hello alice"));
   bob.Send(LobbyBuildEmpty(kLobbyMemoBox));
-  ASSERT_FALSE(bob.Await(kLobbyMemoBoxReply).empty());
+  ASSERT_FALSE(bob.Await(kLobbyMemoBoxReply).empty()) << "bob's memo box never came";
   LobbyLinkSend(LobbyBuildName(kLobbyFriendAdd, "bobby1"));
-  ASSERT_TRUE(PumpUntil([] { return AnswerOf(kLobbyFriendAddResult); }));
+  ASSERT_TRUE(PumpUntil([] { return AnswerOf(kLobbyFriendAddResult); })) << "the friend was never added";
   DrainUnheard();
 
   ASSERT_TRUE(MemoWindowCreate(main, 0));
   EXPECT_EQ(gLobbyTarget, MemoWindow());
-  ASSERT_TRUE(PumpUntil([] { return Count(kMemoList) == 1; }));
+  ASSERT_TRUE(PumpUntil([] { return Count(kMemoList) == 1; })) << "the memo box never showed bob's memo";
   const std::string unread = Line(kMemoList, 0);
   EXPECT_EQ(unread.substr(0, 19), "bobby1            [") << "the sender padded to 16";
   EXPECT_EQ(unread.substr(unread.size() - 7), "READ(X)");
@@ -65,7 +65,8 @@ TEST_F(MemoWindowTest, MemoBetweenTwoAccounts) {
   EXPECT_EQ(Line(kMemoNames, 0), "bobby1");
 
   Select(kMemoList, 0);
-  ASSERT_TRUE(PumpUntil([] { return GetWindowText(Item(kMemoText)) == "hello alice"; }));
+  ASSERT_TRUE(PumpUntil([] { return GetWindowText(Item(kMemoText)) == "hello alice"; }))
+      << "the memo's text never came";
   EXPECT_EQ(gLobbyPackets, (std::vector<uint32_t>{kLobbyMemoText})) << "the text is passed on after it is shown";
   ASSERT_TRUE(Refreshed(unread.substr(0, unread.size() - 7) + "READ(O)")) << "read after a new memo box";
 
@@ -78,14 +79,17 @@ TEST_F(MemoWindowTest, MemoBetweenTwoAccounts) {
   SetWindowText(Item(kMemoWrite), "hi bob");
   Command(kMemoSend);
   EXPECT_EQ(GetWindowText(Item(kMemoWrite)), "");
-  // The deleted memo is gone from the server's box too.
+  // The deleted memo is gone from the server's box too. A line that only a
+  // refilled list loses shows that the box came back; lobbyd has then also
+  // stored the memo sent before it, which bob asks for below.
+  SendMessage(Item(kMemoList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("stale"));
   LobbyLinkSend(LobbyBuildEmpty(kLobbyMemoBox));
-  PumpFor(50);
-  EXPECT_EQ(Count(kMemoList), 0);
+  ASSERT_TRUE(PumpUntil([] { return Count(kMemoList) == 0; })) << "the memo box asked again never came back empty";
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(MemoWindow(), 10205))) << "no memos: no bar";
   EXPECT_EQ(Count(kMemoNames), 1) << "the names still fill";
   bob.Send(LobbyBuildEmpty(kLobbyMemoBox));
   const std::string box = bob.Await(kLobbyMemoBoxReply);
+  ASSERT_FALSE(box.empty()) << "bob's memo box never came";
   const auto read = MemoReadBox({reinterpret_cast<const uint8_t*>(box.data()), box.size()});
   ASSERT_TRUE(read);
   ASSERT_EQ(read->memos.size(), 1u);
@@ -96,7 +100,8 @@ TEST_F(MemoWindowTest, MemoBetweenTwoAccounts) {
   const Box lost = AwaitBox([this] { lobbyd.Stop(); });
   EXPECT_EQ(lost.text, MenuText(5));
   EXPECT_EQ(lost.colour, kSkinErrorColour);
-  EXPECT_TRUE(PumpUntil([] { return MemoWindow() == 0; }));
+  EXPECT_TRUE(PumpUntil([] { return MemoWindow() == 0; }))
+      << "the memo window stayed after the connection was lost";
   EXPECT_EQ(gLog, (std::vector<std::string>{"no target", "logged out", "lobby closed", "connect"}));
 }
 

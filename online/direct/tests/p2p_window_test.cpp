@@ -205,7 +205,7 @@ TEST_F(P2PTest, TheRetryConnectsAgainToTheAddressTried) {
   std::strcpy(gSetupData.directAddress, "127.0.0.2");
   Open();
   bool retried = false;
-  listtest::Await([] { return true; }, [] { P2PLaunchJoin("127.0.0.1", "127.0.0.1"); });
+  listtest::Await([] { return true; }, [] { P2PLaunchJoin("127.0.0.1", "127.0.0.1", nullptr); });
   listtest::Await([] { return gSkinMessageBox.window != 0; }, [&] {
     retried = P2PViewNow().connecting;
     SendMessage(P2PWindow(), WM_TIMER, kP2PRetryTimer, 0);
@@ -232,7 +232,7 @@ TEST_F(P2PTest, ALaunchsCancelEndsTheLaunchWithAReason) {
   gP2PCalls.launchPassword = [] { return std::string("secret"); };
   Open();
   Log().clear();
-  listtest::Await([] { return true; }, [] { P2PLaunchJoin("127.0.0.1", "shown"); });
+  listtest::Await([] { return true; }, [] { P2PLaunchJoin("127.0.0.1", "shown", "Player7"); });
   listtest::Await([] { return listtest::BoxShows(FillLine(MenuText(33), {"shown"})) && !P2PViewNow().connecting; }, [&] {
     auto accepted = host.Accept();
     ASSERT_TRUE(accepted);
@@ -246,6 +246,8 @@ TEST_F(P2PTest, ALaunchsCancelEndsTheLaunchWithAReason) {
   RoomJoinRequest r;
   std::memcpy(&r, request.data(), sizeof r);
   EXPECT_STREQ(r.password, "secret");
+  EXPECT_STREQ(r.name, "Player7");
+  EXPECT_EQ(GetWindowText(Item(kP2PName)), "Player7");
   ASSERT_TRUE(PumpUntil([] { return Log().size() >= 2; }));
   EXPECT_EQ(Log(), (std::vector<std::string>{"result 2 4", "resume"}));
   EXPECT_TRUE(JoinerSeesClose());

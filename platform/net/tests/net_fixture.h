@@ -45,16 +45,28 @@ inline plat::LRESULT NoteProc(plat::HWND h, uint32_t m, plat::WPARAM w, plat::LP
 class NetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Sockets started before the window system are watched by the service's
+    // own poll thread, those started after by the window thread's waits.
+    plat::WSADATA data;
+    if (StartSocketsFirst()) {
+      ASSERT_EQ(plat::WSAStartup(0x0002, &data), 0);
+    }
+    StartWindowSystem();
+    gNotes.clear();
+    gOnNote = nullptr;
+    if (!StartSocketsFirst()) {
+      ASSERT_EQ(plat::WSAStartup(0x0002, &data), 0);
+    }
+  }
+  virtual bool StartSocketsFirst() const { return false; }
+  // The window system with the window that logs notifications.
+  void StartWindowSystem() {
     plat::WindowSystemInit(backend);
     plat::WNDCLASS wc;
     wc.lpfnWndProc = NoteProc;
     wc.lpszClassName = "SocketNotes";
     plat::RegisterClass(wc);
     window = plat::CreateWindowEx(0, "SocketNotes", "", plat::WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
-    gNotes.clear();
-    gOnNote = nullptr;
-    plat::WSADATA data;
-    ASSERT_EQ(plat::WSAStartup(0x0002, &data), 0);
   }
   void TearDown() override {
     plat::WSACleanup();

@@ -1,4 +1,5 @@
 // Socket notifications as window messages: their order and their re-arming.
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -16,8 +17,17 @@ using nettest::Note;
 
 constexpr uint32_t kAll = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
 
-class Notifications : public nettest::NetFixture {
+using detail::SocketService;
+using detail::SocketWatcher;
+
+// Each case runs with either watcher of the sockets' descriptors.
+class Notifications : public nettest::NetFixture, public ::testing::WithParamInterface<SocketWatcher> {
  protected:
+  bool StartSocketsFirst() const override { return GetParam() == SocketWatcher::kPollThread; }
+  void SetUp() override {
+    NetFixture::SetUp();
+    ASSERT_EQ(SocketService::Get().Watcher(), GetParam());
+  }
   // A non-blocking client with the four notifications, connecting to `port`.
   SOCKET StartConnect(uint16_t port) {
     SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -34,7 +44,7 @@ class Notifications : public nettest::NetFixture {
   }
 };
 
-TEST_F(Notifications, ConnectThenWriteThenReadOncePerReceiveThenCloseAfterTheData) {
+TEST_P(Notifications, ConnectThenWriteThenReadOncePerReceiveThenCloseAfterTheData) {
   testsupport::TcpListener listener;
   SOCKET s = StartConnect(listener.port());
   ASSERT_TRUE(PumpUntilNotes(2));
@@ -75,7 +85,18 @@ TEST_F(Notifications, ConnectThenWriteThenReadOncePerReceiveThenCloseAfterTheDat
   EXPECT_EQ(closesocket(s), 0);
 }
 
-TEST_F(Notifications, RefusedConnectIsOneConnectNotificationWithItsError) {
+TEST_P(Notifications, ASendWorksOnceTheConnectionIsUpThoughItsConnectIsNotTakenYet) {
+  testsupport::TcpListener listener;
+  SOCKET s = StartConnect(listener.port());
+  auto peer = listener.Accept();
+  ASSERT_TRUE(peer);
+  // No message has been taken: the window thread has not looked at the socket.
+  EXPECT_EQ(send(s, "up", 2, 0), 2);
+  ASSERT_TRUE(PumpUntilNotes(2));
+  EXPECT_EQ(gNotes, (std::vector<Note>{{s, FD_CONNECT, 0}, {s, FD_WRITE, 0}}));
+}
+
+TEST_P(Notifications, RefusedConnectIsOneConnectNotificationWithItsError) {
   uint16_t port;
   {
     testsupport::TcpListener closedAgain;
@@ -87,7 +108,7 @@ TEST_F(Notifications, RefusedConnectIsOneConnectNotificationWithItsError) {
   EXPECT_EQ(gNotes, (std::vector<Note>{{s, FD_CONNECT, WSAECONNREFUSED}}));
 }
 
-TEST_F(Notifications, WriteIsPostedAgainOnlyAfterASendWouldBlock) {
+TEST_P(Notifications, WriteIsPostedAgainOnlyAfterASendWouldBlock) {
   testsupport::TcpListener listener;
   SOCKET s = StartConnect(listener.port());
   auto peer = listener.Accept();
@@ -113,7 +134,7 @@ TEST_F(Notifications, WriteIsPostedAgainOnlyAfterASendWouldBlock) {
   EXPECT_EQ(Count(FD_WRITE), 2u);
 }
 
-TEST_F(Notifications, AcceptIsPostedAgainAfterEachAcceptWhileConnectionsWait) {
+TEST_P(Notifications, AcceptIsPostedAgainAfterEachAcceptWhileConnectionsWait) {
   SOCKET server = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in any = Loopback(0);
   ASSERT_EQ(bind(server, &any), 0);
@@ -142,9 +163,9 @@ TEST_F(Notifications, AcceptIsPostedAgainAfterEachAcceptWhileConnectionsWait) {
   EXPECT_EQ(gNotes.back(), (Note{first, FD_WRITE, 0}));
 }
 
-// A receive loop that takes the bytes while the poll thread has just seen
-// them arrive leaves it nothing to read: that is no close.
-TEST_F(Notifications, BytesTakenByTheOwnersOwnReceiveAreNoClose) {
+// A receive loop that takes the bytes while the watcher has just seen them
+// arrive leaves it nothing to read: that is no close.
+TEST_P(Notifications, BytesTakenByTheOwnersOwnReceiveAreNoClose) {
   testsupport::TcpListener listener;
   SOCKET s = StartConnect(listener.port());
   ASSERT_TRUE(PumpUntilNotes(2));
@@ -171,7 +192,7 @@ TEST_F(Notifications, BytesTakenByTheOwnersOwnReceiveAreNoClose) {
   EXPECT_EQ(closesocket(s), 0);
 }
 
-TEST_F(Notifications, ASocketWaitingWhileOthersComeAndGoIsStillNotified) {
+TEST_P(Notifications, ASocketWaitingWhileOthersComeAndGoIsStillNotified) {
   testsupport::TcpListener listener;
   SOCKET waiting = StartConnect(listener.port());
   auto peer = listener.Accept();
@@ -189,22 +210,22 @@ TEST_F(Notifications, ASocketWaitingWhileOthersComeAndGoIsStillNotified) {
     ASSERT_EQ(closesocket(other), 0);
   }
   // Arm again what is already armed: nothing changes, nothing is posted, and
-  // the poll thread sleeps on.
+  // the watcher finds nothing to look at.
   char buffer[4];
   EXPECT_EQ(recv(waiting, buffer, sizeof buffer, 0), SOCKET_ERROR);
   PumpFor(20);
   size_t quiet = gNotes.size();
-  uint64_t cycles = plat::detail::SocketService::Get().Cycles();
+  uint64_t cycles = SocketService::Get().Cycles();
   PumpFor(100);
   EXPECT_EQ(gNotes.size(), quiet);
-  EXPECT_EQ(plat::detail::SocketService::Get().Cycles(), cycles);
+  EXPECT_EQ(SocketService::Get().Cycles(), cycles);
 
   ASSERT_TRUE(peer->SendAll("hi"));
   ASSERT_TRUE(PumpUntilNotes(quiet + 1));
   EXPECT_EQ(gNotes.back(), (Note{waiting, FD_READ, 0}));
 }
 
-TEST_F(Notifications, ClosingASocketWhileThePollThreadWatchesItIsClean) {
+TEST_P(Notifications, ClosingASocketWhileTheWatcherWatchesItIsClean) {
   testsupport::TcpListener listener;
   for (int i = 0; i < 20; ++i) {
     SOCKET s = StartConnect(listener.port());
@@ -213,5 +234,45 @@ TEST_F(Notifications, ClosingASocketWhileThePollThreadWatchesItIsClean) {
     EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
   }
 }
+
+TEST_P(Notifications, ASocketClosedByAnotherThreadWhileTheWatcherWaitsOnItIsClean) {
+  testsupport::TcpListener listener;
+  SOCKET s = StartConnect(listener.port());
+  auto peer = listener.Accept();
+  ASSERT_TRUE(peer && PumpUntilNotes(2));  // FD_READ is armed and watched now
+  std::atomic<bool> closed{false};
+  std::thread other([&] {
+    backend.WaitUntilWindowThreadWaits();
+    EXPECT_EQ(closesocket(s), 0);
+    closed = true;
+    backend.Wake();
+  });
+  while (!closed) WaitMessage();
+  other.join();
+  ASSERT_TRUE(peer->SendAll("late"));
+  PumpFor(50);
+  EXPECT_EQ(gNotes.size(), 2u) << "nothing for a socket that is gone";
+}
+
+TEST_P(Notifications, SocketsOutliveTheWindowSystemAndThePollThreadWatchesThemAfterIt) {
+  testsupport::TcpListener listener;
+  SOCKET s = StartConnect(listener.port());
+  auto peer = listener.Accept();
+  ASSERT_TRUE(peer && PumpUntilNotes(2));
+  WindowSystemShutdown();
+  EXPECT_EQ(SocketService::Get().Watcher(), SocketWatcher::kPollThread);
+  StartWindowSystem();
+  ASSERT_EQ(WSAAsyncSelect(s, window, kSocketMessage, FD_READ), 0);
+  ASSERT_TRUE(peer->SendAll("hi"));
+  ASSERT_TRUE(PumpUntilNotes(3));
+  EXPECT_EQ(gNotes.back(), (Note{s, FD_READ, 0}));
+  EXPECT_EQ(closesocket(s), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Watchers, Notifications,
+                         ::testing::Values(SocketWatcher::kWindowThread, SocketWatcher::kPollThread),
+                         [](const auto& info) {
+                           return info.param == SocketWatcher::kPollThread ? "PollThread" : "WindowThread";
+                         });
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat {
 
@@ -17,8 +18,19 @@ void Fill(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint
   const int64_t x1 = std::min<int64_t>(int64_t{right} + t.origin.x, d.right);
   const int64_t y0 = std::max<int64_t>(int64_t{top} + t.origin.y, d.top);
   const int64_t y1 = std::min<int64_t>(int64_t{bottom} + t.origin.y, d.bottom);
-  for (int64_t y = y0; y < y1 && x0 < x1; ++y)
-    std::fill_n(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0, x1 - x0, colour);
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t width = static_cast<size_t>(x1 - x0);
+  uint16_t* const first = t.pixels + static_cast<ptrdiff_t>(y0) * t.pitch + x0;
+  // A colour of two equal bytes (black, white) is a byte fill; any other is
+  // written once and its row copied, both far faster than pixel stores.
+  const bool bytes = (colour & 0xff) == (colour >> 8);
+  if (bytes) std::memset(first, colour & 0xff, width * sizeof *first);
+  else std::fill_n(first, width, colour);
+  for (int64_t y = y0 + 1; y < y1; ++y) {
+    uint16_t* const row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
+    if (bytes) std::memset(row, colour & 0xff, width * sizeof *row);
+    else std::memcpy(row, first, width * sizeof *row);
+  }
 }
 
 bool PenDraws(HDC dc) { return dc->pen != nullptr && dc->pen->style != PS_NULL; }

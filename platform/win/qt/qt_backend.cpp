@@ -44,10 +44,12 @@ bool QtBackend::event(QEvent* event) {
   return QObject::event(event);
 }
 
-void QtBackend::WaitForEvents(int32_t timeoutMs) {
+void QtBackend::BlockUntilEvent(int32_t timeoutMs, DescriptorWait* descriptors) {
+  if (descriptors) descriptors_.Arm(*descriptors);
   if (timeoutMs >= 0) timeout_.start(timeoutMs);
   QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   timeout_.stop();
+  if (descriptors) descriptors_.Disarm(*descriptors);
 }
 
 void QtBackend::Wake() {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/win/backend.h"
+#include "platform/win/qt/descriptor_notifier.h"
 
 namespace plat {
 
@@ -18,7 +19,6 @@ class QtBackend final : public QObject, public Backend {
   QtBackend();
   ~QtBackend() override;
 
-  void WaitForEvents(int32_t timeoutMs) override;
   void Wake() override;
   void RequestRepaint() override;
   int ShowMessageBox(std::string_view text, std::string_view caption, uint32_t type) override;
@@ -38,6 +38,7 @@ class QtBackend final : public QObject, public Backend {
 
  protected:
   bool event(QEvent* event) override;
+  void BlockUntilEvent(int32_t timeoutMs, DescriptorWait* descriptors) override;
 
  private:
   static QEvent::Type WakeEventType();
@@ -46,6 +47,7 @@ class QtBackend final : public QObject, public Backend {
   std::atomic<bool> wakePending_{false};
   std::atomic<bool> repaintPending_{false};
   QTimer timeout_;
+  DescriptorNotifier descriptors_;
   std::unique_ptr<DesktopView> view_;
 };
 

@@ -62,10 +62,15 @@ bool PostgresCluster::Start(std::string* why) {
     asPostgres_ = true;
   }
   std::string data = (folder_ / "data").string();
-  if (!Run("initdb", {"-A", "trust", "-U", "postgres", "-D", data})) return *why = "initdb failed", false;
+  // The cluster lives for one test program and is removed after it: nothing
+  // in it needs to reach the disk, so neither initdb nor the server waits
+  // for writes to land.
+  if (!Run("initdb", {"--no-sync", "-A", "trust", "-U", "postgres", "-D", data})) return *why = "initdb failed", false;
   started_ = true;
   if (!Run("pg_ctl", {"-w", "-D", data, "-l", (folder_ / "log").string(), "-o",
-                      "-k " + folder_.string() + " -c listen_addresses=''", "start"}))
+                      "-k " + folder_.string() +
+                          " -c listen_addresses='' -c fsync=off -c synchronous_commit=off -c full_page_writes=off",
+                      "start"}))
     return *why = "pg_ctl start failed", false;
   return true;
 }

@@ -36,23 +36,25 @@ TEST(ProgramCommandLines, HelpExitsZeroAndAWrongCommandLineTwoWithTheUsage) {
   TempGameDir dir;
   struct Case {
     const char* program;
-    std::vector<std::string> wrong;  // empty: the program takes any command line
+    std::vector<std::vector<std::string>> wrong;  // the wrong command lines tried
   };
   const Case cases[] = {
-      {FEN_QVZ, {"a.qvl", "b.qvl"}},
-      {FEN_FRAMEWRIGHT, {}},
-      {FEN_CONTENT, {"--out"}},
-      {FEN_FENHOLD, {}},
+      {FEN_QVZ, {{"a.qvl", "b.qvl"}}},
+      {FEN_FRAMEWRIGHT, {{}, {"--bogus"}, {"--bogus", "a.spt"}}},
+      {FEN_CONTENT, {{"--out"}}},
+      {FEN_FENHOLD, {}},  // any other line starts the game's menus
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
     const ProgramRun help = RunWithoutDisplay(c.program, {"--help"}, dir.path());
     EXPECT_EQ(help.status, 0) << help.err;
     EXPECT_TRUE(help.out.starts_with("usage: ")) << help.out;
-    if (c.program == std::string(FEN_FENHOLD)) continue;  // any other line starts the game's menus
-    const ProgramRun wrong = RunWithoutDisplay(c.program, c.wrong, dir.path());
-    EXPECT_EQ(wrong.status, 2);
-    EXPECT_TRUE(Has(wrong.err, "usage: ")) << wrong.err;
+    for (const std::vector<std::string>& line : c.wrong) {
+      SCOPED_TRACE(line.empty() ? std::string("(nothing)") : line[0]);
+      const ProgramRun wrong = RunWithoutDisplay(c.program, line, dir.path());
+      EXPECT_EQ(wrong.status, 2);
+      EXPECT_TRUE(Has(wrong.err, "usage: ")) << wrong.err;
+    }
   }
 }
 
@@ -76,6 +78,18 @@ TEST(ProgramCommandLines, APackListRunsWithoutADisplayFromAnyFolderAndSaysWhatIt
   EXPECT_TRUE(Has(bad.err, "qvz: bad.qvl:4: Script Error line - '/bogus' (unknown command '/bogus')\n")) << bad.err;
   EXPECT_TRUE(Has(bad.err, "qvz: bad.qvl:2: missing.bin: Open Error ! (No such file or directory)\n")) << bad.err;
   EXPECT_TRUE(Has(bad.out, "1 files packed, 2 errors")) << bad.out;
+
+  // A list that writes nothing reports that as a failure, not as a clean run.
+  for (const char* idle : {"", "; only a comment\r\n", "a.bin\r\nb.bin\r\n", "/qvc never.qvc\r\na.bin\r\n",
+                           "a.bin\r\n/wrtnow\r\n"}) {
+    dir.Write("lists/idle.qvl", idle);
+    const ProgramRun run = RunWithoutDisplay(FEN_QVZ, {"lists/idle.qvl"}, dir.path());
+    EXPECT_EQ(run.status, 1) << idle;
+    EXPECT_TRUE(Has(run.err, "qvz: lists/idle.qvl: nothing written: ")) << idle << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "lists" / "never.qvc"));
+  dir.Write("lists/copy.qvl", "/copyfile a.bin c.bin\r\n");
+  EXPECT_EQ(RunWithoutDisplay(FEN_QVZ, {"lists/copy.qvl"}, dir.path()).status, 0);
 
   const ProgramRun none = RunWithoutDisplay(FEN_QVZ, {"lists/none.qvl"}, dir.path());
   EXPECT_EQ(none.status, 1);
@@ -134,6 +148,18 @@ TEST(ProgramCommandLines, TheContentBuilderSaysThatItsSourceFolderIsMissingAndLe
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "fen_content: nowhere: the content source folder does not exist\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "set"));
+  // A wrong option is named as one, also when a value follows it.
+  const struct {
+    std::vector<std::string> line;
+    const char* said;
+  } wrong[] = {{{"--bogus"}, "fen_content: unknown option --bogus\n"},
+               {{"--bogus", "x", "--out", "set"}, "fen_content: unknown option --bogus\n"},
+               {{"--out", "set", "--source"}, "fen_content: --source needs a folder\n"}};
+  for (const auto& w : wrong) {
+    const ProgramRun r = RunWithoutDisplay(FEN_CONTENT, w.line, dir.path());
+    EXPECT_EQ(r.status, 2) << w.said;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), w.said);
+  }
 }
 
 }  // namespace

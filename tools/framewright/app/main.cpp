@@ -80,12 +80,11 @@ int main(int argc, char** argv) {
     return plat::appkit::RegisterFileTypeCommand(
         {"framewright", "Framewright", "application/x-framewright-script", "Framewright Document", ".spt"});
   }
-  if (arguments.size() <= 1 && plat::cli::DisplayAvailable()) {
-    if (!arguments.empty() && arguments[0].starts_with("-")) {
-      return plat::cli::WrongCommandLine("framewright", "unknown option " + arguments[0], kUsage);
-    }
-    return RunWindow(argc, argv);
+  // An option it does not know is a wrong command line, with a display or without.
+  for (const std::string& a : arguments) {
+    if (a.starts_with("-")) return plat::cli::WrongCommandLine("framewright", "unknown option " + a, kUsage);
   }
+  if (arguments.size() <= 1 && plat::cli::DisplayAvailable()) return RunWindow(argc, argv);
   if (arguments.size() != 1) {
     return plat::cli::WrongCommandLine("framewright", arguments.empty() ? "no script named" : "one script only",
                                        kUsage);

@@ -66,6 +66,15 @@ int RunPackListCommand(const std::string& given) {
     return 1;
   }
   PrintPackListRun(given, run);
+  if (run.Succeeded() && run.writes == 0) {
+    // A run that wrote nothing is no build, however clean: the list most
+    // likely lacks its output or its /wrtnow.
+    std::fprintf(stderr,
+                 "qvz: %s: nothing written: the list runs no /wrtnow after /qvc, /qvz or /zip, and no /copyfile or "
+                 "/updatefile\n",
+                 given.c_str());
+    return 1;
+  }
   return run.Succeeded() ? 0 : 1;
 }
 

@@ -18,6 +18,7 @@ PackListRun PackListRunOf(const PackDocument& document, bool opened) {
   run.stayOpen = document.Script().StayOpen();
   run.lines = document.Script().LineNumber();
   run.packedFiles = document.PackedFiles();
+  run.writes = document.Script().Writes();
   run.reports = document.Reports();
   run.failures = document.Failures();
   return run;

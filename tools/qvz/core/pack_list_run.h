@@ -15,6 +15,7 @@ struct PackListRun {
   bool stayOpen = false;              // the list said /noclose
   int lines = 0;                      // lines run
   int packedFiles = 0;                // rows packed into archives and bundles
+  int writes = 0;                     // commands run that write files (packs, copies)
   std::vector<PackReport> reports;    // failures and notes, in order, CP949
   std::vector<std::string> failures;  // the failed reports' texts
   bool Succeeded() const { return opened && failures.empty(); }

@@ -34,6 +34,7 @@ bool PackScript::Open(std::string_view path) {
   open_ = false;
   ended_ = true;
   stayOpen_ = false;
+  writes_ = 0;
   text_.clear();
   path_.assign(path);
   std::optional<std::string> text = plat::fs::ReadWholeFile(GameFolder(), path);
@@ -47,6 +48,7 @@ bool PackScript::Open(std::string_view path) {
 void PackScript::Rewind() {
   lineNumber_ = 0;
   stayOpen_ = false;
+  writes_ = 0;
   outputKind_ = PackOutput::kNone;
   outputName_.clear();
   appendMode_ = false;
@@ -137,6 +139,7 @@ bool PackScript::Command(std::string_view command, std::string* error) {
     return true;
   }
   if (name == "/wrtnow") {
+    if (outputKind_ != PackOutput::kNone) ++writes_;
     sink_.WriteNow(outputKind_, outputName_, appendMode_, method_);
     return true;
   }
@@ -172,6 +175,7 @@ bool PackScript::Command(std::string_view command, std::string* error) {
     }
     const size_t row = sink_.Note(lineCopy_, fileLine_);
     lineWroteRow_ = true;
+    ++writes_;
     std::string reason;
     if (name == "/copyfile") {
       const bool copied = CopyFile(source, target, &reason);

@@ -66,6 +66,9 @@ class PackScript {
   const std::string& OutputName() const { return outputName_; }
   bool AppendMode() const { return appendMode_; }
   int Noed() const { return noed_; }
+  // Commands run that write files: /wrtnow with an output named, /copyfile
+  // and /updatefile.
+  int Writes() const { return writes_; }
 
  private:
   // The next token of the current line, or an empty view at its end or at a
@@ -98,5 +101,6 @@ class PackScript {
   PackOutput outputKind_ = PackOutput::kNone;
   std::string outputName_;
   bool appendMode_ = false;
+  int writes_ = 0;
   int noed_ = 4;
 };

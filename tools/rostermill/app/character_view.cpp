@@ -635,10 +635,13 @@ void CCharacterView::BuildForm() {
   layout->addWidget(messages_);
   layout->addStretch(1);
   // The form is 647 x 1516 dialog units, a quarter of the font's average
-  // character width across and an eighth of its height down; the pane
+  // character width across and an eighth of its height down, and never
+  // smaller than its layout needs, so that no caption is cut; the pane
   // scrolls over it.
   const QFontMetrics metrics(form->font());
-  form->setMinimumSize(647 * metrics.averageCharWidth() / 4, 1516 * metrics.height() / 8);
+  const QSize needed = layout->minimumSize();
+  form->setMinimumSize(std::max(647 * metrics.averageCharWidth() / 4, needed.width()),
+                       std::max(1516 * metrics.height() / 8, needed.height()));
   setWidget(form);
   setWidgetResizable(true);
 }

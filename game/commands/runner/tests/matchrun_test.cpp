@@ -26,10 +26,15 @@ class MatchRun : public ScenarioGameFixture {
     for (int p = 0; p < 8; ++p) gPlayerSlots.startLocations[p] = {static_cast<int32_t>(300 + 150 * p), 400};
     ASSERT_TRUE(SaveGame("match.qvk", "match")) << MapContainerError();
   }
-  // The match's time runs 45 / interval times faster than the real one.
-  testsupport::ProgramRun Run(std::vector<std::string> extra, const std::string& interval = "5") {
+  // A tick every 15 ms: the match's time runs three times faster than the
+  // real one, no more. A live seat that the machine's load holds still for
+  // the whole of a player's waiting credit (25 s of the match's time) is
+  // rightly dropped by the others and the match no longer agrees; at nine
+  // times the speed that credit was 2.8 s, which a loaded machine can take
+  // from a seat.
+  testsupport::ProgramRun Run(std::vector<std::string> extra) {
     std::vector<std::string> args = {"--seed", "3", "--map", (dir_.path() / "match.qvk").string(), "--out",
-                                     (dir_.path() / "out").string(), "--interval", interval};
+                                     (dir_.path() / "out").string(), "--interval", "15"};
     args.insert(args.end(), extra.begin(), extra.end());
     return testsupport::RunProgram(FEN_MATCHRUN, args, dir_.path());
   }
@@ -59,15 +64,12 @@ TEST_F(MatchRun, ADesyncedSeatIsDroppedByAllTheOthersInOneTick) {
 }
 
 // Seat 0 is the local-network session's host and every drop's first decider.
-// A live seat that the machine's load holds still for the whole of a
-// player's waiting credit (25 s of the match's time) is rightly dropped by
-// the others: the match's time runs three times faster here, not nine, so
-// that only the killed seat's silence lasts that long.
+// Only the killed seat's silence lasts a player's whole waiting credit.
 TEST_F(MatchRun, AKilledSeatIsDroppedAndTheRestAgree) {
   for (const char* carrier : {"udp", "lan"}) {
     for (const char* seat : {"2", "0"}) {
       const auto r =
-          Run({"--players", "3", "--ticks", "300", "--kill", std::string(seat) + "@150", "--carrier", carrier}, "15");
+          Run({"--players", "3", "--ticks", "300", "--kill", std::string(seat) + "@150", "--carrier", carrier});
       EXPECT_EQ(r.status, 0) << carrier << " seat " << seat << r.out << r.err;
       EXPECT_NE(r.out.find("drop " + std::string(seat) + " tick"), std::string::npos) << carrier << r.out;
     }

@@ -164,12 +164,16 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
     bool address;
     uint32_t reason;
     std::string box;
+    std::string problem;  // what the terminal is told about the map
   };
   const Case cases[] = {
-      {"None.qvk", true, LAUNCH_MAP_ERROR, "Map file 'None.qvk' is Error !"},
-      {"Short.qvk", true, LAUNCH_MAP_ERROR, "Map file 'Short.qvk' is Error !"},
-      {"..\\Maps\\Two Rivers.qvk", true, LAUNCH_MAP_ERROR, "Map file '..\\Maps\\Two Rivers.qvk' is Error !"},
-      {"Two Rivers.qvk", false, LAUNCH_NETWORK_ERROR, MenuText(90)},
+      {"None.qvk", true, LAUNCH_MAP_ERROR, "Map file 'None.qvk' is Error !", "Maps\\None.qvk: no such map file"},
+      {"Short.qvk", true, LAUNCH_MAP_ERROR, "Map file 'Short.qvk' is Error !",
+       "Maps\\Short.qvk: not a map (member 3 cannot be read)"},
+      {"..\\Maps\\Two Rivers.qvk", true, LAUNCH_MAP_ERROR, "Map file '..\\Maps\\Two Rivers.qvk' is Error !",
+       "..\\Maps\\Two Rivers.qvk: a map is named by its file name in Maps alone"},
+      {"", true, LAUNCH_MAP_ERROR, "Map file '' is Error !", "-MAP: names no map"},
+      {"Two Rivers.qvk", false, LAUNCH_NETWORK_ERROR, MenuText(90), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.map);
@@ -181,6 +185,7 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
     EXPECT_EQ(gFrontEndBusy.load(), 0u);
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0], c.box);
+    EXPECT_EQ(LaunchMapProblem(c.map), c.problem);
     EXPECT_NE(dir_.Read("Result.txt").find("GameEnd = " + std::to_string(c.reason)), std::string::npos);
   }
   // No room to host in: a network error, said by the result file only.
@@ -198,17 +203,28 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
 TEST_F(LaunchFixture, AJoinOpensTheConnectionOrSaysItCannotStart) {
   ASSERT_EQ(ParseCommandLine("-net -id:Ann -ip:10.0.0.2", gLaunchFields).kind, LaunchLine::kLaunch);
   static std::string joined;
+  static int32_t answer = 0;
   gLaunchNetCalls.joinGame = [](const char* address, const char*) {
     joined = address;
-    return int32_t{-1};
+    return answer;
   };
+  // A connection under way keeps the launch going: no box, no result yet.
   LaunchNetGame();
   EXPECT_EQ(joined, "10.0.0.2");
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(gFrontEndBusy.load(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "Result.txt"));
+  // One that cannot start says so and ends the launch with its reason.
+  answer = -1;
+  LaunchNetGame();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0], MenuText(34));
+  EXPECT_EQ(gFrontEndBusy.load(), 0u);
+  EXPECT_NE(dir_.Read("Result.txt").find("GameEnd = 4 (connect cancel/fail - i'm client)"), std::string::npos);
+  gFrontEndBusy.store(1);
   gLaunchNetCalls.joinGame = nullptr;
   LaunchNetGame();
-  EXPECT_EQ(gLaunchNetCalls.joinGame.count, 2u);
+  EXPECT_EQ(gLaunchNetCalls.joinGame.count, 3u);
   EXPECT_EQ(gFrontEndBusy.load(), 0u);
   EXPECT_NE(dir_.Read("Result.txt").find("GameEnd = 5 (network error)"), std::string::npos);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -172,6 +173,34 @@ TEST_F(ContentMapsEditTest, ANewMapAfterAnEditedOneSavesAsAFreshOne) {
   // The avatar block is cleared by the avatar data's own entry, not the
   // editor's; it is left out here.
   EXPECT_TRUE(SameFiles("Maps/Fresh.qvk", "Maps/After.qvk", MAP_MEMBER_AVATARS));
+}
+
+}  // namespace
+
+namespace {
+
+// A click re-tiles the ground around it only, at the map's top rows as in
+// the middle: Ford carries no lattice, and the one made from its cells must
+// not let the first click settle whole patches of ground far from it.
+TEST_F(ContentMapsEditTest, AClickOnFordChangesOnlyTheGroundAroundIt) {
+  ASSERT_TRUE(resources_);
+  const struct {
+    int32_t x, y, code;
+  } clicks[] = {{20, 1, 6}, {20, 2, 6}, {40, 3, 2}, {20, 60, 6}, {40, 61, 2}};
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(testing::Message() << "point " << c.x << "," << c.y << " code " << c.code);
+    ASSERT_TRUE(Load(content::kTwoPlayerMap)) << MapFileError();
+    const std::vector<uint32_t> before(gMapTerrain, gMapTerrain + MAP_LAYER_WORDS);
+    brush_.PaintBrush(c.x, c.y, c.code, 3);
+    const int32_t cellX = c.x - 6, cellY = c.y / 2 - 3;  // the cell under the point
+    for (int32_t y = 0; y < gMapProperties.height; ++y)
+      for (int32_t x = 0; x < gMapProperties.width; ++x) {
+        const int i = MapCellIndex(x, y);
+        if (((before[i] ^ gMapTerrain[i]) & ~(3u << 24)) == 0) continue;  // only its variant drawn anew
+        EXPECT_LE(std::abs(x - cellX), 12) << "cell " << x << "," << y;
+        EXPECT_LE(std::abs(y - cellY), 8) << "cell " << x << "," << y;
+      }
+  }
 }
 
 }  // namespace

@@ -17,11 +17,9 @@
 #include "testsupport/checkout_paths.h"
 #include "testsupport/displayed_program.h"
 #include "testsupport/golden.h"
-#include "testsupport/png_reader.h"
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
-#include "testsupport/xwd_reader.h"
 #include "w95_lib/services/game_folder.h"
 #include "world/items/item_table.h"
 #include "world/map/map_layers.h"
@@ -48,6 +46,16 @@ TEST(LandwrightProgram, HelpAWrongCommandLineAndNoDisplayAreAnsweredOnTheTermina
   const ProgramRun two = run({"a.qvk", "b.qvk"});
   EXPECT_EQ(two.status, 2);
   EXPECT_TRUE(Has(two.err, "landwright: takes one map file at most: b.qvk")) << two.err;
+  // An unknown option is a wrong command line, not a map that cannot be read,
+  // in the editor and in its command-line form.
+  const ProgramRun option = run({"--bogus"});
+  EXPECT_EQ(option.status, 2);
+  EXPECT_TRUE(Has(option.err, "landwright: unknown option --bogus")) << option.err;
+  const ProgramRun edit = testsupport::RunProgram(testsupport::BuildPath(FEN_LANDWRIGHT_EDIT), {"--bogus", "a.qvk", "b.qvk"},
+                                                  dir.path(), kNoDisplay);
+  EXPECT_EQ(edit.status, 2);
+  EXPECT_TRUE(Has(edit.err, "fen_landwright_edit: unknown option --bogus")) << edit.err;
+  EXPECT_TRUE(Has(edit.err, "usage: ")) << edit.err;
   const ProgramRun bare = run({"Maps/Ford.qvk"});
   EXPECT_EQ(bare.status, 1);
   EXPECT_TRUE(Has(bare.err, "landwright: needs a display")) << bare.err;
@@ -71,27 +79,6 @@ TEST(LandwrightProgram, OpensANamedMapAndAClickInItMarksItModified) {
   EXPECT_TRUE(shown.Viewable("Ford.qvk* - Landwright")) << shown.Stop().err;
   const ProgramRun run = shown.Stop();
   EXPECT_EQ(run.status, 128 + 15) << "landwright ended by itself:\n" << run.err;
-}
-
-// The screen as xwd dumps it, through xdotool so that it runs on the
-// program's display, with the minimap bar's place blacked out (its window
-// shows nothing on this server's display; see the frame's offscreen
-// pictures for it); nothing when the dump cannot be made or read.
-std::optional<testsupport::RgbImage> GrabScreen(const testsupport::DisplayedProgram& shown,
-                                                const std::filesystem::path& folder) {
-  const std::filesystem::path xwd = testsupport::FindXTools().xwd;
-  if (xwd.empty()) return std::nullopt;
-  const std::filesystem::path dump = folder / "screen.xwd";
-  std::filesystem::remove(dump);
-  shown.Xdo({"exec", "--sync", xwd.string(), "-root", "-silent", "-out", dump.string()});
-  if (!std::filesystem::exists(dump)) return std::nullopt;
-  std::optional<testsupport::RgbImage> screen = testsupport::DecodeXwd(testsupport::ReadFileBytes(dump));
-  if (!screen) return screen;
-  constexpr int kBarX = 20, kBarY = 100, kBarWidth = 146, kBarHeight = 165;
-  for (int y = kBarY; y < kBarY + kBarHeight && y < screen->height; ++y)
-    for (int x = kBarX; x < kBarX + kBarWidth && x < screen->width; ++x)
-      for (int c = 0; c < 3; ++c) screen->rgb[(static_cast<size_t>(y) * screen->width + x) * 3 + c] = 0;
-  return screen;
 }
 
 // Where a window lies on the screen: "x y" of its top-left corner.
@@ -124,24 +111,15 @@ TEST(LandwrightProgram, FileNewPaintAUnitAndSaveAsGiveAMapTheGameLoads) {
   ASSERT_TRUE(shown.Viewable("New map")) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("New map", {"alt+f", "alt+6", "alt+t", "w", "a", "l", "k", "Return"}));
   ASSERT_TRUE(testsupport::WaitFor([&] { return shown.Xdo({"search", "--name", "^New map$"}).out.empty(); },
-                                   std::chrono::seconds(60)));
+                                   std::chrono::seconds(60)))
+      << "the New map dialog did not close within 60 s of OK";
   ASSERT_TRUE(shown.Viewable(frame)) << shown.Stop().err;
 
   // The new map as the screen shows it (the pointer rests off the windows).
   shown.Xdo({"mousemove", "1023", "767"});
-  const std::string golden = testsupport::SourcePath("landwright/editor/app/tests/golden/xvfb_file_new.png").string();
-  // Waits for the picture (or, with none yet, for two grabs alike) before
-  // comparing: the frame may still be painting.
-  const std::optional<testsupport::RgbImage> expected = testsupport::ReadPng(golden);
-  std::optional<testsupport::RgbImage> screen, last;
-  testsupport::WaitFor(
-      [&] {
-        last = std::move(screen);
-        screen = GrabScreen(shown, dir.path());
-        if (!screen) return false;
-        return expected ? screen->rgb == expected->rgb : last && last->rgb == screen->rgb;
-      },
-      std::chrono::seconds(30));
+  const std::filesystem::path golden = testsupport::SourcePath("landwright/editor/app/tests/golden/xvfb_file_new.png");
+  // The frame may still be painting: the grab waits for the picture.
+  const std::optional<testsupport::RgbImage> screen = shown.GrabSettled({}, golden);
   ASSERT_TRUE(screen);
   EXPECT_TRUE(testsupport::MatchesGoldenPng("xvfb_file_new", *screen, golden));
 

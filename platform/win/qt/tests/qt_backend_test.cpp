@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/win/desktop.h"
@@ -17,6 +18,7 @@
 #include "platform/win/qt/desktop_view.h"
 #include "platform/win/qt/qt_backend.h"
 #include "platform/win/styles.h"
+#include "platform/win/tests/pipe_source.h"
 #include "platform/win/win_types.h"
 #include "platform/win/window.h"
 #include "testsupport/desktop.h"
@@ -68,6 +70,31 @@ TEST_F(QtDesktop, AWakeFromAnotherThreadEndsTheWait) {
   auto messages = TakeMessages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].message, WM_USER);
+}
+
+TEST_F(QtDesktop, AWaitSourcesDescriptorEndsTheEventLoopsWaitAndIsHandedOverOnThisThread) {
+  wintest::PipeSource source;
+  source.window = main_;
+  ASSERT_TRUE(SetWaitSource(source.Source()));
+  for (int round = 0; round < 3; ++round) {  // the notifier is armed again for each wait
+    std::thread writer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      source.Write();
+    });
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, 0, 0, 0));
+    writer.join();
+    EXPECT_EQ(msg.message, wintest::kReadyMessage);
+    EXPECT_EQ(source.readyOn, std::this_thread::get_id());
+    source.Drain();
+    TakeMessages();
+  }
+  // A source that stops watching is not heard from, though its data waits.
+  source.Write();
+  source.watching = false;
+  backend_->WaitForEvents(20);
+  EXPECT_TRUE(TakeMessages().empty());
+  ClearWaitSource(&source);
 }
 
 TEST_F(QtDesktop, TheDesktopIsShownFullScreenWithItsWindowAndHiddenWithout) {

@@ -4,11 +4,17 @@
 // (scripts/install-deps.sh installs them) or the server cannot start.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "testsupport/checkout_paths.h"
 #include "testsupport/displayed_program.h"
+#include "testsupport/golden.h"
 #include "testsupport/temp_game_dir.h"
+#include "tools/framewright/readers/tests/picture_fixtures.h"
 
 namespace {
 
@@ -24,6 +30,40 @@ TEST(FramewrightDisplayTest, OpensItsWindowWithNoArguments) {
   EXPECT_TRUE(shown.Viewable(kTitle)) << "no viewable window named \"" << kTitle << "\"";
   const testsupport::ProgramRun run = shown.Stop();
   EXPECT_EQ(run.status, 128 + 15) << "framewright ended by itself:\n" << run.err;
+}
+
+// A picture opened from the File menu's recent files by real key events: the
+// window shows it (against a golden) and File > Exit ends the program with
+// status 0.
+TEST(FramewrightDisplayTest, APictureFromTheRecentFilesShowsAndFileExitEndsTheProgram) {
+  testsupport::TempGameDir dir;
+  // Diagonal bands of colour on an 8-bit picture of 64 x 48.
+  std::vector<uint8_t> pixels(64 * 48);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(1 + (i % 64 + i / 64) * 4 % 250);
+  dir.Write("pic.bmp", fwfix::BmpFile8(64, 48, pixels, fwfix::TestColours()));
+  // The settings of a user whose last file was that picture.
+  dir.Write("config/framewright/framewright.ini",
+            "[Recent%20File%20List]\nFile1=" + (dir / "pic.bmp").string() + "\n");
+  testsupport::DisplayedProgram shown(dir.path(), "1024x768x24");
+  if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
+  shown.Start(testsupport::BuildPath(FEN_FRAMEWRIGHT), {});
+  ASSERT_TRUE(shown.Viewable(kTitle)) << shown.Stop().err;
+  // Alt+F opens the File menu; 1 chooses its first recent file.
+  ASSERT_TRUE(shown.Keys(kTitle, {"alt+f", "1"}));
+  const std::string title = "pic.bmp(8-bit)";
+  ASSERT_TRUE(shown.Viewable(title, std::chrono::seconds(20))) << shown.Stop().err;
+
+  shown.Xdo({"mousemove", "1023", "767"});
+  const std::filesystem::path golden =
+      testsupport::SourcePath("tools/framewright/app/tests/golden/xvfb_recent_picture.png");
+  const std::optional<testsupport::RgbImage> window = shown.GrabSettled(shown.WindowId(title), golden);
+  ASSERT_TRUE(window) << "the window named \"" << title << "\" could not be grabbed";
+  EXPECT_TRUE(testsupport::MatchesGoldenPng("xvfb_recent_picture", *window, golden));
+
+  ASSERT_TRUE(shown.Keys(title, {"alt+f", "x"}));
+  EXPECT_TRUE(shown.Ended()) << "after File > Exit";
+  const testsupport::ProgramRun run = shown.Stop();
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 }  // namespace

@@ -3,17 +3,21 @@
 // content builder's editor folder, driven by real key events: a unit chosen
 // in the tree, its name typed into, Ctrl+S; both of its files then carry the
 // edit; and the tree walked up from its last category, each editor's page
-// showing a picture of its own. The display part skips, saying why, when the
-// display's tools are not installed (scripts/install-deps.sh installs them) or
-// the server cannot start.
+// showing a picture of its own, the last against a golden. The display part
+// skips, saying why, when the display's tools are not installed
+// (scripts/install-deps.sh installs them) or the server cannot start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/records/packed.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/displayed_program.h"
+#include "testsupport/golden.h"
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
@@ -78,20 +82,15 @@ TEST(RostermillProgram, AUnitEditedByKeysIsSavedIntoBothFiles) {
   EXPECT_EQ(run.status, 128 + 15) << "rostermill ended by itself:\n" << run.err;
 }
 
-// The pixels of an xwd window dump right of column `from` (the right pane, past
-// the tree), row by row; empty when the dump is too short for its header.
-std::string RightOf(const std::string& dump, uint32_t from) {
-  const auto word = [&](size_t at) {
-    if (at + 4 > dump.size()) return uint32_t{0};
-    const auto* b = reinterpret_cast<const uint8_t*>(dump.data()) + at;
-    return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3];
-  };
-  const uint32_t header = word(0), width = word(16), height = word(20), bitsPerPixel = word(44), line = word(48),
-                 colours = word(76);
-  const size_t pixels = size_t{header} + size_t{colours} * 12, bytes = bitsPerPixel / 8;
-  if (width <= from || pixels + size_t{line} * height > dump.size()) return {};
-  std::string right;
-  for (uint32_t y = 0; y < height; ++y) right += dump.substr(pixels + size_t{line} * y + from * bytes, (width - from) * bytes);
+// The pixels of a window's picture right of column `from` (the right pane,
+// past the tree), row by row; empty when there is no picture or it is narrower.
+std::vector<uint8_t> RightOf(const std::optional<testsupport::RgbImage>& picture, int from) {
+  if (!picture || picture->width <= from) return {};
+  std::vector<uint8_t> right;
+  for (int y = 0; y < picture->height; ++y) {
+    const auto row = picture->rgb.begin() + static_cast<ptrdiff_t>(y) * picture->width * 3;
+    right.insert(right.end(), row + from * 3, row + picture->width * 3);
+  }
   return right;
 }
 
@@ -104,31 +103,42 @@ TEST(RostermillProgram, EachEditorPageShowsFromTheTree) {
   ASSERT_TRUE(shown.Viewable(kTitle)) << shown.Stop().err;
   const std::string id = shown.WindowId(kTitle);
   ASSERT_FALSE(id.empty());
-  // The window's picture once it has stopped changing.
-  const auto picture = [&] {
-    std::string last, now;
-    testsupport::WaitFor(
+  // The right pane once it has stopped changing and, when `before` is given,
+  // differs from it (a grab is quicker than the repaint after a key); the
+  // page's name tells which did not within the deadline.
+  const auto pane = [&](const char* page, const std::vector<uint8_t>* before) {
+    std::vector<uint8_t> last, now;
+    const bool settled = testsupport::WaitFor(
         [&] {
-          now = shown.Run("xwd", {"-id", id, "-silent"}).out;
-          const bool still = !now.empty() && now == last;
+          now = RightOf(shown.Grab(id), 300);
+          const bool still = !now.empty() && now == last && (before == nullptr || now != *before);
           last = now;
           return still;
         },
         std::chrono::seconds(10));
+    EXPECT_TRUE(settled) << "the " << page << " page did not show and hold still within 10 s";
     return now;
   };
-  // End: Misc; then up through Doodads, Upgrades, Items, Magic and Weapons.
+  // End: Misc; then up through Doodads, Upgrades, Items, Magic and Weapons
+  // (Magic shows the weapon page as Weapons does, with the same record).
+  const std::vector<uint8_t> opened = pane("first", nullptr);
   ASSERT_TRUE(shown.Keys(kTitle, {"End"}));
-  std::vector<std::string> pages{RightOf(picture(), 300)};
+  std::vector<std::vector<uint8_t>> pages{pane("Misc", &opened)};
   for (const char* page : {"Doodads", "Upgrades", "Items", "Magic", "Weapons"}) {
     ASSERT_TRUE(shown.Keys(kTitle, {"Up"}));
-    pages.push_back(RightOf(picture(), 300));
+    pages.push_back(pane(page, std::string_view(page) == "Weapons" ? nullptr : &pages.back()));
     ASSERT_FALSE(pages.back().empty()) << page;
   }
   // Each editor page differs from the page before it (Magic shows the weapon
   // page as Weapons does, with the same record).
   const char* names[] = {"Misc", "Doodads", "Upgrades", "Items", "Magic"};
   for (size_t i = 1; i < 5; ++i) EXPECT_NE(pages[i], pages[i - 1]) << names[i] << " after " << names[i - 1];
+  // The window on the Weapons page, the pointer resting off it.
+  shown.Xdo({"mousemove", "1279", "1023"});
+  const fs::path golden = testsupport::SourcePath("tools/rostermill/app/tests/golden/xvfb_weapons_page.png");
+  const std::optional<testsupport::RgbImage> window = shown.GrabSettled(id, golden);
+  ASSERT_TRUE(window) << "the window named \"" << kTitle << "\" could not be grabbed";
+  EXPECT_TRUE(testsupport::MatchesGoldenPng("xvfb_weapons_page", *window, golden));
   const ProgramRun stopped = shown.Stop();
   EXPECT_EQ(stopped.status, 128 + 15) << "rostermill ended by itself:\n" << stopped.err;
 }

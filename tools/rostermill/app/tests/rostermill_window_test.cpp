@@ -280,6 +280,23 @@ TEST_F(RostermillWindowTest, WindowWithTreeAndUnitForm) {
   EXPECT_TRUE(Golden(Frame(), "window_unit_form"));
 }
 
+// Every caption of the unit form shows whole: none is squeezed below the
+// width its text needs, in the test's window or in one as small as the
+// program opens.
+TEST_F(RostermillWindowTest, UnitFormCaptionsAreNotCut) {
+  Choose(1);
+  for (const QSize size : {QSize(1100, 760), QSize(680, 420)}) {
+    Frame().resize(size);
+    QApplication::processEvents();
+    for (QWidget* w : Form().widget()->findChildren<QWidget*>()) {
+      if (!w->isVisible() || (!qobject_cast<QCheckBox*>(w) && !qobject_cast<QLabel*>(w))) continue;
+      const QString text = qobject_cast<QCheckBox*>(w) ? qobject_cast<QCheckBox*>(w)->text() : qobject_cast<QLabel*>(w)->text();
+      if (text.isEmpty()) continue;
+      EXPECT_GE(w->width(), w->sizeHint().width()) << text.toStdString() << " at " << size.width();
+    }
+  }
+}
+
 TEST_F(RostermillWindowTest, BuildingForm) {
   Choose(4);
   EXPECT_TRUE(Golden(*Frame().ShownView(), "building_form"));

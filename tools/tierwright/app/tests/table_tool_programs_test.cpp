@@ -4,10 +4,12 @@
 // (scripts/install-deps.sh installs them) or the server cannot start.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "testsupport/checkout_paths.h"
 #include "testsupport/displayed_program.h"
+#include "testsupport/golden.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 
@@ -19,10 +21,11 @@ struct Tool {
   const char* path;
   const char* name;
   const char* title;
+  const char* close;  // the key of the dialog's own button that closes it
 };
 const Tool kTools[] = {
-    {FEN_TIERWRIGHT, "tierwright", "Tierwright"},
-    {FEN_GOODSMITH, "goodsmith", "Goodsmith"},
+    {FEN_TIERWRIGHT, "tierwright", "Tierwright", "alt+q"},
+    {FEN_GOODSMITH, "goodsmith", "Goodsmith", "Escape"},
 };
 
 using testsupport::kNoDisplay;
@@ -50,16 +53,32 @@ TEST(TableToolPrograms, HelpAWrongCommandLineAndNoDisplayAreAnsweredOnTheTermina
   }
 }
 
-TEST(TableToolPrograms, EachShowsItsDialogOnADisplay) {
+// Down in the list (which has the focus) chooses its second entry, whose
+// fields the dialog then shows; the dialog's own close button ends the
+// program with status 0.
+TEST(TableToolPrograms, EachShowsItsDialogOnADisplayAndKeysChooseAndClose) {
   testsupport::TempGameDir dir;
   testsupport::DisplayedProgram shown(dir.path(), "1024x768x24");
   if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
   for (const Tool& tool : kTools) {
     SCOPED_TRACE(tool.name);
     shown.Start(testsupport::BuildPath(tool.path), {});
-    EXPECT_TRUE(shown.Viewable(tool.title)) << "no viewable window named \"" << tool.title << "\"";
+    if (!shown.Viewable(tool.title)) {
+      ADD_FAILURE() << "no viewable window named \"" << tool.title << "\":\n" << shown.Stop().err;
+      continue;
+    }
+    ASSERT_TRUE(shown.Keys(tool.title, {"Down"}));
+    shown.Xdo({"mousemove", "1023", "767"});
+    const std::string name = std::string("xvfb_second_entry_") + tool.name;
+    const std::filesystem::path golden =
+        testsupport::SourcePath("tools/tierwright/app/tests/golden/" + name + ".png");
+    const std::optional<testsupport::RgbImage> window = shown.GrabSettled(shown.WindowId(tool.title), golden);
+    EXPECT_TRUE(window) << "the window named \"" << tool.title << "\" could not be grabbed";
+    if (window) EXPECT_TRUE(testsupport::MatchesGoldenPng(name, *window, golden));
+    ASSERT_TRUE(shown.Keys(tool.title, {tool.close}));
+    EXPECT_TRUE(shown.Ended()) << "after " << tool.close;
     const ProgramRun run = shown.Stop();
-    EXPECT_EQ(run.status, 128 + 15) << tool.name << " ended by itself:\n" << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
   }
 }
 
