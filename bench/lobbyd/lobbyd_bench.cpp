@@ -192,7 +192,7 @@ constexpr int kStormLogins = 200;
 // priority), answered on a thread of their own.
 class HashStorm {
  public:
-  HashStorm(int hashes, uint32_t processes) : work_(io_, processes, [](const std::string&) {}) {
+  HashStorm(int hashes, uint32_t processes) : work_(io_, processes, LOBBYD_PROGRAM, [](const std::string&) {}) {
     for (int i = 0; i < hashes; ++i) work_.Run({LobbyPasswordJob::kMake, {}, "pass1", {}, {}}, [](auto) {});
     thread_ = std::thread([this] { io_.run(); });
   }
@@ -251,6 +251,7 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   if (storm) {
     config.hashOps = config.hashMemory = 0;   // the default costs
     config.hashThreads = LobbyHashProcessBound(std::thread::hardware_concurrency());
+    config.hashWorkerProgram = LOBBYD_PROGRAM;   // as lobbyd itself runs them
   }
   BenchServers servers(config);
   if (!servers.started) return state.SkipWithError(servers.error.c_str());

@@ -3,8 +3,10 @@
 #include <asio.hpp>
 #include <sodium.h>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -13,12 +15,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <thread>
 
+extern char** environ;
+
 namespace {
+
+// The descriptor a worker finds its channel on.
+constexpr int kWorkerChannelFd = 3;
 
 // How much lower than the I/O thread the children run: a burst of logins
 // fills every child for seconds, and the requests that hash nothing must not
@@ -123,33 +131,31 @@ bool WriteFully(int fd, const std::string& bytes) {
   return true;
 }
 
-// A child's life: one job at a time from the channel, its outcome back; it
+}  // namespace
+
+// A worker's life: one job at a time from the channel, its outcome back; it
 // ends when the server closes the channel or the server itself ends.
-[[noreturn]] void ServeChannel(int fd) {
-  // The server's own signal handlers write to descriptors closed below; the
-  // server ends a child by closing its channel.
+int LobbyHashWorkerMain(int fd) {
+  // The server ends a worker by closing its channel.
   signal(SIGTERM, SIG_IGN);
   signal(SIGINT, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
   prctl(PR_SET_NAME, "lobbyd-hash");
-  // A session of its own: where the scheduler shares the processors between
-  // sessions first, a storm of hashes then spends the children's share, not
-  // the server's, and the I/O thread keeps its turn.
-  setsid();
   setpriority(PRIO_PROCESS, 0, kHashChildNice);
-  // Nothing of the server stays open here: a listening socket held by a child
-  // would go on taking connections after the server closed it.
+  // Nothing of the server stays open here: a listening socket held by a
+  // worker would go on taking connections after the server closed it.
   if (fd > 3) close_range(3, static_cast<unsigned>(fd) - 1, 0);
   close_range(static_cast<unsigned>(fd) + 1, ~0u, 0);
+  if (!LobbyPasswordsInit()) return 1;
   std::string body;
   for (;;) {
     std::array<char, 4> head;
-    if (!ReadFully(fd, head.data(), head.size())) _exit(0);
+    if (!ReadFully(fd, head.data(), head.size())) return 0;
     uint32_t n = 0;
     std::memcpy(&n, head.data(), 4);
-    if (n > kFrameMax) _exit(1);
+    if (n > kFrameMax) return 1;
     body.assign(n, '\0');
-    if (!ReadFully(fd, body.data(), n)) _exit(0);
+    if (!ReadFully(fd, body.data(), n)) return 0;
     std::optional<LobbyPasswordJob> job = DecodeJob(body);
     LobbyPasswordOutcome out;
     out.failed = true;
@@ -159,11 +165,9 @@ bool WriteFully(int fd, const std::string& bytes) {
       sodium_memzero(job->password.data(), job->password.size());
       sodium_memzero(job->next.data(), job->next.size());
     }
-    if (!WriteFully(fd, EncodeOutcome(out))) _exit(0);
+    if (!WriteFully(fd, EncodeOutcome(out))) return 0;
   }
 }
-
-}  // namespace
 
 uint32_t LobbyHashProcessBound(uint32_t wanted) {
   cpu_set_t set;
@@ -186,10 +190,31 @@ struct LobbyHashProcesses::Child {
   bool Alive() const { return pid > 0; }
 };
 
-LobbyHashProcesses::LobbyHashProcesses(asio::io_context& io, uint32_t wanted,
+// Where no worker program is given (a server run inside another program, as
+// tests do), the same work runs on threads of this process at the same lower
+// priority.
+struct LobbyHashProcesses::Threads {
+  asio::io_context pool;
+  asio::executor_work_guard<asio::io_context::executor_type> idle{asio::make_work_guard(pool)};
+  std::vector<std::thread> threads;
+  std::atomic<bool> stopped{false};
+};
+
+LobbyHashProcesses::LobbyHashProcesses(asio::io_context& io, uint32_t wanted, std::string program,
                                        std::function<void(const std::string&)> log)
-    : io_(io), log_(std::move(log)) {
-  for (uint32_t i = 0; i < LobbyHashProcessBound(wanted); ++i) {
+    : io_(io), program_(std::move(program)), log_(std::move(log)) {
+  uint32_t count = LobbyHashProcessBound(wanted);
+  if (program_.empty()) {
+    threads_ = std::make_unique<Threads>();
+    for (uint32_t i = 0; i < count; ++i)
+      threads_->threads.emplace_back([t = threads_.get()] {
+        // Linux gives each thread its own niceness; raising it needs no right.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kHashChildNice);
+        t->pool.run();
+      });
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) {
     children_.push_back(std::make_unique<Child>(io_));
     Spawn(*children_.back());
   }
@@ -197,17 +222,53 @@ LobbyHashProcesses::LobbyHashProcesses(asio::io_context& io, uint32_t wanted,
 
 LobbyHashProcesses::~LobbyHashProcesses() { Join(); }
 
+size_t LobbyHashProcesses::Processes() const { return threads_ ? threads_->threads.size() : children_.size(); }
+
+// A worker is the worker program started at once by posix_spawn: a fork's
+// child in a server of several threads could wait forever on a lock (the
+// allocator's, say) that another thread held at the fork. Only the channel
+// passes to it; it starts a session of its own, so that where the scheduler
+// shares the processors between sessions first, a storm of hashes spends the
+// workers' share, not the server's.
 bool LobbyHashProcesses::Spawn(Child& c) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
     log_(std::string("password worker: no channel: ") + std::strerror(errno));
     return false;
   }
-  pid_t pid = fork();
-  if (pid == 0) ServeChannel(fds[1]);
-  ::close(fds[1]);
-  if (pid < 0) {
-    log_(std::string("password worker: cannot start: ") + std::strerror(errno));
+  // The channel moves to its fixed place by dup2, which clears close-on-exec
+  // only when the two descriptors differ.
+  int err = 0;
+  if (fds[1] == kWorkerChannelFd) {
+    int moved = fcntl(fds[1], F_DUPFD_CLOEXEC, kWorkerChannelFd + 1);
+    if (moved < 0) err = errno;
+    ::close(fds[1]);
+    fds[1] = moved;
+  }
+  pid_t pid = -1;
+  if (err == 0) {
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawnattr_init(&attr);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kWorkerChannelFd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, kWorkerChannelFd + 1);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    std::string fdText = std::to_string(kWorkerChannelFd);
+    char* argv[] = {program_.data(), const_cast<char*>("--hash-worker"), fdText.data(), nullptr};
+    err = posix_spawn(&pid, program_.c_str(), &actions, &attr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    ::close(fds[1]);
+  }
+  if (err != 0) {
+    log_("password worker: cannot start " + program_ + ": " + std::strerror(err));
     ::close(fds[0]);
     return false;
   }
@@ -219,6 +280,18 @@ bool LobbyHashProcesses::Spawn(Child& c) {
 
 void LobbyHashProcesses::Run(LobbyPasswordJob job, std::function<void(LobbyPasswordOutcome)> done) {
   if (stopped_) return;
+  if (threads_) {
+    // The guard keeps the I/O thread's loop running until the outcome is back.
+    asio::post(threads_->pool, [this, job = std::move(job), done = std::move(done),
+                                busy = asio::make_work_guard(io_)]() mutable {
+      if (threads_->stopped) return;
+      LobbyPasswordOutcome out = LobbyRunPasswordJob(job);
+      sodium_memzero(job.password.data(), job.password.size());
+      sodium_memzero(job.next.data(), job.next.size());
+      asio::post(io_, [done = std::move(done), out = std::move(out)]() mutable { done(std::move(out)); });
+    });
+    return;
+  }
   queue_.emplace_back(std::move(job), std::move(done));
   Dispatch();
 }
@@ -292,11 +365,16 @@ void LobbyHashProcesses::Lost(Child& c, const std::string& why) {
 void LobbyHashProcesses::Stop() {
   stopped_ = true;
   queue_.clear();
+  if (threads_) threads_->stopped = true;
 }
 
 void LobbyHashProcesses::Join() {
-  stopped_ = true;
-  queue_.clear();
+  Stop();
+  if (threads_) {
+    threads_->idle.reset();
+    for (std::thread& t : threads_->threads)
+      if (t.joinable()) t.join();
+  }
   for (auto& c : children_) {
     asio::error_code ec;
     c->channel.close(ec);

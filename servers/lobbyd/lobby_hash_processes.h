@@ -3,7 +3,8 @@
 // megabytes for every hash, and in threads of the server those calls hold the
 // address space's map lock, on which the I/O thread's own allocations then
 // wait behind a worker the scheduler keeps waiting. A child has an address
-// space, and so a map lock, of its own.
+// space, and so a map lock, of its own. Each child is the worker program
+// (lobbyd in its worker mode) started afresh, never a bare fork of the server.
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,11 @@ class io_context;
 
 class LobbyHashProcesses final : public LobbyWork {
  public:
-  // Starts the children at once, so that they copy a small process before
-  // other threads begin. `wanted` is bounded by `LobbyHashProcessBound`.
-  LobbyHashProcesses(asio::io_context& io, uint32_t wanted, std::function<void(const std::string&)> log);
+  // Starts the children at once: `program --hash-worker FD` each. With no
+  // program, the work runs on as many threads of this process instead.
+  // `wanted` is bounded by `LobbyHashProcessBound`.
+  LobbyHashProcesses(asio::io_context& io, uint32_t wanted, std::string program,
+                     std::function<void(const std::string&)> log);
   ~LobbyHashProcesses() override;
   LobbyHashProcesses(const LobbyHashProcesses&) = delete;
   LobbyHashProcesses& operator=(const LobbyHashProcesses&) = delete;
@@ -36,15 +39,19 @@ class LobbyHashProcesses final : public LobbyWork {
   void Stop();
   // Ends the children once their current job is done; waits for them.
   void Join();
-  size_t Processes() const { return children_.size(); }
+  // The children, or the threads where no program was given.
+  size_t Processes() const;
 
  private:
   struct Child;
+  struct Threads;
   bool Spawn(Child& c);
   void Dispatch();
   void Lost(Child& c, const std::string& why);
 
   asio::io_context& io_;
+  std::string program_;
+  std::unique_ptr<Threads> threads_;
   std::function<void(const std::string&)> log_;
   std::vector<std::unique_ptr<Child>> children_;
   std::deque<std::pair<LobbyPasswordJob, std::function<void(LobbyPasswordOutcome)>>> queue_;
@@ -55,3 +62,6 @@ class LobbyHashProcesses final : public LobbyWork {
 // The children a server may run: `wanted`, at most the usable cores less one
 // (the I/O thread's), at least one.
 uint32_t LobbyHashProcessBound(uint32_t wanted);
+
+// The worker program's main: serves jobs on channel `fd` until it closes.
+int LobbyHashWorkerMain(int fd);

@@ -170,7 +170,7 @@ struct LobbyServer::Impl {
 
   Impl(asio::io_context& io, const LobbyConfig& config, LobbyStore& store, const LobbyCatalogue& catalogue,
        std::function<void(const std::string&)> log, LobbyMesh* mesh)
-      : io(io), config(config), log(std::move(log)), work(io, config.hashThreads, this->log),
+      : io(io), config(config), log(std::move(log)), work(io, config.hashThreads, config.hashWorkerProgram, this->log),
         hub(config, store, work, catalogue, this->log, mesh), lobby(io), update(io), address(io), meshSocket(io),
         meshTimer(io), mesh(mesh) {}
 

@@ -8,6 +8,7 @@
 
 #include <asio.hpp>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -66,20 +67,25 @@ TEST(LobbyHashProcesses, AnswersEveryKindOfJobAsTheWorkItself) {
   };
   std::vector<LobbyPasswordJob> jobs;
   for (const Case& c : cases) jobs.push_back(c.job);
-  asio::io_context io;
-  LobbyHashProcesses work(io, 2, [](const std::string&) {});
-  std::vector<LobbyPasswordOutcome> outcomes = RunJobs(io, work, jobs);
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    SCOPED_TRACE(cases[i].what);
-    EXPECT_EQ(outcomes[i].ok, cases[i].ok);
-    EXPECT_FALSE(outcomes[i].failed);
-    EXPECT_EQ(outcomes[i].newHash.empty(), cases[i].verifies == nullptr);
-    if (cases[i].verifies) {
-      EXPECT_TRUE(LobbyCheckPassword(outcomes[i].newHash, cases[i].verifies));
-      EXPECT_FALSE(LobbyHashNeedsRenewal(outcomes[i].newHash, kQuick));
+  // The worker program, and the threads that stand in where none is given.
+  for (const char* program : {LOBBYD_PROGRAM, ""}) {
+    SCOPED_TRACE(*program ? "worker processes" : "threads");
+    asio::io_context io;
+    LobbyHashProcesses work(io, 2, program, [](const std::string&) {});
+    EXPECT_EQ(Children().size(), *program ? work.Processes() : 0u);
+    std::vector<LobbyPasswordOutcome> outcomes = RunJobs(io, work, jobs);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].what);
+      EXPECT_EQ(outcomes[i].ok, cases[i].ok);
+      EXPECT_FALSE(outcomes[i].failed);
+      EXPECT_EQ(outcomes[i].newHash.empty(), cases[i].verifies == nullptr);
+      if (cases[i].verifies) {
+        EXPECT_TRUE(LobbyCheckPassword(outcomes[i].newHash, cases[i].verifies));
+        EXPECT_FALSE(LobbyHashNeedsRenewal(outcomes[i].newHash, kQuick));
+      }
+      // The same work here gives the same verdict.
+      EXPECT_EQ(LobbyRunPasswordJob(cases[i].job).ok, cases[i].ok);
     }
-    // The same work here gives the same verdict.
-    EXPECT_EQ(LobbyRunPasswordJob(cases[i].job).ok, cases[i].ok);
   }
 }
 
@@ -87,9 +93,13 @@ TEST(LobbyHashProcesses, AChildThatDiesFailsItsJobAndIsReplaced) {
   ASSERT_TRUE(LobbyPasswordsInit());
   asio::io_context io;
   std::vector<std::string> log;
-  LobbyHashProcesses work(io, 1, [&](const std::string& line) { log.push_back(line); });
+  LobbyHashProcesses work(io, 1, LOBBYD_PROGRAM, [&](const std::string& line) { log.push_back(line); });
   std::vector<pid_t> before = Children();
   ASSERT_EQ(before.size(), 1u);
+  // The child runs the worker program afresh, not a copy of this process
+  // that could wait on a lock another thread held when it was made.
+  EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(before[0]) + "/exe"),
+            std::filesystem::canonical(LOBBYD_PROGRAM));
   // A job slow enough to be running when its child is killed.
   LobbyPasswordJob slow{LobbyPasswordJob::kMake, {}, "slow", {}, {crypto_pwhash_OPSLIMIT_MAX / 8, kQuick.memory}};
   std::optional<LobbyPasswordOutcome> killed;
@@ -111,7 +121,7 @@ TEST(LobbyHashProcesses, ChildrenHoldNoListeningSocketOfTheServer) {
   asio::io_context io;
   asio::ip::tcp::acceptor listening(io, {asio::ip::make_address("127.0.0.1"), 0});
   uint16_t port = listening.local_endpoint().port();
-  LobbyHashProcesses work(io, 1, [](const std::string&) {});
+  LobbyHashProcesses work(io, 1, LOBBYD_PROGRAM, [](const std::string&) {});
   // A child that answers has closed what it copied from the server.
   EXPECT_TRUE(RunJobs(io, work, {{LobbyPasswordJob::kMake, {}, "pw", {}, kQuick}})[0].ok);
   listening.close();
@@ -126,7 +136,7 @@ TEST(LobbyHashProcesses, StoppedWorkDropsWhatWaitsAndEndsItsChildren) {
   asio::io_context io;
   int answered = 0;
   {
-    LobbyHashProcesses work(io, 1, [](const std::string&) {});
+    LobbyHashProcesses work(io, 1, LOBBYD_PROGRAM, [](const std::string&) {});
     for (int i = 0; i < 3; ++i) work.Run({LobbyPasswordJob::kMake, {}, "pw", {}, kQuick}, [&](auto) { ++answered; });
     work.Stop();
     work.Run({LobbyPasswordJob::kMake, {}, "late", {}, kQuick}, [&](auto) { ++answered; });
