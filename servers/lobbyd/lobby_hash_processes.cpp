@@ -17,6 +17,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -142,6 +143,14 @@ int LobbyHashWorkerMain(int fd) {
   signal(SIGHUP, SIG_IGN);
   prctl(PR_SET_NAME, "lobbyd-hash");
   setpriority(PRIO_PROCESS, 0, kHashChildNice);
+  // The worker leads a session of its own, and where the kernel groups
+  // sessions for scheduling, a group's weight, not the niceness within it,
+  // decides its share against the server's: the group is lowered as well
+  // (a lowering needs no right; where there is no such grouping, nothing).
+  if (FILE* group = std::fopen("/proc/self/autogroup", "w")) {
+    std::fprintf(group, "%d", kHashChildNice);
+    std::fclose(group);
+  }
   // Nothing of the server stays open here: a listening socket held by a
   // worker would go on taking connections after the server closed it.
   if (fd > 3) close_range(3, static_cast<unsigned>(fd) - 1, 0);
@@ -227,9 +236,9 @@ size_t LobbyHashProcesses::Processes() const { return threads_ ? threads_->threa
 // A worker is the worker program started at once by posix_spawn: a fork's
 // child in a server of several threads could wait forever on a lock (the
 // allocator's, say) that another thread held at the fork. Only the channel
-// passes to it; it starts a session of its own, so that where the scheduler
-// shares the processors between sessions first, a storm of hashes spends the
-// workers' share, not the server's.
+// passes to it; it starts a session of its own, away from the terminal's
+// signals, and lowers that session's scheduling group (see
+// LobbyHashWorkerMain).
 bool LobbyHashProcesses::Spawn(Child& c) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
