@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +16,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -29,10 +27,6 @@ namespace {
 // The descriptor a worker finds its channel on.
 constexpr int kWorkerChannelFd = 3;
 
-// How much lower than the I/O thread the children run: a burst of logins
-// fills every child for seconds, and the requests that hash nothing must not
-// wait behind it for a turn on a core.
-constexpr int kHashChildNice = 10;
 // Frames on a child's channel: a 4-byte length, then the body. Passwords and
 // hashes are short; anything longer is a broken channel.
 constexpr uint32_t kFrameMax = 4096;
@@ -132,6 +126,19 @@ bool WriteFully(int fd, const std::string& bytes) {
   return true;
 }
 
+// Puts the calling process's thread `tid` (0: the caller) under the idle
+// policy: a burst of logins fills every worker for seconds, and the requests
+// that hash nothing must not wait behind it for a turn on a core. A task of
+// that policy is preempted at once by any other task that wakes on its core,
+// and weighs so little against it that it runs only on what the others leave;
+// it still gets its small share, so hashing goes on, slowly, under a steady
+// load. Lowering one's own policy needs no right; where it fails the worker
+// runs as it is.
+void LowerToIdle(pid_t tid) {
+  sched_param none{};
+  sched_setscheduler(tid, SCHED_IDLE, &none);
+}
+
 }  // namespace
 
 // A worker's life: one job at a time from the channel, its outcome back; it
@@ -142,15 +149,7 @@ int LobbyHashWorkerMain(int fd) {
   signal(SIGINT, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
   prctl(PR_SET_NAME, "lobbyd-hash");
-  setpriority(PRIO_PROCESS, 0, kHashChildNice);
-  // The worker leads a session of its own, and where the kernel groups
-  // sessions for scheduling, a group's weight, not the niceness within it,
-  // decides its share against the server's: the group is lowered as well
-  // (a lowering needs no right; where there is no such grouping, nothing).
-  if (FILE* group = std::fopen("/proc/self/autogroup", "w")) {
-    std::fprintf(group, "%d", kHashChildNice);
-    std::fclose(group);
-  }
+  LowerToIdle(0);
   // Nothing of the server stays open here: a listening socket held by a
   // worker would go on taking connections after the server closed it.
   if (fd > 3) close_range(3, static_cast<unsigned>(fd) - 1, 0);
@@ -217,8 +216,7 @@ LobbyHashProcesses::LobbyHashProcesses(asio::io_context& io, uint32_t wanted, st
     threads_ = std::make_unique<Threads>();
     for (uint32_t i = 0; i < count; ++i)
       threads_->threads.emplace_back([t = threads_.get()] {
-        // Linux gives each thread its own niceness; raising it needs no right.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kHashChildNice);
+        LowerToIdle(gettid());
         t->pool.run();
       });
     return;
@@ -236,9 +234,12 @@ size_t LobbyHashProcesses::Processes() const { return threads_ ? threads_->threa
 // A worker is the worker program started at once by posix_spawn: a fork's
 // child in a server of several threads could wait forever on a lock (the
 // allocator's, say) that another thread held at the fork. Only the channel
-// passes to it; it starts a session of its own, away from the terminal's
-// signals, and lowers that session's scheduling group (see
-// LobbyHashWorkerMain).
+// passes to it. It starts a process group of its own, away from the
+// terminal's signals, but stays in the server's session: where the kernel
+// groups sessions for scheduling, the server and its workers then share one
+// group, inside which the workers' idle policy yields to the server's threads
+// (in a session of their own they would weigh as much as the server's whole
+// group, whatever their policy).
 bool LobbyHashProcesses::Spawn(Child& c) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
@@ -268,7 +269,7 @@ bool LobbyHashProcesses::Spawn(Child& c) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGCHLD}) sigaddset(&defaults, sig);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     std::string fdText = std::to_string(kWorkerChannelFd);
     char* argv[] = {program_.data(), const_cast<char*>("--hash-worker"), fdText.data(), nullptr};
     err = posix_spawn(&pid, program_.c_str(), &actions, &attr, argv, environ);

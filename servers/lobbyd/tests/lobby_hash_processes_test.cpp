@@ -10,7 +10,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 #include "servers/lobbyd/lobby_passwords.h"
@@ -42,6 +44,25 @@ std::vector<pid_t> Children() {
   std::vector<pid_t> pids;
   for (pid_t p; in >> p;) pids.push_back(p);
   return pids;
+}
+
+// What /proc/PID/task/TID/stat says of a task's grouping and scheduling.
+struct TaskStat {
+  pid_t group = 0, session = 0;
+  int policy = -1;
+};
+TaskStat ReadTaskStat(const std::string& path) {
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  // The name, in brackets, may hold blanks: fields are counted after it.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+  TaskStat t;
+  if (f.size() < 39) return t;
+  t.group = std::stoi(f[2]);
+  t.session = std::stoi(f[3]);
+  t.policy = std::stoi(f[38]);
+  return t;
 }
 
 TEST(LobbyHashProcesses, AnswersEveryKindOfJobAsTheWorkItself) {
@@ -145,6 +166,46 @@ TEST(LobbyHashProcesses, StoppedWorkDropsWhatWaitsAndEndsItsChildren) {
     EXPECT_TRUE(Children().empty());
   }
   EXPECT_EQ(answered, 1);
+}
+
+// The workers run under the idle policy, so that the server's threads take
+// a core from them the moment they wake; children stay in the server's
+// session (where sessions are grouped for scheduling, one of their own would
+// weigh as much as the server's) but lead process groups of their own, away
+// from the terminal's signals.
+TEST(LobbyHashProcesses, WorkersYieldToTheServer) {
+  ASSERT_TRUE(LobbyPasswordsInit());
+  for (const char* program : {LOBBYD_PROGRAM, ""}) {
+    SCOPED_TRACE(*program ? "worker processes" : "threads");
+    asio::io_context io;
+    LobbyHashProcesses work(io, 2, program, [](const std::string&) {});
+    // Two jobs at once: each worker has started and lowered itself.
+    std::vector<LobbyPasswordJob> jobs(2, {LobbyPasswordJob::kMake, {}, "pw", {}, kQuick});
+    RunJobs(io, work, jobs);
+    std::vector<TaskStat> workers;
+    if (*program) {
+      for (pid_t child : Children()) {
+        TaskStat t = ReadTaskStat("/proc/" + std::to_string(child) + "/stat");
+        EXPECT_EQ(t.group, child);
+        EXPECT_EQ(t.session, getsid(0));
+        workers.push_back(t);
+      }
+    } else {
+      // A thread lowers itself as it starts, which may come after the jobs.
+      for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+           workers.size() < work.Processes() && std::chrono::steady_clock::now() < until;) {
+        workers.clear();
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+          TaskStat t = ReadTaskStat(task.path() / "stat");
+          if (t.policy == SCHED_IDLE) workers.push_back(t);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    EXPECT_EQ(workers.size(), work.Processes());
+    for (const TaskStat& t : workers) EXPECT_EQ(t.policy, SCHED_IDLE);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+  }
 }
 
 TEST(LobbyHashProcesses, CountIsBoundedByTheCoresLessOne) {
