@@ -238,7 +238,8 @@ void AwaitLogin(tcp::socket& socket, std::string& waiting) {
 // in before the rounds, so no sample waits behind its own connection's login.
 // With a storm (second argument 1), the hashes run at the default costs and
 // 200 more clients make accounts and enter the lobby while the rounds go on,
-// each hash on lobbyd's worker processes; the storm is over before the echo's
+// each hash on lobbyd's worker processes (storm_s: the time until the last
+// of them is in the lobby); the storm is over before the echo's
 // rounds, which run beside as many hashes on as many worker processes. (The
 // echo server once shared lobbyd's thread, and its rounds met the end of
 // lobbyd's storm as well as their own hashes.)
@@ -333,6 +334,7 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     // unread until the rounds are over.
     std::vector<tcp::socket> stormers;
     std::vector<std::string> stormWaiting(storm ? kStormLogins : 0);
+    auto stormStart = Clock::now();
     if (storm)
       for (int i = 0; i < kStormLogins; ++i) {
         stormers.push_back(Connect(io, server.LobbyPort()));
@@ -340,6 +342,7 @@ void BM_LobbyRequestP99(benchmark::State& state) {
       }
     for (auto _ : state) round(lobby, waiting, false, ours);
     for (size_t i = 0; i < stormers.size(); ++i) AwaitLogin(stormers[i], stormWaiting[i]);
+    if (storm) state.counters["storm_s"] = std::chrono::duration<double>(Clock::now() - stormStart).count();
   }
   {
     std::optional<HashStorm> hashing;
