@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include "multiplayer/net/lobby_chat.h"
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_config.h"
+#include "servers/lobbyd/lobby_hash_processes.h"
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/lobby_server.h"
 #include "servers/lobbyd/lobby_store.h"
@@ -101,29 +101,37 @@ tcp::socket Connect(asio::io_context& io, uint16_t port) {
   return s;
 }
 
-// lobbyd on an in-memory store and the echo server, both served by one
-// thread until the end of the benchmark.
+// lobbyd on an in-memory store and the echo server, each served by a thread
+// of its own until the end of the benchmark, so that neither's work delays
+// the other's.
 struct BenchServers {
   explicit BenchServers(LobbyConfig settings) : config(std::move(settings)) {
     store = LobbyOpenSqliteStore(":memory:", &error);
     server = std::make_unique<LobbyServer>(serverIo, config, *store, catalogue, [](const std::string&) {});
     started = server->Start(&error);
-    thread = std::thread([this] { serverIo.run(); });
+    // Named for profiles of the run.
+    thread = std::thread([this] {
+      pthread_setname_np(pthread_self(), "lobbyd-io");
+      serverIo.run();
+    });
+    echoThread = std::thread([this] { echoIo.run(); });
   }
   ~BenchServers() {
     asio::post(serverIo, [this] { server->Stop("bye"); serverIo.stop(); });
     thread.join();
     server->Join();
+    echoIo.stop();
+    echoThread.join();
   }
   LobbyConfig config;
   LobbyCatalogue catalogue = LobbyTestCatalogue();
   std::string error;
   std::unique_ptr<LobbyStore> store;
-  asio::io_context serverIo;
+  asio::io_context serverIo, echoIo;
   std::unique_ptr<LobbyServer> server;
-  EchoServer echo{serverIo};
+  EchoServer echo{echoIo};
   bool started = false;
-  std::thread thread;
+  std::thread thread, echoThread;
 };
 
 void BM_LobbyPackets(benchmark::State& state) {
@@ -177,40 +185,64 @@ double P99(std::vector<double>& samples) {
   return samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
 }
 
-// As far below the I/O thread as lobbyd's password workers run.
-constexpr int kStormNice = 10;
 constexpr int kStormLogins = 200;
 
-// The reference's share of a login storm: the same number of hashes at the
-// same costs on as many threads, as low in priority as lobbyd's workers.
+// The reference's share of a login storm: as many hashes at the same costs,
+// made as lobbyd makes them (its worker processes, as many, as low in
+// priority), answered on a thread of their own.
 class HashStorm {
  public:
-  HashStorm(int hashes, uint32_t threads) : left_(hashes) {
-    for (uint32_t t = 0; t < threads; ++t)
-      threads_.emplace_back([this] {
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kStormNice);
-        while (left_.fetch_sub(1) > 0) LobbyHashPassword("pass1", {});
-      });
+  HashStorm(int hashes, uint32_t processes) : work_(io_, processes, LOBBYD_PROGRAM, [](const std::string&) {}) {
+    for (int i = 0; i < hashes; ++i) work_.Run({LobbyPasswordJob::kMake, {}, "pass1", {}, {}}, [](auto) {});
+    thread_ = std::thread([this] { io_.run(); });
   }
   ~HashStorm() {
-    left_ = 0;
-    for (std::thread& t : threads_) t.join();
+    asio::post(io_, [this] { work_.Join(); });
+    idle_.reset();
+    thread_.join();
   }
 
  private:
-  std::atomic<int> left_;
-  std::vector<std::thread> threads_;
+  asio::io_context io_;
+  asio::executor_work_guard<asio::io_context::executor_type> idle_ = asio::make_work_guard(io_);
+  LobbyHashProcesses work_;
+  std::thread thread_;
 };
+
+// Reads until `socket` has had its account result and the user list's start
+// (4, then 17): its login, hash included, is done.
+void AwaitLogin(tcp::socket& socket, std::string& waiting) {
+  std::array<char, 16384> buffer;
+  for (bool account = false;;) {
+    std::span<const uint8_t> w(reinterpret_cast<const uint8_t*>(waiting.data()), waiting.size());
+    LobbyCut c = LobbyCutReceived(w);
+    if (c.status == LobbyCut::kBad) std::abort();
+    if (c.status == LobbyCut::kPacket) {
+      bool chatLine = plat::ReadLE<uint32_t>(w.data()) == 0;
+      uint32_t type = chatLine ? 0 : plat::ReadLE<uint32_t>(w.data() + 4);
+      waiting.erase(0, c.size);
+      if (type == kLobbyAccountResult) account = true;
+      if (account && type == kLobbyUserListWalk) return;
+      continue;
+    }
+    waiting.append(buffer.data(), socket.read_some(asio::buffer(buffer)));
+  }
+}
 
 // The latency of requests that hash nothing while every member is busy: each
 // round, every client asks for the first entries of the user and game lists
-// (18 -> 19, 29 -> 30) and one member sends a chat line, and the times from each write to its reply, and from the chat
-// line to each relayed copy, make the samples. vs_ref = the p99 of the same
-// rounds through the echo server (every request back to its sender) / ours.
+// (18 -> 19, 29 -> 30) and one member sends a chat line, and the times from
+// each write to its reply, and from the chat line to each relayed copy, make
+// the samples. vs_ref = the p99 of the same rounds through the echo server
+// (every request back to its sender) / ours. The measured clients are logged
+// in before the rounds, so no sample waits behind its own connection's login.
 // With a storm (second argument 1), the hashes run at the default costs and
 // 200 more clients make accounts and enter the lobby while the rounds go on,
-// each hash on lobbyd's workers; the echo's rounds run beside as many hashes
-// on as many threads of the same priority.
+// each hash on lobbyd's worker processes (storm_s: the time until the last
+// of them is in the lobby); the storm is over before the echo's
+// rounds, which run beside as many hashes on as many worker processes. (The
+// echo server once shared lobbyd's thread, and its rounds met the end of
+// lobbyd's storm as well as their own hashes.)
 void BM_LobbyRequestP99(benchmark::State& state) {
   if (!LobbyPasswordsInit()) return state.SkipWithError("libsodium cannot start");
   const int clients = static_cast<int>(state.range(0));
@@ -219,7 +251,8 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   config.connectionsPerAddress = clients + kStormLogins + 1;
   if (storm) {
     config.hashOps = config.hashMemory = 0;   // the default costs
-    config.hashThreads = std::max(2u, std::thread::hardware_concurrency());
+    config.hashThreads = LobbyHashProcessBound(std::thread::hardware_concurrency());
+    config.hashWorkerProgram = LOBBYD_PROGRAM;   // as lobbyd itself runs them
   }
   BenchServers servers(config);
   if (!servers.started) return state.SkipWithError(servers.error.c_str());
@@ -278,7 +311,10 @@ void BM_LobbyRequestP99(benchmark::State& state) {
       });
     };
     for (int i = 0; i < clients; ++i) read(i);
-    std::thread reader([&] { io.run(); });
+    std::thread reader([&] {
+      pthread_setname_np(pthread_self(), "bench-reader");
+      io.run();
+    });
     auto put = [](tcp::socket& socket, const std::string& bytes) {
       if (::send(socket.native_handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
         std::abort();
@@ -294,14 +330,19 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   };
   std::vector<double> ours, reference;
   {
-    // The storm's clients only write: their replies wait unread.
+    // The storm's clients write their logins at once; their replies wait
+    // unread until the rounds are over.
     std::vector<tcp::socket> stormers;
+    std::vector<std::string> stormWaiting(storm ? kStormLogins : 0);
+    auto stormStart = Clock::now();
     if (storm)
       for (int i = 0; i < kStormLogins; ++i) {
         stormers.push_back(Connect(io, server.LobbyPort()));
         asio::write(stormers.back(), asio::buffer(LobbyLoginStream("storm" + std::to_string(1000 + i))));
       }
     for (auto _ : state) round(lobby, waiting, false, ours);
+    for (size_t i = 0; i < stormers.size(); ++i) AwaitLogin(stormers[i], stormWaiting[i]);
+    if (storm) state.counters["storm_s"] = std::chrono::duration<double>(Clock::now() - stormStart).count();
   }
   {
     std::optional<HashStorm> hashing;

@@ -22,7 +22,10 @@ struct LobbyConfig {
   uint32_t connectionsPerAddress = 8;
   uint64_t hashOps = 0;                         // argon2id costs; 0 takes libsodium's interactive ones
   uint64_t hashMemory = 0;
-  uint32_t hashThreads = 2;
+  uint32_t hashThreads = 2;                     // password worker processes, at most the cores less one
+  // Not read from the file: the program the password workers run (lobbyd
+  // itself, which sets it); empty runs them as threads of this process.
+  std::string hashWorkerProgram;
   double requestsPerSecond = 200;               // every request type
   double chatPerSecond = 4;                     // 42, 111, 123, 129, 131
 };

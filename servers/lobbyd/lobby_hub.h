@@ -95,8 +95,9 @@ class LobbyHub {
   void LoggedIn(Session& s, const LobbyAccount& account, uint32_t resultType);
   // Ends a credential check back from the worker: refusals counted by the
   // throttles, then `store` (false: a server error), then the login.
-  void AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account, bool ok,
-                        uint32_t resultType, const std::function<bool(Session&)>& store);
+  void AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account,
+                        const LobbyPasswordOutcome& outcome, uint32_t resultType,
+                        const std::function<bool(Session&)>& store);
   void Throttled(Session& s, const std::string& accountKey, std::function<void()> then);
 
   // lobby, lists and chat

@@ -124,21 +124,19 @@ void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
   std::string password(plat::FieldText(r.password));
   uint64_t sid = s.id;
   Throttled(s, "lobby", [this, sid, key, hash, password] {
-    auto ok = std::make_shared<bool>(false);
-    work_.Run([ok, hash, password] { *ok = LobbyCheckPassword(hash, password); },
-              [this, sid, key, ok] {
-                Session* s = Resume(sid);
-                if (!s) return;
-                if (*ok && lobbies_.count(key)) {
-                  s->nextLobby = key;
-                  Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, 3));
-                } else {
-                  throttle_.Failed("addr:" + s->link->Peer(), LobbyThrottle::Clock::now());
-                  // 2 is the wrong password; 0 a lobby that closed meanwhile.
-                  Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, *ok ? 0 : 2));
-                }
-                Pump(*s);
-              });
+    work_.Run({LobbyPasswordJob::kCheck, hash, password, {}, {}}, [this, sid, key](const LobbyPasswordOutcome& out) {
+      Session* s = Resume(sid);
+      if (!s) return;
+      if (out.ok && lobbies_.count(key)) {
+        s->nextLobby = key;
+        Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, 3));
+      } else {
+        if (!out.ok && !out.failed) throttle_.Failed("addr:" + s->link->Peer(), LobbyThrottle::Clock::now());
+        // 2 is the wrong password; 0 a lobby that closed meanwhile, or a check that could not run.
+        Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, out.ok || out.failed ? 0 : 2));
+      }
+      Pump(*s);
+    });
   });
 }
 
@@ -150,19 +148,19 @@ void LobbyHub::OnCreateLobby(Session& s, std::span<const uint8_t> p) {
   bool taken = std::any_of(lobbies_.begin(), lobbies_.end(), [&](const auto& e) { return e.second->name == name; });
   if (name.empty() || name.size() > kLobbyNameMax || taken) return Send(s, LobbyBuildValue(kLobbyCreateLobbyResult, 0));
   uint64_t sid = s.id;
-  auto hash = std::make_shared<std::string>();
   s.busy = true;
-  auto made = [this, sid, name, hash] {
+  auto made = [this, sid, name](const LobbyPasswordOutcome& hash) {
     Session* s = Resume(sid);
     if (!s) return;
-    if (std::any_of(lobbies_.begin(), lobbies_.end(), [&](const auto& e) { return e.second->name == name; })) {
+    // A password whose hash could not be made must not leave the lobby open to all.
+    if (hash.failed || std::any_of(lobbies_.begin(), lobbies_.end(), [&](const auto& e) { return e.second->name == name; })) {
       Send(*s, LobbyBuildValue(kLobbyCreateLobbyResult, 0));
       return Pump(*s);
     }
     auto lobby = std::make_unique<Lobby>();
     lobby->key = nextLobbyKey_++;
     lobby->name = name;
-    lobby->passwordHash = *hash;
+    lobby->passwordHash = hash.newHash;
     LobbyLobbyCreatedReply created{};
     plat::SetFieldText(created.name, name);
     created.key = lobby->key;
@@ -174,9 +172,8 @@ void LobbyHub::OnCreateLobby(Session& s, std::span<const uint8_t> p) {
     Send(*s, LobbyBuildValue(kLobbyCreateLobbyResult, 1));
     Pump(*s);
   };
-  if (password.empty()) return made();
-  LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
-  work_.Run([hash, password, costs] { *hash = LobbyHashPassword(password, costs); }, made);
+  if (password.empty()) return made({});
+  work_.Run({LobbyPasswordJob::kMake, {}, password, {}, {config_.hashOps, config_.hashMemory}}, made);
 }
 
 void LobbyHub::OnChat(Session& s, std::span<const uint8_t> p) {

@@ -6,15 +6,6 @@
 #include "servers/lobbyd/lobby_hub_state.h"
 #include "servers/lobbyd/lobby_names.h"
 
-namespace {
-
-struct HashOutcome {
-  bool ok = false;
-  std::string newHash;   // a fresh hash to store, when one was made
-};
-
-}  // namespace
-
 LobbyHub::Session* LobbyHub::Resume(uint64_t id) {
   auto it = sessions_.find(id);
   if (it == sessions_.end()) return nullptr;
@@ -27,12 +18,16 @@ LobbyHub::Session* LobbyHub::Resume(uint64_t id) {
   return s;
 }
 
-void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account, bool ok,
-                                uint32_t resultType, const std::function<bool(Session&)>& store) {
+void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account,
+                                const LobbyPasswordOutcome& outcome, uint32_t resultType,
+                                const std::function<bool(Session&)>& store) {
   Session* s = Resume(sid);
   if (!s) return;
   auto now = LobbyThrottle::Clock::now();
-  if (!account || !ok) {
+  if (outcome.failed) {
+    // The work itself failed: no verdict on the password, so no throttle either.
+    Send(*s, LobbyBuildValue(resultType, kLobbyLoginServerError));
+  } else if (!account || !outcome.ok) {
     throttle_.Failed("addr:" + s->link->Peer(), now);
     throttle_.Failed("id:" + id, now);
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginRefused));
@@ -58,19 +53,14 @@ void LobbyHub::OnLogin(Session& s, std::span<const uint8_t> p) {
   LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
   Throttled(s, id, [this, sid, id, password, costs] {
     std::optional<LobbyAccount> account = store_.FindAccount(id);
-    std::string hash = account ? account->passwordHash : dummyHash_;
-    auto out = std::make_shared<HashOutcome>();
-    work_.Run(
-        [out, hash, password, costs] {
-          out->ok = LobbyCheckPassword(hash, password);
-          if (out->ok && LobbyHashNeedsRenewal(hash, costs)) out->newHash = LobbyHashPassword(password, costs);
-        },
-        [this, sid, id, account, out] {
-          AfterCredentials(sid, id, account, out->ok, kLobbyLoginResult, [&](Session&) {
-            if (!out->newHash.empty()) store_.SetPasswordHash(account->id, out->newHash);
-            return true;
-          });
-        });
+    LobbyPasswordJob job{LobbyPasswordJob::kCheckAndRenew, account ? account->passwordHash : dummyHash_, password, {},
+                         costs};
+    work_.Run(std::move(job), [this, sid, id, account](const LobbyPasswordOutcome& out) {
+      AfterCredentials(sid, id, account, out, kLobbyLoginResult, [&](Session&) {
+        if (!out.newHash.empty()) store_.SetPasswordHash(account->id, out.newHash);
+        return true;
+      });
+    });
   });
 }
 
@@ -97,12 +87,11 @@ void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
   uint64_t sid = s.id;
   LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
   Throttled(s, a.id, [this, sid, a, password, costs] {
-    auto out = std::make_shared<HashOutcome>();
-    work_.Run([out, password, costs] { out->newHash = LobbyHashPassword(password, costs); },
-              [this, sid, a, out]() mutable {
+    work_.Run({LobbyPasswordJob::kMake, {}, password, {}, costs},
+              [this, sid, a](const LobbyPasswordOutcome& out) mutable {
                 Session* s = Resume(sid);
                 if (!s) return;
-                a.passwordHash = out->newHash;
+                a.passwordHash = out.newHash;
                 LobbyStore::Created c = a.passwordHash.empty() ? LobbyStore::Created::kFailed : store_.CreateAccount(a);
                 if (c == LobbyStore::Created::kOk && mesh_.Claim(a.id)) {
                   LoggedIn(*s, a, kLobbyAccountResult);
@@ -129,17 +118,11 @@ void LobbyHub::OnChangePassword(Session& s, std::span<const uint8_t> p) {
   LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
   Throttled(s, id, [this, sid, id, current, next, costs] {
     std::optional<LobbyAccount> account = store_.FindAccount(id);
-    std::string hash = account ? account->passwordHash : dummyHash_;
-    auto out = std::make_shared<HashOutcome>();
-    work_.Run(
-        [out, hash, current, next, costs] {
-          out->ok = LobbyCheckPassword(hash, current);
-          if (out->ok) out->newHash = LobbyHashPassword(next, costs);
-        },
-        [this, sid, id, account, out] {
-          AfterCredentials(sid, id, account, out->ok, kLobbyChangePasswordResult, [&](Session&) {
-            return !out->newHash.empty() && store_.SetPasswordHash(account->id, out->newHash);
-          });
-        });
+    LobbyPasswordJob job{LobbyPasswordJob::kCheckAndReplace, account ? account->passwordHash : dummyHash_, current,
+                         next, costs};
+    work_.Run(std::move(job), [this, sid, id, account](const LobbyPasswordOutcome& out) {
+      AfterCredentials(sid, id, account, out, kLobbyChangePasswordResult,
+                       [&](Session&) { return store_.SetPasswordHash(account->id, out.newHash); });
+    });
   });
 }

@@ -32,6 +32,26 @@ bool LobbyHashNeedsRenewal(const std::string& hash, LobbyHashCosts costs) {
   return crypto_pwhash_str_needs_rehash(hash.c_str(), Ops(costs), Memory(costs)) != 0;
 }
 
+LobbyPasswordOutcome LobbyRunPasswordJob(const LobbyPasswordJob& job) {
+  LobbyPasswordOutcome out;
+  if (job.kind == LobbyPasswordJob::kMake) {
+    out.newHash = LobbyHashPassword(job.password, job.costs);
+    out.ok = !out.newHash.empty();
+    out.failed = !out.ok;
+    return out;
+  }
+  out.ok = LobbyCheckPassword(job.hash, job.password);
+  if (!out.ok) return out;
+  if (job.kind == LobbyPasswordJob::kCheckAndReplace) {
+    out.newHash = LobbyHashPassword(job.next, job.costs);
+    out.failed = out.newHash.empty();
+  } else if (job.kind == LobbyPasswordJob::kCheckAndRenew && LobbyHashNeedsRenewal(job.hash, job.costs)) {
+    // A failed renewal keeps the old hash: the login itself stands.
+    out.newHash = LobbyHashPassword(job.password, job.costs);
+  }
+  return out;
+}
+
 std::chrono::milliseconds LobbyThrottle::Delay(const std::string& key, Clock::time_point now) const {
   auto it = entries_.find(key);
   if (it == entries_.end() || it->second.failures == 0 || now - it->second.last > kForget)

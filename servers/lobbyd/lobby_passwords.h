@@ -19,12 +19,37 @@ std::string LobbyHashPassword(std::string_view password, LobbyHashCosts costs); 
 bool LobbyCheckPassword(const std::string& hash, std::string_view password);      // constant time
 bool LobbyHashNeedsRenewal(const std::string& hash, LobbyHashCosts costs);
 
-// Where slow work runs: `job` on a worker, then `done` back on the thread that
-// owns the lobby's state; `After` calls `fn` there after a delay.
+// One piece of password work, self-contained so that it can run in another
+// process: the hub's requests need a check, a fresh hash, or a check followed
+// by a fresh hash.
+struct LobbyPasswordJob {
+  enum Kind : uint8_t {
+    kMake = 0,            // hash `password`
+    kCheck = 1,           // `password` against `hash`
+    kCheckAndRenew = 2,   // as kCheck; on success a fresh hash when `hash` has other costs
+    kCheckAndReplace = 3, // as kCheck; on success a hash of `next`
+  };
+  Kind kind = kMake;
+  std::string hash;
+  std::string password;
+  std::string next;
+  LobbyHashCosts costs;
+};
+
+struct LobbyPasswordOutcome {
+  bool ok = false;        // the check passed (kMake: the hash was made)
+  bool failed = false;    // the work could not be done: neither a pass nor a refusal
+  std::string newHash;    // a hash to store, when one was made
+};
+
+LobbyPasswordOutcome LobbyRunPasswordJob(const LobbyPasswordJob& job);
+
+// Where slow work runs: `job` away from the thread that owns the lobby's
+// state, then `done` back on that thread; `After` calls `fn` there after a delay.
 class LobbyWork {
  public:
   virtual ~LobbyWork() = default;
-  virtual void Run(std::function<void()> job, std::function<void()> done) = 0;
+  virtual void Run(LobbyPasswordJob job, std::function<void(LobbyPasswordOutcome)> done) = 0;
   virtual void After(std::chrono::milliseconds delay, std::function<void()> fn) = 0;
 };
 

@@ -7,64 +7,17 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <sys/resource.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "multiplayer/net/lobby_update.h"
+#include "servers/lobbyd/lobby_hash_processes.h"
 #include "servers/lobbyd/lobby_hub.h"
 
 namespace {
 
 using asio::ip::tcp;
 using asio::ip::udp;
-
-// How much lower than the I/O thread the password workers run: a burst of
-// logins fills every worker for seconds, and the requests that hash nothing
-// must not wait behind it for a turn on a core.
-constexpr int kLobbyWorkerNice = 10;
-
-// Password work on a pool of threads of lower priority; results come back
-// on the I/O thread.
-class PoolWork final : public LobbyWork {
- public:
-  PoolWork(asio::io_context& io, uint32_t threads) : io_(io), idle_(asio::make_work_guard(pool_)) {
-    for (uint32_t i = 0; i < std::max(threads, 1u); ++i)
-      threads_.emplace_back([this] {
-        // Linux gives each thread its own niceness; raising it needs no right.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kLobbyWorkerNice);
-        pool_.run();
-      });
-  }
-  // Work not begun is dropped; what runs finishes.
-  ~PoolWork() override {
-    pool_.stop();
-    Join();
-  }
-  void Run(std::function<void()> job, std::function<void()> done) override {
-    asio::post(pool_, [this, job = std::move(job), done = std::move(done)]() mutable {
-      job();
-      asio::post(io_, std::move(done));
-    });
-  }
-  void After(std::chrono::milliseconds delay, std::function<void()> fn) override {
-    auto timer = std::make_shared<asio::steady_timer>(io_, delay);
-    timer->async_wait([timer, fn = std::move(fn)](const asio::error_code&) { fn(); });
-  }
-  // Lets the work already given finish, then ends the threads.
-  void Join() {
-    idle_.reset();
-    for (std::thread& t : threads_)
-      if (t.joinable()) t.join();
-  }
-
- private:
-  asio::io_context& io_;
-  asio::io_context pool_;
-  asio::executor_work_guard<asio::io_context::executor_type> idle_;
-  std::vector<std::thread> threads_;
-};
 
 std::string Text(const tcp::endpoint& e) { return e.address().to_string() + ":" + std::to_string(e.port()); }
 
@@ -217,7 +170,7 @@ struct LobbyServer::Impl {
 
   Impl(asio::io_context& io, const LobbyConfig& config, LobbyStore& store, const LobbyCatalogue& catalogue,
        std::function<void(const std::string&)> log, LobbyMesh* mesh)
-      : io(io), config(config), log(std::move(log)), work(io, config.hashThreads),
+      : io(io), config(config), log(std::move(log)), work(io, config.hashThreads, config.hashWorkerProgram, this->log),
         hub(config, store, work, catalogue, this->log, mesh), lobby(io), update(io), address(io), meshSocket(io),
         meshTimer(io), mesh(mesh) {}
 
@@ -298,7 +251,7 @@ struct LobbyServer::Impl {
   asio::io_context& io;
   const LobbyConfig& config;
   std::function<void(const std::string&)> log;
-  PoolWork work;
+  LobbyHashProcesses work;
   LobbyHub hub;
   tcp::acceptor lobby, update;
   udp::socket address;
@@ -373,6 +326,7 @@ void LobbyServer::Stop(const std::string& notice) {
   m.stopped = true;
   m.meshSocket.close(ec);
   m.meshTimer.cancel();
+  m.work.Stop();
   m.hub.Shutdown(notice);
   for (auto d : std::set<std::shared_ptr<Impl::Download>>(m.downloads)) d->End();
 }

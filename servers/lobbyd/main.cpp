@@ -3,11 +3,14 @@
 #include <asio.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_config.h"
+#include "servers/lobbyd/lobby_hash_processes.h"
 #include "servers/lobbyd/lobby_mesh.h"
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/lobby_server.h"
@@ -32,6 +35,8 @@ void Log(const std::string& line) { std::cerr << "lobbyd: " << line << "\n"; }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A password worker started by a server: see LobbyHashProcesses.
+  if (argc == 3 && !std::strcmp(argv[1], "--hash-worker")) return LobbyHashWorkerMain(std::atoi(argv[2]));
   std::string configPath;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--help")) {
@@ -55,6 +60,10 @@ int main(int argc, char** argv) {
     }
     config = *loaded;
   }
+  // The password workers are this program, started afresh in worker mode.
+  std::error_code self;
+  config.hashWorkerProgram = std::filesystem::read_symlink("/proc/self/exe", self).string();
+  if (self) Log("cannot find this program (" + self.message() + "); password work runs on threads");
   auto catalogue = LobbyCatalogueLoad(config.catalogue, &error);
   if (!catalogue) {
     std::fprintf(stderr, "%s\n", error.c_str());

@@ -37,6 +37,7 @@ TEST(LobbyLoad, TwoHundredClientsLogInWalkAndChat) {
   config.lobbyPort = config.addressPort = config.updatePort = 0;
   config.connectionsPerAddress = 1000;
   config.hashThreads = std::max(2u, std::thread::hardware_concurrency());
+  config.hashWorkerProgram = LOBBYD_PROGRAM;   // as lobbyd itself runs them
   LobbyCatalogue catalogue = LobbyTestCatalogue();
   std::string error;
   ASSERT_TRUE(LobbyPasswordsInit());

@@ -13,9 +13,8 @@
 
 class LobbyRecordingWork : public LobbyWork {
  public:
-  void Run(std::function<void()> job, std::function<void()> done) override {
-    job();
-    done();
+  void Run(LobbyPasswordJob job, std::function<void(LobbyPasswordOutcome)> done) override {
+    done(LobbyRunPasswordJob(job));
   }
   void After(std::chrono::milliseconds delay, std::function<void()> fn) override {
     delays.push_back(delay);

@@ -1,0 +1,220 @@
+// Password work in lobbyd's child processes: every kind of job answered as
+// the same work in this process answers it, a child that dies replaced, and
+// nothing of the server held open by the children.
+#include "servers/lobbyd/lobby_hash_processes.h"
+
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <asio.hpp>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#include "servers/lobbyd/lobby_passwords.h"
+
+namespace {
+
+const LobbyHashCosts kQuick{crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+const LobbyHashCosts kOther{crypto_pwhash_OPSLIMIT_MIN + 1, crypto_pwhash_MEMLIMIT_MIN};
+
+// Runs `io` until `n` outcomes have come.
+std::vector<LobbyPasswordOutcome> RunJobs(asio::io_context& io, LobbyHashProcesses& work,
+                                          const std::vector<LobbyPasswordJob>& jobs) {
+  std::vector<LobbyPasswordOutcome> outcomes(jobs.size());
+  size_t left = jobs.size();
+  for (size_t i = 0; i < jobs.size(); ++i)
+    work.Run(jobs[i], [&, i](LobbyPasswordOutcome out) {
+      outcomes[i] = std::move(out);
+      if (--left == 0) io.stop();
+    });
+  io.restart();
+  io.run_for(std::chrono::seconds(60));
+  EXPECT_EQ(left, 0u);
+  return outcomes;
+}
+
+// The children of this thread, as the kernel lists them.
+std::vector<pid_t> Children() {
+  std::ifstream in("/proc/self/task/" + std::to_string(gettid()) + "/children");
+  std::vector<pid_t> pids;
+  for (pid_t p; in >> p;) pids.push_back(p);
+  return pids;
+}
+
+// What /proc/PID/task/TID/stat says of a task's grouping and scheduling.
+struct TaskStat {
+  pid_t group = 0, session = 0;
+  int policy = -1;
+};
+TaskStat ReadTaskStat(const std::string& path) {
+  std::ifstream in(path);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  // The name, in brackets, may hold blanks: fields are counted after it.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
+  TaskStat t;
+  if (f.size() < 39) return t;
+  t.group = std::stoi(f[2]);
+  t.session = std::stoi(f[3]);
+  t.policy = std::stoi(f[38]);
+  return t;
+}
+
+TEST(LobbyHashProcesses, AnswersEveryKindOfJobAsTheWorkItself) {
+  ASSERT_TRUE(LobbyPasswordsInit());
+  std::string stored = LobbyHashPassword("secret", kQuick);
+  std::string otherCosts = LobbyHashPassword("secret", kOther);
+  struct Case {
+    const char* what;
+    LobbyPasswordJob job;
+    bool ok;
+    const char* verifies;   // the new hash checks against this; null: no new hash
+  };
+  const Case cases[] = {
+      {"make", {LobbyPasswordJob::kMake, {}, "fresh", {}, kQuick}, true, "fresh"},
+      {"check, right", {LobbyPasswordJob::kCheck, stored, "secret", {}, kQuick}, true, nullptr},
+      {"check, wrong", {LobbyPasswordJob::kCheck, stored, "guess", {}, kQuick}, false, nullptr},
+      {"check, no hash", {LobbyPasswordJob::kCheck, {}, "secret", {}, kQuick}, false, nullptr},
+      {"renew, same costs", {LobbyPasswordJob::kCheckAndRenew, stored, "secret", {}, kQuick}, true, nullptr},
+      {"renew, other costs", {LobbyPasswordJob::kCheckAndRenew, otherCosts, "secret", {}, kQuick}, true, "secret"},
+      {"renew, wrong", {LobbyPasswordJob::kCheckAndRenew, otherCosts, "guess", {}, kQuick}, false, nullptr},
+      {"replace, right", {LobbyPasswordJob::kCheckAndReplace, stored, "secret", "newer", kQuick}, true, "newer"},
+      {"replace, wrong", {LobbyPasswordJob::kCheckAndReplace, stored, "guess", "newer", kQuick}, false, nullptr},
+  };
+  std::vector<LobbyPasswordJob> jobs;
+  for (const Case& c : cases) jobs.push_back(c.job);
+  // The worker program, and the threads that stand in where none is given.
+  for (const char* program : {LOBBYD_PROGRAM, ""}) {
+    SCOPED_TRACE(*program ? "worker processes" : "threads");
+    asio::io_context io;
+    LobbyHashProcesses work(io, 2, program, [](const std::string&) {});
+    EXPECT_EQ(Children().size(), *program ? work.Processes() : 0u);
+    std::vector<LobbyPasswordOutcome> outcomes = RunJobs(io, work, jobs);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+      SCOPED_TRACE(cases[i].what);
+      EXPECT_EQ(outcomes[i].ok, cases[i].ok);
+      EXPECT_FALSE(outcomes[i].failed);
+      EXPECT_EQ(outcomes[i].newHash.empty(), cases[i].verifies == nullptr);
+      if (cases[i].verifies) {
+        EXPECT_TRUE(LobbyCheckPassword(outcomes[i].newHash, cases[i].verifies));
+        EXPECT_FALSE(LobbyHashNeedsRenewal(outcomes[i].newHash, kQuick));
+      }
+      // The same work here gives the same verdict.
+      EXPECT_EQ(LobbyRunPasswordJob(cases[i].job).ok, cases[i].ok);
+    }
+  }
+}
+
+TEST(LobbyHashProcesses, AChildThatDiesFailsItsJobAndIsReplaced) {
+  ASSERT_TRUE(LobbyPasswordsInit());
+  asio::io_context io;
+  std::vector<std::string> log;
+  LobbyHashProcesses work(io, 1, LOBBYD_PROGRAM, [&](const std::string& line) { log.push_back(line); });
+  std::vector<pid_t> before = Children();
+  ASSERT_EQ(before.size(), 1u);
+  // The child runs the worker program afresh, not a copy of this process
+  // that could wait on a lock another thread held when it was made.
+  EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(before[0]) + "/exe"),
+            std::filesystem::canonical(LOBBYD_PROGRAM));
+  // A job slow enough to be running when its child is killed.
+  LobbyPasswordJob slow{LobbyPasswordJob::kMake, {}, "slow", {}, {crypto_pwhash_OPSLIMIT_MAX / 8, kQuick.memory}};
+  std::optional<LobbyPasswordOutcome> killed;
+  work.Run(slow, [&](LobbyPasswordOutcome out) { killed = out; });
+  ::kill(before[0], SIGKILL);
+  io.run_for(std::chrono::seconds(30));
+  ASSERT_TRUE(killed);
+  EXPECT_TRUE(killed->failed);
+  EXPECT_FALSE(killed->ok);
+  ASSERT_FALSE(log.empty());
+  EXPECT_NE(log[0].find("starting another"), std::string::npos) << log[0];
+  std::vector<LobbyPasswordOutcome> after = RunJobs(io, work, {{LobbyPasswordJob::kMake, {}, "again", {}, kQuick}});
+  EXPECT_TRUE(after[0].ok);
+  EXPECT_NE(Children(), before);
+}
+
+TEST(LobbyHashProcesses, ChildrenHoldNoListeningSocketOfTheServer) {
+  ASSERT_TRUE(LobbyPasswordsInit());
+  asio::io_context io;
+  asio::ip::tcp::acceptor listening(io, {asio::ip::make_address("127.0.0.1"), 0});
+  uint16_t port = listening.local_endpoint().port();
+  LobbyHashProcesses work(io, 1, LOBBYD_PROGRAM, [](const std::string&) {});
+  // A child that answers has closed what it copied from the server.
+  EXPECT_TRUE(RunJobs(io, work, {{LobbyPasswordJob::kMake, {}, "pw", {}, kQuick}})[0].ok);
+  listening.close();
+  asio::ip::tcp::socket probe(io);
+  asio::error_code ec;
+  probe.connect({asio::ip::make_address("127.0.0.1"), port}, ec);
+  EXPECT_EQ(ec, asio::error::connection_refused);
+}
+
+TEST(LobbyHashProcesses, StoppedWorkDropsWhatWaitsAndEndsItsChildren) {
+  ASSERT_TRUE(LobbyPasswordsInit());
+  asio::io_context io;
+  int answered = 0;
+  {
+    LobbyHashProcesses work(io, 1, LOBBYD_PROGRAM, [](const std::string&) {});
+    for (int i = 0; i < 3; ++i) work.Run({LobbyPasswordJob::kMake, {}, "pw", {}, kQuick}, [&](auto) { ++answered; });
+    work.Stop();
+    work.Run({LobbyPasswordJob::kMake, {}, "late", {}, kQuick}, [&](auto) { ++answered; });
+    io.run_for(std::chrono::seconds(30));   // runs dry once the job begun is answered
+    work.Join();
+    EXPECT_TRUE(Children().empty());
+  }
+  EXPECT_EQ(answered, 1);
+}
+
+// The workers run under the idle policy, so that the server's threads take
+// a core from them the moment they wake; children stay in the server's
+// session (where sessions are grouped for scheduling, one of their own would
+// weigh as much as the server's) but lead process groups of their own, away
+// from the terminal's signals.
+TEST(LobbyHashProcesses, WorkersYieldToTheServer) {
+  ASSERT_TRUE(LobbyPasswordsInit());
+  for (const char* program : {LOBBYD_PROGRAM, ""}) {
+    SCOPED_TRACE(*program ? "worker processes" : "threads");
+    asio::io_context io;
+    LobbyHashProcesses work(io, 2, program, [](const std::string&) {});
+    // Two jobs at once: each worker has started and lowered itself.
+    std::vector<LobbyPasswordJob> jobs(2, {LobbyPasswordJob::kMake, {}, "pw", {}, kQuick});
+    RunJobs(io, work, jobs);
+    std::vector<TaskStat> workers;
+    if (*program) {
+      for (pid_t child : Children()) {
+        TaskStat t = ReadTaskStat("/proc/" + std::to_string(child) + "/stat");
+        EXPECT_EQ(t.group, child);
+        EXPECT_EQ(t.session, getsid(0));
+        workers.push_back(t);
+      }
+    } else {
+      // A thread lowers itself as it starts, which may come after the jobs.
+      for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+           workers.size() < work.Processes() && std::chrono::steady_clock::now() < until;) {
+        workers.clear();
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+          TaskStat t = ReadTaskStat(task.path() / "stat");
+          if (t.policy == SCHED_IDLE) workers.push_back(t);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
+    EXPECT_EQ(workers.size(), work.Processes());
+    for (const TaskStat& t : workers) EXPECT_EQ(t.policy, SCHED_IDLE);
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+  }
+}
+
+TEST(LobbyHashProcesses, CountIsBoundedByTheCoresLessOne) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  uint32_t cores = static_cast<uint32_t>(CPU_COUNT(&set));
+  EXPECT_EQ(LobbyHashProcessBound(0), 1u);
+  EXPECT_EQ(LobbyHashProcessBound(1), 1u);
+  EXPECT_EQ(LobbyHashProcessBound(1000), cores > 2 ? cores - 1 : 1u);
+}
+
+}  // namespace
