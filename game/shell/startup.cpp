@@ -113,17 +113,16 @@ std::string InstanceLockName(std::string_view base, const std::filesystem::path&
 
 void RunMessagePump() {
   SetWaitHooks(WaitHooks{BeforeWait, AfterWait});
-  MSG msg;
+  // GetMessage, not a look followed by a wait: with nothing waiting, the
+  // wait source's descriptors are polled once, by the wait itself.
+  MSG msg{};
   for (;;) {
-    if (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
-      if (!TranslateAccelerator(gAppContext.acceleratorWindow, gAppContext.acceleratorTable, &msg)) {
-        TranslateMessage(&msg);
-        DispatchMessage(&msg);
-      }
-      if (msg.message == WM_QUIT) break;
-    } else {
-      WaitMessage();
+    const bool more = GetMessage(&msg, 0, 0, 0);
+    if (!TranslateAccelerator(gAppContext.acceleratorWindow, gAppContext.acceleratorTable, &msg)) {
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
     }
+    if (!more) break;
   }
   SetWaitHooks({});
   AfterWait();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "game/shell/engine.h"
@@ -7,6 +8,7 @@
 #include "game/shell/startup_texts.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/win/single_instance.h"
+#include "platform/win/tests/pipe_source.h"
 #include "platform/win/window_send.h"
 #include "w95_lib/text/line_fill.h"
 #include "w95_lib/archive/archive_writer.h"
@@ -44,6 +46,59 @@ TEST(InstanceLockName, OneNamePerGameFolder) {
   EXPECT_EQ(InstanceLockName("Fenhold", "."), InstanceLockName("Fenhold", std::filesystem::current_path()));
   // However long the path, the name stays short enough for the lock.
   EXPECT_LT(InstanceLockName("Fenhold", "/" + std::string(500, 'x')).size(), 40u);
+}
+
+// A window for the pump's own loop: takes the pipe source's posts (drains
+// the pipe and counts them) and ends the pump on WM_USER + 1.
+std::atomic<int> gPipePostsTaken{0};
+wintest::PipeSource* gPumpSource = nullptr;
+
+LRESULT PumpTargetProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (message == wintest::kReadyMessage) {
+    gPumpSource->Drain();
+    ++gPipePostsTaken;
+    return 0;
+  }
+  if (message == WM_USER + 1) {
+    PostQuitMessage(0);
+    return 0;
+  }
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Startup, ThePumpPollsTheWaitSourcesDescriptorsOncePerWaitWhenNothingElseWaits) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = PumpTargetProc;
+  wc.lpszClassName = "PumpTarget";
+  ASSERT_TRUE(RegisterClass(wc));
+  wintest::PipeSource source;
+  gPumpSource = &source;
+  gPipePostsTaken = 0;
+  source.window = CreateWindowEx(0, "PumpTarget", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+  ASSERT_TRUE(SetWaitSource(source.Source()));
+
+  int readiesAtFirstWait = -1;
+  int readiesPerRound = -1;
+  std::thread user([&] {
+    backend.WaitUntilWindowThreadWaits();
+    readiesAtFirstWait = source.readies;
+    source.Write();
+    while (gPipePostsTaken.load() == 0) std::this_thread::yield();
+    backend.WaitUntilWindowThreadWaits();  // the wait after the post was taken
+    readiesPerRound = source.readies - readiesAtFirstWait;
+    PostMessage(source.window, WM_USER + 1, 0, 0);
+  });
+  RunMessagePump();
+  user.join();
+  ClearWaitSource(&source);
+
+  // Nothing waited before the first wait: only the wait looks at the pipe.
+  EXPECT_EQ(readiesAtFirstWait, 0);
+  // The wait that found the pipe readable, the look that took its post (the
+  // pipe still readable, so a second post), the look that took that one; the
+  // empty look before the next wait leaves the pipe to the wait.
+  EXPECT_EQ(readiesPerRound, 3);
+  EXPECT_EQ(gPipePostsTaken.load(), 2);
 }
 
 // What the game thread saw of the texts while the program ran.
