@@ -220,7 +220,6 @@ struct LobbyServer::Impl {
         socket.close(e2);
       } else {
         ++count;
-        socket.set_option(tcp::no_delay(true), e2);
         auto c = std::make_shared<Connection>(*this, std::move(socket), incomingFrom, std::move(from));
         connections.insert(c);
         c->Begin();
@@ -309,6 +308,10 @@ bool LobbyServer::Start(std::string* error) {
     return !ec;
   };
   if (!open(m.lobby, m.config.lobbyPort, "lobby") || !open(m.update, m.config.updatePort, "update")) return false;
+  // Lobby replies leave at once. A connection the kernel accepts takes the
+  // option from its listening socket, which spares a call for each of them.
+  asio::error_code noDelay;
+  m.lobby.set_option(tcp::no_delay(true), noDelay);
   m.address.open(udp::v4(), ec);
   if (!ec) m.address.bind(udp::endpoint(address, m.config.addressPort), ec);
   if (ec) {
