@@ -14,6 +14,7 @@
 #include <asio.hpp>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -28,6 +29,12 @@
 #include "servers/lobbyd/tests/lobby_recording_links.h"
 
 namespace {
+
+// The lobbyd program of this build, in the bin/ beside this program's: the
+// compile command names it relative to the build folder.
+std::string LobbydProgram() {
+  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / LOBBYD_PROGRAM).string();
+}
 
 using Clock = std::chrono::steady_clock;
 using asio::ip::tcp;
@@ -192,7 +199,7 @@ constexpr int kStormLogins = 200;
 // priority), answered on a thread of their own.
 class HashStorm {
  public:
-  HashStorm(int hashes, uint32_t processes) : work_(io_, processes, LOBBYD_PROGRAM, [](const std::string&) {}) {
+  HashStorm(int hashes, uint32_t processes) : work_(io_, processes, LobbydProgram(), [](const std::string&) {}) {
     for (int i = 0; i < hashes; ++i) work_.Run({LobbyPasswordJob::kMake, {}, "pass1", {}, {}}, [](auto) {});
     thread_ = std::thread([this] { io_.run(); });
   }
@@ -252,7 +259,7 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   if (storm) {
     config.hashOps = config.hashMemory = 0;   // the default costs
     config.hashThreads = LobbyHashProcessBound(std::thread::hardware_concurrency());
-    config.hashWorkerProgram = LOBBYD_PROGRAM;   // as lobbyd itself runs them
+    config.hashWorkerProgram = LobbydProgram();   // as lobbyd itself runs them
   }
   BenchServers servers(config);
   if (!servers.started) return state.SkipWithError(servers.error.c_str());

@@ -31,10 +31,10 @@ struct LobbyServer::Impl {
   // One lobby connection: reads feed the hub in order; writes go out in order
   // and a close waits for them.
   struct Connection : LobbyLink, std::enable_shared_from_this<Connection> {
-    Connection(Impl& server, tcp::socket socket) : server(server), socket(std::move(socket)) {
-      asio::error_code ec;
-      remote = this->socket.remote_endpoint(ec);
-    }
+    // The peer's address comes from the accept itself, and its texts are made
+    // once here, not at each use.
+    Connection(Impl& server, tcp::socket socket, const tcp::endpoint& remote, std::string address)
+        : server(server), socket(std::move(socket)), remote(remote), address(std::move(address)), peer(Text(remote)) {}
     void Begin() {
       id = server.hub.Open(this);
       Read();
@@ -94,17 +94,18 @@ struct LobbyServer::Impl {
       asio::error_code ec;
       socket.close(ec);
       server.hub.Closed(id);
-      server.Forget(remote.address().to_string());
+      server.Forget(address);
       server.connections.erase(shared_from_this());
     }
     LobbyAddressRecord Observed() const override { return Record(remote.address(), remote.port()); }
-    std::string Peer() const override { return Text(remote); }
+    std::string Peer() const override { return peer; }
 
     Impl& server;
     tcp::socket socket;
     tcp::endpoint remote;
+    std::string address, peer;
     uint64_t id = 0;
-    std::array<uint8_t, 16384> buffer{};
+    std::array<uint8_t, 16384> buffer;   // left unset: each read fills what it hands on
     std::string pending, inflight;
     bool writing = false, scheduled = false, closing = false, ended = false;
   };
@@ -206,17 +207,20 @@ struct LobbyServer::Impl {
   }
 
   void AcceptLobby() {
-    lobby.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
+    // The accept fills in the peer's address, which saves asking for it again.
+    lobby.async_accept(incoming, incomingFrom, [this](const asio::error_code& ec) {
       if (ec) return;
       asio::error_code e2;
-      std::string from = socket.remote_endpoint(e2).address().to_string();
-      if (perAddress[from] >= config.connectionsPerAddress) {
+      tcp::socket socket = std::move(incoming);
+      std::string from = incomingFrom.address().to_string();
+      uint32_t& count = perAddress[from];
+      if (count >= config.connectionsPerAddress) {
+        if (count == 0) perAddress.erase(from);
         log(from + ": too many connections from this address; refused");
         socket.close(e2);
       } else {
-        ++perAddress[from];
-        socket.set_option(tcp::no_delay(true), e2);
-        auto c = std::make_shared<Connection>(*this, std::move(socket));
+        ++count;
+        auto c = std::make_shared<Connection>(*this, std::move(socket), incomingFrom, std::move(from));
         connections.insert(c);
         c->Begin();
       }
@@ -253,6 +257,10 @@ struct LobbyServer::Impl {
   std::function<void(const std::string&)> log;
   LobbyHashProcesses work;
   LobbyHub hub;
+  // The lobby connection being accepted and its peer (before the acceptor,
+  // which ends after it).
+  tcp::socket incoming{io};
+  tcp::endpoint incomingFrom;
   tcp::acceptor lobby, update;
   udp::socket address;
   udp::endpoint from;
@@ -300,6 +308,10 @@ bool LobbyServer::Start(std::string* error) {
     return !ec;
   };
   if (!open(m.lobby, m.config.lobbyPort, "lobby") || !open(m.update, m.config.updatePort, "update")) return false;
+  // Lobby replies leave at once. A connection the kernel accepts takes the
+  // option from its listening socket, which spares a call for each of them.
+  asio::error_code noDelay;
+  m.lobby.set_option(tcp::no_delay(true), noDelay);
   m.address.open(udp::v4(), ec);
   if (!ec) m.address.bind(udp::endpoint(address, m.config.addressPort), ec);
   if (ec) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "servers/lobbyd/lobby_passwords.h"
+#include "servers/lobbyd/tests/lobbyd_program.h"
 
 namespace {
 
@@ -89,11 +90,11 @@ TEST(LobbyHashProcesses, AnswersEveryKindOfJobAsTheWorkItself) {
   std::vector<LobbyPasswordJob> jobs;
   for (const Case& c : cases) jobs.push_back(c.job);
   // The worker program, and the threads that stand in where none is given.
-  for (const char* program : {LOBBYD_PROGRAM, ""}) {
-    SCOPED_TRACE(*program ? "worker processes" : "threads");
+  for (const std::string& program : {LobbydProgram(), std::string()}) {
+    SCOPED_TRACE(!program.empty() ? "worker processes" : "threads");
     asio::io_context io;
     LobbyHashProcesses work(io, 2, program, [](const std::string&) {});
-    EXPECT_EQ(Children().size(), *program ? work.Processes() : 0u);
+    EXPECT_EQ(Children().size(), !program.empty() ? work.Processes() : 0u);
     std::vector<LobbyPasswordOutcome> outcomes = RunJobs(io, work, jobs);
     for (size_t i = 0; i < std::size(cases); ++i) {
       SCOPED_TRACE(cases[i].what);
@@ -114,13 +115,13 @@ TEST(LobbyHashProcesses, AChildThatDiesFailsItsJobAndIsReplaced) {
   ASSERT_TRUE(LobbyPasswordsInit());
   asio::io_context io;
   std::vector<std::string> log;
-  LobbyHashProcesses work(io, 1, LOBBYD_PROGRAM, [&](const std::string& line) { log.push_back(line); });
+  LobbyHashProcesses work(io, 1, LobbydProgram(), [&](const std::string& line) { log.push_back(line); });
   std::vector<pid_t> before = Children();
   ASSERT_EQ(before.size(), 1u);
   // The child runs the worker program afresh, not a copy of this process
   // that could wait on a lock another thread held when it was made.
   EXPECT_EQ(std::filesystem::read_symlink("/proc/" + std::to_string(before[0]) + "/exe"),
-            std::filesystem::canonical(LOBBYD_PROGRAM));
+            std::filesystem::canonical(LobbydProgram()));
   // A job slow enough to be running when its child is killed.
   LobbyPasswordJob slow{LobbyPasswordJob::kMake, {}, "slow", {}, {crypto_pwhash_OPSLIMIT_MAX / 8, kQuick.memory}};
   std::optional<LobbyPasswordOutcome> killed;
@@ -142,7 +143,7 @@ TEST(LobbyHashProcesses, ChildrenHoldNoListeningSocketOfTheServer) {
   asio::io_context io;
   asio::ip::tcp::acceptor listening(io, {asio::ip::make_address("127.0.0.1"), 0});
   uint16_t port = listening.local_endpoint().port();
-  LobbyHashProcesses work(io, 1, LOBBYD_PROGRAM, [](const std::string&) {});
+  LobbyHashProcesses work(io, 1, LobbydProgram(), [](const std::string&) {});
   // A child that answers has closed what it copied from the server.
   EXPECT_TRUE(RunJobs(io, work, {{LobbyPasswordJob::kMake, {}, "pw", {}, kQuick}})[0].ok);
   listening.close();
@@ -157,7 +158,7 @@ TEST(LobbyHashProcesses, StoppedWorkDropsWhatWaitsAndEndsItsChildren) {
   asio::io_context io;
   int answered = 0;
   {
-    LobbyHashProcesses work(io, 1, LOBBYD_PROGRAM, [](const std::string&) {});
+    LobbyHashProcesses work(io, 1, LobbydProgram(), [](const std::string&) {});
     for (int i = 0; i < 3; ++i) work.Run({LobbyPasswordJob::kMake, {}, "pw", {}, kQuick}, [&](auto) { ++answered; });
     work.Stop();
     work.Run({LobbyPasswordJob::kMake, {}, "late", {}, kQuick}, [&](auto) { ++answered; });
@@ -175,15 +176,15 @@ TEST(LobbyHashProcesses, StoppedWorkDropsWhatWaitsAndEndsItsChildren) {
 // from the terminal's signals.
 TEST(LobbyHashProcesses, WorkersYieldToTheServer) {
   ASSERT_TRUE(LobbyPasswordsInit());
-  for (const char* program : {LOBBYD_PROGRAM, ""}) {
-    SCOPED_TRACE(*program ? "worker processes" : "threads");
+  for (const std::string& program : {LobbydProgram(), std::string()}) {
+    SCOPED_TRACE(!program.empty() ? "worker processes" : "threads");
     asio::io_context io;
     LobbyHashProcesses work(io, 2, program, [](const std::string&) {});
     // Two jobs at once: each worker has started and lowered itself.
     std::vector<LobbyPasswordJob> jobs(2, {LobbyPasswordJob::kMake, {}, "pw", {}, kQuick});
     RunJobs(io, work, jobs);
     std::vector<TaskStat> workers;
-    if (*program) {
+    if (!program.empty()) {
       for (pid_t child : Children()) {
         TaskStat t = ReadTaskStat("/proc/" + std::to_string(child) + "/stat");
         EXPECT_EQ(t.group, child);

@@ -17,6 +17,7 @@
 #include "servers/lobbyd/lobby_store.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
+#include "servers/lobbyd/tests/lobbyd_program.h"
 #include "testsupport/loopback.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(LobbyLoad, TwoHundredClientsLogInWalkAndChat) {
   config.lobbyPort = config.addressPort = config.updatePort = 0;
   config.connectionsPerAddress = 1000;
   config.hashThreads = std::max(2u, std::thread::hardware_concurrency());
-  config.hashWorkerProgram = LOBBYD_PROGRAM;   // as lobbyd itself runs them
+  config.hashWorkerProgram = LobbydProgram();   // as lobbyd itself runs them
   LobbyCatalogue catalogue = LobbyTestCatalogue();
   std::string error;
   ASSERT_TRUE(LobbyPasswordsInit());

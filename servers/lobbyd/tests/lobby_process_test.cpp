@@ -21,6 +21,7 @@
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
+#include "servers/lobbyd/tests/lobbyd_program.h"
 #include "servers/lobbyd/tests/postgres_cluster.h"
 #include "testsupport/loopback.h"
 #include "testsupport/temp_game_dir.h"
@@ -58,12 +59,13 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
     dir_.Write(name + ".conf", config.str());
     std::string log = (dir_ / (name + ".log")).string();
     std::remove(log.c_str());
+    const std::string program = LobbydProgram();
     pids_[n] = fork();
     if (pids_[n] == 0) {
       int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(fd, 2);
       std::string configPath = (dir_ / (name + ".conf")).string();
-      execl(LOBBYD_PROGRAM, LOBBYD_PROGRAM, "--config", configPath.c_str(), static_cast<char*>(nullptr));
+      execl(program.c_str(), program.c_str(), "--config", configPath.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     const std::string mark = "serving lobby on ";

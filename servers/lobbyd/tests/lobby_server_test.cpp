@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <arpa/inet.h>
+#include <sys/socket.h>
+
 #include <asio.hpp>
+#include <mutex>
 #include <thread>
 
 #include "multiplayer/net/lobby_chat.h"
@@ -35,7 +39,10 @@ class LobbyServerTest : public ::testing::Test {
     config_.updateFile = (dir_ / "update.bin").string();
     std::string error;
     store_ = LobbyOpenSqliteStore(":memory:", &error);
-    server_ = std::make_unique<LobbyServer>(io_, config_, *store_, catalogue_, [](const std::string&) {});
+    server_ = std::make_unique<LobbyServer>(io_, config_, *store_, catalogue_, [this](const std::string& line) {
+      std::lock_guard lock(logMutex_);
+      log_.push_back(line);
+    });
     ASSERT_TRUE(server_->Start(&error)) << error;
     thread_ = std::thread([this] { io_.run(); });
   }
@@ -63,7 +70,22 @@ class LobbyServerTest : public ::testing::Test {
     return p;
   }
 
+  // Waits (up to five seconds) for a log line that holds `part`.
+  bool Logged(const std::string& part) {
+    for (int tries = 0; tries < 500; ++tries) {
+      {
+        std::lock_guard lock(logMutex_);
+        for (const std::string& line : log_)
+          if (line.find(part) != std::string::npos) return true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
   asio::io_context io_;
+  std::mutex logMutex_;
+  std::vector<std::string> log_;
   testsupport::TempGameDir dir_;
   std::string file_;
   LobbyConfig config_ = LobbyQuickConfig();
@@ -149,3 +171,41 @@ TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
 }
 
 }  // namespace
+
+namespace {
+
+class LobbyServerLimitTest : public LobbyServerTest {
+ protected:
+  LobbyServerLimitTest() { config_.connectionsPerAddress = 2; }
+};
+
+uint16_t LocalPort(const Socket& s) {
+  sockaddr_in a{};
+  socklen_t n = sizeof a;
+  getsockname(s.fd(), reinterpret_cast<sockaddr*>(&a), &n);
+  return ntohs(a.sin_port);
+}
+
+}  // namespace
+
+// Connections are counted per address, and a closed one frees its place; the
+// log names a refused address alone and a connection by its address and port.
+TEST_F(LobbyServerLimitTest, ConnectionsCountedPerAddressAndNamedInTheLog) {
+  std::optional<Socket> a = testsupport::ConnectLoopback(server_->LobbyPort());
+  std::optional<Socket> b = testsupport::ConnectLoopback(server_->LobbyPort());
+  std::optional<Socket> c = testsupport::ConnectLoopback(server_->LobbyPort());
+  ASSERT_TRUE(a && b && c);
+  EXPECT_FALSE(c->ReceiveExactly(1));   // closed at once
+  EXPECT_TRUE(Logged("127.0.0.1: too many connections from this address; refused"));
+
+  a->SendAll(LobbyBuildEmpty(kLobbyEnter));
+  EXPECT_FALSE(a->ReceiveExactly(1));
+  EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(*a)) + ": offset 0: "));
+
+  std::optional<Socket> d = testsupport::ConnectLoopback(server_->LobbyPort());
+  ASSERT_TRUE(d);
+  d->SendAll(LobbyLoginStream("delta"));
+  std::optional<std::string> first = ReadPacket(*d);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Word(*first, 4), kLobbyNotice);
+}
