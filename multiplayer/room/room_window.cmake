@@ -4,7 +4,7 @@ fen_module(fen_room_window
   SOURCES map_info_reader.cpp create_game_rules.cpp room_window_setup.cpp room_slot_rules.cpp map_download.cpp
           room_window.cpp create_game_window.cpp room_window_text.cpp room_window_avatars.cpp
           room_window_face.cpp create_game_face.cpp
-  DEPS fen_room fen_lobby_packets fen_skin fen_game_container fen_world_overrides fen_archive fen_game_interface
+  DEPS fen_room fen_lobby_packets fen_skin fen_room_settings fen_game_container_headers fen_world_overrides fen_archive fen_game_interface
        fen_world_items)
 
 # The program's room: the room and Create Game windows on screen and the
