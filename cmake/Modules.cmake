@@ -85,17 +85,7 @@ set(FEN_UNITY_APART
   w95_net_tests:tests/loopback_from.cpp  # the system's sockets beside the engine's own
   fen_content_tests:tests/content_set_test.cpp
   fen_landwright_window:main_frame.cpp
-  fen_landwright_window:placement_dialogs.cpp
-  fen_content:builder/boot_pictures.cpp
-  fen_content:builder/community_windows.cpp
-  fen_content:builder/font_members.cpp
-  fen_content:builder/lobby_windows.cpp
-  fen_content:builder/map_pieces.cpp
-  fen_content:builder/music_archive.cpp
-  fen_content:builder/record_archives.cpp
-  fen_content:builder/tribe_interface.cpp
-  fen_content:builder/tribe_units.cpp
-  fen_content:builder/ui_archive.cpp)
+  fen_landwright_window:placement_dialogs.cpp)
 function(_fen_unity name no_unity)
   if(NOT FEN_UNITY OR no_unity)
     return()
