@@ -83,7 +83,6 @@ set(FEN_UNITY_APART
   fen_room_window:create_game_face.cpp
   fen_room_window:create_game_window.cpp
   w95_net_tests:tests/loopback_from.cpp  # the system's sockets beside the engine's own
-  fen_content_tests:tests/content_set_test.cpp
   fen_landwright_window:main_frame.cpp
   fen_landwright_window:placement_dialogs.cpp)
 function(_fen_unity name no_unity)
