@@ -83,19 +83,8 @@ set(FEN_UNITY_APART
   fen_room_window:create_game_face.cpp
   fen_room_window:create_game_window.cpp
   w95_net_tests:tests/loopback_from.cpp  # the system's sockets beside the engine's own
-  fen_content_tests:tests/content_set_test.cpp
   fen_landwright_window:main_frame.cpp
-  fen_landwright_window:placement_dialogs.cpp
-  fen_content:builder/boot_pictures.cpp
-  fen_content:builder/community_windows.cpp
-  fen_content:builder/font_members.cpp
-  fen_content:builder/lobby_windows.cpp
-  fen_content:builder/map_pieces.cpp
-  fen_content:builder/music_archive.cpp
-  fen_content:builder/record_archives.cpp
-  fen_content:builder/tribe_interface.cpp
-  fen_content:builder/tribe_units.cpp
-  fen_content:builder/ui_archive.cpp)
+  fen_landwright_window:placement_dialogs.cpp)
 function(_fen_unity name no_unity)
   if(NOT FEN_UNITY OR no_unity)
     return()
@@ -108,9 +97,9 @@ function(_fen_unity name no_unity)
   get_target_property(apart ${name} FEN_UNITY_APART_SOURCES)
   set(batch_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}.unity)
   set(kept)
-  set(batch)
   set(count 0)
   set(index 0)
+  set(last)
   foreach(src IN LISTS sources)
     get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     if(NOT src MATCHES "\\.cpp$" OR NOT EXISTS ${abs} OR "${name}:${src}" IN_LIST FEN_UNITY_APART
@@ -123,22 +112,44 @@ function(_fen_unity name no_unity)
     if(EXISTS ${header})
       list(APPEND kept ${header})
     endif()
-    file(RELATIVE_PATH rel ${batch_dir} ${abs})
-    string(APPEND batch "#include \"${rel}\"\n")
-    math(EXPR count "${count} + 1")
-    if(count EQUAL FEN_UNITY_BATCH)
-      _fen_unity_write(${batch_dir}/batch_${index}.cpp "${batch}")
-      list(APPEND kept ${batch_dir}/batch_${index}.cpp)
+    # A source that starts a batch closes the one before, which is then not
+    # the last and is written now.
+    if(count EQUAL 0)
+      if(last)
+        _fen_unity_write(${last} "${last_text}")
+      endif()
+      set(last ${batch_dir}/batch_${index}.cpp)
+      set(last_text)
+      list(APPEND kept ${last})
       math(EXPR index "${index} + 1")
-      set(batch)
-      set(count 0)
     endif()
+    file(RELATIVE_PATH rel ${batch_dir} ${abs})
+    string(APPEND last_text "#include \"${rel}\"\n")
+    math(EXPR count "(${count} + 1) % ${FEN_UNITY_BATCH}")
   endforeach()
-  if(count GREATER 0)
-    _fen_unity_write(${batch_dir}/batch_${index}.cpp "${batch}")
-    list(APPEND kept ${batch_dir}/batch_${index}.cpp)
-  endif()
   set_property(TARGET ${name} PROPERTY SOURCES ${kept})
+  # The last batch is written once the folder's CMakeLists is read, so a Qt
+  # target (AUTOMOC set after this call) can take its moc output into it.
+  if(last)
+    set_property(TARGET ${name} PROPERTY FEN_UNITY_LAST_TEXT "${last_text}")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _fen_unity_last [[${name}]] [[${last}]])")
+  endif()
+endfunction()
+
+# Writes a target's last batch. For a Qt target the file moc's output is
+# gathered in is read in that batch, beside the sources whose Qt headers it
+# reads too, instead of being compiled alone.
+function(_fen_unity_last name path)
+  get_target_property(text ${name} FEN_UNITY_LAST_TEXT)
+  get_target_property(automoc ${name} AUTOMOC)
+  if(automoc)
+    set(mocs ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp)
+    get_filename_component(dir ${path} DIRECTORY)
+    file(RELATIVE_PATH rel ${dir} ${mocs})
+    string(APPEND text "#include \"${rel}\"\n")
+    set_source_files_properties(${mocs} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
+  _fen_unity_write(${path} "${text}")
 endfunction()
 
 # Writes a batch only when its text changed, so a new configure rebuilds

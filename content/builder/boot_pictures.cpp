@@ -20,11 +20,11 @@ namespace content {
 
 namespace {
 
-constexpr uint8_t kShadow = 1;
+constexpr uint8_t kBootShadow = 1;
 
 // Sixteen hues of 15 shades each, from index 16 (0-15: 1 the shadow, the
 // rest greys). Shade 0 is the darkest.
-PaletteFile SpritePalette() {
+PaletteFile BootSpritePalette() {
   PaletteFile p{};
   PaletteRamp(p, 2, 15, Rgb(24, 24, 24), Rgb(250, 250, 250));
   const PaletteEntry hues[15] = {Rgb(230, 60, 50),   Rgb(60, 110, 240),  Rgb(70, 200, 90),  Rgb(240, 210, 60),
@@ -58,7 +58,7 @@ std::string BarSprite() {
     const int32_t level = 31 - std::abs(y - 5) * 31 / 10;
     for (int32_t x = 0; x < 333; ++x) c.Set(x, y, static_cast<uint8_t>(2 + std::clamp(level, 0, 31)));
   }
-  for (int32_t x = 0; x < 333; ++x) c.Set(x, 15, kShadow);
+  for (int32_t x = 0; x < 333; ++x) c.Set(x, 15, kBootShadow);
   for (int32_t x = 36; x < 333; x += 37) c.FillRect(x, 2, 1, 11, 4);
   return CanvasSprite(c, 0, 0);
 }
@@ -77,14 +77,14 @@ std::string SystemSprite(int run, int group, int frame, int frames) {
     }
     case 1: {  // start-location markers, one a player
       Canvas c(32, 32);
-      c.FillCircle(16, 28, 4, kShadow);
+      c.FillCircle(16, 28, 4, kBootShadow);
       c.FillRect(15, 4, 2, 24, 3);
       c.FillRect(17, 4, 12, 9, Hue(frame, 12));
       return CanvasSprite(c, -16, -28);
     }
     case 2: {  // berry bushes: kind x 4 + stage, berries growing
       Canvas c(32, 32);
-      c.FillCircle(16, 28, 6, kShadow);
+      c.FillCircle(16, 28, 6, kBootShadow);
       c.FillCircle(16, 18, 11, Hue(2, 5 + group));
       for (int b = 0; b < frame * 3; ++b) c.FillCircle(8 + (b * 7) % 17, 12 + (b * 5) % 12, 2, Hue(group == 1 ? 1 : 0, 13));
       return CanvasSprite(c, -16, -24);
@@ -111,12 +111,12 @@ std::string SystemSprite(int run, int group, int frame, int frames) {
     case 5: {  // rubble: three stages of a pile
       Canvas c(32 + group % 4 * 8, 24);
       for (int k = 0; k < 6 - frame * 2; ++k) c.FillRect(2 + k * 5, 10 + (k * 3 + group) % 8, 6, 6, Hue(8, 4 + k));
-      c.FillRect(0, 22, c.width(), 2, kShadow);
+      c.FillRect(0, 22, c.width(), 2, kBootShadow);
       return CanvasSprite(c, -c.width() / 2, -12);
     }
     default: {  // items lying on the map: a gem of the item's colour
       Canvas c(16, 16);
-      c.FillCircle(8, 13, 3, kShadow);
+      c.FillCircle(8, 13, 3, kBootShadow);
       for (int y = 0; y < 10; ++y) {
         const int half = y < 4 ? y + 1 : 9 - y;
         for (int x = 8 - half; x <= 8 + half; ++x) c.Set(x, y + 1, Hue(frame % 15, 6 + y));
@@ -139,7 +139,7 @@ std::string InterfaceSprite(int group, int frame) {
       if (text.empty()) {
         c.FrameRect(0, 0, 9, 10, Hue(frame, 12));
       } else {
-        c.DrawText(1, 8, 9, text, [](int32_t, int32_t) { return kShadow; });
+        c.DrawText(1, 8, 9, text, [](int32_t, int32_t) { return kBootShadow; });
         c.DrawText(0, 7, 9, text, [](int32_t, int32_t) { return Hue(6, 15); });
       }
       return CanvasSprite(c, 0, 0);
@@ -191,7 +191,7 @@ std::string InterfaceSprite(int group, int frame) {
 // The runs' groups into the stage: per group its palette, then its sprites.
 template <size_t N, class Sprite>
 void AddGroups(ArchiveStage& stage, const SpriteGroupRun (&runs)[N], const std::string& prefix, Sprite sprite) {
-  const std::string palette = PaletteFileEncode(SpritePalette());
+  const std::string palette = PaletteFileEncode(BootSpritePalette());
   for (size_t r = 0; r < N; ++r) {
     for (uint32_t g = 0; g < runs[r].groups; ++g) {
       const uint32_t first = runs[r].first + g * runs[r].members;

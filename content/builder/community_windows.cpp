@@ -19,21 +19,21 @@ std::string CommunityLines(std::initializer_list<std::pair<int, const char*>> li
   return plat::cp949::FromUtf8(text);
 }
 
-struct Label {
+struct CommunityLabel {
   int32_t x, y;
   const char* text;
 };
 
 // A window's backdrop with its title and the labels beside its fields.
 Canvas CommunityBackdrop(const UiPieces& p, int32_t width, int32_t height, const char* title,
-                         std::initializer_list<Label> labels) {
+                         std::initializer_list<CommunityLabel> labels) {
   Canvas c(width, height, p.panelDark);
   for (int32_t y = 0; y < height; y += 4) c.FillRect(0, y, width, 1, p.panel);
   c.FrameRect(0, 0, width, height, p.goldDark);
   c.FrameRect(1, 1, width - 2, height - 2, p.gold);
   const uint8_t gold = p.gold, white = p.white;
   c.DrawText((width - Canvas::TextWidth(14, title)) / 2, 22, 14, title, [gold](int32_t, int32_t) { return gold; });
-  for (const Label& l : labels) c.DrawText(l.x, l.y, 12, l.text, [white](int32_t, int32_t) { return white; });
+  for (const CommunityLabel& l : labels) c.DrawText(l.x, l.y, 12, l.text, [white](int32_t, int32_t) { return white; });
   return c;
 }
 

@@ -15,7 +15,7 @@ namespace content {
 
 namespace {
 
-std::unique_ptr<plat::FontFace> OpenFace(int32_t pixelHeight) {
+std::unique_ptr<plat::FontFace> OpenMemberFace(int32_t pixelHeight) {
   std::unique_ptr<plat::FontFace> face = plat::FontFace::Open(-pixelHeight);
   if (!face) throw std::runtime_error(std::string("cannot open the font file ") + plat::GdiFontFilePath());
   return face;
@@ -38,7 +38,7 @@ void PlaceGlyph(const plat::GlyphBitmap& g, int32_t penX, int32_t baseline, int3
 }  // namespace
 
 std::string NarrowFontMember(int32_t width, int32_t height, int32_t pixelHeight) {
-  std::unique_ptr<plat::FontFace> face = OpenFace(pixelHeight);
+  std::unique_ptr<plat::FontFace> face = OpenMemberFace(pixelHeight);
   std::lock_guard<std::mutex> lock(face->mutex());
   const size_t glyphBytes = static_cast<size_t>(width) * static_cast<size_t>(height);
   std::string member(FontFileBytes(FONT_NARROW_GLYPHS, width, height, 1, true), '\0');
@@ -75,7 +75,7 @@ std::string SyllableFontMember() {
   std::string member(static_cast<size_t>(FONT_KSX1001_GLYPHS) * kGlyphBytes, '\0');
   auto* glyphs = reinterpret_cast<uint8_t*>(member.data());
 
-  std::unique_ptr<plat::FontFace> face = OpenFace(14);
+  std::unique_ptr<plat::FontFace> face = OpenMemberFace(14);
   std::lock_guard<std::mutex> lock(face->mutex());
 
   // The 2350 syllables of rows 0xB0-0xC8 (trail bytes 0xA1-0xFE). One

@@ -17,19 +17,19 @@ constexpr LayoutRect kTab[4] = {{20, 505, 90, 26}, {112, 505, 90, 26}, {204, 505
 
 // A window's face: dark, a gold band on top, framed, with darker wells
 // under its lists and labels written on it.
-struct Label {
+struct LobbyLabel {
   int32_t x, baseline;
   const char* text;
 };
 Canvas Face(const UiPieces& p, int32_t width, int32_t height, std::initializer_list<LayoutRect> wells,
-            std::initializer_list<Label> labels = {}) {
+            std::initializer_list<LobbyLabel> labels = {}) {
   Canvas c(width, height, p.panel);
   c.FillRect(0, 0, width, 6, p.gold);
   for (const LayoutRect& r : wells) {
     c.FillRect(r.x - 2, r.y - 2, r.width + 4, r.height + 4, p.panelDark);
     c.FrameRect(r.x - 2, r.y - 2, r.width + 4, r.height + 4, p.gold);
   }
-  for (const Label& l : labels) c.DrawText(l.x, l.baseline, 12, l.text, [&p](int32_t, int32_t) { return p.white; });
+  for (const LobbyLabel& l : labels) c.DrawText(l.x, l.baseline, 12, l.text, [&p](int32_t, int32_t) { return p.white; });
   c.FrameRect(0, 0, width, height, p.goldDark);
   return c;
 }

@@ -16,7 +16,7 @@
 namespace content {
 namespace {
 
-constexpr int kCells = kSampleMapCells;
+constexpr int kPieceCells = kSampleMapCells;
 constexpr uint32_t kKindShift = 8;
 // The berry amount a bush gets, as the editor gives new bushes, and the
 // picture stage that amount shows.
@@ -28,12 +28,12 @@ constexpr int32_t kItemPictures = 120;
 uint32_t& Object(int x, int y) { return gMapObjects[MapCellIndex(x, y)]; }
 uint32_t Terrain(int x, int y) { return gMapTerrain[MapCellIndex(x, y)]; }
 
-bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < kCells && y < kCells; }
+bool OnMap(int x, int y) { return x >= 0 && y >= 0 && x < kPieceCells && y < kPieceCells; }
 
 // A bush's cell: on the map with a column beyond it, no object, buildable,
 // no building.
 bool BerryCellFree(int x, int y) {
-  return OnMap(x, y) && x + 1 < kCells && ObjectKind(Object(x, y)) == 0 && (Terrain(x, y) & TERRAIN_BUILDABLE) != 0 &&
+  return OnMap(x, y) && x + 1 < kPieceCells && ObjectKind(Object(x, y)) == 0 && (Terrain(x, y) & TERRAIN_BUILDABLE) != 0 &&
          (gFogGrid1[MapCellIndex(x, y)] & FOG_FOOTPRINT) == 0;
 }
 
@@ -100,24 +100,24 @@ void PlaceBerryFields(const MapLayout& layout) {
     const int away = -TowardMiddle(s.x);
     const int fx = away < 0 ? s.x - 10 : away > 0 ? s.x + 6 : s.x - 3;
     const int fy = TowardMiddle(s.y) > 0 ? s.y - 8 : s.y + 7;
-    BerryField(std::clamp(fx, 1, kCells - 10), std::clamp(fy, 1, kCells - 5), 2, static_cast<int>(p));
+    BerryField(std::clamp(fx, 1, kPieceCells - 10), std::clamp(fy, 1, kPieceCells - 5), 2, static_cast<int>(p));
   }
   // Fields to fight over: around the lake, or on the fords.
   if (layout.river) {
-    BerryField(kCells / 2 - 20, 56, 1, 1);
-    BerryField(kCells / 2 + 12, 196, 1, 2);
+    BerryField(kPieceCells / 2 - 20, 56, 1, 1);
+    BerryField(kPieceCells / 2 + 12, 196, 1, 2);
   }
   const int r = layout.lakeRadius + 8;
   if (layout.lakeRadius > 0) {
-    const CellPoint around[] = {{kCells / 2 - 4, kCells / 2 - r}, {kCells / 2 + r - 4, kCells / 2},
-                                {kCells / 2 - 4, kCells / 2 + r}, {kCells / 2 - r - 4, kCells / 2}};
+    const CellPoint around[] = {{kPieceCells / 2 - 4, kPieceCells / 2 - r}, {kPieceCells / 2 + r - 4, kPieceCells / 2},
+                                {kPieceCells / 2 - 4, kPieceCells / 2 + r}, {kPieceCells / 2 - r - 4, kPieceCells / 2}};
     for (int i = 0; i < 4; ++i) BerryField(around[i].x, around[i].y, 1, i);
   }
 }
 
 void PlaceDoodads(const MapLayout& layout) {
-  for (int y = 1; y < kCells - 1; ++y) {
-    for (int x = 1; x < kCells - 1; ++x) {
+  for (int y = 1; y < kPieceCells - 1; ++y) {
+    for (int x = 1; x < kPieceCells - 1; ++x) {
       const uint32_t h = MapHash(x, y, layout.seed + 77);
       if (h % 23 != 0) continue;
       if (NearStart(layout, x, y, 9) || ObjectKind(Object(x, y)) != 0) continue;
@@ -139,7 +139,7 @@ void PlaceItems(const MapLayout& layout) {
                                std::to_string(gItemTable[item].icon) + ", but the item sprites hold 120 pictures");
     }
     const CellPoint s = layout.starts[p];
-    const int x = (s.x * 3 + kCells / 2) / 4, y = (s.y * 3 + kCells / 2) / 4;
+    const int x = (s.x * 3 + kPieceCells / 2) / 4, y = (s.y * 3 + kPieceCells / 2) / 4;
     if (MapObjectDrop(item, x * 32, y * 32) == 0) throw std::runtime_error("no map object is free for an item");
   }
 }

@@ -19,8 +19,8 @@ namespace content {
 
 namespace {
 
-constexpr uint32_t kRate = 44100;
-constexpr uint32_t kBitRate = 64000;
+constexpr uint32_t kMusicRate = 44100;
+constexpr uint32_t kMusicBitRate = 64000;
 
 enum class Mood { kMenu, kBattle, kVictory, kBriefing, kOutcome };
 
@@ -45,7 +45,7 @@ int ScaleNote(const Piece& p, int degree) {
 std::vector<int16_t> Compose(const Piece& p) {
   constexpr int kBars = 4;
   const double beat = 60.0 / p.tempo;
-  Track t(kRate, beat * 4 * kBars);
+  Track t(kMusicRate, beat * 4 * kBars);
   // Chords by scale degree: I vi IV V, or a darker i VI iv v for battles.
   const int progression[kBars] = {0, 5, 3, 4};
   uint32_t seed = p.seed;
@@ -126,7 +126,7 @@ void BuildMusicArchive(const BuildPaths& paths) {
     const std::vector<int16_t> samples = Compose(PieceFor(member));
     char name[16];
     std::snprintf(name, sizeof name, "music%02d.mp3", member);
-    stage.AddMp3(name, samples, kRate, kBitRate);
+    stage.AddMp3(name, samples, kMusicRate, kMusicBitRate);
   }
   stage.Pack();
 }

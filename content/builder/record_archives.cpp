@@ -31,7 +31,7 @@ namespace content {
 
 namespace {
 
-constexpr uint32_t kRate = 22050;
+constexpr uint32_t kRecordRate = 22050;
 // An empty member: fewer than 20 bytes.
 const std::string kEmptyMember(4, '\0');
 
@@ -105,10 +105,10 @@ uint8_t RecordHue(int h, int s) { return static_cast<uint8_t>(16 + (h % 6) * 40 
 std::string CentredSprite(const Canvas& c) { return CanvasSprite(c, -c.width() / 2, -c.height() / 2); }
 
 std::string ToneWave(int pitch, double seconds, Wave wave) {
-  Track t(kRate, seconds + 0.02);
+  Track t(kRecordRate, seconds + 0.02);
   t.Add({.length = seconds, .hertz = NoteHertz(pitch), .endHertz = NoteHertz(pitch - 5), .level = 0.6,
          .release = seconds / 2, .wave = wave});
-  return WaveBuild(1, kRate, 16, SampleBytes(t.Mono(0.6)));
+  return WaveBuild(1, kRecordRate, 16, SampleBytes(t.Mono(0.6)));
 }
 
 std::string UnitBundleBytes(const UnitBundleParts& parts) {

@@ -11,7 +11,7 @@ namespace content {
 namespace {
 
 // The window's backdrop: dark stripes in a gold frame.
-Canvas Backdrop(const UiPieces& p, int32_t width, int32_t height) {
+Canvas RoomBackdrop(const UiPieces& p, int32_t width, int32_t height) {
   Canvas c(width, height, p.panelDark);
   for (int32_t y = 0; y < height; y += 4) c.FillRect(0, y, width, 1, p.panel);
   c.FrameRect(0, 0, width, height, p.goldDark);
@@ -68,18 +68,18 @@ std::map<uint32_t, std::function<Canvas()>> RoomWindowPictures(const UiPieces& p
   return {
       // Create Game: backdrop, folder button, Cancel, map and folder icons,
       // the level spin lists' panel.
-      {100, [p] { return Backdrop(p, 800, 600); }},
+      {100, [p] { return RoomBackdrop(p, 800, 600); }},
       {101, [p] { return Box(p, 356, 24, false); }},
       {109, [p] { return p.button(96, 32, "취소", false); }},
       {110, [p] { return p.button(96, 32, "취소", true); }},
       {113, [p] { return p.icon('r'); }},
       {114, [p] { return p.icon('f'); }},
-      {115, [p] { return Backdrop(p, 198, 70); }},
+      {115, [p] { return RoomBackdrop(p, 198, 70); }},
       // The room: backdrop, group heading, slot and tribe boxes, Start,
       // Cancel, the chat and speed bars, the boxes of the host's choices,
       // the game type 8 label and the avatar slots.
-      {129, [p] { return Backdrop(p, 800, 600); }},
-      {130, [p] { return Backdrop(p, 332, 38); }},
+      {129, [p] { return RoomBackdrop(p, 800, 600); }},
+      {130, [p] { return RoomBackdrop(p, 332, 38); }},
       {131, [p] { return Box(p, 162, 23, true); }},
       {132, [p] { return Box(p, 162, 23, false); }},
       {133, [p] { return Box(p, 102, 23, true); }},
@@ -99,7 +99,7 @@ std::map<uint32_t, std::function<Canvas()>> RoomWindowPictures(const UiPieces& p
       {148, [p] { return Track(p, 138, 16); }},
       {149, [p] { return Box(p, 170, 22, true); }},
       {150, [p] { return Box(p, 170, 22, false); }},
-      {151, [p] { return Backdrop(p, 180, 20); }},
+      {151, [p] { return RoomBackdrop(p, 180, 20); }},
       {152, [p] { return Box(p, 170, 22, true); }},
       {153, [p] { return Box(p, 170, 22, false); }},
       {274, [p] { return AvatarSlot(p, true); }},

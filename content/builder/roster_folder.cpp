@@ -27,7 +27,7 @@ constexpr const char* kRosterActionPrefix[UNIT_ACTION_COUNT] = {"g",  "m",   "a"
                                                                 "bge", "bgf", "rep", "ra", "mak", "rc",  "rd"};
 constexpr const char* kRosterSoundPrefix[UNIT_SOUND_KIND_COUNT] = {"s", "m", "a", "l", "d", "b", "w", "r", "x"};
 
-void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+void WriteRosterFile(const std::filesystem::path& file, std::string_view bytes) {
   std::filesystem::create_directories(file.parent_path());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -69,7 +69,7 @@ void WriteUnit(const std::filesystem::path& roster, int type, const std::string&
     throw std::runtime_error("sample unit " + std::to_string(type) + ": its bundle does not parse");
   }
   const std::filesystem::path folder = roster / "Units" / Stem(type);
-  WriteFile(folder / "SPR" / "unit.pnt", Part(bundle, layout.palette));
+  WriteRosterFile(folder / "SPR" / "unit.pnt", Part(bundle, layout.palette));
   for (int32_t a = 0; a < UNIT_ACTION_COUNT; ++a) {
     const std::vector<int32_t> counts =
         DirectionCounts(layout.record, a, static_cast<int32_t>(layout.frames[a].size()));
@@ -78,7 +78,7 @@ void WriteUnit(const std::filesystem::path& roster, int type, const std::string&
       for (int32_t f = 0; f < counts[d]; ++f) {
         char name[40];
         std::snprintf(name, sizeof name, "%s%d%02d.spz", kRosterActionPrefix[a], d, f);
-        WriteFile(folder / "SPR" / name, Part(bundle, layout.frames[a][next++]));
+        WriteRosterFile(folder / "SPR" / name, Part(bundle, layout.frames[a][next++]));
       }
     }
   }
@@ -87,12 +87,12 @@ void WriteUnit(const std::filesystem::path& roster, int type, const std::string&
     for (size_t n = 0; n < layout.sounds[s].size(); ++n) {
       char name[40];
       std::snprintf(name, sizeof name, "%s%02zu.wav", kRosterSoundPrefix[s], n);
-      WriteFile(folder / "SOUND" / name, Part(bundle, layout.sounds[s][n]));
+      WriteRosterFile(folder / "SOUND" / name, Part(bundle, layout.sounds[s][n]));
     }
   }
   UnitTypeRecord record = layout.record;
   plat::SetFieldText(record.dataFolder, "Units\\" + Stem(type));
-  WriteFile(folder / (Stem(type) + ".rmd"), plat::RecordBytes(record));
+  WriteRosterFile(folder / (Stem(type) + ".rmd"), plat::RecordBytes(record));
 }
 
 // Selection circles 0-63, fires (9 kinds of 63 frames) and explosions (5
@@ -146,9 +146,9 @@ void BuildRosterFolder(const BuildPaths& paths, const std::filesystem::path& ros
   }
   fileList += "170 = \"Units\\\"\n171 = \".rmd\"\n172 = \".chr\"\n";
   const std::filesystem::path data = roster / "RosterData";
-  WriteFile(data / "_UnitFileList.txt", fileList);
-  WriteFile(data / "_UnitNames.txt", "; unit and building types\n" + unitNames + "169 = \"\"\n");
-  WriteFile(data / "_LeftViewMenu.txt",
+  WriteRosterFile(data / "_UnitFileList.txt", fileList);
+  WriteRosterFile(data / "_UnitNames.txt", "; unit and building types\n" + unitNames + "169 = \"\"\n");
+  WriteRosterFile(data / "_LeftViewMenu.txt",
             "; the editor's categories\n"
             "0, \"Units\", CHARACTER" + menuUnits + " -1\n"
             "0, \"Buildings\", CHARACTER" + menuBuildings + " -1\n"

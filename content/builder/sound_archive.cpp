@@ -18,21 +18,21 @@ namespace content {
 
 namespace {
 
-constexpr uint32_t kRate = 22050;
+constexpr uint32_t kSoundRate = 22050;
 
 std::string ToWave(const Track& track, double peak = 0.7) {
-  return WaveBuild(1, kRate, 16, SampleBytes(track.Mono(peak)));
+  return WaveBuild(1, kSoundRate, 16, SampleBytes(track.Mono(peak)));
 }
 
 std::string Click() {
-  Track t(kRate, 0.06);
+  Track t(kSoundRate, 0.06);
   t.Add({.length = 0.05, .hertz = 1800, .endHertz = 900, .level = 0.8, .attack = 0.001, .release = 0.04});
   t.Add({.length = 0.02, .hertz = 6000, .level = 0.2, .attack = 0.0005, .release = 0.015, .wave = Wave::kNoise});
   return ToWave(t);
 }
 
-std::string Notice() {
-  Track t(kRate, 0.45);
+std::string NoticeSound() {
+  Track t(kSoundRate, 0.45);
   t.Add({.length = 0.2, .hertz = NoteHertz(81), .level = 0.6, .release = 0.12});
   t.Add({.start = 0.12, .length = 0.32, .hertz = NoteHertz(88), .level = 0.6, .release = 0.25});
   return ToWave(t);
@@ -40,7 +40,7 @@ std::string Notice() {
 
 // A short run of notes, evenly spaced.
 std::string Arpeggio(const std::vector<int>& notes, double step, Wave wave, double tail) {
-  Track t(kRate, step * static_cast<double>(notes.size()) + tail);
+  Track t(kSoundRate, step * static_cast<double>(notes.size()) + tail);
   for (size_t i = 0; i < notes.size(); ++i) {
     t.Add({.start = step * static_cast<double>(i), .length = step + tail, .hertz = NoteHertz(notes[i]),
            .level = 0.5, .attack = 0.004, .release = tail, .wave = wave});
@@ -56,7 +56,7 @@ std::string Alarm(int tribe, int variant) {
   const int root = kRoots[tribe];
   const double step = variant == 0 ? 0.22 : 0.14;
   const int repeats = variant == 0 ? 2 : 3;
-  Track t(kRate, step * 2 * repeats + 0.15);
+  Track t(kSoundRate, step * 2 * repeats + 0.15);
   for (int r = 0; r < repeats; ++r) {
     for (int k = 0; k < 2; ++k) {
       const double start = step * (2 * r + k);
@@ -79,7 +79,7 @@ std::string Fanfare(int tribe) {
 
 std::string Effect(int n) {
   // Free sounds: alternately blips of rising pitch, sweeps and noise bursts.
-  Track t(kRate, 0.35);
+  Track t(kSoundRate, 0.35);
   switch (n % 3) {
     case 0:
       t.Add({.length = 0.12, .hertz = NoteHertz(60 + n), .level = 0.6, .release = 0.08, .wave = Wave::kTriangle});
@@ -105,7 +105,7 @@ void BuildSoundArchive(const BuildPaths& paths) {
     if (n == 0) {
       wave = Click();
     } else if (n == 2) {
-      wave = Notice();
+      wave = NoticeSound();
     } else if (n == 4) {
       wave = Arpeggio({72, 76, 79}, 0.07, Wave::kSine, 0.15);  // a player comes into the room
     } else if (n == 5) {

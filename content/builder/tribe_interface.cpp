@@ -19,15 +19,15 @@ namespace content {
 
 namespace {
 
-constexpr int kTribes = 4;
+constexpr int kInterfaceTribes = 4;
 constexpr int32_t kIconSide = 38, kLargeIconSide = 50;
 constexpr int kItemIcons = static_cast<int>(kItemIconBankBytes / (kIconSide * kIconSide));
 
-const PaletteEntry kTribeColours[kTribes] = {Rgb(200, 70, 50), Rgb(60, 110, 220), Rgb(70, 170, 80), Rgb(210, 180, 60)};
+const PaletteEntry kTribeColours[kInterfaceTribes] = {Rgb(200, 70, 50), Rgb(60, 110, 220), Rgb(70, 170, 80), Rgb(210, 180, 60)};
 
 // Indexes of every interface palette: 2-33 a ramp of the tribe's colour,
 // 40-71 a ramp of a bank's own colour, 250 near white, 251 near black.
-constexpr uint8_t kWhite = 250, kBlack = 251;
+constexpr uint8_t kIconWhite = 250, kIconBlack = 251;
 uint8_t TribeShade(int s) { return static_cast<uint8_t>(2 + s); }
 uint8_t BankShade(int s) { return static_cast<uint8_t>(40 + s); }
 
@@ -36,14 +36,14 @@ PaletteFile InterfacePalette(int tribe, PaletteEntry bank) {
   const PaletteEntry c = kTribeColours[tribe];
   PaletteRamp(p, 2, 33, Rgb(c.red / 6, c.green / 6, c.blue / 6), c);
   PaletteRamp(p, 40, 71, Rgb(bank.red / 6, bank.green / 6, bank.blue / 6), bank);
-  p.entries[kWhite] = Rgb(245, 245, 235);
-  p.entries[kBlack] = Rgb(12, 12, 16);
+  p.entries[kIconWhite] = Rgb(245, 245, 235);
+  p.entries[kIconBlack] = Rgb(12, 12, 16);
   return p;
 }
 
 // One icon: the bank's colour darkening downwards, a frame of the tribe's
 // colour and the icon's number.
-Canvas Icon(int32_t side, int number) {
+Canvas TribeIcon(int32_t side, int number) {
   Canvas c(side, side);
   for (int32_t y = 0; y < side; ++y) c.FillRect(0, y, side, 1, BankShade(28 - y * 20 / side));
   c.FrameRect(0, 0, side, side, TribeShade(30));
@@ -51,8 +51,8 @@ Canvas Icon(int32_t side, int number) {
   const std::string text = std::to_string(number);
   const int32_t height = side >= kLargeIconSide ? 16 : 13;
   const int32_t x = (side - Canvas::TextWidth(height, text)) / 2;
-  c.DrawText(x + 1, side / 2 + height / 2 + 1, height, text, [](int32_t, int32_t) { return kBlack; });
-  c.DrawText(x, side / 2 + height / 2, height, text, [](int32_t, int32_t) { return kWhite; });
+  c.DrawText(x + 1, side / 2 + height / 2 + 1, height, text, [](int32_t, int32_t) { return kIconBlack; });
+  c.DrawText(x, side / 2 + height / 2, height, text, [](int32_t, int32_t) { return kIconWhite; });
   return c;
 }
 
@@ -60,7 +60,7 @@ std::string Bank(int32_t side, int count) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(side) * side * count);
   for (int i = 0; i < count; ++i) {
-    const Canvas c = Icon(side, i);
+    const Canvas c = TribeIcon(side, i);
     bytes.append(c.pixels().begin(), c.pixels().end());
   }
   return bytes;
@@ -89,7 +89,7 @@ std::string PanelPicture(int tribe) {
       if (x < 300 && y < lowEdge - x / 30) continue;  // the map shows through
       c.Set(x, y, TribeShade(8 + (x / 6 + y / 5) % 5 + (y < 3 ? 14 : 0)));
     }
-  c.FillRect(r.minimapX1 - 3, r.minimapY1 - top - 3, r.minimapX2 - r.minimapX1 + 6, r.minimapY2 - r.minimapY1 + 6, kBlack);
+  c.FillRect(r.minimapX1 - 3, r.minimapY1 - top - 3, r.minimapX2 - r.minimapX1 + 6, r.minimapY2 - r.minimapY1 + 6, kIconBlack);
   c.FrameRect(r.minimapX1 - 3, r.minimapY1 - top - 3, r.minimapX2 - r.minimapX1 + 6, r.minimapY2 - r.minimapY1 + 6,
               TribeShade(31));
   for (const LayoutPoint& p : kGridRecords[1].commandSlots)
@@ -104,7 +104,7 @@ std::string PanelButton(int n) {
   c.FrameRect(0, 0, 38, 38, TribeShade(30));
   c.FrameRect(1, 1, 36, 36, TribeShade(4));
   const std::string text = std::to_string(n);
-  c.DrawText((38 - Canvas::TextWidth(14, text)) / 2, 26, 14, text, [](int32_t, int32_t) { return kWhite; });
+  c.DrawText((38 - Canvas::TextWidth(14, text)) / 2, 26, 14, text, [](int32_t, int32_t) { return kIconWhite; });
   return CanvasSprite(c, 0, 0);
 }
 
@@ -123,7 +123,7 @@ std::string NumberedTile(int32_t w, int32_t h, int n, uint8_t fill, uint8_t ink)
 void AddTribeIconBanks(ArchiveStage& stage) {
   const PaletteEntry bankColours[5] = {Rgb(150, 120, 80), Rgb(90, 140, 190), Rgb(150, 90, 200), Rgb(90, 170, 150),
                                        Rgb(190, 150, 70)};
-  for (int t = 0; t < kTribes; ++t) {
+  for (int t = 0; t < kInterfaceTribes; ++t) {
     const uint32_t base = kIconBankMembersPerTribe * static_cast<uint32_t>(t);
     const std::string prefix = "t" + std::to_string(t) + "_";
     auto palette = [&](uint32_t offset, int colour) {
@@ -149,7 +149,7 @@ void AddTribeIconBanks(ArchiveStage& stage) {
 }
 
 void AddPanelGroups(ArchiveStage& stage) {
-  for (int t = 0; t < kTribes; ++t) {
+  for (int t = 0; t < kInterfaceTribes; ++t) {
     const uint32_t first = kPanelGroupFirst + kPanelGroupMembers * static_cast<uint32_t>(t);
     const std::string prefix = "p" + std::to_string(t) + "_";
     stage.Add(first, prefix + "0.pal", PaletteFileEncode(InterfacePalette(t, kTribeColours[t])));
@@ -166,7 +166,7 @@ void BuildPanelExtrasArchive(const BuildPaths& paths) {
   stage.Add(kReplayControlsPalette, "replay.pal", PaletteFileEncode(InterfacePalette(1, Rgb(200, 200, 210))));
   for (uint32_t i = 0; i < kReplayControlSprites; ++i) {
     const uint32_t m = kReplayControlsPalette + 1 + i;
-    stage.Add(m, "r" + std::to_string(m) + ".spr", NumberedTile(32, 24, static_cast<int>(i), TribeShade(10), kWhite));
+    stage.Add(m, "r" + std::to_string(m) + ".spr", NumberedTile(32, 24, static_cast<int>(i), TribeShade(10), kIconWhite));
   }
   stage.Add(kReplayOfferPage, "p027.pag", ReplayOfferPage());
   stage.Pack();

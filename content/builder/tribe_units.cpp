@@ -27,13 +27,13 @@ namespace content {
 
 namespace {
 
-constexpr int kTribes = 4;
+constexpr int kUnitTribes = 4;
 
 enum Role { kBuilder, kMain, kSupply, kThird, kFighter, kShooter, kRoleCount, kScout = kRoleCount };
 
 struct RoleSource {
   const char* file;
-  int32_t types[kTribes];  // by tribe
+  int32_t types[kUnitTribes];  // by tribe
 };
 constexpr RoleSource kRoles[kRoleCount] = {
     {"unit_000.txt", {0, 16, 32, 48}},      {"unit_096.txt", {96, 112, 128, 144}},
@@ -52,14 +52,14 @@ constexpr TribeDifference kTribeDifferences[] = {{16, "unit_016.txt"}};
 
 // Hues of the record palette (RecordHue) by tribe; the owner's colours take
 // shade 34 of hue 5, inside the team entries.
-constexpr int kTribeHue[kTribes] = {5, 2, 1, 4};
+constexpr int kTribeHue[kUnitTribes] = {5, 2, 1, 4};
 constexpr int kBodyShadeMax = 28;  // shades of hue 5 above this are team entries
 constexpr uint8_t kTeam = 16 + 5 * 40 + 34;
-constexpr uint8_t kOutline = 2;
-constexpr uint8_t kGrey = 9;
+constexpr uint8_t kUnitOutline = 2;
+constexpr uint8_t kUnitGrey = 9;
 constexpr uint8_t kLight = 14;
 constexpr uint8_t kBerry = 16 + 30;   // hue 0 (red)
-constexpr uint8_t kWater = 16 + 150;  // hue 3 (blue)
+constexpr uint8_t kUnitWater = 16 + 150;  // hue 3 (blue)
 
 // The actions each kind of unit has pictures for: the builder all 14, the
 // fighters guard, move, attack and death.
@@ -114,13 +114,13 @@ std::string FigureFrame(Role role, int tribe, int action, int d, int frame) {
   const int bob = frame;
   const int cx = 16, cy = 16 + bob;
   c.FillCircle(cx + 1, cy + 3, 9, 1);  // shadow
-  c.FillCircle(cx, cy, 9, kOutline);
+  c.FillCircle(cx, cy, 9, kUnitOutline);
   c.FillCircle(cx, cy, 8, RecordHue(hue, std::min(kBodyShadeMax, 14 + action)));
   c.FillRect(cx - 7, cy - 1, 15, 3, kTeam);
   // Feet apart while walking.
   if (action == 1 || action == 5 || action == 6 || action == 10 || action == 11) {
     const int side = frame == 0 ? 1 : -1;
-    c.FillCircle(cx + Round(-fy * 5 * side), cy + Round(fx * 5 * side), 2, kOutline);
+    c.FillCircle(cx + Round(-fy * 5 * side), cy + Round(fx * 5 * side), 2, kUnitOutline);
   }
   // What it holds, further out while striking or working.
   const bool striking = frame == 1 && (action == 2 || action == 4 || action == 7 || action == 8 || action == 9 ||
@@ -129,8 +129,8 @@ std::string FigureFrame(Role role, int tribe, int action, int d, int frame) {
   const int hx = cx + Round(fx * reach), hy = cy + Round(fy * reach);
   switch (role) {
     case kBuilder:
-      for (int k = 4; k <= static_cast<int>(reach); ++k) c.Set(cx + Round(fx * k), cy + Round(fy * k), kGrey);
-      c.FillRect(hx - 2, hy - 2, 5, 5, kGrey);
+      for (int k = 4; k <= static_cast<int>(reach); ++k) c.Set(cx + Round(fx * k), cy + Round(fy * k), kUnitGrey);
+      c.FillRect(hx - 2, hy - 2, 5, 5, kUnitGrey);
       break;
     case kFighter:
       for (int k = 2; k <= static_cast<int>(reach) + 2; ++k) c.Set(cx + Round(fx * k), cy + Round(fy * k), kLight);
@@ -144,13 +144,13 @@ std::string FigureFrame(Role role, int tribe, int action, int d, int frame) {
         const double t = angle + a * 0.25;
         c.Set(cx + Round(std::sin(t) * 10), cy - Round(std::cos(t) * 10), kLight);
       }
-      if (striking) c.FillCircle(hx, hy, 2, kGrey);
+      if (striking) c.FillCircle(hx, hy, 2, kUnitGrey);
       break;
     }
   }
   // Carried food or water.
   if (action == 6 || action == 8) c.FillCircle(cx - Round(fx * 6), cy - Round(fy * 6), 3, kBerry);
-  if (action == 11 || action == 13) c.FillCircle(cx - Round(fx * 6), cy - Round(fy * 6), 3, kWater);
+  if (action == 11 || action == 13) c.FillCircle(cx - Round(fx * 6), cy - Round(fy * 6), 3, kUnitWater);
   return CentredSprite(c);
 }
 
@@ -208,20 +208,20 @@ std::string BuildingStage(Role role, int tribe, int width, int height, int stage
   // Shadow, then the walls rising with the stage, then the roof once done.
   c.FillRect(6, height - 6, width - 8, 6, 1);
   c.FillRect(4, top, width - 8, height - 6 - top, RecordHue(hue, 12 + role));
-  c.FrameRect(4, top, width - 8, height - 6 - top, kOutline);
+  c.FrameRect(4, top, width - 8, height - 6 - top, kUnitOutline);
   if (stage < 2) {
-    for (int x = 8; x < width - 8; x += 12) c.FillRect(x, top - 6, 2, height - top, kGrey);  // scaffolding
+    for (int x = 8; x < width - 8; x += 12) c.FillRect(x, top - 6, 2, height - top, kUnitGrey);  // scaffolding
     return CentredSprite(c);
   }
   for (int y = 0; y < wall; ++y) {
     const int half = (width / 2 - 2) * (y + 1) / wall;
     c.FillRect(width / 2 - half, y + 2, 2 * half, 1, RecordHue(hue, 22 + (y * 6) / wall));
   }
-  c.FillRect(width / 2 - 6, height - 20, 12, 14, kOutline);   // door
-  c.FillRect(width / 2 + 8, 2, 2, wall, kGrey);                // banner pole
+  c.FillRect(width / 2 - 6, height - 20, 12, 14, kUnitOutline);   // door
+  c.FillRect(width / 2 + 8, 2, 2, wall, kUnitGrey);                // banner pole
   c.FillRect(width / 2 + 10, 2, 12, 8, kTeam);                 // banner
   if (role == kSupply) c.FillCircle(width / 4, height - 18, 4, kBerry);
-  if (role == kThird) c.FillCircle(width * 3 / 4, wall + 8, 5, kWater);
+  if (role == kThird) c.FillCircle(width * 3 / 4, wall + 8, 5, kUnitWater);
   return CentredSprite(c);
 }
 
@@ -257,7 +257,7 @@ UnitBundleParts Building(const BuildPaths& paths, Role role, int tribe) {
 
 std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths) {
   std::map<int, std::string> members;
-  for (int tribe = 0; tribe < kTribes; ++tribe) {
+  for (int tribe = 0; tribe < kUnitTribes; ++tribe) {
     for (int role = 0; role < kRoleCount; ++role) {
       const Role r = static_cast<Role>(role);
       const bool building = r == kMain || r == kSupply || r == kThird;

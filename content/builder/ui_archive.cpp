@@ -62,7 +62,7 @@ std::string Bitmap(const Canvas& canvas) {
 }
 
 // A raised (or pressed) button face with a centred label.
-Canvas Button(int32_t width, int32_t height, const char* label, bool pressed) {
+Canvas ButtonPicture(int32_t width, int32_t height, const char* label, bool pressed) {
   Canvas c(width, height, pressed ? kFacePressed : kFace);
   c.FrameRect(0, 0, width, height, kBlack);
   if (pressed) {
@@ -80,7 +80,7 @@ Canvas Button(int32_t width, int32_t height, const char* label, bool pressed) {
 }
 
 // An arrow pointing up (or down) in a square of the given size.
-Canvas Arrow(int32_t width, int32_t height, bool down) {
+Canvas ArrowPicture(int32_t width, int32_t height, bool down) {
   Canvas c(width, height, kFace);
   c.FrameRect(0, 0, width, height, kBlack);
   const int32_t rows = height / 3;
@@ -92,7 +92,7 @@ Canvas Arrow(int32_t width, int32_t height, bool down) {
   return c;
 }
 
-Canvas Background() {
+Canvas UiBackgroundPicture() {
   Canvas c(280, 152, kPanelDark);
   for (int32_t y = 0; y < 152; y += 4) c.FillRect(0, y, 280, 1, kPanel);
   c.FrameRect(0, 0, 280, 152, kGoldDark);
@@ -104,7 +104,7 @@ Canvas Background() {
 Canvas ComboBox() {
   Canvas c(160, 20, kTrack);
   c.FrameRect(0, 0, 160, 20, kGoldDark);
-  Canvas arrow = Arrow(16, 18, true);
+  Canvas arrow = ArrowPicture(16, 18, true);
   for (int32_t y = 0; y < 18; ++y)
     for (int32_t x = 0; x < 16; ++x) c.Set(143 + x, 1 + y, arrow.At(x, y));
   return c;
@@ -112,13 +112,13 @@ Canvas ComboBox() {
 
 // As long as the track of a 150-pixel bar with 14-pixel arrows: the bar
 // copies the whole track picture between its arrows.
-Canvas Track() {
+Canvas TrackPicture() {
   Canvas c(14, 122, kTrack);
   c.FillRect(6, 0, 2, 122, kGrey);
   return c;
 }
 
-Canvas Thumb() {
+Canvas ThumbPicture() {
   Canvas c(14, 14, kThumb);
   c.FrameRect(0, 0, 14, 14, kFaceShadow);
   c.FillRect(3, 6, 8, 2, kFaceLight);
@@ -140,7 +140,7 @@ Canvas ReplayBackground(int32_t height) {
 
 // A 16-pixel icon: a folder (with an arrow up for the parent), a film strip
 // for a replay, a note for a sound track, an eye for a view track.
-Canvas Icon(char kind) {
+Canvas IconPicture(char kind) {
   Canvas c(16, 16, kBlack);
   switch (kind) {
     case 'f':
@@ -208,50 +208,50 @@ void AddMembers(std::map<uint32_t, Value>& members, std::map<uint32_t, Value> mo
 void BuildUiArchive(const BuildPaths& paths) {
   std::map<uint32_t, std::function<Canvas()>> pictures = {
       {102, ComboBox},
-      {103, [] { return Arrow(14, 14, false); }},
-      {104, [] { return Arrow(14, 14, true); }},
-      {105, Thumb},
-      {106, Track},
-      {107, [] { return Button(96, 32, "만들기", false); }},
-      {108, [] { return Button(96, 32, "만들기", true); }},
-      {173, Background},
-      {174, [] { return Button(72, 48, "확인", false); }},
-      {175, [] { return Button(72, 48, "확인", true); }},
-      {176, [] { return Button(88, 48, "취소", false); }},
-      {177, [] { return Button(88, 48, "취소", true); }},
+      {103, [] { return ArrowPicture(14, 14, false); }},
+      {104, [] { return ArrowPicture(14, 14, true); }},
+      {105, ThumbPicture},
+      {106, TrackPicture},
+      {107, [] { return ButtonPicture(96, 32, "만들기", false); }},
+      {108, [] { return ButtonPicture(96, 32, "만들기", true); }},
+      {173, UiBackgroundPicture},
+      {174, [] { return ButtonPicture(72, 48, "확인", false); }},
+      {175, [] { return ButtonPicture(72, 48, "확인", true); }},
+      {176, [] { return ButtonPicture(88, 48, "취소", false); }},
+      {177, [] { return ButtonPicture(88, 48, "취소", true); }},
       {203, [] { return ReplayBackground(360); }},  // the Change Password window
-      {204, [] { return Button(96, 40, "확인", true); }},
-      {205, [] { return Button(96, 40, "확인", false); }},
-      {206, [] { return Button(96, 40, "취소", true); }},
-      {207, [] { return Button(96, 40, "취소", false); }},
-      {276, [] { return Arrow(16, 10, false); }},
-      {277, [] { return Arrow(16, 10, true); }},
-      {111, [] { return Icon('f'); }},
-      {112, [] { return Icon('p'); }},
+      {204, [] { return ButtonPicture(96, 40, "확인", true); }},
+      {205, [] { return ButtonPicture(96, 40, "확인", false); }},
+      {206, [] { return ButtonPicture(96, 40, "취소", true); }},
+      {207, [] { return ButtonPicture(96, 40, "취소", false); }},
+      {276, [] { return ArrowPicture(16, 10, false); }},
+      {277, [] { return ArrowPicture(16, 10, true); }},
+      {111, [] { return IconPicture('f'); }},
+      {112, [] { return IconPicture('p'); }},
       {251, [] { return ReplayBackground(kReplayListHeight); }},
-      {252, [] { return Button(96, 40, "보기", false); }},
-      {253, [] { return Button(96, 40, "보기", true); }},
-      {254, [] { return Button(96, 40, "취소", false); }},
-      {255, [] { return Button(96, 40, "취소", true); }},
-      {256, [] { return Icon('r'); }},
-      {257, [] { return Arrow(kReplayArrow, kReplayArrow, false); }},
-      {258, [] { return Arrow(kReplayArrow, kReplayArrow, true); }},
-      {259, Thumb},
+      {252, [] { return ButtonPicture(96, 40, "보기", false); }},
+      {253, [] { return ButtonPicture(96, 40, "보기", true); }},
+      {254, [] { return ButtonPicture(96, 40, "취소", false); }},
+      {255, [] { return ButtonPicture(96, 40, "취소", true); }},
+      {256, [] { return IconPicture('r'); }},
+      {257, [] { return ArrowPicture(kReplayArrow, kReplayArrow, false); }},
+      {258, [] { return ArrowPicture(kReplayArrow, kReplayArrow, true); }},
+      {259, ThumbPicture},
       {260, ReplayTrack},
-      {261, [] { return Icon('s'); }},
-      {262, [] { return Icon('v'); }},
+      {261, [] { return IconPicture('s'); }},
+      {262, [] { return IconPicture('v'); }},
       {263, [] { return ReplayBackground(kReplaySaveHeight); }},
-      {264, [] { return Button(96, 40, "저장", false); }},
-      {265, [] { return Button(96, 40, "저장", true); }},
-      {266, [] { return Button(96, 40, "취소", false); }},
-      {267, [] { return Button(96, 40, "취소", true); }},
-      {268, [] { return Icon('r'); }},
-      {269, [] { return Arrow(kReplayArrow, kReplayArrow, false); }},
-      {270, [] { return Arrow(kReplayArrow, kReplayArrow, true); }},
-      {271, Thumb},
+      {264, [] { return ButtonPicture(96, 40, "저장", false); }},
+      {265, [] { return ButtonPicture(96, 40, "저장", true); }},
+      {266, [] { return ButtonPicture(96, 40, "취소", false); }},
+      {267, [] { return ButtonPicture(96, 40, "취소", true); }},
+      {268, [] { return IconPicture('r'); }},
+      {269, [] { return ArrowPicture(kReplayArrow, kReplayArrow, false); }},
+      {270, [] { return ArrowPicture(kReplayArrow, kReplayArrow, true); }},
+      {271, ThumbPicture},
       {272, ReplayTrack},
   };
-  const UiPieces pieces{Button, Arrow, Icon, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite};
+  const UiPieces pieces{ButtonPicture, ArrowPicture, IconPicture, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite};
   std::map<uint32_t, std::string> texts = ReplayLayouts();
   // The room; the Connect and login windows.
   AddMembers(pictures, RoomWindowPictures(pieces), "the room's pictures");

@@ -55,6 +55,9 @@
 #include "content/tests/content_set_dir.h"
 
 namespace {
+// The set's names are read through a namespace of its own, so the directive
+// below reaches no other file compiled with this one.
+namespace set_checks {
 
 using namespace content;
 constexpr char kUi[] = "Vk7_19.qvc";  // the name the windows use
@@ -702,8 +705,6 @@ TEST_F(ContentSetTest, LobbyAndChangeLobbyLayoutsPicturesAndTheEmoticonSheet) {
   EXPECT_GE((DibPictureWidth(sheet) / 28) * (DibPictureHeight(sheet) / 14), 31);
 }
 
-}  // namespace
-
 // --- archives 09, 11, 12 and 20: unit, magic and weapon bundles, death frames
 
 class RecordArchivesTest : public ContentSetTest {
@@ -771,8 +772,6 @@ TEST_F(RecordArchivesTest, DeathFramesSwitchToTheAlternativeSetAndBack) {
   EXPECT_EQ(plat::RecordBytes(*SpriteSlot(first)), plat::RecordBytes(standard));
 }
 
-namespace {
-
 // Every script compiles without a fault, and every member a LOAD_SCENARIO
 // names is there and compiles too.
 TEST_F(ContentSetTest, ComputerPlayerScriptsCompileAndTheirLoadsExist) {
@@ -823,4 +822,5 @@ TEST_F(ContentSetTest, TheScenarioPagesTextsAndAvatarListAreThere) {
   }
 }
 
+}  // namespace set_checks
 }  // namespace
