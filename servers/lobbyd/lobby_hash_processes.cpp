@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,18 +127,16 @@ bool WriteFully(int fd, const std::string& bytes) {
   return true;
 }
 
-// Puts the calling process's thread `tid` (0: the caller) under the idle
-// policy: a burst of logins fills every worker for seconds, and the requests
-// that hash nothing must not wait behind it for a turn on a core. A task of
-// that policy is preempted at once by any other task that wakes on its core,
-// and weighs so little against it that it runs only on what the others leave;
-// it still gets its small share, so hashing goes on, slowly, under a steady
-// load. Lowering one's own policy needs no right; where it fails the worker
-// runs as it is.
-void LowerToIdle(pid_t tid) {
-  sched_param none{};
-  sched_setscheduler(tid, SCHED_IDLE, &none);
-}
+// Lowers the calling process's thread `tid` (0: the caller) to the weakest
+// ordinary priority: a burst of logins fills every worker for seconds, and the
+// requests that hash nothing must not wait behind it for a turn on a core. A
+// woken task of the normal priority preempts such a thread at once and weighs
+// about seventy times as much, yet hashing still gets a share every scheduling
+// period, so a login is answered on a machine busy with other work too (the
+// idle policy instead left a worker without a turn for many seconds there).
+// Lowering one's own priority needs no right; where it fails the worker runs
+// as it is.
+void LowerToIdle(pid_t tid) { setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19); }
 
 }  // namespace
 
