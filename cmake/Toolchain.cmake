@@ -28,6 +28,11 @@ if(FEN_LLD AND (FEN_SANITIZE OR FEN_TSAN))
   add_link_options(-fuse-ld=lld -Wl,--threads=1)
 endif()
 
+# A program records only the shared libraries its linked code calls: a test
+# program that links a module for a few functions does not load (and relocate,
+# at every start) the media or window libraries the module's other code calls.
+add_link_options(-Wl,--as-needed)
+
 # The sanitizer builds keep line tables only (-g1): their reports and a
 # debugger's backtrace name every file and line, and the builds compile and
 # link about a fifth faster than with full debug information.
@@ -38,7 +43,12 @@ endif()
 if(FEN_SANITIZE)
   add_compile_options(-O1 -g1 -fno-omit-frame-pointer
     -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
+  # The undefined-behaviour runtime is linked into each program, its
+  # symbols kept local: as a shared library its some 6 MB of zeroed tables
+  # are a loaded module's globals, which the leak check at every exit reads
+  # through page by page; linked in, only the parts the program calls come
+  # along. Its reports are the same.
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr -static-libubsan -Wl,--exclude-libs,libubsan.a)
 endif()
 if(FEN_TSAN)
   add_compile_options(-O1 -g1 -fno-omit-frame-pointer -fsanitize=thread)

@@ -28,20 +28,64 @@ void QuietAlsaReports() {
   });
 }
 
+// SDL is loaded when a device is first opened, not with the program: most
+// programs that link the sound module (the tools, the tests) never open one,
+// and SDL brings some fifty shared libraries that every start would load and
+// relocate. The library stays loaded once opened (its device threads and
+// state live as long as the program).
+struct SdlCalls {
+  decltype(&SDL_SetHint) setHint = nullptr;
+  decltype(&SDL_SetHintWithPriority) setHintWithPriority = nullptr;
+  decltype(&SDL_ResetHint) resetHint = nullptr;
+  decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
+  decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
+  decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;
+  decltype(&SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+  decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+};
+
+template <typename Function>
+bool Resolve(void* library, const char* name, Function* out) {
+  *out = reinterpret_cast<Function>(dlsym(library, name));
+  return *out != nullptr;
+}
+
+// SDL's calls, or nullptr when the library (or one of its calls) is missing:
+// then no device opens and the program runs silent.
+const SdlCalls* Sdl() {
+  static const SdlCalls* calls = [] () -> const SdlCalls* {
+    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return nullptr;
+    static SdlCalls loaded;
+    const bool complete = Resolve(library, "SDL_SetHint", &loaded.setHint) &&
+                          Resolve(library, "SDL_SetHintWithPriority", &loaded.setHintWithPriority) &&
+                          Resolve(library, "SDL_ResetHint", &loaded.resetHint) &&
+                          Resolve(library, "SDL_InitSubSystem", &loaded.initSubSystem) &&
+                          Resolve(library, "SDL_QuitSubSystem", &loaded.quitSubSystem) &&
+                          Resolve(library, "SDL_OpenAudioDevice", &loaded.openAudioDevice) &&
+                          Resolve(library, "SDL_PauseAudioDevice", &loaded.pauseAudioDevice) &&
+                          Resolve(library, "SDL_CloseAudioDevice", &loaded.closeAudioDevice);
+    return complete ? &loaded : nullptr;
+  }();
+  return calls;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(std::shared_ptr<Mixer> mixer, const char* driver,
                                                uint32_t blockFrames) {
+  const SdlCalls* sdl = Sdl();
+  if (sdl == nullptr) return nullptr;
   // The program handles its own signals; SDL must not install handlers.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A driver named by the caller wins over the environment's choice.
   if (driver != nullptr) {
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
+    sdl->setHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   } else {
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    sdl->resetHint(SDL_HINT_AUDIODRIVER);
   }
   QuietAlsaReports();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
 
   std::unique_ptr<AudioDevice> device(new AudioDevice);
   device->mixer_ = std::move(mixer);
@@ -54,21 +98,22 @@ std::unique_ptr<AudioDevice> AudioDevice::Open(std::shared_ptr<Mixer> mixer, con
   want.userdata = device.get();
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts to whatever the hardware takes.
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  const SDL_AudioDeviceID id = sdl->openAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl->quitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   device->id_ = id;
-  SDL_PauseAudioDevice(id, 0);
+  sdl->pauseAudioDevice(id, 0);
   return device;
 }
 
 AudioDevice::~AudioDevice() {
   if (id_ != 0) {
     // Joins the device thread: no callback runs after this.
-    SDL_CloseAudioDevice(id_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // A device was opened, so SDL is loaded.
+    Sdl()->closeAudioDevice(id_);
+    Sdl()->quitSubSystem(SDL_INIT_AUDIO);
   }
 }
 
