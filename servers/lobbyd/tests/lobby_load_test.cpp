@@ -3,8 +3,8 @@
 // once, in its sender's order; the round trips of requests that hash nothing
 // are reported (their bound is checked by the benchmark's release build,
 // whose storm logs in two hundred clients at these costs). Fifty keep the
-// password workers' queue long and every list and chat path busy; under the
-// sanitizers each client more costs the run about a CPU-second.
+// password workers' queue long and every list and chat path busy, at a
+// sixteenth of the list walks and chat lines that two hundred cost.
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
