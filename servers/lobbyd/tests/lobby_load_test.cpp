@@ -9,6 +9,7 @@
 
 #include <asio.hpp>
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <map>
 #include <thread>
@@ -53,6 +54,9 @@ TEST(LobbyLoad, FiftyClientsLogInWalkAndChat) {
   std::thread ioThread([&] { io.run(); });
 
   std::barrier inLobby(kClients);
+  // Lines come only from the clients that reached the chat: one that gave up
+  // on the way is reported as such, and the others wait for no lines of it.
+  std::atomic<int> chatting{0};
   std::vector<std::vector<double>> roundTrips(kClients);
   std::vector<std::string> failures(kClients);
   std::vector<std::thread> clients;
@@ -92,9 +96,10 @@ TEST(LobbyLoad, FiftyClientsLogInWalkAndChat) {
       }
       s->SendAll(LobbyBuildValue(kLobbyGameNext, 0));
       if (!take(kLobbyGameEntry)) return fail("game walk stopped"), inLobby.arrive_and_drop();
+      ++chatting;
       inLobby.arrive_and_wait();
       for (int k = 0; k < kLines; ++k) s->SendAll(LobbyBuildChatRequest({{}, me + "> ", {}, std::to_string(k)}));
-      while (received < (kClients - 1) * kLines)
+      while (received < (chatting - 1) * kLines)
         if (!take(0)) return fail("lines missing: " + std::to_string(received));
     });
   }
