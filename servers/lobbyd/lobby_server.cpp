@@ -209,7 +209,7 @@ struct LobbyServer::Impl {
   void AcceptLobby() {
     // The accept fills in the peer's address, which saves asking for it again.
     lobby.async_accept(incoming, incomingFrom, [this](const asio::error_code& ec) {
-      if (ec) return;
+      if (ec) return AcceptFailed(ec, [this] { AcceptLobby(); });
       asio::error_code e2;
       tcp::socket socket = std::move(incoming);
       std::string from = incomingFrom.address().to_string();
@@ -228,9 +228,24 @@ struct LobbyServer::Impl {
     });
   }
 
+  // A failed accept (no descriptor left, say) leaves the connection waiting
+  // in the kernel: the server takes it once the pause is over instead of
+  // never listening again. Only the stop ends accepting.
+  template <typename Again>
+  void AcceptFailed(const asio::error_code& ec, Again again) {
+    if (ec == asio::error::operation_aborted || stopped) return;
+    log("accept: " + ec.message() + "; trying again");
+    auto pause = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(100));
+    acceptPauses.insert(pause);
+    pause->async_wait([this, pause, again](const asio::error_code& e) {
+      acceptPauses.erase(pause);
+      if (!e && !stopped) again();
+    });
+  }
+
   void AcceptUpdate() {
     update.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
-      if (ec) return;
+      if (ec) return AcceptFailed(ec, [this] { AcceptUpdate(); });
       auto d = std::make_shared<Download>(*this, std::move(socket));
       downloads.insert(d);
       d->Begin();
@@ -271,6 +286,7 @@ struct LobbyServer::Impl {
   std::set<std::shared_ptr<Download>> downloads;
   asio::posix::stream_descriptor meshSocket;
   asio::steady_timer meshTimer;
+  std::set<std::shared_ptr<asio::steady_timer>> acceptPauses;
   LobbyMesh* mesh;
   bool stopped = false;
 };
@@ -338,6 +354,7 @@ void LobbyServer::Stop(const std::string& notice) {
   m.stopped = true;
   m.meshSocket.close(ec);
   m.meshTimer.cancel();
+  for (auto& pause : m.acceptPauses) pause->cancel();
   m.work.Stop();
   m.hub.Shutdown(notice);
   for (auto d : std::set<std::shared_ptr<Impl::Download>>(m.downloads)) d->End();

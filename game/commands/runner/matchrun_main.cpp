@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
@@ -54,7 +55,10 @@ constexpr uint32_t kGameInterval = 45;
 constexpr int kRendezvousSeconds = 30;
 
 // The game's time runs at 45 ms a tick whatever the tick interval asked:
-// the clock is scaled, so the transport's waits scale alike.
+// the clock is scaled, so the transport's waits scale alike. A sleep lasts
+// at least a real millisecond: the game loop sleeps a millisecond between
+// its frames, and scaled down that would only turn every seat's loop over
+// more often for the same ticks, at a cost in processor time.
 class ScaledClock final : public plat::Clock {
  public:
   explicit ScaledClock(uint32_t interval) : interval_(interval), start_(std::chrono::steady_clock::now()) {}
@@ -65,7 +69,8 @@ class ScaledClock final : public plat::Clock {
 
  protected:
   void SleepFor(uint32_t ms) override {
-    std::this_thread::sleep_for(std::chrono::microseconds(uint64_t{ms} * 1000 * interval_ / kGameInterval));
+    const uint64_t us = uint64_t{ms} * 1000 * interval_ / kGameInterval;
+    std::this_thread::sleep_for(std::chrono::microseconds(ms == 0 ? 0 : std::max<uint64_t>(us, 1000)));
   }
 
  private:

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -46,37 +50,16 @@ testsupport::ProgramRun RunWorld(const std::vector<std::string>& arguments, cons
   return testsupport::RunProgram(kRunner, arguments, folder, environment);
 }
 
-// A committed stream, the run that makes it, and the tick of the snapshot
-// the rest is restored from (halfway when 0).
+// A committed stream, the run that makes it, the tick of the snapshot the
+// rest is restored from (halfway when 0), and whether the run also saves a
+// game at that tick.
 struct Stream {
   const char* name;
   std::vector<std::string> arguments;
   int64_t ticks;
   int64_t snapshotAt = 0;
+  bool save = false;
 };
-
-class WorldStreamTest : public ::testing::TestWithParam<Stream> {};
-
-// The committed streams were written by the release build, so a match is
-// also a second run, of another build, printing the same.
-TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
-  const Stream& s = GetParam();
-  testsupport::TempGameDir dir;
-  const int64_t half = s.snapshotAt != 0 ? s.snapshotAt : s.ticks / 2;
-  std::vector<std::string> withSnapshot = s.arguments;
-  withSnapshot.insert(withSnapshot.end(), {"--snapshot-at", std::to_string(half), "half.snap"});
-  const testsupport::ProgramRun first = RunWorld(withSnapshot, dir.path());
-  ASSERT_EQ(first.status, 0) << first.err;
-  ExpectCommitted(first.out, s.arguments, s.name, dir.path());
-  // The ticks were checked for leaks in the first run, reading a snapshot in
-  // the triggers' restore below.
-  const testsupport::ProgramRun restored =
-      RunWorld({"--restore", "half.snap", "--ticks", std::to_string(s.ticks)}, dir.path(), LeakScan::kRepeat);
-  ASSERT_EQ(restored.status, 0) << restored.err;
-  const std::vector<std::string> all = Lines(first.out), tail = Lines(restored.out);
-  ASSERT_EQ(all.size(), static_cast<size_t>(s.ticks));
-  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + half, all.end()));
-}
 
 // seed7: walking, wandering and the rest of the everyday states; items7:
 // drops, pick-ups, expiry and neutrals dying with their food and items;
@@ -89,22 +72,72 @@ TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
 // armies with casters (the computer's casting by themselves), merging pairs,
 // healers, mana supporters and morale, restored mid-battle; avatars7: the
 // items' run as an avatar game, dying dinosaurs leaving flagged items,
-// restored between drops.
-INSTANTIATE_TEST_SUITE_P(
-    Streams, WorldStreamTest,
-    ::testing::Values(
-        Stream{"seed7.stream", {"--seed", "7", "--ticks", "240", "--units", "400"}, 240},
-        Stream{"items7.stream", {"--seed", "7", "--ticks", "400", "--units", "300", "--items"}, 400},
-        Stream{"battle7.stream", {"--battle", "--seed", "7", "--ticks", "480", "--units", "300"}, 480},
-        Stream{"seed7_effects.stream", {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"}, 240, 130},
-        Stream{"magic_seed11.stream", {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, 800, 397},
-        Stream{"economy5.stream", {"--economy", "--seed", "5", "--ticks", "600", "--units", "48"}, 600, 301},
-        Stream{"casters7.stream", {"--casters", "--seed", "7", "--ticks", "600", "--units", "300"}, 600, 289},
-        Stream{"avatars7.stream", {"--seed", "7", "--ticks", "400", "--units", "300", "--items", "--avatars"}, 400,
-               211}),
-    [](const ::testing::TestParamInfo<Stream>& info) {
-      return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
-    });
+// restored between drops and saved there as the game saves.
+const std::vector<Stream> kStreamRuns = {
+    Stream{"seed7.stream", {"--seed", "7", "--ticks", "240", "--units", "400"}, 240},
+    Stream{"items7.stream", {"--seed", "7", "--ticks", "400", "--units", "300", "--items"}, 400},
+    Stream{"battle7.stream", {"--battle", "--seed", "7", "--ticks", "480", "--units", "300"}, 480},
+    Stream{"seed7_effects.stream", {"--seed", "7", "--ticks", "240", "--units", "400", "--effects"}, 240, 130},
+    Stream{"magic_seed11.stream", {"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, 800, 397},
+    Stream{"economy5.stream", {"--economy", "--seed", "5", "--ticks", "600", "--units", "48"}, 600, 301},
+    Stream{"casters7.stream", {"--casters", "--seed", "7", "--ticks", "600", "--units", "300"}, 600, 289},
+    Stream{"avatars7.stream", {"--seed", "7", "--ticks", "400", "--units", "300", "--items", "--avatars"}, 400, 211,
+           true},
+};
+
+// A stream's first run: its tick lines, the "#" lines of --counts after
+// them, and the folder that holds its snapshot (half.snap) and, where the
+// stream asks, its saved game (half.sav) of the same tick.
+struct FirstRun {
+  testsupport::ProgramRun run;
+  std::string ticks, counts;
+  int64_t half = 0;
+  testsupport::TempGameDir dir;
+};
+
+// Each stream's first run is made once in this program and shared by the
+// tests that read it (the compare and restore, the counts, the load of the
+// saved game): under the sanitizers a run of the world is the costly part,
+// and these tests need the same one.
+const FirstRun& StreamFirstRun(const std::string& name) {
+  static std::map<std::string, std::unique_ptr<FirstRun>> runs;
+  std::unique_ptr<FirstRun>& first = runs[name];
+  if (first) return *first;
+  const auto s = std::find_if(kStreamRuns.begin(), kStreamRuns.end(), [&](const Stream& c) { return c.name == name; });
+  if (s == kStreamRuns.end()) throw std::invalid_argument("no stream " + name);
+  first = std::make_unique<FirstRun>();
+  first->half = s->snapshotAt != 0 ? s->snapshotAt : s->ticks / 2;
+  std::vector<std::string> arguments = s->arguments;
+  arguments.insert(arguments.end(), {"--counts", "--snapshot-at", std::to_string(first->half), "half.snap"});
+  if (s->save) arguments.insert(arguments.end(), {"--save-at", std::to_string(first->half), "half.sav"});
+  first->run = RunWorld(arguments, first->dir.path());
+  for (const std::string& line : Lines(first->run.out)) (line.starts_with("#") ? first->counts : first->ticks) += line + "\n";
+  return *first;
+}
+
+class WorldStreamTest : public ::testing::TestWithParam<Stream> {};
+
+// The committed streams were written by the release build, so a match is
+// also a second run, of another build, printing the same.
+TEST_P(WorldStreamTest, MatchesTheCommittedOneOnEveryRunAndAfterARestore) {
+  const Stream& s = GetParam();
+  const FirstRun& first = StreamFirstRun(s.name);
+  ASSERT_EQ(first.run.status, 0) << first.run.err;
+  ExpectCommitted(first.ticks, s.arguments, s.name, first.dir.path());
+  // The ticks were checked for leaks in the first run, reading a snapshot in
+  // the triggers' restore below.
+  const testsupport::ProgramRun restored =
+      RunWorld({"--restore", "half.snap", "--ticks", std::to_string(s.ticks)}, first.dir.path(), LeakScan::kRepeat);
+  ASSERT_EQ(restored.status, 0) << restored.err;
+  const std::vector<std::string> all = Lines(first.ticks), tail = Lines(restored.out);
+  ASSERT_EQ(all.size(), static_cast<size_t>(s.ticks));
+  EXPECT_EQ(tail, std::vector<std::string>(all.begin() + first.half, all.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, WorldStreamTest, ::testing::ValuesIn(kStreamRuns),
+                         [](const ::testing::TestParamInfo<Stream>& info) {
+                           return std::string(info.param.name).substr(0, std::string(info.param.name).find('.'));
+                         });
 
 // triggers7: a trigger block made from the roaming units, with every
 // condition and every action: the same stream with 0, 1 or 3 drawing passes
@@ -140,39 +173,32 @@ TEST(WorldRunTest, TriggersRunAlikeWhateverIsDrawnAndAfterARestore) {
   EXPECT_EQ(Lines(loaded.out), rest);
 }
 
-// The rest of the line that `marker` starts in a run's --counts output.
-std::string CountsLine(std::vector<std::string> arguments, const std::string& marker) {
-  testsupport::TempGameDir dir;
-  arguments.push_back("--counts");
-  const std::string out = RunWorld(arguments, dir.path()).out;
-  const size_t at = out.find(marker);
+// The rest of the line that `marker` starts in a stream's --counts output.
+std::string CountsLine(const std::string& stream, const std::string& marker) {
+  const std::string& counts = StreamFirstRun(stream).counts;
+  const size_t at = counts.find(marker);
   if (at == std::string::npos) return {};
   const size_t from = at + marker.size();
-  return out.substr(from, out.find('\n', from) - from);
+  return counts.substr(from, counts.find('\n', from) - from);
 }
 
 // avatars7 written as the game saves a game between drops and loaded again:
 // the avatar-game flag and the author mark travel in the saved game, and the
 // drops that follow draw the same.
 TEST(WorldRunTest, AnAvatarGameGoesOnAlikeAfterASaveAndLoad) {
-  const std::vector<std::string> arguments = {"--seed", "7", "--ticks", "400", "--units", "300", "--items", "--avatars"};
-  testsupport::TempGameDir dir;
-  std::vector<std::string> withSave = arguments;
-  withSave.insert(withSave.end(), {"--save-at", "211", "half.sav"});
-  const testsupport::ProgramRun first = RunWorld(withSave, dir.path());
-  ASSERT_EQ(first.status, 0) << first.err;
-  EXPECT_EQ(first.out, Committed("avatars7.stream"));
+  const FirstRun& first = StreamFirstRun("avatars7.stream");
+  ASSERT_EQ(first.run.status, 0) << first.run.err;
+  EXPECT_EQ(first.ticks, Committed("avatars7.stream"));
   const testsupport::ProgramRun loaded =
-      RunWorld({"--load", "half.sav", "--units", "300", "--items", "--avatars", "--ticks", "400"}, dir.path());
+      RunWorld({"--load", "half.sav", "--units", "300", "--items", "--avatars", "--ticks", "400"}, first.dir.path());
   ASSERT_EQ(loaded.status, 0) << loaded.err;
-  const std::vector<std::string> all = Lines(first.out);
+  const std::vector<std::string> all = Lines(first.ticks);
   ASSERT_EQ(all.size(), 400u);
-  EXPECT_EQ(Lines(loaded.out), std::vector<std::string>(all.begin() + 211, all.end()));
+  EXPECT_EQ(Lines(loaded.out), std::vector<std::string>(all.begin() + first.half, all.end()));
 }
 
 TEST(WorldRunTest, EveryMagicKindIsCast) {
-  std::istringstream casts(
-      CountsLine({"--seed", "11", "--ticks", "800", "--units", "300", "--magic"}, "# magic casts by kind:"));
+  std::istringstream casts(CountsLine("magic_seed11.stream", "# magic casts by kind:"));
   int kinds = 0;
   for (std::string entry; casts >> entry && kinds < 46; ++kinds)
     EXPECT_NE(entry.substr(entry.find(':') + 1), "0") << entry;
@@ -180,7 +206,7 @@ TEST(WorldRunTest, EveryMagicKindIsCast) {
 }
 
 TEST(WorldRunTest, TheEconomyGoesThroughEveryStage) {
-  std::istringstream line(CountsLine({"--economy", "--seed", "5", "--ticks", "600", "--units", "48"}, "# states seen:"));
+  std::istringstream line(CountsLine("economy5.stream", "# states seen:"));
   std::set<int> seen;
   for (int s; line >> s;) seen.insert(s);
   // Building, repairing, gathering and delivering, riding and being set

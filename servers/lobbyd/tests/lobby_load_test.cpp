@@ -1,11 +1,15 @@
-// Two hundred clients log in at once with the default hash costs, walk the
-// user and game lists and chat. Every chat line must reach every other member
+// Fifty clients log in at once with the default hash costs, walk the user
+// and game lists and chat. Every chat line must reach every other member
 // once, in its sender's order; the round trips of requests that hash nothing
-// are reported (their bound is checked by the benchmark's release build).
+// are reported (their bound is checked by the benchmark's release build,
+// whose storm logs in two hundred clients at these costs). Fifty keep the
+// password workers' queue long and every list and chat path busy, at a
+// sixteenth of the list walks and chat lines that two hundred cost.
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <map>
 #include <thread>
@@ -23,16 +27,17 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kClients = 200;
+constexpr int kClients = 50;
 constexpr int kLines = 3;
-// Every login hashes at the default cost, 200 of them on the worker pool: a
-// busy machine needs minutes, so a read gives up only near the test's timeout.
+// Every login hashes at the default cost, all of them on the worker pool: a
+// busy machine needs a long while, so a read gives up only near the test's
+// timeout.
 constexpr int kPatienceMs = 240000;
 
 uint32_t Word(const std::string& s, size_t at) { return LobbyWordAt(s, at); }
 std::optional<std::string> ReadPacket(testsupport::Socket& s) { return LobbyReadPacket(s, kPatienceMs); }
 
-TEST(LobbyLoad, TwoHundredClientsLogInWalkAndChat) {
+TEST(LobbyLoad, FiftyClientsLogInWalkAndChat) {
   LobbyConfig config;
   config.bind = "127.0.0.1";
   config.lobbyPort = config.addressPort = config.updatePort = 0;
@@ -49,6 +54,9 @@ TEST(LobbyLoad, TwoHundredClientsLogInWalkAndChat) {
   std::thread ioThread([&] { io.run(); });
 
   std::barrier inLobby(kClients);
+  // Lines come only from the clients that reached the chat: one that gave up
+  // on the way is reported as such, and the others wait for no lines of it.
+  std::atomic<int> chatting{0};
   std::vector<std::vector<double>> roundTrips(kClients);
   std::vector<std::string> failures(kClients);
   std::vector<std::thread> clients;
@@ -88,9 +96,10 @@ TEST(LobbyLoad, TwoHundredClientsLogInWalkAndChat) {
       }
       s->SendAll(LobbyBuildValue(kLobbyGameNext, 0));
       if (!take(kLobbyGameEntry)) return fail("game walk stopped"), inLobby.arrive_and_drop();
+      ++chatting;
       inLobby.arrive_and_wait();
       for (int k = 0; k < kLines; ++k) s->SendAll(LobbyBuildChatRequest({{}, me + "> ", {}, std::to_string(k)}));
-      while (received < (kClients - 1) * kLines)
+      while (received < (chatting - 1) * kLines)
         if (!take(0)) return fail("lines missing: " + std::to_string(received));
     });
   }

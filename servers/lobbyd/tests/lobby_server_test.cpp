@@ -5,7 +5,9 @@
 #include <sodium.h>
 
 #include <arpa/inet.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <asio.hpp>
 #include <mutex>
@@ -139,6 +141,29 @@ TEST_F(LobbyServerTest, UpdateDownloadPacedByAcknowledgementsAndNeverClosedFirst
   again->ReceiveExactly(12);
   ASSERT_TRUE(again->SendAll(LobbyUpdateAckPacket(5)));   // a wrong count
   EXPECT_FALSE(again->ReceiveExactly(1, 2000));
+}
+
+// An accept that finds no descriptor free leaves the connection waiting; the
+// server takes it once descriptors are free again and goes on listening.
+TEST_F(LobbyServerTest, AcceptWithoutDescriptorsIsTriedAgain) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  // Room for the client's socket alone: the server's accept then fails.
+  int lowest = dup(0);
+  ASSERT_GE(lowest, 0);
+  close(lowest);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest) + 1;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  std::optional<Socket> s = testsupport::ConnectLoopback(server_->LobbyPort());
+  bool refused = Logged("accept: ");
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(refused);
+  s->SendAll(LobbyLoginStream("alpha"));
+  std::optional<std::string> first = ReadPacket(*s);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Word(*first, 4), kLobbyNotice);
 }
 
 TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
