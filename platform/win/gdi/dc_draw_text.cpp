@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp949/cp949.h"
@@ -93,10 +94,8 @@ int32_t DrawTextA(HDC dc, const char* text, int32_t length, Rect* rect, uint32_t
 
   std::vector<std::string> lines;
   if (format & DT_SINGLELINE) {
-    std::string one;
-    for (char c : all)
-      if (c != '\r' && c != '\n') one += c;
-    lines.push_back(one);
+    all.erase(std::remove_if(all.begin(), all.end(), [](char c) { return c == '\r' || c == '\n'; }), all.end());
+    lines.push_back(std::move(all));
   } else {
     size_t start = 0;
     for (;;) {
