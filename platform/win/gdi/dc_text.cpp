@@ -1,6 +1,7 @@
 #include "platform/win/gdi/dc_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -22,6 +23,12 @@ const std::vector<const GlyphBitmap*>& Glyphs(FontFace& face, const char* text, 
   if (text == nullptr || length <= 0) return glyphs;
   const std::string_view bytes(text, static_cast<size_t>(length));
   for (size_t i = 0; i < bytes.size() && bytes[i] != 0;) {
+    const auto byte = static_cast<uint8_t>(bytes[i]);
+    if (byte < 0x80) {  // ASCII is itself
+      glyphs.push_back(&face.Glyph(byte));
+      ++i;
+      continue;
+    }
     const cp949::Decoded d = cp949::DecodeOne(bytes.substr(i));
     glyphs.push_back(&face.Glyph(d.cp));
     i += static_cast<size_t>(d.length);
@@ -43,9 +50,19 @@ void InkGlyph(const DeviceContext& dc, const GlyphBitmap& g, int32_t left, int32
   const int64_t sx = int64_t{left} + t.origin.x, sy = int64_t{top} + t.origin.y;
   const int64_t col0 = std::max<int64_t>(0, d.left - sx), col1 = std::min<int64_t>(g.width, d.right - sx);
   const int64_t row0 = std::max<int64_t>(0, d.top - sy), row1 = std::min<int64_t>(g.rows, d.bottom - sy);
+  if (col0 >= col1) return;
+  const bool byBits = !g.rowBits.empty();
+  // The columns col0 .. col1 - 1 as bits (col1 - col0 is at most 64 here).
+  const uint64_t span = col1 - col0 >= 64 ? ~uint64_t{0} : ((uint64_t{1} << (col1 - col0)) - 1) << col0;
   for (int64_t row = row0; row < row1; ++row) {
-    const uint8_t* bits = &g.ink[static_cast<size_t>(row * g.width)];
     uint16_t* pixels = t.pixels + static_cast<ptrdiff_t>(sy + row) * t.pitch + sx;
+    if (byBits) {
+      // Only the inked pixels, without a test per pixel.
+      for (uint64_t bits = g.rowBits[static_cast<size_t>(row)] & span; bits != 0; bits &= bits - 1)
+        pixels[std::countr_zero(bits)] = ink;
+      continue;
+    }
+    const uint8_t* bits = &g.ink[static_cast<size_t>(row * g.width)];
     for (int64_t col = col0; col < col1; ++col)
       if (bits[col]) pixels[col] = ink;
   }
