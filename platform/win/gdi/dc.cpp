@@ -76,6 +76,14 @@ void DeviceContext::Fill(int32_t left, int32_t top, int32_t right, int32_t botto
   }
 }
 
+DrawableClip::DrawableClip(DeviceContext& dc, const Rect& clip) : dc_(dc), saved_(dc.drawable_) {
+  Rect& d = dc.drawable_;
+  d = Rect{std::max(d.left, clip.left), std::max(d.top, clip.top), std::min(d.right, clip.right),
+           std::min(d.bottom, clip.bottom)};
+}
+
+DrawableClip::~DrawableClip() { dc_.drawable_ = saved_; }
+
 HDC CreateSurfaceDC(const DcTarget& target) { return new DeviceContext(target); }
 
 HDC CreateCompatibleDC(HDC) { return new DeviceContext(DcTarget{}); }

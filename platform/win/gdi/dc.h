@@ -56,8 +56,24 @@ class DeviceContext {
   HPALETTE palette = nullptr;
 
  private:
+  friend class DrawableClip;
   DcTarget target_;
   Rect drawable_;
+};
+
+// While it lives, the context draws only inside `clip` too (surface
+// coordinates): a narrower clip for one drawing call, with the context's own
+// state and objects.
+class DrawableClip {
+ public:
+  DrawableClip(DeviceContext& dc, const Rect& clip);
+  ~DrawableClip();
+  DrawableClip(const DrawableClip&) = delete;
+  DrawableClip& operator=(const DrawableClip&) = delete;
+
+ private:
+  DeviceContext& dc_;
+  Rect saved_;
 };
 
 using HDC = DeviceContext*;
