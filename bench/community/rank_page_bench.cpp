@@ -1,16 +1,19 @@
 // The rank view's page round trip.
 //
-// BM_RankPageRoundTrip: Down in the rank view on the null display with the
-// sample content set, over the game's lobby connection to lobbyd on loopback
-// TCP: request 47 goes out, the connection's read event comes through the
-// window system's messages as in the game, reply 48 is cut from the stream,
-// read into the page and the list is drawn; 50 pages a round. vs_ref = the same 47/48
-// exchange on a plain blocking socket to the same server, the reply read by
-// its known size and not looked into / ours; the target is 0.8.
+// BM_RankPageRoundTrip: Down and Up in the rank view on the null display
+// with the sample content set, over the game's lobby connection to lobbyd on
+// loopback TCP: request 47 goes out, the connection's read event comes
+// through the window system's messages as in the game, reply 48 is cut from
+// the stream, read into the page and the list is drawn. The ranking holds
+// ten pages of players, walked down to the last and back up, so that every
+// page drawn is full as a player meets it; 50 pages a round. vs_ref = the
+// same 47/48 exchanges on a plain blocking socket to the same server, the
+// reply read by its known size and not looked into / ours; the target is 0.8.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -43,6 +46,29 @@ namespace {
 
 using namespace plat;
 constexpr int kPages = 50;
+constexpr uint32_t kRankedPlayers = 10 * kRankRows;
+
+// Players with names in both scripts and game counts that differ line by
+// line, as a live ranking has them.
+void RankFillStore(LobbyStore& store) {
+  for (uint32_t i = 0; i < kRankedPlayers; ++i) {
+    LobbyAccount a;
+    char id[16];
+    std::snprintf(id, sizeof id, i % 2 ? "\xB1\xE8%03u" : "ranker%03u", i);
+    a.id = id;
+    a.passwordHash = "-";
+    store.CreateAccount(a);
+    for (uint32_t g = 0; g < i % 23 + i % 5; ++g) store.AddResult(a.id, g % 4 == 3 ? 1 : g % 7 == 6 ? 2 : 0);
+  }
+}
+
+// The first rank of the page after `first` on a walk down to the last page
+// and back up to the first; `down` turns at either end.
+uint32_t RankWalk(uint32_t first, bool& down) {
+  if (down && first + kRankRows >= kRankedPlayers) down = false;
+  if (!down && first == 0) down = true;
+  return down ? first + kRankRows : first - kRankRows;
+}
 
 std::filesystem::path RankContentDir() {
   const char* dir = std::getenv("FEN_CONTENT_DIR");
@@ -125,6 +151,7 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
   LobbydOnLoopback lobbyd{CommunityLobbydCatalogue(), CommunityLobbydConfig()};
   std::string error;
   if (!lobbyd.Start(&error)) return state.SkipWithError(error.c_str());
+  RankFillStore(lobbyd.Store());
   ScopedGameFolder folder(std::filesystem::absolute(RankContentDir()));
   NullBackend backend;
   WindowSystemInit(backend);
@@ -157,18 +184,22 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     plain.Drain();
     uint32_t plainFirst = 0;
+    bool down = true, plainDown = true;
     RankTimedRounds(
         state,
         [&] {
           for (int p = 0; p < kPages; ++p) {
-            const uint32_t want = RankFirst() + kRankRows;
-            SendMessage(window, WM_COMMAND, kRankDown, 0);
+            const uint32_t want = RankWalk(RankFirst(), down);
+            SendMessage(window, WM_COMMAND, down ? kRankDown : kRankUp, 0);
             RankPumpUntil([&] { return RankFirst() == want; });
             UpdateWindow(list);
           }
         },
         [&] {
-          for (int p = 0; p < kPages; ++p) plain.Exchange(RankBuildPageRequest(plainFirst += kRankRows, 0), sizeof(LobbyRankPageReply));
+          for (int p = 0; p < kPages; ++p) {
+            plainFirst = RankWalk(plainFirst, plainDown);
+            plain.Exchange(RankBuildPageRequest(plainFirst, 0), sizeof(LobbyRankPageReply));
+          }
         });
     gRankBenchView = 0;
     DestroyWindow(window);

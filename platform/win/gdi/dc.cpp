@@ -1,6 +1,7 @@
 #include "platform/win/gdi/dc.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace plat {
 
@@ -51,6 +52,37 @@ void DeviceContext::Plot(int32_t x, int32_t y, uint16_t colour) const {
   if (sx < drawable_.left || sx >= drawable_.right || sy < drawable_.top || sy >= drawable_.bottom) return;
   target_.pixels[static_cast<ptrdiff_t>(sy) * target_.pitch + sx] = colour;
 }
+
+void DeviceContext::Fill(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) const {
+  const DcTarget& t = target_;
+  const Rect& d = drawable_;
+  if (t.pixels == nullptr) return;
+  const int64_t x0 = std::max<int64_t>(int64_t{left} + t.origin.x, d.left);
+  const int64_t x1 = std::min<int64_t>(int64_t{right} + t.origin.x, d.right);
+  const int64_t y0 = std::max<int64_t>(int64_t{top} + t.origin.y, d.top);
+  const int64_t y1 = std::min<int64_t>(int64_t{bottom} + t.origin.y, d.bottom);
+  if (x0 >= x1 || y0 >= y1) return;
+  const size_t width = static_cast<size_t>(x1 - x0);
+  uint16_t* const first = t.pixels + static_cast<ptrdiff_t>(y0) * t.pitch + x0;
+  // A colour of two equal bytes (black, white) is a byte fill; any other is
+  // written once and its row copied, both far faster than pixel stores.
+  const bool bytes = (colour & 0xff) == (colour >> 8);
+  if (bytes) std::memset(first, colour & 0xff, width * sizeof *first);
+  else std::fill_n(first, width, colour);
+  for (int64_t y = y0 + 1; y < y1; ++y) {
+    uint16_t* const row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
+    if (bytes) std::memset(row, colour & 0xff, width * sizeof *row);
+    else std::memcpy(row, first, width * sizeof *row);
+  }
+}
+
+DrawableClip::DrawableClip(DeviceContext& dc, const Rect& clip) : dc_(dc), saved_(dc.drawable_) {
+  Rect& d = dc.drawable_;
+  d = Rect{std::max(d.left, clip.left), std::max(d.top, clip.top), std::min(d.right, clip.right),
+           std::min(d.bottom, clip.bottom)};
+}
+
+DrawableClip::~DrawableClip() { dc_.drawable_ = saved_; }
 
 HDC CreateSurfaceDC(const DcTarget& target) { return new DeviceContext(target); }
 

@@ -41,6 +41,9 @@ class DeviceContext {
   uint16_t Colour(COLORREF colour) const;
   // Writes one pixel at context coordinates when it lies inside drawable().
   void Plot(int32_t x, int32_t y, uint16_t colour) const;
+  // Writes left <= x < right, top <= y < bottom at context coordinates: the
+  // pixels Plot would write, a row at a time.
+  void Fill(int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) const;
 
   int bkMode = OPAQUE;
   COLORREF bkColor = RGB(255, 255, 255);
@@ -53,8 +56,24 @@ class DeviceContext {
   HPALETTE palette = nullptr;
 
  private:
+  friend class DrawableClip;
   DcTarget target_;
   Rect drawable_;
+};
+
+// While it lives, the context draws only inside `clip` too (surface
+// coordinates): a narrower clip for one drawing call, with the context's own
+// state and objects.
+class DrawableClip {
+ public:
+  DrawableClip(DeviceContext& dc, const Rect& clip);
+  ~DrawableClip();
+  DrawableClip(const DrawableClip&) = delete;
+  DrawableClip& operator=(const DrawableClip&) = delete;
+
+ private:
+  DeviceContext& dc_;
+  Rect saved_;
 };
 
 using HDC = DeviceContext*;

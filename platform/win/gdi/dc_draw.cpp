@@ -8,38 +8,13 @@ namespace plat {
 
 namespace {
 
-// Fills the rectangle's part inside the drawable area a row at a time: the
-// pixels Plot would write, without its per-pixel test.
-void Fill(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom, uint16_t colour) {
-  const DcTarget& t = dc->target();
-  const Rect& d = dc->drawable();
-  if (t.pixels == nullptr) return;
-  const int64_t x0 = std::max<int64_t>(int64_t{left} + t.origin.x, d.left);
-  const int64_t x1 = std::min<int64_t>(int64_t{right} + t.origin.x, d.right);
-  const int64_t y0 = std::max<int64_t>(int64_t{top} + t.origin.y, d.top);
-  const int64_t y1 = std::min<int64_t>(int64_t{bottom} + t.origin.y, d.bottom);
-  if (x0 >= x1 || y0 >= y1) return;
-  const size_t width = static_cast<size_t>(x1 - x0);
-  uint16_t* const first = t.pixels + static_cast<ptrdiff_t>(y0) * t.pitch + x0;
-  // A colour of two equal bytes (black, white) is a byte fill; any other is
-  // written once and its row copied, both far faster than pixel stores.
-  const bool bytes = (colour & 0xff) == (colour >> 8);
-  if (bytes) std::memset(first, colour & 0xff, width * sizeof *first);
-  else std::fill_n(first, width, colour);
-  for (int64_t y = y0 + 1; y < y1; ++y) {
-    uint16_t* const row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + x0;
-    if (bytes) std::memset(row, colour & 0xff, width * sizeof *row);
-    else std::memcpy(row, first, width * sizeof *row);
-  }
-}
-
 bool PenDraws(HDC dc) { return dc->pen != nullptr && dc->pen->style != PS_NULL; }
 
 }  // namespace
 
 int FillRect(HDC dc, const Rect* rect, HBRUSH brush) {
   if (dc == nullptr || rect == nullptr || brush == nullptr) return 0;
-  if (!brush->hollow) Fill(dc, rect->left, rect->top, rect->right, rect->bottom, dc->Colour(brush->colour));
+  if (!brush->hollow) dc->Fill(rect->left, rect->top, rect->right, rect->bottom, dc->Colour(brush->colour));
   return 1;
 }
 
@@ -55,14 +30,14 @@ bool PatBlt(HDC dc, int32_t x, int32_t y, int32_t width, int32_t height, uint32_
       break;
     default: return false;
   }
-  Fill(dc, x, y, x + width, y + height, dc->Colour(colour));
+  dc->Fill(x, y, x + width, y + height, dc->Colour(colour));
   return true;
 }
 
 bool Rectangle(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
   if (dc == nullptr) return false;
   if (dc->brush != nullptr && !dc->brush->hollow) {
-    Fill(dc, left + 1, top + 1, right - 1, bottom - 1, dc->Colour(dc->brush->colour));
+    dc->Fill(left + 1, top + 1, right - 1, bottom - 1, dc->Colour(dc->brush->colour));
   }
   if (PenDraws(dc)) {
     const uint16_t c = dc->Colour(dc->pen->colour);
@@ -113,10 +88,10 @@ int FrameRect(HDC dc, const Rect* rect, HBRUSH brush) {
   if (dc == nullptr || rect == nullptr || brush == nullptr) return 0;
   if (brush->hollow || rect->Empty()) return 1;
   const uint16_t c = dc->Colour(brush->colour);
-  Fill(dc, rect->left, rect->top, rect->right, rect->top + 1, c);
-  Fill(dc, rect->left, rect->bottom - 1, rect->right, rect->bottom, c);
-  Fill(dc, rect->left, rect->top, rect->left + 1, rect->bottom, c);
-  Fill(dc, rect->right - 1, rect->top, rect->right, rect->bottom, c);
+  dc->Fill(rect->left, rect->top, rect->right, rect->top + 1, c);
+  dc->Fill(rect->left, rect->bottom - 1, rect->right, rect->bottom, c);
+  dc->Fill(rect->left, rect->top, rect->left + 1, rect->bottom, c);
+  dc->Fill(rect->right - 1, rect->top, rect->right, rect->bottom, c);
   return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp949/cp949.h"
@@ -93,10 +94,8 @@ int32_t DrawTextA(HDC dc, const char* text, int32_t length, Rect* rect, uint32_t
 
   std::vector<std::string> lines;
   if (format & DT_SINGLELINE) {
-    std::string one;
-    for (char c : all)
-      if (c != '\r' && c != '\n') one += c;
-    lines.push_back(one);
+    all.erase(std::remove_if(all.begin(), all.end(), [](char c) { return c == '\r' || c == '\n'; }), all.end());
+    lines.push_back(std::move(all));
   } else {
     size_t start = 0;
     for (;;) {
@@ -124,29 +123,22 @@ int32_t DrawTextA(HDC dc, const char* text, int32_t length, Rect* rect, uint32_t
     else if (format & DT_BOTTOM) y = rect->bottom - tm.tmHeight;
   }
 
-  // Clipped to the rectangle through a context of its own over the same
-  // pixels and with the same drawing state.
-  DcTarget target = dc->target();
+  // Clipped to the rectangle for the lines' drawing.
+  const DcTarget& target = dc->target();
+  Rect clip = dc->drawable();
   if (!(format & DT_NOCLIP) && target.pixels != nullptr) {
-    const Rect& d = dc->drawable();
-    const Rect r{rect->left + target.origin.x, rect->top + target.origin.y, rect->right + target.origin.x,
-                 rect->bottom + target.origin.y};
-    target.clip = Rect{std::max(d.left, r.left), std::max(d.top, r.top), std::min(d.right, r.right),
-                       std::min(d.bottom, r.bottom)};
-    if (target.clip.Empty()) return height;
+    clip = Rect{rect->left + target.origin.x, rect->top + target.origin.y, rect->right + target.origin.x,
+                rect->bottom + target.origin.y};
   }
-  DeviceContext clipped(target);
-  clipped.bkMode = dc->bkMode;
-  clipped.bkColor = dc->bkColor;
-  clipped.textColor = dc->textColor;
-  SelectObject(&clipped, dc->font);
+  DrawableClip clipped(*dc, clip);
+  if (target.pixels != nullptr && dc->drawable().Empty()) return height;
   for (const std::string& l : lines) {
     int32_t x = rect->left;
     if (format & (DT_CENTER | DT_RIGHT)) {
       const int32_t w = Width(dc, l);
       x = (format & DT_CENTER) ? rect->left + (rect->width() - w) / 2 : rect->right - w;
     }
-    TextOutA(&clipped, x, y, l.data(), static_cast<int32_t>(l.size()));
+    TextOutA(dc, x, y, l.data(), static_cast<int32_t>(l.size()));
     y += tm.tmHeight;
   }
   return height;

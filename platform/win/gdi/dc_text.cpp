@@ -1,9 +1,12 @@
 #include "platform/win/gdi/dc_text.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/cp949/cp949.h"
 
@@ -11,9 +14,58 @@ namespace plat {
 
 namespace {
 
-std::u32string Decode(const char* text, int32_t length) {
-  if (text == nullptr || length <= 0) return {};
-  return cp949::ToUtf32(std::string_view(text, static_cast<size_t>(length)));
+// The glyphs of `length` bytes of `text` (up to a NUL), in a list kept per
+// thread so that text costs no allocation; valid until the thread's next
+// call. Hold the face's lock.
+const std::vector<const GlyphBitmap*>& Glyphs(FontFace& face, const char* text, int32_t length) {
+  thread_local std::vector<const GlyphBitmap*> glyphs;
+  glyphs.clear();
+  if (text == nullptr || length <= 0) return glyphs;
+  const std::string_view bytes(text, static_cast<size_t>(length));
+  for (size_t i = 0; i < bytes.size() && bytes[i] != 0;) {
+    const auto byte = static_cast<uint8_t>(bytes[i]);
+    if (byte < 0x80) {  // ASCII is itself
+      glyphs.push_back(&face.Glyph(byte));
+      ++i;
+      continue;
+    }
+    const cp949::Decoded d = cp949::DecodeOne(bytes.substr(i));
+    glyphs.push_back(&face.Glyph(d.cp));
+    i += static_cast<size_t>(d.length);
+  }
+  return glyphs;
+}
+
+int32_t Advance(const std::vector<const GlyphBitmap*>& glyphs) {
+  int32_t width = 0;
+  for (const GlyphBitmap* g : glyphs) width += g->advance;
+  return width;
+}
+
+// Writes the glyph's ink with its bitmap's top-left at context (left, top):
+// the pixels Plot would write, the bitmap cut to the drawable area first.
+void InkGlyph(const DeviceContext& dc, const GlyphBitmap& g, int32_t left, int32_t top, uint16_t ink) {
+  const DcTarget& t = dc.target();
+  const Rect& d = dc.drawable();
+  const int64_t sx = int64_t{left} + t.origin.x, sy = int64_t{top} + t.origin.y;
+  const int64_t col0 = std::max<int64_t>(0, d.left - sx), col1 = std::min<int64_t>(g.width, d.right - sx);
+  const int64_t row0 = std::max<int64_t>(0, d.top - sy), row1 = std::min<int64_t>(g.rows, d.bottom - sy);
+  if (col0 >= col1) return;
+  const bool byBits = !g.rowBits.empty();
+  // The columns col0 .. col1 - 1 as bits (col1 - col0 is at most 64 here).
+  const uint64_t span = col1 - col0 >= 64 ? ~uint64_t{0} : ((uint64_t{1} << (col1 - col0)) - 1) << col0;
+  for (int64_t row = row0; row < row1; ++row) {
+    uint16_t* pixels = t.pixels + static_cast<ptrdiff_t>(sy + row) * t.pitch + sx;
+    if (byBits) {
+      // Only the inked pixels, without a test per pixel.
+      for (uint64_t bits = g.rowBits[static_cast<size_t>(row)] & span; bits != 0; bits &= bits - 1)
+        pixels[std::countr_zero(bits)] = ink;
+      continue;
+    }
+    const uint8_t* bits = &g.ink[static_cast<size_t>(row * g.width)];
+    for (int64_t col = col0; col < col1; ++col)
+      if (bits[col]) pixels[col] = ink;
+  }
 }
 
 FontFace* FaceOf(HDC dc) {
@@ -26,30 +78,16 @@ FontFace* FaceOf(HDC dc) {
 bool TextOutA(HDC dc, int32_t x, int32_t y, const char* text, int32_t length) {
   FontFace* face = FaceOf(dc);
   if (face == nullptr) return false;
-  const std::u32string chars = Decode(text, length);
   std::lock_guard<std::mutex> lock(face->mutex());
+  const std::vector<const GlyphBitmap*>& glyphs = Glyphs(*face, text, length);
   if (dc->target().pixels == nullptr) return true;
-  if (dc->bkMode == OPAQUE) {
-    int32_t width = 0;
-    for (char32_t c : chars) width += face->Glyph(c).advance;
-    const uint16_t back = dc->Colour(dc->bkColor);
-    for (int32_t row = 0; row < face->height(); ++row)
-      for (int32_t col = 0; col < width; ++col) dc->Plot(x + col, y + row, back);
-  }
+  if (dc->bkMode == OPAQUE) dc->Fill(x, y, x + Advance(glyphs), y + face->height(), dc->Colour(dc->bkColor));
   const uint16_t ink = dc->Colour(dc->textColor);
   const int32_t baseline = y + face->ascent();
   int32_t pen = x;
-  for (char32_t c : chars) {
-    const GlyphBitmap& g = face->Glyph(c);
-    const int32_t left = pen + g.left;
-    const int32_t top = baseline - g.top;
-    for (int32_t row = 0; row < g.rows; ++row) {
-      const uint8_t* bits = &g.ink[static_cast<size_t>(row) * g.width];
-      for (int32_t col = 0; col < g.width; ++col) {
-        if (bits[col]) dc->Plot(left + col, top + row, ink);
-      }
-    }
-    pen += g.advance;
+  for (const GlyphBitmap* g : glyphs) {
+    InkGlyph(*dc, *g, pen + g->left, baseline - g->top, ink);
+    pen += g->advance;
   }
   return true;
 }
@@ -57,11 +95,8 @@ bool TextOutA(HDC dc, int32_t x, int32_t y, const char* text, int32_t length) {
 bool GetTextExtentPoint32A(HDC dc, const char* text, int32_t length, SIZE* size) {
   FontFace* face = FaceOf(dc);
   if (face == nullptr || size == nullptr) return false;
-  const std::u32string chars = Decode(text, length);
   std::lock_guard<std::mutex> lock(face->mutex());
-  int32_t width = 0;
-  for (char32_t c : chars) width += face->Glyph(c).advance;
-  size->cx = width;
+  size->cx = Advance(Glyphs(*face, text, length));
   size->cy = face->height();
   return true;
 }

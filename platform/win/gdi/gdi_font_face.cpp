@@ -85,9 +85,11 @@ FontFace::~FontFace() {
 }
 
 const GlyphBitmap& FontFace::Glyph(char32_t codePoint) {
+  if (codePoint < ascii_.size() && ascii_[codePoint] != nullptr) return *ascii_[codePoint];
   auto found = glyphs_.find(codePoint);
   if (found != glyphs_.end()) return found->second;
   GlyphBitmap& glyph = glyphs_[codePoint];
+  if (codePoint < ascii_.size()) ascii_[codePoint] = &glyph;
   FT_Face face = static_cast<FT_Face>(face_);
   const FT_UInt index = FT_Get_Char_Index(face, codePoint);
   if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
@@ -106,6 +108,12 @@ const GlyphBitmap& FontFace::Glyph(char32_t codePoint) {
                                                                : row[x] >= 128;
       glyph.ink[static_cast<size_t>(y) * glyph.width + x] = ink ? 1 : 0;
     }
+  }
+  if (glyph.width <= 64) {
+    glyph.rowBits.assign(static_cast<size_t>(glyph.rows), 0);
+    for (int32_t y = 0; y < glyph.rows; ++y)
+      for (int32_t x = 0; x < glyph.width; ++x)
+        if (glyph.ink[static_cast<size_t>(y) * glyph.width + x]) glyph.rowBits[static_cast<size_t>(y)] |= uint64_t{1} << x;
   }
   return glyph;
 }

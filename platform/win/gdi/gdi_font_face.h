@@ -7,6 +7,7 @@
 // callers hold while they use its glyphs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,10 @@ struct GlyphBitmap {
   int32_t rows = 0;
   int32_t advance = 0;
   std::vector<uint8_t> ink;
+  // The same ink a row at a time, bit c for column c, when the glyph is at
+  // most 64 pixels wide (empty otherwise): drawing then visits only inked
+  // pixels.
+  std::vector<uint64_t> rowBits;
 };
 
 class FontFace {
@@ -62,6 +67,9 @@ class FontFace {
   int32_t averageCharWidth_ = 0;
   int32_t maxCharWidth_ = 0;
   std::unordered_map<char32_t, GlyphBitmap> glyphs_;
+  // ASCII's glyphs once rendered, found without hashing (the map's entries
+  // never move).
+  std::array<const GlyphBitmap*, 128> ascii_{};
 };
 
 }  // namespace plat

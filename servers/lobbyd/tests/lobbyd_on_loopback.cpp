@@ -49,3 +49,5 @@ void LobbydOnLoopback::Stop() {
 }
 
 uint16_t LobbydOnLoopback::LobbyPort() const { return running_->server->LobbyPort(); }
+
+LobbyStore& LobbydOnLoopback::Store() { return *running_->store; }

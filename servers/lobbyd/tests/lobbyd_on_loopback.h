@@ -11,6 +11,7 @@
 
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_config.h"
+#include "servers/lobbyd/lobby_store.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
 
 class LobbydOnLoopback {
@@ -26,6 +27,9 @@ class LobbydOnLoopback {
   // is closed. Once is enough: later calls do nothing.
   void Stop();
   uint16_t LobbyPort() const;
+  // The running server's store, for filling it before any client comes:
+  // lobbyd's thread touches it only for their requests.
+  LobbyStore& Store();
 
  private:
   struct Running;

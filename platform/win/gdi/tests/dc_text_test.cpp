@@ -146,6 +146,31 @@ TEST_F(DcTextTest, OpaqueTextFillsItsCellAndTransparentTextOnlyItsInk) {
   EXPECT_GT(Count(0xFFFF), 0);
 }
 
+TEST_F(DcTextTest, ClippedTextIsTheWholeTextCutToTheClip) {
+  // Opaque text that the surface cuts on its left and top, then the same
+  // text through a moved origin and a clip that cuts glyphs on every side.
+  HFONT font = MakeFont(-16);
+  auto draw = [&](Point origin, Rect clip) {
+    Make(120, 30, origin, clip);
+    SelectObject(dc_, font);
+    SetBkColor(dc_, RGB(0, 0, 255));
+    SetTextColor(dc_, RGB(255, 255, 255));
+    TextOutA(dc_, -3 - origin.x, -4 - origin.y, SampleText().data(), static_cast<int32_t>(SampleText().size()));
+    SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  };
+  draw(Point{}, Rect{});
+  const std::vector<uint16_t> whole = pixels_;
+  ASSERT_GT(Count(0xFFFF), 0);
+  const Rect clip{7, 3, 50, 9};
+  draw(Point{2, 1}, clip);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+      ASSERT_EQ(At(x, y), inside ? whole[static_cast<size_t>(y) * 120 + x] : kUntouched) << x << "," << y;
+    }
+  DeleteObject(font);
+}
+
 TEST_F(DcTextTest, TextStopsAtTheLengthAndAtANul) {
   Make(60, 20);
   SetTextColor(dc_, RGB(255, 255, 255));
