@@ -1,10 +1,7 @@
-// Fifty clients log in at once with the default hash costs, walk the user
-// and game lists and chat. Every chat line must reach every other member
+// Two hundred clients log in at once with the default hash costs, walk the
+// user and game lists and chat. Every chat line must reach every other member
 // once, in its sender's order; the round trips of requests that hash nothing
-// are reported (their bound is checked by the benchmark's release build,
-// whose storm logs in two hundred clients at these costs). Fifty keep the
-// password workers' queue long and every list and chat path busy, at a
-// sixteenth of the list walks and chat lines that two hundred cost.
+// are reported (their bound is checked by the benchmark's release build).
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
@@ -27,17 +24,16 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kClients = 50;
+constexpr int kClients = 200;
 constexpr int kLines = 3;
-// Every login hashes at the default cost, all of them on the worker pool: a
-// busy machine needs a long while, so a read gives up only near the test's
-// timeout.
+// Every login hashes at the default cost, 200 of them on the worker pool: a
+// busy machine needs minutes, so a read gives up only near the test's timeout.
 constexpr int kPatienceMs = 240000;
 
 uint32_t Word(const std::string& s, size_t at) { return LobbyWordAt(s, at); }
 std::optional<std::string> ReadPacket(testsupport::Socket& s) { return LobbyReadPacket(s, kPatienceMs); }
 
-TEST(LobbyLoad, FiftyClientsLogInWalkAndChat) {
+TEST(LobbyLoad, TwoHundredClientsLogInWalkAndChat) {
   LobbyConfig config;
   config.bind = "127.0.0.1";
   config.lobbyPort = config.addressPort = config.updatePort = 0;
