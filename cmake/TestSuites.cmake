@@ -7,10 +7,12 @@
 # globals), more than most suites take. Where a program holds several
 # registrations, each entry filters on its own suites (or on its own cases of
 # a suite that registrations share). A registration marked slow keeps one
-# entry per case, so that its long cases run side by side. An entry's timeout
-# is the per-case timeout times its number of cases, at most 10 minutes. The
-# list of cases is read from the program (--gtest_list_tests) and kept beside
-# it until the program is rebuilt.
+# entry per case, so that its long cases run side by side; such an entry is
+# named "<registration>/<Suite>.<Case>", so that a registration's name (ctest
+# -R) selects its cases too. An entry's timeout is the per-case timeout times
+# its number of cases, at most 10 minutes. The list of cases is read from the
+# program (--gtest_list_tests) and kept beside it until the program is
+# rebuilt.
 #
 # A failed entry's output names its failed cases (GoogleTest's summary lists
 # them); an entry whose every case was skipped reports itself skipped through
@@ -274,10 +276,11 @@ function(fen_register_suites)
           list(LENGTH cases_of_${g} count)
           math(EXPR total_${g} "${total_${g}} + ${count}")
           if(GROUP_PER_CASE_${g})
+            list(GET GROUP_NAMES ${g} registration)
             foreach(case IN LISTS cases_of_${g})
-              set(entry "${suite}.${case}")
+              set(entry "${registration}/${suite}.${case}")
               string(APPEND text
-                "add_test([==[${entry}]==] [==[${T_PROGRAM}]==] [==[--gtest_filter=${entry}]==])\n"
+                "add_test([==[${entry}]==] [==[${T_PROGRAM}]==] [==[--gtest_filter=${suite}.${case}]==])\n"
                 "set_tests_properties([==[${entry}]==] PROPERTIES TIMEOUT ${GROUP_TIMEOUT_${g}})\n"
                 "list(APPEND FEN_SUITE_TESTS_${g} [==[${entry}]==])\n")
             endforeach()

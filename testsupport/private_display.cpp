@@ -37,8 +37,12 @@ void PrivateDisplay::Xdo(const std::filesystem::path& xdotool, const std::vector
 PrivateDisplay::PrivateDisplay(const std::filesystem::path& xvfb, const std::string& screen,
                                const std::filesystem::path& folder)
     // No reset when the last client leaves: a program that connects while
-    // the server regenerates would find no display.
-    : server_(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, folder) {
+    // the server regenerates would find no display. No key repeat: xdotool
+    // presses and releases a key in two requests, and on a loaded machine
+    // it can be held up between them for longer than the repeat delay; the
+    // server would then repeat the key (a second Ctrl+Tab turns one page
+    // too far) and the walk would go astray.
+    : server_(xvfb, {"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-r"}, folder) {
   std::string number;
   WaitFor([&] {
     number = server_.OutputSoFar();

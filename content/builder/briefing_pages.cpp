@@ -8,6 +8,7 @@
 
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/builder/palette_inks.h"
 #include "platform/media/media_writer.h"
 #include "w95_lib/ui_page/ui_page_writer.h"
 
@@ -15,30 +16,32 @@ namespace content {
 
 namespace {
 
-constexpr uint8_t kInk = 15, kGold = 16, kAccent = 32;
 constexpr int32_t kMovieWidth = 160, kMovieHeight = 120;
 
 PaletteFile BriefingPalette() {
   PaletteFile p{};
-  p.entries[kInk] = Rgb(255, 255, 255);
-  PaletteRamp(p, kGold, kGold + 15, Rgb(90, 60, 10), Rgb(255, 236, 150));
-  PaletteRamp(p, kAccent, kAccent + 15, Rgb(20, 14, 8), Rgb(190, 130, 70));
+  p.entries[page_ink::kWhite] = Rgb(255, 255, 255);
+  PaletteRamp(p, page_ink::kGold, page_ink::kGold + 15, Rgb(90, 60, 10), Rgb(255, 236, 150));
+  PaletteRamp(p, page_ink::kAccent, page_ink::kAccent + 15, Rgb(20, 14, 8), Rgb(190, 130, 70));
   return p;
 }
 
 std::string Background(const std::string& title, const std::vector<std::string>& lines) {
-  Canvas c(800, 600, kAccent + 1);
-  for (int k = 0; k < 3; ++k) c.FrameRect(k, k, 800 - 2 * k, 600 - 2 * k, static_cast<uint8_t>(kGold + 6 + k * 4));
-  c.DrawText((800 - Canvas::TextWidth(32, title)) / 2, 70, 32, title, [](int32_t, int32_t) { return uint8_t{kGold + 15}; });
+  Canvas c(800, 600, page_ink::kAccent + 1);
+  for (int k = 0; k < 3; ++k)
+    c.FrameRect(k, k, 800 - 2 * k, 600 - 2 * k, static_cast<uint8_t>(page_ink::kGold + 6 + k * 4));
+  c.DrawText((800 - Canvas::TextWidth(32, title)) / 2, 70, 32, title,
+             [](int32_t, int32_t) { return uint8_t{page_ink::kGold + 15}; });
   for (size_t i = 0; i < lines.size(); ++i)
-    c.DrawText(60, 300 + static_cast<int32_t>(i) * 28, 18, lines[i], [](int32_t, int32_t) { return kInk; });
+    c.DrawText(60, 300 + static_cast<int32_t>(i) * 28, 18, lines[i], [](int32_t, int32_t) { return page_ink::kWhite; });
   return CanvasSprite(c, 0, 0);
 }
 
 std::string ButtonFace(const std::string& label, bool lit) {
-  Canvas c(150, 40, kAccent + (lit ? 8 : 4));
-  c.FrameRect(0, 0, 150, 40, lit ? kGold + 15 : kGold + 9);
-  c.DrawText((150 - Canvas::TextWidth(16, label)) / 2, 26, 16, label, [](int32_t, int32_t) { return kInk; });
+  Canvas c(150, 40, page_ink::kAccent + (lit ? 8 : 4));
+  c.FrameRect(0, 0, 150, 40, lit ? page_ink::kGold + 15 : page_ink::kGold + 9);
+  c.DrawText((150 - Canvas::TextWidth(16, label)) / 2, 26, 16, label,
+             [](int32_t, int32_t) { return page_ink::kWhite; });
   return CanvasSprite(c, 0, 0);
 }
 
@@ -52,10 +55,11 @@ std::string RouteMovie(const std::filesystem::path& folder, int stage) {
   spec.fpsDen = 1;
   const PaletteFile palette = BriefingPalette();
   auto paint = [&](uint32_t frame, uint8_t* rgb) {
-    Canvas c(kMovieWidth, kMovieHeight, kAccent + 6);
-    c.FrameRect(0, 0, kMovieWidth, kMovieHeight, kGold + 10);
+    Canvas c(kMovieWidth, kMovieHeight, page_ink::kAccent + 6);
+    c.FrameRect(0, 0, kMovieWidth, kMovieHeight, page_ink::kGold + 10);
     for (uint32_t i = 0; i <= frame; ++i)
-      c.FillCircle(12 + static_cast<int32_t>(i) * 12, 90 - static_cast<int32_t>((i * (3 + stage)) % 60), 3, kGold + 15);
+      c.FillCircle(12 + static_cast<int32_t>(i) * 12, 90 - static_cast<int32_t>((i * (3 + stage)) % 60), 3,
+                   page_ink::kGold + 15);
     const std::vector<uint8_t> pixels = c.ToRgb(palette);
     std::copy(pixels.begin(), pixels.end(), rgb);
   };

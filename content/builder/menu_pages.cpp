@@ -21,7 +21,9 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/builder/palette_inks.h"
 #include "content/builder/record_sources.h"
+#include "content/builder/tribe_accents.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/ui_page/ui_page_writer.h"
 
@@ -31,18 +33,11 @@ namespace {
 
 // ----- the page palette -------------------------------------------------------
 
-// 0-15 the main palette's basic colours (so the player marks look the same
-// when the game draws them through the main palette), 16-31 gold, 32-47 the
-// accent of the page (the tribe's colour in the game), 48-63 greys, 64 an
-// opaque black: colour 0 is the sprites' transparent colour, so a text's
-// shadow in it would show whatever lies beneath the page.
-constexpr uint8_t kBlack = 0, kWhite = 15, kGold = 16, kAccent = 32, kGrey = 48, kShadow = 64;
 constexpr uint8_t kMarks[8] = {9, 12, 10, 11, 13, 14, 7, 3};  // player colours 0-7
 
-// Accent colours: the front end's blue, then the four tribes'.
+// The page's accent: tribe t's (0-3), or the front end's blue.
 constexpr int kFrontEnd = 4;
-const PaletteEntry kAccents[5] = {Rgb(190, 130, 70), Rgb(90, 200, 100), Rgb(230, 200, 70), Rgb(200, 80, 230),
-                                  Rgb(90, 140, 240)};
+const PaletteEntry kFrontEndAccent = Rgb(90, 140, 240);
 
 PaletteFile PagePalette(int accent) {
   PaletteFile p{};
@@ -51,11 +46,11 @@ PaletteFile PagePalette(int accent) {
                                   Rgb(128, 128, 128), Rgb(255, 0, 0),   Rgb(0, 255, 0),   Rgb(255, 255, 0),
                                   Rgb(0, 0, 255),     Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(255, 255, 255)};
   std::copy(std::begin(basic), std::end(basic), p.entries);
-  PaletteRamp(p, kGold, kGold + 15, Rgb(90, 60, 10), Rgb(255, 236, 150));
-  const PaletteEntry a = kAccents[accent];
-  PaletteRamp(p, kAccent, kAccent + 15, Rgb(a.red / 5, a.green / 5, a.blue / 5), a);
-  PaletteRamp(p, kGrey, kGrey + 15, Rgb(30, 30, 30), Rgb(200, 200, 200));
-  p.entries[kShadow] = Rgb(0, 0, 0);
+  PaletteRamp(p, page_ink::kGold, page_ink::kGold + 15, Rgb(90, 60, 10), Rgb(255, 236, 150));
+  const PaletteEntry a = accent == kFrontEnd ? kFrontEndAccent : kTribeAccents[accent];
+  PaletteRamp(p, page_ink::kAccent, page_ink::kAccent + 15, Rgb(a.red / 5, a.green / 5, a.blue / 5), a);
+  PaletteRamp(p, page_ink::kGrey, page_ink::kGrey + 15, Rgb(30, 30, 30), Rgb(200, 200, 200));
+  p.entries[page_ink::kShadow] = Rgb(0, 0, 0);
   return p;
 }
 
@@ -65,7 +60,7 @@ constexpr int32_t kLabelSize = 16;
 
 void CentredText(Canvas& c, int32_t y, int32_t size, const std::string& text, uint8_t ink) {
   const int32_t x = (c.width() - Canvas::TextWidth(size, text)) / 2;
-  c.DrawText(x + 1, y + 1, size, text, [](int32_t, int32_t) { return kShadow; });
+  c.DrawText(x + 1, y + 1, size, text, [](int32_t, int32_t) { return page_ink::kShadow; });
   c.DrawText(x, y, size, text, [ink](int32_t, int32_t) { return ink; });
 }
 
@@ -74,15 +69,16 @@ void CentredText(Canvas& c, int32_t y, int32_t size, const std::string& text, ui
 std::string Panel(int32_t width, int32_t height, const std::string& title,
                   const std::vector<std::pair<std::array<int32_t, 2>, std::string>>& notes = {}) {
   Canvas c(width, height);
-  for (int k = 0; k < 3; ++k) c.FrameRect(k, k, width - 2 * k, height - 2 * k, static_cast<uint8_t>(kGold + 6 + k * 4));
-  c.FrameRect(5, 5, width - 10, height - 10, kAccent + 10);
+  for (int k = 0; k < 3; ++k)
+    c.FrameRect(k, k, width - 2 * k, height - 2 * k, static_cast<uint8_t>(page_ink::kGold + 6 + k * 4));
+  c.FrameRect(5, 5, width - 10, height - 10, page_ink::kAccent + 10);
   if (!title.empty()) {
     const int32_t size = height >= 600 ? 40 : 22;
-    c.FillRect(24, size + 18, width - 48, 1, kGold + 8);
-    CentredText(c, size + 8, size, title, kGold + 15);
+    c.FillRect(24, size + 18, width - 48, 1, page_ink::kGold + 8);
+    CentredText(c, size + 8, size, title, page_ink::kGold + 15);
   }
   for (const auto& [at, text] : notes) {
-    c.DrawText(at[0], at[1], 14, text, [](int32_t, int32_t) { return static_cast<uint8_t>(kGold + 12); });
+    c.DrawText(at[0], at[1], 14, text, [](int32_t, int32_t) { return static_cast<uint8_t>(page_ink::kGold + 12); });
   }
   return CanvasSprite(c, 0, 0);
 }
@@ -93,15 +89,17 @@ enum class Face { kNormal, kHover, kPressed, kDisabled };
 // pressed, grey while disabled.
 std::string Button(int32_t width, int32_t height, const std::string& label, Face face) {
   Canvas c(width, height);
-  const uint8_t edge = face == Face::kDisabled ? kGrey + 6 : face == Face::kHover ? kGold + 15 : kGold + 9;
-  c.FrameRect(0, 0, width, height, kBlack);
+  const uint8_t edge = face == Face::kDisabled ? page_ink::kGrey + 6
+                       : face == Face::kHover  ? page_ink::kGold + 15
+                                               : page_ink::kGold + 9;
+  c.FrameRect(0, 0, width, height, page_ink::kBlack);
   c.FrameRect(1, 1, width - 2, height - 2, edge);
-  c.FrameRect(2, 2, width - 4, height - 4, face == Face::kPressed ? kAccent + 4 : kAccent + 12);
-  if (face == Face::kPressed || face == Face::kHover) c.FillRect(3, 3, width - 6, 2, kAccent + 8);
+  c.FrameRect(2, 2, width - 4, height - 4, face == Face::kPressed ? page_ink::kAccent + 4 : page_ink::kAccent + 12);
+  if (face == Face::kPressed || face == Face::kHover) c.FillRect(3, 3, width - 6, 2, page_ink::kAccent + 8);
   const int32_t shift = face == Face::kPressed ? 1 : 0;
   Canvas text(width - 6, height - 6);
   CentredText(text, (height - 6) / 2 + kLabelSize / 2 - 2, kLabelSize, label,
-              face == Face::kDisabled ? kGrey + 8 : kWhite);
+              face == Face::kDisabled ? page_ink::kGrey + 8 : page_ink::kWhite);
   for (int32_t y = 0; y < text.height(); ++y)
     for (int32_t x = 0; x < text.width(); ++x)
       if (text.At(x, y) != 0) c.Set(x + 3 + shift, y + 3 + shift, text.At(x, y));
@@ -111,11 +109,11 @@ std::string Button(int32_t width, int32_t height, const std::string& label, Face
 // A check box: empty (off) or ticked (on).
 std::string Toggle(bool on) {
   Canvas c(20, 20);
-  c.FrameRect(0, 0, 20, 20, kGold + 10);
-  c.FrameRect(1, 1, 18, 18, kBlack);
+  c.FrameRect(0, 0, 20, 20, page_ink::kGold + 10);
+  c.FrameRect(1, 1, 18, 18, page_ink::kBlack);
   if (on) {
-    for (int k = 0; k < 6; ++k) c.FillRect(4 + k, 9 + k / 2, 2, 2, kGold + 15);
-    for (int k = 0; k < 8; ++k) c.FillRect(9 + k, 12 - k, 2, 2, kGold + 15);
+    for (int k = 0; k < 6; ++k) c.FillRect(4 + k, 9 + k / 2, 2, 2, page_ink::kGold + 15);
+    for (int k = 0; k < 8; ++k) c.FillRect(9 + k, 12 - k, 2, 2, page_ink::kGold + 15);
   }
   return CanvasSprite(c, 0, 0);
 }
@@ -123,7 +121,7 @@ std::string Toggle(bool on) {
 // A player's colour mark.
 std::string Mark(int player) {
   Canvas c(18, 18, kMarks[player]);
-  c.FrameRect(0, 0, 18, 18, kBlack);
+  c.FrameRect(0, 0, 18, 18, page_ink::kBlack);
   return CanvasSprite(c, 0, 0);
 }
 
@@ -132,13 +130,13 @@ std::string Mark(int player) {
 std::string Picture(int32_t width, int32_t height, const std::string& title, const std::vector<std::string>& lines,
                     uint8_t ink) {
   // Opaque, so that a picture the page swaps in covers the one before.
-  Canvas c(width, height, kAccent + 1);
-  c.FrameRect(0, 0, width, height, kGold + 8);
-  c.FrameRect(2, 2, width - 4, height - 4, kAccent + 8);
+  Canvas c(width, height, page_ink::kAccent + 1);
+  c.FrameRect(0, 0, width, height, page_ink::kGold + 8);
+  c.FrameRect(2, 2, width - 4, height - 4, page_ink::kAccent + 8);
   CentredText(c, 44, 28, title, ink);
   for (size_t i = 0; i < lines.size(); ++i) {
     c.DrawText(16, 80 + static_cast<int32_t>(i) * 22, 15, lines[i],
-               [](int32_t, int32_t) { return static_cast<uint8_t>(kGrey + 14); });
+               [](int32_t, int32_t) { return static_cast<uint8_t>(page_ink::kGrey + 14); });
   }
   return CanvasSprite(c, 0, 0);
 }
@@ -147,13 +145,13 @@ std::string Picture(int32_t width, int32_t height, const std::string& title, con
 constexpr int32_t kArrowWidth = 16, kSliderHeight = 16, kTrackWidth = 160, kThumbWidth = 10;
 std::string SliderTrack() {
   Canvas c(kTrackWidth, kSliderHeight);
-  c.FillRect(0, 6, kTrackWidth, 4, kGrey + 3);
-  c.FillRect(0, 6, kTrackWidth, 1, kGrey + 10);
+  c.FillRect(0, 6, kTrackWidth, 4, page_ink::kGrey + 3);
+  c.FillRect(0, 6, kTrackWidth, 1, page_ink::kGrey + 10);
   return CanvasSprite(c, 0, 0);
 }
 std::string SliderArrow(bool increase, bool held) {
   Canvas c(kArrowWidth, kSliderHeight);
-  const uint8_t ink = held ? kGold + 15 : kGold + 9;
+  const uint8_t ink = held ? page_ink::kGold + 15 : page_ink::kGold + 9;
   for (int k = 0; k < 7; ++k) {
     const int32_t x = increase ? 4 + k : 11 - k;
     c.FillRect(x, 8 - (7 - k) + 1, 1, 2 * (7 - k) - 1, ink);
@@ -161,8 +159,8 @@ std::string SliderArrow(bool increase, bool held) {
   return CanvasSprite(c, 0, 0);
 }
 std::string SliderThumb() {
-  Canvas c(kThumbWidth, kSliderHeight, kAccent + 12);
-  c.FrameRect(0, 0, kThumbWidth, kSliderHeight, kGold + 12);
+  Canvas c(kThumbWidth, kSliderHeight, page_ink::kAccent + 12);
+  c.FrameRect(0, 0, kThumbWidth, kSliderHeight, page_ink::kGold + 12);
   return CanvasSprite(c, 0, 0);
 }
 
@@ -350,9 +348,9 @@ std::string SinglePlayerMenu() {
                              {"공룡과 함께 사는", "부족의 이야기.", "여덟 단계."},
                              {"어둠에서 올라온", "군대의 이야기.", "여덟 단계."}};
   for (int c = 0; c < 4; ++c) {
-    p.SpriteAt(33 + c, Picture(320, 260, tribes[c], {lines[c][0], lines[c][1], lines[c][2]}, kGold + 15));
+    p.SpriteAt(33 + c, Picture(320, 260, tribes[c], {lines[c][0], lines[c][1], lines[c][2]}, page_ink::kGold + 15));
   }
-  p.SpriteAt(37, Picture(320, 260, "이야기", {"왼쪽 아래에서", "캠페인을 고르세요."}, kGold + 12));
+  p.SpriteAt(37, Picture(320, 260, "이야기", {"왼쪽 아래에서", "캠페인을 고르세요."}, page_ink::kGold + 12));
   p.Picture(9, 400, 200, 320, 260, 37);
   return p.Bytes();
 }
@@ -396,7 +394,7 @@ std::string Outcome() {
   p.Background(Panel(480, 260, ""));
   p.Button(1, 180, 210, kSmallWidth, kSmallHeight, "확인", 0);
   const char* titles[4] = {"승리", "패배", "무승부", "결판 없음"};
-  const uint8_t inks[4] = {kGold + 15, 9, kWhite, kGrey + 12};
+  const uint8_t inks[4] = {page_ink::kGold + 15, 9, page_ink::kWhite, page_ink::kGrey + 12};
   for (int r = 0; r < 4; ++r) {
     const int32_t sprite = p.Sprite(Picture(400, 150, titles[r], {}, inks[r]));
     p.Picture(2 + r, 40, 40, 400, 150, sprite);
@@ -525,7 +523,7 @@ std::string ChatPage(int tribe) {
   TogglesAndMarks(p, 8);
   // The mark of the chosen recipients.
   Canvas chosen(20, 20);
-  chosen.FillCircle(10, 10, 6, kGold + 15);
+  chosen.FillCircle(10, 10, 6, page_ink::kGold + 15);
   p.SpriteAt(7, CanvasSprite(chosen, 0, 0));
   OkCancel(p, 390);
   const char* modes[4] = {"모두에게", "동맹에게", "적에게", "고른 사람에게"};

@@ -10,6 +10,8 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/builder/palette_inks.h"
+#include "content/builder/tribe_accents.h"
 
 namespace content {
 
@@ -17,21 +19,19 @@ namespace {
 
 constexpr uint32_t kSpriteGroupMember = 52, kSprites = 25, kBackgroundMember = 78;
 constexpr int32_t kScreenWidth = 800, kScreenHeight = 600;
-constexpr uint8_t kShadow = 1, kInk = 15, kGold = 16;
-const PaletteEntry kTribeColours[4] = {Rgb(190, 130, 70), Rgb(90, 200, 100), Rgb(230, 200, 70), Rgb(200, 80, 230)};
 
 // 1 the shadow index, 2-9 the tribes' marks (two shades each), 15 white,
 // 16-31 gold.
 PaletteFile SpritePalette() {
   PaletteFile p{};
-  p.entries[kShadow] = Rgb(0, 0, 0);
+  p.entries[result_ink::kShadow] = Rgb(0, 0, 0);
   for (int t = 0; t < 4; ++t) {
-    const PaletteEntry c = kTribeColours[t];
+    const PaletteEntry c = kTribeAccents[t];
     p.entries[2 + 2 * t] = c;
     p.entries[3 + 2 * t] = Rgb(c.red / 3, c.green / 3, c.blue / 3);
   }
-  p.entries[kInk] = Rgb(255, 255, 255);
-  PaletteRamp(p, kGold, kGold + 15, Rgb(90, 60, 10), Rgb(255, 236, 150));
+  p.entries[result_ink::kWhite] = Rgb(255, 255, 255);
+  PaletteRamp(p, result_ink::kGold, result_ink::kGold + 15, Rgb(90, 60, 10), Rgb(255, 236, 150));
   return p;
 }
 
@@ -46,10 +46,10 @@ std::string Sprite(uint32_t n) {
   static const char* kHeaders[4] = {"유닛", "건물", "자원", "점수"};
   if (n >= 3 && n <= 6) {  // the outcome title across the top
     Canvas c(kScreenWidth, 40);
-    c.FillRect(0, 34, kScreenWidth, 2, kGold + 8);
+    c.FillRect(0, 34, kScreenWidth, 2, result_ink::kGold + 8);
     const std::string title = kTitles[n - 3];
     c.DrawText((kScreenWidth - Canvas::TextWidth(28, title)) / 2, 30, 28, title,
-               [](int32_t, int32_t) { return static_cast<uint8_t>(kGold + 15); });
+               [](int32_t, int32_t) { return static_cast<uint8_t>(result_ink::kGold + 15); });
     return CanvasSprite(c, 0, 0);
   }
   if (n >= 7 && n <= 10) {  // tribe t's colour mark
@@ -58,10 +58,10 @@ std::string Sprite(uint32_t n) {
     c.FrameRect(0, 0, 20, 20, static_cast<uint8_t>(3 + 2 * t));
     return CanvasSprite(c, 0, 0);
   }
-  if (n == 11 || n == 12 || n == 13) return Label(140, 14, kHeaders[n - 11], kGold + 14);
-  if (n == 22) return Label(120, 14, kHeaders[3], kGold + 14);
+  if (n == 11 || n == 12 || n == 13) return Label(140, 14, kHeaders[n - 11], result_ink::kGold + 14);
+  if (n == 22) return Label(120, 14, kHeaders[3], result_ink::kGold + 14);
   if (n >= 14 && n <= 20) {  // the darkened box behind a row's number
-    Canvas c(n == 20 ? 100 : 46, 42, kShadow);
+    Canvas c(n == 20 ? 100 : 46, 42, result_ink::kShadow);
     return CanvasSprite(c, 0, 0);
   }
   return CanvasSprite(Canvas(1, 1), 0, 0);
@@ -70,7 +70,7 @@ std::string Sprite(uint32_t n) {
 // Tribe t's colour fading from the top into the dark (a loss darker), with
 // a band of the colour's light shade behind the rows.
 PaletteFile BackgroundPalette(int tribe, bool lost) {
-  const PaletteEntry c = kTribeColours[tribe];
+  const PaletteEntry c = kTribeAccents[tribe];
   const int keep = lost ? 2 : 1;
   PaletteFile p{};
   PaletteRamp(p, 0, 127, Rgb(c.red / (3 * keep), c.green / (3 * keep), c.blue / (3 * keep)), Rgb(8, 8, 12));

@@ -31,7 +31,7 @@ Canvas Box(const UiPieces& p, int32_t width, int32_t height, bool enabled) {
   return c;
 }
 
-Canvas Track(const UiPieces& p, int32_t width, int32_t height) {
+Canvas ScrollTrack(const UiPieces& p, int32_t width, int32_t height) {
   Canvas c(width, height, p.track);
   if (width < height)
     c.FillRect(width / 2 - 1, 0, 2, height, p.grey);
@@ -92,11 +92,11 @@ std::map<uint32_t, std::function<Canvas()>> RoomWindowPictures(const UiPieces& p
       {141, [p] { return p.arrow(16, 16, false); }},
       {142, [p] { return p.arrow(16, 16, true); }},
       {143, [p] { return Thumb(p, 16); }},
-      {144, [p] { return Track(p, 16, 96); }},
+      {144, [p] { return ScrollTrack(p, 16, 96); }},
       {145, [p] { return Turned(p.arrow(16, 16, false)); }},
       {146, [p] { return Turned(p.arrow(16, 16, true)); }},
       {147, [p] { return Thumb(p, 16); }},
-      {148, [p] { return Track(p, 138, 16); }},
+      {148, [p] { return ScrollTrack(p, 138, 16); }},
       {149, [p] { return Box(p, 170, 22, true); }},
       {150, [p] { return Box(p, 170, 22, false); }},
       {151, [p] { return RoomBackdrop(p, 180, 20); }},

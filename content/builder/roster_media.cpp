@@ -71,7 +71,7 @@ void WriteWeaponFolder(const BuildPaths& paths, const fs::path& roster, const ch
     }
   }
   for (size_t s = 0; s < layout.sounds.size(); ++s) {
-    char name[16];
+    char name[32];  // "s", any index, ".wav"
     std::snprintf(name, sizeof name, "s%02zu.wav", s);
     RosterPut(dir / name, RosterSlice(bundle, layout.sounds[s]));
   }
@@ -94,7 +94,7 @@ void WriteDoodadFolder(const BuildPaths& paths, const fs::path& roster, uint32_t
   const fs::path dir = roster / folder;
   RosterPut(dir / "doodad.pnt", std::string(reinterpret_cast<const char*>(file.palettes[0].data()), file.palettes[0].size()));
   for (size_t s = 0; s < file.sprites.size(); ++s) {
-    char name[16];
+    char name[32];  // "s", any index, ".spz"
     std::snprintf(name, sizeof name, "s%02zu.spz", s);
     RosterPut(dir / name, std::string(reinterpret_cast<const char*>(file.sprites[s].bytes.data()), file.sprites[s].bytes.size()));
   }

@@ -11,6 +11,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/builder/palette_inks.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/members/version_block.h"
 #include "w95_lib/archive/archive_format.h"
@@ -57,21 +58,16 @@ PaletteFile MainPalette() {
   return p;
 }
 
-// The loading picture's colours: 0-127 the evening sky from its top down to
-// the horizon, 128-175 three hill ranges, 176-207 the title's gold, 208-223
-// shadows, 224-255 greys and white (stars, the progress bar's trough).
-constexpr int kSky = 0, kHills = 128, kGold = 176, kShadow = 208, kGrey = 224;
-
 PaletteFile LoadingPalette() {
   PaletteFile p{};
-  PaletteRamp(p, kSky, kSky + 63, Rgb(6, 8, 30), Rgb(60, 40, 110));
-  PaletteRamp(p, kSky + 64, kSky + 127, Rgb(60, 40, 110), Rgb(245, 150, 90));
-  PaletteRamp(p, kHills, kHills + 15, Rgb(70, 50, 90), Rgb(40, 30, 60));
-  PaletteRamp(p, kHills + 16, kHills + 31, Rgb(40, 45, 60), Rgb(22, 28, 40));
-  PaletteRamp(p, kHills + 32, kHills + 47, Rgb(18, 30, 28), Rgb(6, 12, 10));
-  PaletteRamp(p, kGold, kGold + 31, Rgb(255, 240, 170), Rgb(190, 110, 20));
-  PaletteRamp(p, kShadow, kShadow + 15, Rgb(0, 0, 0), Rgb(40, 20, 10));
-  PaletteRamp(p, kGrey, kGrey + 31, Rgb(20, 20, 24), Rgb(255, 255, 255));
+  PaletteRamp(p, loading_ink::kSky, loading_ink::kSky + 63, Rgb(6, 8, 30), Rgb(60, 40, 110));
+  PaletteRamp(p, loading_ink::kSky + 64, loading_ink::kSky + 127, Rgb(60, 40, 110), Rgb(245, 150, 90));
+  PaletteRamp(p, loading_ink::kHills, loading_ink::kHills + 15, Rgb(70, 50, 90), Rgb(40, 30, 60));
+  PaletteRamp(p, loading_ink::kHills + 16, loading_ink::kHills + 31, Rgb(40, 45, 60), Rgb(22, 28, 40));
+  PaletteRamp(p, loading_ink::kHills + 32, loading_ink::kHills + 47, Rgb(18, 30, 28), Rgb(6, 12, 10));
+  PaletteRamp(p, loading_ink::kGold, loading_ink::kGold + 31, Rgb(255, 240, 170), Rgb(190, 110, 20));
+  PaletteRamp(p, loading_ink::kShadow, loading_ink::kShadow + 15, Rgb(0, 0, 0), Rgb(40, 20, 10));
+  PaletteRamp(p, loading_ink::kGrey, loading_ink::kGrey + 31, Rgb(20, 20, 24), Rgb(255, 255, 255));
   return p;
 }
 
@@ -91,7 +87,7 @@ std::string LoadingPicture() {
       // 128 sky shades over 440 rows, in sixteenths for the dither.
       const int32_t level = std::min(127 * 16, y * 127 * 16 / 440);
       const int32_t shade = std::min(127, (level + Dither(x, y)) / 16);
-      c.Set(x, y, static_cast<uint8_t>(kSky + shade));
+      c.Set(x, y, static_cast<uint8_t>(loading_ink::kSky + shade));
     }
   }
   // Stars in the upper sky, from a fixed linear congruential sequence.
@@ -102,7 +98,7 @@ std::string LoadingPicture() {
     seed = seed * 1103515245u + 12345u;
     const int32_t y = static_cast<int32_t>((seed >> 8) % 300);
     seed = seed * 1103515245u + 12345u;
-    const auto bright = static_cast<uint8_t>(kGrey + 16 + (seed >> 12) % 16);
+    const auto bright = static_cast<uint8_t>(loading_ink::kGrey + 16 + (seed >> 12) % 16);
     c.Set(x, y, bright);
     if ((seed >> 20) % 9 == 0) {
       c.Set(x + 1, y, bright);
@@ -119,7 +115,7 @@ std::string LoadingPicture() {
                            17 * std::sin(t * (3.1 + range) + range) - 6 * std::sin(t * 9.0 + range * 2.3);
       for (int32_t y = static_cast<int32_t>(ridge); y < kHeight; ++y) {
         const int32_t depth = std::min(15, (y - static_cast<int32_t>(ridge)) / 10);
-        c.Set(x, y, static_cast<uint8_t>(kHills + range * 16 + depth));
+        c.Set(x, y, static_cast<uint8_t>(loading_ink::kHills + range * 16 + depth));
       }
     }
   }
@@ -130,24 +126,24 @@ std::string LoadingPicture() {
   const int32_t titleBaseline = 250;
   for (int d = 6; d >= 2; d -= 2) {
     c.DrawText(titleX + d, titleBaseline + d, titleSize, title,
-               [&](int32_t, int32_t) { return static_cast<uint8_t>(kShadow + d); });
+               [&](int32_t, int32_t) { return static_cast<uint8_t>(loading_ink::kShadow + d); });
   }
   c.DrawText(titleX, titleBaseline, titleSize, title, [&](int32_t, int32_t y) {
     const int32_t t = std::clamp((y - (titleBaseline - 72)) * 31 / 72, 0, 31);
-    return static_cast<uint8_t>(kGold + t);
+    return static_cast<uint8_t>(loading_ink::kGold + t);
   });
   const std::string subtitle = "펜홀드 - 네 부족의 땅";
   const int32_t subX = (kWidth - Canvas::TextWidth(24, subtitle)) / 2;
-  c.DrawText(subX + 2, 302, 24, subtitle, [](int32_t, int32_t) { return static_cast<uint8_t>(kShadow); });
-  c.DrawText(subX, 300, 24, subtitle, [](int32_t, int32_t) { return static_cast<uint8_t>(kGrey + 28); });
+  c.DrawText(subX + 2, 302, 24, subtitle, [](int32_t, int32_t) { return static_cast<uint8_t>(loading_ink::kShadow); });
+  c.DrawText(subX, 300, 24, subtitle, [](int32_t, int32_t) { return static_cast<uint8_t>(loading_ink::kGrey + 28); });
 
   // The progress bar's trough: a frame around (239, 521) .. (571, 536).
-  c.FillRect(235, 517, 341, 24, static_cast<uint8_t>(kGrey + 1));
-  c.FrameRect(235, 517, 341, 24, static_cast<uint8_t>(kGrey + 20));
-  c.FrameRect(236, 518, 339, 22, static_cast<uint8_t>(kGrey + 6));
+  c.FillRect(235, 517, 341, 24, static_cast<uint8_t>(loading_ink::kGrey + 1));
+  c.FrameRect(235, 517, 341, 24, static_cast<uint8_t>(loading_ink::kGrey + 20));
+  c.FrameRect(236, 518, 339, 22, static_cast<uint8_t>(loading_ink::kGrey + 6));
   const std::string loading = "불러오는 중...";
   c.DrawText((kWidth - Canvas::TextWidth(16, loading)) / 2, 508, 16, loading,
-             [](int32_t, int32_t) { return static_cast<uint8_t>(kGrey + 26); });
+             [](int32_t, int32_t) { return static_cast<uint8_t>(loading_ink::kGrey + 26); });
   return std::string(c.pixels().begin(), c.pixels().end());
 }
 

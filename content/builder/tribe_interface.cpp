@@ -23,7 +23,8 @@ constexpr int kInterfaceTribes = 4;
 constexpr int32_t kIconSide = 38, kLargeIconSide = 50;
 constexpr int kItemIcons = static_cast<int>(kItemIconBankBytes / (kIconSide * kIconSide));
 
-const PaletteEntry kTribeColours[kInterfaceTribes] = {Rgb(200, 70, 50), Rgb(60, 110, 220), Rgb(70, 170, 80), Rgb(210, 180, 60)};
+const PaletteEntry kInterfaceTribeColours[kInterfaceTribes] = {Rgb(200, 70, 50), Rgb(60, 110, 220), Rgb(70, 170, 80),
+                                                              Rgb(210, 180, 60)};
 
 // Indexes of every interface palette: 2-33 a ramp of the tribe's colour,
 // 40-71 a ramp of a bank's own colour, 250 near white, 251 near black.
@@ -33,7 +34,7 @@ uint8_t BankShade(int s) { return static_cast<uint8_t>(40 + s); }
 
 PaletteFile InterfacePalette(int tribe, PaletteEntry bank) {
   PaletteFile p{};
-  const PaletteEntry c = kTribeColours[tribe];
+  const PaletteEntry c = kInterfaceTribeColours[tribe];
   PaletteRamp(p, 2, 33, Rgb(c.red / 6, c.green / 6, c.blue / 6), c);
   PaletteRamp(p, 40, 71, Rgb(bank.red / 6, bank.green / 6, bank.blue / 6), bank);
   p.entries[kIconWhite] = Rgb(245, 245, 235);
@@ -152,7 +153,7 @@ void AddPanelGroups(ArchiveStage& stage) {
   for (int t = 0; t < kInterfaceTribes; ++t) {
     const uint32_t first = kPanelGroupFirst + kPanelGroupMembers * static_cast<uint32_t>(t);
     const std::string prefix = "p" + std::to_string(t) + "_";
-    stage.Add(first, prefix + "0.pal", PaletteFileEncode(InterfacePalette(t, kTribeColours[t])));
+    stage.Add(first, prefix + "0.pal", PaletteFileEncode(InterfacePalette(t, kInterfaceTribeColours[t])));
     stage.Add(first + 1, prefix + "1.raw", PanelPicture(t));
     for (uint32_t b = 0; b < 6; ++b) stage.Add(first + 2 + b, prefix + std::to_string(2 + b) + ".spr", PanelButton(1 + static_cast<int>(b)));
   }

@@ -13,8 +13,8 @@ namespace {
 constexpr int kSpecialTribes = 4;
 
 // By tribe; the computer players' tribe tables name the same types.
-constexpr int32_t kBuilder[kSpecialTribes] = {0, 16, 32, 48};
-constexpr int32_t kMain[kSpecialTribes] = {96, 112, 128, 144};
+constexpr int32_t kBuilderType[kSpecialTribes] = {0, 16, 32, 48};
+constexpr int32_t kMainType[kSpecialTribes] = {96, 112, 128, 144};
 constexpr int32_t kHall[kSpecialTribes] = {101, 117, 133, 149};
 constexpr int32_t kDetector[kSpecialTribes] = {5, 22, 38, 51};
 constexpr int32_t kTransport[kSpecialTribes] = {5, 24, 41, 52};
@@ -76,7 +76,7 @@ void TribeSpecialsOver(UnitTypeRecord& record, int32_t type, int tribe) {
         AddToList(&record.producibleCount, record.producibleTypes, s.type);
     if (tribe == kUndrawnAnswerTribe) AddToList(&record.producibleCount, record.producibleTypes, kUndrawnAnswer);
   }
-  if (type == kMain[tribe]) AddToList(&record.upgradeCount, record.upgradeTypes, kGatheringUpgrade[tribe]);
+  if (type == kMainType[tribe]) AddToList(&record.upgradeCount, record.upgradeTypes, kGatheringUpgrade[tribe]);
   if (type == kDetector[tribe]) record.abilityFlags |= kInnateDetector;
 }
 
@@ -84,9 +84,9 @@ void TribeGatheringUpgradesOver(std::vector<UpgradeRecord>& upgrades) {
   for (int tribe = 0; tribe < kSpecialTribes; ++tribe) {
     UpgradeRecord& u = upgrades.at(static_cast<size_t>(kGatheringUpgrade[tribe]));
     u.unitCount = 1;
-    u.unitTypes[0] = kBuilder[tribe];
+    u.unitTypes[0] = kBuilderType[tribe];
     u.buildingCount = 1;
-    u.buildingTypes[0] = kMain[tribe];
+    u.buildingTypes[0] = kMainType[tribe];
   }
 }
 

@@ -27,6 +27,7 @@
 #include "content/builder/game_list_windows.h"
 #include "content/builder/lobby_windows.h"
 #include "content/builder/net_window_pictures.h"
+#include "content/builder/palette_inks.h"
 #include "content/builder/room_window_layouts.h"
 #include "content/builder/layout_text.h"
 #include "multiplayer/skin/layout_table.h"
@@ -38,12 +39,7 @@ namespace content {
 
 namespace {
 
-enum Ink : uint8_t {
-  kBlack, kWhite, kPanelDark, kPanel, kGold, kGoldDark, kFace, kFacePressed,
-  kFaceLight, kFaceShadow, kLabel, kArrow, kTrack, kThumb, kGrey, kInkCount
-};
-
-const std::array<PaletteEntry, kInkCount> kInks = {
+const std::array<PaletteEntry, window_ink::kInkCount> kInks = {
     Rgb(0, 0, 0),     Rgb(255, 255, 255), Rgb(24, 32, 48),   Rgb(40, 56, 80),   Rgb(232, 192, 80),
     Rgb(152, 112, 40), Rgb(64, 96, 136),  Rgb(32, 56, 88),   Rgb(120, 160, 208), Rgb(16, 24, 40),
     Rgb(240, 240, 232), Rgb(200, 208, 224), Rgb(24, 24, 32), Rgb(120, 144, 176), Rgb(88, 88, 88)};
@@ -63,47 +59,47 @@ std::string Bitmap(const Canvas& canvas) {
 
 // A raised (or pressed) button face with a centred label.
 Canvas ButtonPicture(int32_t width, int32_t height, const char* label, bool pressed) {
-  Canvas c(width, height, pressed ? kFacePressed : kFace);
-  c.FrameRect(0, 0, width, height, kBlack);
+  Canvas c(width, height, pressed ? window_ink::kFacePressed : window_ink::kFace);
+  c.FrameRect(0, 0, width, height, window_ink::kBlack);
   if (pressed) {
-    c.FrameRect(1, 1, width - 2, height - 2, kFaceShadow);
+    c.FrameRect(1, 1, width - 2, height - 2, window_ink::kFaceShadow);
   } else {
-    c.FillRect(1, 1, width - 2, 1, kFaceLight);
-    c.FillRect(1, 1, 1, height - 2, kFaceLight);
-    c.FillRect(1, height - 2, width - 2, 1, kFaceShadow);
-    c.FillRect(width - 2, 1, 1, height - 2, kFaceShadow);
+    c.FillRect(1, 1, width - 2, 1, window_ink::kFaceLight);
+    c.FillRect(1, 1, 1, height - 2, window_ink::kFaceLight);
+    c.FillRect(1, height - 2, width - 2, 1, window_ink::kFaceShadow);
+    c.FillRect(width - 2, 1, 1, height - 2, window_ink::kFaceShadow);
   }
   const int32_t shift = pressed ? 1 : 0;
   const int32_t x = (width - Canvas::TextWidth(14, label)) / 2 + shift;
-  c.DrawText(x, height / 2 + 5 + shift, 14, label, [](int32_t, int32_t) { return kLabel; });
+  c.DrawText(x, height / 2 + 5 + shift, 14, label, [](int32_t, int32_t) { return window_ink::kLabel; });
   return c;
 }
 
 // An arrow pointing up (or down) in a square of the given size.
 Canvas ArrowPicture(int32_t width, int32_t height, bool down) {
-  Canvas c(width, height, kFace);
-  c.FrameRect(0, 0, width, height, kBlack);
+  Canvas c(width, height, window_ink::kFace);
+  c.FrameRect(0, 0, width, height, window_ink::kBlack);
   const int32_t rows = height / 3;
   const int32_t top = (height - rows) / 2;
   for (int32_t r = 0; r < rows; ++r) {
     const int32_t half = down ? rows - 1 - r : r;
-    c.FillRect(width / 2 - half, top + r, 2 * half + 1, 1, kArrow);
+    c.FillRect(width / 2 - half, top + r, 2 * half + 1, 1, window_ink::kArrow);
   }
   return c;
 }
 
 Canvas UiBackgroundPicture() {
-  Canvas c(280, 152, kPanelDark);
-  for (int32_t y = 0; y < 152; y += 4) c.FillRect(0, y, 280, 1, kPanel);
-  c.FrameRect(0, 0, 280, 152, kGoldDark);
-  c.FrameRect(1, 1, 278, 150, kGold);
-  c.FrameRect(4, 4, 272, 144, kGoldDark);
+  Canvas c(280, 152, window_ink::kPanelDark);
+  for (int32_t y = 0; y < 152; y += 4) c.FillRect(0, y, 280, 1, window_ink::kPanel);
+  c.FrameRect(0, 0, 280, 152, window_ink::kGoldDark);
+  c.FrameRect(1, 1, 278, 150, window_ink::kGold);
+  c.FrameRect(4, 4, 272, 144, window_ink::kGoldDark);
   return c;
 }
 
 Canvas ComboBox() {
-  Canvas c(160, 20, kTrack);
-  c.FrameRect(0, 0, 160, 20, kGoldDark);
+  Canvas c(160, 20, window_ink::kTrack);
+  c.FrameRect(0, 0, 160, 20, window_ink::kGoldDark);
   Canvas arrow = ArrowPicture(16, 18, true);
   for (int32_t y = 0; y < 18; ++y)
     for (int32_t x = 0; x < 16; ++x) c.Set(143 + x, 1 + y, arrow.At(x, y));
@@ -113,15 +109,15 @@ Canvas ComboBox() {
 // As long as the track of a 150-pixel bar with 14-pixel arrows: the bar
 // copies the whole track picture between its arrows.
 Canvas TrackPicture() {
-  Canvas c(14, 122, kTrack);
-  c.FillRect(6, 0, 2, 122, kGrey);
+  Canvas c(14, 122, window_ink::kTrack);
+  c.FillRect(6, 0, 2, 122, window_ink::kGrey);
   return c;
 }
 
 Canvas ThumbPicture() {
-  Canvas c(14, 14, kThumb);
-  c.FrameRect(0, 0, 14, 14, kFaceShadow);
-  c.FillRect(3, 6, 8, 2, kFaceLight);
+  Canvas c(14, 14, window_ink::kThumb);
+  c.FrameRect(0, 0, 14, 14, window_ink::kFaceShadow);
+  c.FillRect(3, 6, 8, 2, window_ink::kFaceLight);
   return c;
 }
 
@@ -131,41 +127,42 @@ constexpr int32_t kReplayWidth = 400, kReplayListHeight = 392, kReplaySaveHeight
 constexpr int32_t kReplayBarHeight = 240, kReplayArrow = 14;
 
 Canvas ReplayBackground(int32_t height) {
-  Canvas c(kReplayWidth, height, kPanelDark);
-  for (int32_t y = 0; y < height; y += 4) c.FillRect(0, y, kReplayWidth, 1, kPanel);
-  c.FrameRect(0, 0, kReplayWidth, height, kGoldDark);
-  c.FrameRect(1, 1, kReplayWidth - 2, height - 2, kGold);
+  Canvas c(kReplayWidth, height, window_ink::kPanelDark);
+  for (int32_t y = 0; y < height; y += 4) c.FillRect(0, y, kReplayWidth, 1, window_ink::kPanel);
+  c.FrameRect(0, 0, kReplayWidth, height, window_ink::kGoldDark);
+  c.FrameRect(1, 1, kReplayWidth - 2, height - 2, window_ink::kGold);
   return c;
 }
 
 // A 16-pixel icon: a folder (with an arrow up for the parent), a film strip
 // for a replay, a note for a sound track, an eye for a view track.
 Canvas IconPicture(char kind) {
-  Canvas c(16, 16, kBlack);
+  Canvas c(16, 16, window_ink::kBlack);
   switch (kind) {
     case 'f':
     case 'p':
-      c.FillRect(1, 3, 6, 2, kGoldDark);
-      c.FillRect(1, 5, 14, 9, kGold);
+      c.FillRect(1, 3, 6, 2, window_ink::kGoldDark);
+      c.FillRect(1, 5, 14, 9, window_ink::kGold);
       if (kind == 'p') {
-        c.FillRect(7, 7, 2, 6, kBlack);
-        c.FillRect(5, 8, 6, 1, kBlack);
+        c.FillRect(7, 7, 2, 6, window_ink::kBlack);
+        c.FillRect(5, 8, 6, 1, window_ink::kBlack);
       }
       break;
     case 'r':
-      c.FillRect(1, 2, 14, 12, kGrey);
-      for (int32_t x = 2; x < 15; x += 3) c.FillRect(x, 3, 1, 1, kWhite), c.FillRect(x, 12, 1, 1, kWhite);
-      c.FillRect(4, 5, 8, 6, kFaceLight);
+      c.FillRect(1, 2, 14, 12, window_ink::kGrey);
+      for (int32_t x = 2; x < 15; x += 3)
+        c.FillRect(x, 3, 1, 1, window_ink::kWhite), c.FillRect(x, 12, 1, 1, window_ink::kWhite);
+      c.FillRect(4, 5, 8, 6, window_ink::kFaceLight);
       break;
     case 's':
-      c.FillRect(9, 2, 2, 10, kWhite);
-      c.FillRect(5, 10, 5, 4, kWhite);
-      c.FillRect(11, 2, 3, 2, kWhite);
+      c.FillRect(9, 2, 2, 10, window_ink::kWhite);
+      c.FillRect(5, 10, 5, 4, window_ink::kWhite);
+      c.FillRect(11, 2, 3, 2, window_ink::kWhite);
       break;
     default:
-      c.FillCircle(8, 8, 6, kWhite);
-      c.FillCircle(8, 8, 3, kFace);
-      c.FillCircle(8, 8, 1, kBlack);
+      c.FillCircle(8, 8, 6, window_ink::kWhite);
+      c.FillCircle(8, 8, 3, window_ink::kFace);
+      c.FillCircle(8, 8, 1, window_ink::kBlack);
       break;
   }
   return c;
@@ -173,8 +170,8 @@ Canvas IconPicture(char kind) {
 
 Canvas ReplayTrack() {
   const int32_t length = kReplayBarHeight - 2 * kReplayArrow;
-  Canvas c(kReplayArrow, length, kTrack);
-  c.FillRect(6, 0, 2, length, kGrey);
+  Canvas c(kReplayArrow, length, window_ink::kTrack);
+  c.FillRect(6, 0, 2, length, window_ink::kGrey);
   return c;
 }
 
@@ -251,7 +248,10 @@ void BuildUiArchive(const BuildPaths& paths) {
       {271, ThumbPicture},
       {272, ReplayTrack},
   };
-  const UiPieces pieces{ButtonPicture, ArrowPicture, IconPicture, kPanel, kPanelDark, kGold, kGoldDark, kTrack, kThumb, kGrey, kWhite};
+  const UiPieces pieces{ButtonPicture,         ArrowPicture,       IconPicture,
+                        window_ink::kPanel,    window_ink::kPanelDark, window_ink::kGold,
+                        window_ink::kGoldDark, window_ink::kTrack,     window_ink::kThumb,
+                        window_ink::kGrey,     window_ink::kWhite};
   std::map<uint32_t, std::string> texts = ReplayLayouts();
   // The room; the Connect and login windows.
   AddMembers(pictures, RoomWindowPictures(pieces), "the room's pictures");

@@ -131,9 +131,6 @@ plat::Point RoomWindowSpotPoint(RoomWindow& room, const RoomWindowFace& face, Ro
     return plat::Point{x + width / 2, y + height / 2};
   };
   const RoomWindowGeometry& g = gRoomWindowGeometry;
-  const auto row = [&]() -> const RoomSlotRow* {
-    return spot.index < ROOM_SLOT_COUNT && room.Row(spot.index).exists ? &room.Row(spot.index) : nullptr;
-  };
   switch (spot.kind) {
     case RoomWindowSpot::kStart:
     case RoomWindowSpot::kCancel: {

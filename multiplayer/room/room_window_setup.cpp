@@ -52,7 +52,7 @@ void BuildRoomSetup(RoomSettings& out, const RoomInfo& info, const MapInfo& map,
   if (type == 8) {
     // Each half plays the tribe of its first human.
     const uint32_t half = count / 2;
-    for (const auto [from, to] : {std::pair{0u, half}, std::pair{half, count}}) {
+    for (const auto& [from, to] : {std::pair{0u, half}, std::pair{half, count}}) {
       int32_t first = -1;
       for (uint32_t s = from; s < to; ++s) {
         if (out.slotKind[s] != ROOM_KIND_HUMAN) continue;

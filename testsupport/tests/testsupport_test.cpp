@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include "testsupport/golden.h"
 #include "testsupport/loopback.h"
 #include "testsupport/png_reader.h"
+#include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 #include "testsupport/screen_grab.h"
@@ -105,6 +110,23 @@ TEST(RunProgram, CapturesStatusAndBothStreamsInAFolderWithTheEnvironmentGiven) {
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.out, std::filesystem::canonical(dir.path()).string() + "\n");
   EXPECT_EQ(run.err, "unset\n");
+}
+
+// A key held down stays one press: a walk's key presses arrive as sent
+// however long the tool sending them is held up between press and release.
+TEST(PrivateDisplay, KeysDoNotRepeat) {
+  const testsupport::XTools x = testsupport::FindXTools();
+  if (x.xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh)";
+  testsupport::TempGameDir dir;
+  const testsupport::PrivateDisplay display(x.xvfb, "320x200x24", dir.path());
+  ASSERT_FALSE(display.Name().empty()) << "Xvfb could not start a display";
+  const std::unique_ptr<xcb_connection_t, void (*)(xcb_connection_t*)> c(xcb_connect(display.Name().c_str(), nullptr),
+                                                                          &xcb_disconnect);
+  ASSERT_EQ(xcb_connection_has_error(c.get()), 0);
+  const std::unique_ptr<xcb_get_keyboard_control_reply_t, void (*)(void*)> keyboard(
+      xcb_get_keyboard_control_reply(c.get(), xcb_get_keyboard_control(c.get()), nullptr), &std::free);
+  ASSERT_TRUE(keyboard);
+  EXPECT_EQ(keyboard->global_auto_repeat, XCB_AUTO_REPEAT_MODE_OFF);
 }
 
 TEST(Loopback, TcpAndUdpCarryBytes) {

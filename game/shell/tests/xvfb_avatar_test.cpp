@@ -10,9 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "game/shell/tests/xvfb_net_fixture.h"
-// Asio's system headers come after the window system's own names.
 #include "game/shell/tests/xvfb_lobbyd_fixture.h"
+#include "game/shell/tests/xvfb_net_fixture.h"
 #include "multiplayer/net/lobby_messages.h"
 #include "multiplayer/net/lobby_records.h"
 

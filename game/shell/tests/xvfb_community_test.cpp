@@ -7,9 +7,8 @@
 // Each window is compared with its golden picture.
 #include <string>
 
-#include "game/shell/tests/xvfb_net_fixture.h"
-// Asio's system headers come after the window system's own names.
 #include "game/shell/tests/xvfb_lobbyd_fixture.h"
+#include "game/shell/tests/xvfb_net_fixture.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // A network walk's fixture `Base` with lobbyd in the test's own process on
 // the loopback as its lobby server, and the account "player" (password
-// "pass1") made on it beforehand as a game makes it. Include it after the
-// window system's headers (Asio's system headers come later).
+// "pass1") made on it beforehand as a game makes it.
 #pragma once
 
 #include <optional>
 #include <string>
 
+#include "game/shell/tests/xvfb_net_fixture.h"
 #include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 

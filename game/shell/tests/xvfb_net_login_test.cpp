@@ -11,13 +11,12 @@
 #include <string>
 #include <thread>
 
+#include "game/shell/tests/xvfb_lobbyd_fixture.h"
 #include "game/shell/tests/xvfb_net_fixture.h"
 #include "multiplayer/net/lobby_messages.h"
 #include "multiplayer/net/lobby_packet.h"
 #include "multiplayer/net/lobby_records.h"
 #include "testsupport/loopback.h"
-// Asio's system headers come after the window system's own names.
-#include "game/shell/tests/xvfb_lobbyd_fixture.h"
 
 namespace {
 

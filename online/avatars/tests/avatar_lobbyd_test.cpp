@@ -28,10 +28,9 @@
 #include "platform/net/winsock.h"
 #include "platform/records/packed.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
+#include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 #include "world/items/item_table.h"
 #include "world/types/unit_types.h"
-// Asio's system headers come after the window system's own names.
-#include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 
 namespace {
 

@@ -10,9 +10,8 @@
 #include "multiplayer/net/lobby_records.h"
 #include "multiplayer/windows/tests/net_window_fixture.h"
 #include "online/community/community_kit.h"
-#include "platform/win/timers.h"
-// lobbyd, with Asio, after the window system's headers
 #include "online/community/tests/community_lobbyd.h"
+#include "platform/win/timers.h"
 
 namespace communitytest {
 

@@ -19,9 +19,8 @@
 #include "online/lobby/list_items.h"
 #include "online/lobby/tests/lobby_window_fixture.h"
 #include "platform/records/packed.h"
-#include "w95_lib/text/line_fill.h"
-// Asio's system headers come after the window system's own names.
 #include "servers/lobbyd/tests/lobbyd_on_loopback.h"
+#include "w95_lib/text/line_fill.h"
 
 namespace {
 

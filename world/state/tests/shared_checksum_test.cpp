@@ -94,8 +94,6 @@ TEST_F(SharedChecksumTest, EverySharedChangeMovesTheSharedSumAndLeavesTheLocalOn
   }
 }
 
-}  // namespace
-
 TEST_F(SharedChecksumTest, AddedBlocksAreTakenInOnce) {
   uint8_t block[6] = {1, 2, 3, 4, 5, 6};
   const uint64_t before = SharedStateChecksum();
@@ -108,3 +106,5 @@ TEST_F(SharedChecksumTest, AddedBlocksAreTakenInOnce) {
   SharedChecksumBlocksClear();
   EXPECT_EQ(SharedStateChecksum(), before);
 }
+
+}  // namespace

@@ -201,7 +201,7 @@ TEST_P(PanelGoldenTest, PagesBarsPortraitsAndReplay) {
   UnitAt(hero).hp = 0;
   gFake.selected = 14;
   Scene([] { Build(); });
-  for (int i = 0; i < UNIT_POOL_SLOTS; ++i) gUnitPool[i].selection = 0;
+  for (uint32_t i = 0; i < UNIT_POOL_SLOTS; ++i) gUnitPool[i].selection = 0;
   // A training building with its queue, then the research, item and construction bars, then an enemy building.
   const uint32_t hall = SelectOne(Unit(110));
   UnitRecord& h = UnitAt(hall);

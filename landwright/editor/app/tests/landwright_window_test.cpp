@@ -691,8 +691,6 @@ TEST_F(LandwrightWindowTest, PrintingDrawsThePictureAsPainted) {
   EXPECT_EQ(page.pixel(composed.width() + 10, 5), QColor(Qt::magenta).rgb());
 }
 
-}  // namespace
-
 TEST_F(LandwrightWindowTest, BrushBarButtonsFollowTheWorkType) {
   ASSERT_TRUE(StartWithTexts());
   CBrushDialogBar* bar = app_->GetMainFrame()->GetBrushBar();
@@ -1084,3 +1082,5 @@ TEST_F(LandwrightWindowTest, GoldenMinimapOfFord) {
                                                "landwright/editor/app/tests/golden"));
 }
 #endif
+
+}  // namespace

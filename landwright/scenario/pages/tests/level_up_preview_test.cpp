@@ -113,8 +113,9 @@ TEST(LevelUpPreviewTest, HugeFormulasShareEveryPointByWeight) {
     for (int64_t i = 1; i < level; ++i) expected += 255 + 255 * i + 255 * (i * (i + 1) / 2);
     EXPECT_EQ(PointSum(p), static_cast<int32_t>(expected)) << level;
     EXPECT_EQ(p.points[kShareVp], 0);
-    if (level == 200)
+    if (level == 200) {
       for (int k : {kShareHp, kShareMp, kShareOp, kShareDp}) EXPECT_NEAR(p.points[k], expected / 4, expected / 100);
+    }
   }
 }
 
