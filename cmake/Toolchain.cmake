@@ -8,12 +8,25 @@ find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # The test programs' precompiled header is cached too: ccache cannot see
   # which macros or time stamps it uses, and is told to take it as it is.
-  set(fen_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+  # The settings go through the system's env: starting CMake to set them
+  # cost about a tenth of a processor second per compile.
+  set(fen_launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${fen_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${fen_launcher})
 endif()
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
+
+# Static libraries: the archiver writes the symbol index as it creates the
+# archive, so no ranlib reads every member a second time. With GCC the
+# archive is made through GCC's wrapper, which names GCC's own plugin: the
+# plain archiver loads every plugin it finds, and with LLVM installed (for
+# the fuzz build) loading LLVM's took far longer than the archiving itself.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_AR)
+  set(CMAKE_AR ${CMAKE_CXX_COMPILER_AR})
+endif()
+set(CMAKE_C_ARCHIVE_FINISH "")
+set(CMAKE_CXX_ARCHIVE_FINISH "")
 
 # The game's arithmetic relies on signed values wrapping, and the world's few
 # floating-point steps must round alike in every build (no fused multiply-add).
