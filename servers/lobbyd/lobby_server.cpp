@@ -99,6 +99,7 @@ struct LobbyServer::Impl {
     }
     LobbyAddressRecord Observed() const override { return Record(remote.address(), remote.port()); }
     std::string Peer() const override { return peer; }
+    std::string Address() const override { return address; }
 
     Impl& server;
     tcp::socket socket;
