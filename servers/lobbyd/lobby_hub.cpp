@@ -76,8 +76,8 @@ LobbyHub::Session* LobbyHub::FindOnline(std::string_view accountId) {
   return nullptr;
 }
 
-void LobbyHub::Send(Session& s, std::string bytes) {
-  if (!s.closing) s.link->Send(std::move(bytes));
+void LobbyHub::Send(Session& s, std::string_view bytes) {
+  if (!s.closing) s.link->Send(bytes);
 }
 
 void LobbyHub::Line(Session& s, const std::string& text) {

@@ -28,7 +28,7 @@
 class LobbyLink {
  public:
   virtual ~LobbyLink() = default;
-  virtual void Send(std::string bytes) = 0;
+  virtual void Send(std::string_view bytes) = 0;   // copied: a push to many members is made once
   virtual void Close() = 0;                          // after what was sent
   virtual LobbyAddressRecord Observed() const = 0;   // the peer's address and port
   virtual std::string Peer() const = 0;              // for log lines
@@ -77,7 +77,7 @@ class LobbyHub {
   void Dispatch(Session& s, std::span<const uint8_t> packet);
   void Fail(Session& s, size_t offset, const std::string& reason);
   bool Allowed(Session& s, uint32_t type);
-  void Send(Session& s, std::string bytes);
+  void Send(Session& s, std::string_view bytes);
   void Line(Session& s, const std::string& text);   // a notice chat line
   Session* Find(uint64_t id);
   // The session back from slow work, unbusied; nothing when it closed meanwhile.

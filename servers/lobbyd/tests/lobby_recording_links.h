@@ -28,7 +28,7 @@ class LobbyRecordingLink : public LobbyLink {
   // `address` is only a text here: nothing is sent to it.
   explicit LobbyRecordingLink(uint16_t port, std::string address = "127.0.0.1")
       : port_(port), address_(std::move(address)) {}
-  void Send(std::string bytes) override { stream += bytes; }
+  void Send(std::string_view bytes) override { stream += bytes; }
   void Close() override { closed = true; }
   LobbyAddressRecord Observed() const override { return LobbyAddressMake(0x7F000001, port_); }
   std::string Peer() const override { return address_ + ":" + std::to_string(port_); }

@@ -70,6 +70,21 @@ class LobbyServerTest : public ::testing::Test {
     return p;
   }
 
+  // A client that made account `id` and stands in the lobby.
+  Socket LoggedIn(const std::string& id) {
+    auto s = testsupport::ConnectLoopback(server_->LobbyPort());
+    EXPECT_TRUE(s);
+    // Each request leaves at once; those behind the account wait for its hash.
+    s->SendAll(LobbyLoginStream(id));
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyNotice);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyGuildMarkList);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUpdateCheck);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAvatarRecord);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAccountResult);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUserListWalk);
+    return std::move(*s);
+  }
+
   // Waits (up to five seconds) for a log line that holds `part`.
   bool Logged(const std::string& part) {
     for (int tries = 0; tries < 500; ++tries) {
@@ -142,21 +157,8 @@ TEST_F(LobbyServerTest, UpdateDownloadPacedByAcknowledgementsAndNeverClosedFirst
 }
 
 TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
-  auto login = [&](const std::string& id) {
-    auto s = testsupport::ConnectLoopback(server_->LobbyPort());
-    EXPECT_TRUE(s);
-    // Each request leaves at once; those behind the account wait for its hash.
-    s->SendAll(LobbyLoginStream(id));
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyNotice);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyGuildMarkList);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUpdateCheck);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAvatarRecord);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAccountResult);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUserListWalk);
-    return std::move(*s);
-  };
-  Socket a = login("alpha");
-  Socket b = login("bravo");
+  Socket a = LoggedIn("alpha");
+  Socket b = LoggedIn("bravo");
   EXPECT_EQ(Word(*ReadPacket(a), 4), kLobbyUserEntered);
   b.SendAll(LobbyBuildChatRequest({{}, "bravo> ", {}, "hi all"}));
   auto line = ReadPacket(a);
@@ -168,6 +170,28 @@ TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
   ASSERT_TRUE(line);
   EXPECT_EQ(LobbyReadChatLine(Bytes(*line))->text, "going down");
   EXPECT_FALSE(a.ReceiveExactly(1, 2000));
+}
+
+// A member that reads nothing for a while fills its socket: the lines sent to
+// it meanwhile wait in the server and arrive whole and in order once it reads.
+TEST_F(LobbyServerTest, LinesToAFullSocketWaitAndArriveInOrder) {
+  Socket a = LoggedIn("alpha");
+  // A small fixed window, so that the kernel holds at most its send buffer's
+  // few megabytes of what follows.
+  int window = 65536;
+  ASSERT_EQ(setsockopt(a.fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+  Socket b = LoggedIn("bravo");
+  EXPECT_EQ(Word(*ReadPacket(a), 4), kLobbyUserEntered);
+  const std::string filler(200, '.');
+  constexpr int kLines = 40000;   // about 9 MB to alpha
+  std::string lines;
+  for (int i = 0; i < kLines; ++i) lines += LobbyBuildChatRequest({{}, "bravo> ", {}, std::to_string(i) + filler});
+  ASSERT_TRUE(b.SendAll(lines));
+  for (int i = 0; i < kLines; ++i) {
+    std::optional<std::string> line = ReadPacket(a);
+    ASSERT_TRUE(line) << "line " << i << " missing";
+    ASSERT_EQ(LobbyReadChatLine(Bytes(*line))->text, std::to_string(i) + filler);
+  }
 }
 
 }  // namespace
