@@ -28,7 +28,7 @@
 class LobbyLink {
  public:
   virtual ~LobbyLink() = default;
-  virtual void Send(std::string_view bytes) = 0;   // copied: a push to many members is made once
+  virtual void Send(std::string_view bytes) = 0;   // the link copies: one push serves every member
   virtual void Close() = 0;                          // after what was sent
   virtual LobbyAddressRecord Observed() const = 0;   // the peer's address and port
   virtual std::string Peer() const = 0;              // for log lines
