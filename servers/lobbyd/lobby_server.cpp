@@ -57,6 +57,17 @@ struct LobbyServer::Impl {
     }
     void Send(std::string_view bytes) override {
       if (closing || ended) return;
+      // A peer that stops reading would keep its output growing here: past
+      // the bound it is dropped, without a last word it would not read. The
+      // hub may be amid a broadcast, so the end comes after this turn.
+      if (pending.size() + bytes.size() > server.config.outputLimit) {
+        server.log(peer + ": more than " + std::to_string(server.config.outputLimit) +
+                   " bytes waiting to be sent; dropped");
+        closing = true;
+        pending.clear();
+        asio::post(server.io, [self = shared_from_this()] { self->End(); });
+        return;
+      }
       pending.append(bytes);
       if (!queued && !waiting) {
         queued = true;

@@ -183,7 +183,7 @@ TEST_F(LobbyServerTest, LinesToAFullSocketWaitAndArriveInOrder) {
   Socket b = LoggedIn("bravo");
   EXPECT_EQ(Word(*ReadPacket(a), 4), kLobbyUserEntered);
   const std::string filler(200, '.');
-  constexpr int kLines = 40000;   // about 9 MB to alpha
+  constexpr int kLines = 20000;   // about 4.6 MB to alpha, below the output bound
   std::string lines;
   for (int i = 0; i < kLines; ++i) lines += LobbyBuildChatRequest({{}, "bravo> ", {}, std::to_string(i) + filler});
   ASSERT_TRUE(b.SendAll(lines));
@@ -232,4 +232,49 @@ TEST_F(LobbyServerLimitTest, ConnectionsCountedPerAddressAndNamedInTheLog) {
   std::optional<std::string> first = ReadPacket(*d);
   ASSERT_TRUE(first);
   EXPECT_EQ(Word(*first, 4), kLobbyNotice);
+}
+
+namespace {
+
+class LobbyServerOutputTest : public LobbyServerTest {
+ protected:
+  LobbyServerOutputTest() { config_.outputLimit = 1 << 20; }
+};
+
+}  // namespace
+
+// A member that stops reading while chat flows is dropped once its waiting
+// output passes the bound, named in the log; the others go on receiving every
+// line in order, and the server takes new logins.
+TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
+  Socket a = LoggedIn("alpha");
+  int window = 65536;
+  ASSERT_EQ(setsockopt(a.fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+  Socket c = LoggedIn("charlie");
+  Socket b = LoggedIn("bravo");
+  EXPECT_EQ(Word(*ReadPacket(c), 4), kLobbyUserEntered);
+  const std::string filler(200, '.');
+  constexpr int kLines = 40000;   // about 9 MB to each member
+  bool inOrder = true, toldAlphaLeft = false;
+  std::thread reader([&] {
+    for (int i = 0; i < kLines && inOrder;) {
+      std::optional<std::string> packet = ReadPacket(c);
+      if (packet && Word(*packet, 0) != 0 && Word(*packet, 4) == kLobbyUserLeft) {
+        toldAlphaLeft = true;
+        continue;
+      }
+      std::optional<LobbyChatParts> line;
+      if (packet) line = LobbyReadChatLine(Bytes(*packet));
+      inOrder = line && line->text == std::to_string(i++) + filler;
+    }
+  });
+  std::string lines;
+  for (int i = 0; i < kLines; ++i) lines += LobbyBuildChatRequest({{}, "bravo> ", {}, std::to_string(i) + filler});
+  EXPECT_TRUE(b.SendAll(lines));
+  reader.join();
+  EXPECT_TRUE(inOrder);
+  EXPECT_TRUE(toldAlphaLeft);
+  EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(a)) + ": more than 1048576 bytes waiting to be sent; dropped"));
+  Socket d = LoggedIn("delta");
+  EXPECT_EQ(Word(*ReadPacket(c), 4), kLobbyUserEntered);
 }
