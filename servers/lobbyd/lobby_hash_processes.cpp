@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -126,18 +127,16 @@ bool WriteFully(int fd, const std::string& bytes) {
   return true;
 }
 
-// Puts the calling process's thread `tid` (0: the caller) under the idle
-// policy: a burst of logins fills every worker for seconds, and the requests
-// that hash nothing must not wait behind it for a turn on a core. A task of
-// that policy is preempted at once by any other task that wakes on its core,
-// and weighs so little against it that it runs only on what the others leave;
-// it still gets its small share, so hashing goes on, slowly, under a steady
-// load. Lowering one's own policy needs no right; where it fails the worker
-// runs as it is.
-void LowerToIdle(pid_t tid) {
-  sched_param none{};
-  sched_setscheduler(tid, SCHED_IDLE, &none);
-}
+// Lowers the calling process's thread `tid` (0: the caller) to the weakest
+// ordinary priority: a burst of logins fills every worker for seconds, and the
+// requests that hash nothing must not wait behind it for a turn on a core. A
+// woken task of the normal priority preempts such a thread at once and weighs
+// about seventy times as much, yet hashing still gets a share every scheduling
+// period, so a login is answered on a machine busy with other work too (the
+// idle policy instead left a worker without a turn for many seconds there).
+// Lowering one's own priority needs no right; where it fails the worker runs
+// as it is.
+void LowerPriority(pid_t tid) { setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19); }
 
 }  // namespace
 
@@ -149,7 +148,7 @@ int LobbyHashWorkerMain(int fd) {
   signal(SIGINT, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
   prctl(PR_SET_NAME, "lobbyd-hash");
-  LowerToIdle(0);
+  LowerPriority(0);
   // Nothing of the server stays open here: a listening socket held by a
   // worker would go on taking connections after the server closed it.
   if (fd > 3) close_range(3, static_cast<unsigned>(fd) - 1, 0);
@@ -216,7 +215,7 @@ LobbyHashProcesses::LobbyHashProcesses(asio::io_context& io, uint32_t wanted, st
     threads_ = std::make_unique<Threads>();
     for (uint32_t i = 0; i < count; ++i)
       threads_->threads.emplace_back([t = threads_.get()] {
-        LowerToIdle(gettid());
+        LowerPriority(gettid());
         t->pool.run();
       });
     return;
@@ -237,9 +236,9 @@ size_t LobbyHashProcesses::Processes() const { return threads_ ? threads_->threa
 // passes to it. It starts a process group of its own, away from the
 // terminal's signals, but stays in the server's session: where the kernel
 // groups sessions for scheduling, the server and its workers then share one
-// group, inside which the workers' idle policy yields to the server's threads
+// group, inside which the workers' low priority yields to the server's threads
 // (in a session of their own they would weigh as much as the server's whole
-// group, whatever their policy).
+// group, whatever their priority).
 bool LobbyHashProcesses::Spawn(Child& c) {
   int fds[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {

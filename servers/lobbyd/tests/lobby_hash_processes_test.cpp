@@ -13,6 +13,7 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "servers/lobbyd/lobby_passwords.h"
@@ -51,6 +52,7 @@ std::vector<pid_t> Children() {
 struct TaskStat {
   pid_t group = 0, session = 0;
   int policy = -1;
+  int nice = 0;
 };
 TaskStat ReadTaskStat(const std::string& path) {
   std::ifstream in(path);
@@ -62,6 +64,7 @@ TaskStat ReadTaskStat(const std::string& path) {
   if (f.size() < 39) return t;
   t.group = std::stoi(f[2]);
   t.session = std::stoi(f[3]);
+  t.nice = std::stoi(f[16]);
   t.policy = std::stoi(f[38]);
   return t;
 }
@@ -169,8 +172,8 @@ TEST(LobbyHashProcesses, StoppedWorkDropsWhatWaitsAndEndsItsChildren) {
   EXPECT_EQ(answered, 1);
 }
 
-// The workers run under the idle policy, so that the server's threads take
-// a core from them the moment they wake; children stay in the server's
+// The workers run at the lowest ordinary priority, so that the server's
+// threads take a core from them the moment they wake; children stay in the server's
 // session (where sessions are grouped for scheduling, one of their own would
 // weigh as much as the server's) but lead process groups of their own, away
 // from the terminal's signals.
@@ -198,14 +201,17 @@ TEST(LobbyHashProcesses, WorkersYieldToTheServer) {
         workers.clear();
         for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
           TaskStat t = ReadTaskStat(task.path() / "stat");
-          if (t.policy == SCHED_IDLE) workers.push_back(t);
+          if (t.nice == 19) workers.push_back(t);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     }
     EXPECT_EQ(workers.size(), work.Processes());
-    for (const TaskStat& t : workers) EXPECT_EQ(t.policy, SCHED_IDLE);
-    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
+    for (const TaskStat& t : workers) {
+      EXPECT_EQ(t.policy, SCHED_OTHER);
+      EXPECT_EQ(t.nice, 19);
+    }
+    EXPECT_LT(getpriority(PRIO_PROCESS, 0), 19);
   }
 }
 
