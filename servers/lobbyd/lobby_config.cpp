@@ -64,6 +64,7 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
       {"catalogue", text(c.catalogue)},
       {"rank_site", text(c.rankSite)},
       {"connections_per_address", u32(c.connectionsPerAddress, 1)},
+      {"output_limit", Setter([&c](const std::string& v) { return Number<uint64_t>(v, c.outputLimit, 65536, UINT64_MAX); })},
       {"hash_ops", u64(c.hashOps)},
       {"hash_memory", u64(c.hashMemory)},
       {"hash_threads", u32(c.hashThreads, 1)},

@@ -20,6 +20,7 @@ struct LobbyConfig {
   std::string catalogue;                        // unit and item offers
   std::string rankSite;                         // the rankings' web page (an http or https address)
   uint32_t connectionsPerAddress = 8;
+  uint64_t outputLimit = 8 << 20;               // bytes waiting to go to one connection before it is dropped
   uint64_t hashOps = 0;                         // argon2id costs; 0 takes libsodium's interactive ones
   uint64_t hashMemory = 0;
   uint32_t hashThreads = 2;                     // password worker processes, at most the cores less one

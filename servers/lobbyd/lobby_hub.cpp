@@ -76,8 +76,8 @@ LobbyHub::Session* LobbyHub::FindOnline(std::string_view accountId) {
   return nullptr;
 }
 
-void LobbyHub::Send(Session& s, std::string bytes) {
-  if (!s.closing) s.link->Send(std::move(bytes));
+void LobbyHub::Send(Session& s, std::string_view bytes) {
+  if (!s.closing) s.link->Send(bytes);
 }
 
 void LobbyHub::Line(Session& s, const std::string& text) {
@@ -267,9 +267,13 @@ void LobbyHub::OnGuildMark(Session& s, std::span<const uint8_t> p) {
   Send(s, *LobbyBuildGuildMark(guild, own ? guilds[guild]->mark : LobbyPlainGuild().mark));
 }
 
-void LobbyHub::Throttled(Session& s, const std::string& accountKey, std::function<void()> then) {
+std::string LobbyHub::AddressKey(const Session& s) { return "addr:" + s.link->Address(); }
+std::string LobbyHub::AccountKey(std::string_view id) { return "id:" + LobbyIdKey(id); }
+
+void LobbyHub::Throttled(Session& s, std::optional<std::string> account, std::function<void()> then) {
   auto now = LobbyThrottle::Clock::now();
-  auto delay = std::max(throttle_.Delay("addr:" + s.link->Peer(), now), throttle_.Delay("id:" + accountKey, now));
+  auto delay = throttle_.Delay(AddressKey(s), now);
+  if (account) delay = std::max(delay, throttle_.Delay(AccountKey(*account), now));
   s.busy = true;
   if (delay.count() == 0) return then();
   work_.After(delay, std::move(then));

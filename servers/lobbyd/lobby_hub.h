@@ -28,10 +28,13 @@
 class LobbyLink {
  public:
   virtual ~LobbyLink() = default;
-  virtual void Send(std::string bytes) = 0;
+  virtual void Send(std::string_view bytes) = 0;   // the link copies: one push serves every member
   virtual void Close() = 0;                          // after what was sent
   virtual LobbyAddressRecord Observed() const = 0;   // the peer's address and port
   virtual std::string Peer() const = 0;              // for log lines
+  // The peer's address alone (IPv4 or IPv6 text, no port): what per-address
+  // limits count by, since a client that reconnects comes from another port.
+  virtual std::string Address() const = 0;
 };
 
 // Login and account results (replies 2, 4 and 24): the game shows a text per code.
@@ -74,7 +77,7 @@ class LobbyHub {
   void Dispatch(Session& s, std::span<const uint8_t> packet);
   void Fail(Session& s, size_t offset, const std::string& reason);
   bool Allowed(Session& s, uint32_t type);
-  void Send(Session& s, std::string bytes);
+  void Send(Session& s, std::string_view bytes);
   void Line(Session& s, const std::string& text);   // a notice chat line
   Session* Find(uint64_t id);
   // The session back from slow work, unbusied; nothing when it closed meanwhile.
@@ -98,7 +101,13 @@ class LobbyHub {
   void AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account,
                         const LobbyPasswordOutcome& outcome, uint32_t resultType,
                         const std::function<bool(Session&)>& store);
-  void Throttled(Session& s, const std::string& accountKey, std::function<void()> then);
+  // Runs `then` once the throttles' delays for the session's address and, when
+  // given, for `account` have passed.
+  void Throttled(Session& s, std::optional<std::string> account, std::function<void()> then);
+  // The throttles' keys: the session's address; an account's ID in the form
+  // IDs are keyed by, so that its spellings in other cases share one delay.
+  static std::string AddressKey(const Session& s);
+  static std::string AccountKey(std::string_view id);
 
   // lobby, lists and chat
   void EnterLobby(Session& s, uint32_t key);

@@ -123,7 +123,7 @@ void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
   }
   std::string password(plat::FieldText(r.password));
   uint64_t sid = s.id;
-  Throttled(s, "lobby", [this, sid, key, hash, password] {
+  Throttled(s, std::nullopt, [this, sid, key, hash, password] {
     work_.Run({LobbyPasswordJob::kCheck, hash, password, {}, {}}, [this, sid, key](const LobbyPasswordOutcome& out) {
       Session* s = Resume(sid);
       if (!s) return;
@@ -131,7 +131,7 @@ void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
         s->nextLobby = key;
         Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, 3));
       } else {
-        if (!out.ok && !out.failed) throttle_.Failed("addr:" + s->link->Peer(), LobbyThrottle::Clock::now());
+        if (!out.ok && !out.failed) throttle_.Failed(AddressKey(*s), LobbyThrottle::Clock::now());
         // 2 is the wrong password; 0 a lobby that closed meanwhile, or a check that could not run.
         Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, out.ok || out.failed ? 0 : 2));
       }

@@ -28,8 +28,8 @@ void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::
     // The work itself failed: no verdict on the password, so no throttle either.
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginServerError));
   } else if (!account || !outcome.ok) {
-    throttle_.Failed("addr:" + s->link->Peer(), now);
-    throttle_.Failed("id:" + id, now);
+    throttle_.Failed(AddressKey(*s), now);
+    throttle_.Failed(AccountKey(id), now);
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginRefused));
   } else if (FindOnline(account->id) || !mesh_.Claim(account->id)) {
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginAlreadyOnline));
@@ -37,8 +37,8 @@ void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::
     mesh_.Release(account->id);
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginServerError));
   } else {
-    throttle_.Succeeded("addr:" + s->link->Peer());
-    throttle_.Succeeded("id:" + id);
+    throttle_.Succeeded(AddressKey(*s));
+    throttle_.Succeeded(AccountKey(id));
     LoggedIn(*s, *account, resultType);
   }
   Pump(*s);
@@ -99,7 +99,7 @@ void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
                   // Logged in on another process the moment it was made.
                   Send(*s, LobbyBuildValue(kLobbyAccountResult, kLobbyLoginAlreadyOnline));
                 } else {
-                  throttle_.Failed("addr:" + s->link->Peer(), LobbyThrottle::Clock::now());
+                  throttle_.Failed(AddressKey(*s), LobbyThrottle::Clock::now());
                   Send(*s, LobbyBuildValue(kLobbyAccountResult,
                                            c == LobbyStore::Created::kTaken ? kLobbyLoginTaken : kLobbyLoginServerError));
                 }

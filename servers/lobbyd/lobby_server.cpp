@@ -28,14 +28,19 @@ LobbyAddressRecord Record(const asio::ip::address& address, uint16_t port) {
 }  // namespace
 
 struct LobbyServer::Impl {
-  // One lobby connection: reads feed the hub in order; writes go out in order
-  // and a close waits for them.
+  // One lobby connection: reads feed the hub in order. What the hub sends
+  // gathers in one buffer and leaves, in order, at the server's next flush: a
+  // turn's messages to a connection (a login's push among them) go in one
+  // write. A close waits for them.
   struct Connection : LobbyLink, std::enable_shared_from_this<Connection> {
     // The peer's address comes from the accept itself, and its texts are made
     // once here, not at each use.
     Connection(Impl& server, tcp::socket socket, const tcp::endpoint& remote, std::string address)
         : server(server), socket(std::move(socket)), remote(remote), address(std::move(address)), peer(Text(remote)) {}
     void Begin() {
+      // Writes are tried at once and wait only when the socket is full.
+      asio::error_code ec;
+      socket.non_blocking(true, ec);
       id = server.hub.Open(this);
       Read();
     }
@@ -50,37 +55,51 @@ struct LobbyServer::Impl {
         if (!self->closing) self->Read();
       });
     }
-    // Replies to the requests of one read leave in one write.
-    void Send(std::string bytes) override {
-      if (closing || !socket.is_open()) return;
-      pending += bytes;
-      if (writing || scheduled) return;
-      scheduled = true;
-      asio::post(socket.get_executor(), [self = shared_from_this()] {
-        self->scheduled = false;
-        self->Write();
-      });
-    }
-    void Write() {
-      if (writing) return;
-      if (pending.empty()) {
-        if (closing) Shut();
+    void Send(std::string_view bytes) override {
+      if (closing || ended) return;
+      // A peer that stops reading would keep its output growing here: past
+      // the bound it is dropped, without a last word it would not read. The
+      // hub may be amid a broadcast, so the end comes after this turn.
+      if (pending.size() + bytes.size() > server.config.outputLimit) {
+        server.log(peer + ": more than " + std::to_string(server.config.outputLimit) +
+                   " bytes waiting to be sent; dropped");
+        closing = true;
+        pending.clear();
+        asio::post(server.io, [self = shared_from_this()] { self->End(); });
         return;
       }
-      inflight.swap(pending);
-      pending.clear();
-      writing = true;
-      auto self = shared_from_this();
-      asio::async_write(socket, asio::buffer(inflight), [self](const asio::error_code& ec, size_t) {
-        self->writing = false;
+      pending.append(bytes);
+      if (!queued && !waiting) {
+        queued = true;
+        server.Queue(shared_from_this());
+      }
+    }
+    // From the server's flush, or once a full socket has room: writes what
+    // the socket takes; the rest waits for room. Empty and closing, it shuts.
+    void Flush() {
+      queued = false;
+      if (ended) return;
+      if (!pending.empty()) {
+        asio::error_code ec;
+        size_t n = socket.write_some(asio::buffer(pending), ec);
+        if (ec && ec != asio::error::would_block && ec != asio::error::try_again) return End();
+        pending.erase(0, n);
+        if (!pending.empty()) return AwaitRoom();
+      }
+      if (closing) Shut();
+    }
+    void AwaitRoom() {
+      waiting = true;
+      socket.async_wait(tcp::socket::wait_write, [self = shared_from_this()](const asio::error_code& ec) {
+        self->waiting = false;
         if (ec) return self->End();
-        self->Write();
+        self->Flush();
       });
     }
     void Close() override {
       if (closing) return;
       closing = true;
-      if (!writing && !scheduled) Write();
+      if (!queued && !waiting) Flush();   // nothing left to write: shuts now
     }
     void Shut() {
       asio::error_code ec;
@@ -99,6 +118,7 @@ struct LobbyServer::Impl {
     }
     LobbyAddressRecord Observed() const override { return Record(remote.address(), remote.port()); }
     std::string Peer() const override { return peer; }
+    std::string Address() const override { return address; }
 
     Impl& server;
     tcp::socket socket;
@@ -106,8 +126,10 @@ struct LobbyServer::Impl {
     std::string address, peer;
     uint64_t id = 0;
     std::array<uint8_t, 16384> buffer;   // left unset: each read fills what it hands on
-    std::string pending, inflight;
-    bool writing = false, scheduled = false, closing = false, ended = false;
+    std::string pending;   // sent by the hub, not yet taken by the socket
+    bool queued = false;    // in the server's next flush
+    bool waiting = false;   // for room in a full socket
+    bool closing = false, ended = false;
   };
 
   // One update download: request, begin, chunks paced by acknowledgements,
@@ -201,6 +223,18 @@ struct LobbyServer::Impl {
     });
   }
 
+  // Connections with bytes to write, each written once when the turn's other
+  // handlers have run; those queued during a flush go in the next.
+  void Queue(std::shared_ptr<Connection> c) {
+    toFlush.push_back(std::move(c));
+    if (toFlush.size() == 1) asio::post(io, [this] { FlushAll(); });
+  }
+  void FlushAll() {
+    flushing.swap(toFlush);
+    for (const auto& c : flushing) c->Flush();
+    flushing.clear();
+  }
+
   void Forget(const std::string& address) {
     auto it = perAddress.find(address);
     if (it != perAddress.end() && --it->second == 0) perAddress.erase(it);
@@ -283,6 +317,7 @@ struct LobbyServer::Impl {
   std::string updateFile;
   std::map<std::string, uint32_t> perAddress;
   std::set<std::shared_ptr<Connection>> connections;
+  std::vector<std::shared_ptr<Connection>> toFlush, flushing;
   std::set<std::shared_ptr<Download>> downloads;
   asio::posix::stream_descriptor meshSocket;
   asio::steady_timer meshTimer;

@@ -25,8 +25,10 @@ const char kUsage[] =
     "                 update_port, store (sqlite:PATH or postgresql:CONNINFO), notice,\n"
     "                 account_text,"
     "                 password_notice, game_version, update_address, update_file,\n"
-    "                 catalogue, rank_site, connections_per_address, hash_ops, hash_memory,\n"
-    "                 hash_threads, requests_per_second, chat_per_second\n"
+    "                 catalogue, rank_site, connections_per_address, output_limit, hash_ops,\n"
+    "                 hash_memory, hash_threads, requests_per_second, chat_per_second\n"
+    "                 (output_limit: bytes waiting to go to one connection, default 8 MiB;\n"
+    "                 a connection past it has stopped reading and is dropped)\n"
     "  --help         this text\n"
     "SIGTERM or SIGINT: stop accepting, tell logged-in players, close, exit 0.\n";
 

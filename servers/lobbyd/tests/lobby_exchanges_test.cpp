@@ -56,6 +56,45 @@ TEST_P(LobbyHubTest, LoginWalkNoticeVersionAccountAndLogin) {
   EXPECT_EQ(LobbyWordAt(got[1], 13), kLobbyLoginOk);
 }
 
+// A client that reconnects comes from a new port, and one that changes the
+// case of an ID names the same account: neither escapes the growing delays.
+TEST_P(LobbyHubTest, FailedLoginsWaitLongerFromOneAddressOnNewConnections) {
+  const std::vector<std::chrono::milliseconds> growing{std::chrono::milliseconds(250), std::chrono::milliseconds(500),
+                                                       std::chrono::milliseconds(1000)};
+  for (int i = 0; i < 4; ++i) {
+    Client& c = Greeted("2001:db8::7");
+    EXPECT_EQ(LobbyWordAt(Ask(c, Login("nobody" + std::to_string(i), "pass1")).at(0), 13), kLobbyLoginRefused);
+    hub_->Closed(c.id);
+  }
+  EXPECT_EQ(work_.delays, growing);
+  // Another address waits for nothing of that.
+  Client& d = Greeted("192.0.2.1");
+  Ask(d, Login("nobody9", "pass1"));
+  EXPECT_EQ(work_.delays, growing);
+}
+
+TEST_P(LobbyHubTest, FailedLoginsWaitLongerForEverySpellingOfOneId) {
+  // The account named "lobby" shares no delay with lobby passwords.
+  Client& a = InLobby("lobby");
+  LobbyCreateLobbyRequest create{};
+  plat::SetFieldText(create.name, "second");
+  plat::SetFieldText(create.password, "secret");
+  Ask(a, LobbyPacketBytes(create, kLobbyCreateLobby));
+  const std::vector<std::string> spellings{"LOBBY", "Lobby", "lobbY", "lobby"};
+  for (size_t i = 0; i < spellings.size(); ++i) {
+    Client& c = Greeted("198.51.100." + std::to_string(i + 1));   // each from an address of its own
+    EXPECT_EQ(LobbyWordAt(Ask(c, Login(spellings[i], "wrong")).at(0), 13), kLobbyLoginRefused) << spellings[i];
+  }
+  const std::vector<std::chrono::milliseconds> growing{std::chrono::milliseconds(250), std::chrono::milliseconds(500),
+                                                       std::chrono::milliseconds(1000)};
+  EXPECT_EQ(work_.delays, growing);
+  LobbyEnterLobbyRequest enter{};
+  enter.key = LobbyWordAt(Ask(a, LobbyBuildValue(kLobbyLobbyNext, 1)).at(0), 149);
+  plat::SetFieldText(enter.password, "secret");
+  EXPECT_EQ(LobbyWordAt(Ask(a, LobbyPacketBytes(enter, kLobbyEnterLobby)).at(0), 13), 3u);
+  EXPECT_EQ(work_.delays, growing);
+}
+
 TEST_P(LobbyHubTest, AccountsRefusedForBadIdsPasswordsAndUnitsNotOnOffer) {
   Client& c = Greeted();
   struct Case {

@@ -61,8 +61,10 @@ class LobbyHubTest : public ::testing::TestWithParam<std::string> {
     std::unique_ptr<LobbyScriptedClient> link;
     uint64_t id = 0;
   };
-  Client& Connect() {
-    clients_.push_back({std::make_unique<LobbyScriptedClient>(static_cast<uint16_t>(40000 + clients_.size())), 0});
+  // Each connection comes from a port of its own.
+  Client& Connect(const std::string& address = "127.0.0.1") {
+    clients_.push_back(
+        {std::make_unique<LobbyScriptedClient>(static_cast<uint16_t>(40000 + clients_.size()), address), 0});
     clients_.back().id = hub_->Open(clients_.back().link.get());
     return clients_.back();
   }
@@ -72,8 +74,8 @@ class LobbyHubTest : public ::testing::TestWithParam<std::string> {
     return c.link->Take();
   }
   // Greeted, version accepted.
-  Client& Greeted() {
-    Client& c = Connect();
+  Client& Greeted(const std::string& address = "127.0.0.1") {
+    Client& c = Connect(address);
     Say(c, LobbyBuildCountry("Korea"));
     Say(c, LobbyBuildAfterNotice());
     Say(c, LobbyBuildValue(kLobbyVersion, 7));

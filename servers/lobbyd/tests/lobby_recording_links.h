@@ -25,17 +25,21 @@ class LobbyRecordingWork : public LobbyWork {
 
 class LobbyRecordingLink : public LobbyLink {
  public:
-  explicit LobbyRecordingLink(uint16_t port) : port_(port) {}
-  void Send(std::string bytes) override { stream += bytes; }
+  // `address` is only a text here: nothing is sent to it.
+  explicit LobbyRecordingLink(uint16_t port, std::string address = "127.0.0.1")
+      : port_(port), address_(std::move(address)) {}
+  void Send(std::string_view bytes) override { stream += bytes; }
   void Close() override { closed = true; }
   LobbyAddressRecord Observed() const override { return LobbyAddressMake(0x7F000001, port_); }
-  std::string Peer() const override { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Peer() const override { return address_ + ":" + std::to_string(port_); }
+  std::string Address() const override { return address_; }
 
   std::string stream;   // everything sent, not yet taken
   bool closed = false;
 
  private:
   uint16_t port_;
+  std::string address_;
 };
 
 // The requests of a game that greets, passes the version check (0 is taken

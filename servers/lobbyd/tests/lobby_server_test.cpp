@@ -72,6 +72,21 @@ class LobbyServerTest : public ::testing::Test {
     return p;
   }
 
+  // A client that made account `id` and stands in the lobby.
+  Socket LoggedIn(const std::string& id) {
+    auto s = testsupport::ConnectLoopback(server_->LobbyPort());
+    EXPECT_TRUE(s);
+    // Each request leaves at once; those behind the account wait for its hash.
+    s->SendAll(LobbyLoginStream(id));
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyNotice);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyGuildMarkList);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUpdateCheck);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAvatarRecord);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAccountResult);
+    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUserListWalk);
+    return std::move(*s);
+  }
+
   // Waits (up to five seconds) for a log line that holds `part`.
   bool Logged(const std::string& part) {
     for (int tries = 0; tries < 500; ++tries) {
@@ -167,21 +182,8 @@ TEST_F(LobbyServerTest, AcceptWithoutDescriptorsIsTriedAgain) {
 }
 
 TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
-  auto login = [&](const std::string& id) {
-    auto s = testsupport::ConnectLoopback(server_->LobbyPort());
-    EXPECT_TRUE(s);
-    // Each request leaves at once; those behind the account wait for its hash.
-    s->SendAll(LobbyLoginStream(id));
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyNotice);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyGuildMarkList);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUpdateCheck);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAvatarRecord);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyAccountResult);
-    EXPECT_EQ(Word(*ReadPacket(*s), 4), kLobbyUserListWalk);
-    return std::move(*s);
-  };
-  Socket a = login("alpha");
-  Socket b = login("bravo");
+  Socket a = LoggedIn("alpha");
+  Socket b = LoggedIn("bravo");
   EXPECT_EQ(Word(*ReadPacket(a), 4), kLobbyUserEntered);
   b.SendAll(LobbyBuildChatRequest({{}, "bravo> ", {}, "hi all"}));
   auto line = ReadPacket(a);
@@ -193,6 +195,28 @@ TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
   ASSERT_TRUE(line);
   EXPECT_EQ(LobbyReadChatLine(Bytes(*line))->text, "going down");
   EXPECT_FALSE(a.ReceiveExactly(1, 2000));
+}
+
+// A member that reads nothing for a while fills its socket: the lines sent to
+// it meanwhile wait in the server and arrive whole and in order once it reads.
+TEST_F(LobbyServerTest, LinesToAFullSocketWaitAndArriveInOrder) {
+  Socket a = LoggedIn("alpha");
+  // A small fixed window, so that the kernel holds at most its send buffer's
+  // few megabytes of what follows.
+  int window = 65536;
+  ASSERT_EQ(setsockopt(a.fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+  Socket b = LoggedIn("bravo");
+  EXPECT_EQ(Word(*ReadPacket(a), 4), kLobbyUserEntered);
+  const std::string filler(200, '.');
+  constexpr int kLines = 20000;   // about 4.6 MB to alpha, below the output bound
+  std::string lines;
+  for (int i = 0; i < kLines; ++i) lines += LobbyBuildChatRequest({{}, "bravo> ", {}, std::to_string(i) + filler});
+  ASSERT_TRUE(b.SendAll(lines));
+  for (int i = 0; i < kLines; ++i) {
+    std::optional<std::string> line = ReadPacket(a);
+    ASSERT_TRUE(line) << "line " << i << " missing";
+    ASSERT_EQ(LobbyReadChatLine(Bytes(*line))->text, std::to_string(i) + filler);
+  }
 }
 
 }  // namespace
@@ -233,4 +257,49 @@ TEST_F(LobbyServerLimitTest, ConnectionsCountedPerAddressAndNamedInTheLog) {
   std::optional<std::string> first = ReadPacket(*d);
   ASSERT_TRUE(first);
   EXPECT_EQ(Word(*first, 4), kLobbyNotice);
+}
+
+namespace {
+
+class LobbyServerOutputTest : public LobbyServerTest {
+ protected:
+  LobbyServerOutputTest() { config_.outputLimit = 1 << 20; }
+};
+
+}  // namespace
+
+// A member that stops reading while chat flows is dropped once its waiting
+// output passes the bound, named in the log; the others go on receiving every
+// line in order, and the server takes new logins.
+TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
+  Socket a = LoggedIn("alpha");
+  int window = 65536;
+  ASSERT_EQ(setsockopt(a.fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+  Socket c = LoggedIn("charlie");
+  Socket b = LoggedIn("bravo");
+  EXPECT_EQ(Word(*ReadPacket(c), 4), kLobbyUserEntered);
+  const std::string filler(200, '.');
+  constexpr int kLines = 40000;   // about 9 MB to each member
+  bool inOrder = true, toldAlphaLeft = false;
+  std::thread reader([&] {
+    for (int i = 0; i < kLines && inOrder;) {
+      std::optional<std::string> packet = ReadPacket(c);
+      if (packet && Word(*packet, 0) != 0 && Word(*packet, 4) == kLobbyUserLeft) {
+        toldAlphaLeft = true;
+        continue;
+      }
+      std::optional<LobbyChatParts> line;
+      if (packet) line = LobbyReadChatLine(Bytes(*packet));
+      inOrder = line && line->text == std::to_string(i++) + filler;
+    }
+  });
+  std::string lines;
+  for (int i = 0; i < kLines; ++i) lines += LobbyBuildChatRequest({{}, "bravo> ", {}, std::to_string(i) + filler});
+  EXPECT_TRUE(b.SendAll(lines));
+  reader.join();
+  EXPECT_TRUE(inOrder);
+  EXPECT_TRUE(toldAlphaLeft);
+  EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(a)) + ": more than 1048576 bytes waiting to be sent; dropped"));
+  Socket d = LoggedIn("delta");
+  EXPECT_EQ(Word(*ReadPacket(c), 4), kLobbyUserEntered);
 }
