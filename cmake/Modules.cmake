@@ -164,11 +164,24 @@ function(_fen_unity_write path text)
   file(WRITE ${path} "${text}")
 endfunction()
 
-# fen_module(NAME SOURCES a.cpp ... DEPS x y [INTERFACE] [NO_UNITY])
+# Optimisation in the test build (FEN_SANITIZE): the sanitizers make optimising
+# costly, and most library code runs only briefly in the tests, so a library's
+# or program's objects compile unoptimised there. A module or program that the
+# tests run heavily (the world's simulation, drawing, the network play engine,
+# the runners) passes HOT and keeps the build's -O1, where the time it saves
+# the test run exceeds what optimising it costs the build. The other builds
+# keep their level for every target.
+function(_fen_opt_level name hot)
+  if(FEN_SANITIZE AND NOT hot)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
+endfunction()
+
+# fen_module(NAME SOURCES a.cpp ... DEPS x y [INTERFACE] [NO_UNITY] [HOT])
 # A static library whose headers are included as "<folder>/<header>.h", the
 # folder named from the repository root; see fen_include_root.
 function(fen_module name)
-  cmake_parse_arguments(M "INTERFACE;NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "INTERFACE;NO_UNITY;HOT" "" "SOURCES;DEPS" ${ARGN})
   fen_include_root(root)
   if(M_INTERFACE OR NOT M_SOURCES)
     add_library(${name} INTERFACE)
@@ -178,30 +191,33 @@ function(fen_module name)
     add_library(${name} STATIC ${M_SOURCES})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${M_DEPS})
+    _fen_opt_level(${name} "${M_HOT}")
     _fen_unity(${name} ${M_NO_UNITY})
   endif()
 endfunction()
 
-# fen_objects(NAME SOURCES a.cpp ... DEPS x y)
+# fen_objects(NAME SOURCES a.cpp ... DEPS x y [HOT])
 # Sources that several programs (tests, fuzzers, their replays) share,
 # compiled once: a program that names NAME among its DEPS links these
 # objects themselves (so a main or a fuzzer's seeds among them is found). Built
 # only for the programs that use them.
 function(fen_objects name)
-  cmake_parse_arguments(M "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "HOT" "" "SOURCES;DEPS" ${ARGN})
   fen_include_root(root)
   add_library(${name} OBJECT EXCLUDE_FROM_ALL ${M_SOURCES})
   target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
+  _fen_opt_level(${name} "${M_HOT}")
 endfunction()
 
-# fen_program(NAME SOURCES ... DEPS ... [NO_UNITY])
+# fen_program(NAME SOURCES ... DEPS ... [NO_UNITY] [HOT])
 function(fen_program name)
-  cmake_parse_arguments(M "NO_UNITY" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "NO_UNITY;HOT" "" "SOURCES;DEPS" ${ARGN})
   fen_include_root(root)
   add_executable(${name} ${M_SOURCES})
   target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PRIVATE ${M_DEPS})
+  _fen_opt_level(${name} "${M_HOT}")
   _fen_unity(${name} ${M_NO_UNITY})
 endfunction()
 
