@@ -168,9 +168,9 @@ endfunction()
 # costly, and most library code runs only briefly in the tests, so a library's
 # or program's objects compile unoptimised there. A module or program that the
 # tests run heavily (the world's simulation, the window layer and drawing, the
-# network play engine, the runners) passes HOT and keeps the build's -O1, where the time it saves
-# the test run exceeds what optimising it costs the build. The other builds
-# keep their level for every target.
+# network play engine, the runners) passes HOT and keeps the build's -O1, where
+# the time it saves the test run exceeds what optimising it costs the build.
+# The other builds keep their level for every target.
 function(_fen_opt_level name hot)
   if(FEN_SANITIZE AND NOT hot)
     target_compile_options(${name} PRIVATE -O0)
