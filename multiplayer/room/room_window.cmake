@@ -4,7 +4,7 @@
 # blocks are read by their layouts only.
 fen_module(fen_room_maps
   SOURCES map_info_reader.cpp create_game_rules.cpp map_download.cpp
-  DEPS fen_room fen_lobby_packets fen_skin fen_archive
+  DEPS fen_room fen_lobby_packets fen_menu_text fen_archive
   HEADERS fen_game_container fen_world_overrides)
 
 # The room window's rules, its slot rows and the Create Game window.
