@@ -177,23 +177,31 @@ function(_fen_opt_level name hot)
   endif()
 endfunction()
 
-# fen_module(NAME SOURCES a.cpp ... DEPS x y [INTERFACE] [NO_UNITY] [HOT])
+# fen_module(NAME SOURCES a.cpp ... DEPS x y [HEADERS z ...] [INTERFACE] [NO_UNITY] [HOT])
 # A static library whose headers are included as "<folder>/<header>.h", the
 # folder named from the repository root; see fen_include_root.
+# HEADERS names modules whose headers alone the library reads (layouts,
+# declarations of globals it never touches, inline code): it and whatever
+# links it see their include roots and those of their own dependencies, but
+# link none of their code, so a program built for this library does not
+# compile them.
 function(fen_module name)
-  cmake_parse_arguments(M "INTERFACE;NO_UNITY;HOT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(M "INTERFACE;NO_UNITY;HOT" "" "SOURCES;DEPS;HEADERS" ${ARGN})
   fen_include_root(root)
+  set(scope PUBLIC)
   if(M_INTERFACE OR NOT M_SOURCES)
+    set(scope INTERFACE)
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${root})
-    target_link_libraries(${name} INTERFACE ${M_DEPS})
   else()
     add_library(${name} STATIC ${M_SOURCES})
-    target_include_directories(${name} PUBLIC ${root})
-    target_link_libraries(${name} PUBLIC ${M_DEPS})
     _fen_opt_level(${name} "${M_HOT}")
     _fen_unity(${name} ${M_NO_UNITY})
   endif()
+  target_include_directories(${name} ${scope} ${root})
+  target_link_libraries(${name} ${scope} ${M_DEPS})
+  foreach(dep IN LISTS M_HEADERS)
+    target_include_directories(${name} ${scope} $<TARGET_PROPERTY:${dep},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
 endfunction()
 
 # fen_objects(NAME SOURCES a.cpp ... DEPS x y [HOT])

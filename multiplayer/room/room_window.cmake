@@ -1,11 +1,17 @@
-# The room window's rules, its slot rows, the map download and the Create
-# Game window (included by this folder's CMakeLists.txt).
+# A map's room description read from its container, Create Game's rules and
+# the map download: what a room needs of maps with or without its window
+# (included by this folder's CMakeLists.txt). The container's and the world's
+# blocks are read by their layouts only.
+fen_module(fen_room_maps
+  SOURCES map_info_reader.cpp create_game_rules.cpp map_download.cpp
+  DEPS fen_room fen_lobby_packets fen_menu_text fen_archive
+  HEADERS fen_game_container fen_world_overrides)
+
+# The room window's rules, its slot rows and the Create Game window.
 fen_module(fen_room_window
-  SOURCES map_info_reader.cpp create_game_rules.cpp room_window_setup.cpp room_slot_rules.cpp map_download.cpp
-          room_window.cpp create_game_window.cpp room_window_text.cpp room_window_avatars.cpp
-          room_window_face.cpp create_game_face.cpp
-  DEPS fen_room fen_lobby_packets fen_skin fen_room_settings fen_game_container_headers fen_world_overrides fen_archive fen_game_interface
-       fen_world_items)
+  SOURCES room_window_setup.cpp room_slot_rules.cpp room_window.cpp create_game_window.cpp room_window_text.cpp
+          room_window_avatars.cpp room_window_face.cpp create_game_face.cpp
+  DEPS fen_room_maps fen_room fen_lobby_packets fen_skin fen_room_settings fen_game_interface fen_world_items)
 
 # The program's room: the room and Create Game windows on screen and the
 # room's session on the process-wide network objects.
@@ -33,12 +39,12 @@ endif()
 
 fen_fuzzer(fuzz_read_map_info
   SOURCES fuzz/fuzz_read_map_info.cpp
-  DEPS fen_room_window
+  DEPS fen_room_maps
   SEEDS fuzz/map_info_seeds.cpp)
 
 fen_fuzzer(fuzz_map_download
   SOURCES fuzz/fuzz_map_download.cpp
-  DEPS fen_room_window
+  DEPS fen_room_maps
   SEEDS fuzz/map_download_seeds.cpp)
 
 # The program's room on screen, driven by clicks on the sample content set.
