@@ -18,11 +18,11 @@ endif()
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
 # Static libraries: the archiver writes the symbol index as it creates the
-# archive, so no ranlib reads every member a second time. With GCC the
-# archive is made through GCC's wrapper, which names GCC's own plugin: the
-# plain archiver loads every plugin it finds, and with LLVM installed (for
-# the fuzz build) loading LLVM's took far longer than the archiving itself.
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_AR)
+# archive, so no ranlib reads every member a second time. The archive is made
+# by the compiler's own archiver: GCC's wrapper names GCC's plugin only (the
+# plain archiver loads every plugin it finds, and loading LLVM's took far
+# longer than the archiving itself), and LLVM's archiver loads none.
+if(CMAKE_CXX_COMPILER_AR)
   set(CMAKE_AR ${CMAKE_CXX_COMPILER_AR})
 endif()
 set(CMAKE_C_ARCHIVE_FINISH "")
@@ -56,12 +56,15 @@ endif()
 if(FEN_SANITIZE)
   add_compile_options(-O1 -g1 -fno-omit-frame-pointer
     -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr)
   # The undefined-behaviour runtime is linked into each program, its
   # symbols kept local: as a shared library its some 6 MB of zeroed tables
   # are a loaded module's globals, which the leak check at every exit reads
   # through page by page; linked in, only the parts the program calls come
-  # along. Its reports are the same.
-  add_link_options(-fsanitize=address,undefined -fno-sanitize=vptr -static-libubsan -Wl,--exclude-libs,libubsan.a)
+  # along. Its reports are the same. (Clang links its runtimes so anyway.)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-static-libubsan -Wl,--exclude-libs,libubsan.a)
+  endif()
 endif()
 if(FEN_TSAN)
   add_compile_options(-O1 -g1 -fno-omit-frame-pointer -fsanitize=thread)

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache lld pkg-config clang libclang-rt-14-dev
+  build-essential cmake ninja-build ccache lld pkg-config clang llvm libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libdeflate-dev libjpeg62-turbo-dev libfreetype-dev
   qt6-base-dev libsdl2-dev

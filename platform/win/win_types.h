@@ -21,6 +21,7 @@ using TIMERPROC = void (*)(HWND, uint32_t, uintptr_t, uint32_t);
 
 struct Point {
   int32_t x = 0, y = 0;
+  bool operator==(const Point&) const = default;
 };
 
 struct Rect {

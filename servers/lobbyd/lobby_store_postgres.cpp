@@ -34,8 +34,8 @@ const char* const kMigrations[] = {
     "CREATE TABLE listed_games (id BIGINT PRIMARY KEY, server INTEGER NOT NULL, entry BYTEA NOT NULL);",
     // Barters, one row per side, keyed like presence: its partner's ID, who
     // proposed, whether the invitation was accepted, its offer and readiness.
-    "CREATE TABLE barters (key BYTEA PRIMARY KEY, partner BYTEA NOT NULL,"
-    " proposer BOOLEAN NOT NULL, open BOOLEAN DEFAULT FALSE, offer BYTEA DEFAULT '', ready BOOLEAN DEFAULT FALSE);",
+    ("CREATE TABLE barters (key BYTEA PRIMARY KEY, partner BYTEA NOT NULL,"
+     " proposer BOOLEAN NOT NULL, open BOOLEAN DEFAULT FALSE, offer BYTEA DEFAULT '', ready BOOLEAN DEFAULT FALSE);"),
 };
 
 // The two rankings' orders; the index is the ranking the game asks for.

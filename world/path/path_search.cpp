@@ -163,10 +163,11 @@ PathCell FarthestInLine(CellPassRule rule, PathCell start) {
     std::fill(std::begin(memo.stamp), std::end(memo.stamp), 0u);
     memo.current = 2;
   }
-  const auto passable = [rule, &memo](PathCell c) {
+  const auto passable = [rule](PathCell c) {
     if (!MapInBounds(c.x, c.y)) return false;
-    uint32_t& s = memo.stamp[Index(c)];
-    if ((s & ~1u) != memo.current) s = memo.current | (Passable(rule, c) ? 1u : 0u);
+    PassMemo& m = gPassMemo;
+    uint32_t& s = m.stamp[Index(c)];
+    if ((s & ~1u) != m.current) s = m.current | (Passable(rule, c) ? 1u : 0u);
     return (s & 1u) != 0;
   };
   PathCell next = start;

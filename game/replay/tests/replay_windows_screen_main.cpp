@@ -31,7 +31,11 @@ constexpr uint32_t kListLayout = 371;
 constexpr int32_t kListControl = 2, kOkControl = 5;
 
 void Say(const char* format, auto... values) {
-  std::printf(format, values...);
+  if constexpr (sizeof...(values) == 0) {
+    std::fputs(format, stdout);
+  } else {
+    std::printf(format, values...);
+  }
   std::fflush(stdout);
 }
 

@@ -55,7 +55,11 @@ bool (*gGivenOrderAtPoint)(uint32_t, int32_t, int32_t) = nullptr;
 void (*gGivenMapMouseInput)() = nullptr;
 
 void Say(const char* format, auto... values) {
-  std::printf(format, values...);
+  if constexpr (sizeof...(values) == 0) {
+    std::fputs(format, stdout);
+  } else {
+    std::printf(format, values...);
+  }
   std::fflush(stdout);
 }
 

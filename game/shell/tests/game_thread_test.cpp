@@ -70,7 +70,7 @@ TEST_F(GameThreadTest, AHandOverHoldsTheGameThreadUntilTheWindowHasClosed) {
     gMainWindowHooks.NetMenuOpen = OpenFrontEnd;
     // A picture on the screen, which the hand-over clears.
     std::fill_n(reinterpret_cast<uint16_t*>(gDisplayState.backPixels), 800 * 600, uint16_t{0xFFFF});
-    gDisplayPresentFrame();
+    gDisplayPresentFrame.load()();
     gStage = 1;
     FrontEndHandOver(WM_USER + 4, 0);
     gStage = 4;  // back, and the window has finished

@@ -66,7 +66,7 @@ TEST_F(TriggerGameActionsTest, WordsOfPlayersCountersAndTriggers) {
   gTriggerBlock.specialCounts[25] = 4;
   const void* alliance = &gPlayerSlots.allianceMask[8];
   const Row rows[] = {
-      {61, {-20}, &h.clockSeconds, 30},
+      {61, {-20}, static_cast<const void*>(&h.clockSeconds), 30},
       {100, {2, 55}, &h.supplyCap[2], 55},
       {100, {8, 66}, &h.supplyCap[2], 55},
       {101, {25, 6}, &gTriggerBlock.specialCounts[25], 10},
@@ -78,8 +78,8 @@ TEST_F(TriggerGameActionsTest, WordsOfPlayersCountersAndTriggers) {
       {116, {3, 12}, &h.buildingsKilled[3], 0},
       {117, {3, 4}, &h.unitsKilled[3], 4},
       {117, {8, 5}, &h.unitsKilled[3], 4},
-      {118, {300, 20}, &h.scoreDisplayX, 300},
-      {118, {300, 20}, &h.scoreDisplayY, 20},
+      {118, {300, 20}, static_cast<const void*>(&h.scoreDisplayX), 300},
+      {118, {300, 20}, static_cast<const void*>(&h.scoreDisplayY), 20},
       {53, {5}, alliance, 1 << 5},
       {53, {0}, alliance, 1 << 5 | 1},
       {53, {8}, alliance, 1 << 5 | 1},

@@ -37,7 +37,8 @@ TEST(TextCharsTest, LeadBytesAreTheCodePagesLeadBytes) {
                         Case{"\xB0\x5B", 1}, Case{"\x80\x41", 1}, Case{"A\x81", 1}}) {
     EXPECT_EQ(text_chars::CharLength(c.bytes, c.bytes + 2), c.length) << c.bytes;
   }
-  EXPECT_EQ(text_chars::CharLength("\xB0\xA1", "\xB0\xA1" + 1), 1u);  // the trail byte lies beyond the end
+  const char lead_trail[] = "\xB0\xA1";
+  EXPECT_EQ(text_chars::CharLength(lead_trail, lead_trail + 1), 1u);  // the trail byte lies beyond the end
   EXPECT_TRUE(text_chars::EqualNoCase("Null\xB0\xA1", "nULL\xB0\xA1"));
   EXPECT_FALSE(text_chars::EqualNoCase("\x81\x41", "\x81\x61"));
 }

@@ -218,7 +218,7 @@ TEST_P(PanelGoldenTest, PagesBarsPortraitsAndReplay) {
   ItemsChanged();
   Scene([] { Build(); });
   h.state = 77, h.target = 4, h.progress = 25;
-  gUpgradeTable[4].formulas[UPGRADE_FORMULA_TIME] = {1, 0, 100, 0, 0, 0, 0};
+  gUpgradeTable[4].formulas[UPGRADE_FORMULA_TIME] = {1, 0, 100, 0, {}};
   Scene([] { Build(); });
   h.state = 130, h.target = 2, h.progress = 10;
   gItemTable[2].buildTime = 0;  // a zero total draws the frame without fill
