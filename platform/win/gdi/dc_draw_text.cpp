@@ -96,7 +96,7 @@ int32_t DrawTextA(HDC dc, const char* text, int32_t length, Rect* rect, uint32_t
   std::string_view all(text, length < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(length)));
   std::string edited;
   if (!(format & DT_NOPREFIX) && all.find('&') != std::string_view::npos) all = edited = WithoutPrefixes(std::string(all));
-  if ((format & DT_SINGLELINE) && all.find_first_of("\r\n") != std::string_view::npos) {
+  if ((format & DT_SINGLELINE) && std::any_of(all.begin(), all.end(), [](char c) { return c == '\r' || c == '\n'; })) {
     std::string kept(all);
     kept.erase(std::remove_if(kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }), kept.end());
     all = edited = std::move(kept);
