@@ -93,8 +93,11 @@ void RankDrawLine(const DRAWITEMSTRUCT* item) {
   const int32_t line = static_cast<int32_t>(item->itemID);
   if (RankRowName(gRank.page.rows[static_cast<size_t>(line)]).empty()) return;
   SetTextColor(dc, kCommunityListText);
-  SetBkMode(dc, OPAQUE);
-  SetBkColor(dc, (item->itemState & ODS_SELECTED) != 0 ? kCommunitySelected : RGB(0, 0, 0));
+  // The selected line's texts stand on the selection colour; the others on
+  // the black just filled, so they are drawn without a background.
+  const bool selected = (item->itemState & ODS_SELECTED) != 0;
+  SetBkMode(dc, selected ? OPAQUE : TRANSPARENT);
+  SetBkColor(dc, kCommunitySelected);
   const std::array<std::string, 5> texts = RankRowTexts(gRank.page, line);
   for (size_t c = 0; c < texts.size(); ++c) {
     Rect cell{r.left + gRank.columns[c].left, r.top, r.left + gRank.columns[c].left + gRank.columns[c].right, r.bottom};

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,30 +91,39 @@ int32_t DrawTextA(HDC dc, const char* text, int32_t length, Rect* rect, uint32_t
   if (dc == nullptr || rect == nullptr || text == nullptr) return 0;
   TEXTMETRICA tm;
   if (!GetTextMetricsA(dc, &tm)) return 0;
-  std::string all = length < 0 ? std::string(text) : std::string(text, strnlen(text, static_cast<size_t>(length)));
-  if (!(format & DT_NOPREFIX)) all = WithoutPrefixes(all);
+  // The text as given while no prefix or line end is to be taken out of it
+  // (labels and cells mostly), a copy only when one is.
+  std::string_view all(text, length < 0 ? std::strlen(text) : strnlen(text, static_cast<size_t>(length)));
+  std::string edited;
+  if (!(format & DT_NOPREFIX) && all.find('&') != std::string_view::npos) all = edited = WithoutPrefixes(std::string(all));
+  if ((format & DT_SINGLELINE) && std::any_of(all.begin(), all.end(), [](char c) { return c == '\r' || c == '\n'; })) {
+    std::string kept(all);
+    kept.erase(std::remove_if(kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }), kept.end());
+    all = edited = std::move(kept);
+  }
 
-  std::vector<std::string> lines;
-  if (format & DT_SINGLELINE) {
-    all.erase(std::remove_if(all.begin(), all.end(), [](char c) { return c == '\r' || c == '\n'; }), all.end());
-    lines.push_back(std::move(all));
-  } else {
+  std::vector<std::string> wrapped;
+  std::vector<std::string_view> many;
+  std::span<const std::string_view> lines(&all, 1);
+  if (!(format & DT_SINGLELINE)) {
     size_t start = 0;
     for (;;) {
       size_t nl = all.find('\n', start);
-      std::string paragraph = all.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      std::string paragraph(all.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
       if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-      if (format & DT_WORDBREAK) Wrap(dc, paragraph, rect->width(), lines);
-      else lines.push_back(paragraph);
-      if (nl == std::string::npos) break;
+      if (format & DT_WORDBREAK) Wrap(dc, paragraph, rect->width(), wrapped);
+      else wrapped.push_back(std::move(paragraph));
+      if (nl == std::string_view::npos) break;
       start = nl + 1;
     }
+    many.assign(wrapped.begin(), wrapped.end());
+    lines = many;
   }
 
   const int32_t height = tm.tmHeight * static_cast<int32_t>(lines.size());
   if (format & DT_CALCRECT) {
     int32_t widest = 0;
-    for (const std::string& l : lines) widest = std::max(widest, Width(dc, l));
+    for (const std::string_view l : lines) widest = std::max(widest, Width(dc, std::string(l)));
     rect->right = rect->left + widest;
     rect->bottom = rect->top + height;
     return height;
@@ -132,13 +143,9 @@ int32_t DrawTextA(HDC dc, const char* text, int32_t length, Rect* rect, uint32_t
   }
   DrawableClip clipped(*dc, clip);
   if (target.pixels != nullptr && dc->drawable().Empty()) return height;
-  for (const std::string& l : lines) {
-    int32_t x = rect->left;
-    if (format & (DT_CENTER | DT_RIGHT)) {
-      const int32_t w = Width(dc, l);
-      x = (format & DT_CENTER) ? rect->left + (rect->width() - w) / 2 : rect->right - w;
-    }
-    TextOutA(dc, x, y, l.data(), static_cast<int32_t>(l.size()));
+  const TextPlace place = (format & DT_CENTER) ? TextPlace::kCentre : (format & DT_RIGHT) ? TextPlace::kRight : TextPlace::kLeft;
+  for (const std::string_view l : lines) {
+    TextOutPlaced(dc, rect->left, rect->width(), y, l.data(), static_cast<int32_t>(l.size()), place);
     y += tm.tmHeight;
   }
   return height;

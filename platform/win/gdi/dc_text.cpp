@@ -76,12 +76,20 @@ FontFace* FaceOf(HDC dc) {
 }  // namespace
 
 bool TextOutA(HDC dc, int32_t x, int32_t y, const char* text, int32_t length) {
+  return TextOutPlaced(dc, x, 0, y, text, length, TextPlace::kLeft);
+}
+
+bool TextOutPlaced(HDC dc, int32_t left, int32_t width, int32_t y, const char* text, int32_t length, TextPlace place) {
   FontFace* face = FaceOf(dc);
   if (face == nullptr) return false;
   std::lock_guard<std::mutex> lock(face->mutex());
   const std::vector<const GlyphBitmap*>& glyphs = Glyphs(*face, text, length);
   if (dc->target().pixels == nullptr) return true;
-  if (dc->bkMode == OPAQUE) dc->Fill(x, y, x + Advance(glyphs), y + face->height(), dc->Colour(dc->bkColor));
+  const int32_t advance = Advance(glyphs);
+  const int32_t x = place == TextPlace::kCentre  ? left + (width - advance) / 2
+                    : place == TextPlace::kRight ? left + width - advance
+                                                 : left;
+  if (dc->bkMode == OPAQUE) dc->Fill(x, y, x + advance, y + face->height(), dc->Colour(dc->bkColor));
   const uint16_t ink = dc->Colour(dc->textColor);
   const int32_t baseline = y + face->ascent();
   int32_t pen = x;
