@@ -60,7 +60,9 @@ void FrontEndPageShow(UiPage& page) {
 
 int32_t FrontEndPageRun(UiPage& page) {
   int32_t control = 0;
-  while (!FrontEndPageStep(page, control)) FrontEndPageShow(page);
+  UiPageFrames frames;
+  while (!FrontEndPageStep(page, control))
+    if (frames.Due()) FrontEndPageShow(page);
   return control;
 }
 
