@@ -107,18 +107,3 @@ void UiPageDraw(UiPage& page, plat::HDC dc);
 
 // Tracks, draws and presents until a control is activated.
 void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState);
-
-// When a page loop that tracks input every step draws again: at its first
-// step, after an input event was taken or the mouse moved, and otherwise
-// once a display frame (kUiPageFrameMs) has passed since its last drawing.
-// Drawing and presenting an unchanged page at every millisecond's step kept
-// a processor busy for nothing.
-constexpr uint32_t kUiPageFrameMs = 15;
-class UiPageFrames {
- public:
-  bool Due();
-
- private:
-  bool drawn_ = false;
-  uint32_t at_ = 0, events_ = 0, mouse_ = 0;
-};

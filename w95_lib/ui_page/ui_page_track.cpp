@@ -334,23 +334,8 @@ bool UiPageTrack(UiPage& page, int32_t& controlIndex, int32_t& newState) {
   return activated;
 }
 
-bool UiPageFrames::Due() {
-  const uint32_t now = plat::ActiveClock().Now();
-  const uint32_t events = gInputEventRing.readIndex.load(std::memory_order_acquire);
-  const uint32_t mouse = uint32_t{gInputState.mouseX.load(std::memory_order_acquire)} << 16 |
-                         gInputState.mouseY.load(std::memory_order_acquire);
-  if (drawn_ && now - at_ < kUiPageFrameMs && events == events_ && mouse == mouse_) return false;
-  drawn_ = true;
-  at_ = now;
-  events_ = events;
-  mouse_ = mouse;
-  return true;
-}
-
 void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState) {
-  UiPageFrames frames;
   while (!UiPageTrack(page, controlIndex, newState)) {
-    if (!frames.Due()) continue;
     UiPageDraw(page, nullptr);
     // The cursor's present, with or without cursor surfaces, so that screen
     // shots are taken here too.

@@ -60,9 +60,7 @@ void FrontEndPageShow(UiPage& page) {
 
 int32_t FrontEndPageRun(UiPage& page) {
   int32_t control = 0;
-  UiPageFrames frames;
-  while (!FrontEndPageStep(page, control))
-    if (frames.Due()) FrontEndPageShow(page);
+  while (!FrontEndPageStep(page, control)) FrontEndPageShow(page);
   return control;
 }
 

@@ -58,9 +58,8 @@ int32_t SinglePlayerPage() {
   picture.state = UI_STATE_DISABLED;
   SetPicture(picture, kPictureIdle);
   int32_t choice = 0;
-  UiPageFrames frames;
   while (!FrontEndPageStep(page, choice)) {
-    if (frames.Due()) FrontEndPageShow(page);
+    FrontEndPageShow(page);
     const auto pointed = [&page](int32_t c) {
       const int32_t s = page.controls[c].state;
       return s == UI_STATE_HOVER || s == UI_STATE_PRESSED;
