@@ -62,34 +62,11 @@ void DesktopScaler::Plan(Taps& taps, int32_t sourceSize, int32_t destSize) {
   }
 }
 
-bool DesktopScaler::Unchanged(const DesktopFrame& frame, int32_t width, int32_t height, int32_t factor) const {
-  return width == lastWidth_ && height == lastHeight_ && factor == lastFactor_ && frame.width == last_.width &&
-         frame.height == last_.height && frame.rgb555 == last_.rgb555 && frame.pixels == last_.pixels;
-}
-
-const std::vector<uint32_t>& DesktopScaler::Colours(bool rgb555) {
-  if (colours_.empty() || coloursRgb555_ != rgb555) {
-    colours_.resize(65536);
-    for (uint32_t p = 0; p < 65536; ++p) colours_[p] = Expand(static_cast<uint16_t>(p), rgb555) | 0xFF000000u;
-    coloursRgb555_ = rgb555;
-  }
-  return colours_;
-}
-
 const std::vector<uint32_t>& DesktopScaler::Scale(const DesktopFrame& frame, const Letterbox& box) {
   const int32_t width = box.target.width();
   const int32_t height = box.target.height();
-  if (!out_.empty() && Unchanged(frame, width, height, box.factor)) return out_;
-  // Both scalings write every pixel; only an empty frame leaves the box black.
-  out_.resize(static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height)));
-  last_ = frame;
-  lastWidth_ = width;
-  lastHeight_ = height;
-  lastFactor_ = box.factor;
-  if (frame.width <= 0 || frame.height <= 0 || width <= 0 || height <= 0) {
-    std::fill(out_.begin(), out_.end(), 0xFF000000u);
-    return out_;
-  }
+  out_.assign(static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height)), 0xFF000000u);
+  if (frame.width <= 0 || frame.height <= 0 || width <= 0 || height <= 0) return out_;
   if (box.factor > 0 && width == frame.width * box.factor && height == frame.height * box.factor) {
     ScaleWhole(frame, box.factor);
   } else {
@@ -99,16 +76,13 @@ const std::vector<uint32_t>& DesktopScaler::Scale(const DesktopFrame& frame, con
 }
 
 void DesktopScaler::ScaleWhole(const DesktopFrame& frame, int32_t factor) {
-  const uint32_t* colours = Colours(frame.rgb555).data();
   const size_t outWidth = static_cast<size_t>(frame.width) * static_cast<size_t>(factor);
   for (int32_t y = 0; y < frame.height; ++y) {
     uint32_t* row = out_.data() + static_cast<size_t>(y) * factor * outWidth;
     const uint16_t* source = frame.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(frame.width);
-    if (factor == 1) {
-      for (int32_t x = 0; x < frame.width; ++x) row[x] = colours[source[x]];
-      continue;
+    for (int32_t x = 0; x < frame.width; ++x) {
+      std::fill_n(row + static_cast<size_t>(x) * factor, factor, Expand(source[x], frame.rgb555) | 0xFF000000u);
     }
-    for (int32_t x = 0; x < frame.width; ++x) std::fill_n(row + static_cast<size_t>(x) * factor, factor, colours[source[x]]);
     for (int32_t k = 1; k < factor; ++k) std::copy_n(row, outWidth, row + static_cast<size_t>(k) * outWidth);
   }
 }
@@ -120,10 +94,9 @@ void DesktopScaler::ScaleSmooth(const DesktopFrame& frame, int32_t width, int32_
   // three channel sums a pixel (at most 255 x 256).
   const size_t sourceWidth = static_cast<size_t>(frame.width);
   channels_.resize(static_cast<size_t>(frame.height) * sourceWidth * 3);
-  const uint32_t* colours = Colours(frame.rgb555).data();
   for (size_t i = 0; i < sourceWidth * static_cast<size_t>(frame.height); ++i) {
-    const uint32_t p = colours[frame.pixels[i]];
-    channels_[i * 3] = static_cast<uint16_t>((p >> 16) & 0xFF);
+    const uint32_t p = Expand(frame.pixels[i], frame.rgb555);
+    channels_[i * 3] = static_cast<uint16_t>(p >> 16);
     channels_[i * 3 + 1] = static_cast<uint16_t>((p >> 8) & 0xFF);
     channels_[i * 3 + 2] = static_cast<uint16_t>(p & 0xFF);
   }

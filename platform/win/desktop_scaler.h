@@ -33,10 +33,6 @@ class DesktopScaler {
     int32_t stride = 0;
   };
   static void Plan(Taps& taps, int32_t sourceSize, int32_t destSize);
-  // Whether `frame` and the box's size are those of the last call.
-  bool Unchanged(const DesktopFrame& frame, int32_t width, int32_t height, int32_t factor) const;
-  // The 32-bit colour of every 16-bit pixel of the frame's format.
-  const std::vector<uint32_t>& Colours(bool rgb555);
   void ScaleWhole(const DesktopFrame& frame, int32_t factor);
   void ScaleSmooth(const DesktopFrame& frame, int32_t width, int32_t height);
 
@@ -45,13 +41,6 @@ class DesktopScaler {
   std::vector<uint16_t> channels_;  // the frame as 8-bit red, green and blue
   std::vector<uint32_t> line_;      // one destination row before it is scaled across
   std::vector<uint32_t> out_;
-  // A repaint of the picture already scaled (a page shown again, the window
-  // uncovered) takes the last result: the frame it was made from and the
-  // size it was made for.
-  DesktopFrame last_;
-  int32_t lastWidth_ = 0, lastHeight_ = 0, lastFactor_ = 0;
-  std::vector<uint32_t> colours_;
-  bool coloursRgb555_ = false;
 };
 
 }  // namespace plat

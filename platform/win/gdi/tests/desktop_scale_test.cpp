@@ -121,27 +121,4 @@ TEST(DesktopScaler, AveragingKeepsFlatColoursAndTotalsAndAWholeFactorRepeatsPixe
   EXPECT_EQ(std::vector<uint32_t>(eight.begin() + 8, eight.end()), row);
 }
 
-// One scaler keeps its last result for a repaint of the same picture: any
-// change of a pixel, of the pixel format or of the box scales afresh.
-TEST(DesktopScaler, ARepaintOfTheSamePictureGivesItAgainAndAnyChangeScalesAfresh) {
-  DesktopFrame frame;
-  frame.Resize(2, 1);
-  frame.pixels = {0xF800, 0x001F};
-  DesktopScaler scaler;
-  const Letterbox one{{0, 0, 2, 1}, 2, 1, 1};
-  EXPECT_EQ(scaler.Scale(frame, one), (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF}));
-  EXPECT_EQ(scaler.Scale(frame, one), (std::vector<uint32_t>{0xFFFF0000, 0xFF0000FF}));
-  frame.pixels[1] = 0x07E0;
-  EXPECT_EQ(scaler.Scale(frame, one), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00}));
-  frame.rgb555 = true;  // the same words read as 5-5-5
-  EXPECT_EQ(scaler.Scale(frame, one), (std::vector<uint32_t>{0xFFF70000, 0xFF08FF00}));
-  frame.pixels = {0x7C00, 0x03E0};
-  EXPECT_EQ(scaler.Scale(frame, one), (std::vector<uint32_t>{0xFFFF0000, 0xFF00FF00}));
-  frame.rgb555 = false;
-  EXPECT_EQ(scaler.Scale(frame, one), (std::vector<uint32_t>{0xFF7B8200, 0xFF007D00}));
-  const Letterbox twice{{0, 0, 4, 2}, 2, 1, 2};
-  EXPECT_EQ(scaler.Scale(frame, twice).size(), 8u);
-  EXPECT_EQ(scaler.Scale(frame, twice)[7], 0xFF007D00u);
-}
-
 }  // namespace
