@@ -7,8 +7,6 @@
 #include <iterator>
 #include <map>
 #include <set>
-#include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,29 +23,6 @@ std::string Text(const tcp::endpoint& e) { return e.address().to_string() + ":" 
 
 LobbyAddressRecord Record(const asio::ip::address& address, uint16_t port) {
   return LobbyAddressMake(address.is_v4() ? address.to_v4().to_uint() : 0, port);
-}
-
-// Asks the scheduler for the shortest time slice (0.1 ms) for the calling
-// thread, at its own priority. A thread that runs briefly at each wake-up, as
-// the I/O thread does, then takes its core at once from a password worker
-// that holds it, instead of waiting out the worker's slice (up to a few
-// milliseconds) while requests queue; its share of the processor is the same.
-// Where the kernel knows no such request the thread runs as it is.
-void AskShortSlice() {
-  // The kernel's sched_attr in its first form (the C library has no wrapper).
-  struct {
-    uint32_t size, policy;
-    uint64_t flags;
-    int32_t nice;
-    uint32_t priority;
-    uint64_t runtime, deadline, period;
-  } attr{};
-  static_assert(sizeof attr == 48);
-  attr.size = sizeof attr;
-  attr.policy = SCHED_OTHER;
-  attr.nice = getpriority(PRIO_PROCESS, 0);
-  attr.runtime = 100'000;   // nanoseconds
-  syscall(SYS_sched_setattr, 0, &attr, 0);
 }
 
 }  // namespace
@@ -394,8 +369,6 @@ bool LobbyServer::Start(std::string* error) {
     *error = "address port " + std::to_string(m.config.addressPort) + ": " + ec.message();
     return false;
   }
-  // The first handler runs on the thread that serves the loop.
-  asio::post(m.io, AskShortSlice);
   m.AcceptLobby();
   m.AcceptUpdate();
   m.ReceiveAddress();

@@ -7,11 +7,9 @@
 #include <arpa/inet.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <asio.hpp>
-#include <future>
 #include <mutex>
 #include <thread>
 
@@ -113,36 +111,6 @@ class LobbyServerTest : public ::testing::Test {
   std::unique_ptr<LobbyServer> server_;
   std::thread thread_;
 };
-
-// The kernel's sched_attr in its first form.
-struct SchedAttr {
-  uint32_t size = sizeof(SchedAttr), policy = SCHED_OTHER;
-  uint64_t flags = 0;
-  int32_t nice = 0;
-  uint32_t priority = 0;
-  uint64_t runtime = 0, deadline = 0, period = 0;
-};
-// The calling thread's time-slice request in nanoseconds; 0: none.
-uint64_t SliceAsked() {
-  SchedAttr attr;
-  return syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) == 0 ? attr.runtime : 0;
-}
-
-// The thread serving the loop runs with the shortest time slice, so that it
-// takes its core at once from a password worker when a request arrives.
-TEST_F(LobbyServerTest, TheServingThreadRunsWithAShortSlice) {
-  bool kept = false;
-  std::thread([&] {
-    SchedAttr attr;
-    attr.nice = getpriority(PRIO_PROCESS, 0);
-    attr.runtime = 200'000;
-    kept = syscall(SYS_sched_setattr, 0, &attr, 0) == 0 && SliceAsked() == 200'000;
-  }).join();
-  if (!kept) GTEST_SKIP() << "this kernel keeps no time-slice request for ordinary threads";
-  std::promise<uint64_t> slice;
-  asio::post(io_, [&] { slice.set_value(SliceAsked()); });
-  EXPECT_EQ(slice.get_future().get(), 100'000u);
-}
 
 TEST_F(LobbyServerTest, AddressServiceAnswersWellFormedQueriesToTheirSource) {
   testsupport::UdpEndpoint udp;
