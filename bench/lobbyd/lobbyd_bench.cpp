@@ -108,12 +108,27 @@ tcp::socket Connect(asio::io_context& io, uint16_t port) {
   return s;
 }
 
-// lobbyd on an in-memory store and the echo server, each served by a thread
-// of its own until the end of the benchmark, so that neither's work delays
-// the other's.
+// A store file in a folder of its own, removed at the end.
+struct StoreFolder {
+  StoreFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "lobbyd-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+  }
+  ~StoreFolder() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+  }
+  std::string path;
+};
+
+// lobbyd and the echo server, each served by a thread of its own until the
+// end of the benchmark, so that neither's work delays the other's. The store
+// is in memory unless a file is named (lobbyd's default store is a file,
+// whose commits take their time on the disk).
 struct BenchServers {
-  explicit BenchServers(LobbyConfig settings) : config(std::move(settings)) {
-    store = LobbyOpenSqliteStore(":memory:", &error);
+  explicit BenchServers(LobbyConfig settings, const std::string& storePath = ":memory:") : config(std::move(settings)) {
+    store = LobbyOpenSqliteStore(storePath, &error);
+    if (!store) return;
     server = std::make_unique<LobbyServer>(serverIo, config, *store, catalogue, [](const std::string&) {});
     started = server->Start(&error);
     // Named for profiles of the run.
@@ -124,6 +139,7 @@ struct BenchServers {
     echoThread = std::thread([this] { echoIo.run(); });
   }
   ~BenchServers() {
+    if (!server) return;
     asio::post(serverIo, [this] { server->Stop("bye"); serverIo.stop(); });
     thread.join();
     server->Join();
@@ -243,7 +259,8 @@ void AwaitLogin(tcp::socket& socket, std::string& waiting) {
 // the samples. vs_ref = the p99 of the same rounds through the echo server
 // (every request back to its sender) / ours. The measured clients are logged
 // in before the rounds, so no sample waits behind its own connection's login.
-// With a storm (second argument 1), the hashes run at the default costs and
+// lobbyd's store is a file, as by default: each account made and each login
+// commits to it. With a storm (second argument 1), the hashes run at the default costs and
 // 200 more clients make accounts and enter the lobby while the rounds go on,
 // each hash on lobbyd's worker processes (storm_s: the time until the last
 // of them is in the lobby); the storm is over before the echo's
@@ -261,7 +278,9 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     config.hashThreads = LobbyHashProcessBound(std::thread::hardware_concurrency());
     config.hashWorkerProgram = LobbydProgram();   // as lobbyd itself runs them
   }
-  BenchServers servers(config);
+  StoreFolder folder;
+  if (folder.path.empty()) return state.SkipWithError("no folder for the store");
+  BenchServers servers(config, folder.path + "/lobby.sqlite");
   if (!servers.started) return state.SkipWithError(servers.error.c_str());
   LobbyServer& server = *servers.server;
   EchoServer& echo = servers.echo;

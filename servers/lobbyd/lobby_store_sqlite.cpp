@@ -72,7 +72,13 @@ class SqliteStore final : public LobbyStore {
   }
 
   bool Migrate(std::string* error) {
-    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA busy_timeout=5000;", nullptr, nullptr, nullptr);
+    // A commit in the write-ahead log reaches the file before the request's
+    // reply leaves, so a killed server keeps every answered write; it is
+    // flushed to the disk at checkpoints rather than at each commit, whose
+    // wait (milliseconds) the I/O thread would otherwise spend on every
+    // account made and every login while other requests queue behind it.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;", nullptr, nullptr,
+                 nullptr);
     Statement v(db_, "PRAGMA user_version");
     int version = v.Step() == SQLITE_ROW ? static_cast<int>(v.Column(0)) : 0;
     int steps = static_cast<int>(std::size(kMigrations));
