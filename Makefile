@@ -37,8 +37,20 @@ run: deps release
 	@cd $(CONTENT) 2>/dev/null || mkdir -p $(CONTENT)
 	@cd $(CONTENT) && ../../$(RELEASE)/bin/fenhold
 
+# The sanitizer builds compile with clang: it compiles them in about two
+# thirds of GCC's processor time, and the release build (GCC) then shows that
+# two compilers step the world to the same bits. CMake keeps the compiler a
+# folder was first configured with, so a folder configured with another one
+# (an older checkout's) is started afresh.
+SAN_CMAKE := CC=clang CXX=clang++ $(CMAKE)
+define clang-folder
+	@if [ -f $(1)/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:FILEPATH=.*clang++' $(1)/CMakeCache.txt; then \
+	  echo "$(1): configured with another compiler, starting it afresh with clang"; rm -rf $(1); fi
+endef
+
 test-configure: deps
-	@$(CMAKE) -S . -B $(TEST) -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON >/dev/null
+	$(call clang-folder,$(TEST))
+	@$(SAN_CMAKE) -S . -B $(TEST) -DCMAKE_BUILD_TYPE=Debug -DFEN_SANITIZE=ON >/dev/null
 
 # The test build makes its own content set (build/test/content) as a build step
 # that the content test depends on.
@@ -47,7 +59,8 @@ test: test-configure
 	@cd $(TEST) && ctest -j $(JOBS) --output-on-failure --no-tests=error
 
 tsan: deps
-	@$(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DFEN_TSAN=ON >/dev/null
+	$(call clang-folder,$(TSAN))
+	@$(SAN_CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DFEN_TSAN=ON >/dev/null
 	@cmake --build $(TSAN) -j $(JOBS) --target fen_thread_tests
 	@cd $(TSAN) && ctest -j $(JOBS) -L thread --output-on-failure --no-tests=ignore
 
@@ -63,7 +76,7 @@ bench: deps
 # Only the fuzz targets are built with fuzzer instrumentation; the programs
 # and tests are not part of this build.
 fuzz: deps
-	@CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DFEN_TESTS=OFF -DFEN_FUZZ=ON >/dev/null
+	@$(SAN_CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DFEN_TESTS=OFF -DFEN_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ) -j $(JOBS) --target fen_fuzzers
 	@echo "fuzzers built in $(FUZZ)/bin; run one with its seeds, new inputs going to a scratch folder:"
 	@echo "  mkdir -p $(FUZZ)/corpus && $(FUZZ)/bin/<name> -max_total_time=60 $(FUZZ)/corpus <module>/fuzz/corpus/<name>"
