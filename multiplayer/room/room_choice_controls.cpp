@@ -120,7 +120,7 @@ void RoomChoiceControls::Sync(const RoomWindow& room) {
   select(*type8_, m.info.relayChoice, ROOM_TYPE8_ENTRIES);
   const bool type8 = m.map.gameType == 8;
   if ((IsWindowVisible(type8_->GetHwnd()) != 0) != type8) ShowWindow(type8_->GetHwnd(), type8 ? SW_SHOW : SW_HIDE);
-  const auto position = static_cast<int32_t>(std::min<uint32_t>(m.info.speedBar, ROOM_SPEED_MAX));
+  const auto position = static_cast<int32_t>(std::min<uint32_t>(uint32_t{m.info.speedBar}, ROOM_SPEED_MAX));
   if (!speed_->dragging() && speed_->GetPosition() != position) speed_->SetPosition(position, true);
 }
 

@@ -40,7 +40,7 @@ bool RoomTribeBoxEnabled(uint32_t allowedTribes, uint32_t state, bool host, bool
 
 bool RoomGroupShown(const RoomInfo& info, uint32_t group) {
   if (group >= ROOM_GROUP_COUNT) return false;
-  for (uint32_t s = 0; s < std::min<uint32_t>(info.slotCount, ROOM_SLOT_COUNT); ++s)
+  for (uint32_t s = 0; s < std::min<uint32_t>(uint32_t{info.slotCount}, ROOM_SLOT_COUNT); ++s)
     if (info.slotGroup[s] == group) return true;
   return false;
 }

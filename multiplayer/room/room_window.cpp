@@ -57,7 +57,7 @@ bool RoomWindow::Open(const RoomWindowOpening& o) {
     model_.map = o.map;
     // The records taken while joining are stored as their messages would
     // be: the rows below show the seated players' names.
-    for (uint32_t s = 0; s < std::min<uint32_t>(o.info.slotCount, ROOM_SLOT_COUNT); ++s)
+    for (uint32_t s = 0; s < std::min<uint32_t>(uint32_t{o.info.slotCount}, ROOM_SLOT_COUNT); ++s)
       model_.players[s].record = o.players[s];
     model_.ownSlot = model_.expectedSlot = std::min<uint32_t>(o.ownSlot, ROOM_SLOT_COUNT - 1);
     model_.info.slotState[model_.ownSlot] = ROOM_SLOT_PLAYER;
@@ -94,7 +94,7 @@ void RoomWindow::RowsCreate() {
   for (uint32_t group = 0; group < ROOM_GROUP_COUNT; ++group) {
     if (!RoomGroupShown(info, group)) continue;
     int32_t y = static_cast<int32_t>(info.groupY[group]) + 3 + g.heading.height;
-    for (uint32_t s = 0; s < std::min<uint32_t>(info.slotCount, ROOM_SLOT_COUNT); ++s) {
+    for (uint32_t s = 0; s < std::min<uint32_t>(uint32_t{info.slotCount}, ROOM_SLOT_COUNT); ++s) {
       if (info.slotGroup[s] != group) continue;
       RoomSlotRow& row = rows_[s];
       row.exists = true;

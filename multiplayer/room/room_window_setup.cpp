@@ -24,7 +24,8 @@ void BuildRoomSetup(RoomSettings& out, const RoomInfo& info, const MapInfo& map,
   out.gameType = type;
 
   RoomSetupRandom random{seconds};
-  const uint32_t count = std::min<uint32_t>(info.slotCount, ROOM_SLOT_COUNT);
+  // The packed record's counts are copied (uint32_t{...}) before std::min, which takes references.
+  const uint32_t count = std::min<uint32_t>(uint32_t{info.slotCount}, ROOM_SLOT_COUNT);
   const uint32_t players = map.head.playerCount;
   for (uint32_t i = 0; i < ROOM_SLOT_COUNT; ++i) out.startPosition[i] = i;
   for (uint32_t i = 0; i < count && i < players; ++i) {
@@ -72,7 +73,7 @@ void BuildRoomSetup(RoomSettings& out, const RoomInfo& info, const MapInfo& map,
 bool RoomStartRuleMet(const RoomInfo& info, uint32_t gameType) {
   uint32_t players[ROOM_GROUP_COUNT]{}, humans[ROOM_GROUP_COUNT]{};
   uint32_t total = 0;
-  for (uint32_t s = 0; s < std::min<uint32_t>(info.slotCount, ROOM_SLOT_COUNT); ++s) {
+  for (uint32_t s = 0; s < std::min<uint32_t>(uint32_t{info.slotCount}, ROOM_SLOT_COUNT); ++s) {
     const uint32_t g = info.slotGroup[s];
     if (g >= ROOM_GROUP_COUNT || !Plays(info.slotState[s])) continue;
     ++players[g];
@@ -81,7 +82,7 @@ bool RoomStartRuleMet(const RoomInfo& info, uint32_t gameType) {
   }
   switch (RoomGameTypeOf(gameType).start) {
     case RoomStartRule::kEachGroupFilled:
-      for (uint32_t g = 0; g < std::min<uint32_t>(info.groupCount, ROOM_GROUP_COUNT); ++g)
+      for (uint32_t g = 0; g < std::min<uint32_t>(uint32_t{info.groupCount}, ROOM_GROUP_COUNT); ++g)
         if (players[g] == 0) return false;
       return true;
     case RoomStartRule::kTwoPlayers:

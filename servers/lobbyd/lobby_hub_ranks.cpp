@@ -96,7 +96,9 @@ void LobbyHub::OnUserSearch(Session& s, std::span<const uint8_t> p) {
   // The first line of each choice means "any"; the others are stored one lower.
   int32_t sex = r.sex <= 0 ? -1 : r.sex - 1;
   int32_t location = r.location <= 0 ? -1 : r.location - 1;
-  int32_t low = std::min(r.birthYearFrom, r.birthYearTo), high = std::max(r.birthYearFrom, r.birthYearTo);
+  // The packed record's years are copied out: std::min and std::max take references.
+  const int32_t from = r.birthYearFrom, to = r.birthYearTo;
+  const int32_t low = std::min(from, to), high = std::max(from, to);
   std::vector<LobbySearchEntry> entries;
   if (r.page >= 0 && r.page < INT32_MAX / static_cast<int32_t>(kSearchLines)) {
     for (const LobbySearchHit& h : store_.Search(sex, location, low, high, static_cast<uint32_t>(r.page) * kSearchLines, kSearchLines))

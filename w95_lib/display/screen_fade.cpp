@@ -17,7 +17,14 @@ struct FadeChannels {
 // time (not under the thread sanitizer, whose runtime is not ready when the
 // loader runs the copy's chooser). The channel values are copied to locals first: stores to the pixels
 // could otherwise alias them and force a reload per pixel.
-#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+#if defined(__SANITIZE_THREAD__)   // GCC's name for the thread sanitizer
+#define FEN_FADE_TSAN 1
+#elif defined(__has_feature)   // clang's
+#if __has_feature(thread_sanitizer)
+#define FEN_FADE_TSAN 1
+#endif
+#endif
+#if defined(__x86_64__) && !defined(FEN_FADE_TSAN)
 __attribute__((target_clones("avx2", "default")))
 #endif
 void FadeStep(uint16_t* pixels, size_t count, const FadeChannels& c) {

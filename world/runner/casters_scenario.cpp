@@ -57,10 +57,14 @@ void MageOrders(uint32_t unit, uint32_t enemy, uint32_t ally, ScenarioRandom& r)
                     false);
       return;
     }
-    case 3:
-      UnitOrderCast(unit, static_cast<uint32_t>(kAtPoints[r.Below(2)]), 0, u.x + static_cast<int32_t>(r.Below(129)) - 64,
-                    u.y + static_cast<int32_t>(r.Below(129)) - 64, false);
+    case 3: {
+      // Drawn in this order: y, x, then the spell (the committed streams were made so).
+      const int32_t y = u.y + static_cast<int32_t>(r.Below(129)) - 64;
+      const int32_t x = u.x + static_cast<int32_t>(r.Below(129)) - 64;
+      const uint32_t spell = static_cast<uint32_t>(kAtPoints[r.Below(2)]);
+      UnitOrderCast(unit, spell, 0, x, y, false);
       return;
+    }
     default:
       break;
   }

@@ -199,14 +199,20 @@ void EconomyScriptTick(ScenarioRun& run) {
     switch (u.type) {
       case ECONOMY_WORKER:
       case REMOTE_WORKER_TYPE: WorkerOrder(r, unit); break;
-      case ECONOMY_SOLDIER:
-        UnitOrderMove(unit, (base.x + static_cast<int32_t>(r.Below(14))) * MAP_CELL_PIXELS,
-                      (base.y + 8 + static_cast<int32_t>(r.Below(6))) * MAP_CELL_PIXELS, false);
+      case ECONOMY_SOLDIER: {
+        // Drawn in this order: y, then x (the committed streams were made so).
+        const int32_t y = (base.y + 8 + static_cast<int32_t>(r.Below(6))) * MAP_CELL_PIXELS;
+        const int32_t x = (base.x + static_cast<int32_t>(r.Below(14))) * MAP_CELL_PIXELS;
+        UnitOrderMove(unit, x, y, false);
         break;
+      }
       case ECONOMY_TRANSPORT:
-        if (u.carry > 0)
-          UnitIssueOrder36(unit, (base.x + static_cast<int32_t>(r.Below(12))) * MAP_CELL_PIXELS,
-                           (base.y + 10 + static_cast<int32_t>(r.Below(4))) * MAP_CELL_PIXELS, false);
+        if (u.carry > 0) {
+          // Drawn in this order: y, then x.
+          const int32_t y = (base.y + 10 + static_cast<int32_t>(r.Below(4))) * MAP_CELL_PIXELS;
+          const int32_t x = (base.x + static_cast<int32_t>(r.Below(12))) * MAP_CELL_PIXELS;
+          UnitIssueOrder36(unit, x, y, false);
+        }
         break;
       case ECONOMY_MAIN: Train(unit, ECONOMY_WORKER); break;
       case ECONOMY_BARRACKS: Train(unit, ECONOMY_SOLDIER); break;

@@ -230,9 +230,13 @@ void ScenarioScriptTick(ScenarioRun& run) {
         UnitOrderMove(unit, x, y, queued);
         break;
       }
-      default:
-        UnitOrderMove(unit, static_cast<int32_t>(r.Below(pixels)), static_cast<int32_t>(r.Below(pixels)), queued);
+      default: {
+        // Drawn in this order: y, then x (the committed streams were made so).
+        const int32_t y = static_cast<int32_t>(r.Below(pixels));
+        const int32_t x = static_cast<int32_t>(r.Below(pixels));
+        UnitOrderMove(unit, x, y, queued);
         break;
+      }
     }
     previous = unit;
   }

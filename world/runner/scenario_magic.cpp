@@ -88,9 +88,10 @@ void Cast(int32_t k, uint32_t a, uint32_t t, MapPoint p, ScenarioRandom& r) {
     case 9:
       // A meteor rain: delayed strikes scattered around the point.
       for (int32_t n = m.manaEffect; n > 0; --n) {
-        const uint32_t e = NewEffect(k, a, 0, p.x + static_cast<int32_t>(r.Below(static_cast<uint32_t>(m.defenceEffect))) - m.defenceEffect / 2,
-                                     p.y + static_cast<int32_t>(r.Below(static_cast<uint32_t>(m.defenceEffect))) - m.defenceEffect / 2,
-                                     EFFECT_HIT_PHASE);
+        // Drawn in this order: y, then x (the committed streams were made so).
+        const int32_t y = p.y + static_cast<int32_t>(r.Below(static_cast<uint32_t>(m.defenceEffect))) - m.defenceEffect / 2;
+        const int32_t x = p.x + static_cast<int32_t>(r.Below(static_cast<uint32_t>(m.defenceEffect))) - m.defenceEffect / 2;
+        const uint32_t e = NewEffect(k, a, 0, x, y, EFFECT_HIT_PHASE);
         if (e != 0) EffectAt(e).errorX = static_cast<int32_t>(r.Below(static_cast<uint32_t>(m.attackEffect))) + 1;
       }
       break;
