@@ -5,14 +5,12 @@
 #include "platform/media/av_input.h"
 #include "platform/media/mp3_header.h"
 
-extern "C" {
-#include <libswresample/swresample.h>
-}
 
 namespace plat::media {
 
 std::unique_ptr<AudioDecoder> AudioDecoder::OpenMp3(std::unique_ptr<ByteSource> source) {
-  if (!source) return nullptr;
+  // The decoder's destructor calls into FFmpeg: none is made without it.
+  if (!source || !LoadAvCalls()) return nullptr;
   std::unique_ptr<AudioDecoder> d(new AudioDecoder);
   // The header frame gives the exact length.
   std::vector<uint8_t> head(4096);
@@ -22,14 +20,14 @@ std::unique_ptr<AudioDecoder> AudioDecoder::OpenMp3(std::unique_ptr<ByteSource> 
   d->input_ = AvInput::Open(std::move(source), "mp3");
   if (!d->input_) return nullptr;
   AVFormatContext* fmt = d->input_->format();
-  d->stream_ = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  d->stream_ = Av().av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (d->stream_ < 0) return nullptr;
   static const AVCodecID kAllowed[] = {AV_CODEC_ID_MP3, AV_CODEC_ID_NONE};
   d->codec_ = OpenDecoder(fmt, d->stream_, kAllowed).release();
   if (d->codec_ == nullptr || d->codec_->sample_rate <= 0) return nullptr;
   d->rate_ = static_cast<uint32_t>(d->codec_->sample_rate);
-  d->frame_ = av_frame_alloc();
-  d->packet_ = av_packet_alloc();
+  d->frame_ = Av().av_frame_alloc();
+  d->packet_ = Av().av_packet_alloc();
   if (d->frame_ == nullptr || d->packet_ == nullptr) return nullptr;
 
   // The first piece tells where the decoded audio starts (after the encoder's
@@ -43,17 +41,17 @@ std::unique_ptr<AudioDecoder> AudioDecoder::OpenMp3(std::unique_ptr<ByteSource> 
     d->lengthMs_ = static_cast<int64_t>(info->samples() * 1000 / info->rate);
   } else if (st->duration != AV_NOPTS_VALUE && st->duration > 0) {
     // No header: FFmpeg's estimate from the bit rate.
-    const int64_t total = av_rescale_q(st->duration, st->time_base, AVRational{1, static_cast<int>(d->rate_)});
+    const int64_t total = Av().av_rescale_q(st->duration, st->time_base, AVRational{1, static_cast<int>(d->rate_)});
     d->lengthMs_ = std::max<int64_t>(0, (total - d->startSample_) * 1000 / d->rate_);
   }
   return d;
 }
 
 AudioDecoder::~AudioDecoder() {
-  swr_free(&swr_);
-  av_packet_free(&packet_);
-  av_frame_free(&frame_);
-  avcodec_free_context(&codec_);
+  Av().swr_free(&swr_);
+  Av().av_packet_free(&packet_);
+  Av().av_frame_free(&frame_);
+  Av().avcodec_free_context(&codec_);
 }
 
 bool AudioDecoder::Convert(const AVFrame* frame, std::vector<int16_t>& out, size_t& appended) {
@@ -61,13 +59,13 @@ bool AudioDecoder::Convert(const AVFrame* frame, std::vector<int16_t>& out, size
   const uint64_t mask = frame->ch_layout.order == AV_CHANNEL_ORDER_NATIVE ? frame->ch_layout.u.mask : 0;
   if (swr_ == nullptr || swrFormat_ != frame->format || swrRate_ != frame->sample_rate ||
       swrChannels_ != frame->ch_layout.nb_channels || swrLayout_ != mask) {
-    swr_free(&swr_);
+    Av().swr_free(&swr_);
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(rate_),
-                            const_cast<AVChannelLayout*>(&frame->ch_layout),
-                            static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr) < 0 ||
-        swr_init(swr_) < 0) {
-      swr_free(&swr_);
+    if (Av().swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(rate_),
+                                 const_cast<AVChannelLayout*>(&frame->ch_layout),
+                                 static_cast<AVSampleFormat>(frame->format), frame->sample_rate, 0, nullptr) < 0 ||
+        Av().swr_init(swr_) < 0) {
+      Av().swr_free(&swr_);
       return false;
     }
     swrFormat_ = frame->format;
@@ -75,12 +73,13 @@ bool AudioDecoder::Convert(const AVFrame* frame, std::vector<int16_t>& out, size
     swrChannels_ = frame->ch_layout.nb_channels;
     swrLayout_ = mask;
   }
-  const int capacity = swr_get_out_samples(swr_, frame->nb_samples);
+  const int capacity = Av().swr_get_out_samples(swr_, frame->nb_samples);
   if (capacity <= 0) return true;
   const size_t base = out.size();
   out.resize(base + static_cast<size_t>(capacity) * 2);
   uint8_t* dst = reinterpret_cast<uint8_t*>(out.data() + base);
-  const int got = swr_convert(swr_, &dst, capacity, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+  const int got =
+      Av().swr_convert(swr_, &dst, capacity, const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
   if (got < 0) {
     out.resize(base);
     return false;
@@ -100,12 +99,12 @@ size_t AudioDecoder::DecodeSome(std::vector<int16_t>& out) {
   AVFormatContext* fmt = input_->format();
   const AVRational sampleBase{1, static_cast<int>(rate_)};
   while (!atEnd_) {
-    int r = avcodec_receive_frame(codec_, frame_);
+    int r = Av().avcodec_receive_frame(codec_, frame_);
     if (r == 0) {
       // Where this frame's first sample lies on the sample clock.
       int64_t t = nextSample_;
       if (frame_->best_effort_timestamp != AV_NOPTS_VALUE) {
-        t = av_rescale_q(frame_->best_effort_timestamp, fmt->streams[stream_]->time_base, sampleBase);
+        t = Av().av_rescale_q(frame_->best_effort_timestamp, fmt->streams[stream_]->time_base, sampleBase);
       }
       if (!haveStart_) {
         haveStart_ = true;
@@ -114,7 +113,7 @@ size_t AudioDecoder::DecodeSome(std::vector<int16_t>& out) {
       std::vector<int16_t> piece;
       size_t n = 0;
       const bool ok = Convert(frame_, piece, n);
-      av_frame_unref(frame_);
+      Av().av_frame_unref(frame_);
       if (!ok) continue;
       nextSample_ = t + static_cast<int64_t>(n);
       size_t skip = 0;
@@ -130,18 +129,18 @@ size_t AudioDecoder::DecodeSome(std::vector<int16_t>& out) {
       atEnd_ = true;
       break;
     }
-    r = av_read_frame(fmt, packet_);
+    r = Av().av_read_frame(fmt, packet_);
     if (r < 0) {
       // End of the bytes: drain what the decoder still holds.
       flushing_ = true;
-      avcodec_send_packet(codec_, nullptr);
+      Av().avcodec_send_packet(codec_, nullptr);
       continue;
     }
     if (packet_->stream_index == stream_) {
       // A damaged packet is passed over, as players do.
-      avcodec_send_packet(codec_, packet_);
+      Av().avcodec_send_packet(codec_, packet_);
     }
-    av_packet_unref(packet_);
+    Av().av_packet_unref(packet_);
   }
   return 0;
 }
@@ -155,10 +154,10 @@ bool AudioDecoder::Seek(int64_t ms) {
   // A few frames early, so that the decoder's bit reservoir is filled again
   // before the first sample kept.
   const int64_t early = std::max<int64_t>(0, target - 4 * 1152);
-  if (av_seek_frame(fmt, stream_, av_rescale_q(early, sampleBase, st->time_base), AVSEEK_FLAG_BACKWARD) < 0) {
-    if (av_seek_frame(fmt, stream_, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE) < 0) return false;
+  if (Av().av_seek_frame(fmt, stream_, Av().av_rescale_q(early, sampleBase, st->time_base), AVSEEK_FLAG_BACKWARD) < 0) {
+    if (Av().av_seek_frame(fmt, stream_, 0, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_BYTE) < 0) return false;
   }
-  avcodec_flush_buffers(codec_);
+  Av().avcodec_flush_buffers(codec_);
   first_.clear();
   flushing_ = false;
   atEnd_ = false;

@@ -6,10 +6,7 @@
 
 #include "platform/media/byte_source.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
+#include "platform/media/av_calls.h"
 
 namespace plat::media {
 
@@ -42,17 +39,17 @@ class AvInput {
 // A decoder context for stream `index` of `format`, single-threaded, refusing
 // codecs other than `allowed` (AV_CODEC_ID_NONE-terminated list).
 struct CodecContextFree {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+  void operator()(AVCodecContext* c) const { Av().avcodec_free_context(&c); }
 };
 using CodecContextPtr = std::unique_ptr<AVCodecContext, CodecContextFree>;
 CodecContextPtr OpenDecoder(AVFormatContext* format, int index, const AVCodecID* allowed);
 
 struct FrameFree {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
+  void operator()(AVFrame* f) const { Av().av_frame_free(&f); }
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameFree>;
 struct PacketFree {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
+  void operator()(AVPacket* p) const { Av().av_packet_free(&p); }
 };
 using PacketPtr = std::unique_ptr<AVPacket, PacketFree>;
 

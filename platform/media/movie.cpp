@@ -6,11 +6,6 @@
 #include "platform/clock/clock.h"
 #include "platform/media/av_input.h"
 
-extern "C" {
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
-
 namespace plat::media {
 
 namespace {
@@ -24,11 +19,13 @@ constexpr uint32_t kMaxQueuedSeconds = 4;
 }  // namespace
 
 std::unique_ptr<Movie> Movie::Open(std::unique_ptr<ByteSource> source, std::shared_ptr<Mixer> mixer) {
+  // The movie's destructor calls into FFmpeg: none is made without it.
+  if (!LoadAvCalls()) return nullptr;
   std::unique_ptr<Movie> m(new Movie);
   m->input_ = AvInput::Open(std::move(source), "avi");
   if (!m->input_) return nullptr;
   AVFormatContext* fmt = m->input_->format();
-  m->videoIndex_ = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  m->videoIndex_ = Av().av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (m->videoIndex_ < 0) return nullptr;
   static const AVCodecID kVideo[] = {AV_CODEC_ID_MJPEG, AV_CODEC_ID_NONE};
   m->video_ = OpenDecoder(fmt, m->videoIndex_, kVideo).release();
@@ -48,9 +45,9 @@ std::unique_ptr<Movie> Movie::Open(std::unique_ptr<ByteSource> source, std::shar
   m->fpsNum_ = static_cast<uint32_t>(rate.num);
   m->fpsDen_ = static_cast<uint32_t>(rate.den);
 
-  m->frame_ = av_frame_alloc();
-  m->audioFrame_ = av_frame_alloc();
-  m->packet_ = av_packet_alloc();
+  m->frame_ = Av().av_frame_alloc();
+  m->audioFrame_ = Av().av_frame_alloc();
+  m->packet_ = Av().av_packet_alloc();
   if (m->frame_ == nullptr || m->audioFrame_ == nullptr || m->packet_ == nullptr) return nullptr;
 
   // The frame count comes from the header; a file that lacks it has its
@@ -59,19 +56,19 @@ std::unique_ptr<Movie> Movie::Open(std::unique_ptr<ByteSource> source, std::shar
     m->frameCount_ = static_cast<uint32_t>(vst->nb_frames);
   } else {
     uint64_t count = 0;
-    while (av_read_frame(fmt, m->packet_) >= 0) {
+    while (Av().av_read_frame(fmt, m->packet_) >= 0) {
       if (m->packet_->stream_index == m->videoIndex_) ++count;
-      av_packet_unref(m->packet_);
+      Av().av_packet_unref(m->packet_);
     }
     if (count > UINT32_MAX) return nullptr;
     m->frameCount_ = static_cast<uint32_t>(count);
-    if (av_seek_frame(fmt, m->videoIndex_, 0, AVSEEK_FLAG_BACKWARD) < 0) return nullptr;
+    if (Av().av_seek_frame(fmt, m->videoIndex_, 0, AVSEEK_FLAG_BACKWARD) < 0) return nullptr;
   }
   if (m->frameCount_ == 0) return nullptr;
 
   // The sound track, when the movie has one and there is a mixer to play it.
   m->mixer_ = std::move(mixer);
-  m->audioIndex_ = av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+  m->audioIndex_ = Av().av_find_best_stream(fmt, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
   if (m->mixer_ && m->audioIndex_ >= 0) {
     static const AVCodecID kAudio[] = {AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_U8, AV_CODEC_ID_MP3, AV_CODEC_ID_NONE};
     m->audio_ = OpenDecoder(fmt, m->audioIndex_, kAudio).release();
@@ -81,7 +78,7 @@ std::unique_ptr<Movie> Movie::Open(std::unique_ptr<ByteSource> source, std::shar
       m->UpdateGain();
       m->stream_->SetPlaying(true);
     } else {
-      avcodec_free_context(&m->audio_);
+      Av().avcodec_free_context(&m->audio_);
     }
   }
   m->start_ = ActiveClock().Now();
@@ -90,13 +87,13 @@ std::unique_ptr<Movie> Movie::Open(std::unique_ptr<ByteSource> source, std::shar
 
 Movie::~Movie() {
   stream_.reset();
-  swr_free(&swr_);
-  sws_freeContext(sws_);
-  av_packet_free(&packet_);
-  av_frame_free(&audioFrame_);
-  av_frame_free(&frame_);
-  avcodec_free_context(&audio_);
-  avcodec_free_context(&video_);
+  Av().swr_free(&swr_);
+  Av().sws_freeContext(sws_);
+  Av().av_packet_free(&packet_);
+  Av().av_frame_free(&audioFrame_);
+  Av().av_frame_free(&frame_);
+  Av().avcodec_free_context(&audio_);
+  Av().avcodec_free_context(&video_);
 }
 
 bool Movie::Wait() const {
@@ -119,9 +116,9 @@ void Movie::NextFrame() {
 
 bool Movie::GoToFirstFrame() {
   AVFormatContext* fmt = input_->format();
-  if (av_seek_frame(fmt, videoIndex_, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
-  avcodec_flush_buffers(video_);
-  if (audio_ != nullptr) avcodec_flush_buffers(audio_);
+  if (Av().av_seek_frame(fmt, videoIndex_, 0, AVSEEK_FLAG_BACKWARD) < 0) return false;
+  Av().avcodec_flush_buffers(video_);
+  if (audio_ != nullptr) Av().avcodec_flush_buffers(audio_);
   if (stream_) stream_->Clear();
   flushing_ = false;
   current_ = 1;
@@ -134,70 +131,70 @@ bool Movie::GoToFirstFrame() {
 bool Movie::DecodeNextPicture() {
   AVFormatContext* fmt = input_->format();
   for (;;) {
-    int r = avcodec_receive_frame(video_, frame_);
+    int r = Av().avcodec_receive_frame(video_, frame_);
     if (r == 0) {
       if (frame_->width != static_cast<int>(width_) || frame_->height != static_cast<int>(height_)) {
-        av_frame_unref(frame_);
+        Av().av_frame_unref(frame_);
         return false;
       }
-      sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
-                                  frame_->width, frame_->height, AV_PIX_FMT_RGB0,
-                                  SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
+      sws_ = Av().sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format),
+                                       frame_->width, frame_->height, AV_PIX_FMT_RGB0,
+                                       SWS_POINT | SWS_ACCURATE_RND | SWS_BITEXACT, nullptr, nullptr, nullptr);
       if (sws_ == nullptr) {
-        av_frame_unref(frame_);
+        Av().av_frame_unref(frame_);
         return false;
       }
       rgb_.resize(static_cast<size_t>(width_) * height_ * 4);
       uint8_t* dst[1] = {rgb_.data()};
       const int dstStride[1] = {static_cast<int>(width_ * 4)};
-      sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, dstStride);
-      av_frame_unref(frame_);
+      Av().sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, dst, dstStride);
+      Av().av_frame_unref(frame_);
       ++decoded_;
       return true;
     }
     if (r != AVERROR(EAGAIN) || flushing_) return false;
-    r = av_read_frame(fmt, packet_);
+    r = Av().av_read_frame(fmt, packet_);
     if (r < 0) {
       flushing_ = true;
-      avcodec_send_packet(video_, nullptr);
+      Av().avcodec_send_packet(video_, nullptr);
       continue;
     }
     if (packet_->stream_index == videoIndex_) {
-      avcodec_send_packet(video_, packet_);
+      Av().avcodec_send_packet(video_, packet_);
     } else if (packet_->stream_index == audioIndex_) {
       HandleAudioPacket(packet_);
     }
-    av_packet_unref(packet_);
+    Av().av_packet_unref(packet_);
   }
 }
 
 void Movie::HandleAudioPacket(const AVPacket* packet) {
   if (audio_ == nullptr || !stream_) return;
-  if (avcodec_send_packet(audio_, packet) < 0) return;
-  while (avcodec_receive_frame(audio_, audioFrame_) == 0) {
+  if (Av().avcodec_send_packet(audio_, packet) < 0) return;
+  while (Av().avcodec_receive_frame(audio_, audioFrame_) == 0) {
     if (swr_ == nullptr) {
       AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-      if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(audioRate_),
-                              &audioFrame_->ch_layout, static_cast<AVSampleFormat>(audioFrame_->format),
-                              audioFrame_->sample_rate, 0, nullptr) < 0 ||
-          swr_init(swr_) < 0) {
-        swr_free(&swr_);
-        av_frame_unref(audioFrame_);
+      if (Av().swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_S16, static_cast<int>(audioRate_),
+                                   &audioFrame_->ch_layout, static_cast<AVSampleFormat>(audioFrame_->format),
+                                   audioFrame_->sample_rate, 0, nullptr) < 0 ||
+          Av().swr_init(swr_) < 0) {
+        Av().swr_free(&swr_);
+        Av().av_frame_unref(audioFrame_);
         stream_.reset();  // sound that cannot be converted is left out
         return;
       }
     }
-    const int capacity = swr_get_out_samples(swr_, audioFrame_->nb_samples);
+    const int capacity = Av().swr_get_out_samples(swr_, audioFrame_->nb_samples);
     if (capacity > 0) {
       sound_.resize(static_cast<size_t>(capacity) * 2);
       uint8_t* dst = reinterpret_cast<uint8_t*>(sound_.data());
-      const int got = swr_convert(swr_, &dst, capacity, const_cast<const uint8_t**>(audioFrame_->extended_data),
-                                  audioFrame_->nb_samples);
+      const int got = Av().swr_convert(swr_, &dst, capacity, const_cast<const uint8_t**>(audioFrame_->extended_data),
+                                       audioFrame_->nb_samples);
       if (got > 0 && stream_->Queued() < static_cast<size_t>(audioRate_) * kMaxQueuedSeconds) {
         stream_->Push(sound_.data(), static_cast<size_t>(got));
       }
     }
-    av_frame_unref(audioFrame_);
+    Av().av_frame_unref(audioFrame_);
   }
 }
 
