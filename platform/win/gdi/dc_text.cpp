@@ -10,20 +10,32 @@
 
 #include "platform/cp949/cp949.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace plat {
 
 namespace {
 
 // The glyphs of `length` bytes of `text` (up to a NUL), in a list kept per
 // thread so that text costs no allocation; valid until the thread's next
-// call. Hold the face's lock.
+// call. The face's lock is taken only for a glyph not yet rendered or not
+// ASCII, and then once for the rest of the text.
 const std::vector<const GlyphBitmap*>& Glyphs(FontFace& face, const char* text, int32_t length) {
   thread_local std::vector<const GlyphBitmap*> glyphs;
   glyphs.clear();
   if (text == nullptr || length <= 0) return glyphs;
+  std::unique_lock<std::mutex> lock(face.mutex(), std::defer_lock);
   const std::string_view bytes(text, static_cast<size_t>(length));
   for (size_t i = 0; i < bytes.size() && bytes[i] != 0;) {
     const auto byte = static_cast<uint8_t>(bytes[i]);
+    if (const GlyphBitmap* ascii = face.RenderedAscii(byte)) {
+      glyphs.push_back(ascii);
+      ++i;
+      continue;
+    }
+    if (!lock.owns_lock()) lock.lock();
     if (byte < 0x80) {  // ASCII is itself
       glyphs.push_back(&face.Glyph(byte));
       ++i;
@@ -42,31 +54,87 @@ int32_t Advance(const std::vector<const GlyphBitmap*>& glyphs) {
   return width;
 }
 
-// Writes the glyph's ink with its bitmap's top-left at context (left, top):
-// the pixels Plot would write, the bitmap cut to the drawable area first.
-void InkGlyph(const DeviceContext& dc, const GlyphBitmap& g, int32_t left, int32_t top, uint16_t ink) {
+// Where a glyph's bitmap lands: its top-left on the surface and the columns
+// col0 .. col1 - 1 and rows row0 .. row1 - 1 of it inside the drawable area.
+struct GlyphCut {
+  int64_t sx, sy, col0, col1, row0, row1;
+  bool Empty() const { return col0 >= col1 || row0 >= row1; }
+};
+
+GlyphCut Cut(const DeviceContext& dc, const GlyphBitmap& g, int32_t left, int32_t top) {
   const DcTarget& t = dc.target();
   const Rect& d = dc.drawable();
   const int64_t sx = int64_t{left} + t.origin.x, sy = int64_t{top} + t.origin.y;
-  const int64_t col0 = std::max<int64_t>(0, d.left - sx), col1 = std::min<int64_t>(g.width, d.right - sx);
-  const int64_t row0 = std::max<int64_t>(0, d.top - sy), row1 = std::min<int64_t>(g.rows, d.bottom - sy);
-  if (col0 >= col1) return;
-  const bool byBits = !g.rowBits.empty();
-  // The columns col0 .. col1 - 1 as bits (col1 - col0 is at most 64 here).
-  const uint64_t span = col1 - col0 >= 64 ? ~uint64_t{0} : ((uint64_t{1} << (col1 - col0)) - 1) << col0;
-  for (int64_t row = row0; row < row1; ++row) {
-    uint16_t* pixels = t.pixels + static_cast<ptrdiff_t>(sy + row) * t.pitch + sx;
-    if (byBits) {
-      // Only the inked pixels, without a test per pixel.
-      for (uint64_t bits = g.rowBits[static_cast<size_t>(row)] & span; bits != 0; bits &= bits - 1)
-        pixels[std::countr_zero(bits)] = ink;
-      continue;
-    }
+  return GlyphCut{sx, sy, std::max<int64_t>(0, d.left - sx), std::min<int64_t>(g.width, d.right - sx),
+                  std::max<int64_t>(0, d.top - sy), std::min<int64_t>(g.rows, d.bottom - sy)};
+}
+
+// Writes the glyph's ink inside the cut: the pixels Plot would write.
+void InkGlyph(const DcTarget& t, const GlyphBitmap& g, const GlyphCut& c, uint16_t ink) {
+  uint16_t* pixels = t.pixels + static_cast<ptrdiff_t>(c.sy + c.row0) * t.pitch + c.sx;
+  if (!g.rowBits.empty()) {
+    // Only the inked pixels, without a test per pixel (col1 - col0 is at
+    // most 64 here).
+    const uint64_t span = c.col1 - c.col0 >= 64 ? ~uint64_t{0} : ((uint64_t{1} << (c.col1 - c.col0)) - 1) << c.col0;
+    const uint64_t* bits = g.rowBits.data() + c.row0;
+    for (int64_t row = c.row0; row < c.row1; ++row, ++bits, pixels += t.pitch)
+      for (uint64_t b = *bits & span; b != 0; b &= b - 1) pixels[std::countr_zero(b)] = ink;
+    return;
+  }
+  for (int64_t row = c.row0; row < c.row1; ++row, pixels += t.pitch) {
     const uint8_t* bits = &g.ink[static_cast<size_t>(row * g.width)];
-    for (int64_t col = col0; col < col1; ++col)
+    for (int64_t col = c.col0; col < c.col1; ++col)
       if (bits[col]) pixels[col] = ink;
   }
 }
+
+// Writes the ink of a run of glyphs whose pen starts at context x on the
+// baseline.
+void InkRun(const DeviceContext& dc, const std::vector<const GlyphBitmap*>& glyphs, int32_t x, int32_t baseline,
+            uint16_t ink) {
+  for (const GlyphBitmap* g : glyphs) {
+    const GlyphCut c = Cut(dc, *g, x + g->left, baseline - g->top);
+    if (!c.Empty()) InkGlyph(dc.target(), *g, c, ink);
+    x += g->advance;
+  }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define FEN_MASKED_INK 1
+// InkRun for processors with AVX-512 BW and VL: a glyph row of up to sixteen
+// pixels is one store whose mask is the row's bits, so pixels without ink
+// are not touched and a row costs no branch per inked pixel. A glyph whose
+// first column is cut off goes the plain way (the stores start there).
+__attribute__((target("avx512bw,avx512vl"))) void InkRunMasked(const DeviceContext& dc,
+                                                                 const std::vector<const GlyphBitmap*>& glyphs,
+                                                                 int32_t x, int32_t baseline, uint16_t ink) {
+  const DcTarget& t = dc.target();
+  const __m256i colour = _mm256_set1_epi16(static_cast<short>(ink));
+  for (const GlyphBitmap* g : glyphs) {
+    const GlyphCut c = Cut(dc, *g, x + g->left, baseline - g->top);
+    x += g->advance;
+    if (c.Empty()) continue;
+    if (c.col0 != 0 || g->rowBits.empty()) {
+      InkGlyph(t, *g, c, ink);
+      continue;
+    }
+    const uint64_t span = c.col1 >= 64 ? ~uint64_t{0} : (uint64_t{1} << c.col1) - 1;
+    uint16_t* pixels = t.pixels + static_cast<ptrdiff_t>(c.sy + c.row0) * t.pitch + c.sx;
+    const uint64_t* bits = g->rowBits.data() + c.row0;
+    for (int64_t row = c.row0; row < c.row1; ++row, ++bits, pixels += t.pitch) {
+      const uint64_t set = *bits & span;
+      _mm256_mask_storeu_epi16(pixels, static_cast<__mmask16>(set), colour);
+      for (int64_t col = 16; col < g->width; col += 16)
+        _mm256_mask_storeu_epi16(pixels + col, static_cast<__mmask16>(set >> col), colour);
+    }
+  }
+}
+
+bool MaskedInk() {
+  static const bool supported = __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+  return supported;
+}
+#endif
 
 FontFace* FaceOf(HDC dc) {
   if (dc == nullptr || dc->font == nullptr || !dc->font->face) return nullptr;
@@ -82,7 +150,6 @@ bool TextOutA(HDC dc, int32_t x, int32_t y, const char* text, int32_t length) {
 bool TextOutPlaced(HDC dc, int32_t left, int32_t width, int32_t y, const char* text, int32_t length, TextPlace place) {
   FontFace* face = FaceOf(dc);
   if (face == nullptr) return false;
-  std::lock_guard<std::mutex> lock(face->mutex());
   const std::vector<const GlyphBitmap*>& glyphs = Glyphs(*face, text, length);
   if (dc->target().pixels == nullptr) return true;
   const int32_t advance = Advance(glyphs);
@@ -92,18 +159,19 @@ bool TextOutPlaced(HDC dc, int32_t left, int32_t width, int32_t y, const char* t
   if (dc->bkMode == OPAQUE) dc->Fill(x, y, x + advance, y + face->height(), dc->Colour(dc->bkColor));
   const uint16_t ink = dc->Colour(dc->textColor);
   const int32_t baseline = y + face->ascent();
-  int32_t pen = x;
-  for (const GlyphBitmap* g : glyphs) {
-    InkGlyph(*dc, *g, pen + g->left, baseline - g->top, ink);
-    pen += g->advance;
+#ifdef FEN_MASKED_INK
+  if (MaskedInk()) {
+    InkRunMasked(*dc, glyphs, x, baseline, ink);
+    return true;
   }
+#endif
+  InkRun(*dc, glyphs, x, baseline, ink);
   return true;
 }
 
 bool GetTextExtentPoint32A(HDC dc, const char* text, int32_t length, SIZE* size) {
   FontFace* face = FaceOf(dc);
   if (face == nullptr || size == nullptr) return false;
-  std::lock_guard<std::mutex> lock(face->mutex());
   size->cx = Advance(Glyphs(*face, text, length));
   size->cy = face->height();
   return true;

@@ -85,14 +85,20 @@ FontFace::~FontFace() {
 }
 
 const GlyphBitmap& FontFace::Glyph(char32_t codePoint) {
-  if (codePoint < ascii_.size() && ascii_[codePoint] != nullptr) return *ascii_[codePoint];
+  if (const GlyphBitmap* ascii = codePoint < ascii_.size() ? RenderedAscii(static_cast<uint8_t>(codePoint)) : nullptr)
+    return *ascii;
   auto found = glyphs_.find(codePoint);
   if (found != glyphs_.end()) return found->second;
   GlyphBitmap& glyph = glyphs_[codePoint];
-  if (codePoint < ascii_.size()) ascii_[codePoint] = &glyph;
+  Render(codePoint, glyph);
+  if (codePoint < ascii_.size()) ascii_[codePoint].store(&glyph, std::memory_order_release);
+  return glyph;
+}
+
+void FontFace::Render(char32_t codePoint, GlyphBitmap& glyph) {
   FT_Face face = static_cast<FT_Face>(face_);
   const FT_UInt index = FT_Get_Char_Index(face, codePoint);
-  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return glyph;
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return;
   const FT_GlyphSlot slot = face->glyph;
   const FT_Bitmap& bitmap = slot->bitmap;
   glyph.left = slot->bitmap_left;
@@ -115,7 +121,6 @@ const GlyphBitmap& FontFace::Glyph(char32_t codePoint) {
       for (int32_t x = 0; x < glyph.width; ++x)
         if (glyph.ink[static_cast<size_t>(y) * glyph.width + x]) glyph.rowBits[static_cast<size_t>(y)] |= uint64_t{1} << x;
   }
-  return glyph;
 }
 
 }  // namespace plat

@@ -4,10 +4,13 @@
 // rendered glyphs are kept, so text is rasterised once per character.
 //
 // Faces may be used from several threads; each face has its own lock, which
-// callers hold while they use its glyphs.
+// callers hold while they look up or render glyphs. A glyph once rendered
+// never changes or moves while its face lives, so it may be drawn after the
+// lock is let go; ASCII glyphs already rendered are found without the lock.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,6 +53,11 @@ class FontFace {
   // The glyph of a code point (the font's missing-glyph box for one it does
   // not have). Hold mutex().
   const GlyphBitmap& Glyph(char32_t codePoint);
+  // The glyph of an ASCII character once Glyph has rendered it, else null;
+  // needs no lock.
+  const GlyphBitmap* RenderedAscii(uint8_t c) const {
+    return c < ascii_.size() ? ascii_[c].load(std::memory_order_acquire) : nullptr;
+  }
 
   int32_t ascent() const { return ascent_; }
   int32_t descent() const { return descent_; }
@@ -59,6 +67,8 @@ class FontFace {
 
  private:
   FontFace() = default;
+  // Fills `glyph` from the font (left empty when the font cannot render it).
+  void Render(char32_t codePoint, GlyphBitmap& glyph);
 
   std::mutex mutex_;
   void* face_ = nullptr;  // FT_Face
@@ -67,9 +77,9 @@ class FontFace {
   int32_t averageCharWidth_ = 0;
   int32_t maxCharWidth_ = 0;
   std::unordered_map<char32_t, GlyphBitmap> glyphs_;
-  // ASCII's glyphs once rendered, found without hashing (the map's entries
-  // never move).
-  std::array<const GlyphBitmap*, 128> ascii_{};
+  // ASCII's glyphs once rendered, found without hashing or the lock (the
+  // map's entries never move); each is published when it is complete.
+  std::array<std::atomic<const GlyphBitmap*>, 128> ascii_{};
 };
 
 }  // namespace plat
