@@ -91,7 +91,7 @@ void RankDrawLine(const DRAWITEMSTRUCT* item) {
   }
   FillRect(dc, &fill, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   const int32_t line = static_cast<int32_t>(item->itemID);
-  if (RankRowName(gRank.page.rows[static_cast<size_t>(line)]).empty()) return;
+  if (gRank.page.rows[static_cast<size_t>(line)].name[0] == '\0') return;   // a line without a player
   SetTextColor(dc, kCommunityListText);
   // The selected line's texts stand on the selection colour; the others on
   // the black just filled, so they are drawn without a background.

@@ -268,6 +268,7 @@ void ListModel::Paint(HDC dc, const Rect& client, bool focus) {
   FillRect(dc, &client, brush);
   SelectObject(dc, FontOr(font));
   int32_t y = client.top;
+  const uint32_t id = ownerDraw ? static_cast<uint32_t>(GetDlgCtrlID(control)) : 0;
   for (int32_t k = top; k < Count() && y < client.bottom; ++k) {
     const ListItem& item = items[static_cast<size_t>(k)];
     const Rect r{client.left, y, client.right, y + HeightOf(k)};
@@ -275,7 +276,7 @@ void ListModel::Paint(HDC dc, const Rect& client, bool focus) {
     if (ownerDraw) {
       DRAWITEMSTRUCT d;
       d.CtlType = ctlType;
-      d.CtlID = static_cast<uint32_t>(GetDlgCtrlID(control));
+      d.CtlID = id;
       d.itemID = static_cast<uint32_t>(k);
       d.itemAction = ODA_DRAWENTIRE;
       d.itemState = (selected ? ODS_SELECTED : 0) | (focus && k == cur ? ODS_FOCUS : 0);
