@@ -54,6 +54,18 @@ int32_t Advance(const std::vector<const GlyphBitmap*>& glyphs) {
   return width;
 }
 
+// The pixels a run of glyphs is written to, copied out of the context once
+// per run so that the stores between glyphs make nothing be read again.
+struct InkArea {
+  uint16_t* pixels;
+  ptrdiff_t pitch;
+  Point origin;
+  Rect drawable;
+  static InkArea Of(const DeviceContext& dc) {
+    return InkArea{dc.target().pixels, dc.target().pitch, dc.target().origin, dc.drawable()};
+  }
+};
+
 // Where a glyph's bitmap lands: its top-left on the surface and the columns
 // col0 .. col1 - 1 and rows row0 .. row1 - 1 of it inside the drawable area.
 struct GlyphCut {
@@ -61,27 +73,26 @@ struct GlyphCut {
   bool Empty() const { return col0 >= col1 || row0 >= row1; }
 };
 
-GlyphCut Cut(const DeviceContext& dc, const GlyphBitmap& g, int32_t left, int32_t top) {
-  const DcTarget& t = dc.target();
-  const Rect& d = dc.drawable();
-  const int64_t sx = int64_t{left} + t.origin.x, sy = int64_t{top} + t.origin.y;
+GlyphCut Cut(const InkArea& a, const GlyphBitmap& g, int32_t left, int32_t top) {
+  const Rect& d = a.drawable;
+  const int64_t sx = int64_t{left} + a.origin.x, sy = int64_t{top} + a.origin.y;
   return GlyphCut{sx, sy, std::max<int64_t>(0, d.left - sx), std::min<int64_t>(g.width, d.right - sx),
                   std::max<int64_t>(0, d.top - sy), std::min<int64_t>(g.rows, d.bottom - sy)};
 }
 
 // Writes the glyph's ink inside the cut: the pixels Plot would write.
-void InkGlyph(const DcTarget& t, const GlyphBitmap& g, const GlyphCut& c, uint16_t ink) {
-  uint16_t* pixels = t.pixels + static_cast<ptrdiff_t>(c.sy + c.row0) * t.pitch + c.sx;
+void InkGlyph(const InkArea& a, const GlyphBitmap& g, const GlyphCut& c, uint16_t ink) {
+  uint16_t* pixels = a.pixels + static_cast<ptrdiff_t>(c.sy + c.row0) * a.pitch + c.sx;
   if (!g.rowBits.empty()) {
     // Only the inked pixels, without a test per pixel (col1 - col0 is at
     // most 64 here).
     const uint64_t span = c.col1 - c.col0 >= 64 ? ~uint64_t{0} : ((uint64_t{1} << (c.col1 - c.col0)) - 1) << c.col0;
     const uint64_t* bits = g.rowBits.data() + c.row0;
-    for (int64_t row = c.row0; row < c.row1; ++row, ++bits, pixels += t.pitch)
+    for (int64_t row = c.row0; row < c.row1; ++row, ++bits, pixels += a.pitch)
       for (uint64_t b = *bits & span; b != 0; b &= b - 1) pixels[std::countr_zero(b)] = ink;
     return;
   }
-  for (int64_t row = c.row0; row < c.row1; ++row, pixels += t.pitch) {
+  for (int64_t row = c.row0; row < c.row1; ++row, pixels += a.pitch) {
     const uint8_t* bits = &g.ink[static_cast<size_t>(row * g.width)];
     for (int64_t col = c.col0; col < c.col1; ++col)
       if (bits[col]) pixels[col] = ink;
@@ -92,9 +103,10 @@ void InkGlyph(const DcTarget& t, const GlyphBitmap& g, const GlyphCut& c, uint16
 // baseline.
 void InkRun(const DeviceContext& dc, const std::vector<const GlyphBitmap*>& glyphs, int32_t x, int32_t baseline,
             uint16_t ink) {
+  const InkArea a = InkArea::Of(dc);
   for (const GlyphBitmap* g : glyphs) {
-    const GlyphCut c = Cut(dc, *g, x + g->left, baseline - g->top);
-    if (!c.Empty()) InkGlyph(dc.target(), *g, c, ink);
+    const GlyphCut c = Cut(a, *g, x + g->left, baseline - g->top);
+    if (!c.Empty()) InkGlyph(a, *g, c, ink);
     x += g->advance;
   }
 }
@@ -108,23 +120,29 @@ void InkRun(const DeviceContext& dc, const std::vector<const GlyphBitmap*>& glyp
 __attribute__((target("avx512bw,avx512vl"))) void InkRunMasked(const DeviceContext& dc,
                                                                  const std::vector<const GlyphBitmap*>& glyphs,
                                                                  int32_t x, int32_t baseline, uint16_t ink) {
-  const DcTarget& t = dc.target();
+  const InkArea a = InkArea::Of(dc);
   const __m256i colour = _mm256_set1_epi16(static_cast<short>(ink));
   for (const GlyphBitmap* g : glyphs) {
-    const GlyphCut c = Cut(dc, *g, x + g->left, baseline - g->top);
+    const GlyphCut c = Cut(a, *g, x + g->left, baseline - g->top);
     x += g->advance;
     if (c.Empty()) continue;
     if (c.col0 != 0 || g->rowBits.empty()) {
-      InkGlyph(t, *g, c, ink);
+      InkGlyph(a, *g, c, ink);
       continue;
     }
+    const int64_t width = g->width;
     const uint64_t span = c.col1 >= 64 ? ~uint64_t{0} : (uint64_t{1} << c.col1) - 1;
-    uint16_t* pixels = t.pixels + static_cast<ptrdiff_t>(c.sy + c.row0) * t.pitch + c.sx;
-    const uint64_t* bits = g->rowBits.data() + c.row0;
-    for (int64_t row = c.row0; row < c.row1; ++row, ++bits, pixels += t.pitch) {
-      const uint64_t set = *bits & span;
-      _mm256_mask_storeu_epi16(pixels, static_cast<__mmask16>(set), colour);
-      for (int64_t col = 16; col < g->width; col += 16)
+    uint16_t* pixels = a.pixels + static_cast<ptrdiff_t>(c.sy + c.row0) * a.pitch + c.sx;
+    const uint64_t* const bits = g->rowBits.data() + c.row0;
+    const int64_t rows = c.row1 - c.row0;
+    if (width <= 16) {
+      for (int64_t row = 0; row < rows; ++row, pixels += a.pitch)
+        _mm256_mask_storeu_epi16(pixels, static_cast<__mmask16>(bits[row] & span), colour);
+      continue;
+    }
+    for (int64_t row = 0; row < rows; ++row, pixels += a.pitch) {
+      const uint64_t set = bits[row] & span;
+      for (int64_t col = 0; col < width; col += 16)
         _mm256_mask_storeu_epi16(pixels + col, static_cast<__mmask16>(set >> col), colour);
     }
   }
