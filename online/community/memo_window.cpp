@@ -22,7 +22,9 @@
 #include "platform/net/winsock.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
+#include "platform/win/gdi/dc_draw.h"
 #include "platform/win/gdi/gdi_objects.h"
+#include "platform/win/gdi/paint.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/messages.h"
 #include "platform/win/styles.h"
@@ -76,6 +78,23 @@ void MemoShowLines(HWND list, SkinScrollBar& bar, int32_t rows, const std::vecto
   bar.SetVisible(1);   // made visible as a window but not as a bar: the page below decides
   ListKitPage(list, bar, rows, false);
   bar.SetPosition(0, true);
+}
+
+// A hidden bar leaves its strip black (hiding blackens it once); the
+// window's background painted over the strip is blackened again, so the
+// window looks the same whether the memo box came before its first paint or
+// after it.
+void MemoBlackenHiddenBars(HWND hwnd) {
+  const HDC dc = GetDC(hwnd);
+  for (const SkinScrollBar* bar : {&gMemo.memoBar, &gMemo.nameBar}) {
+    Rect r;
+    if (bar->GetHwnd() == 0 || bar->visible() || !GetWindowRect(bar->GetHwnd(), &r)) continue;
+    Point topLeft{r.left, r.top};
+    ScreenToClient(hwnd, &topLeft);
+    const Rect strip{topLeft.x, topLeft.y, topLeft.x + r.width(), topLeft.y + r.height()};
+    FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  }
+  ReleaseDC(hwnd, dc);
 }
 
 int32_t MemoSelected(HWND list) { return static_cast<int32_t>(SendMessage(list, LB_GETCURSEL, 0, 0)); }
@@ -229,6 +248,7 @@ LRESULT MemoWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       return 0;
     case WM_PAINT:
       SkinPaintBackground(hwnd, gMemo.background);
+      MemoBlackenHiddenBars(hwnd);
       return 0;
     case WM_DRAWITEM:
       if (lParam != 0) MemoDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
