@@ -148,27 +148,34 @@ TEST_F(DcTextTest, OpaqueTextFillsItsCellAndTransparentTextOnlyItsInk) {
 
 TEST_F(DcTextTest, ClippedTextIsTheWholeTextCutToTheClip) {
   // Opaque text that the surface cuts on its left and top, then the same
-  // text through a moved origin and a clip that cuts glyphs on every side.
-  HFONT font = MakeFont(-16);
-  auto draw = [&](Point origin, Rect clip) {
-    Make(120, 30, origin, clip);
-    SelectObject(dc_, font);
-    SetBkColor(dc_, RGB(0, 0, 255));
-    SetTextColor(dc_, RGB(255, 255, 255));
-    TextOutA(dc_, -3 - origin.x, -4 - origin.y, SampleText().data(), static_cast<int32_t>(SampleText().size()));
-    SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+  // text through a moved origin and a clip that cuts glyphs on every side;
+  // in a small size and in one whose glyphs are wider than sixteen pixels.
+  struct Case {
+    int32_t height, width, rows;
+    Rect clip;
   };
-  draw(Point{}, Rect{});
-  const std::vector<uint16_t> whole = pixels_;
-  ASSERT_GT(Count(0xFFFF), 0);
-  const Rect clip{7, 3, 50, 9};
-  draw(Point{2, 1}, clip);
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 120; ++x) {
-      const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
-      ASSERT_EQ(At(x, y), inside ? whole[static_cast<size_t>(y) * 120 + x] : kUntouched) << x << "," << y;
-    }
-  DeleteObject(font);
+  for (const Case& c : {Case{-16, 120, 30, Rect{7, 3, 50, 9}}, Case{-40, 200, 60, Rect{9, 5, 83, 31}}}) {
+    SCOPED_TRACE(c.height);
+    HFONT font = MakeFont(c.height);
+    auto draw = [&](Point origin, Rect clip) {
+      Make(c.width, c.rows, origin, clip);
+      SelectObject(dc_, font);
+      SetBkColor(dc_, RGB(0, 0, 255));
+      SetTextColor(dc_, RGB(255, 255, 255));
+      TextOutA(dc_, -3 - origin.x, -4 - origin.y, SampleText().data(), static_cast<int32_t>(SampleText().size()));
+      SelectObject(dc_, GetStockObject(SYSTEM_FONT));
+    };
+    draw(Point{}, Rect{});
+    const std::vector<uint16_t> whole = pixels_;
+    ASSERT_GT(Count(0xFFFF), 0);
+    draw(Point{2, 1}, c.clip);
+    for (int y = 0; y < c.rows; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const bool inside = x >= c.clip.left && x < c.clip.right && y >= c.clip.top && y < c.clip.bottom;
+        ASSERT_EQ(At(x, y), inside ? whole[static_cast<size_t>(y) * c.width + x] : kUntouched) << x << "," << y;
+      }
+    DeleteObject(font);
+  }
 }
 
 TEST_F(DcTextTest, TextStopsAtTheLengthAndAtANul) {
