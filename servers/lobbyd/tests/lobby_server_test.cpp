@@ -20,6 +20,7 @@
 #include "servers/lobbyd/lobby_config.h"
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/lobby_store.h"
+#include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
 #include "testsupport/loopback.h"
 #include "testsupport/temp_game_dir.h"
@@ -55,22 +56,7 @@ class LobbyServerTest : public ::testing::Test {
   }
 
   // One packet as the game cuts it from the stream.
-  static std::optional<std::string> ReadPacket(Socket& s) {
-    auto head = s.ReceiveExactly(13);
-    if (!head) return std::nullopt;
-    std::string p = *head;
-    size_t want = Word(p, 0) != 0 ? Word(p, 8) : 12 + static_cast<uint8_t>(p[7]);
-    if (Word(p, 0) == 0) {
-      if (p.size() < want) p += *s.ReceiveExactly(want - p.size());
-      want += static_cast<uint8_t>(p[11 + static_cast<uint8_t>(p[7])]);
-    }
-    if (p.size() < want) {
-      auto rest = s.ReceiveExactly(want - p.size());
-      if (!rest) return std::nullopt;
-      p += *rest;
-    }
-    return p;
-  }
+  static std::optional<std::string> ReadPacket(Socket& s, int patienceMs = 5000) { return LobbyReadPacket(s, patienceMs); }
 
   // A client that made account `id` and stands in the lobby.
   Socket LoggedIn(const std::string& id) {
@@ -280,10 +266,13 @@ TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
   EXPECT_EQ(Word(*ReadPacket(c), 4), kLobbyUserEntered);
   const std::string filler(200, '.');
   constexpr int kLines = 40000;   // about 9 MB to each member
+  // A machine busy with other work may hold the relay up for seconds; a
+  // missing or misplaced line fails all the same.
+  constexpr int kPatienceMs = 120000;
   bool inOrder = true, toldAlphaLeft = false;
   std::thread reader([&] {
     for (int i = 0; i < kLines && inOrder;) {
-      std::optional<std::string> packet = ReadPacket(c);
+      std::optional<std::string> packet = ReadPacket(c, kPatienceMs);
       if (packet && Word(*packet, 0) != 0 && Word(*packet, 4) == kLobbyUserLeft) {
         toldAlphaLeft = true;
         continue;
@@ -301,5 +290,7 @@ TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
   EXPECT_TRUE(toldAlphaLeft);
   EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(a)) + ": more than 1048576 bytes waiting to be sent; dropped"));
   Socket d = LoggedIn("delta");
-  EXPECT_EQ(Word(*ReadPacket(c), 4), kLobbyUserEntered);
+  std::optional<std::string> entered = ReadPacket(c, kPatienceMs);
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(Word(*entered, 4), kLobbyUserEntered);
 }
