@@ -205,10 +205,6 @@ TEST_F(LobbyServerTest, LinesToAFullSocketWaitAndArriveInOrder) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 class LobbyServerLimitTest : public LobbyServerTest {
  protected:
   LobbyServerLimitTest() { config_.connectionsPerAddress = 2; }
@@ -220,8 +216,6 @@ uint16_t LocalPort(const Socket& s) {
   getsockname(s.fd(), reinterpret_cast<sockaddr*>(&a), &n);
   return ntohs(a.sin_port);
 }
-
-}  // namespace
 
 // Connections are counted per address, and a closed one frees its place; the
 // log names a refused address alone and a connection by its address and port.
@@ -245,14 +239,10 @@ TEST_F(LobbyServerLimitTest, ConnectionsCountedPerAddressAndNamedInTheLog) {
   EXPECT_EQ(Word(*first, 4), kLobbyNotice);
 }
 
-namespace {
-
 class LobbyServerOutputTest : public LobbyServerTest {
  protected:
   LobbyServerOutputTest() { config_.outputLimit = 1 << 20; }
 };
-
-}  // namespace
 
 // A member that stops reading while chat flows is dropped once its waiting
 // output passes the bound, named in the log; the others go on receiving every
@@ -294,3 +284,5 @@ TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
   ASSERT_TRUE(entered);
   EXPECT_EQ(Word(*entered, 4), kLobbyUserEntered);
 }
+
+}  // namespace
