@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <asio.hpp>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -255,14 +257,16 @@ TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
   Socket b = LoggedIn("bravo");
   EXPECT_EQ(Word(*ReadPacket(c), 4), kLobbyUserEntered);
   const std::string filler(200, '.');
-  constexpr int kLines = 40000;   // about 9 MB to each member
+  constexpr int kLines = 40000, kBatch = 1000;   // about 9 MB to each member, 220 KB a batch
   // A machine busy with other work may hold the relay up for seconds; a
   // missing or misplaced line fails all the same.
-  constexpr int kPatienceMs = 120000;
-  bool inOrder = true, toldAlphaLeft = false;
+  constexpr auto kPatience = std::chrono::minutes(2);
+  std::atomic<int> taken{0};
+  std::atomic<bool> inOrder{true};
+  bool toldAlphaLeft = false;
   std::thread reader([&] {
     for (int i = 0; i < kLines && inOrder;) {
-      std::optional<std::string> packet = ReadPacket(c, kPatienceMs);
+      std::optional<std::string> packet = ReadPacket(c, std::chrono::milliseconds(kPatience).count());
       if (packet && Word(*packet, 0) != 0 && Word(*packet, 4) == kLobbyUserLeft) {
         toldAlphaLeft = true;
         continue;
@@ -270,17 +274,27 @@ TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
       std::optional<LobbyChatParts> line;
       if (packet) line = LobbyReadChatLine(Bytes(*packet));
       inOrder = line && line->text == std::to_string(i++) + filler;
+      taken = i;
     }
   });
-  std::string lines;
-  for (int i = 0; i < kLines; ++i) lines += LobbyBuildChatRequest({{}, "bravo> ", {}, std::to_string(i) + filler});
-  EXPECT_TRUE(b.SendAll(lines));
+  // Each batch goes once the reading member has taken the one before: its
+  // output stays far below the bound however slowly its thread gets turns,
+  // while that of the member that reads nothing passes it.
+  for (int first = 0; first < kLines && inOrder; first += kBatch) {
+    std::string lines;
+    for (int i = first; i < first + kBatch; ++i)
+      lines += LobbyBuildChatRequest({{}, "bravo> ", {}, std::to_string(i) + filler});
+    EXPECT_TRUE(b.SendAll(lines));
+    for (auto until = std::chrono::steady_clock::now() + kPatience;
+         taken < first + kBatch && inOrder && std::chrono::steady_clock::now() < until;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   reader.join();
   EXPECT_TRUE(inOrder);
   EXPECT_TRUE(toldAlphaLeft);
   EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(a)) + ": more than 1048576 bytes waiting to be sent; dropped"));
   Socket d = LoggedIn("delta");
-  std::optional<std::string> entered = ReadPacket(c, kPatienceMs);
+  std::optional<std::string> entered = ReadPacket(c, std::chrono::milliseconds(kPatience).count());
   ASSERT_TRUE(entered);
   EXPECT_EQ(Word(*entered, 4), kLobbyUserEntered);
 }
