@@ -305,12 +305,14 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   // sample is the time to its arrival, not to its turn after the writes.
   // Writes go through the plain descriptors: the reading thread owns the
   // sockets' asio state. Other packets (the storm's newcomers) are passed over.
+  // The read buffers serve every round: made afresh, their pages would be
+  // faulted in while the replies wait.
+  std::vector<std::array<char, 16384>> chunks(clients);
   auto round = [&](std::vector<tcp::socket>& sockets, std::vector<std::string>& buffers, bool isEcho,
                    std::vector<double>& samples) {
     std::vector<std::atomic<int64_t>> sent(clients);
     std::atomic<int64_t> chatAt{0};
     std::vector<int> expected(clients);
-    std::vector<std::array<char, 16384>> chunks(clients);
     // The echo sends the chat line back to its sender; lobbyd to every other member.
     for (int i = 0; i < clients; ++i) expected[i] = 2 + ((isEcho ? i == 0 : i != 0) ? 1 : 0);
     auto ticks = [] { return Clock::now().time_since_epoch().count(); };
@@ -354,7 +356,12 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     reader.join();
     io.restart();
   };
-  std::vector<double> ours, reference;
+  std::vector<double> ours, reference, warmUp;
+  // One round on each side before its measured ones, so that no sample waits
+  // for the client's first reads (its descriptors joined to the reader's
+  // loop, its buffers faulted in); the storm begins after it.
+  round(lobby, waiting, false, warmUp);
+  round(echoed, waitingEcho, true, warmUp);
   {
     // The storm's clients write their logins at once; their replies wait
     // unread until the rounds are over.

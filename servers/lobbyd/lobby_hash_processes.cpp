@@ -17,7 +17,9 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -127,18 +129,71 @@ bool WriteFully(int fd, const std::string& bytes) {
   return true;
 }
 
-// Lowers the calling process's thread `tid` (0: the caller) to the weakest
-// ordinary priority: a burst of logins fills every worker for seconds, and the
-// requests that hash nothing must not wait behind it for a turn on a core. A
-// woken task of the normal priority preempts such a thread at once and weighs
-// about seventy times as much, yet hashing still gets a share every scheduling
-// period, so a login is answered on a machine busy with other work too (the
-// idle policy instead left a worker without a turn for many seconds there).
-// Lowering one's own priority needs no right; where it fails the worker runs
-// as it is.
-void LowerPriority(pid_t tid) { setpriority(PRIO_PROCESS, static_cast<id_t>(tid), 19); }
+// How a hash takes its turns on a core. First at the idle policy: the
+// scheduler counts a core that runs only such work as free, so a server thread
+// that wakes takes it at once. (A worker at the weakest ordinary priority
+// held its core for whole seconds of a login burst while the server's I/O
+// thread queued with other threads on the rest: a woken thread goes to a free
+// core, or stays with the core it last ran on, and a core busy with even the
+// lowest ordinary priority is not free.) On a machine busy with other work an
+// idle-policy thread may get no turn for seconds, so a hash not done within
+// the patience also starts at the weakest ordinary priority, which still gets
+// a share of every scheduling period, and the first outcome answers.
+enum class Turn { kIdle, kLowered };
+void TakeTurn(Turn turn) {
+  sched_param none{};
+  if (turn == Turn::kIdle && sched_setscheduler(0, SCHED_IDLE, &none) == 0) return;
+  // Lowering one's own priority needs no right; where it fails the hash runs as it is.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);
+}
+
+// Idle-policy hashes of this process whose job was answered without them and
+// that still run: while there is one, the machine is too busy for that
+// policy, and a job starts at the weakest ordinary priority at once.
+std::atomic<int> gStragglers{0};
 
 }  // namespace
+
+LobbyPasswordOutcome LobbyRunPasswordJobYielding(const LobbyPasswordJob& job, std::chrono::milliseconds patience) {
+  struct Race {
+    std::mutex m;
+    std::condition_variable done;
+    std::optional<LobbyPasswordOutcome> out;
+    bool idleEnded = false;
+    bool idleStraggles = false;   // answered without the idle attempt, which still runs
+  };
+  auto race = std::make_shared<Race>();
+  // Each attempt works on a copy of the job, wiped at its end, and is left to
+  // finish on its own: a hash cannot be cut short.
+  auto attempt = [&](Turn turn) {
+    std::thread([race, job = LobbyPasswordJob(job), turn]() mutable {
+      TakeTurn(turn);
+      LobbyPasswordOutcome out = LobbyRunPasswordJob(job);
+      sodium_memzero(job.password.data(), job.password.size());
+      sodium_memzero(job.next.data(), job.next.size());
+      std::lock_guard lock(race->m);
+      if (!race->out) race->out = std::move(out);
+      if (turn == Turn::kIdle) {
+        race->idleEnded = true;
+        if (race->idleStraggles) --gStragglers;
+      }
+      race->done.notify_all();
+    }).detach();
+  };
+  std::unique_lock lock(race->m);
+  bool idle = gStragglers == 0;
+  if (idle) {
+    attempt(Turn::kIdle);
+    if (race->done.wait_for(lock, patience, [&] { return race->out.has_value(); })) return *race->out;
+  }
+  attempt(Turn::kLowered);
+  race->done.wait(lock, [&] { return race->out.has_value(); });
+  if (idle && !race->idleEnded) {
+    race->idleStraggles = true;
+    ++gStragglers;
+  }
+  return *race->out;
+}
 
 // A worker's life: one job at a time from the channel, its outcome back; it
 // ends when the server closes the channel or the server itself ends.
@@ -148,7 +203,6 @@ int LobbyHashWorkerMain(int fd) {
   signal(SIGINT, SIG_IGN);
   signal(SIGHUP, SIG_IGN);
   prctl(PR_SET_NAME, "lobbyd-hash");
-  LowerPriority(0);
   // Nothing of the server stays open here: a listening socket held by a
   // worker would go on taking connections after the server closed it.
   if (fd > 3) close_range(3, static_cast<unsigned>(fd) - 1, 0);
@@ -166,7 +220,7 @@ int LobbyHashWorkerMain(int fd) {
     std::optional<LobbyPasswordJob> job = DecodeJob(body);
     LobbyPasswordOutcome out;
     out.failed = true;
-    if (job) out = LobbyRunPasswordJob(*job);
+    if (job) out = LobbyRunPasswordJobYielding(*job);
     sodium_memzero(body.data(), body.size());
     if (job) {
       sodium_memzero(job->password.data(), job->password.size());
@@ -198,8 +252,8 @@ struct LobbyHashProcesses::Child {
 };
 
 // Where no worker program is given (a server run inside another program, as
-// tests do), the same work runs on threads of this process at the same lower
-// priority.
+// tests do), the same work runs on threads of this process, hashing as the
+// children do.
 struct LobbyHashProcesses::Threads {
   asio::io_context pool;
   asio::executor_work_guard<asio::io_context::executor_type> idle{asio::make_work_guard(pool)};
@@ -214,10 +268,7 @@ LobbyHashProcesses::LobbyHashProcesses(asio::io_context& io, uint32_t wanted, st
   if (program_.empty()) {
     threads_ = std::make_unique<Threads>();
     for (uint32_t i = 0; i < count; ++i)
-      threads_->threads.emplace_back([t = threads_.get()] {
-        LowerPriority(gettid());
-        t->pool.run();
-      });
+      threads_->threads.emplace_back([t = threads_.get()] { t->pool.run(); });
     return;
   }
   for (uint32_t i = 0; i < count; ++i) {
@@ -294,7 +345,7 @@ void LobbyHashProcesses::Run(LobbyPasswordJob job, std::function<void(LobbyPassw
     asio::post(threads_->pool, [this, job = std::move(job), done = std::move(done),
                                 busy = asio::make_work_guard(io_)]() mutable {
       if (threads_->stopped) return;
-      LobbyPasswordOutcome out = LobbyRunPasswordJob(job);
+      LobbyPasswordOutcome out = LobbyRunPasswordJobYielding(job);
       sodium_memzero(job.password.data(), job.password.size());
       sodium_memzero(job.next.data(), job.next.size());
       asio::post(io_, [done = std::move(done), out = std::move(out)]() mutable { done(std::move(out)); });

@@ -7,6 +7,7 @@
 // (lobbyd in its worker mode) started afresh, never a bare fork of the server.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -62,6 +63,13 @@ class LobbyHashProcesses final : public LobbyWork {
 // The children a server may run: `wanted`, at most the usable cores less one
 // (the I/O thread's), at least one.
 uint32_t LobbyHashProcessBound(uint32_t wanted);
+
+// Runs `job` as the workers run it: on a thread of the idle policy, and when
+// that has not answered within `patience`, on one more at the weakest ordinary
+// priority; the first outcome is returned. A login hash takes 0.1-0.2 s on a
+// free core.
+LobbyPasswordOutcome LobbyRunPasswordJobYielding(const LobbyPasswordJob& job,
+                                                 std::chrono::milliseconds patience = std::chrono::seconds(2));
 
 // The worker program's main: serves jobs on channel `fd` until it closes.
 int LobbyHashWorkerMain(int fd);

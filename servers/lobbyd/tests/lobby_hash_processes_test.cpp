@@ -7,8 +7,11 @@
 #include <sodium.h>
 
 #include <asio.hpp>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -172,47 +175,88 @@ TEST(LobbyHashProcesses, StoppedWorkDropsWhatWaitsAndEndsItsChildren) {
   EXPECT_EQ(answered, 1);
 }
 
-// The workers run at the lowest ordinary priority, so that the server's
-// threads take a core from them the moment they wake; children stay in the server's
-// session (where sessions are grouped for scheduling, one of their own would
-// weigh as much as the server's) but lead process groups of their own, away
-// from the terminal's signals.
-TEST(LobbyHashProcesses, WorkersYieldToTheServer) {
+// The tasks of process `pid`.
+std::vector<TaskStat> Tasks(pid_t pid) {
+  std::vector<TaskStat> tasks;
+  std::error_code ec;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec))
+    tasks.push_back(ReadTaskStat(task.path() / "stat"));
+  return tasks;
+}
+
+bool AnyTask(const std::vector<pid_t>& pids, const std::function<bool(const TaskStat&)>& wanted) {
+  for (pid_t pid : pids)
+    for (const TaskStat& t : Tasks(pid))
+      if (wanted(t)) return true;
+  return false;
+}
+
+bool IdlePolicy(const TaskStat& t) { return t.policy == SCHED_IDLE; }
+bool LowestOrdinary(const TaskStat& t) { return t.policy == SCHED_OTHER && t.nice == 19; }
+
+// A job that hashes for a good part of a second.
+const LobbyPasswordJob kSlowJob{LobbyPasswordJob::kMake, {}, "slow", {}, {200000, crypto_pwhash_MEMLIMIT_MIN}};
+
+// A hash runs at the idle policy, so that the core it keeps busy counts as
+// free for the server's threads; the server itself keeps its priority.
+// Children stay in the server's session (where sessions are grouped for
+// scheduling, one of their own would weigh as much as the server's) but lead
+// process groups of their own, away from the terminal's signals.
+TEST(LobbyHashProcesses, HashesTakeOnlyCoresNothingElseWants) {
   ASSERT_TRUE(LobbyPasswordsInit());
   for (const std::string& program : {LobbydProgram(), std::string()}) {
     SCOPED_TRACE(!program.empty() ? "worker processes" : "threads");
     asio::io_context io;
-    LobbyHashProcesses work(io, 2, program, [](const std::string&) {});
-    // Two jobs at once: each worker has started and lowered itself.
-    std::vector<LobbyPasswordJob> jobs(2, {LobbyPasswordJob::kMake, {}, "pw", {}, kQuick});
-    RunJobs(io, work, jobs);
-    std::vector<TaskStat> workers;
+    LobbyHashProcesses work(io, 1, program, [](const std::string&) {});
+    std::vector<pid_t> hashing = !program.empty() ? Children() : std::vector<pid_t>{getpid()};
+    std::optional<LobbyPasswordOutcome> out;
+    work.Run(kSlowJob, [&](LobbyPasswordOutcome o) { out = std::move(o); });
+    bool idle = false;
+    while (!out && !idle) {
+      idle = AnyTask(hashing, IdlePolicy);
+      io.run_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(idle);
+    for (int i = 0; !out && i < 600; ++i) io.run_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(out);
+    EXPECT_TRUE(LobbyCheckPassword(out->newHash, "slow"));
     if (!program.empty()) {
-      for (pid_t child : Children()) {
-        TaskStat t = ReadTaskStat("/proc/" + std::to_string(child) + "/stat");
-        EXPECT_EQ(t.group, child);
-        EXPECT_EQ(t.session, getsid(0));
-        workers.push_back(t);
-      }
-    } else {
-      // A thread lowers itself as it starts, which may come after the jobs.
-      for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-           workers.size() < work.Processes() && std::chrono::steady_clock::now() < until;) {
-        workers.clear();
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-          TaskStat t = ReadTaskStat(task.path() / "stat");
-          if (t.nice == 19) workers.push_back(t);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
+      TaskStat t = ReadTaskStat("/proc/" + std::to_string(hashing[0]) + "/stat");
+      EXPECT_EQ(t.group, hashing[0]);
+      EXPECT_EQ(t.session, getsid(0));
     }
-    EXPECT_EQ(workers.size(), work.Processes());
-    for (const TaskStat& t : workers) {
-      EXPECT_EQ(t.policy, SCHED_OTHER);
-      EXPECT_EQ(t.nice, 19);
-    }
+    EXPECT_EQ(sched_getscheduler(0), SCHED_OTHER);
     EXPECT_LT(getpriority(PRIO_PROCESS, 0), 19);
   }
+}
+
+// A hash the idle policy leaves without a turn past the patience (here none)
+// also runs at the lowest ordinary priority, which gets a share of every
+// scheduling period; the first to end answers.
+TEST(LobbyHashProcesses, AHashPastItsPatienceAlsoRunsAtTheLowestOrdinaryPriority) {
+  ASSERT_TRUE(LobbyPasswordsInit());
+  std::atomic<bool> done{false};
+  LobbyPasswordOutcome out;
+  std::thread caller([&] {
+    out = LobbyRunPasswordJobYielding(kSlowJob, std::chrono::milliseconds(0));
+    done = true;
+  });
+  bool idle = false, lowest = false;
+  while (!done && !(idle && lowest)) {
+    idle = idle || AnyTask({getpid()}, IdlePolicy);
+    lowest = lowest || AnyTask({getpid()}, LowestOrdinary);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  caller.join();
+  EXPECT_TRUE(idle);
+  EXPECT_TRUE(lowest);
+  EXPECT_TRUE(out.ok);
+  EXPECT_TRUE(LobbyCheckPassword(out.newHash, "slow"));
+  // The attempt that lost ends on its own.
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (AnyTask({getpid()}, IdlePolicy) || AnyTask({getpid()}, LowestOrdinary)) && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(AnyTask({getpid()}, IdlePolicy));
 }
 
 TEST(LobbyHashProcesses, CountIsBoundedByTheCoresLessOne) {

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <asio.hpp>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -20,6 +22,7 @@
 #include "servers/lobbyd/lobby_config.h"
 #include "servers/lobbyd/lobby_passwords.h"
 #include "servers/lobbyd/lobby_store.h"
+#include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobby_recording_links.h"
 #include "testsupport/loopback.h"
 #include "testsupport/temp_game_dir.h"
@@ -55,22 +58,7 @@ class LobbyServerTest : public ::testing::Test {
   }
 
   // One packet as the game cuts it from the stream.
-  static std::optional<std::string> ReadPacket(Socket& s) {
-    auto head = s.ReceiveExactly(13);
-    if (!head) return std::nullopt;
-    std::string p = *head;
-    size_t want = Word(p, 0) != 0 ? Word(p, 8) : 12 + static_cast<uint8_t>(p[7]);
-    if (Word(p, 0) == 0) {
-      if (p.size() < want) p += *s.ReceiveExactly(want - p.size());
-      want += static_cast<uint8_t>(p[11 + static_cast<uint8_t>(p[7])]);
-    }
-    if (p.size() < want) {
-      auto rest = s.ReceiveExactly(want - p.size());
-      if (!rest) return std::nullopt;
-      p += *rest;
-    }
-    return p;
-  }
+  static std::optional<std::string> ReadPacket(Socket& s, int patienceMs = 5000) { return LobbyReadPacket(s, patienceMs); }
 
   // A client that made account `id` and stands in the lobby.
   Socket LoggedIn(const std::string& id) {
@@ -219,10 +207,6 @@ TEST_F(LobbyServerTest, LinesToAFullSocketWaitAndArriveInOrder) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 class LobbyServerLimitTest : public LobbyServerTest {
  protected:
   LobbyServerLimitTest() { config_.connectionsPerAddress = 2; }
@@ -234,8 +218,6 @@ uint16_t LocalPort(const Socket& s) {
   getsockname(s.fd(), reinterpret_cast<sockaddr*>(&a), &n);
   return ntohs(a.sin_port);
 }
-
-}  // namespace
 
 // Connections are counted per address, and a closed one frees its place; the
 // log names a refused address alone and a connection by its address and port.
@@ -259,14 +241,10 @@ TEST_F(LobbyServerLimitTest, ConnectionsCountedPerAddressAndNamedInTheLog) {
   EXPECT_EQ(Word(*first, 4), kLobbyNotice);
 }
 
-namespace {
-
 class LobbyServerOutputTest : public LobbyServerTest {
  protected:
   LobbyServerOutputTest() { config_.outputLimit = 1 << 20; }
 };
-
-}  // namespace
 
 // A member that stops reading while chat flows is dropped once its waiting
 // output passes the bound, named in the log; the others go on receiving every
@@ -279,11 +257,16 @@ TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
   Socket b = LoggedIn("bravo");
   EXPECT_EQ(Word(*ReadPacket(c), 4), kLobbyUserEntered);
   const std::string filler(200, '.');
-  constexpr int kLines = 40000;   // about 9 MB to each member
-  bool inOrder = true, toldAlphaLeft = false;
+  constexpr int kLines = 40000, kBatch = 1000;   // about 9 MB to each member, 220 KB a batch
+  // A machine busy with other work may hold the relay up for seconds; a
+  // missing or misplaced line fails all the same.
+  constexpr auto kPatience = std::chrono::minutes(2);
+  std::atomic<int> taken{0};
+  std::atomic<bool> inOrder{true};
+  bool toldAlphaLeft = false;
   std::thread reader([&] {
     for (int i = 0; i < kLines && inOrder;) {
-      std::optional<std::string> packet = ReadPacket(c);
+      std::optional<std::string> packet = ReadPacket(c, std::chrono::milliseconds(kPatience).count());
       if (packet && Word(*packet, 0) != 0 && Word(*packet, 4) == kLobbyUserLeft) {
         toldAlphaLeft = true;
         continue;
@@ -291,15 +274,29 @@ TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
       std::optional<LobbyChatParts> line;
       if (packet) line = LobbyReadChatLine(Bytes(*packet));
       inOrder = line && line->text == std::to_string(i++) + filler;
+      taken = i;
     }
   });
-  std::string lines;
-  for (int i = 0; i < kLines; ++i) lines += LobbyBuildChatRequest({{}, "bravo> ", {}, std::to_string(i) + filler});
-  EXPECT_TRUE(b.SendAll(lines));
+  // Each batch goes once the reading member has taken the one before: its
+  // output stays far below the bound however slowly its thread gets turns,
+  // while that of the member that reads nothing passes it.
+  for (int first = 0; first < kLines && inOrder; first += kBatch) {
+    std::string lines;
+    for (int i = first; i < first + kBatch; ++i)
+      lines += LobbyBuildChatRequest({{}, "bravo> ", {}, std::to_string(i) + filler});
+    EXPECT_TRUE(b.SendAll(lines));
+    for (auto until = std::chrono::steady_clock::now() + kPatience;
+         taken < first + kBatch && inOrder && std::chrono::steady_clock::now() < until;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   reader.join();
   EXPECT_TRUE(inOrder);
   EXPECT_TRUE(toldAlphaLeft);
   EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(a)) + ": more than 1048576 bytes waiting to be sent; dropped"));
   Socket d = LoggedIn("delta");
-  EXPECT_EQ(Word(*ReadPacket(c), 4), kLobbyUserEntered);
+  std::optional<std::string> entered = ReadPacket(c, std::chrono::milliseconds(kPatience).count());
+  ASSERT_TRUE(entered);
+  EXPECT_EQ(Word(*entered, 4), kLobbyUserEntered);
 }
+
+}  // namespace
