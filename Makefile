@@ -7,7 +7,7 @@ TSAN     := build/tsan
 FUZZ     := build/fuzz
 CONTENT  := build/content
 
-.PHONY: all deps release release-configure run test test-configure tsan tsan-build tsan-run bench content fuzz fuzz-seeds clean
+.PHONY: all deps release release-configure run test test-configure tsan bench content fuzz fuzz-seeds clean
 
 all: release
 
@@ -58,20 +58,11 @@ test: test-configure
 	@cmake --build $(TEST) -j $(JOBS)
 	@cd $(TEST) && ctest -j $(JOBS) --output-on-failure --no-tests=error
 
-# The thread checks: `make tsan` builds and runs them; CI builds them
-# (tsan-build) while the test build runs and runs them after (tsan-run).
-TSAN_RUN = @cd $(TSAN) && ctest -j $(JOBS) -L thread --output-on-failure --no-tests=ignore
-
-tsan-build: deps
+tsan: deps
 	$(call clang-folder,$(TSAN))
 	@$(SAN_CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DFEN_TSAN=ON >/dev/null
 	@cmake --build $(TSAN) -j $(JOBS) --target fen_thread_tests
-
-tsan: tsan-build
-	$(TSAN_RUN)
-
-tsan-run:
-	$(TSAN_RUN)
+	@cd $(TSAN) && ctest -j $(JOBS) -L thread --output-on-failure --no-tests=ignore
 
 bench: deps
 	@$(CMAKE) -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DFEN_TESTS=OFF -DFEN_BENCH=ON >/dev/null
