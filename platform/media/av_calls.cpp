@@ -1,8 +1,8 @@
 #include "platform/media/av_calls.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
+
+#include "platform/dynload/shared_library.h"
 
 namespace plat::media {
 namespace {
@@ -24,16 +24,15 @@ struct AvLibraries {
 };
 
 bool Open(AvLibrary& library) {
-  library.handle = dlopen(library.soname, RTLD_NOW | RTLD_LOCAL);
+  library.handle = OpenSharedLibrary(library.soname);
   if (library.handle != nullptr) return true;
-  std::fprintf(stderr, "media: cannot load %s: %s\n", library.soname, dlerror());
+  std::fprintf(stderr, "media: cannot load %s: %s\n", library.soname, LastLoadError());
   return false;
 }
 
 template <typename Function>
-bool Resolve(const AvLibrary& library, const char* name, Function* out) {
-  *out = reinterpret_cast<Function>(dlsym(library.handle, name));
-  if (*out != nullptr) return true;
+bool ResolveAvCall(const AvLibrary& library, const char* name, Function* out) {
+  if (Resolve(library.handle, name, out)) return true;
   std::fprintf(stderr, "media: %s has no %s\n", library.soname, name);
   return false;
 }
@@ -45,7 +44,7 @@ bool Load() {
     return false;
   }
   bool complete = true;
-#define FEN_AV_CALL_RESOLVE(library, name) complete = Resolve(libraries.library, #name, &gAvCalls.name) && complete;
+#define FEN_AV_CALL_RESOLVE(library, name) complete = ResolveAvCall(libraries.library, #name, &gAvCalls.name) && complete;
   FEN_AV_CALLS(FEN_AV_CALL_RESOLVE)
 #undef FEN_AV_CALL_RESOLVE
   return complete;

@@ -571,8 +571,13 @@ void DirectPlay::Impl::StopEnumerating() {
 void DirectPlay::Impl::Service(std::unique_lock<std::mutex>& lock) {
   const NetplaySettings settings = GetNetplaySettings();
   auto now = Clock::now();
+  // At most the listening, discovery and enumeration sockets, the host and
+  // every connection.
+  const size_t most = conns.size() + 4;
   std::vector<sock::PollEntry> entries;
+  entries.reserve(most);
   std::vector<Connection*> watched;
+  watched.reserve(most);
   auto watch = [&](int fd, bool read, bool write, Connection* c) {
     if (fd < 0) return;
     entries.push_back({fd, read, write});

@@ -1,10 +1,10 @@
 #include "platform/sound/audio_device.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <mutex>
 
+#include "platform/dynload/shared_library.h"
 #include "platform/sound/mixer.h"
 
 namespace plat {
@@ -20,11 +20,11 @@ void AlsaSilent(const char*, int, const char*, int, const char*, ...) {}
 void QuietAlsaReports() {
   static std::once_flag once;
   std::call_once(once, [] {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    void* alsa = OpenSharedLibrary("libasound.so.2");
     if (alsa == nullptr) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&AlsaSilent);
+    int (*set)(Handler) = nullptr;
+    if (Resolve(alsa, "snd_lib_error_set_handler", &set)) set(&AlsaSilent);
   });
 }
 
@@ -44,17 +44,11 @@ struct SdlCalls {
   decltype(&SDL_CloseAudioDevice) closeAudioDevice = nullptr;
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function* out) {
-  *out = reinterpret_cast<Function>(dlsym(library, name));
-  return *out != nullptr;
-}
-
 // SDL's calls, or nullptr when the library (or one of its calls) is missing:
 // then no device opens and the program runs silent.
 const SdlCalls* Sdl() {
   static const SdlCalls* calls = [] () -> const SdlCalls* {
-    void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    void* library = OpenSharedLibrary("libSDL2-2.0.so.0");
     if (library == nullptr) return nullptr;
     static SdlCalls loaded;
     const bool complete = Resolve(library, "SDL_SetHint", &loaded.setHint) &&

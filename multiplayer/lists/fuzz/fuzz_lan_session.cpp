@@ -1,6 +1,9 @@
 // Untrusted session descriptions as the local network lists them and the
 // 732-byte host data behind them, judged and listed as the local-network
 // game list does. The panel's state is one of its five.
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint32_t words[12];
     std::memcpy(words, data + at, sizeof words);
     n.desc.dwFlags = words[0];
-    std::memcpy(&n.desc.guidInstance, words + 1, 16);
+    // The instance's 16 bytes as they stand, converted whole: the GUID's
+    // members have initialisers, so it is assigned rather than written over.
+    std::array<uint32_t, 4> guid;
+    std::copy_n(words + 1, guid.size(), guid.begin());
+    n.desc.guidInstance = std::bit_cast<plat::GUID>(guid);
     n.desc.dwUser1 = words[5];
     n.desc.dwUser2 = words[6];
     n.desc.dwUser3 = words[7];
