@@ -1,5 +1,6 @@
 #include "online/community/rank_page.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "multiplayer/net/lobby_messages.h"
@@ -46,11 +47,20 @@ std::optional<RankPage> RankReadPage(std::span<const uint8_t> packet) {
 
 std::string RankRowName(const RankRow& row) { return RankField(row.name, sizeof row.name); }
 
-std::array<std::string, 5> RankRowTexts(const RankPage& page, int32_t line) {
+RankRowTextArray RankRowTexts(const RankPage& page, int32_t line) {
   const RankRow& row = page.rows[static_cast<size_t>(line)];
   const int32_t number = row.number, percentage = row.percentage;
-  return {std::to_string(page.first + static_cast<uint32_t>(line) + 1), RankRowName(row), std::to_string(number),
-          RankField(row.shortText, sizeof row.shortText), std::to_string(percentage) + "%"};
+  RankRowTextArray texts{};
+  const auto put_number = [](RankRowText& text, int64_t value, const char* end) {
+    char* const last = std::to_chars(text.data(), text.data() + text.size() - 2, value).ptr;
+    std::strcpy(last, end);
+  };
+  put_number(texts[0], page.first + static_cast<uint32_t>(line) + 1, "");
+  std::memcpy(texts[1].data(), row.name, strnlen(row.name, sizeof row.name));
+  put_number(texts[2], number, "");
+  std::memcpy(texts[3].data(), row.shortText, strnlen(row.shortText, sizeof row.shortText));
+  put_number(texts[4], percentage, "%");
+  return texts;
 }
 
 std::optional<std::string> CommunityWebAddress(std::span<const uint8_t> packet, size_t offset) {

@@ -33,8 +33,12 @@ std::string RankBuildSearch(std::string_view name, int32_t seltype);  // 51, the
 std::optional<RankPage> RankReadPage(std::span<const uint8_t> packet);
 
 // The five column texts of a row on line `line` of the page: rank number,
-// name, number, short text, percentage. Texts end at their field.
-std::array<std::string, 5> RankRowTexts(const RankPage& page, int32_t line);
+// name, number, short text, percentage. Texts end at their field and are
+// written into fixed buffers, each ending in a NUL (a row is drawn with no
+// allocation).
+using RankRowText = std::array<char, sizeof(LobbyRankRow::name) + 1>;
+using RankRowTextArray = std::array<RankRowText, 5>;
+RankRowTextArray RankRowTexts(const RankPage& page, int32_t line);
 // The row's name as it travels, bounded by its field; empty for a line
 // without a player.
 std::string RankRowName(const LobbyRankRow& row);

@@ -98,10 +98,10 @@ void RankDrawLine(const DRAWITEMSTRUCT* item) {
   const bool selected = (item->itemState & ODS_SELECTED) != 0;
   SetBkMode(dc, selected ? OPAQUE : TRANSPARENT);
   SetBkColor(dc, kCommunitySelected);
-  const std::array<std::string, 5> texts = RankRowTexts(gRank.page, line);
+  const RankRowTextArray texts = RankRowTexts(gRank.page, line);
   for (size_t c = 0; c < texts.size(); ++c) {
     Rect cell{r.left + gRank.columns[c].left, r.top, r.left + gRank.columns[c].left + gRank.columns[c].right, r.bottom};
-    DrawTextA(dc, texts[c].c_str(), -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextA(dc, texts[c].data(), -1, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
 }
 

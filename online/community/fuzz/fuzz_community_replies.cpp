@@ -4,6 +4,7 @@
 // addresses are opened.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "multiplayer/net/lobby_messages.h"
@@ -46,7 +47,7 @@ void FuzzReply(std::span<const uint8_t> p) {
         Check(p.size() >= sizeof(LobbyRankPageReply));
         for (int32_t line = 0; line < kRankRows; ++line) {
           const auto texts = RankRowTexts(*page, line);
-          Check(texts[1].size() < 33 && texts[3].size() < 17);
+          Check(strlen(texts[1].data()) < 33 && strlen(texts[3].data()) < 17);
         }
       }
       return;

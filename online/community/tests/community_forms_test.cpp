@@ -91,16 +91,25 @@ TEST(RankPageTest, PagingAndRequests) {
 
 TEST(RankPageTest, PageReadWithinItsFields) {
   LobbyRankPageReply reply{};
-  reply.first = 16;
   std::memset(reply.rows[0].name, 'a', 32);   // no NUL in the field
   reply.rows[0].number = 1200;
   std::memcpy(reply.rows[0].shortText, "guild", 5);
   reply.rows[0].percentage = 75;
+  reply.first = 0xFFFFFFF0u;   // the largest ranks and numbers fill their texts
+  std::memcpy(reply.rows[1].name, "b", 1);
+  reply.rows[1].number = INT32_MIN;
+  reply.rows[1].percentage = INT32_MIN;
   const std::string bytes = LobbyPacketBytes(reply, kLobbyRankPageReply);
   const auto page = RankReadPage(Bytes(bytes));
   ASSERT_TRUE(page);
-  const auto texts = RankRowTexts(*page, 0);
-  EXPECT_EQ(texts, (std::array<std::string, 5>{"17", std::string(32, 'a'), "1200", "guild", "75%"}));
+  const auto columns = [&](int32_t line) {
+    const auto texts = RankRowTexts(*page, line);
+    std::array<std::string, 5> strings;
+    for (size_t c = 0; c < texts.size(); ++c) strings[c] = texts[c].data();
+    return strings;
+  };
+  EXPECT_EQ(columns(0), (std::array<std::string, 5>{"4294967281", std::string(32, 'a'), "1200", "guild", "75%"}));
+  EXPECT_EQ(columns(1), (std::array<std::string, 5>{"4294967282", "b", "-2147483648", "", "-2147483648%"}));
   EXPECT_EQ(RankRowName(page->rows[5]), "");
   EXPECT_FALSE(RankReadPage(Bytes(bytes.substr(0, 900))));
 }

@@ -268,20 +268,22 @@ void ListModel::Paint(HDC dc, const Rect& client, bool focus) {
   FillRect(dc, &client, brush);
   SelectObject(dc, FontOr(font));
   int32_t y = client.top;
-  const uint32_t id = ownerDraw ? static_cast<uint32_t>(GetDlgCtrlID(control)) : 0;
+  // The owner's draw message: what is the same for every line is set once.
+  DRAWITEMSTRUCT d;
+  if (ownerDraw) {
+    d.CtlType = ctlType;
+    d.CtlID = static_cast<uint32_t>(GetDlgCtrlID(control));
+    d.itemAction = ODA_DRAWENTIRE;
+    d.hwndItem = control;
+    d.hDC = dc;
+  }
   for (int32_t k = top; k < Count() && y < client.bottom; ++k) {
     const ListItem& item = items[static_cast<size_t>(k)];
     const Rect r{client.left, y, client.right, y + HeightOf(k)};
     const bool selected = !noSel && (multi ? item.selected : k == cur);
     if (ownerDraw) {
-      DRAWITEMSTRUCT d;
-      d.CtlType = ctlType;
-      d.CtlID = id;
       d.itemID = static_cast<uint32_t>(k);
-      d.itemAction = ODA_DRAWENTIRE;
       d.itemState = (selected ? ODS_SELECTED : 0) | (focus && k == cur ? ODS_FOCUS : 0);
-      d.hwndItem = control;
-      d.hDC = dc;
       d.rcItem = r;
       d.itemData = item.data;
       SendDrawItem(owner, d);

@@ -70,6 +70,7 @@ DcTarget TargetFor(HWND hwnd, const Rect& area) {
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   if (ps == nullptr || !IsWindowThread() || !IsWindow(hwnd)) return nullptr;
   ps->hdc = nullptr;
+  ps->context.reset();
   ps->desktop.reset();
   ps->rcPaint = Rect{};
   ps->held = false;
@@ -87,13 +88,13 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
       ps->rcPaint = update;
     }
   }
-  ps->hdc = CreateSurfaceDC(target);
+  ps->hdc = &ps->context.emplace(target);
   return ps->hdc;
 }
 
 bool EndPaint(HWND /*hwnd*/, PAINTSTRUCT* ps) {
   if (ps == nullptr) return false;
-  if (ps->hdc != nullptr) DeleteDC(ps->hdc);
+  ps->context.reset();
   ps->hdc = nullptr;
   if (ps->held) LetGo(ps->desktop);
   ps->held = false;

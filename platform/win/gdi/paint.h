@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/display/display_device.h"
 #include "platform/win/gdi/dc.h"
@@ -14,7 +15,11 @@
 namespace plat {
 
 struct PAINTSTRUCT {
-  HDC hdc = nullptr;
+  HDC hdc = nullptr;  // the context below, for the paint's length
+  // The paint's own context, kept here rather than allocated: each paint has
+  // its own and nested paints stay independent. It cannot move, so neither
+  // can the paint.
+  std::optional<DeviceContext> context;
   // What is to be painted, in client coordinates (empty: nothing).
   Rect rcPaint;
   // The desktop's picture, held from BeginPaint to EndPaint.
@@ -27,7 +32,7 @@ struct PAINTSTRUCT {
 // primary through its Lock, it is a context that draws nothing. Null for an
 // unknown window, a missing record or another thread.
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps);
-// Frees the context and lets go of the desktop's picture, which then asks
+// Ends the context and lets go of the desktop's picture, which then asks
 // for a repaint.
 bool EndPaint(HWND hwnd, PAINTSTRUCT* ps);
 
