@@ -113,6 +113,12 @@ void SkinScrollBar::SetVisible(int32_t flag) {
   }
 }
 
+void SkinScrollBar::BlackenWhenHidden(HDC parentDc) const {
+  if (window_ == 0 || visible_) return;
+  const Rect strip{x_, y_, x_ + width_, y_ + height_};
+  FillRect(parentDc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
 bool SkinScrollBar::SetPosition(int32_t position, bool redraw) {
   if (position < minimum_ || position > maximum_) return false;
   position_ = position;

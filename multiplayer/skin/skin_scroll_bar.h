@@ -27,6 +27,10 @@ class SkinScrollBar {
                   uint16_t secondArrowPressed, uint16_t thumb, uint16_t track);
   void SetPartSizes(int32_t arrowWidth, int32_t arrowHeight, int32_t thumbWidth, int32_t thumbHeight);
   void SetVisible(int32_t flag);
+  // A hidden bar's strip is black (hiding blackens it once): an owner whose
+  // background was painted again over the strip blackens it again on its own
+  // context `parentDc`. Nothing for a visible bar, which draws itself.
+  void BlackenWhenHidden(plat::HDC parentDc) const;
   // Refused (false) outside minimum..maximum.
   bool SetPosition(int32_t position, bool redraw);
   int32_t GetPosition() const { return position_; }

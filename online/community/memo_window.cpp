@@ -22,7 +22,6 @@
 #include "platform/net/winsock.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
-#include "platform/win/gdi/dc_draw.h"
 #include "platform/win/gdi/gdi_objects.h"
 #include "platform/win/gdi/paint.h"
 #include "platform/win/message_pump.h"
@@ -80,20 +79,12 @@ void MemoShowLines(HWND list, SkinScrollBar& bar, int32_t rows, const std::vecto
   bar.SetPosition(0, true);
 }
 
-// A hidden bar leaves its strip black (hiding blackens it once); the
-// window's background painted over the strip is blackened again, so the
-// window looks the same whether the memo box came before its first paint or
-// after it.
+// The window looks the same whether the memo box came before its first paint
+// or after it: hidden bars' strips stay black over the background.
 void MemoBlackenHiddenBars(HWND hwnd) {
   const HDC dc = GetDC(hwnd);
-  for (const SkinScrollBar* bar : {&gMemo.memoBar, &gMemo.nameBar}) {
-    Rect r;
-    if (bar->GetHwnd() == 0 || bar->visible() || !GetWindowRect(bar->GetHwnd(), &r)) continue;
-    Point topLeft{r.left, r.top};
-    ScreenToClient(hwnd, &topLeft);
-    const Rect strip{topLeft.x, topLeft.y, topLeft.x + r.width(), topLeft.y + r.height()};
-    FillRect(dc, &strip, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-  }
+  gMemo.memoBar.BlackenWhenHidden(dc);
+  gMemo.nameBar.BlackenWhenHidden(dc);
   ReleaseDC(hwnd, dc);
 }
 
