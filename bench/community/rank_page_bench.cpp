@@ -9,6 +9,10 @@
 // page drawn is full as a player meets it; 50 pages a round. vs_ref = the
 // same 47/48 exchanges on a plain blocking socket to the same server, the
 // reply read by its known size and not looked into / ours; the target is 0.8.
+// lobbyd's threads run on other cores than the game's (when there are two),
+// as the lobby server runs on a machine of its own: sharing the game's core,
+// its work on each request would take turns with the window's and cool its
+// caches, which no player meets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -20,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/server_cores.h"
 #include "bench/community/plain_rank_client.h"
 #include "multiplayer/net/lobby_messages.h"
 #include "multiplayer/net/lobby_records.h"
@@ -148,9 +153,11 @@ void BM_RankPageRoundTrip(benchmark::State& state) {
     state.SkipWithError("no content set: run make content, or set FEN_CONTENT_DIR");
     return;
   }
+  const bench::ServerCores cores;
   LobbydOnLoopback lobbyd{CommunityLobbydCatalogue(), CommunityLobbydConfig()};
   std::string error;
   if (!lobbyd.Start(&error)) return state.SkipWithError(error.c_str());
+  cores.Client();
   RankFillStore(lobbyd.Store());
   ScopedGameFolder folder(std::filesystem::absolute(RankContentDir()));
   NullBackend backend;
