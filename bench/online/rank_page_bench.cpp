@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "bench/common/server_cores.h"
-#include "bench/community/plain_rank_client.h"
+#include "bench/online/plain_rank_client.h"
 #include "multiplayer/net/lobby_messages.h"
 #include "multiplayer/net/lobby_records.h"
 #include "multiplayer/skin/menu_text_table.h"

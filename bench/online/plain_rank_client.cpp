@@ -1,4 +1,4 @@
-#include "bench/community/plain_rank_client.h"
+#include "bench/online/plain_rank_client.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
