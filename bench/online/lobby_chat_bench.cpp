@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/common/server_cores.h"
 #include "multiplayer/net/lobby_chat.h"
 #include "multiplayer/net/lobby_packet.h"
 #include "multiplayer/net/lobby_records.h"
@@ -96,6 +97,8 @@ void BM_LobbyChatToView(benchmark::State& state) {
   auto store = LobbyOpenSqliteStore(":memory:", &error);
   LobbyServer lobbyd(serverIo, config, *store, catalogue, [](const std::string&) {});
   if (!lobbyd.Start(&error)) std::abort();
+  // lobbyd and the reference's echo run off the client's core, as servers do.
+  const bench::ServerCores cores;
   std::thread serverThread([&] { serverIo.run(); });
 
   asio::io_context io;
@@ -127,6 +130,7 @@ void BM_LobbyChatToView(benchmark::State& state) {
       asio::write(echoIn, asio::buffer(buffer.data(), n), ec);
     }
   });
+  cores.Client();
   std::string echoWaiting;
 
   Clock::duration ours{}, reference{};
