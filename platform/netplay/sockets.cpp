@@ -64,8 +64,11 @@ int OpenUdp(uint16_t port, uint16_t* bound) {
   int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   int on = 1;
-  // Several hosts on one machine each hear the broadcasts on the discovery port.
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  // Several hosts on one machine each hear the broadcasts on a given
+  // discovery port. A socket on any free port shares it with nobody: with
+  // address reuse on both, the system may hand it a port another such socket
+  // holds, and datagrams meant for that one (a host's requests) come here.
+  if (port != 0) ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
   ::setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
   sockaddr_in a = Address(INADDR_ANY, port);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {

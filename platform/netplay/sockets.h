@@ -14,7 +14,9 @@ using Clock = std::chrono::steady_clock;
 
 // A TCP listener on any address; -1 on failure. *port gets the bound port.
 int ListenTcp(uint16_t* port);
-// A UDP socket bound to any address and `port` (0: any), able to broadcast.
+// A UDP socket bound to any address and `port`, able to broadcast. A given
+// port is shared with other such sockets (each hears the broadcasts); port 0
+// takes a free port of its own.
 int OpenUdp(uint16_t port, uint16_t* bound);
 // Accepts one pending connection, non-blocking; the peer's address in *ip.
 // -1 when none waits, kAcceptExhausted when the system has no descriptor or
