@@ -74,6 +74,9 @@ if(FEN_FUZZ)
   # A fuzzer stops on undefined behaviour, as the test build does, so that
   # such inputs are kept as crashes.
   add_compile_options(-O1 -g1 -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined)
+  # Every program links the sanitizers' runtimes (the build's own tools
+  # too); the fuzzers add libFuzzer's.
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # Sanitizer runtime settings for every test run through ctest.

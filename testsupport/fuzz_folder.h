@@ -5,9 +5,13 @@
 
 #include <stdlib.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace testsupport {
@@ -38,6 +42,19 @@ inline const std::filesystem::path& FuzzFolder() {
     return path;
   }();
   return *folder;
+}
+
+// Writes `bytes` as the whole of `file`, its folder made first; stops the
+// fuzzer when the file cannot be written (the input would not be tried).
+inline void FuzzWriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  FuzzCheck(static_cast<bool>(out.flush()));
+}
+
+inline std::string_view FuzzBytes(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
 }
 
 }  // namespace testsupport

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 #include "game/media/map_media.h"
 #include "testsupport/fuzz_folder.h"
@@ -29,10 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  {
-    std::ofstream out(testsupport::FuzzFolder() / kMap, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  testsupport::FuzzWriteFile(testsupport::FuzzFolder() / kMap, testsupport::FuzzBytes(data, size));
   MapMediaReset();
   testsupport::FuzzCheck(MapMediaReadStartVideo(kMap));
   testsupport::FuzzCheck(MapMediaReadEndVideo(kMap));

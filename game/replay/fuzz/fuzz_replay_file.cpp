@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string_view>
 
 #include "game/replay/tests/recorded_game.h"
@@ -21,10 +20,7 @@ constexpr uint32_t kTicksPlayed = 100;
 
 uint64_t WorldHash() { return SharedStateChecksum() * 31 + LocalStateChecksum(); }
 
-void Write(const char* name, std::string_view bytes) {
-  std::ofstream out(testsupport::FuzzFolder() / name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+void Write(const char* name, std::string_view bytes) { testsupport::FuzzWriteFile(testsupport::FuzzFolder() / name, bytes); }
 
 }  // namespace
 

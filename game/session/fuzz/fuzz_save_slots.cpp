@@ -8,7 +8,6 @@
 
 #include "game/session/save_slot_scan.h"
 #include "testsupport/fuzz_folder.h"
-#include "testsupport/temp_game_dir.h"
 #include "w95_lib/services/game_folder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -18,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  testsupport::WriteFileBytes(testsupport::FuzzFolder() / "Save" / "_Vk7_00.sav",
-                              std::string_view(reinterpret_cast<const char*>(data), size));
+  testsupport::FuzzWriteFile(testsupport::FuzzFolder() / "Save" / "_Vk7_00.sav", testsupport::FuzzBytes(data, size));
   const SaveSlot slot = SaveSlotScan()[0];
   if (slot.state > SAVE_SLOT_FOREIGN) std::abort();
   if (std::memchr(slot.title, '\0', sizeof slot.title) == nullptr) std::abort();

@@ -3,7 +3,6 @@
 // has this game's magic, version, a tile set of 0-5 and 1-8 players.
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 
 #include "multiplayer/room/map_info_reader.h"
 #include "testsupport/fuzz_folder.h"
@@ -16,10 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)ready;
-  {
-    std::ofstream out(testsupport::FuzzFolder() / "map.qvk", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  testsupport::FuzzWriteFile(testsupport::FuzzFolder() / "map.qvk", testsupport::FuzzBytes(data, size));
   MapFileInfo info;
   MapFileInfoInit(info);
   MapInfoSetup setup;

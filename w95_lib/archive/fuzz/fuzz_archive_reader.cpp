@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetGameFolder(testsupport::FuzzFolder());
-  {
-    std::ofstream out(testsupport::FuzzFolder() / "fuzz.qvc", std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  testsupport::FuzzWriteFile(testsupport::FuzzFolder() / "fuzz.qvc", testsupport::FuzzBytes(data, size));
 
   // Members 0-7, and one index far out. The first goes through the name in
   // another case (a folder scan, slow), the rest through the exact name.
