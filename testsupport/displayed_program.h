@@ -74,10 +74,6 @@ class DisplayedProgram {
   // `pressed` in turn, a little apart; false when no such window exists.
   bool Keys(const std::string& title, const std::vector<std::string>& pressed) const;
 
-  // Waits until the program ends by itself or `limit` has passed; whether
-  // it ended (a failure says it still runs after the limit).
-  ::testing::AssertionResult Ended(std::chrono::milliseconds limit = std::chrono::seconds(30));
-
   // Gives the focus to the window named exactly `title` and presses each of
   // `pressed` in turn, each one once the window has shown what the one
   // before did: its picture changed after the key and then held still. A
@@ -86,6 +82,10 @@ class DisplayedProgram {
   // names the key that changed nothing within `limit`.
   ::testing::AssertionResult KeysEachSeen(const std::string& title, const std::vector<std::string>& pressed,
                                           std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
+
+  // Waits until the program ends by itself or `limit` has passed; whether
+  // it ended (a failure says it still runs after the limit).
+  ::testing::AssertionResult Ended(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
   // Ends the program (unless it ended by itself): what it wrote and how it ended.
   ProgramRun Stop();
