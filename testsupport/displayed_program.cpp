@@ -32,17 +32,30 @@ void DisplayedProgram::Start(const std::filesystem::path& program, const std::ve
   program_.emplace(program, arguments, folder_, server_->QtEnvironment(folder_));
 }
 
+bool DisplayedProgram::IsViewable(const std::string& title) const {
+  return Contains(RunProgram(xwininfo_, {"-display", server_->Name(), "-name", title}, folder_).out,
+                  "Map State: IsViewable");
+}
+
 ::testing::AssertionResult DisplayedProgram::Viewable(const std::string& title, std::chrono::milliseconds limit) {
-  std::string shown;
-  WaitFor([&] {
-    shown = RunProgram(xwininfo_, {"-display", server_->Name(), "-name", title}, folder_).out;
-    return Contains(shown, "Map State: IsViewable") || !program_->Running();
-  }, limit);
+  bool shown = false;
+  WaitFor([&] { return (shown = IsViewable(title)) || !program_->Running(); }, limit);
   if (!program_->Running())
     return ::testing::AssertionFailure() << "the program ended before a window named \"" << title << "\" was viewable";
-  if (!Contains(shown, "Map State: IsViewable"))
+  if (!shown)
     return ::testing::AssertionFailure() << "no viewable window named \"" << title << "\" within "
                                          << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s";
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult DisplayedProgram::Gone(const std::string& title, std::chrono::milliseconds limit) {
+  bool shown = true;
+  WaitFor([&] { return !(shown = IsViewable(title)) || !program_->Running(); }, limit);
+  if (!program_->Running())
+    return ::testing::AssertionFailure() << "the program ended while a window named \"" << title << "\" closed";
+  if (shown)
+    return ::testing::AssertionFailure() << "the window named \"" << title << "\" still shows "
+                                         << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s on";
   return ::testing::AssertionSuccess();
 }
 
@@ -113,6 +126,42 @@ bool DisplayedProgram::Keys(const std::string& title, const std::vector<std::str
     Xdo({"key", "--clearmodifiers", k});
   }
   return true;
+}
+
+::testing::AssertionResult DisplayedProgram::KeysEachSeen(const std::string& title,
+                                                          const std::vector<std::string>& pressed,
+                                                          std::chrono::milliseconds limit) const {
+  const std::string id = WindowId(title);
+  if (id.empty()) return ::testing::AssertionFailure() << "no window named \"" << title << "\"";
+  // The picture once two grabs in a row are alike and, when `before` is
+  // given, differ from it.
+  auto settled = [&](const std::optional<RgbImage>& before) -> std::optional<RgbImage> {
+    std::optional<RgbImage> last, now;
+    const bool held = WaitFor(
+        [&] {
+          last = std::move(now);
+          now = Grab(id);
+          return now && last && last->rgb == now->rgb && !(before && before->rgb == now->rgb);
+        },
+        limit);
+    return held ? now : std::nullopt;
+  };
+  // Xvfb has no window manager: the window is given the focus directly
+  // (and again before each key, should it have lost it), before the
+  // picture that the first key is to change.
+  Xdo({"windowfocus", "--sync", id});
+  std::optional<RgbImage> shown = settled(std::nullopt);
+  if (!shown) return ::testing::AssertionFailure() << "the window \"" << title << "\" never held still";
+  for (size_t i = 0; i < pressed.size(); ++i) {
+    Xdo({"windowfocus", "--sync", id});
+    Xdo({"key", "--clearmodifiers", pressed[i]});
+    shown = settled(shown);
+    if (!shown)
+      return ::testing::AssertionFailure() << "key " << i + 1 << " of " << pressed.size() << " (" << pressed[i]
+                                           << ") changed nothing in \"" << title << "\" within "
+                                           << std::chrono::duration_cast<std::chrono::seconds>(limit).count() << " s";
+  }
+  return ::testing::AssertionSuccess();
 }
 
 ::testing::AssertionResult DisplayedProgram::Ended(std::chrono::milliseconds limit) {

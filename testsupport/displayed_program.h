@@ -37,6 +37,11 @@ class DisplayedProgram {
   ::testing::AssertionResult Viewable(const std::string& title,
                                       std::chrono::milliseconds limit = std::chrono::seconds(60));
 
+  // Waits until no window named `title` is viewable (it has closed), the
+  // program has ended or `limit` has passed; whether the program still runs
+  // without that window (a failure says why).
+  ::testing::AssertionResult Gone(const std::string& title, std::chrono::milliseconds limit = std::chrono::seconds(60));
+
   // Waits until no splash window (of the splash window type) is viewable,
   // the program has ended or `limit` has passed: a splash that takes the
   // first key or click made while it shows has gone (a failure says why).
@@ -69,6 +74,15 @@ class DisplayedProgram {
   // `pressed` in turn, a little apart; false when no such window exists.
   bool Keys(const std::string& title, const std::vector<std::string>& pressed) const;
 
+  // Gives the focus to the window named exactly `title` and presses each of
+  // `pressed` in turn, each one once the window has shown what the one
+  // before did: its picture changed after the key and then held still. A
+  // key handled after the next one was sent, or sent while the window had
+  // not yet taken the focus, would otherwise go astray unseen. A failure
+  // names the key that changed nothing within `limit`.
+  ::testing::AssertionResult KeysEachSeen(const std::string& title, const std::vector<std::string>& pressed,
+                                          std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
+
   // Waits until the program ends by itself or `limit` has passed; whether
   // it ended (a failure says it still runs after the limit).
   ::testing::AssertionResult Ended(std::chrono::milliseconds limit = std::chrono::seconds(30));
@@ -77,6 +91,9 @@ class DisplayedProgram {
   ProgramRun Stop();
 
  private:
+  // Whether a window named `title` is viewable now.
+  bool IsViewable(const std::string& title) const;
+
   std::filesystem::path folder_, xwininfo_;
   std::string skip_;
   std::optional<PrivateDisplay> server_;

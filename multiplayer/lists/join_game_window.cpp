@@ -16,6 +16,7 @@
 #include "multiplayer/skin/skin_picture_control.h"
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/net_mode.h"
+#include "multiplayer/windows/window_parts.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
 #include "platform/win/gdi/dc.h"
@@ -378,7 +379,7 @@ LRESULT JoinGameWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lP
       if (gJoin.view.connectPending || !gJoin.view.wait.roomArrived) CloseHost();
       return 0;
     case WM_PAINT:
-      ListKitPaint(hwnd, gJoin.background);
+      SkinPaintBackground(hwnd, gJoin.background, {&gJoin.bar});
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -15,6 +15,7 @@
 #include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "multiplayer/windows/net_mode.h"
+#include "multiplayer/windows/window_parts.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
 #include "platform/win/gdi/dc.h"
@@ -387,7 +388,7 @@ LRESULT IpxGameWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
       else if (gLan.view.join == kLanJoinWaiting) LeaveJoinedSession();
       return 0;
     case WM_PAINT:
-      ListKitPaint(hwnd, gLan.background);
+      SkinPaintBackground(hwnd, gLan.background, {&gLan.bar});
       return 0;
     case WM_MEASUREITEM: return 1;
     case WM_DRAWITEM: {

@@ -12,6 +12,7 @@
 #include "multiplayer/skin/skin_picture_control.h"
 #include "multiplayer/windows/net_mode.h"
 #include "multiplayer/windows/net_settings.h"
+#include "multiplayer/windows/window_parts.h"
 #include "platform/cp949/cp949.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
@@ -146,7 +147,7 @@ LRESULT IpxNameWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
         default: return 0;
       }
     case WM_PAINT:
-      ListKitPaint(hwnd, gName.background);
+      SkinPaintBackground(hwnd, gName.background);
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -123,15 +123,6 @@ ListPage ListKitPage(HWND list, SkinScrollBar& bar, int32_t rows, bool keepTop) 
   return page;
 }
 
-void ListKitPaint(HWND window, const DibPicture& background) {
-  PAINTSTRUCT ps;
-  const HDC dc = BeginPaint(window, &ps);
-  DibPictureDraw(background, dc, 0, 0);
-  EndPaint(window, &ps);
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    InvalidateRect(child, nullptr, true);
-}
-
 LRESULT ListKitGameColours(uint32_t message, WPARAM dc) {
   return ListKitColours(dc, kListText, message == WM_CTLCOLORLISTBOX, BLACK_BRUSH);
 }

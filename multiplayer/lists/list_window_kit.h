@@ -71,8 +71,6 @@ void ListKitSubclassBar(SkinScrollBar& bar, plat::HWND list);
 void ListKitSubclassCombo(SkinComboBox& box);
 // Applies a page to the list and its bar.
 ListPage ListKitPage(plat::HWND list, SkinScrollBar& bar, int32_t rows, bool keepTop = true);
-// WM_PAINT: the background picture, then the controls over it again.
-void ListKitPaint(plat::HWND window, const DibPicture& background);
 // The game lists' colours: near-white on black, the list transparent.
 plat::LRESULT ListKitGameColours(uint32_t message, plat::WPARAM dc);
 plat::HFONT ListKitFont(int32_t height);

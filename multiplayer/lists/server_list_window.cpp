@@ -9,6 +9,7 @@
 #include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "multiplayer/windows/connect_choice.h"
+#include "multiplayer/windows/window_parts.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
 #include "platform/win/gdi/dc.h"
@@ -170,7 +171,7 @@ LRESULT ServerListWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
       ServerCommand(LOWORD(wParam), HIWORD(wParam));
       return 0;
     case WM_PAINT:
-      ListKitPaint(hwnd, gServer.background);
+      SkinPaintBackground(hwnd, gServer.background, {&gServer.bar});
       return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -62,10 +62,11 @@ HFONT SkinFont(int32_t height) {
   return CreateFontIndirectA(&lf);
 }
 
-void SkinPaintBackground(HWND window, const DibPicture& background) {
+void SkinPaintBackground(HWND window, const DibPicture& background, std::initializer_list<const SkinScrollBar*> bars) {
   PAINTSTRUCT ps;
   const HDC dc = BeginPaint(window, &ps);
   DibPictureDraw(background, dc, 0, 0);
+  for (const SkinScrollBar* bar : bars) bar->BlackenWhenHidden(dc);
   EndPaint(window, &ps);
   SkinChildrenInvalidate(window);
 }

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "multiplayer/skin/layout_table.h"
+#include "multiplayer/skin/skin_scroll_bar.h"
 #include "w95_lib/gdi/dib_picture.h"
 #include "platform/win/gdi/gdi_types.h"
 #include "platform/win/win_types.h"
@@ -36,5 +38,9 @@ plat::LRESULT SkinControlColours(plat::WPARAM dc, plat::COLORREF text, int brush
 // The GDI font of the given height (negative: character height).
 plat::HFONT SkinFont(int32_t height);
 
-// WM_PAINT: the background picture at (0, 0), then the controls over it.
-void SkinPaintBackground(plat::HWND window, const DibPicture& background);
+// WM_PAINT: the background picture at (0, 0), the strips of those of the
+// window's `bars` that are hidden black again over it, then the controls
+// over it. A bar hidden before the window's first paint, or before any later
+// one, thus looks as one hidden after it.
+void SkinPaintBackground(plat::HWND window, const DibPicture& background,
+                         std::initializer_list<const SkinScrollBar*> bars = {});

@@ -13,6 +13,7 @@
 #include "multiplayer/skin/skin_picture_control.h"
 #include "multiplayer/skin/skin_scroll_bar.h"
 #include "multiplayer/windows/lobby_link.h"
+#include "multiplayer/windows/window_parts.h"
 #include "online/avatars/avatar_block.h"
 #include "online/avatars/avatar_catalogue.h"
 #include "online/avatars/avatar_game.h"
@@ -418,7 +419,7 @@ LRESULT AvatarWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPar
     case WM_COMMAND: AvatarCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
     case kListLobbyMessage: AvatarLobbyNotify(wParam, lParam); return 0;
     case WM_SKIN_OK: PopupAnswered(wParam); return 0;
-    case WM_PAINT: ListKitPaint(hwnd, gAW.background); return 0;
+    case WM_PAINT: SkinPaintBackground(hwnd, gAW.background, {&gAW.bar}); return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item != nullptr) AvatarDrawItem(item);

@@ -11,6 +11,7 @@
 #include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "multiplayer/windows/lobby_link.h"
+#include "multiplayer/windows/window_parts.h"
 #include "online/avatars/avatar_block.h"
 #include "online/avatars/avatar_strips.h"
 #include "online/avatars/avatar_window_kit.h"
@@ -281,7 +282,7 @@ LRESULT BarterWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPar
       DestroyWindow(hwnd);
       gGameListCalls.openConnect();
       return 0;
-    case WM_PAINT: ListKitPaint(hwnd, gBW.background); return 0;
+    case WM_PAINT: SkinPaintBackground(hwnd, gBW.background); return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item != nullptr) BarterDrawItem(item);

@@ -17,6 +17,7 @@
 #include "multiplayer/skin/skin_picture_control.h"
 #include "multiplayer/windows/net_mode.h"
 #include "multiplayer/windows/net_settings.h"
+#include "multiplayer/windows/window_parts.h"
 #include "platform/cp949/cp949.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
@@ -302,7 +303,7 @@ LRESULT P2PWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_SKIN_OK:
     case WM_SKIN_CANCEL: BoxEnded(); return 0;
-    case WM_PAINT: ListKitPaint(hwnd, gP2P.background); return 0;
+    case WM_PAINT: SkinPaintBackground(hwnd, gP2P.background); return 0;
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item == nullptr) return 0;

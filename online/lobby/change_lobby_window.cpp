@@ -361,7 +361,7 @@ LRESULT ChangeLobbyWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM
       if (item->hwndItem == gChange.cancel.GetHwnd()) gChange.cancel.Draw(item);
       return 1;
     }
-    case WM_PAINT: SkinPaintBackground(hwnd, gChange.background); return 0;
+    case WM_PAINT: SkinPaintBackground(hwnd, gChange.background, {&gChange.bar}); return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSCROLLBAR:

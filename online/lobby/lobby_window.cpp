@@ -347,7 +347,9 @@ LRESULT lobby_window_proc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
       return 1;
     }
     case WM_DRAWITEM: return DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
-    case WM_PAINT: SkinPaintBackground(hwnd, gLobbyParts.background); return 0;
+    case WM_PAINT:
+      SkinPaintBackground(hwnd, gLobbyParts.background, {&gLobbyParts.userBar, &gLobbyParts.chatBar});
+      return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN: return SkinControlColours(wParam, RGB(255, 255, 255), BLACK_BRUSH);

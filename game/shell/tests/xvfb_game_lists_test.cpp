@@ -55,8 +55,8 @@ class XvfbGameListsTest : public XvfbNetTest {
 };
 
 TEST_F(XvfbGameListsTest, NameWindowLanListAndServerList) {
-  const std::optional<RgbImage> menu = MainMenu();
-  ASSERT_TRUE(menu.has_value()) << "no main menu";
+  std::optional<RgbImage> menu;
+  ASSERT_TRUE(MainMenu(menu));
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   DoubleClick(324, 103);   // the local network

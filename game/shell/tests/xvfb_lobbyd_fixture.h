@@ -27,8 +27,7 @@ class WithLobbyd : public Base {
   // From the main menu, which is kept in `menu` as it showed, through
   // Connect to lobbyd's login window, greeted.
   ::testing::AssertionResult ToTheLogin(std::optional<RgbImage>& menu) {
-    menu = this->MainMenu();
-    if (!menu) return ::testing::AssertionFailure() << "no main menu";
+    if (::testing::AssertionResult shown = this->MainMenu(menu); !shown) return shown;
     this->Xdo({"key", "n"});
     if (::testing::AssertionResult connect = this->Reaches("connect", kConnectWindow); !connect) return connect;
     // The lobby server's button chosen, then OK (a loaded display server may

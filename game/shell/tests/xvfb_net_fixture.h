@@ -158,22 +158,14 @@ class XvfbNetTest : public ::testing::Test {
     return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
   }
 
-  // The main menu after boot: the screen once it is the menu's golden
-  // picture. Two grabs alike are no sign of it: on a busy machine the
-  // loading picture before it holds still that long. Nothing when the menu
-  // did not come or fenhold ended first.
-  std::optional<RgbImage> MainMenu(seconds limit = seconds(240)) {
-    const std::optional<RgbImage> menu =
-        testsupport::ReadPng(testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "xvfb_main_menu_565.png");
-    if (!menu) return std::nullopt;
-    const bool shown = testsupport::WaitFor(
-        [&] {
-          const std::optional<RgbImage> grab = Screen();
-          return (grab && grab->rgb == menu->rgb) || !game_->Running();
-        },
-        limit);
-    if (!shown || !game_->Running()) return std::nullopt;
-    return menu;
+  // The main menu after boot, kept in `menu` as it showed: the screen once
+  // it is the menu's golden picture. Two grabs alike are no sign of it: on a
+  // busy machine the loading picture before it holds still that long. A
+  // failure says whether fenhold ended first or what the screen showed.
+  ::testing::AssertionResult MainMenu(std::optional<RgbImage>& menu) {
+    if (::testing::AssertionResult shown = Reaches("main_menu"); !shown) return shown;
+    menu = testsupport::ReadPng(testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "xvfb_main_menu_565.png");
+    return ::testing::AssertionSuccess();
   }
 
   // Waits until the screen is `menu` again; whether it came (the screen

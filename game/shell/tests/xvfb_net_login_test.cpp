@@ -87,8 +87,8 @@ class XvfbNetLoginTest : public xvfbnet::XvfbNetTest {
 
 TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
   // The main menu, as its golden picture shows it.
-  const std::optional<RgbImage> menu = MainMenu();
-  ASSERT_TRUE(menu.has_value()) << "no main menu";
+  std::optional<RgbImage> menu;
+  ASSERT_TRUE(MainMenu(menu));
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   // A double click on the lobby server's button goes on at once.
@@ -114,8 +114,8 @@ TEST_F(XvfbNetLoginTest, ConnectLoginAndBackToTheMenu) {
 class XvfbLobbydLoginTest : public WithLobbyd<XvfbNetLoginTest> {};
 
 TEST_F(XvfbLobbydLoginTest, LoginToTheLobbyAndBack) {
-  const std::optional<RgbImage> menu = MainMenu();
-  ASSERT_TRUE(menu.has_value()) << "no main menu";
+  std::optional<RgbImage> menu;
+  ASSERT_TRUE(MainMenu(menu));
   Xdo({"key", "n"});
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   // The lobby server's button chosen, then OK (the scripted walk goes on by

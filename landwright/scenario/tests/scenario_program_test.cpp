@@ -73,12 +73,14 @@ TEST(ScenarioProgram, ATriggerAddedThroughTheWizardIsSavedWithTheMap) {
   ASSERT_TRUE(ShowWalk(shown)) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("Walk.qvk - Landwright", {"alt+Return"}));
   ASSERT_TRUE(shown.Viewable("Scenario properties")) << shown.Stop().err;
-  std::vector<std::string> toTriggers(9, "ctrl+Tab");
-  toTriggers.push_back("alt+a");
-  ASSERT_TRUE(shown.Keys("Scenario properties", toTriggers));
+  // Page by page to the triggers, each page shown before the next key.
+  ASSERT_TRUE(shown.KeysEachSeen("Scenario properties", std::vector<std::string>(9, "ctrl+Tab")));
+  ASSERT_TRUE(shown.Keys("Scenario properties", {"alt+a"}));
   ASSERT_TRUE(shown.Viewable("Trigger wizard")) << shown.Stop().err;
-  ASSERT_TRUE(shown.Keys("Trigger wizard", {"alt+n", "alt+f"}));
-  ASSERT_TRUE(shown.Viewable("Scenario properties")) << shown.Stop().err;
+  ASSERT_TRUE(shown.KeysEachSeen("Trigger wizard", {"alt+n"}));
+  ASSERT_TRUE(shown.Keys("Trigger wizard", {"alt+f"}));
+  // The sheet takes keys again once the wizard over it has closed.
+  ASSERT_TRUE(shown.Gone("Trigger wizard")) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("Scenario properties", {"Return"}));
   ASSERT_TRUE(shown.Viewable("Walk.qvk* - Landwright")) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("Walk.qvk* - Landwright", {"ctrl+s"}));

@@ -3,6 +3,7 @@
 #include "multiplayer/lists/server_list_window.h"
 
 #include <cstring>
+#include <vector>
 
 #include "game/shell/setup/setup_data.h"
 #include "multiplayer/lists/tests/list_window_fixture.h"
@@ -109,6 +110,20 @@ TEST_F(ServerListWindowTest, TheBarShowsExactlyWhenTheServersPassThePage) {
   SendMessage(Item(kServerListBox), LB_SETCURSEL, static_cast<WPARAM>(added - 1), 0);
   Command(window, kServerDelete);
   EXPECT_FALSE(ServerListPage().barShown) << "back to a page of " << added - 1;
+  // Hidden after it showed, the bar leaves its strip black when the window's
+  // background is painted again over it.
+  InvalidateRect(window, nullptr, true);
+  UpdateWindow(window);
+  Rect frame, strip;
+  GetWindowRect(window, &frame);
+  GetWindowRect(Item(kServerBar), &strip);
+  ASSERT_FALSE(strip.Empty());
+  const std::vector<uint16_t> pixels = Capture(window);
+  int lit = 0;
+  for (int y = strip.top; y < strip.bottom; ++y)
+    for (int x = strip.left; x < strip.right; ++x)
+      lit += pixels[static_cast<size_t>(y - frame.top) * frame.width() + (x - frame.left)] != 0;
+  EXPECT_EQ(lit, 0) << "pixels of the hidden bar's strip not black";
   EXPECT_EQ(gAppContext.acceleratorWindow, window);
   DestroyWindow(window);
   EXPECT_EQ(gAppContext.acceleratorWindow, main);
