@@ -79,15 +79,6 @@ void MemoShowLines(HWND list, SkinScrollBar& bar, int32_t rows, const std::vecto
   bar.SetPosition(0, true);
 }
 
-// The window looks the same whether the memo box came before its first paint
-// or after it: hidden bars' strips stay black over the background.
-void MemoBlackenHiddenBars(HWND hwnd) {
-  const HDC dc = GetDC(hwnd);
-  gMemo.memoBar.BlackenWhenHidden(dc);
-  gMemo.nameBar.BlackenWhenHidden(dc);
-  ReleaseDC(hwnd, dc);
-}
-
 int32_t MemoSelected(HWND list) { return static_cast<int32_t>(SendMessage(list, LB_GETCURSEL, 0, 0)); }
 
 // The id of the selected memo line; -1 when none.
@@ -238,8 +229,7 @@ LRESULT MemoWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       CommunitySessionEnd(hwnd, true);
       return 0;
     case WM_PAINT:
-      SkinPaintBackground(hwnd, gMemo.background);
-      MemoBlackenHiddenBars(hwnd);
+      SkinPaintBackground(hwnd, gMemo.background, {&gMemo.memoBar, &gMemo.nameBar});
       return 0;
     case WM_DRAWITEM:
       if (lParam != 0) MemoDrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));

@@ -30,7 +30,7 @@ inline uint16_t Key(uint16_t pixel, bool rgb555) {
 inline uint16_t FromKey(uint16_t key, bool rgb555) {
   if (rgb555) return key;
   const uint16_t g = (key >> 5) & 0x1F;
-  return static_cast<uint16_t>((key >> 10) << 11 | (g << 6 | g >> 4) << 5 | (key & 0x1F));
+  return static_cast<uint16_t>((key >> 10) << 11 | (g << 1 | g >> 4) << 5 | (key & 0x1F));
 }
 
 inline constexpr char kSymbols[] =
