@@ -77,7 +77,7 @@ bench: deps
 # and tests are not part of this build.
 fuzz: deps
 	@$(SAN_CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DFEN_TESTS=OFF -DFEN_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ) -j $(JOBS) --target fen_fuzzers
+	@cmake --build $(FUZZ) -j $(JOBS) --target fen_fuzzers fen_content_set
 	@echo "fuzzers built in $(FUZZ)/bin; run one with its seeds, new inputs going to a scratch folder:"
 	@echo "  mkdir -p $(FUZZ)/corpus && $(FUZZ)/bin/<name> -max_total_time=60 $(FUZZ)/corpus <module>/fuzz/corpus/<name>"
 

@@ -396,6 +396,7 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
       break;
     }
     case ROOM_MSG_MAP_PROGRESS:
+      if (second > 100) break;   // a percentage: anything above is no progress a player has
       progress[slot] = second;
       if (Host()) SendPair(ROOM_MSG_MAP_PROGRESS, slot, second);
       view_.MapProgress(slot, second);

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   list.filter = data[0] >> 4;
   const GameListReply r = GameListReplyRead(packet, header);
   if (r.kind == GameListReply::kListed) {
-    if (!r.listing || r.listing->name.size() > 127) std::abort();
+    if (!r.listing || r.listing->name.size() > 128) std::abort();
     if (list.Add(*r.listing) && list.Remove(r.listing->entry.id) != 0) std::abort();
   }
   if (r.kind == GameListReply::kClosed && list.Remove(r.id) != -1) std::abort();

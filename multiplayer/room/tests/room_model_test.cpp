@@ -487,6 +487,8 @@ TEST_F(RoomTest, OnlyTheHostAndASlotsOwnPlayerChangeTheRoom) {
   send(b, RoomPairMessage{{0, ROOM_MSG_EXCHANGE, 0}, 1, 3});            // host-only
   send(b, RoomValueMessage{{0, ROOM_MSG_REMOVE, 0}, 1});                // Ann's removal, from Bob
   send(b, RoomPairMessage{{0, ROOM_MSG_TRIBE, 0}, 9, 1});               // outside the count
+  const uint32_t progress = a.room.progress[1];
+  send(h, RoomPairMessage{{0, ROOM_MSG_MAP_PROGRESS, 0}, 1, 101});      // no percentage
   send(h, RoomValueMessage{{0, ROOM_MSG_SLOT_CLOSED, 0}, 3}, 14);       // short
   send(h, RoomValueMessage{{0, 15, 0}, 1});                             // a kick no one sends
   RoomAvatarMessage avatar{};
@@ -497,11 +499,14 @@ TEST_F(RoomTest, OnlyTheHostAndASlotsOwnPlayerChangeTheRoom) {
   EXPECT_EQ(a.room.players[1].record.connectionId, 101u);
   EXPECT_TRUE(a.view.tribes.empty());
   EXPECT_TRUE(a.view.avatars.empty());
+  EXPECT_EQ(a.room.progress[1], progress);
   // The same from the slot's own player and from the host are taken.
   send(a, RoomPairMessage{{0, ROOM_MSG_TRIBE, 0}, 1, 2});
   EXPECT_EQ(b.room.info.tribe[1], 2u);
   send(h, RoomValueMessage{{0, ROOM_MSG_SLOT_CLOSED, 0}, 3});
   EXPECT_EQ(a.room.info.slotState[3], ROOM_SLOT_CLOSED);
+  send(h, RoomPairMessage{{0, ROOM_MSG_MAP_PROGRESS, 0}, 1, 40});
+  EXPECT_EQ(a.room.progress[1], 40u);
 }
 
 TEST_F(RoomTest, ChatLinesAreFramedByTheirLengthsAndRelayedByTheHostOnTcp) {
