@@ -177,6 +177,100 @@ function(_fen_opt_level name hot)
   endif()
 endfunction()
 
+# The standard headers in the sanitizer builds (clang): nearly every source
+# reads some of them, and parsing them is about half of compiling a batch of
+# library code unoptimised. A library's, program's or replay's sources read
+# them from one precompiled copy made once per set of flags that a copy must
+# match (the optimisation level, and position-independent code, which Qt
+# asks of what links it); the test programs' copies hold them after the test
+# framework. The release build parses every header itself, so that a source
+# missing an include still fails to build there.
+set(FEN_SYSTEM_HEADERS <cstdint> <cstddef> <cstring> <cstdio> <cstdlib> <string> <string_view> <vector>
+  <array> <span> <algorithm> <memory> <optional> <utility> <iterator> <functional> <filesystem>
+  <fstream> <map> <atomic> <mutex> <thread> <chrono>)
+function(_fen_system_pch name)
+  if(FEN_SANITIZE OR FEN_TSAN)
+    set_property(GLOBAL APPEND PROPERTY FEN_SYSTEM_PCH_USERS ${name})
+  endif()
+endfunction()
+
+# Whether `target` compiles with -fPIC: its own options or those of the
+# targets whose options reach it (its links and their public links) ask it.
+# Qt's targets ask it; they are known only in the folders that looked Qt up,
+# so elsewhere a link to one is known by its name.
+function(_fen_compiles_pic out target)
+  set(todo ${target})
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    if(NOT TARGET ${t})
+      if(t MATCHES "^Qt6::")
+        set(${out} TRUE PARENT_SCOPE)
+        return()
+      endif()
+      continue()
+    endif()
+    set(properties INTERFACE_COMPILE_OPTIONS INTERFACE_LINK_LIBRARIES ALIASED_TARGET)
+    if(t STREQUAL target)
+      list(APPEND properties COMPILE_OPTIONS LINK_LIBRARIES)
+    endif()
+    foreach(property IN LISTS properties)
+      get_target_property(values ${t} ${property})
+      if(NOT values)
+        continue()
+      endif()
+      if(property MATCHES "OPTIONS$")
+        if("-fPIC" IN_LIST values)
+          set(${out} TRUE PARENT_SCOPE)
+          return()
+        endif()
+        continue()
+      endif()
+      foreach(dep IN LISTS values)
+        # Private links of a static library reach its users as
+        # $<LINK_ONLY:..>, without their compile options.
+        if(NOT dep MATCHES "^\\$<")
+          list(APPEND todo ${dep})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Gives each registered target the precompiled copy its flags match, made
+# when a target first needs it.
+function(_fen_assign_system_pch)
+  get_property(users GLOBAL PROPERTY FEN_SYSTEM_PCH_USERS)
+  foreach(target IN LISTS users)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    set(flags)
+    if("-O0" IN_LIST options)
+      list(APPEND flags -O0)
+    endif()
+    _fen_compiles_pic(pic ${target})
+    if(pic)
+      list(APPEND flags -fPIC)
+    endif()
+    string(REPLACE ";" "" key "fen_system_pch${flags}")
+    string(REPLACE "-" "_" key "${key}")
+    if(NOT TARGET ${key})
+      file(WRITE ${CMAKE_BINARY_DIR}/${key}.cpp "")
+      add_library(${key} OBJECT EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/${key}.cpp)
+      target_compile_options(${key} PRIVATE ${flags})
+      target_precompile_headers(${key} PRIVATE ${FEN_SYSTEM_HEADERS})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${key})
+  endforeach()
+endfunction()
+if(FEN_SANITIZE OR FEN_TSAN)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _fen_assign_system_pch)
+endif()
+
 # fen_module(NAME SOURCES a.cpp ... DEPS x y [HEADERS z ...] [INTERFACE] [NO_UNITY] [HOT])
 # A static library whose headers are included as "<folder>/<header>.h", the
 # folder named from the repository root; see fen_include_root.
@@ -196,6 +290,7 @@ function(fen_module name)
     add_library(${name} STATIC ${M_SOURCES})
     _fen_opt_level(${name} "${M_HOT}")
     _fen_unity(${name} ${M_NO_UNITY})
+    _fen_system_pch(${name})
   endif()
   target_include_directories(${name} ${scope} ${root})
   target_link_libraries(${name} ${scope} ${M_DEPS})
@@ -216,6 +311,7 @@ function(fen_objects name)
   target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   _fen_opt_level(${name} "${M_HOT}")
+  _fen_system_pch(${name})
 endfunction()
 
 # fen_program(NAME SOURCES ... DEPS ... [NO_UNITY] [HOT])
@@ -227,6 +323,7 @@ function(fen_program name)
   target_link_libraries(${name} PRIVATE ${M_DEPS})
   _fen_opt_level(${name} "${M_HOT}")
   _fen_unity(${name} ${M_NO_UNITY})
+  _fen_system_pch(${name})
 endfunction()
 
 # fen_tests(NAME SOURCES ... DEPS ... [LABELS unit gui net slow thread] [TIMEOUT s] [NO_UNITY]
@@ -389,6 +486,7 @@ function(fen_fuzzer name)
     # compile unoptimised, in one batch.
     target_compile_options(${replay} PRIVATE -O0 ${FEN_TEST_CODE_CHECKS})
     _fen_unity(${replay} "")
+    _fen_system_pch(${replay})
     add_dependencies(fen_fuzz_replays ${replay})
     add_test(NAME ${name}_seeds COMMAND ${replay} ${corpus})
     set_tests_properties(${name}_seeds PROPERTIES LABELS "unit;fuzz" TIMEOUT 120 ENVIRONMENT "${FEN_TEST_ENV}")
@@ -428,7 +526,7 @@ if(FEN_TESTS)
   add_library(fen_test_pch OBJECT ${CMAKE_BINARY_DIR}/fen_test_pch.cpp)
   target_link_libraries(fen_test_pch PRIVATE GTest::gtest)
   target_compile_options(fen_test_pch PRIVATE ${FEN_TEST_CODE_OPTIONS})
-  target_precompile_headers(fen_test_pch PRIVATE <gtest/gtest.h>)
+  target_precompile_headers(fen_test_pch PRIVATE <gtest/gtest.h> ${FEN_SYSTEM_HEADERS})
   # The test programs with Qt's test main (fen_qt_test_main) read the widget
   # headers that most of their sources include from a copy of their own.
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
@@ -439,5 +537,5 @@ if(FEN_TESTS)
   target_precompile_headers(fen_qt_test_pch PRIVATE <gtest/gtest.h>
     <QApplication> <QWidget> <QMainWindow> <QDialog> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
     <QSpinBox> <QListWidget> <QLabel> <QToolBar> <QMenu> <QAction> <QTimer> <QSettings> <QMouseEvent>
-    <QKeyEvent> <QImage> <QPainter>)
+    <QKeyEvent> <QImage> <QPainter> ${FEN_SYSTEM_HEADERS})
 endif()
