@@ -181,59 +181,49 @@ endfunction()
 # reads some of them, and parsing them is about half of compiling a batch of
 # library code unoptimised. A library's, program's or replay's sources read
 # them from one precompiled copy made once per set of flags that a copy must
-# match (the optimisation level, and position-independent code, which Qt
-# asks of what links it); the test programs' copies hold them after the test
-# framework. The release build parses every header itself, so that a source
-# missing an include still fails to build there.
+# match: the optimisation level, and whether the target links Qt, which asks
+# for position-independent code (that copy holds the widget headers too).
+# The test programs' copies hold them after the test framework. The release
+# build parses every header itself, so that a source missing an include
+# still fails to build there.
 set(FEN_SYSTEM_HEADERS <cstdint> <cstddef> <cstring> <cstdio> <cstdlib> <string> <string_view> <vector>
   <array> <span> <algorithm> <memory> <optional> <utility> <iterator> <functional> <filesystem>
   <fstream> <map> <atomic> <mutex> <thread> <chrono>)
+set(FEN_QT_HEADERS <QApplication> <QWidget> <QMainWindow> <QDialog> <QPushButton> <QLineEdit> <QComboBox>
+  <QCheckBox> <QSpinBox> <QListWidget> <QLabel> <QToolBar> <QMenu> <QAction> <QTimer> <QSettings>
+  <QMouseEvent> <QKeyEvent> <QImage> <QPainter>)
 function(_fen_system_pch name)
   if(FEN_SANITIZE OR FEN_TSAN)
     set_property(GLOBAL APPEND PROPERTY FEN_SYSTEM_PCH_USERS ${name})
   endif()
 endfunction()
 
-# Whether `target` compiles with -fPIC: its own options or those of the
-# targets whose options reach it (its links and their public links) ask it.
-# Qt's targets ask it; they are known only in the folders that looked Qt up,
-# so elsewhere a link to one is known by its name.
-function(_fen_compiles_pic out target)
+# Whether `target` links Qt, itself or through the public links of what it
+# links (Qt's targets are known only in the folders that looked Qt up, so a
+# link to one is known by its name).
+function(_fen_links_qt out target)
   set(todo ${target})
   set(seen)
   while(todo)
     list(POP_FRONT todo t)
-    if(t IN_LIST seen)
+    if(t MATCHES "^Qt6::")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(t IN_LIST seen OR NOT TARGET ${t})
       continue()
     endif()
     list(APPEND seen ${t})
-    if(NOT TARGET ${t})
-      if(t MATCHES "^Qt6::")
-        set(${out} TRUE PARENT_SCOPE)
-        return()
-      endif()
-      continue()
-    endif()
-    set(properties INTERFACE_COMPILE_OPTIONS INTERFACE_LINK_LIBRARIES ALIASED_TARGET)
+    set(properties INTERFACE_LINK_LIBRARIES)
     if(t STREQUAL target)
-      list(APPEND properties COMPILE_OPTIONS LINK_LIBRARIES)
+      list(APPEND properties LINK_LIBRARIES)
     endif()
     foreach(property IN LISTS properties)
-      get_target_property(values ${t} ${property})
-      if(NOT values)
-        continue()
-      endif()
-      if(property MATCHES "OPTIONS$")
-        if("-fPIC" IN_LIST values)
-          set(${out} TRUE PARENT_SCOPE)
-          return()
-        endif()
-        continue()
-      endif()
-      foreach(dep IN LISTS values)
+      get_target_property(links ${t} ${property})
+      foreach(dep IN LISTS links)
         # Private links of a static library reach its users as
         # $<LINK_ONLY:..>, without their compile options.
-        if(NOT dep MATCHES "^\\$<")
+        if(NOT dep MATCHES "^\\$<|-NOTFOUND$")
           list(APPEND todo ${dep})
         endif()
       endforeach()
@@ -248,21 +238,27 @@ function(_fen_assign_system_pch)
   get_property(users GLOBAL PROPERTY FEN_SYSTEM_PCH_USERS)
   foreach(target IN LISTS users)
     get_target_property(options ${target} COMPILE_OPTIONS)
+    set(key fen_system_pch)
     set(flags)
     if("-O0" IN_LIST options)
+      string(APPEND key _O0)
       list(APPEND flags -O0)
     endif()
-    _fen_compiles_pic(pic ${target})
-    if(pic)
-      list(APPEND flags -fPIC)
+    _fen_links_qt(qt ${target})
+    if(qt)
+      string(APPEND key _qt)
     endif()
-    string(REPLACE ";" "" key "fen_system_pch${flags}")
-    string(REPLACE "-" "_" key "${key}")
     if(NOT TARGET ${key})
       file(WRITE ${CMAKE_BINARY_DIR}/${key}.cpp "")
       add_library(${key} OBJECT EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/${key}.cpp)
       target_compile_options(${key} PRIVATE ${flags})
-      target_precompile_headers(${key} PRIVATE ${FEN_SYSTEM_HEADERS})
+      if(qt)
+        find_package(Qt6 REQUIRED COMPONENTS Widgets)
+        target_link_libraries(${key} PRIVATE Qt6::Widgets)
+        target_precompile_headers(${key} PRIVATE ${FEN_SYSTEM_HEADERS} ${FEN_QT_HEADERS})
+      else()
+        target_precompile_headers(${key} PRIVATE ${FEN_SYSTEM_HEADERS})
+      endif()
     endif()
     target_precompile_headers(${target} REUSE_FROM ${key})
   endforeach()
@@ -534,8 +530,5 @@ if(FEN_TESTS)
   add_library(fen_qt_test_pch OBJECT EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/fen_qt_test_pch.cpp)
   target_link_libraries(fen_qt_test_pch PRIVATE GTest::gtest Qt6::Widgets)
   target_compile_options(fen_qt_test_pch PRIVATE ${FEN_TEST_CODE_OPTIONS})
-  target_precompile_headers(fen_qt_test_pch PRIVATE <gtest/gtest.h>
-    <QApplication> <QWidget> <QMainWindow> <QDialog> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
-    <QSpinBox> <QListWidget> <QLabel> <QToolBar> <QMenu> <QAction> <QTimer> <QSettings> <QMouseEvent>
-    <QKeyEvent> <QImage> <QPainter> ${FEN_SYSTEM_HEADERS})
+  target_precompile_headers(fen_qt_test_pch PRIVATE <gtest/gtest.h> ${FEN_SYSTEM_HEADERS} ${FEN_QT_HEADERS})
 endif()
