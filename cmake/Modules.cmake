@@ -177,6 +177,96 @@ function(_fen_opt_level name hot)
   endif()
 endfunction()
 
+# The standard headers in the sanitizer builds (clang): nearly every source
+# reads some of them, and parsing them is about half of compiling a batch of
+# library code unoptimised. A library's, program's or replay's sources read
+# them from one precompiled copy made once per set of flags that a copy must
+# match: the optimisation level, and whether the target links Qt, which asks
+# for position-independent code (that copy holds the widget headers too).
+# The test programs' copies hold them after the test framework. The release
+# build parses every header itself, so that a source missing an include
+# still fails to build there.
+set(FEN_SYSTEM_HEADERS <cstdint> <cstddef> <cstring> <cstdio> <cstdlib> <string> <string_view> <vector>
+  <array> <span> <algorithm> <memory> <optional> <utility> <iterator> <functional> <filesystem>
+  <fstream> <map> <atomic> <mutex> <thread> <chrono>)
+set(FEN_QT_HEADERS <QApplication> <QWidget> <QMainWindow> <QDialog> <QPushButton> <QLineEdit> <QComboBox>
+  <QCheckBox> <QSpinBox> <QListWidget> <QLabel> <QToolBar> <QMenu> <QAction> <QTimer> <QSettings>
+  <QMouseEvent> <QKeyEvent> <QImage> <QPainter>)
+function(_fen_system_pch name)
+  if(FEN_SANITIZE OR FEN_TSAN)
+    set_property(GLOBAL APPEND PROPERTY FEN_SYSTEM_PCH_USERS ${name})
+  endif()
+endfunction()
+
+# Whether `target` links Qt, itself or through the public links of what it
+# links (Qt's targets are known only in the folders that looked Qt up, so a
+# link to one is known by its name).
+function(_fen_links_qt out target)
+  set(todo ${target})
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo t)
+    if(t MATCHES "^Qt6::")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    set(properties INTERFACE_LINK_LIBRARIES)
+    if(t STREQUAL target)
+      list(APPEND properties LINK_LIBRARIES)
+    endif()
+    foreach(property IN LISTS properties)
+      get_target_property(links ${t} ${property})
+      foreach(dep IN LISTS links)
+        # Private links of a static library reach its users as
+        # $<LINK_ONLY:..>, without their compile options.
+        if(NOT dep MATCHES "^\\$<|-NOTFOUND$")
+          list(APPEND todo ${dep})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Gives each registered target the precompiled copy its flags match, made
+# when a target first needs it.
+function(_fen_assign_system_pch)
+  get_property(users GLOBAL PROPERTY FEN_SYSTEM_PCH_USERS)
+  foreach(target IN LISTS users)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    set(key fen_system_pch)
+    set(flags)
+    if("-O0" IN_LIST options)
+      string(APPEND key _O0)
+      list(APPEND flags -O0)
+    endif()
+    _fen_links_qt(qt ${target})
+    if(qt)
+      string(APPEND key _qt)
+    endif()
+    if(NOT TARGET ${key})
+      file(WRITE ${CMAKE_BINARY_DIR}/${key}.cpp "")
+      add_library(${key} OBJECT EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/${key}.cpp)
+      target_compile_options(${key} PRIVATE ${flags})
+      if(qt)
+        find_package(Qt6 REQUIRED COMPONENTS Widgets)
+        target_link_libraries(${key} PRIVATE Qt6::Widgets)
+        target_precompile_headers(${key} PRIVATE ${FEN_SYSTEM_HEADERS} ${FEN_QT_HEADERS})
+      else()
+        target_precompile_headers(${key} PRIVATE ${FEN_SYSTEM_HEADERS})
+      endif()
+    endif()
+    target_precompile_headers(${target} REUSE_FROM ${key})
+  endforeach()
+endfunction()
+if(FEN_SANITIZE OR FEN_TSAN)
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _fen_assign_system_pch)
+endif()
+
 # fen_module(NAME SOURCES a.cpp ... DEPS x y [HEADERS z ...] [INTERFACE] [NO_UNITY] [HOT])
 # A static library whose headers are included as "<folder>/<header>.h", the
 # folder named from the repository root; see fen_include_root.
@@ -196,6 +286,7 @@ function(fen_module name)
     add_library(${name} STATIC ${M_SOURCES})
     _fen_opt_level(${name} "${M_HOT}")
     _fen_unity(${name} ${M_NO_UNITY})
+    _fen_system_pch(${name})
   endif()
   target_include_directories(${name} ${scope} ${root})
   target_link_libraries(${name} ${scope} ${M_DEPS})
@@ -216,6 +307,7 @@ function(fen_objects name)
   target_include_directories(${name} PRIVATE ${root})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
   _fen_opt_level(${name} "${M_HOT}")
+  _fen_system_pch(${name})
 endfunction()
 
 # fen_program(NAME SOURCES ... DEPS ... [NO_UNITY] [HOT])
@@ -227,6 +319,7 @@ function(fen_program name)
   target_link_libraries(${name} PRIVATE ${M_DEPS})
   _fen_opt_level(${name} "${M_HOT}")
   _fen_unity(${name} ${M_NO_UNITY})
+  _fen_system_pch(${name})
 endfunction()
 
 # fen_tests(NAME SOURCES ... DEPS ... [LABELS unit gui net slow thread] [TIMEOUT s] [NO_UNITY]
@@ -389,6 +482,7 @@ function(fen_fuzzer name)
     # compile unoptimised, in one batch.
     target_compile_options(${replay} PRIVATE -O0 ${FEN_TEST_CODE_CHECKS})
     _fen_unity(${replay} "")
+    _fen_system_pch(${replay})
     add_dependencies(fen_fuzz_replays ${replay})
     add_test(NAME ${name}_seeds COMMAND ${replay} ${corpus})
     set_tests_properties(${name}_seeds PROPERTIES LABELS "unit;fuzz" TIMEOUT 120 ENVIRONMENT "${FEN_TEST_ENV}")
@@ -428,7 +522,7 @@ if(FEN_TESTS)
   add_library(fen_test_pch OBJECT ${CMAKE_BINARY_DIR}/fen_test_pch.cpp)
   target_link_libraries(fen_test_pch PRIVATE GTest::gtest)
   target_compile_options(fen_test_pch PRIVATE ${FEN_TEST_CODE_OPTIONS})
-  target_precompile_headers(fen_test_pch PRIVATE <gtest/gtest.h>)
+  target_precompile_headers(fen_test_pch PRIVATE <gtest/gtest.h> ${FEN_SYSTEM_HEADERS})
   # The test programs with Qt's test main (fen_qt_test_main) read the widget
   # headers that most of their sources include from a copy of their own.
   find_package(Qt6 REQUIRED COMPONENTS Widgets)
@@ -436,8 +530,5 @@ if(FEN_TESTS)
   add_library(fen_qt_test_pch OBJECT EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/fen_qt_test_pch.cpp)
   target_link_libraries(fen_qt_test_pch PRIVATE GTest::gtest Qt6::Widgets)
   target_compile_options(fen_qt_test_pch PRIVATE ${FEN_TEST_CODE_OPTIONS})
-  target_precompile_headers(fen_qt_test_pch PRIVATE <gtest/gtest.h>
-    <QApplication> <QWidget> <QMainWindow> <QDialog> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox>
-    <QSpinBox> <QListWidget> <QLabel> <QToolBar> <QMenu> <QAction> <QTimer> <QSettings> <QMouseEvent>
-    <QKeyEvent> <QImage> <QPainter>)
+  target_precompile_headers(fen_qt_test_pch PRIVATE <gtest/gtest.h> ${FEN_SYSTEM_HEADERS} ${FEN_QT_HEADERS})
 endif()

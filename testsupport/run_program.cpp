@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,13 +25,19 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 // The streams go to files (no pipe can fill up while the test waits); their
 // names are returned in `outName` and `errName`. The child's pid, or -1.
+// The child is started by posix_spawn, which shares the test's memory until
+// the program runs instead of copying its page tables as fork() would: a
+// test under the address sanitizer maps hundreds of megabytes, and a
+// display test starts its tools a few hundred times.
 pid_t Start(const std::filesystem::path& program, const std::vector<std::string>& arguments,
             const std::filesystem::path& folder, const ProgramEnvironment& environment, std::string& outName,
             std::string& errName) {
   char outTemplate[] = "/tmp/fen_run_out_XXXXXX";
   char errTemplate[] = "/tmp/fen_run_err_XXXXXX";
-  const int out = mkstemp(outTemplate);
-  const int err = mkstemp(errTemplate);
+  // Close-on-exec: only the child's copies on 1 and 2 reach the program,
+  // and no other program started meanwhile holds them.
+  const int out = mkostemp(outTemplate, O_CLOEXEC);
+  const int err = mkostemp(errTemplate, O_CLOEXEC);
   if (out >= 0) outName = outTemplate;
   if (err >= 0) errName = errTemplate;
   if (out < 0 || err < 0) {
@@ -55,18 +62,23 @@ pid_t Start(const std::filesystem::path& program, const std::vector<std::string>
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
 
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   std::fflush(nullptr);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(folder.c_str()) != 0) _exit(126);
-    execve(program.c_str(), argv.data(), envp.data());
-    _exit(127);
-  }
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
   close(out);
   close(err);
   return pid;
 }
+
+// The status a shell gives a program it cannot run.
+constexpr int kCannotRun = 127;
 
 int StatusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
 
@@ -90,6 +102,7 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
   std::string outName, errName;
   const pid_t pid = Start(program, arguments, folder, environment, outName, errName);
   int status = 0;
+  if (pid < 0) run.status = kCannotRun;
   if (pid > 0 && waitpid(pid, &status, 0) == pid) run.status = StatusOf(status);
   Collect(run, outName, errName);
   return run;
@@ -98,6 +111,7 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
 BackgroundProgram::BackgroundProgram(const std::filesystem::path& program, const std::vector<std::string>& arguments,
                                      const std::filesystem::path& folder, const ProgramEnvironment& environment) {
   pid_ = Start(program, arguments, folder, environment, outName_, errName_);
+  if (pid_ < 0) status_ = kCannotRun;
 }
 
 BackgroundProgram::~BackgroundProgram() { Stop(); }

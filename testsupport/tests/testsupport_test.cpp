@@ -112,6 +112,16 @@ TEST(RunProgram, CapturesStatusAndBothStreamsInAFolderWithTheEnvironmentGiven) {
   EXPECT_EQ(run.err, "unset\n");
 }
 
+TEST(RunProgram, StandardInputIsEmptyAndAProgramThatCannotStartEndsWithStatus127) {
+  testsupport::TempGameDir dir;
+  EXPECT_EQ(testsupport::RunProgram("/bin/sh", {"-c", "wc -c"}, dir.path()).out, "0\n");
+  EXPECT_EQ(testsupport::RunProgram(dir / "missing", {}, dir.path()).status, 127);
+  EXPECT_EQ(testsupport::RunProgram("/bin/sh", {"-c", "true"}, dir / "no-such-folder").status, 127);
+  testsupport::BackgroundProgram missing(dir / "missing", {}, dir.path());
+  EXPECT_FALSE(missing.Running());
+  EXPECT_EQ(missing.Stop().status, 127);
+}
+
 // A key held down stays one press: a walk's key presses arrive as sent
 // however long the tool sending them is held up between press and release.
 TEST(PrivateDisplay, KeysDoNotRepeat) {
