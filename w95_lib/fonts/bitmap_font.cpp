@@ -76,28 +76,30 @@ inline bool DrawOneShadeRow(uint16_t* dst, const uint8_t* src, int32_t n, const 
 void DrawCell(const uint8_t* glyph, int32_t columns, int32_t rows, int32_t rowBytes, bool inclusive) {
   const TextState& s = gTextState;
   if (s.fontBase == nullptr) return;
-  const int32_t bottom = inclusive ? s.clipBottom : s.clipBottom - 1;
-  const int32_t right = inclusive ? s.clipRight : s.clipRight - 1;
-  const int32_t penX = s.textX, penY = s.textY;
-  const int32_t first = std::max({penX, s.clipLeft, 0}) - penX;           // first glyph column drawn
-  const int32_t end = std::min({penX + columns, right + 1, s.screenWidth}) - penX;  // exclusive
+  // Positions are worked out in 64 bits: a pen near the end of the 32-bit
+  // range plus a glyph's width must not wrap round onto the surface.
+  const int64_t bottom = inclusive ? int64_t{s.clipBottom} : int64_t{s.clipBottom} - 1;
+  const int64_t right = inclusive ? int64_t{s.clipRight} : int64_t{s.clipRight} - 1;
+  const int64_t penX = s.textX, penY = s.textY;
+  const int64_t first = std::max<int64_t>({penX, s.clipLeft, 0}) - penX;                    // first glyph column drawn
+  const int64_t end = std::min<int64_t>({penX + columns, right + 1, s.screenWidth}) - penX;  // exclusive
   if (first >= end) return;
   // Locals, so that the pixel stores cannot make the compiler read the state again.
   const uint16_t* colours = s.textColours.data();
   const int32_t shade = s.textColour - 1;
   const bool opaque = s.backColour != 0;
   const uint16_t back = colours[s.backColour & 0xFF];
-  const int32_t top = std::max({s.clipTop, 0});
-  const int32_t stop = std::min(bottom + 1, s.screenHeight);  // first row not drawn
+  const int64_t top = std::max({s.clipTop, 0});
+  const int64_t stop = std::min<int64_t>(bottom + 1, s.screenHeight);  // first row not drawn
   uint16_t* const base = s.fontBase;
   const ptrdiff_t pitch = s.fontPitch;
   for (int32_t r = 0; r < rows; ++r) {
-    const int32_t y = penY + r;
+    const int64_t y = penY + r;
     if (y >= stop) break;
     if (y < top) continue;
     const uint8_t* src = glyph + static_cast<ptrdiff_t>(r) * rowBytes + first;
     uint16_t* dst = base + static_cast<ptrdiff_t>(y) * pitch + penX + first;
-    const int32_t n = end - first;
+    const auto n = static_cast<int32_t>(end - first);
     if (opaque) std::fill(dst, dst + n, back);
     if (n >= 8 && n <= 16 && DrawOneShadeRow(dst, src, n, colours, shade)) continue;
     if (n > 32) {  // wider than any font the game has

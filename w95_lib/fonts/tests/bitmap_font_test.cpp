@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -158,8 +159,11 @@ TEST_F(BitmapFontTest, NothingIsDrawnOutsideTheSurfaceWhateverTheClip) {
   gTextState.clipRight = 1000;
   gTextState.clipBottom = 1000;
   gTextState.backColour = 3;
-  for (int y : {-20, -5, kHeight - 3, kHeight + 5})
-    for (int x : {-20, -5, kWidth - 3, kWidth + 5}) {
+  // Pens at the ends of the 32-bit range too: a glyph's width added to them
+  // must not wrap round onto the surface.
+  constexpr int kNearMax = std::numeric_limits<int32_t>::max() - 4, kNearMin = std::numeric_limits<int32_t>::min() + 2;
+  for (int y : {-20, -5, kHeight - 3, kHeight + 5, kNearMax, kNearMin})
+    for (int x : {-20, -5, kWidth - 3, kWidth + 5, kNearMax, kNearMin}) {
       gTextState.textX = x;
       gTextState.textY = y;
       FontDrawNarrowGlyph('W');
