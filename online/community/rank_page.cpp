@@ -50,15 +50,20 @@ std::string RankRowName(const RankRow& row) { return RankField(row.name, sizeof 
 RankRowTextArray RankRowTexts(const RankPage& page, int32_t line) {
   const RankRow& row = page.rows[static_cast<size_t>(line)];
   const int32_t number = row.number, percentage = row.percentage;
-  RankRowTextArray texts{};
+  RankRowTextArray texts{};   // zeroed: every text ends in a NUL
   const auto put_number = [](RankRowText& text, int64_t value, const char* end) {
     char* const last = std::to_chars(text.data(), text.data() + text.size() - 2, value).ptr;
     std::strcpy(last, end);
   };
+  // A field's text up to its first NUL or its end, as RankField reads it.
+  const auto put_field = [](RankRowText& text, const auto& field) {
+    static_assert(sizeof field < sizeof text, "a field and its NUL fit the text");
+    std::memcpy(text.data(), field, strnlen(field, sizeof field));
+  };
   put_number(texts[0], page.first + static_cast<uint32_t>(line) + 1, "");
-  std::memcpy(texts[1].data(), row.name, strnlen(row.name, sizeof row.name));
+  put_field(texts[1], row.name);
   put_number(texts[2], number, "");
-  std::memcpy(texts[3].data(), row.shortText, strnlen(row.shortText, sizeof row.shortText));
+  put_field(texts[3], row.shortText);
   put_number(texts[4], percentage, "%");
   return texts;
 }
