@@ -30,6 +30,7 @@
 #include "game/ui/layout/minimap_mouse.h"
 #include "game/ui/panel/panel_buttons.h"
 #include "game/ui/panel/panel_calls.h"
+#include "game/ui/panel/selection_capabilities.h"
 #include "game/ui/panel/tooltips.h"
 #include "game/ui/side_interface.h"
 #include "w95_lib/input/input_state.h"
@@ -259,6 +260,8 @@ void InterfaceWiringInstall() {
   sp.tooltipOffer = TooltipSet;
   sp.tooltipNow = [](uint32_t kind) { TooltipShowNow(kind, gTooltipX, gTooltipY); };
   sp.tooltipClear = TooltipReset;
+  sp.capabilities = SelectionAbilities;
+  sp.smallestBoarding = SelectionSmallestBoarding;
   SelectionLayoutCalls& sl = gSelectionLayoutCalls;
   sl.panelTop = [] { return gPanelTop; };
   sl.overInterfacePanel = OverInterfacePanel;

@@ -29,8 +29,13 @@
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/input/input_state.h"
+#include "world/fog/fog_grids.h"
+#include "world/map/cell_passable.h"
+#include "world/map/map_layers.h"
 #include "world/services/map_view.h"
 #include "world/state/map_header_block.h"
+#include "world/state/map_properties_block.h"
+#include "world/state/player_setup_block.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
@@ -395,5 +400,110 @@ TEST_P(GameScreenTest, AClickOnAWorkerShowsItOnThePanel) {
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,
                          ::testing::Values(plat::PixelLayout::Rgb565, plat::PixelLayout::Rgb555),
                          [](const auto& info) { return info.param == plat::PixelLayout::Rgb555 ? "Rgb555" : "Rgb565"; });
+
+
+// A right click on a bush the local player sees, with one worker selected:
+// the cursor offers the gather order there, and the worker walks to the
+// bush, harvests, carries the load home and the gold counter rises by one
+// trip's load.
+struct Gather {
+  static inline uint32_t worker = 0, cursorOverBush = 0, hoverOverBush = 0, orderTick = 0, riseTick = 0;
+  static inline uint32_t goldBefore = 0, goldAfter = 0;
+  static inline int32_t bushX = -1, bushY = -1;
+};
+
+// The nearest bush to the unit of which the local player has seen a cell,
+// and the seen cell (the left one, where its amount is kept, when both are).
+bool NearestSeenBush(const UnitRecord& w, int32_t& bx, int32_t& by) {
+  int64_t best = INT64_MAX;
+  for (int32_t cy = 0; cy < gMapProperties.height; ++cy)
+    for (int32_t cx = 0; cx + 1 < gMapProperties.width; ++cx) {
+      const int32_t c = MapCellIndex(cx, cy);
+      if (ObjectKind(gMapObjects[c]) != OBJECT_KIND_RESOURCE || (gMapObjects[c] & OBJECT_RIGHT_CELL) ||
+          !((gFogGrid2[c] | gFogGrid2[c + 1]) & FOG_EXPLORED))
+        continue;
+      const int64_t dx = cx * 32 - w.x, dy = cy * 32 - w.y;
+      if (dx * dx + dy * dy < best) {
+        best = dx * dx + dy * dy;
+        bx = (gFogGrid2[c] & FOG_EXPLORED) ? cx : cx + 1;
+        by = cy;
+      }
+    }
+  return best != INT64_MAX;
+}
+
+constexpr uint32_t kGatherSelectTick = 60, kGatherTicks = 400;
+
+// Each step runs in the first pass that reaches its tick (a pass may step
+// two ticks on a loaded machine); the pointer rests on the bush for two
+// ticks before the click so that the hover has looked at it.
+void GatherInput(uint32_t tick) {
+  static uint32_t step = 0, at = 0;
+  if (tick == 1) {
+    step = at = 0;
+    Gather::worker = Gather::orderTick = Gather::riseTick = 0;
+    Gather::bushX = Gather::bushY = -1;
+  }
+  switch (step) {
+    case 0: {
+      if (tick < kGatherSelectTick) return;
+      int32_t x = 0, y = 0;
+      if (!GameScreenWorkerPoint(x, y)) return;
+      Pointer(x, y);
+      Mouse(kMouseLeftDown, x, y);
+      Mouse(kMouseLeftUp, x, y);
+      break;
+    }
+    case 1:
+      for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next)
+        if (UnitAt(u).selection & SELECTION_SELECTED) Gather::worker = u;
+      if (Gather::worker == 0 || !NearestSeenBush(UnitAt(Gather::worker), Gather::bushX, Gather::bushY)) return;
+      // The bush in the upper part of the map view, the pointer on its seen
+      // cell.
+      gViewX = std::clamp(Gather::bushX * 32 - 400, 0, std::max(gViewMaxX, 0));
+      gViewY = std::clamp(Gather::bushY * 32 - 200, 0, std::max(gViewMaxY, 0));
+      Pointer(Gather::bushX * 32 + 12 - gViewX, Gather::bushY * 32 + 16 - gViewY);
+      break;
+    case 2: {
+      if (tick < at + 2) return;
+      Gather::cursorOverBush = gCursorOrder;
+      Gather::hoverOverBush = gHoverKind;
+      Gather::orderTick = tick;
+      Gather::goldBefore = gPlayerSlots.resourceA[0];
+      const int32_t x = Gather::bushX * 32 + 12 - gViewX, y = Gather::bushY * 32 + 16 - gViewY;
+      Mouse(kMouseRightDown, x, y);
+      Mouse(kMouseRightUp, x, y);
+      break;
+    }
+    default:
+      if (Gather::riseTick == 0 && gPlayerSlots.resourceA[0] != Gather::goldBefore) {
+        Gather::riseTick = tick;
+        Gather::goldAfter = gPlayerSlots.resourceA[0];
+      }
+      return;
+  }
+  ++step;
+  at = tick;
+}
+
+// The gathering game needs no second pixel layout: one is enough.
+class GameScreenGatherTest : public GameScreenTest {};
+
+TEST_P(GameScreenGatherTest, ARightClickOnASeenBushGathersAndTheGoldRises) {
+  gGameScreenScript.lastTick = kGatherTicks;
+  gGameScreenScript.input = GatherInput;
+  SetGameThreadProgram(GameScreenProgram);
+  ASSERT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  ASSERT_NE(Gather::worker, 0u) << "no worker was selected";
+  ASSERT_GE(Gather::bushX, 0) << "the worker sees no bush";
+  EXPECT_EQ(Gather::cursorOverBush, 7u) << "the cursor over the bush does not offer gathering (hover kind "
+                                        << Gather::hoverOverBush << ")";
+  ASSERT_NE(Gather::riseTick, 0u) << "the gold did not rise within " << kGatherTicks << " ticks";
+  // One trip: the load of a worker without a gathering bonus.
+  EXPECT_EQ(Gather::goldAfter - Gather::goldBefore, 12u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenGatherTest, ::testing::Values(plat::PixelLayout::Rgb565),
+                         [](const auto&) { return std::string("Rgb565"); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "world/items/item_table.h"
 #include "world/rules/unit_combat_values.h"
 #include "world/rules/unit_levels.h"
+#include "world/services/map_view.h"
 #include "world/types/unit_types.h"
 #include "world/units/unit_bits.h"
 #include "world/upgrades/upgrade_bonus.h"
@@ -271,7 +272,7 @@ void DrawReplayButton(const PanelButton& b) {
 void DrawSelectionBox() {
   int32_t mapX = 0, mapY = 0, px = 0, py = 0;
   if (!PanelDragBox(mapX, mapY, px, py)) return;
-  const int32_t ax = mapX - gMapHeaderBlock.viewX, ay = mapY - gMapHeaderBlock.viewY;
+  const int32_t ax = mapX - gViewX, ay = mapY - gViewY;
   const int32_t x0 = std::min(ax, px), y0 = std::min(ay, py);
   const int32_t x1 = std::max(ax, px), y1 = std::max(ay, py);
   DrawRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1, PanelLayout().white);

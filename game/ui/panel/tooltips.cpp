@@ -17,6 +17,7 @@
 #include "world/map/map_layers.h"
 #include "world/map/resource_cells.h"
 #include "world/map_objects/map_object_pool.h"
+#include "world/services/map_view.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/upgrades/upgrade_research.h"
@@ -200,7 +201,7 @@ Box MapItemBox(uint32_t object) {
 
 // The amount of the resource cell under the anchor; false off the map.
 bool ResourceAmount(int32_t& amount) {
-  const int32_t px = gTooltip.x + gMapHeaderBlock.viewX, py = gTooltip.y + gMapHeaderBlock.viewY;
+  const int32_t px = gTooltip.x + gViewX, py = gTooltip.y + gViewY;
   if (px < 0 || py < 0) return false;
   const int32_t cx = px / MAP_CELL_PIXELS, cy = py / MAP_CELL_PIXELS;
   if (cx >= MAP_MAX_CELLS || cy >= MAP_MAX_CELLS) return false;

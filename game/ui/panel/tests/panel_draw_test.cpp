@@ -11,6 +11,7 @@
 #include "game/ui/panel/panel_ids.h"
 #include "game/ui/panel/tests/panel_fixture.h"
 #include "world/upgrades/upgrade_table.h"
+#include "world/services/map_view.h"
 
 namespace panel_test {
 namespace {
@@ -135,13 +136,18 @@ TEST_F(PanelDrawTest, InterfacePassDrawsInItsOrder) {
   EXPECT_EQ(gFake.drawn, (std::vector<std::string>{"placement", "minimap", "resources"}));
   EXPECT_GT(gPanelLayoutCalls.minimapDraw.count, 0u);
   gFake.dragging = true;
-  gMapHeaderBlock.viewX = 100;
+  // The box's map corner is placed by the view shown now; the header's view
+  // is only what a saved game last recorded.
+  gMapHeaderBlock.viewX = 300;
+  gViewX = 100;
   gFake.drag[0] = 150, gFake.drag[1] = 40, gFake.drag[2] = 10, gFake.drag[3] = 20;
   Clear();
   DrawSelectionBox();
   EXPECT_EQ(display_.At(10, 20), 0xFFFF);
   EXPECT_EQ(display_.At(50, 40), 0xFFFF);
   EXPECT_EQ(display_.At(30, 30), render_test::kBackground);
+  gMapHeaderBlock.viewX = 0;
+  gViewX = 0;
 }
 
 // Scenes of the golden frames, each drawn on a cleared screen and stacked.

@@ -9,6 +9,7 @@
 #include "w95_lib/services/timer.h"
 #include "world/buildings/avatar_units.h"
 #include "world/map/resource_cells.h"
+#include "world/services/map_view.h"
 
 namespace panel_test {
 namespace {
@@ -166,10 +167,14 @@ TEST_F(TooltipTest, LongTextsAreCutOnACharacterBoundary) {
   EXPECT_EQ(text, "abc");
 }
 
+// The anchor is a screen point: the view the game shows now is added, not
+// the one a saved game last recorded in the header.
 TEST_F(TooltipTest, ResourceAmountFromTheCellOrItsLeftNeighbour) {
   gMapSeenObjects[MapCellIndex(3, 2)] = (1u << 8) | (1234u << OBJECT_AMOUNT_SHIFT);
   gMapSeenObjects[MapCellIndex(4, 2)] = (1u << 8) | OBJECT_RIGHT_CELL;
-  gMapHeaderBlock.viewX = 64;
+  gMapHeaderBlock.viewX = 512;  // stale
+  gMapHeaderBlock.viewY = 512;
+  gViewX = 64;
   TooltipShowNow(12, 4 * 32 - 64 + 5, 2 * 32 + 3);
   EXPECT_EQ(TooltipContentOf(12).title, "M761234");
   gTooltip.x = -100;  // off the map
@@ -177,9 +182,11 @@ TEST_F(TooltipTest, ResourceAmountFromTheCellOrItsLeftNeighbour) {
   gTooltip.x = 0, gTooltip.y = 256 * 32;
   EXPECT_EQ(TooltipContentOf(12).kind, TooltipContent::None);
   gMapSeenObjects[MapCellIndex(0, 0)] = OBJECT_RIGHT_CELL;
-  gMapHeaderBlock.viewX = 0;
+  gViewX = 0;
+  gViewY = 0;
   gTooltip.x = 1, gTooltip.y = 1;
   EXPECT_EQ(TooltipContentOf(12).kind, TooltipContent::None);
+  gMapHeaderBlock.viewX = gMapHeaderBlock.viewY = 0;
 }
 
 TEST_F(TooltipTest, ItemsOnTheMapAndEquipment) {
