@@ -233,6 +233,14 @@ std::string SmokeFrame(int width, int height, int frame) {
   return CentredSprite(c);
 }
 
+// The banner's tip fluttering over the finished picture while the building
+// stands idle (frame 0 or 1).
+std::string BannerFrame(int width, int height, int frame) {
+  Canvas c(width, height);
+  c.FillRect(width / 2 + 22, 3 + frame * 2, 3, 5, kTeam);
+  return CentredSprite(c);
+}
+
 UnitBundleParts Building(const BuildPaths& paths, Role role, int tribe) {
   UnitBundleParts p;
   p.record = TribeRecord(paths, role, tribe);
@@ -241,6 +249,13 @@ UnitBundleParts Building(const BuildPaths& paths, Role role, int tribe) {
   for (int stage = 0; stage < 3; ++stage) p.frames[0].push_back(BuildingStage(role, tribe, width, height, stage));
   p.record.aniLength[0] = 3;
   for (int f = 0; f < 3; ++f) p.record.aniSequence[0][f] = f;
+  // Idle: the finished picture with the banner fluttering over it. The loop
+  // is eight steps long, the pace at which an idle building looks about
+  // for targets without a loop of its own.
+  constexpr int kLooping = 1, kLoopSteps = 8;
+  for (int f = 0; f < 2; ++f) p.frames[kLooping].push_back(BannerFrame(width, height, f));
+  p.record.aniLength[kLooping] = kLoopSteps;
+  for (int step = 0; step < kLoopSteps; ++step) p.record.aniSequence[kLooping][step] = step * 2 / kLoopSteps;
   if (p.record.producibleCount > 0) {
     constexpr int kProduction = 11;
     for (int f = 0; f < 2; ++f) p.frames[kProduction].push_back(SmokeFrame(width, height, f));
@@ -248,7 +263,7 @@ UnitBundleParts Building(const BuildPaths& paths, Role role, int tribe) {
     p.record.aniSequence[kProduction][1] = 1;
   }
   p.sounds[0] = {ToneWave(48 + tribe * 3 + role, 0.12, Wave::kSquare)};
-  p.record.spriteFileCount = static_cast<int32_t>(p.frames[0].size() + p.frames[11].size());
+  p.record.spriteFileCount = static_cast<int32_t>(p.frames[0].size() + p.frames[1].size() + p.frames[11].size());
   p.record.soundFileCount = 1;
   return p;
 }

@@ -17,6 +17,7 @@
 #include "w95_lib/members/content_members.h"
 #include "game/media/music_control.h"
 #include "game/media/sound_effects.h"
+#include "game/render/building_draw.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_services.h"
 #include "game/shell/library_hooks.h"
@@ -46,10 +47,12 @@
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "w95_lib/ui_page/ui_page.h"
+#include "world/orders/state_numbers.h"
 #include "world/records/unit_bundle.h"
 #include "world/types/type_loader_hooks.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
+#include "world/units/unit_pool.h"
 #include "content/tests/content_set_dir.h"
 
 namespace {
@@ -501,6 +504,53 @@ TEST_F(BootedContentTest, CursorImagesPointWhereTheyScrollAndAnimateTheOrders) {
   }
   // Images no cursor state shows are empty.
   for (int32_t image : {5, 10, 11, 14, 30, 76, 88}) EXPECT_FALSE(drawn(image)) << image;
+}
+
+// Every tribe's buildings are seen wherever they stand: idle (the finished
+// picture under its looping animation), under construction, and while they
+// train, each drawn by the game's building drawer onto a cleared screen.
+TEST_F(BootedContentTest, EveryTribesBuildingsAreDrawnIdleUnderConstructionAndTraining) {
+  UnitPoolFresh();
+  const auto drawnPixels = [](uint32_t unit) {
+    DisplayClear();
+    DrawBuilding(unit, 300, 250);
+    int64_t n = 0;
+    for (int32_t y = 0; y < gDisplayState.height; ++y) {
+      const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+      n += std::count_if(row, row + gDisplayState.width, [](uint16_t p) { return p != 0; });
+    }
+    return n;
+  };
+  const struct {
+    const char* name;
+    uint32_t state;
+    int32_t construction;
+  } kSituations[] = {{"idle", STATE_IDLE, 0}, {"under construction", STATE_IDLE, 1}, {"training", STATE_TRAIN_START, 0}};
+  for (const TribeTypes& t : kTribes) {
+    for (int32_t type : {t.main, t.supply, t.third}) {
+      const UnitTypeRecord& r = gUnitTypes[type];
+      const int64_t footprint = int64_t{r.gridWidth} * r.gridHeight * 32 * 32;
+      for (const auto& s : kSituations) {
+        if (s.state == STATE_TRAIN_START && r.producibleCount == 0) continue;
+        SCOPED_TRACE(std::string("type ") + std::to_string(type) + " " + s.name);
+        const uint32_t unit = UnitAlloc();
+        ASSERT_NE(unit, 0u);
+        UnitRecord& u = UnitAt(unit);
+        u.type = static_cast<uint32_t>(type);
+        u.life = 1;
+        u.hp = u.maxHp = static_cast<int32_t>(r.hp);
+        u.state = s.state;
+        u.bag[0] = s.construction;
+        u.progress = r.buildTime / 2;
+        u.x = u.cellX = 320;
+        u.y = u.cellY = 320;
+        // A good part of the footprint shows the building (half-built walls
+        // stand lower than finished ones).
+        EXPECT_GT(drawnPixels(unit) * 4, footprint);
+        UnitFreeLive(unit);
+      }
+    }
+  }
 }
 
 }  // namespace
