@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,14 @@ bool ButtonCentre(uint32_t firstId, uint32_t lastId, int32_t& x, int32_t& y) {
   return false;
 }
 
+// The view on the local player's start workers, the pointer off the edges.
+void ViewOnOwnStart() {
+  Pointer(400, 300);
+  const GameScreenBox all = GameScreenUnits(0, false);
+  gViewX = std::clamp(gViewX + (all.x1 + all.x2) / 2 - 400, 0, std::max(gViewMaxX, 0));
+  gViewY = std::clamp(gViewY + (all.y1 + all.y2) / 2 - 200, 0, std::max(gViewMaxY, 0));
+}
+
 constexpr uint32_t kBoxTick = 10, kMoveTick = 20, kAttackTick = 40, kBuildTick = 60;
 
 void OrdersInput(uint32_t tick) {
@@ -241,13 +250,7 @@ void OrdersInput(uint32_t tick) {
   const uint32_t step = Orders::next++;
   static GameScreenBox workers;
   switch (step) {
-    case 0: {  // the view on the own start, the pointer off the edges
-      Pointer(400, 300);
-      const GameScreenBox all = GameScreenUnits(0, false);
-      gViewX = std::clamp(gViewX + (all.x1 + all.x2) / 2 - 400, 0, std::max(gViewMaxX, 0));
-      gViewY = std::clamp(gViewY + (all.y1 + all.y2) / 2 - 200, 0, std::max(gViewMaxY, 0));
-      break;
-    }
+    case 0: ViewOnOwnStart(); break;
     case 1:
       workers = GameScreenUnits(0, false);
       Mouse(kMouseLeftDown, workers.x1 - 20, workers.y1 - 20);
@@ -397,6 +400,38 @@ TEST_P(GameScreenTest, AClickOnAWorkerShowsItOnThePanel) {
       testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("game_screen_panel_" + LayoutName() + ".png")));
 }
 
+// The minimap of the first frame drawn at tick 100: the terrain the local
+// player has explored around its start in the tile set's colours, black
+// where it has not, the units and the view.
+struct MinimapFrame {
+  static constexpr uint32_t kTick = 100;
+  static inline std::vector<uint16_t> pixels;
+};
+
+void GrabMinimap(uint32_t tick) {
+  if (tick != MinimapFrame::kTick || !MinimapFrame::pixels.empty()) return;
+  const InterfaceLayoutState& l = gInterfaceLayout;
+  for (int32_t y = l.minimapOrigin.y; y < l.minimapOrigin.y + l.minimapHeight; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+    MinimapFrame::pixels.insert(MinimapFrame::pixels.end(), row + l.minimapOrigin.x,
+                                row + l.minimapOrigin.x + l.minimapWidth);
+  }
+}
+
+TEST_P(GameScreenTest, TheMinimapShowsTheExploredTerrain) {
+  MinimapFrame::pixels.clear();
+  Play(nullptr, GrabMinimap);
+  const InterfaceLayoutState& l = gInterfaceLayout;
+  ASSERT_EQ(MinimapFrame::pixels.size(), static_cast<size_t>(l.minimapWidth) * l.minimapHeight)
+      << "no frame showed tick " << MinimapFrame::kTick;
+  // Explored ground shows the tile set's colours in many shades (the view
+  // rectangle and the unit dots add a few colours of their own).
+  std::set<uint16_t> colours(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end());
+  EXPECT_GT(colours.size(), 12u);
+  // The unexplored rest is black.
+  EXPECT_GT(std::count(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end(), 0), l.minimapWidth * l.minimapHeight / 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,
                          ::testing::Values(plat::PixelLayout::Rgb565, plat::PixelLayout::Rgb555),
                          [](const auto& info) { return info.param == plat::PixelLayout::Rgb555 ? "Rgb555" : "Rgb565"; });
@@ -486,10 +521,10 @@ void GatherInput(uint32_t tick) {
   at = tick;
 }
 
-// The gathering game needs no second pixel layout: one is enough.
-class GameScreenGatherTest : public GameScreenTest {};
+// Games whose checks do not depend on the pixel layout run in one.
+class GameScreenOneLayoutTest : public GameScreenTest {};
 
-TEST_P(GameScreenGatherTest, ARightClickOnASeenBushGathersAndTheGoldRises) {
+TEST_P(GameScreenOneLayoutTest, ARightClickOnASeenBushGathersAndTheGoldRises) {
   gGameScreenScript.lastTick = kGatherTicks;
   gGameScreenScript.input = GatherInput;
   SetGameThreadProgram(GameScreenProgram);
@@ -503,7 +538,57 @@ TEST_P(GameScreenGatherTest, ARightClickOnASeenBushGathersAndTheGoldRises) {
   EXPECT_EQ(Gather::goldAfter - Gather::goldBefore, 12u);
 }
 
-INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenGatherTest, ::testing::Values(plat::PixelLayout::Rgb565),
+// A press on the minimap with no order waiting starts a drag: while the
+// button is held the view follows the pointer frame by frame (a pointer
+// dragged off the minimap is held at its edge), and the release ends it.
+struct MinimapDrag {
+  static inline uint32_t step = 0, at = 0;
+  static inline int32_t views[4][2] = {};
+};
+
+void MinimapDragInput(uint32_t tick) {
+  if (tick == 1) MinimapDrag::step = MinimapDrag::at = 0;
+  const InterfaceLayoutState& l = gInterfaceLayout;
+  const int32_t ox = l.minimapOrigin.x, oy = l.minimapOrigin.y;
+  if (tick < 5 || tick < MinimapDrag::at + 2) return;
+  const uint32_t step = MinimapDrag::step;
+  if (step >= 1 && step <= 4) {
+    MinimapDrag::views[step - 1][0] = gViewX;
+    MinimapDrag::views[step - 1][1] = gViewY;
+  }
+  switch (step) {
+    case 0:  // the press near the minimap's top-left corner
+      Pointer(ox + 10, oy + 10);
+      Mouse(kMouseLeftDown, ox + 10, oy + 10);
+      break;
+    case 1: Pointer(ox + l.minimapWidth / 2, oy + l.minimapHeight / 2); break;  // held, to the middle
+    case 2: Pointer(ox + l.minimapWidth + 200, oy - 300); break;  // far off to the top right
+    case 3: Mouse(kMouseLeftUp, ox + l.minimapWidth - 1, oy); Pointer(400, 200); break;
+    default: return;
+  }
+  ++MinimapDrag::step;
+  MinimapDrag::at = tick;
+}
+
+TEST_P(GameScreenOneLayoutTest, APressOnTheMinimapDragsTheView) {
+  gGameScreenScript.lastTick = 40;
+  gGameScreenScript.input = MinimapDragInput;
+  SetGameThreadProgram(GameScreenProgram);
+  ASSERT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  ASSERT_EQ(MinimapDrag::step, 4u) << "the script did not run to its end";
+  const auto& v = MinimapDrag::views;
+  // Near the top-left corner, then the middle: the view moved down and right.
+  EXPECT_LT(v[0][1], v[1][1]);
+  EXPECT_LT(v[0][0], v[1][0]);
+  // Off the minimap to the top right: the view at the map's top right.
+  EXPECT_EQ(v[2][1], 0);
+  EXPECT_GT(v[2][0], v[1][0]);
+  // After the release the pointer's moves leave the view alone.
+  EXPECT_EQ(v[3][0], v[2][0]);
+  EXPECT_EQ(v[3][1], v[2][1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenOneLayoutTest, ::testing::Values(plat::PixelLayout::Rgb565),
                          [](const auto&) { return std::string("Rgb565"); });
 
 }  // namespace
