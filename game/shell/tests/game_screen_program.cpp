@@ -63,8 +63,8 @@ void SetUpRoom() {
   }
   gRoomSettings.slotKind[0] = SLOT_HUMAN;
   gRoomSettings.slotKind[1] = SLOT_HUMAN;
-  gRoomSettings.tribe[0] = 0;
-  gRoomSettings.tribe[1] = 1;
+  gRoomSettings.tribe[0] = gGameScreenScript.localTribe % 4;
+  gRoomSettings.tribe[1] = (gGameScreenScript.localTribe + 1) % 4;
   gRoomSettings.gameSpeed = 0;
   std::strncpy(gRoomSettings.mapPath, kFord, sizeof gRoomSettings.mapPath - 1);
 }

@@ -16,6 +16,8 @@ struct GameScreenScript {
   void (*input)(uint32_t tick) = nullptr;
   // After a frame was drawn, with the tick it shows.
   void (*frame)(uint32_t tick) = nullptr;
+  // The local player's tribe (0-3); the second player's is the next one.
+  uint32_t localTribe = 0;
 };
 extern GameScreenScript gGameScreenScript;
 // The shared checksum after each tick, by tick (index 0 unused).

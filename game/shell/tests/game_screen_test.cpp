@@ -33,6 +33,7 @@
 #include "world/fog/fog_grids.h"
 #include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
+#include "world/map/resource_cells.h"
 #include "world/services/map_view.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
@@ -589,6 +590,150 @@ TEST_P(GameScreenOneLayoutTest, APressOnTheMinimapDragsTheView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenOneLayoutTest, ::testing::Values(plat::PixelLayout::Rgb565),
+                         [](const auto&) { return std::string("Rgb565"); });
+
+// Every tribe's workers gather from every kind of bush: for each of the four
+// kinds a worker is selected and sent by a right click to the nearest bush
+// of that kind the player has seen; each bush gives one trip's load (or a
+// remote worker's) and the gold counter rises by all of them.
+struct TribeGather {
+  static inline uint32_t step = 0, at = 0, kind = 0;
+  static inline uint32_t goldBefore = 0, ordered = 0;
+  static inline int32_t bush[4][2] = {}, seenX[4] = {};
+  static inline uint32_t unseenKind = 4;
+  // Each bush's amount at the start, by its left cell (-1: no bush there).
+  static inline int32_t startAmounts[MAP_MAX_CELLS * MAP_MAX_CELLS] = {};
+  static inline uint8_t startKinds[MAP_MAX_CELLS * MAP_MAX_CELLS] = {};
+  static inline uint32_t workers[4] = {};
+};
+
+// The bush of `kind` nearest the own hall: its left cell (where the amount is
+// kept) and the column of a cell of it the player has seen (the left one when
+// none: the bushes near a start are not all of every kind, and those farther
+// off count as scouted).
+bool SeenBushOfKind(uint32_t kind, int32_t& bx, int32_t& by, int32_t& seenX) {
+  const GameScreenBox hall = GameScreenUnits(0, true);
+  const int64_t hx = hall.x1 + gViewX, hy = hall.y1 + gViewY;
+  int64_t best = INT64_MAX;
+  for (int32_t cy = 0; cy < gMapProperties.height; ++cy)
+    for (int32_t cx = 0; cx + 1 < gMapProperties.width; ++cx) {
+      const uint32_t w = gMapObjects[MapCellIndex(cx, cy)];
+      const int32_t c = MapCellIndex(cx, cy);
+      if (ObjectKind(w) != OBJECT_KIND_RESOURCE || (w & OBJECT_RIGHT_CELL) || (w >> 2 & 3) != kind) continue;
+      const int64_t dx = cx * 32 - hx, dy = cy * 32 - hy;
+      if (dx * dx + dy * dy < best) {
+        best = dx * dx + dy * dy;
+        bx = cx;
+        by = cy;
+        seenX = (gFogGrid2[c + 1] & FOG_EXPLORED) && !(gFogGrid2[c] & FOG_EXPLORED) ? cx + 1 : cx;
+      }
+    }
+  if (best == INT64_MAX) return false;
+  const int32_t c = MapCellIndex(seenX, by);
+  if (!(gFogGrid2[c] & FOG_EXPLORED)) {
+    gFogGrid2[c] |= FOG_EXPLORED;
+    gMapSeenObjects[c] = gMapObjects[c];
+  }
+  return true;
+}
+
+// The k-th of the local player's units that are not buildings.
+uint32_t OwnWorker(uint32_t k) {
+  for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next)
+    if (UnitAt(u).owner == 0 && UnitAt(u).type < 96 && k-- == 0) return u;
+  return 0;
+}
+
+void TribeGatherInput(uint32_t tick) {
+  using G = TribeGather;
+  if (tick == 1) {
+    G::step = G::at = G::kind = G::ordered = 0;
+    G::unseenKind = 4;
+    std::fill(std::begin(G::startAmounts), std::end(G::startAmounts), -1);
+    for (int32_t c = 0; c < MAP_MAX_CELLS * MAP_MAX_CELLS; ++c)
+      if (ObjectKind(gMapObjects[c]) == OBJECT_KIND_RESOURCE && !(gMapObjects[c] & OBJECT_RIGHT_CELL))
+      {
+        G::startAmounts[c] = ObjectAmount(gMapObjects[c]);
+        G::startKinds[c] = static_cast<uint8_t>(gMapObjects[c] >> 2 & 3);
+      }
+    G::goldBefore = gPlayerSlots.resourceA[0];
+  }
+  if (tick < 60 || tick < G::at + 2 || G::kind >= 4) return;
+  // Kinds from 3 down: on Ford the nearest bush of kind 1 is the free bush a
+  // worker held off its own kind-0 bush moves on to, which would send the
+  // kind-1 worker elsewhere in turn.
+  const uint32_t k = 3 - G::kind;
+  switch (G::step) {
+    case 0: {  // the k-th worker in the middle of the view, and a click on it
+      G::workers[k] = OwnWorker(k);
+      if (G::workers[k] == 0) return;
+      const UnitRecord& w = UnitAt(G::workers[k]);
+      gViewX = std::clamp(w.x - 400, 0, std::max(gViewMaxX, 0));
+      gViewY = std::clamp(w.y - 200, 0, std::max(gViewMaxY, 0));
+      Pointer(w.x - gViewX, w.y - gViewY);
+      Mouse(kMouseLeftDown, w.x - gViewX, w.y - gViewY);
+      Mouse(kMouseLeftUp, w.x - gViewX, w.y - gViewY);
+      break;
+    }
+    case 1: {  // the bush in view, the pointer on it
+      if (!SeenBushOfKind(k, G::bush[k][0], G::bush[k][1], G::seenX[k])) {
+        G::unseenKind = k;
+        G::kind = 4;
+        return;
+      }
+      gViewX = std::clamp(G::bush[k][0] * 32 - 400, 0, std::max(gViewMaxX, 0));
+      gViewY = std::clamp(G::bush[k][1] * 32 - 200, 0, std::max(gViewMaxY, 0));
+      Pointer(G::seenX[k] * 32 + 12 - gViewX, G::bush[k][1] * 32 + 16 - gViewY);
+      break;
+    }
+    default: {
+      const int32_t x = G::seenX[k] * 32 + 12 - gViewX, y = G::bush[k][1] * 32 + 16 - gViewY;
+      Mouse(kMouseRightDown, x, y);
+      Mouse(kMouseRightUp, x, y);
+      ++G::ordered;
+      ++G::kind;
+      G::step = 0;
+      G::at = tick;
+      return;
+    }
+  }
+  ++G::step;
+  G::at = tick;
+}
+
+class GameScreenTribeTest : public GameScreenTest {};
+
+TEST_P(GameScreenTribeTest, EveryTribesWorkersGatherFromEveryKindOfBush) {
+  for (uint32_t tribe = 0; tribe < 4; ++tribe) {
+    SCOPED_TRACE("tribe " + std::to_string(tribe));
+    if (tribe > 0) {
+      ShellFixture::TearDown();
+      ShellFixture::SetUp();
+      plat::DisplaySelectPixelLayout(GetParam());
+    }
+    gGameScreenScript = {};
+    gGameScreenScript.lastTick = 700;
+    gGameScreenScript.localTribe = tribe;
+    gGameScreenScript.input = TribeGatherInput;
+    SetGameThreadProgram(GameScreenProgram);
+    ASSERT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+    ASSERT_EQ(TribeGather::unseenKind, 4u) << "the map has no bush of kind " << TribeGather::unseenKind;
+    ASSERT_EQ(TribeGather::ordered, 4u) << "the script did not run to its end";
+    // A worker sent to a bush another holds moves on to the nearest free one,
+    // so what each kind gave is counted over all bushes of the kind.
+    int32_t taken[4] = {};
+    for (int32_t c = 0; c < MAP_MAX_CELLS * MAP_MAX_CELLS; ++c) {
+      if (TribeGather::startAmounts[c] < 0) continue;
+      const uint32_t w = gMapObjects[c];
+      const int32_t left = ObjectKind(w) == OBJECT_KIND_RESOURCE ? ObjectAmount(w) : 0;
+      taken[TribeGather::startKinds[c]] += TribeGather::startAmounts[c] - left;
+    }
+    for (uint32_t k = 0; k < 4; ++k) EXPECT_GE(taken[k], 12) << "no load was taken from a bush of kind " << k;
+    EXPECT_GE(gPlayerSlots.resourceA[0], TribeGather::goldBefore + 4 * 12) << "the loads did not reach the hall";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTribeTest, ::testing::Values(plat::PixelLayout::Rgb565),
                          [](const auto&) { return std::string("Rgb565"); });
 
 }  // namespace
