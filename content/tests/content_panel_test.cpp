@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -12,6 +14,7 @@
 
 #include "content/tests/content_set_dir.h"
 #include "game/ui/interface_sprites.h"
+#include "game/ui/layout/layout_tables.h"
 #include "game/ui/panel/panel_ids.h"
 #include "testsupport/golden.h"
 #include "w95_lib/archive/archive_reader.h"
@@ -156,6 +159,34 @@ TEST_F(PanelContentTest, EachBuildingResearchesOnlyItsOwnTribesResearch) {
     }
   }
   EXPECT_GE(researched, kPanelTribes);
+}
+
+// The panel picture at 800 x 600 is plain under every button it holds, the
+// 38-pixel command slots and the 50-pixel slots of the build list alike (two
+// pixels round each), so that no drawn frame cuts through a button.
+TEST_F(PanelContentTest, EachTribesPanelPictureIsPlainUnderEveryButtonSlot) {
+  const GridRecord& grid = kGridRecords[1];
+  for (int tribe = 0; tribe < kPanelTribes; ++tribe) {
+    SCOPED_TRACE("tribe " + std::to_string(tribe));
+    const uint32_t member = kPanelGroupFirst + kPanelGroupMembers * static_cast<uint32_t>(tribe) + 1;
+    std::unique_ptr<uint8_t[]> raw = ArchiveLoadEntryAlloc(kInterfaceArchive, member, 0);
+    ASSERT_TRUE(raw);
+    const uint32_t size = gArchiveReader.Entry().unpackedSize;
+    uint16_t wh[2];
+    std::memcpy(wh, raw.get(), sizeof wh);
+    const int32_t w = wh[0], h = wh[1], top = 600 - h;
+    ASSERT_EQ(size, 12u + static_cast<uint32_t>(w) * static_cast<uint32_t>(h));
+    const uint8_t* pixels = raw.get() + 12;
+    auto plain = [&](const LayoutPoint& p, int32_t side) {
+      const uint8_t first = pixels[(p.y - top - 2) * w + p.x - 2];
+      for (int32_t y = p.y - 2; y < p.y + side + 2; ++y)
+        for (int32_t x = p.x - 2; x < p.x + side + 2; ++x)
+          if (pixels[(y - top) * w + x] != first) return ::testing::AssertionFailure() << "colour changes at " << x << "," << y;
+      return ::testing::AssertionSuccess();
+    };
+    for (const LayoutPoint& p : grid.commandSlots) EXPECT_TRUE(plain(p, 38)) << "command slot " << p.x << "," << p.y;
+    for (const LayoutPoint& p : grid.largeSlots) EXPECT_TRUE(plain(p, 50)) << "large slot " << p.x << "," << p.y;
+  }
 }
 
 }  // namespace
