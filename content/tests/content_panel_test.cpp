@@ -21,6 +21,9 @@
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/display/display.h"
 #include "w95_lib/display/display_state.h"
+#include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/fonts/game_fonts.h"
+#include "w95_lib/fonts/text_state.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sprites/palette_store.h"
@@ -71,6 +74,8 @@ class PanelContentTest : public ::testing::Test {
     UpgradeTableReset();
     ItemTableReset();
     TextTablesReset();
+    GameFontsFree();
+    TextStateReset();
     DisplayStateReset();
   }
 
@@ -186,6 +191,25 @@ TEST_F(PanelContentTest, EachTribesPanelPictureIsPlainUnderEveryButtonSlot) {
     };
     for (const LayoutPoint& p : grid.commandSlots) EXPECT_TRUE(plain(p, 38)) << "command slot " << p.x << "," << p.y;
     for (const LayoutPoint& p : grid.largeSlots) EXPECT_TRUE(plain(p, 50)) << "large slot " << p.x << "," << p.y;
+  }
+}
+
+// The status panel draws its level row (supply on a building) 11 pixels
+// above the attack and defence row, and that row 10 pixels above the status
+// lines, in narrow font 0 with wide font 3: the labels of those rows, with
+// the widest value behind them, must be no taller than the gap below them.
+TEST_F(PanelContentTest, TheStatusPanelsRowLabelsFitTheGapToTheNextRow) {
+  ASSERT_TRUE(GameFontsLoad());
+  ASSERT_TRUE(FontSelectNarrow(0));
+  ASSERT_TRUE(FontSelectWide(3));
+  const struct {
+    uint32_t line;
+    int32_t gap;
+  } kRows[] = {{120, 11}, {178, 11}, {179, 11}, {180, 10}, {181, 10}};
+  for (const auto& row : kRows) {
+    const std::string text = std::string(gMessageLines.Line(row.line)) + "9999/9999";
+    FontMeasureString(text.c_str());
+    EXPECT_LE(gTextState.measuredHeight, row.gap) << "message line " << row.line << " \"" << text << "\"";
   }
 }
 
