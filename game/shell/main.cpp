@@ -25,8 +25,9 @@ constexpr char kUsage[] =
     "  A password given with -pass: can be read by other users of this machine\n"
     "  in its list of running programs.\n"
     "Exit status: 0 after a normal end, 1 after a fatal error (its text also\n"
-    "goes to standard error), 2 for a launch line that cannot be used (said on\n"
-    "standard error and in Result.txt).\n";
+    "goes to standard error), when no display is available, or after a launch\n"
+    "that failed (its reason on standard error and in Result.txt), 2 for a\n"
+    "launch line that cannot be used (said on standard error and in Result.txt).\n";
 
 }  // namespace
 
@@ -48,5 +49,9 @@ int main(int argc, char** argv) {
   }
   // Closing the window during a game asks as Alt+F4 does; otherwise it closes.
   plat::SetCloseRequestAsAltF4([] { return gGameRunning.load(std::memory_order_acquire) != 0; });
-  return plat::RunWithQtDesktop(argc, argv, [&] { return WinMain(0, commandLine, plat::SW_SHOWNORMAL); });
+  const int status = plat::RunWithQtDesktop(argc, argv, [&] { return WinMain(0, commandLine, plat::SW_SHOWNORMAL); });
+  // A launch that failed (its reason is in Result.txt and was said on
+  // standard error) is a failure of the program.
+  if (status == 0 && launch.kind == LaunchLine::kLaunch && LastGameResultReason() != LAUNCH_OK) return 1;
+  return status;
 }
