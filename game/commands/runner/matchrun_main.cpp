@@ -227,13 +227,8 @@ void Vote() {
   uint32_t mask = 0;
   for (uint32_t p = 0; p < 8; ++p)
     if (GameTransport().WaitingAtNoCredit(p)) mask |= 1u << p;
-  if (mask == 0 || gDropVotes[gSeat.seat] == mask) return;
-  SendCommandDirect(CommandWord(gSeat.seat, CMD_DROP_NOTICE), 1, 0, 0, mask, 0);
-  CommandRecord vote = gOutgoingCommand;
-  const CommandRecord* outer = CurrentCommand;
-  CurrentCommand = &vote;
-  ExecuteCommand();
-  CurrentCommand = outer;
+  if ((mask & ~GameTransport().VotedBy(gSeat.seat)) == 0) return;
+  TransportDropVote(mask);
 }
 
 // With --replay: the seat's game saved as DIR/seat-K/seat-K.ply.

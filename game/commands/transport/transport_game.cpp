@@ -124,12 +124,7 @@ uint32_t TransportWaitBudgetMs(uint32_t p) {
   return credit > 0 ? static_cast<uint32_t>(credit) : 0u;
 }
 
-void TransportDropVote(uint32_t mask) {
-  const uint32_t local = ::LocalPlayer();
-  if (local >= 8) return;
-  IssueDropNotice(DROP_VOTE, 0, 0, mask);
-  gGameMachine.Execute(NetRecord(0, local, CMD_DROP_NOTICE, DROP_VOTE, 0, 0, mask));
-}
+void TransportDropVote(uint32_t mask) { GameTransport().Vote(mask); }
 
 void TransportDropOut() {
   const uint32_t local = ::LocalPlayer();
@@ -144,8 +139,6 @@ void TransportInstall() {
   gCommandTransport.sendRange = [](uint32_t first, uint32_t last) { GameTransport().SendRange(first, last); };
   gCommandTransport.sendAll = [](const CommandRecord& r) { GameTransport().SendAll(&r, sizeof r); };
   gCommandTransport.syncCommand = [](const CommandRecord& r) { GameTransport().SyncCommand(r); };
-  gCommandTransport.waitingAtNoCredit = [](uint32_t p) { return GameTransport().WaitingAtNoCredit(p); };
-  gCommandTransport.decideDrop = [](uint32_t p) { GameTransport().DecideDrop(p); };
   gCommandTransport.teamMemberLeft = TeamMemberLeft;
   gSessionCalls.netTickSync = [] { return GameTransport().TickSync(); };
   gSessionCalls.messageRouteClear = [] { gNetPlayRoute.store(kNetRouteNone, std::memory_order_release); };
