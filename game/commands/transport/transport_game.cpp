@@ -131,7 +131,14 @@ void TransportDropOut() {
   if (local < 8) IssueDropNotice(DROP_NOTICE, 0, 0, local);
 }
 
+void GameTransportBeginAlone() {
+  CommandStateReset();
+  GameTransport().SetLead(0);
+  GameTransport().WindowsReset();
+}
+
 void TransportInstall() {
+  gSessionCalls.commandsBeginAlone = GameTransportBeginAlone;
   gCommandTransport.windowStore = [](const CommandRecord& r) { GameTransport().WindowStore(r); };
   gCommandTransport.nextExpectedSequence = [](uint32_t p) {
     return p < 8 ? GameTransport().Window(p).nextExpected : 0u;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "game/commands/command_send.h"
 #include "game/commands/command_state.h"
@@ -117,6 +118,33 @@ TEST_F(TransportGameTest, ALostPlayerIsVotedOutAndClaimedInTheOwnRecords) {
   EXPECT_EQ(claim.args[1], 1u);
   EXPECT_EQ(claim.args[2], 5u);  // player 1's records held: its six primed ones
   EXPECT_EQ(GameTransport().VotedBy(0), 1u << 1);
+}
+
+// A game played alone after a network game: the windows are emptied and
+// the lead is gone, so a command runs in the tick it is issued and no
+// record of the game before runs; a new recording begins.
+TEST_F(TransportGameTest, AGameAloneAfterANetworkGameBeginsClean) {
+  SendCommand(CommandWord(0, CMD_UNIT_ORDER), 1, 2, 3, 4, 5);  // the network game's, never run
+  gMultiplayer = 0;
+  gHumanCount = 1;
+  const uint64_t recordings = gTransportLaterCounts.replayStart;
+  GameTransportBeginAlone();
+  EXPECT_EQ(gTransportLaterCounts.replayStart, recordings + 1);
+  EXPECT_EQ(GameTransport().Lead(), 0u);
+  EXPECT_EQ(gLocalCommandCount, 0u);
+  static std::vector<CommandRecord> ran;
+  ran.clear();
+  gCommandTransport.syncCommand = [](const CommandRecord& r) { GameTransport().SyncCommand(r); };
+  TransportLaterReset();
+  gTransportLater.replayRecord = [](const CommandRecord* r) {
+    if (r) ran.push_back(*r);
+  };
+  SendCommand(CommandWord(0, CMD_SET_SECOND_TARGET), 0, 0, 0, 9, 9);
+  ASSERT_TRUE(gSessionCalls.netTickSync());
+  ASSERT_EQ(ran.size(), 2u);  // this frame's own record and its synchronisation record
+  EXPECT_EQ(ran[0].code, CMD_SET_SECOND_TARGET);
+  EXPECT_EQ(ran[0].sequence, 0u);
+  EXPECT_EQ(ran[1].code, CMD_SYNC);
 }
 
 }  // namespace
