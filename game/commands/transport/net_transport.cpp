@@ -736,6 +736,14 @@ void NetTransport::ApplyCut(uint32_t maker, uint32_t s, uint32_t victim, uint32_
 void NetTransport::DecideDue() {
   const uint32_t local = machine_.LocalPlayer();
   if (local >= 8) return;
+  {
+    // Nothing owed while nobody was voted out or lost (every tick of a
+    // game that goes well).
+    std::lock_guard guard(lock_);
+    bool any = false;
+    for (uint32_t p = 0; p < 8; ++p) any = any || votedFor_[p] != 0 || lost_[p];
+    if (!any) return;
+  }
   for (uint32_t c = 0; c < 8; ++c) {
     if (c == local || !Active(c)) continue;
     bool cut, lost, condemned, frozen;
