@@ -71,7 +71,7 @@ void HumanGone() {
 }
 
 void DropPlayer(uint32_t p) {
-  if (!PlayerPresent(p)) return;
+  if (!PlayerIndexValid(p) || !PlayerPresent(p)) return;
   gPlayerSlots.types[p] = static_cast<int32_t>(SLOT_NONE);
   HumanGone();
   gPlayerLeaveResult[p] = gMapHeaderBlock.tick >= kEarlyTicks ? kLeftLate : kLeftEarly;
@@ -94,6 +94,10 @@ void DropReported(uint32_t victim, uint32_t reporter) {
   RequestQuit();
 }
 
+// The player of the machine whose game is being run: the local player, or
+// during playback the local player of the machine that recorded it.
+uint32_t RecordedMachinePlayer() { return SessionReplayPlaying() ? TransportReplayLocalPlayer() : LocalPlayer(); }
+
 void Cheat(uint32_t sub, uint32_t sender, uint32_t a2) {
   const bool fromHere = sender == LocalPlayer();
   const auto decide = [] {
@@ -105,7 +109,9 @@ void Cheat(uint32_t sub, uint32_t sender, uint32_t a2) {
       if (fromHere) decide();
       return;
     case 1:
-      if (!fromHere) return;
+      // The option decides what the fog keeps seen, which target choice
+      // reads: a replay flips it where the recorded machine did.
+      if (sender != RecordedMachinePlayer()) return;
       gSetupData.fogOption = gSetupData.fogOption != 0 ? 0 : 1;
       FogRevealAll();
       return;
@@ -200,23 +206,22 @@ void CmdSetAlliance(const Command& c) {
 
 void CmdDropNotice(const Command& c) {
   if (c.a1 == 0) return DropReported(c.sender, c.a4);
-  // A drop that one machine decided for all, executed in the same tick on
-  // every machine (or a mismatch that this machine saw itself). The others
-  // cut this machine: it is out of step with them, and leaves them all.
-  if (c.a1 == 2) return c.a2 == LocalPlayer() ? DropReported(c.a2, c.a2) : DropPlayer(c.a2);
+  // The drop itself, in the dropped player's own name: the transport runs
+  // it at the cut that the votes decided (or for a mismatch this machine saw
+  // itself), in the same tick on every machine. Cut by the others, this
+  // machine is out of step with them, and leaves them all. A drop in any
+  // other name (a decision, which only the transport reads) changes nothing.
+  if (c.a1 == 2) {
+    if (c.a2 != c.sender) return;
+    return c.a2 == LocalPlayer() ? DropReported(c.a2, c.a2) : DropPlayer(c.a2);
+  }
+  if (c.a1 != 1) return;
+  // A vote, in its voter's sequence: the transport counts the votes where
+  // they are stored and cuts the player they vote out; here the vote is
+  // kept for the waiting page. A vote that names its own voter is not one.
   const uint8_t votes = static_cast<uint8_t>(c.a4);
-  // A vote that names its own voter is not a vote.
   if ((votes >> c.sender & 1) != 0) return;
   gDropVotes[c.sender] = votes;
-  const uint32_t needed = gHumanCount / 2;
-  for (uint32_t candidate = 0; candidate < 8; ++candidate) {
-    uint32_t count = 0;
-    for (uint32_t p = 0; p < 8; ++p)
-      if (PlayerPresent(p) && (gDropVotes[p] >> candidate & 1) != 0) ++count;
-    // Only a player this machine itself waits for with its credit used up.
-    if (count == 0 || count < needed || !TransportWaitingAtNoCredit(candidate)) continue;
-    if (!TransportDecideDrop(candidate)) DropReported(candidate, LocalPlayer());
-  }
 }
 
 void CmdPause(const Command& c) {

@@ -32,18 +32,12 @@ uint32_t TransportNextExpectedSequence(uint32_t p) {
 void TransportSendRange(uint32_t first, uint32_t last) { Call(gCommandTransportCounts.sendRange, gCommandTransport.sendRange, first, last); }
 void TransportSendAll(const CommandRecord& r) { Call(gCommandTransportCounts.sendAll, gCommandTransport.sendAll, r); }
 void TransportSyncCommand(const CommandRecord& r) { Call(gCommandTransportCounts.syncCommand, gCommandTransport.syncCommand, r); }
-bool TransportWaitingAtNoCredit(uint32_t p) {
-  return Call(gCommandTransportCounts.waitingAtNoCredit, gCommandTransport.waitingAtNoCredit, false, p);
-}
-bool TransportDecideDrop(uint32_t p) {
-  ++gCommandTransportCounts.decideDrop;
-  if (!gCommandTransport.decideDrop) return false;
-  gCommandTransport.decideDrop(p);
-  return true;
-}
 void TransportTeamMemberLeft(uint32_t p) { Call(gCommandTransportCounts.teamMemberLeft, gCommandTransport.teamMemberLeft, p); }
 void TransportConnectionClear(uint32_t p) { Call(gCommandTransportCounts.connectionClear, gCommandTransport.connectionClear, p); }
 uint32_t TransportReplayGameKind() { return Call(gCommandTransportCounts.replayGameKind, gCommandTransport.replayGameKind, 1u); }
+uint32_t TransportReplayLocalPlayer() {
+  return Call(gCommandTransportCounts.replayLocalPlayer, gCommandTransport.replayLocalPlayer, 8u);
+}
 bool TransportAvatarUnitPresent(uint32_t p, int32_t slot) {
   return Call(gCommandTransportCounts.avatarUnitPresent, gCommandTransport.avatarUnitPresent, false, p, slot);
 }

@@ -22,13 +22,6 @@ struct CommandTransportCalls {
   void (*sendAll)(const CommandRecord& record) = nullptr;
   // A player's synchronisation record has been executed.
   void (*syncCommand)(const CommandRecord& record) = nullptr;
-  // True when this machine waits for player p and p's wait credit is used up
-  // (unset: false, so no vote drops anyone).
-  bool (*waitingAtNoCredit)(uint32_t player) = nullptr;
-  // Enough votes name player p, whom this machine waits for with no credit
-  // left: the drop that every machine makes in one tick (unset: the player
-  // is dropped here at once).
-  void (*decideDrop)(uint32_t player) = nullptr;
   // The base relay hands a player's team base on when the player goes.
   void (*teamMemberLeft)(uint32_t player) = nullptr;
   // Clears the connection id of player p's record.
@@ -36,6 +29,9 @@ struct CommandTransportCalls {
   // The kind a replay being played recorded: 0 alone, 1 with other machines,
   // 2 a local game of the room (unset: 1).
   uint32_t (*replayGameKind)() = nullptr;
+  // The local player of the machine a replay being played was recorded on
+  // (unset: 8, no player).
+  uint32_t (*replayLocalPlayer)() = nullptr;
   // Player p's avatar unit of slot 1-8 is on the map, or being made (unset:
   // false).
   bool (*avatarUnitPresent)(uint32_t player, int32_t slot) = nullptr;
@@ -47,7 +43,8 @@ extern CommandTransportCalls gCommandTransport;
 // How often each entry was called since the last reset.
 struct CommandTransportCounts {
   uint64_t windowStore = 0, nextExpectedSequence = 0, sendRange = 0, sendAll = 0, syncCommand = 0;
-  uint64_t waitingAtNoCredit = 0, decideDrop = 0, teamMemberLeft = 0, connectionClear = 0, replayGameKind = 0;
+  uint64_t teamMemberLeft = 0, connectionClear = 0, replayGameKind = 0;
+  uint64_t replayLocalPlayer = 0;
   uint64_t avatarUnitPresent = 0, avatarUnitInProduction = 0;
 };
 extern CommandTransportCounts gCommandTransportCounts;
@@ -59,11 +56,9 @@ uint32_t TransportNextExpectedSequence(uint32_t player);
 void TransportSendRange(uint32_t first, uint32_t last);
 void TransportSendAll(const CommandRecord& record);
 void TransportSyncCommand(const CommandRecord& record);
-bool TransportWaitingAtNoCredit(uint32_t player);
-// False when the entry is unset (the caller drops at once).
-bool TransportDecideDrop(uint32_t player);
 void TransportTeamMemberLeft(uint32_t player);
 void TransportConnectionClear(uint32_t player);
 uint32_t TransportReplayGameKind();
+uint32_t TransportReplayLocalPlayer();
 bool TransportAvatarUnitPresent(uint32_t player, int32_t slot);
 bool TransportAvatarUnitInProduction(uint32_t player, int32_t slot);

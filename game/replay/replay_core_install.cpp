@@ -17,4 +17,5 @@ void ReplayCoreInstall() {
   gSessionCalls.recordViewport = RecordViewport;
   gMapContainerHooks.replayTribe = ReplayTribe;
   gCommandTransport.replayGameKind = [] { return ReplayLoaded().header.mode; };
+  gCommandTransport.replayLocalPlayer = [] { return ReplayLoaded().header.localPlayer; };
 }

@@ -74,7 +74,11 @@ void RecordedSetup(bool network) {
     name[REPLAY_NAME_SIZE] = 0;
     return name;
   };
+  // The set-up runs as the recorded game's ran: a network game's computer
+  // players take the shared skirmish script there, so they take it here.
+  if (network) gMultiplayer = 1;
   GamePlayerSetup(network);
+  gMultiplayer = 0;
   gSessionCalls = saved;
   gSetupHeader = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/commands/transport_calls.h"
 #include "game/render/local_player.h"
@@ -40,6 +41,7 @@ struct Recorder {
   uint32_t viewCount = 0;
   uint32_t viewTotal = 0;
   int32_t lastX = -1, lastY = -1;
+  bool asLoaded = false;
 };
 Recorder gRecorder;
 
@@ -105,7 +107,10 @@ void ReplayRecorderReset() {
   gReplayWallClock = LocalNow;
 }
 
+void ReplayRecordNextAsLoaded() { gRecorder.asLoaded = true; }
+
 void StartReplayRecording() {
+  const bool asLoaded = std::exchange(gRecorder.asLoaded, false);
   CloseQuietly(gRecorder.view);
   CloseQuietly(gRecorder.records);
   if (SessionReplayPlaying()) return;
@@ -118,7 +123,7 @@ void StartReplayRecording() {
   h = {};
   std::memcpy(h.title, REPLAY_TITLE, sizeof REPLAY_TITLE);
   h.version = ReplayGameVersion();
-  h.mode = gLocalGame != 0 ? 2 : (gMultiplayer.load() != 0 ? 1 : 0);
+  h.mode = asLoaded ? 0 : gLocalGame != 0 ? 2 : (gMultiplayer.load() != 0 ? 1 : 0);
   const std::tm now = gReplayWallClock();
   std::snprintf(h.date, sizeof h.date, "%02d/%02d %04d", now.tm_mon + 1, now.tm_mday, now.tm_year + 1900);
   std::snprintf(h.time, sizeof h.time, "%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);

@@ -20,6 +20,10 @@ inline constexpr uint32_t REPLAY_VIEW_BLOCK_RECORDS = 400;
 // reset); nothing during playback. A header that cannot be written records
 // nothing in this game; a view file that cannot be written records no view.
 void StartReplayRecording();
+// The next recording is of a game that goes on from a saved game as loaded:
+// its header's mode is 0 whatever the game's flags say (a loaded local game
+// keeps its flag). Used once, by the next start.
+void ReplayRecordNextAsLoaded();
 // Records one executed record (its first `size` bytes, at most 36) with the
 // current tick in place of its length; the caller's record is not changed.
 // Synchronisation records are not kept.

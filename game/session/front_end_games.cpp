@@ -1,6 +1,7 @@
 // The games set up in the network windows: a local game of the Create Game
 // window, network games of the room, and the one game of a command-line
 // launch; and the way those windows let the game thread go.
+#include "game/commands/transport/transport_game.h"
 #include "game/frontend/menu/front_end_calls.h"
 #include "game/media/music_control.h"
 #include "game/session/front_end_flow.h"
@@ -56,6 +57,7 @@ void FrontEndLocalGame() {
       gRestartRequest = 0;
       if (!FrontEndLoadRoomMap()) break;
       GamePlayerSetup(false);
+      GameTransportBeginAlone();
       FrontEndGameRun();
     } while (gRestartRequest != 0);
   }

@@ -83,6 +83,9 @@ struct SessionCalls {
   // block and the player block as the game started.
   void (*resultScreen)(uint32_t result, uint32_t mapPlayers) = nullptr;
   void (*messageRouteClear)() = nullptr;
+  // Before a game played alone: the command windows emptied, no lead, the
+  // commands' state back to a game's start and a new recording begun.
+  void (*commandsBeginAlone)() = nullptr;
   // The network mode (unset: 0, none); modes 3-5 play over DirectPlay.
   int32_t (*netMode)() = nullptr;
   // Destroys the local DirectPlay player and closes the session.

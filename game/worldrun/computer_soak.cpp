@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "game/worldrun/content_game.h"
 #include "game/session/computer_players_install.h"
 #include "game/session/game_loop.h"
 #include "game/session/game_start.h"
@@ -52,84 +53,6 @@ namespace {
 constexpr uint32_t kHalfAgainstHalf = 0;
 constexpr uint32_t kStartResourceChoice = 3;
 
-// The member the archive reader stopped at, and what was being read.
-std::string Failed(const char* what) {
-  return (GameFolder() / gArchiveReader.ArchivePath()).string() + " member " +
-         std::to_string(gArchiveReader.MemberIndex()) + ": cannot read " + what;
-}
-
-// The game's boot loads of what the world and the computer players read,
-// in boot's order, from the content set that becomes the game folder.
-// Sounds are not read: nothing shared hears them.
-bool LoadTables(const std::filesystem::path& content, std::string& error) {
-  SetGameFolder(std::filesystem::absolute(content));
-  SpriteStoreClear();
-  PaletteStoreReset();
-  gTypeLoaderHooks.readSounds = false;
-  const struct {
-    bool (*load)();
-    const char* what;
-  } tables[] = {{[] { return LoadTextTables(content::kTextArchive, content::kMessageLinesMember); }, "the text tables"},
-                {[] { return MenuTextTableLoad(content::kTextArchive, content::kMenuTextMember); }, "the menu texts"},
-                {LoadDirectionTables, "the direction tables"},
-                {LoadUnitTypes, "the unit types"},
-                {LoadWeaponTable, "the weapon table"},
-                {LoadMagicTable, "the magic table"},
-                {LoadUpgradeTable, "the upgrade table"},
-                {LoadItemTable, "the item table"}};
-  for (const auto& t : tables) {
-    if (!t.load()) {
-      error = Failed(t.what);
-      return false;
-    }
-  }
-  OverridesAlloc(OverrideCounts{});
-  AiBuildProducerIndex();
-  return true;
-}
-
-// What the game's start-up plugs in that changes shared state: the world's
-// rules into each other, the unit names, the placement check, the triggers,
-// the game types and the computer players.
-void InstallCalls() {
-  SetupDataReset();
-  MapContainerHooksReset();
-  gMapContainerHooks.fileTimeNow = [] { return uint64_t{133'000'000'000'000'000}; };
-  gMapContainerHooks.triggerStateClear = TriggerClearRuntime;
-  WeaponShotsInstall();
-  MagicEffectsPlugIn();
-  MapObjectsInstallItemHooks();
-  UnitLevelRulesInstall();
-  gWorldGameHooks.unitNameAdd = [](const char* name) {
-    return name ? UnitNameAdd(std::string_view(name, std::strlen(name))) : 0;
-  };
-  gWorldGameHooks.unitNameRelease = [](int32_t index) { UnitNameRelease(index); };
-  gWorldGameHooks.buildingPlacementCheckAny = [](uint32_t builder, int type, int x, int y, int* reason) {
-    return BuildingPlacementCheckAny(builder, type, x, y, reason);
-  };
-  gSessionCalls = {};
-  TriggerBlockShareInChecksum();
-  gSessionCalls.triggerPass = TriggerPass;
-  gSessionCalls.triggerFramePass = TriggerFramePassOfTick;
-  TriggerServices& s = gTriggerServices;
-  s.gameOver = [] { return gGameDecided != 0; };
-  s.gameResult = [] { return GameResult; };
-  s.setGameOver = [](bool over, uint32_t result) {
-    gGameDecided = over ? 1 : 0;
-    if (over) GameResult = result;
-  };
-  s.objectivesText = [](uint32_t* size) {
-    *size = SCENARIO_OBJECTIVES_SIZE;
-    return gScenarioBlock.objectives;
-  };
-  GameTypesInstall();
-  ComputerPlayersInstall();
-  GameStateFlagsReset();
-  gLocalGame = 1;
-  GameResult = RESULT_UNDECIDED;
-  TickStepsReset();
-}
-
 // The room of a local game whose first `computers` slots are computer
 // players of the four tribes in turn, each at its own start location.
 void RoomOfComputers(const std::string& map, int32_t computers) {
@@ -148,8 +71,9 @@ void RoomOfComputers(const std::string& map, int32_t computers) {
 
 bool ComputerSoakStart(const std::filesystem::path& content, const std::string& map, int32_t computers,
                        std::string& error) {
-  if (!LoadTables(content, error)) return false;
-  InstallCalls();
+  if (!ContentGameLoad(content, error)) return false;
+  gSessionCalls = {};
+  ContentGameInstall();
   RoomOfComputers(map, computers);
   GameScreenSetup();
   if (!LoadSavedGame(map, 0)) {
@@ -166,8 +90,9 @@ bool ComputerSoakStart(const std::filesystem::path& content, const std::string& 
 }
 
 bool ComputerSoakLoad(const std::filesystem::path& content, const std::string& file, std::string& error) {
-  if (!LoadTables(content, error)) return false;
-  InstallCalls();
+  if (!ContentGameLoad(content, error)) return false;
+  gSessionCalls = {};
+  ContentGameInstall();
   if (!LoadSavedGame(file, 0)) {
     error = MapContainerError();
     return false;

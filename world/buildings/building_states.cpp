@@ -178,9 +178,11 @@ int32_t SupplyCap(uint32_t owner) {
   return owner < static_cast<uint32_t>(PLAYER_COUNT) ? gMapHeaderBlock.supplyCap[owner] : 0;
 }
 
-// Announces a supply shortage once until a unit is made.
+// Announces a supply shortage once until a unit is made. The mark is part
+// of the shared world (every machine sums it), so it is set on every machine;
+// only the announcement is the owner's alone.
 void AnnounceShortage(UnitRecord& b, int32_t line) {
-  if (!LocalOwner(b) || b.bag[2] == 1) return;
+  if (b.bag[2] == 1) return;
   b.bag[2] = 1;
   Announce(b, line);
 }

@@ -42,7 +42,6 @@ void CommandFuzzWorld(bool network) {
   gPlayerSlots.userPlayer = 0;
   gHumanCount = 3;
   // A waiting state that names player 2 as out of credit, so votes can act.
-  gCommandTransport.waitingAtNoCredit = [](uint32_t p) { return p == 2; };
 }
 
 uint32_t CommandFuzzUnit(uint32_t p, uint32_t n) {

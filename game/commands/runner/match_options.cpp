@@ -27,12 +27,17 @@ bool Fault(const std::string& text, MatchFault* out) {
 const char* MatchUsage() {
   return "usage: fen_matchrun --players N --ticks T --seed S --map FILE --out DIR\n"
          "                    [--carrier udp|lan] [--loss P] [--interval MS] [--desync K@T] [--kill K@T] [--replay]\n"
+         "                    [--content DIR] [--computers C]\n"
          "Plays a network game of N seats (2-8) of this program on loopback for T ticks on the map FILE,\n"
-         "each seat giving seeded commands; every seat writes DIR/seat-K.sums (per tick: the tick, the\n"
+         "each seat giving seeded commands (orders, training and building); every seat writes\n"
+         "DIR/seat-K.sums (per tick: the tick, the\n"
          "synchronisation checksum, the shared-state checksum). --loss drops P percent of what each\n"
          "seat sends, --interval is the tick interval in milliseconds (45), --desync K@T makes\n"
          "seat K's world differ at tick T, --kill K@T ends seat K at tick T. --replay: each seat also saves\n"
          "its game as the replay DIR/seat-K/seat-K.ply (beside its copy of the map), a killed seat at its end.\n"
+         "--content DIR plays FILE (a name in DIR, or a full path) with the game's content set in DIR\n"
+         "(its tables, tile sets and rules) instead of the world runner's own unit types; --computers C\n"
+         "fills the C slots after the seats with computer players, which every seat runs in lockstep.\n"
          "Exit status: 0 the seats agree (or the planted fault went as it should), 1 they differ (the\n"
          "first differing tick and seat are named), 2 a bad option or map.\n";
 }
@@ -90,6 +95,11 @@ MatchParse ParseMatchOptions(const std::vector<std::string>& args) {
       MatchFault f;
       if (!Fault(v, &f)) return bad("must be SEAT@TICK");
       (a == "--desync" ? o.desync : o.kill) = f;
+    } else if (a == "--content") {
+      o.content = v;
+    } else if (a == "--computers") {
+      if (!Number(v, 7, &n)) return bad("must be 0 to 7");
+      o.computers = static_cast<uint32_t>(n);
     } else if (a == "--seat") {
       if (!Number(v, 7, &n)) return bad("must be 0 to 7");
       o.seat = static_cast<uint32_t>(n);
@@ -102,6 +112,9 @@ MatchParse ParseMatchOptions(const std::vector<std::string>& args) {
     r.error = "--players, --ticks, --seed, --map and --out are all needed";
     return r;
   }
+  if (o.players + o.computers > 8)
+    r.error = "--computers " + std::to_string(o.computers) + ": with " + std::to_string(o.players) +
+              " seats, more than the 8 slots";
   for (const auto& f : {o.desync, o.kill})
     if (f && f->seat >= o.players) r.error = "a planted fault names seat " + std::to_string(f->seat) + ", past the players";
   if (o.seat && *o.seat >= o.players) r.error = "--seat past the players";

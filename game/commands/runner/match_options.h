@@ -23,6 +23,8 @@ struct MatchOptions {
   uint32_t intervalMs = 45;
   std::optional<MatchFault> desync, kill;
   bool replay = false;      // --replay: each seat saves its replay
+  std::string content;      // --content: the content set the map belongs to
+  uint32_t computers = 0;   // --computers: computer players after the seats
   // Set in the seats the runner starts.
   std::optional<uint32_t> seat;
   bool help = false;

@@ -36,7 +36,11 @@
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
 #include "game/session/room_settings.h"
+#include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
+#include "game/shell/setup/setup_data.h"
+#include "game/worldrun/content_game.h"
+#include "game/replay/replay_outside.h"
 #include "platform/clock/clock.h"
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/net/net_play.h"
@@ -45,6 +49,8 @@
 #include "world/runner/scenario.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/orders/order_requests.h"
+#include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
 
 namespace fs = std::filesystem;
@@ -208,8 +214,9 @@ bool LanRendezvous() {
   return true;
 }
 
-// The seat's commands of a tick: an order for one of its units, drawn from
-// the seed, the seat and the tick alone.
+// The seat's commands of a tick, drawn from the seed, the seat and the tick
+// alone: for one of its units, a type it produces trained, a building it
+// constructs placed near it, or a move.
 void IssueCommands(uint32_t tick) {
   std::mt19937_64 r(gSeat.o.seed * 1000003u + gSeat.seat * 7919u + tick);
   if (r() % 3 != 0) return;
@@ -218,8 +225,23 @@ void IssueCommands(uint32_t tick) {
     if (UnitAt(u).owner == gSeat.seat) own.push_back(u);
   if (own.empty()) return;
   const uint32_t unit = own[r() % own.size()];
-  SendCommand(CommandWord(gSeat.seat, CMD_UNIT_ORDER), 1, unit, 0, static_cast<uint32_t>(64 + r() % 1800),
-              static_cast<uint32_t>(64 + r() % 1800));
+  const UnitRecord& u = UnitAt(unit);
+  const UnitTypeRecord& t = gUnitTypes[u.type % UNIT_TYPE_COUNT];
+  const uint32_t kind = static_cast<uint32_t>(r() % 4);
+  const uint32_t produces = std::min<uint32_t>(t.producibleCount, std::size(t.producibleTypes));
+  const uint32_t builds = std::min<uint32_t>(t.buildableCount, std::size(t.buildableTypes));
+  if (kind == 0 && produces > 0) {
+    const auto type = static_cast<uint32_t>(t.producibleTypes[r() % produces]);
+    SendCommand(CommandWord(gSeat.seat, CMD_PRODUCE), type, unit, 0, 0, 0);
+  } else if (kind == 1 && builds > 0) {
+    const auto type = static_cast<uint32_t>(t.buildableTypes[r() % builds]);
+    const int32_t x = u.x + static_cast<int32_t>(r() % 9) * 32 - 128, y = u.y + static_cast<int32_t>(r() % 9) * 32 - 128;
+    SendCommand(CommandWord(gSeat.seat, CMD_UNIT_ORDER), REQUEST_BUILD, unit, type,
+                static_cast<uint32_t>(std::max(x, 0)) & ~31u, static_cast<uint32_t>(std::max(y, 0)) & ~31u);
+  } else {
+    SendCommand(CommandWord(gSeat.seat, CMD_UNIT_ORDER), 1, unit, 0, static_cast<uint32_t>(64 + r() % 1800),
+                static_cast<uint32_t>(64 + r() % 1800));
+  }
 }
 
 // Votes to drop every player this seat waits for with no credit left.
@@ -227,13 +249,8 @@ void Vote() {
   uint32_t mask = 0;
   for (uint32_t p = 0; p < 8; ++p)
     if (GameTransport().WaitingAtNoCredit(p)) mask |= 1u << p;
-  if (mask == 0 || gDropVotes[gSeat.seat] == mask) return;
-  SendCommandDirect(CommandWord(gSeat.seat, CMD_DROP_NOTICE), 1, 0, 0, mask, 0);
-  CommandRecord vote = gOutgoingCommand;
-  const CommandRecord* outer = CurrentCommand;
-  CurrentCommand = &vote;
-  ExecuteCommand();
-  CurrentCommand = outer;
+  if ((mask & ~GameTransport().VotedBy(gSeat.seat)) == 0) return;
+  TransportDropVote(mask);
 }
 
 // With --replay: the seat's game saved as DIR/seat-K/seat-K.ply.
@@ -280,7 +297,7 @@ int RunSeat(const MatchOptions& o) {
   gSeat.seat = *o.seat;
   static ScaledClock clock(o.intervalMs);
   plat::SetActiveClock(&clock);
-  fs::path map = fs::absolute(o.map);
+  fs::path map = o.content.empty() ? fs::absolute(o.map) : fs::absolute(fs::path(o.content) / o.map);
   if (o.replay) {
     // The replay copies the map the game was loaded from: each seat loads
     // its own copy in a folder of its own, where its recording files and
@@ -296,28 +313,63 @@ int RunSeat(const MatchOptions& o) {
     }
     map = copy;
   }
-  SetGameFolder(map.parent_path());
-  ReplayHeadlessLoader();
-  ScenarioTypes(ScenarioOptions{});
-  if (!LoadSavedGame(map.filename().string(), 0)) {
+  bool loaded = false;
+  if (!o.content.empty()) {
+    // The content set's tables, tile sets and rules: the map loads with the
+    // content set as the game folder; the seat's recording then goes to the
+    // map copy's folder. The replays carry the content set's version, as
+    // the game's do.
+    std::string error;
+    if (!ContentGameLoad(o.content, error)) {
+      std::fprintf(stderr, "fen_matchrun: seat %u: %s\n", gSeat.seat, error.c_str());
+      return 2;
+    }
+    ContentGameInstall();
+    gSetupData.gameSpeed = 0;
+    gLocalGame = 0;  // a network game's map loads as a map, as without a content set
+    loaded = LoadSavedGame(map.string(), 0, plat::fs::Origin::kLocal);
+  } else {
+    SetGameFolder(map.parent_path());
+    ReplayHeadlessLoader();
+    ScenarioTypes(ScenarioOptions{});
+    loaded = LoadSavedGame(map.filename().string(), 0);
+  }
+  if (!loaded) {
     std::fprintf(stderr, "fen_matchrun: seat %u: %s\n", gSeat.seat, MapContainerError().c_str());
     return 2;
   }
+  if (gScenarioBlock.playerCount < static_cast<int32_t>(o.players + o.computers)) {
+    std::fprintf(stderr, "fen_matchrun: %s: a map of %d players has no room for %u seats and %u computer players\n",
+                 o.map.c_str(), gScenarioBlock.playerCount, o.players, o.computers);
+    return 2;
+  }
   ReplayHeadlessCalls(o.replay);
+  if (!o.content.empty()) {
+    ContentGameTriggerCalls();
+    const uint32_t version = ContentGameVersion();
+    static uint32_t contentVersion;
+    contentVersion = version;
+    gReplayOutside.gameVersion = [] { return contentVersion; };
+  }
   gSessionCalls.roomLocalSlot = [] { return static_cast<int32_t>(gSeat.seat); };
   gSessionCalls.netMode = [] { return gSeat.o.lan ? 3 : 0; };
   gSessionCalls.gameInput = Input;
   gSessionCalls.recordViewport = AfterStep;
   std::memset(&gRoomSettings, 0, sizeof gRoomSettings);
   for (uint32_t p = 0; p < 8; ++p) {
-    gRoomSettings.slotKind[p] = p < o.players ? 0 : 20;
+    gRoomSettings.slotKind[p] = p < o.players ? 0 : p < o.players + o.computers ? 1 : 20;
+    gRoomSettings.tribe[p] = static_cast<uint8_t>(p % 4);
     gRoomSettings.startPosition[p] = p;
   }
+  o.map.copy(gRoomSettings.mapPath, std::min(o.map.size(), sizeof gRoomSettings.mapPath - 1));
   gMultiplayer = 1;
   GameStateFlagsReset();
   gMultiplayer = 1;
   GamePlayerSetup(true);
   for (uint32_t p = 0; p < 8; ++p) gSeat.types[p] = gPlayerSlots.types[p];
+  // The computer players' scripts came from the content set; the seat's
+  // recording and replay go beside its copy of the map.
+  SetGameFolder(map.parent_path());
 
   const std::string stem = (fs::path(o.out) / ("seat-" + std::to_string(gSeat.seat))).string();
   gSeat.sums = std::fopen((stem + ".sums").c_str(), "w");
@@ -430,8 +482,9 @@ int RunMatch(const MatchOptions& o, const std::vector<std::string>& args) {
   for (const char* stale : {"udp-", "lan-"})
     for (uint32_t k = 0; k < 8; ++k) fs::remove(fs::path(o.out) / (stale + std::to_string(k)), ec);
   fs::remove(fs::path(o.out) / "lan-port", ec);
-  if (!fs::is_regular_file(o.map)) {
-    std::fprintf(stderr, "fen_matchrun: %s: no such map file\n", o.map.c_str());
+  const fs::path map = o.content.empty() ? fs::path(o.map) : fs::path(o.content) / o.map;
+  if (!fs::is_regular_file(map)) {
+    std::fprintf(stderr, "fen_matchrun: %s: no such map file\n", map.string().c_str());
     return 2;
   }
   std::vector<pid_t> children;

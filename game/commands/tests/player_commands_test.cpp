@@ -3,6 +3,7 @@
 
 #include "game/commands/tests/command_fixture.h"
 #include "game/session/scenario_block.h"
+#include "game/shell/setup/setup_data.h"
 #include "world/upgrades/upgrade_table.h"
 
 namespace commands_test {
@@ -38,6 +39,31 @@ TEST_F(PlayerCommandTest, CheatsActOnTheSendersMachineOrEverywhereButNeverInNetw
   gCommandTransport.replayGameKind = [] { return 2u; };
   Exec(0, CMD_CHEAT, 15);
   EXPECT_EQ(gPlayerSlots.resourceA[0], 21000u);
+}
+
+// The reveal cheat flips the fog option, which the world reads: a replay
+// flips it when its sender was the recording machine's player, whoever
+// watches (the viewer is player 9).
+TEST_F(PlayerCommandTest, TheRevealCheatFlipsTheFogWhereTheRecordingMachineFlippedIt) {
+  struct Case {
+    bool replay;
+    uint32_t recordedLocal, sender;
+    bool flips;
+  };
+  for (const Case c : {Case{false, 8, 0, true}, Case{false, 8, 1, false}, Case{true, 0, 0, true},
+                       Case{true, 1, 0, false}, Case{true, 1, 1, true}}) {
+    SCOPED_TRACE(testing::Message() << c.replay << " " << c.recordedLocal << " " << c.sender);
+    static uint32_t recorded;
+    recorded = c.recordedLocal;
+    gSessionCalls.replayPlaying = c.replay ? +[] { return true; } : nullptr;
+    gCommandTransport.replayGameKind = [] { return 0u; };
+    gCommandTransport.replayLocalPlayer = [] { return recorded; };
+    if (c.replay) gPlayerSlots.userPlayer = 9;
+    gSetupData.fogOption = 1;
+    Exec(c.sender, CMD_CHEAT, 1);
+    EXPECT_EQ(gSetupData.fogOption, c.flips ? 0u : 1u);
+    gPlayerSlots.userPlayer = 0;
+  }
 }
 
 TEST_F(PlayerCommandTest, TheStrengthCheatRaisesOnlyTheSendersLiveUnit) {
@@ -91,35 +117,25 @@ TEST_F(PlayerCommandTest, ALeaveSendsTheRecordsNotYetSent) {
   EXPECT_EQ(gLocalSentCount, 6u);  // the three, with the acknowledgement
 }
 
-TEST_F(PlayerCommandTest, WithThreeHumansOneVoteDropsAWaitedForCandidate) {
-  static uint32_t waited;
-  waited = 1u << 2;
-  gCommandTransport.waitingAtNoCredit = [](uint32_t p) { return (waited >> p & 1) != 0; };
+// Votes are counted by the transport where they are stored; executed, a vote
+// is only kept for the waiting page. The drop itself comes in the dropped
+// player's own name; a decision in another's name, or naming no player,
+// changes nothing.
+TEST_F(PlayerCommandTest, VotesAreKeptAndOnlyADropInTheDroppedPlayersOwnNameDrops) {
   Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 1);  // names its own voter: ignored
-  EXPECT_EQ(gHumanCount, 3u);
-  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 0);  // this machine waits for nobody of these
-  EXPECT_EQ(gHumanCount, 3u);
+  EXPECT_EQ(gDropVotes[1], 0);
   Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 2);
+  EXPECT_EQ(gDropVotes[1], 1u << 2);
+  EXPECT_EQ(gHumanCount, 3u);
+  Exec(1, CMD_DROP_NOTICE, 2, 2);  // a decision: the transport's alone
+  Exec(1, CMD_DROP_NOTICE, 2, 12);
+  EXPECT_EQ(gHumanCount, 3u);
+  gMapHeaderBlock.tick = 2000;
+  Exec(2, CMD_DROP_NOTICE, 2, 2);
   EXPECT_EQ(gHumanCount, 2u);
   EXPECT_EQ(gPlayerSlots.types[2], 20);
-  EXPECT_EQ(gPlayerLeaveResult[2], 2);
+  EXPECT_EQ(gPlayerLeaveResult[2], 1);  // after tick 1800
   EXPECT_EQ(log_.lines.back(), "255,255,0 P2line 50");
-}
-
-TEST_F(PlayerCommandTest, ALeaveLowersTheVotesADropNeeds) {
-  for (uint32_t p = 3; p < 5; ++p) gPlayerSlots.types[p] = SLOT_HUMAN;
-  gHumanCount = 5;
-  gCommandTransport.waitingAtNoCredit = [](uint32_t p) { return p == 4; };
-  gMapHeaderBlock.tick = 2000;
-  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 4);  // 1 of 2 needed
-  EXPECT_EQ(gPlayerSlots.types[4], 0);
-  Exec(3, CMD_LEAVE, 0);
-  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 4);  // 4 / 2 = 2: still one
-  EXPECT_EQ(gPlayerSlots.types[4], 0);
-  Exec(2, CMD_LEAVE, 0);
-  Exec(1, CMD_DROP_NOTICE, 1, 0, 0, 1u << 4);  // 3 / 2 = 1
-  EXPECT_EQ(gPlayerSlots.types[4], 20);
-  EXPECT_EQ(gPlayerLeaveResult[4], 1);  // after tick 1800
 }
 
 TEST_F(PlayerCommandTest, DropNoticesActOnlyOnTheReportersMachine) {
@@ -156,7 +172,7 @@ TEST_F(PlayerCommandTest, ReportedOurselvesWeDropEveryoneElseAndQuit) {
 TEST_F(PlayerCommandTest, ADecidedDropOfOurselvesDropsEveryoneElseAndQuits) {
   gPlayerSlots.types[3] = SLOT_COMPUTER;
   gPlayerSlots.userPlayer = 1;
-  Exec(0, CMD_DROP_NOTICE, 2, 1, 0, 0);
+  Exec(1, CMD_DROP_NOTICE, 2, 1, 0, 0);
   ExpectCutOffFromTheOthers();
 }
 

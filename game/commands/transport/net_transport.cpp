@@ -10,6 +10,8 @@ namespace {
 // Arrivals waiting for the game thread beyond this many are dropped: a flood
 // cannot grow the queue without bound.
 constexpr size_t kArrivalLimit = 4096;
+// Stored decisions waiting for their votes beyond this many are dropped.
+constexpr size_t kPendingLimit = 64;
 
 CommandRecord RecordAt(const uint8_t* slot) {
   CommandRecord r;
@@ -42,6 +44,16 @@ void NetTransport::WindowsClear() {
   std::memset(asked_, 0, sizeof asked_);
   std::memset(relay_, 0, sizeof relay_);
   std::memset(lost_, 0, sizeof lost_);
+  std::memset(askedEver_, 0, sizeof askedEver_);
+  std::memset(votedFor_, 0, sizeof votedFor_);
+  leftStored_ = 0;
+  std::memset(claims_, 0, sizeof claims_);
+  std::memset(claimedBy_, 0, sizeof claimedBy_);
+  pending_.clear();
+  std::memset(frozen_, 0, sizeof frozen_);
+  std::memset(freezeAt_, 0, sizeof freezeAt_);
+  std::memset(proposed_, 0, sizeof proposed_);
+  std::memset(dropDone_, 0, sizeof dropDone_);
   std::lock_guard queued(queueLock_);
   arrivals_.clear();
 }
@@ -70,9 +82,15 @@ void NetTransport::WindowsPrime() {
 void NetTransport::TimeoutsReset() {
   tickDone_ = true;
   const uint32_t now = machine_.Now();
+  uint32_t members = 0;
   for (uint32_t p = 0; p < 8; ++p) {
     lastHeard_[p] = now;
     credit_[p] = NET_CREDIT_START;
+    if (Active(p)) members |= 1u << p;
+  }
+  {
+    std::lock_guard guard(lock_);
+    startMembers_ = members;
   }
   machine_.TimeoutsReset();
 }
@@ -105,26 +123,14 @@ void NetTransport::StoreLocked(const uint8_t* bytes, uint32_t length) {
   std::memcpy(w.slots[slot], bytes, length < COMMAND_RECORD_SIZE ? length : COMMAND_RECORD_SIZE);
   w.received[slot] = 1;
   ++counts_.stored;
-  if (record.code == CMD_DROP_NOTICE && record.args[0] == DROP_DECIDED && record.args[1] < 8 &&
-      record.args[1] != p && !cut_[record.args[1]]) {
-    const uint32_t victim = record.args[1];
-    if (cut_[p] && Before(cutLast_[p], s)) {
-      // Its maker is cut before this record: the drop never executes and
-      // is decided again.
-      Queue({Arrival::kLost, victim, {}});
-    } else {
-      cut_[victim] = true;
-      cutLast_[victim] = record.args[2];
-      cutBy_[victim] = p;
-      cutSequence_[victim] = s;
-      asked_[victim] |= 1u << p;
-      relay_[victim] = p;
-      VoidCutsBy(victim);
-    }
-  }
+  bool noted = false;
   while (w.nextExpected == s) {
     w.nextExpected = s + 1;
     const CommandRecord at = RecordAt(w.slots[s % NET_WINDOW_SLOTS]);
+    if (at.code == CMD_DROP_NOTICE || at.code == CMD_LEAVE) {
+      NoteInSequence(p, s, at);
+      noted = true;
+    }
     if (at.code == CMD_SYNC && machine_.Multiplayer()) {
       if (historyCount_[p] < NET_HISTORY_SIZE) {
         history_[p][historyCount_[p]++] = at.args[1];
@@ -140,6 +146,7 @@ void NetTransport::StoreLocked(const uint8_t* bytes, uint32_t length) {
     s = RecordAt(w.slots[next]).sequence;
     w.resendPending = 0;
   }
+  if (noted) TryCuts();
   if (Before(w.nextExpected, s) && w.resendPending == 0) {
     w.resendPending = 1;
     gapAskedAt_[p] = machine_.Now();
@@ -191,6 +198,7 @@ bool NetTransport::TickSync() {
   DrainArrivals();
   if (machine_.ReplayPlaying()) return machine_.ReplayFeed();
   const uint32_t local = machine_.LocalPlayer();
+  if (machine_.Multiplayer()) DecideDue();
   if (!machine_.Multiplayer()) {
     machine_.IssueSync();
     if (local >= 8) return true;
@@ -210,8 +218,28 @@ bool NetTransport::TickSync() {
     if (!Active(p)) continue;
     CommandRecord r;
     while (syncDone_[p] == 0) {
-      if (cut_[p] && Before(cutLast_[p], windows_[p].readIndex)) break;
-      if (!WindowTake(p, &r)) break;
+      bool stop = false, drop = false;
+      uint32_t last = 0;
+      {
+        std::lock_guard guard(lock_);
+        const uint32_t next = windows_[p].readIndex;
+        if (cut_[p] && Before(cutLast_[p], next)) {
+          // Past the cut: the drop runs here, in the player's turn, on
+          // every machine in the same tick, and nothing of the player after.
+          drop = !dropDone_[p];
+          dropDone_[p] = true;
+          last = cutLast_[p];
+          stop = true;
+        } else if (!cut_[p] && frozen_[p] && Before(freezeAt_[p], next)) {
+          stop = true;
+        }
+      }
+      if (drop) {
+        const CommandRecord dropped = NetRecord(0, p, CMD_DROP_NOTICE, DROP_DECIDED, p, last);
+        machine_.RecordReplayExtra(dropped);
+        machine_.Execute(dropped);
+      }
+      if (stop || !WindowTake(p, &r)) break;
       machine_.Execute(r);
     }
   }
@@ -230,10 +258,21 @@ bool NetTransport::TickSync() {
 bool NetTransport::Waited(uint32_t p) {
   if (!Active(p)) return false;
   std::lock_guard guard(lock_);
+  // A player voted out whose cut is not known yet runs no further than this
+  // machine's claim: a tick waits unless the player's part of it lies
+  // within.
+  if (frozen_[p] && !cut_[p]) return !SyncWithin(p, freezeAt_[p]);
   if (historyCount_[p] >= lead_ / 2) return false;
   // A player cut by a decided drop is not waited for once its records up to
   // the cut are all here.
   return !(cut_[p] && Before(cutLast_[p], windows_[p].nextExpected));
+}
+
+bool NetTransport::SyncWithin(uint32_t p, uint32_t last) {
+  const NetCommandWindow& w = windows_[p];
+  for (uint32_t i = w.readIndex; Before(i, w.nextExpected) && !Before(last, i); ++i)
+    if (w.received[i % NET_WINDOW_SLOTS] != 0 && RecordAt(w.slots[i % NET_WINDOW_SLOTS]).code == CMD_SYNC) return true;
+  return false;
 }
 
 bool NetTransport::SyncReady() {
@@ -256,6 +295,10 @@ bool NetTransport::SyncReady() {
     }
     if (!Waited(p)) {
       lastHeard_[p] = waitStart_;
+      // The wait that a relay was asked for is over: its permission to
+      // hand on the player's records ends with it.
+      std::lock_guard guard(lock_);
+      asked_[p] = 0;
       continue;
     }
     waiting = true;
@@ -427,6 +470,7 @@ void NetTransport::AskRelay(uint32_t c, uint32_t first, uint32_t relay) {
     std::lock_guard guard(lock_);
     relay_[c] = relay;
     asked_[c] |= 1u << relay;
+    askedEver_[c] |= 1u << relay;
   }
   SendResendRequest(c, first, NET_ALL_SEQUENCES, relay);
 }
@@ -435,6 +479,7 @@ void NetTransport::VoidCutsBy(uint32_t x) {
   for (uint32_t v = 0; v < 8; ++v) {
     if (!cut_[v] || cutBy_[v] != x || !Before(cutLast_[x], cutSequence_[v])) continue;
     cut_[v] = false;
+    proposed_[v] = false;
     Queue({Arrival::kLost, v, {}});
   }
 }
@@ -482,9 +527,12 @@ void NetTransport::HandleRecord(const CommandRecord& r, uint32_t from) {
     // speak for their sender alone and are never handed on.
     const bool relayed = claimed < 8 && (asked_[claimed] >> from & 1) != 0 && r.code != CMD_RESEND_REQUEST &&
                          r.code != CMD_NOTHING_NEWER && !(cut_[claimed] && Before(cutLast_[claimed], r.sequence)) &&
-                         !(r.code == CMD_DROP_NOTICE && r.args[0] != DROP_DECIDED);
+                         !(r.code == CMD_DROP_NOTICE && r.args[0] == DROP_NOTICE);
     if (!relayed) {
-      ++counts_.falseSender;
+      // An answer of a machine once asked may come after the wait ended;
+      // anything else in another's name is a false sender.
+      if (claimed < 8 && (askedEver_[claimed] >> from & 1) != 0) ++counts_.lateRelays;
+      else ++counts_.falseSender;
       return;
     }
     uint8_t bytes[COMMAND_RECORD_SIZE];
@@ -495,22 +543,18 @@ void NetTransport::HandleRecord(const CommandRecord& r, uint32_t from) {
   const uint32_t local = machine_.LocalPlayer();
   switch (r.code) {
     case CMD_DROP_NOTICE:
-      if (r.args[0] == DROP_DECIDED) break;  // a decider's record, in its sequence
-      if (r.args[0] == DROP_NOTICE && r.args[3] == from) {
+      // Votes, claims and decisions are records of the sender's sequence.
+      if (r.args[0] != DROP_NOTICE) break;
+      if (r.args[3] == from) {
         // The sender drops out by itself: every machine drops it as a
-        // player the carrier lost, at one cut its decider makes.
+        // player the carrier lost.
         Queue({Arrival::kLost, from, {}});
         return;
       }
-      if (r.args[0] == DROP_NOTICE) {
-        // The mismatch it reports is seen here on the same records, in the
-        // same tick as on every other machine; acting on the notice would
-        // drop at another moment here than there.
-        ++counts_.noticesIgnored;
-        return;
-      }
-      Queue({Arrival::kDrop, from, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&r),
-                                                        reinterpret_cast<const uint8_t*>(&r) + sizeof r)});
+      // The mismatch it reports is seen here on the same records, in the
+      // same tick as on every other machine; acting on the notice would
+      // drop at another moment here than there.
+      ++counts_.noticesIgnored;
       return;
     case CMD_RESEND_REQUEST: {
       if (r.player < 8 && r.player != local) {
@@ -562,7 +606,6 @@ void NetTransport::DrainArrivals() {
     std::lock_guard guard(queueLock_);
     taken.swap(arrivals_);
   }
-  bool anyLost = false;
   for (const Arrival& a : taken) {
     switch (a.kind) {
       case Arrival::kText:
@@ -572,44 +615,189 @@ void NetTransport::DrainArrivals() {
         }
         machine_.TextLine(a.bytes.data(), static_cast<uint32_t>(a.bytes.size()));
         break;
-      case Arrival::kDrop:
-        machine_.Execute(RecordAt(a.bytes.data()));
-        break;
       case Arrival::kLost:
         lost_[a.player] = true;
-        anyLost = true;
         machine_.ConnectionClear(a.player);
         break;
     }
   }
-  // Decided once every loss of the batch is known: a lost player is no
-  // decider, so one lost with its decider is decided here.
-  if (anyLost)
-    for (uint32_t p = 0; p < 8; ++p)
-      if (lost_[p]) DecideDrop(p);
 }
 
 bool NetTransport::WaitingAtNoCredit(uint32_t p) { return p < 8 && Waited(p) && credit_[p] == 0; }
 
 uint32_t NetTransport::Decider(uint32_t victim) {
   std::lock_guard guard(lock_);
-  // A player already cut leaves with its drop, and one the carrier lost
-  // cannot speak: neither decides (when the carrier loses several players
-  // at once, the first present one decides for each).
+  // A player already cut leaves with its drop, one the carrier lost cannot
+  // speak, and one voted out is on its way: none decides.
   for (uint32_t p = 0; p < 8; ++p)
-    if (p != victim && !cut_[p] && !lost_[p] && Active(p)) return p;
+    if (p != victim && !cut_[p] && !lost_[p] && Active(p) && !Condemned(p)) return p;
   return 8;
 }
 
-void NetTransport::DecideDrop(uint32_t victim) {
+void NetTransport::Vote(uint32_t mask) {
   const uint32_t local = machine_.LocalPlayer();
-  if (!Active(victim) || victim == local || Decider(victim) != local) return;
-  uint32_t last;
-  {
-    std::lock_guard guard(lock_);
-    if (cut_[victim]) return;
-    last = windows_[victim].nextExpected - 1;
-  }
-  Issue(NetRecord(0, local, CMD_DROP_NOTICE, DROP_DECIDED, victim, last));
+  if (local >= 8) return;
+  // Only players this machine itself waits for with their credit used up.
+  uint32_t named = 0;
+  for (uint32_t p = 0; p < 8; ++p)
+    if ((mask >> p & 1) != 0 && p != local && WaitingAtNoCredit(p)) named |= 1u << p;
+  if (named == 0) return;
+  Issue(NetRecord(0, local, CMD_DROP_NOTICE, DROP_VOTE, 0, 0, VotedBy(local) | named));
   SendUnsent();
+}
+
+uint32_t NetTransport::VotedBy(uint32_t p) {
+  std::lock_guard guard(lock_);
+  return p < 8 ? votedFor_[p] : 0;
+}
+
+void NetTransport::NoteInSequence(uint32_t p, uint32_t s, const CommandRecord& at) {
+  if (at.code == CMD_LEAVE) {
+    leftStored_ |= 1u << p;
+    return;
+  }
+  const uint32_t c = at.args[1];
+  switch (at.args[0]) {
+    case DROP_VOTE:
+      votedFor_[p] |= at.args[3] & 0xFFu & ~(1u << p);
+      break;
+    case DROP_CLAIM:
+      if (c < 8 && c != p && (claimedBy_[c] >> p & 1) == 0) {
+        claims_[p][c] = at.args[2];
+        claimedBy_[c] |= 1u << p;
+      }
+      break;
+    case DROP_DECIDED:
+      if (c < 8 && c != p && pending_.size() < kPendingLimit) pending_.push_back({p, s, c, at.args[2], at.args[3] & 0xFFu});
+      break;
+    default:
+      break;
+  }
+}
+
+uint32_t NetTransport::Members() {
+  uint32_t members = startMembers_;
+  if (members == 0)
+    for (uint32_t p = 0; p < 8; ++p)
+      if (Active(p)) members |= 1u << p;
+  return members & ~leftStored_;
+}
+
+bool NetTransport::Condemned(uint32_t c) {
+  const uint32_t members = Members();
+  if ((members >> c & 1) == 0) return false;
+  uint32_t votes = 0;
+  for (uint32_t v = 0; v < 8; ++v)
+    if (v != c && (members >> v & 1) != 0 && (votedFor_[v] >> c & 1) != 0) ++votes;
+  const uint32_t needed = static_cast<uint32_t>(std::popcount(members)) / 2;
+  return votes >= (needed > 0 ? needed : 1);
+}
+
+void NetTransport::TryCuts() {
+  for (size_t i = 0; i < pending_.size();) {
+    const Decision d = pending_[i];
+    if (cut_[d.victim]) {
+      pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    // Backed: every voter it names is in the game and voted the victim out
+    // in a record of its own stored here, and they are enough.
+    const uint32_t members = Members();
+    bool backed = (d.voters & ~members) == 0 && (d.voters >> d.victim & 1) == 0;
+    for (uint32_t v = 0; v < 8 && backed; ++v)
+      if ((d.voters >> v & 1) != 0 && (votedFor_[v] >> d.victim & 1) == 0) backed = false;
+    const uint32_t needed = static_cast<uint32_t>(std::popcount(members)) / 2;
+    if (!backed || static_cast<uint32_t>(std::popcount(d.voters)) < (needed > 0 ? needed : 1)) {
+      ++i;
+      continue;
+    }
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+    ApplyCut(d.maker, d.sequence, d.victim, d.last);
+  }
+}
+
+void NetTransport::ApplyCut(uint32_t maker, uint32_t s, uint32_t victim, uint32_t last) {
+  if (cut_[maker] && Before(cutLast_[maker], s)) {
+    // Its maker is cut before this record: the drop never executes and is
+    // decided again.
+    Queue({Arrival::kLost, victim, {}});
+    return;
+  }
+  cut_[victim] = true;
+  cutLast_[victim] = last;
+  cutBy_[victim] = maker;
+  cutSequence_[victim] = s;
+  asked_[victim] |= 1u << maker;
+  askedEver_[victim] |= 1u << maker;
+  relay_[victim] = maker;
+  VoidCutsBy(victim);
+}
+
+void NetTransport::DecideDue() {
+  const uint32_t local = machine_.LocalPlayer();
+  if (local >= 8) return;
+  {
+    // Nothing owed while nobody was voted out or lost (every tick of a
+    // game that goes well).
+    std::lock_guard guard(lock_);
+    bool any = false;
+    for (uint32_t p = 0; p < 8; ++p) any = any || votedFor_[p] != 0 || lost_[p];
+    if (!any) return;
+  }
+  for (uint32_t c = 0; c < 8; ++c) {
+    if (c == local || !Active(c)) continue;
+    bool cut, lost, condemned, frozen;
+    uint32_t held;
+    {
+      std::lock_guard guard(lock_);
+      cut = cut_[c];
+      lost = lost_[c];
+      condemned = Condemned(c);
+      frozen = frozen_[c];
+      held = windows_[c].nextExpected - 1;
+    }
+    if (cut) continue;
+    // A player the carrier lost is voted out at once, without the wait.
+    if (lost && (VotedBy(local) >> c & 1) == 0) {
+      Issue(NetRecord(0, local, CMD_DROP_NOTICE, DROP_VOTE, 0, 0, VotedBy(local) | 1u << c));
+      SendUnsent();
+      std::lock_guard guard(lock_);
+      condemned = Condemned(c);
+    }
+    if (!condemned) continue;
+    if (!frozen) {
+      {
+        std::lock_guard guard(lock_);
+        frozen_[c] = true;
+        freezeAt_[c] = held;
+      }
+      Issue(NetRecord(0, local, CMD_DROP_NOTICE, DROP_CLAIM, c, held));
+      SendUnsent();
+    }
+    if (proposed_[c] || Decider(c) != local) continue;
+    uint32_t last = 0, voters = 0;
+    {
+      std::lock_guard guard(lock_);
+      // The claims of every player still in and not voted out itself; the
+      // cut is the furthest, so no machine ran a record past it.
+      uint32_t required = 0;
+      const uint32_t members = Members();
+      for (uint32_t x = 0; x < 8; ++x) {
+        if (x == c || (members >> x & 1) == 0) continue;
+        if ((votedFor_[x] >> c & 1) != 0) voters |= 1u << x;
+        if (!cut_[x] && Active(x) && !Condemned(x)) required |= 1u << x;
+      }
+      if ((claimedBy_[c] & required) != required) continue;
+      bool first = true;
+      for (uint32_t x = 0; x < 8; ++x) {
+        if ((required >> x & 1) == 0) continue;
+        if (first || Before(last, claims_[x][c])) last = claims_[x][c];
+        first = false;
+      }
+      if (first) continue;
+    }
+    proposed_[c] = true;
+    Issue(NetRecord(0, local, CMD_DROP_NOTICE, DROP_DECIDED, c, last, voters));
+    SendUnsent();
+  }
 }

@@ -12,18 +12,27 @@
 // players that break the protocol) waits in a queue that the game thread
 // empties at the start of its next synchronisation step, between ticks.
 // A player leaves the game on every remaining machine in the same tick:
-// a checksum mismatch is seen by both sides on the same record; every other
-// drop goes through one machine (the decider: the lowest present player
-// other than the victim), which issues the drop as one of its own records,
-// naming the victim's last record that every machine executes first.
+// a checksum mismatch is seen by both sides on the same record. Every other
+// drop follows from votes, which travel as each voter's own records in its
+// sequence, so every machine counts the same votes: once half the players
+// still in the game vote a player out, the drop is cut at one place. Each
+// machine that learns of a vote against a player (or loses it) stops
+// running that player's records past those it holds and says how far it
+// holds them, in a claim of its own; one machine (the decider: the lowest
+// present player not itself voted out) waits for the claims of every player
+// not voted out and cuts at the furthest, in a record of its own that names
+// its voters. A cut is taken only when the votes it names are stored here;
+// the victim's records up to the cut then run, and the drop with them, in
+// the same tick everywhere. A decision no vote backs changes nothing.
 // The victim cannot answer for its records any more, and its last ones may
 // have reached some machines and not others: a machine that waits for a
 // player asks it and, in turn, the other present players, who hand on the
 // copies they hold; records up to a cut come from the machine that made it
 // (or, when it is lost as well, another present player). Another player's
-// records are taken only from a machine this one asked, and a cut player's
-// only up to its cut. A cut whose drop record lies past its maker's own cut
-// never executes anywhere: it is void, and the drop is decided again.
+// records are taken only from a machine this one asked, while the wait
+// they were asked for lasts, and a cut player's only up to its cut. A cut
+// whose drop record lies past its maker's own cut never executes anywhere:
+// it is void, and the drop is decided again.
 #pragma once
 
 #include <cstdint>
@@ -47,10 +56,14 @@ inline constexpr int32_t NET_CREDIT_CAP = 40000;
 inline constexpr int32_t NET_CREDIT_PER_SYNC = 10;
 inline constexpr uint32_t NET_ALL_SEQUENCES = 0xFFFFFFFF;
 // Argument 1 of a drop record: 0 a checksum notice (argument 4 the player
-// it is sent to; naming the sender itself, the sender drops out), 1 a vote,
-// 2 a drop that one machine decided for all (argument 2 the victim,
-// argument 3 the victim's last record that is executed).
-inline constexpr uint32_t DROP_NOTICE = 0, DROP_VOTE = 1, DROP_DECIDED = 2;
+// it is sent to; naming the sender itself, the sender drops out), 1 a vote
+// (argument 4 the players voted out), 2 a drop: from the decider, the cut
+// (argument 2 the victim, argument 3 the victim's last record that is
+// executed, argument 4 the voters that back it); in the victim's own name
+// (argument 2 the sender), the drop itself, which the transport executes at
+// the cut; 3 a claim (argument 2 the player voted out, argument 3 the last
+// of its records the claimer holds and may have run).
+inline constexpr uint32_t DROP_NOTICE = 0, DROP_VOTE = 1, DROP_DECIDED = 2, DROP_CLAIM = 3;
 
 inline constexpr int32_t PLAYER_HUMAN = 0, PLAYER_COMPUTER = 1, PLAYER_OBSERVER = 2, PLAYER_GONE = 20;
 
@@ -159,10 +172,13 @@ class NetTransport {
 
   // This machine waits for p and p's credit is used up.
   bool WaitingAtNoCredit(uint32_t p);
-  // A drop of `victim` that every machine is to make: issued here when this
-  // machine is the decider, else left to the decider.
-  void DecideDrop(uint32_t victim);
-  // The lowest present player other than `victim` (8 when none).
+  // The local player votes the players of `mask` out: a record of its own,
+  // sent at once (the game thread).
+  void Vote(uint32_t mask);
+  // The players that p's stored votes name (bit n = player n).
+  uint32_t VotedBy(uint32_t p);
+  // The lowest present player other than `victim` not voted out (8 when
+  // none).
   uint32_t Decider(uint32_t victim);
 
   // For tests and the runner.
@@ -170,10 +186,18 @@ class NetTransport {
   uint32_t HistoryCount(uint32_t p) const { return historyCount_[p]; }
   int32_t Credit(uint32_t p) const { return credit_[p]; }
   bool PageOpen() const { return pageOpen_; }
+  // Player p is cut, after its record `*last`.
+  bool Cut(uint32_t p, uint32_t* last) {
+    std::lock_guard guard(lock_);
+    if (p >= 8 || !cut_[p]) return false;
+    *last = cutLast_[p];
+    return true;
+  }
   bool Waited(uint32_t p);
   struct Counts {
     uint64_t stored = 0, duplicates = 0, outOfWindow = 0, strangers = 0, falseSender = 0, malformed = 0;
     uint64_t resendRequests = 0, nothingNewer = 0, relayed = 0, historyOverflow = 0, noticesIgnored = 0, textLines = 0;
+    uint64_t lateRelays = 0;
     uint64_t bytesSent = 0, sends = 0;
   };
   Counts counts() const {
@@ -183,7 +207,7 @@ class NetTransport {
 
  private:
   struct Arrival {
-    enum Kind { kText, kDrop, kLost } kind;
+    enum Kind { kText, kLost } kind;
     uint32_t player;
     std::vector<uint8_t> bytes;
   };
@@ -209,6 +233,20 @@ class NetTransport {
   void RelayRange(uint32_t c, uint32_t first, uint32_t last, uint32_t to);
   // A cut of player x was stored: cuts x made in records past it are void.
   void VoidCutsBy(uint32_t x);
+  // A record of p stored in sequence: votes, claims and leaves are counted.
+  void NoteInSequence(uint32_t p, uint32_t s, const CommandRecord& at);
+  // The players still in the game as the stored records tell (those at the
+  // start less those whose leave is stored).
+  uint32_t Members();
+  // Enough stored votes name c.
+  bool Condemned(uint32_t c);
+  // The stored decisions whose votes are all here become cuts.
+  void TryCuts();
+  void ApplyCut(uint32_t maker, uint32_t s, uint32_t victim, uint32_t last);
+  // The claims, votes and decisions this machine owes (the game thread).
+  void DecideDue();
+  // Player p's next synchronisation record lies at or before `last`.
+  bool SyncWithin(uint32_t p, uint32_t last);
 
   NetMachine& machine_;
   std::recursive_mutex& lock_;
@@ -234,9 +272,32 @@ class NetTransport {
   uint32_t cutBy_[8] = {};
   uint32_t cutSequence_[8] = {};
   uint32_t asked_[8] = {};
+  // Every machine ever asked for each player's records in this game (its
+  // answers may still come after the wait ended).
+  uint32_t askedEver_[8] = {};
   uint32_t relay_[8] = {};
   // Players the carrier lost (the game thread).
   bool lost_[8] = {};
+  // What the records stored in sequence tell: whom each player voted out
+  // (every vote it ever stored, until the victim's cut), whose leave is
+  // stored, each claim (claims_[claimer][victim]) and who claimed; the
+  // players at the game's start.
+  uint32_t votedFor_[8] = {};
+  uint32_t leftStored_ = 0;
+  uint32_t claims_[8][8] = {};
+  uint32_t claimedBy_[8] = {};
+  uint32_t startMembers_ = 0;
+  // Decisions stored whose votes are not all here yet.
+  struct Decision {
+    uint32_t maker, sequence, victim, last, voters;
+  };
+  std::vector<Decision> pending_;
+  // This machine's own claim (it runs none of the player's records past
+  // it until the cut is known), its decision made, the drop executed.
+  bool frozen_[8] = {};
+  uint32_t freezeAt_[8] = {};
+  bool proposed_[8] = {};
+  bool dropDone_[8] = {};
   std::mutex queueLock_;
   std::deque<Arrival> arrivals_;
   Counts counts_;

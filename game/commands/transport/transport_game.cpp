@@ -124,19 +124,21 @@ uint32_t TransportWaitBudgetMs(uint32_t p) {
   return credit > 0 ? static_cast<uint32_t>(credit) : 0u;
 }
 
-void TransportDropVote(uint32_t mask) {
-  const uint32_t local = ::LocalPlayer();
-  if (local >= 8) return;
-  IssueDropNotice(DROP_VOTE, 0, 0, mask);
-  gGameMachine.Execute(NetRecord(0, local, CMD_DROP_NOTICE, DROP_VOTE, 0, 0, mask));
-}
+void TransportDropVote(uint32_t mask) { GameTransport().Vote(mask); }
 
 void TransportDropOut() {
   const uint32_t local = ::LocalPlayer();
   if (local < 8) IssueDropNotice(DROP_NOTICE, 0, 0, local);
 }
 
+void GameTransportBeginAlone() {
+  CommandStateReset();
+  GameTransport().SetLead(0);
+  GameTransport().WindowsReset();
+}
+
 void TransportInstall() {
+  gSessionCalls.commandsBeginAlone = GameTransportBeginAlone;
   gCommandTransport.windowStore = [](const CommandRecord& r) { GameTransport().WindowStore(r); };
   gCommandTransport.nextExpectedSequence = [](uint32_t p) {
     return p < 8 ? GameTransport().Window(p).nextExpected : 0u;
@@ -144,8 +146,6 @@ void TransportInstall() {
   gCommandTransport.sendRange = [](uint32_t first, uint32_t last) { GameTransport().SendRange(first, last); };
   gCommandTransport.sendAll = [](const CommandRecord& r) { GameTransport().SendAll(&r, sizeof r); };
   gCommandTransport.syncCommand = [](const CommandRecord& r) { GameTransport().SyncCommand(r); };
-  gCommandTransport.waitingAtNoCredit = [](uint32_t p) { return GameTransport().WaitingAtNoCredit(p); };
-  gCommandTransport.decideDrop = [](uint32_t p) { GameTransport().DecideDrop(p); };
   gCommandTransport.teamMemberLeft = TeamMemberLeft;
   gSessionCalls.netTickSync = [] { return GameTransport().TickSync(); };
   gSessionCalls.messageRouteClear = [] { gNetPlayRoute.store(kNetRouteNone, std::memory_order_release); };

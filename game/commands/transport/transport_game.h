@@ -51,6 +51,11 @@ void TransportDropVote(uint32_t mask);
 // others at once that it drops out, and they drop it as a lost player.
 void TransportDropOut();
 
+// Before every game played alone (a campaign stage, a local game and each
+// of its restarts, a loaded game): no record of the game before runs in it,
+// commands run in the tick they are issued, and its own recording begins.
+void GameTransportBeginAlone();
+
 // The transport's entries of the commands' and the session's call tables and
 // of the engine's route hook.
 void TransportInstall();

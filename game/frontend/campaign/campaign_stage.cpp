@@ -96,6 +96,7 @@ bool StageStart() {
   ApplyOverrides();
   if (gGameTypeCalls.aiBuildProducerIndex) gGameTypeCalls.aiBuildProducerIndex();
   SessionCall(gSessionCalls.computerPlayersStart);
+  SessionCall(gSessionCalls.commandsBeginAlone);
   MusicSetType(kMusicSilence);
   MapMediaPlayStartVideo();
   CursorSetImage(0);

@@ -1,4 +1,5 @@
 #include "game/commands/transport/transport_game.h"
+#include "game/replay/replay_recorder.h"
 #include "game/frontend/menu/front_end_calls.h"
 #include "game/frontend/menu/front_end_page.h"
 #include "game/frontend/menu/menu_pages.h"
@@ -38,10 +39,13 @@ void FrameSelected(UiPage& page) {
 }
 
 // What a loaded saved game needs before it runs: the players' command
-// windows emptied, the master tables back with the map's overrides over them
-// when the map says so, and the computer players' scripts and producer index.
+// windows emptied and its own recording begun (one that goes on from the
+// saved game as loaded), the master tables back with the map's overrides
+// over them when the map says so, and the computer players' scripts and
+// producer index.
 void AfterLoad() {
-  GameTransport().WindowsClear();
+  ReplayRecordNextAsLoaded();
+  GameTransportBeginAlone();
   RestoreMasterTables();
   if (gMapHeaderBlock.mapSettings != 0) ApplyOverrides();
   ComputerPlayersResume();

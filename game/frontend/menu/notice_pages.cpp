@@ -2,6 +2,7 @@
 #include "game/frontend/menu/front_end_page.h"
 #include "game/frontend/menu/menu_pages.h"
 #include "game/replay/replay_player.h"
+#include "game/replay/replay_recorder.h"
 #include "game/ui/panel/tooltips.h"
 #include "platform/win/win_types.h"
 #include "w95_lib/display/display.h"
@@ -73,6 +74,9 @@ uint32_t ReplaySavePage() {
     OpenReplayWindow(kReplaySaveWindow);
     ScreenPopCopy();
     CursorShow();
+    // A save closes the recording: there is nothing left to save, and the
+    // question is not asked again. A cancelled save asks it again.
+    if (!ReplayRecording()) break;
   }
   FrontEndPageFree(page);
   return 0;

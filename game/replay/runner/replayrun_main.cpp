@@ -19,9 +19,13 @@
 #include "game/session/game_loop.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
+#include "game/session/map_container_hooks.h"
 #include "game/session/session_calls.h"
+#include "game/shell/setup/setup_data.h"
+#include "game/worldrun/content_game.h"
 #include "platform/clock/manual_clock.h"
 #include "w95_lib/input/input_state.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
 #include "world/runner/scenario.h"
 #include "world/state/map_header_block.h"
@@ -31,13 +35,18 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char kUsage[] =
-    "usage: fen_replayrun FILE [--speed N]\n"
+    "usage: fen_replayrun FILE [--speed N] [--content DIR]\n"
     "  Plays the replay FILE (a .ply file; a .vpo view track and a .mp3 sound\n"
     "  track of the same name beside it are used) without a window or sound\n"
     "  device, on a clock that never waits, and prints after each tick:\n"
     "  the tick, the synchronisation checksum and the shared-state checksum.\n"
-    "  --speed N   replay speed 0-6 (default 4)\n"
-    "  --help      this text\n";
+    "  --speed N      replay speed 0-6 (default 4)\n"
+    "  --content DIR  the game's content set, whose tables the replay plays\n"
+    "                 with and whose game version it must carry, as in the\n"
+    "                 game's Replay list (default: the current folder when it\n"
+    "                 holds a content set, else the world runner's own types\n"
+    "                 and version 0, as fen_matchrun without --content records)\n"
+    "  --help         this text\n";
 
 // The clock the run paces itself by: time moves only by the game's own
 // sleeps, so no tick waits on the wall clock.
@@ -99,6 +108,7 @@ int Fail(const std::string& file, const std::string& reason) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string file;
+  fs::path contentDir;
   int32_t speed = REPLAY_START_SPEED;
   for (size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--help") {
@@ -114,6 +124,12 @@ int main(int argc, char** argv) {
       }
       speed = static_cast<int32_t>(n);
       ++i;
+    } else if (args[i] == "--content") {
+      if (i + 1 >= args.size()) {
+        std::fprintf(stderr, "fen_replayrun: --content: give the content set's folder\n%s", kUsage);
+        return 2;
+      }
+      contentDir = args[++i];
     } else if (file.empty() && args[i].rfind("--", 0) != 0) {
       file = args[i];
     } else {
@@ -128,21 +144,38 @@ int main(int argc, char** argv) {
 
   plat::SetActiveClock(&gClock);
   const fs::path path = fs::absolute(file);
-  SetGameFolder(path.parent_path());
-  const std::string name = path.filename().string();
-  ReplayHeadlessLoader();
-  ScenarioTypes(ScenarioOptions{});
+  std::error_code ec;
+  if (contentDir.empty() && fs::is_regular_file(fs::path(content::kSystemArchive), ec)) contentDir = ".";
+  std::string name, reason;
+  uint32_t version = 0;
+  plat::fs::Origin origin = plat::fs::Origin::kOutside;
+  if (!contentDir.empty()) {
+    // The game's own tables, loader and rules; the replay named as the
+    // player gave it, wherever it lies.
+    if (!ContentGameLoad(contentDir, reason)) return Fail(contentDir.string(), reason);
+    ContentGameInstall();
+    gSetupData.gameSpeed = 0;
+    gMapContainerHooks.replayTribe = ReplayTribe;
+    version = ContentGameVersion();
+    name = path.string();
+    origin = plat::fs::Origin::kLocal;
+  } else {
+    SetGameFolder(path.parent_path());
+    name = path.filename().string();
+    ReplayHeadlessLoader();
+    ScenarioTypes(ScenarioOptions{});
+    version = ReplayGameVersion();
+  }
 
-  std::string reason;
   LoadedReplay& replay = ReplayLoaded();
-  if (ReplayRead(name, plat::fs::Origin::kOutside, ReplayGameVersion(), &replay, true, &reason) != REPLAY_VALID)
-    return Fail(file, reason);
+  if (ReplayRead(name, origin, version, &replay, true, &reason) != REPLAY_VALID) return Fail(file, reason);
   gReplayPlaying.store(true);
   GameStateFlagsReset();
   ReplayPrepareLoad();
-  if (!LoadSavedGame(name, 0, plat::fs::Origin::kOutside)) return Fail(file, MapContainerError());
+  if (!LoadSavedGame(name, 0, origin)) return Fail(file, MapContainerError());
 
   ReplayHeadlessCalls();
+  if (!contentDir.empty()) ContentGameTriggerCalls();
   UseClockTrack();
   gSessionCalls.recordViewport = AfterStep;
   StartReplayPlayback();

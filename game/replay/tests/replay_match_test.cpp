@@ -1,14 +1,18 @@
 // Network matches whose seats save their replays: each replay, played by
 // fen_replayrun at any speed, prints its seat's lines tick by tick, a killed
-// seat's too.
+// seat's too; on the content set's maps with computer players as well, on
+// both carriers, where a replay carries the content set's version.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/replay/tests/recorded_game.h"
+#include "testsupport/checkout_paths.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/services/game_folder.h"
@@ -79,6 +83,34 @@ TEST_F(ReplayMatch, AKilledSeatsMatchPlaysBackForEverySeat) {
     ASSERT_EQ(replay.status, 0) << replay.err;
     EXPECT_EQ(replay.out, ReadText(Seat(k, ".sums"))) << "seat " << k;
   }
+}
+
+std::filesystem::path ContentSet() {
+  if (const char* dir = std::getenv("FEN_CONTENT_DIR"); dir != nullptr && *dir != '\0') return dir;
+  return testsupport::BuildPath(FEN_CONTENT_DIR);
+}
+
+// Four seats and four computer players on a map of the content set, one
+// datagram in ten lost: the seats agree (fen_matchrun compares them), each
+// replay plays back to its seat's lines with the content set, and without
+// it is refused as another game version's, as the game's Replay list does.
+TEST_F(ReplayMatch, OnTheContentSetSeatsAndComputersAgreeAndEveryReplayPlaysBack) {
+  const std::string content = std::filesystem::absolute(ContentSet()).string();
+  for (const char* carrier : {"udp", "lan"}) {
+    SCOPED_TRACE(carrier);
+    std::filesystem::remove_all(dir_.path() / "out");
+    const auto match = Match({"--content", content, "--map", "Maps/Octagon.qvk", "--players", "4", "--computers", "4",
+                              "--ticks", "240", "--loss", "10", "--carrier", carrier});
+    ASSERT_EQ(match.status, 0) << match.out << match.err;
+    for (uint32_t k = 0; k < 4; ++k) {
+      const auto replay = Play(k, {"--content", content});
+      ASSERT_EQ(replay.status, 0) << replay.err;
+      EXPECT_EQ(replay.out, ReadText(Seat(k, ".sums"))) << "seat " << k;
+    }
+  }
+  const auto refused = Play(0);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find("another game version"), std::string::npos) << refused.err;
 }
 
 TEST_F(ReplayMatch, ABadFileIsNamedWithTheReason) {

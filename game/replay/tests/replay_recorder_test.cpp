@@ -36,6 +36,20 @@ TEST_F(ReplayRecorder, TheHeaderRecordsTheGameAsItStarts) {
   }
 }
 
+// A game that goes on from a saved game is recorded as one played alone
+// from its map (a loaded local game keeps its flag): playback must not set
+// it up again. The mark holds for one recording.
+TEST_F(ReplayRecorder, ALoadedGameIsRecordedAsGoingOnFromItsMap) {
+  gMultiplayer = 0;
+  gLocalGame = 1;
+  ReplayRecordNextAsLoaded();
+  StartReplayRecording();
+  EXPECT_EQ(ReplayRecordingHeader().mode, 0u);
+  StartReplayRecording();
+  EXPECT_EQ(ReplayRecordingHeader().mode, 2u);
+  gLocalGame = 0;
+}
+
 TEST_F(ReplayRecorder, RecordsGoOutInBlocksOf2048WithTheirTick) {
   StartReplayRecording();
   CommandRecord sync = MakeCommandRecord(1, CMD_SYNC);

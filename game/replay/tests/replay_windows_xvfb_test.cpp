@@ -182,8 +182,9 @@ TEST_F(ReplayWindowsXvfbTest, AReplayChosenAndPlayedThenTheGameSavedByName) {
   Xdo({"type", "mine"});
   Xdo({"key", "Home"});
   EXPECT_TRUE(Shows("replay_save_window"));
+  const size_t saved = Output().size();
   Xdo({"key", "Return"});
-  // Back on the offer page: going on without saving again leaves it.
+  // Saved: the offer is not made again.
   testsupport::WaitFor(
       [&] {
         return (fs::exists(dir_ / "Replays" / "mine.ply") && fs::exists(dir_ / "Replays" / "mine.vpo")) ||
@@ -192,9 +193,7 @@ TEST_F(ReplayWindowsXvfbTest, AReplayChosenAndPlayedThenTheGameSavedByName) {
       seconds(180));
   EXPECT_TRUE(fs::is_regular_file(dir_ / "Replays" / "mine.ply"));
   EXPECT_TRUE(fs::is_regular_file(dir_ / "Replays" / "mine.vpo"));
-  const size_t from = Output().size();
-  Xdo({"key", "c"});
-  EXPECT_TRUE(Told("offer closed\n", from));
+  EXPECT_TRUE(Told("offer closed\n", saved));
   ASSERT_TRUE(Told("end\n"));
   EXPECT_TRUE(testsupport::WaitFor([&] { return !program_->Running(); }, seconds(180))) << "the program did not end";
   const testsupport::ProgramRun run = program_->Stop();

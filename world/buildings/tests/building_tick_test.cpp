@@ -108,6 +108,29 @@ TEST_F(BuildingTickTest, ASupplyShortageIsAnnouncedOnceUntilAUnitIsMade) {
   EXPECT_EQ(gTickLines, (std::vector<int32_t>{SUPPLY_CAP_LINE, NO_SUPPLY_LINE + 2}));
 }
 
+// The shortage mark is shared world state (the checksums sum it): every
+// machine sets it alike, whoever plays there; only the owner's machine
+// announces it.
+TEST_F(BuildingTickTest, TheShortageMarkIsTheSameOnEveryMachine) {
+  struct Case {
+    uint32_t localPlayer;
+    size_t lines;
+  };
+  for (const Case c : {Case{0, 1}, Case{1, 0}, Case{9, 0}}) {
+    SCOPED_TRACE(c.localPlayer);
+    SetUp();
+    gPlayerSlots.userPlayer = c.localPlayer;
+    gMapHeaderBlock.supplyCap[0] = 10;
+    const uint32_t b = Hut();
+    for (int i = 0; i < 5; ++i) Spawn(kWalker, 64 + 40 * i, 64);
+    UnitOrderTrain(b, kWalker, false);
+    for (int i = 0; i < 3; ++i) WorldUpdate();
+    EXPECT_EQ(UnitAt(b).bag[2], 1);
+    EXPECT_EQ(gTickLines.size(), c.lines);
+    TearDown();
+  }
+}
+
 TEST_F(BuildingTickTest, ACompletionTakesTheNextRequestInTheSameUpdate) {
   gUnitTypes[kWalker].buildTime = 1;
   const uint32_t b = Hut();

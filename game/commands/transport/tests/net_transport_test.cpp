@@ -218,9 +218,10 @@ TEST(NetTransport, ASilentPlayerIsAskedForThenWaitedForWithItsCreditAndDroppedBy
   EXPECT_EQ(s0.transport.Credit(1), s0.transport.Credit(0));
   EXPECT_FALSE(s0.transport.WaitingAtNoCredit(2));
 
-  // Until the credit is used up a vote drops nobody.
+  // Until the credit is used up no vote goes out.
   s0.transport.SetCarrier(&g.hub.CarrierOf(0));
-  s0.Vote(1, 1u << 2);
+  g.seats[1]->transport.Vote(1u << 2);
+  EXPECT_EQ(g.seats[1]->transport.VotedBy(1), 0u);
   EXPECT_EQ(s0.types[2], PLAYER_HUMAN);
   for (uint32_t ms = 0; ms < 24000; ms += 100) {
     for (int i = 0; i < 2; ++i) g.seats[i]->Frame();
@@ -228,9 +229,9 @@ TEST(NetTransport, ASilentPlayerIsAskedForThenWaitedForWithItsCreditAndDroppedBy
   }
   EXPECT_EQ(s0.transport.Credit(2), 0);
   EXPECT_TRUE(s0.transport.WaitingAtNoCredit(2));
-  // Two humans of three: one vote is half; the decider, seat 0, issues the
-  // drop for both in its own records.
-  for (int i = 0; i < 2; ++i) g.seats[i]->Vote(i, 1u << 2);
+  // Three humans: one vote is half (3 / 2); the decider, seat 0, cuts once
+  // both have claimed, and the drop runs in one tick on both.
+  for (int i = 0; i < 2; ++i) g.seats[i]->transport.Vote(1u << 2);
   ASSERT_TRUE(g.RunTo(held + 30, 10000, 2));
   for (int i = 0; i < 2; ++i) {
     ASSERT_EQ(g.seats[i]->drops.size(), 1u) << i;
@@ -243,8 +244,10 @@ TEST(NetTransport, ASilentPlayerIsAskedForThenWaitedForWithItsCreditAndDroppedBy
 // Seat 2's records stop reaching the others while theirs still reach it.
 // The others wait it out, vote and cut it; seat 2 runs on with their records
 // while its own past the cut run nowhere, so it must not compare its stale
-// sums with theirs (it would drop them for mismatches first). Its cut
-// executes there in the same tick as everywhere and ends its game there.
+// sums with theirs (it would drop them for mismatches first). It may have
+// run its own records past the cut before it learned of it (it is not
+// asked where it stands); its drop then executes there at once and ends its
+// game there.
 TEST(NetTransport, ASeatTheOthersCutLeavesThemAllAtItsCutAndComparesNothingMore) {
   Game g(3);
   ASSERT_TRUE(g.RunTo(20));
@@ -255,14 +258,17 @@ TEST(NetTransport, ASeatTheOthersCutLeavesThemAllAtItsCutAndComparesNothingMore)
     g.clock.Advance(100);
   }
   for (int i = 0; i < 2; ++i) ASSERT_TRUE(g.seats[i]->transport.WaitingAtNoCredit(2)) << i;
-  for (int i = 0; i < 2; ++i) g.seats[i]->Vote(i, 1u << 2);
+  for (int i = 0; i < 2; ++i) g.seats[i]->transport.Vote(1u << 2);
   const uint32_t held = g.seats[0]->tick;
   ASSERT_TRUE(g.RunTo(held + 30, 10000));
   Seat& cut = *g.seats[2];
-  EXPECT_TRUE(cut.extras.empty());
+  // Its drop, in its own name, is the one record there that no window held.
+  ASSERT_EQ(cut.extras.size(), 1u);
+  EXPECT_EQ(cut.extras[0].player, 2u);
+  EXPECT_EQ(cut.extras[0].args[1], 2u);
   ASSERT_EQ(cut.drops.size(), 1u);
   EXPECT_EQ(cut.drops[0].victim, 2u);
-  EXPECT_EQ(cut.drops[0].tick, g.seats[0]->drops.at(0).tick);
+  EXPECT_GE(cut.drops[0].tick, g.seats[0]->drops.at(0).tick);
   EXPECT_TRUE(cut.quit);
   EXPECT_EQ(cut.types[0], PLAYER_GONE);
   EXPECT_EQ(cut.types[1], PLAYER_GONE);
@@ -285,7 +291,9 @@ TEST(NetTransport, AGonePlayersRecordsComeFromTheOthersUpToTheCut) {
     uint32_t seats, lacking;
     bool byVotes, deciderLostToo;
   };
-  for (const Case& c : {Case{"lost, another lacks", 3, 1, false, false}, Case{"voted, the decider lacks", 3, 0, true, false},
+  for (const Case& c : {Case{"lost, another lacks", 3, 1, false, false}, Case{"lost, the decider lacks", 3, 0, false, false},
+                        Case{"lost, the decider lacks, four seats", 4, 0, false, false},
+                        Case{"voted, the decider lacks", 3, 0, true, false},
                         Case{"lost, the decider lost too", 4, 2, false, true}}) {
     SCOPED_TRACE(c.name);
     const uint32_t victim = c.seats - 1;
@@ -305,7 +313,7 @@ TEST(NetTransport, AGonePlayersRecordsComeFromTheOthersUpToTheCut) {
         for (uint32_t i = 0; i < victim; ++i) g.seats[i]->Frame();
         g.clock.Advance(100);
       }
-      for (uint32_t i = 0; i < victim; ++i) g.seats[i]->Vote(i, 1u << victim);
+      for (uint32_t i = 0; i < victim; ++i) g.seats[i]->transport.Vote(1u << victim);
     } else {
       for (uint32_t i = 0; i < victim; ++i) g.seats[i]->transport.PlayerLost(victim);
     }
@@ -361,6 +369,73 @@ TEST(NetTransport, PlayersLostTogetherAreEachDroppedByTheFirstOneLeft) {
   EXPECT_EQ(s2.tick, 60u);
   ASSERT_EQ(s2.drops.size(), 2u);
   EXPECT_EQ(s2.drops[0].tick, s2.drops[1].tick);
+}
+
+// A cut follows only from votes stored in sequence, each voter's own, that
+// reach half the players still in (a stored leave lowers that count); a
+// decision that names voters whose votes are missing, too few of them, or
+// the victim itself changes nothing until the votes it names are here.
+TEST(NetTransport, ADecisionCutsOnlyOnceTheVotesItNamesAreStoredAndEnough) {
+  struct Step {
+    uint32_t player;
+    uint32_t a1, a2, a3, a4;
+    uint32_t code = CMD_DROP_NOTICE;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool cut;
+  };
+  const auto vote = [](uint32_t voter, uint32_t mask) { return Step{voter, DROP_VOTE, 0, 0, mask}; };
+  const auto decide = [](uint32_t maker, uint32_t victim, uint32_t voters) {
+    return Step{maker, DROP_DECIDED, victim, 40, voters};
+  };
+  const Step leave4{4, 0, 0, 0, 0, CMD_LEAVE};
+  const Step leave3{3, 0, 0, 0, 0, CMD_LEAVE};
+  for (const Case& c : std::vector<Case>{
+           {"no voters named", {decide(1, 2, 0)}, false},
+           {"a named voter never voted", {vote(1, 1u << 2), decide(1, 2, 0b11010)}, false},
+           {"too few of five", {vote(1, 1u << 2), decide(1, 2, 1u << 1)}, false},
+           {"the victim votes for itself", {vote(1, 1u << 2), vote(2, 1u << 2), decide(1, 2, 0b110)}, false},
+           {"two of five, votes after the decision", {decide(1, 2, 0b1010), vote(1, 1u << 2), vote(3, 1u << 2)}, true},
+           {"one of three after two leaves", {leave4, leave3, vote(1, 1u << 2), decide(1, 2, 1u << 1)}, true},
+           {"one of five after one leave", {leave4, vote(1, 1u << 2), decide(1, 2, 1u << 1)}, false},
+       }) {
+    SCOPED_TRACE(c.name);
+    OneSeat one(0, 5);
+    uint32_t next[8] = {6, 6, 6, 6, 6, 6, 6, 6};
+    for (const Step& st : c.steps) {
+      CommandRecord r = NetRecord(next[st.player]++, st.player, st.code, st.a1, st.a2, st.a3, st.a4);
+      one.Arrive(r, st.player);
+    }
+    uint32_t last = 0;
+    EXPECT_EQ(one.seat.transport.Cut(2, &last), c.cut);
+    if (c.cut) EXPECT_EQ(last, 40u);
+  }
+}
+
+// A machine asked to hand on a player's records may do so only while the
+// wait it was asked for lasts: after the gap closed, a record in that
+// player's name from it is refused.
+TEST(NetTransport, ARelaysPermissionEndsWhenTheGapItWasAskedForCloses) {
+  Game g(3);
+  ASSERT_TRUE(g.RunTo(20));
+  g.hub.Sever(2, 0);
+  for (int f = 0; f < 400; ++f) {
+    for (auto& s : g.seats) s->Frame();
+    g.clock.Advance(5);
+  }
+  ASSERT_GT(g.seats[1]->transport.counts().relayed, 0u);
+  g.hub.Sever(2, 0, false);
+  ASSERT_TRUE(g.RunTo(g.seats[0]->tick + 40));
+  Seat& s0 = *g.seats[0];
+  EXPECT_FALSE(s0.transport.Waited(2));
+  const uint32_t ahead = s0.transport.Window(2).nextExpected + 3;
+  const CommandRecord forged = NetRecord(ahead, 2, CMD_UNIT_ORDER, 7);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&forged);
+  g.hub.Inject(0, 1, std::vector<uint8_t>(bytes, bytes + sizeof forged));
+  g.hub.Deliver(0, s0.transport);
+  EXPECT_EQ(s0.transport.Window(2).received[ahead % NET_WINDOW_SLOTS], 0u);
 }
 
 TEST(NetTransport, APlayerThatDropsOutIsDroppedEverywhereInTheSameTick) {

@@ -1,8 +1,8 @@
 // Machines of a game in one process for the transport's tests: each seat
 // keeps a small world of its own (a tick count and a hash of the records it
 // executed), issues a synchronisation record of that hash every tick, drops
-// players as the drop records say, votes as the runner does, and logs what
-// it executed in which tick. All seats read one manual clock.
+// players as the drops in their own name say, and logs what it executed in
+// which tick. All seats read one manual clock.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +47,7 @@ class Seat final : public NetMachine {
     log.push_back({tick + 1, r.player, r.code, r.args[0], r.args[1]});
     hash = hash * 31 + r.code * 7 + r.args[0] + r.player;
     if (r.code == CMD_SYNC) transport.SyncCommand(r);
-    if (r.code == CMD_DROP_NOTICE && r.args[0] == DROP_DECIDED && r.args[1] < 8) {
+    if (r.code == CMD_DROP_NOTICE && r.args[0] == DROP_DECIDED && r.args[1] == r.player) {
       drops.push_back({tick + 1, r.args[1]});
       // Cut by the others, this machine is out of step with them all: it
       // leaves every other player behind and quits.
@@ -59,24 +59,10 @@ class Seat final : public NetMachine {
         types[r.args[1]] = PLAYER_GONE;
       }
     }
-    if (r.code == CMD_DROP_NOTICE && r.args[0] == DROP_VOTE) Vote(r.player, r.args[3]);
   }
   void RecordReplayExtra(const CommandRecord& r) override { extras.push_back(r); }
   void WaitingPageOpen() override { ++pageOpens; }
   void TextLine(const uint8_t* body, uint32_t size) override { lines.emplace_back(body, body + size); }
-
-  // Votes of `voter` for the players of `mask`; a count of half the present
-  // humans drops a player this machine waits for with no credit left.
-  void Vote(uint32_t voter, uint32_t mask) {
-    votes[voter] = mask;
-    uint32_t humans = 0;
-    for (uint32_t p = 0; p < 8; ++p) humans += types[p] == PLAYER_HUMAN;
-    for (uint32_t c = 0; c < 8; ++c) {
-      uint32_t n = 0;
-      for (uint32_t p = 0; p < 8; ++p) n += types[p] == PLAYER_HUMAN && (votes[p] >> c & 1) != 0;
-      if (n > 0 && n >= humans / 2 && transport.WaitingAtNoCredit(c)) transport.DecideDrop(c);
-    }
-  }
 
   // The start of a network game: primed windows, timeouts reset.
   void StartNetwork() {
@@ -103,7 +89,6 @@ class Seat final : public NetMachine {
   uint64_t hash = 0;
   uint32_t skewFrom = 0xFFFFFFFF;  // the tick from which this seat's sums go wrong
   uint32_t commandEvery = 0;
-  uint32_t votes[8] = {};
   uint32_t pageOpens = 0;
   bool quit = false;
   std::vector<Executed> log;

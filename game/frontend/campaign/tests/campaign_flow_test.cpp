@@ -20,6 +20,7 @@ namespace {
 using namespace ui_page_test;
 
 std::vector<uint32_t> gFlowOutcomes;
+uint32_t gCleanStarts = 0;
 
 // A briefing page: control 0 its picture, 1-4 buttons activated by the
 // characters '1'-'4' (2 replays the animations, 3 backs out).
@@ -44,6 +45,8 @@ class CampaignFlowTest : public UiPageTest {
     gSessionCalls = SessionCalls{};
     gFlowOutcomes.clear();
     gSessionCalls.outcomePage = [](uint32_t r) { gFlowOutcomes.push_back(r); };
+    gCleanStarts = 0;
+    gSessionCalls.commandsBeginAlone = [] { ++gCleanStarts; };
     ResultCallsReset();
     // Stage maps 0 and 1 of campaign 0, each naming its own stage.
     for (int32_t stage = 0; stage < 2; ++stage) {
@@ -112,9 +115,14 @@ TEST_F(CampaignFlowTest, BackOutPlayWinAndLose) {
   EXPECT_EQ(gScenarioBlock.stageNumber, 1);
   EXPECT_EQ(gFlowOutcomes, (std::vector<uint32_t>{RESULT_WIN, RESULT_LOSE}));
 
+  // Every stage loaded began with empty command windows and its own
+  // recording: no record of the stage before runs in the next.
+  EXPECT_EQ(gCleanStarts, 4u);
+
   // A stage the archive does not hold starts nothing.
   gScenarioBlock.stageNumber = 2;
   EXPECT_FALSE(StageStart());
+  EXPECT_EQ(gCleanStarts, 4u);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// A game run without a window on the content set (the computer players'
+// soak, the network match runner, the replay runner): the game's boot loads
+// of what the world and the computer players read, and what the game's
+// start-up plugs in that changes shared state.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// Makes `content` the game folder and loads from it, in boot's order, the
+// text tables, the direction tables, the unit types, the weapon, magic,
+// upgrade and item tables, and the game version. Sounds are not read:
+// nothing shared hears them. False with the archive, the member and what
+// was being read in `error`.
+bool ContentGameLoad(const std::filesystem::path& content, std::string& error);
+// The world's rules into each other, the unit names, the placement check,
+// the triggers (their entries of the session's calls; the caller empties
+// that table first when it should start empty), the game types and the
+// computer players; the setup data, the loader's hooks and the game flags
+// reset, a local game.
+void ContentGameInstall();
+// The triggers' entries of the session's calls alone (again, after a caller
+// emptied that table).
+void ContentGameTriggerCalls();
+// The game version of the content set last loaded (0 when it has none).
+uint32_t ContentGameVersion();
