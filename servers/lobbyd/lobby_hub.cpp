@@ -65,6 +65,11 @@ size_t LobbyHub::Online() const {
   return std::count_if(sessions_.begin(), sessions_.end(), [](const auto& e) { return !e.second->account.empty(); });
 }
 
+bool LobbyHub::LoggedIn(uint64_t session) const {
+  auto it = sessions_.find(session);
+  return it != sessions_.end() && !it->second->account.empty();
+}
+
 LobbyHub::Session* LobbyHub::Find(uint64_t id) {
   auto it = sessions_.find(id);
   return it == sessions_.end() || it->second->closing ? nullptr : it->second.get();

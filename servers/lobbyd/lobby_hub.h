@@ -62,6 +62,8 @@ class LobbyHub {
   // Every logged-in client gets a notice line, then every connection closes.
   void Shutdown(const std::string& notice);
   size_t Online() const;
+  // The connection has logged in (and is still open).
+  bool LoggedIn(uint64_t session) const;
   // Acts on what the other processes told: called when the mesh's socket turns
   // readable, and now and then to notice processes that died.
   void MeshEvents();

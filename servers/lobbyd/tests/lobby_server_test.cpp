@@ -5,6 +5,7 @@
 #include <sodium.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -239,6 +240,78 @@ TEST_F(LobbyServerLimitTest, ConnectionsCountedPerAddressAndNamedInTheLog) {
   std::optional<std::string> first = ReadPacket(*d);
   ASSERT_TRUE(first);
   EXPECT_EQ(Word(*first, 4), kLobbyNotice);
+}
+
+class LobbyServerFloodTest : public LobbyServerTest {
+ protected:
+  LobbyServerFloodTest() {
+    config_.connectionsPerAddress = 2;
+    config_.connectionsTotal = 16;
+    config_.updatesPerAddress = 2;
+    config_.updatesTotal = 12;
+    config_.loginSeconds = 1;
+    config_.updateStageSeconds = 1;
+  }
+  // A connection to `port` from the loopback address `source`, begun
+  // without waiting.
+  static Socket ConnectFrom(uint32_t source, uint16_t port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(source);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    return Socket(fd);
+  }
+  // Whether the server has closed the socket, waiting up to `ms`.
+  static bool ClosedByServer(const Socket& s, int ms) {
+    pollfd p{s.fd(), POLLIN, 0};
+    if (poll(&p, 1, ms) != 1) return false;
+    char byte;
+    return recv(s.fd(), &byte, 1, MSG_DONTWAIT) <= 0;
+  }
+};
+
+// Silent connections from a few addresses flood both ports. Each port holds
+// no more than its share from each address and its total, the silent ones are
+// closed when their time is up, and meanwhile a normal client from another
+// address logs in and downloads the update.
+TEST_F(LobbyServerFloodTest, SilentConnectionsFromAFewAddressesLeaveRoomForANormalClient) {
+  std::vector<Socket> silent;
+  for (int i = 0; i < 400; ++i)
+    silent.push_back(ConnectFrom(0x7F000002 + i % 4, i % 2 ? server_->UpdatePort() : server_->LobbyPort()));
+
+  Socket member = LoggedIn("alpha");
+  auto s = testsupport::ConnectLoopback(server_->UpdatePort());
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->SendAll(LobbyUpdateRequest()));
+  ASSERT_EQ(s->ReceiveExactly(12), LobbyUpdateBeginPacket(static_cast<uint32_t>(file_.size())));
+  std::string got;
+  for (uint32_t count = 0;;) {
+    ASSERT_TRUE(s->SendAll(LobbyUpdateAckPacket(count)));
+    auto head = s->ReceiveExactly(12);
+    ASSERT_TRUE(head);
+    const int32_t n = static_cast<int32_t>(Word(*head, 8));
+    if (n < 0) break;
+    auto data = s->ReceiveExactly(n);
+    ASSERT_TRUE(data);
+    got += *data;
+    count += n;
+  }
+  EXPECT_EQ(got, file_);
+  EXPECT_TRUE(Logged("127.0.0.2: too many connections from this address; refused"));
+  EXPECT_TRUE(Logged("127.0.0.3: too many update connections from this address; refused"));
+
+  // Every silent one is closed: refused at once or timed out.
+  for (size_t i = 0; i < silent.size(); ++i) EXPECT_TRUE(ClosedByServer(silent[i], 5000)) << i;
+  EXPECT_TRUE(Logged(": not logged in within 1 s; closed"));
+  EXPECT_TRUE(Logged(": nothing heard in time; closing"));
+  // The logged-in member stays past the login time.
+  EXPECT_FALSE(ClosedByServer(member, 200));
 }
 
 class LobbyServerOutputTest : public LobbyServerTest {
