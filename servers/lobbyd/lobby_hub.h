@@ -164,6 +164,9 @@ class LobbyHub {
   // Ends the barter of `s`; its partner is told `code` (106) unless 0.
   void EndBarter(Session& s, int32_t code);
   Session* BarterPartner(Session& s);
+  // The shop changed the record of `s`: when that changes what its offer
+  // holds, both sides' readiness is cleared and the partner sees it anew.
+  void BarterRecordChanged(Session& s, const LobbyAvatarInfo& now);
 
   // rankings and the user search
   void OnRankPage(Session& s, std::span<const uint8_t> p);

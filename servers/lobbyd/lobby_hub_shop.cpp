@@ -24,6 +24,7 @@ void LobbyHub::Shop(Session& s, uint32_t type, const std::function<bool(LobbyAva
     if (std::optional<LobbyAccount> again = store_.FindAccount(s.account)) info = LobbyAvatarOf(again->avatar);
   }
   const LobbyAvatarInfo& now = ok ? changed : info;
+  if (ok) BarterRecordChanged(s, now);
   LobbyGrowthGoldReply reply{};
   reply.growthPoints = now.growthPoints;
   reply.gold = now.gold;

@@ -50,6 +50,7 @@ struct LobbyHub::Session {
   bool barterOpen = false;    // the invitation was accepted
   bool barterReady = false;   // "ok" on the offers as they stand
   LobbyBarterOffer offer;
+  std::array<int32_t, 4> offerShown{-1, -1, -1, -1};   // the items the partner was shown behind the offer's slots
   std::array<LobbyTokenBucket, 137> buckets;   // by request type; higher types share the first
   LobbyTokenBucket chatBucket;
 };
