@@ -68,6 +68,7 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
       {"updates_per_address", u32(c.updatesPerAddress, 1)},
       {"updates_total", u32(c.updatesTotal, 1)},
       {"login_seconds", u32(c.loginSeconds, 1)},
+      {"game_result_seconds", u32(c.gameResultSeconds, 0)},
       {"update_stage_seconds", u32(c.updateStageSeconds, 1)},
       {"output_limit", Setter([&c](const std::string& v) { return Number<uint64_t>(v, c.outputLimit, 65536, UINT64_MAX); })},
       {"hash_ops", u64(c.hashOps)},

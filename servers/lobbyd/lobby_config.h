@@ -31,6 +31,9 @@ struct LobbyConfig {
   // Seconds a lobby connection may take to log in, and an update download
   // to send its request or each acknowledgement, before it is closed.
   uint32_t loginSeconds = 30;
+  // Seconds after its start within which a game's players report their
+  // outcomes; then it settles on those reported.
+  uint32_t gameResultSeconds = 6 * 3600;
   uint32_t updateStageSeconds = 30;
   uint64_t outputLimit = 8 << 20;               // bytes waiting to go to one connection before it is dropped
   uint64_t hashOps = 0;                         // argon2id costs; 0 takes libsodium's interactive ones

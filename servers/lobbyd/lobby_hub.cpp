@@ -140,11 +140,7 @@ void LobbyHub::Closed(uint64_t id) {
   if (s.place == Place::kLobby) LeaveLobby(s);
   if (!s.account.empty()) mesh_.Release(s.account);
   if (!s.account.empty()) EndBarter(s, 3);   // the partner is gone
-  for (auto& [gid, g] : games_)
-    if (g->host == id && !g->started) {
-      CloseGame(gid);
-      break;
-    }
+  LeaveGame(s);
   // The record stays until no slow work refers to it.
   if (!s.busy && !s.pumping) sessions_.erase(it);
 }

@@ -130,6 +130,16 @@ class LobbyHub {
   void OnGameStarted(Session& s);
   void OnGameResult(Session& s, std::span<const uint8_t> p);
   void CloseGame(uint32_t gameId);
+  // The player of `s` leaves its game: an unstarted one loses it from its
+  // players (its host closes it), a started one stops awaiting its outcome.
+  void LeaveGame(Session& s);
+  // Counts the outcomes of a started game and frees it.
+  void SettleGame(uint32_t gameId);
+  // Settles the started games whose time for outcomes is up.
+  void SettleExpiredGames();
+  // Whether `s` may take part in a game of the map description's type: types
+  // 2 and 4 need ten decided games of their kind and a map made for them.
+  bool MayPlay(const Session& s, const std::string& mapInfo);
   void SendCounters(Session& s, uint32_t type);
   std::string GameEntry(const Game& g, uint32_t type, int32_t index) const;
 

@@ -69,9 +69,14 @@ struct LobbyHub::Game {
   std::string name;
   LobbyAddressRecord first{}, second{};
   std::string mapInfo;
-  std::set<std::string> players;   // accounts that entered (27)
+  std::set<std::string> players;   // the host and the accounts that entered (27), less those that left
   bool started = false;
-  std::map<std::string, uint32_t> claims;   // outcome per player (41)
+  // From the start: the players whose outcome is still awaited, and the
+  // outcome each reported (41); the game settles when none is awaited or
+  // its time is up.
+  std::set<std::string> awaited;
+  std::map<std::string, uint32_t> claims;
+  std::chrono::steady_clock::time_point startedAt;
 };
 
 // Reads the fixed record of request `type` from packet `p` of session `s`,

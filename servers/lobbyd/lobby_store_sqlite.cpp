@@ -27,6 +27,9 @@ const char* const kMigrations[] = {
     "ALTER TABLE accounts ADD COLUMN best_level INTEGER DEFAULT 0;"
     "CREATE INDEX accounts_by_wins ON accounts (wins DESC, losses, id);"
     "CREATE INDEX accounts_by_level ON accounts (best_level DESC, id);",
+    "ALTER TABLE accounts ADD COLUMN avatar_wins INTEGER DEFAULT 0;"
+    "ALTER TABLE accounts ADD COLUMN avatar_losses INTEGER DEFAULT 0;"
+    "ALTER TABLE accounts ADD COLUMN avatar_draws INTEGER DEFAULT 0;",
 };
 
 // The two rankings' orders; the index is the ranking the game asks for.
@@ -109,7 +112,7 @@ class SqliteStore final : public LobbyStore {
   std::optional<LobbyAccount> FindAccount(std::string_view id) override {
     Statement s(db_,
                 "SELECT id, hash, fourth, location, birth_year, sex, start_unit, country, introduction, avatar,"
-                " wins, losses, draws FROM accounts WHERE id = ?");
+                " wins, losses, draws, avatar_wins, avatar_losses, avatar_draws FROM accounts WHERE id = ?");
     s.Text(id);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     LobbyAccount a;
@@ -126,6 +129,9 @@ class SqliteStore final : public LobbyStore {
     a.wins = static_cast<uint32_t>(s.Column(10));
     a.losses = static_cast<uint32_t>(s.Column(11));
     a.draws = static_cast<uint32_t>(s.Column(12));
+    a.avatarWins = static_cast<uint32_t>(s.Column(13));
+    a.avatarLosses = static_cast<uint32_t>(s.Column(14));
+    a.avatarDraws = static_cast<uint32_t>(s.Column(15));
     return a;
   }
 
@@ -189,12 +195,15 @@ class SqliteStore final : public LobbyStore {
                      static_cast<int32_t>(s.Column(3))});
     return out;
   }
-  bool AddResult(std::string_view id, uint32_t outcome) override {
-    static const char* const kSql[] = {"UPDATE accounts SET wins = wins + 1 WHERE id = ?",
-                                       "UPDATE accounts SET losses = losses + 1 WHERE id = ?",
-                                       "UPDATE accounts SET draws = draws + 1 WHERE id = ?"};
+  bool AddResult(std::string_view id, uint32_t outcome, bool avatarGame) override {
+    static const char* const kSql[2][3] = {
+        {"UPDATE accounts SET wins = wins + 1 WHERE id = ?", "UPDATE accounts SET losses = losses + 1 WHERE id = ?",
+         "UPDATE accounts SET draws = draws + 1 WHERE id = ?"},
+        {"UPDATE accounts SET wins = wins + 1, avatar_wins = avatar_wins + 1 WHERE id = ?",
+         "UPDATE accounts SET losses = losses + 1, avatar_losses = avatar_losses + 1 WHERE id = ?",
+         "UPDATE accounts SET draws = draws + 1, avatar_draws = avatar_draws + 1 WHERE id = ?"}};
     if (outcome > 2) return false;
-    return Change(kSql[outcome], [&](Statement& s) { s.Text(id); });
+    return Change(kSql[avatarGame][outcome], [&](Statement& s) { s.Text(id); });
   }
 
   bool AddFriend(std::string_view owner, std::string_view other) override {

@@ -12,6 +12,13 @@ std::vector<uint32_t> Types(const std::vector<std::string>& packets) {
 
 std::string Login(const std::string& id, const std::string& password) { return LobbyBuildLogin(id, password); }
 
+// The word at `at` of the first packet of `type` among `got`; ~0 without one.
+uint32_t WordOfType(const std::vector<std::string>& got, uint32_t type, size_t at) {
+  for (const std::string& p : got)
+    if (p.size() >= at + 4 && LobbyTypeOf(p) == type) return LobbyWordAt(p, at);
+  return ~0u;
+}
+
 TEST_P(LobbyHubTest, LoginWalkNoticeVersionAccountAndLogin) {
   Client& c = Connect();
   auto got = Ask(c, LobbyBuildCountry("Korea"));
@@ -281,12 +288,126 @@ TEST_P(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
   got = watcher.link->Take();
   ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyGameClosed});
 
-  // Two winners: nobody's result counts. A player not recorded claims nothing.
+  // Two winners may be allies: each claim counts for its own player. A
+  // player not recorded claims nothing.
   Say(watcher, LobbyBuildGameResult(0, "Korea"));
   Say(host, LobbyBuildGameResult(0, "Korea"));
   Say(joiner, LobbyBuildGameResult(0, "Korea"));
-  EXPECT_EQ(store_->FindAccount("alpha")->wins, 0u);
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 1u);
+  EXPECT_EQ(store_->FindAccount("bravo")->wins, 1u);
   EXPECT_EQ(store_->FindAccount("carol")->wins, 0u);
+}
+
+// What a hostile client tried on the rankings: wins from games of its own,
+// entering games it may not join, and results voided or held back.
+TEST_P(LobbyHubTest, RankingsCountOnlyGamesOfTwoAccountsEnteredByTheRules) {
+  Client& host = InLobby("alpha");
+  Client& joiner = InLobby("bravo");
+  Client& other = InLobby("carol");
+  uint8_t map[kLobbyMapInfoBytes] = {};
+  const uint32_t tribes[8] = {};
+  const auto create = [&](Client& c, uint32_t gameType) {
+    map[kLobbyMapInfoGameType] = static_cast<uint8_t>(gameType);
+    map[kLobbyMapInfoFlag] = 2;
+    auto got = Ask(c, LobbyBuildCreateGame("room", "", LobbyAddressMake(0x0A000005, 6200), map));
+    return WordOfType(got, kLobbyCreateGameResult, 13) == 1u;
+  };
+  const auto gameOf = [&](Client& watcher) {
+    const uint32_t id = WordOfType(Ask(watcher, LobbyBuildValue(kLobbyGameNext, 0)), kLobbyGameEntry, 177);
+    watcher.link->Take();
+    return id;
+  };
+  const auto backToLobby = [&](Client& c) {
+    Ask(c, LobbyBuildLeaveRoom("Korea"));
+    Ask(c, EnterRequest());
+  };
+
+  // Alone: created, started and won any number of times, nothing counts.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(create(host, 0));
+    Say(host, LobbyBuildGameStarted(tribes, 2));
+    Say(host, LobbyBuildGameResult(0, "Korea"));
+    backToLobby(host);
+  }
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 0u);
+
+  // Entering: a type-2 game needs ten decided games of the one entering, and
+  // a player already in a room enters nothing else.
+  for (int i = 0; i < 10; ++i) store_->AddResult("alpha", 1);
+  ASSERT_TRUE(create(host, 2));
+  const uint32_t ranked = gameOf(joiner);
+  Say(joiner, LobbyBuildValue(kLobbyEnteringGame, ranked));
+  Say(host, LobbyBuildGameStarted(tribes, 2));
+  Say(host, LobbyBuildGameResult(0, "Korea"));   // the only player recorded: no ranked game
+  Say(joiner, LobbyBuildGameResult(1, "Korea"));
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 0u);
+  EXPECT_EQ(store_->FindAccount("bravo")->losses, 0u);
+  backToLobby(host);   // the refused joiner is still in the lobby
+
+  ASSERT_TRUE(create(host, 0));
+  const uint32_t game = gameOf(joiner);
+  ASSERT_TRUE(create(other, 0));   // carol is in a room of her own
+  Say(other, LobbyBuildValue(kLobbyEnteringGame, game));
+  Say(joiner, LobbyBuildValue(kLobbyEnteringGame, game));
+  Say(host, LobbyBuildGameStarted(tribes, 2));
+  Say(other, LobbyBuildGameResult(0, "Korea"));
+  // Bravo never reports; once the time for results is up the game settles
+  // on what it has, and is gone.
+  Say(host, LobbyBuildGameResult(0, "Korea"));
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 0u);
+  config_.gameResultSeconds = 0;
+  Say(other, LobbyBuildGameResult(2, "Korea"));
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 1u);
+  EXPECT_EQ(store_->FindAccount("carol")->wins + store_->FindAccount("carol")->draws, 0u);
+  Say(joiner, LobbyBuildGameResult(0, "Korea"));   // too late: the game is gone
+  EXPECT_EQ(store_->FindAccount("bravo")->wins, 0u);
+}
+
+// A player who leaves or drops after the start leaves the others' results
+// waiting for nobody; game type 4 is open to ten decided avatar games; the
+// counters of the game windows carry the B counts, ranks and points.
+TEST_P(LobbyHubTest, LeaversFreeTheResultsAndAvatarGamesHaveTheirOwnCounters) {
+  Client& host = InLobby("alpha");
+  Client& joiner = InLobby("bravo");
+  Client& third = InLobby("carol");
+  uint8_t map[kLobbyMapInfoBytes] = {};
+  map[kLobbyMapInfoGameType] = 4;
+  map[kLobbyMapInfoFlag] = 2;
+  const std::string avatarGame = LobbyBuildCreateGame("room", "", LobbyAddressMake(0x0A000005, 6200), map);
+  EXPECT_EQ(WordOfType(Ask(host, avatarGame), kLobbyCreateGameResult, 13), 0u);
+  for (int i = 0; i < 10; ++i) store_->AddResult("alpha", i % 2, true);
+  for (int i = 0; i < 10; ++i) store_->AddResult("bravo", 0, true);
+  EXPECT_EQ(WordOfType(Ask(host, avatarGame), kLobbyCreateGameResult, 13), 1u);
+  const uint32_t game = WordOfType(Ask(joiner, LobbyBuildValue(kLobbyGameNext, 0)), kLobbyGameEntry, 177);
+  joiner.link->Take();
+  Ask(third, LobbyBuildValue(kLobbyGameNext, 0));
+  third.link->Take();
+  Say(third, LobbyBuildValue(kLobbyEnteringGame, game));   // no avatar games yet: refused
+  Say(joiner, LobbyBuildValue(kLobbyEnteringGame, game));
+  const uint32_t tribes[8] = {};
+  Say(host, LobbyBuildGameStarted(tribes, 2));
+  Say(third, LobbyBuildGameResult(0, "Korea"));
+  Say(host, LobbyBuildGameResult(0, "Korea"));
+  hub_->Closed(joiner.id);   // dropped without a word: the game settles
+  EXPECT_EQ(store_->FindAccount("alpha")->avatarWins, 6u);
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 6u);
+  EXPECT_EQ(store_->FindAccount("carol")->wins, 0u);
+
+  // 70: A4-A6 (the games without avatars), rank A and points A; 100: B.
+  auto got = Ask(host, LobbyBuildId64(kLobbyCountersRank, ""));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyCountersRankReply});
+  const LobbyCountersRankReply rank = plat::LoadRecordAt<LobbyCountersRankReply>(got[0].data());
+  EXPECT_EQ(rank.a[0] + rank.a[1] + rank.a[2], 0u);
+  EXPECT_EQ(rank.rank, 2);   // bravo's ten wins come first
+  EXPECT_EQ(rank.points, 12u);
+  got = Ask(host, LobbyBuildId64(kLobbyCountersB, ""));
+  const LobbyCountersBReply b = plat::LoadRecordAt<LobbyCountersBReply>(got[0].data());
+  EXPECT_EQ(b.b[0], 6u);
+  EXPECT_EQ(b.b[1], 5u);
+  EXPECT_EQ(b.points, 12u);
+  EXPECT_EQ(static_cast<int32_t>(WordOfType(Ask(third, LobbyBuildId64(kLobbyCountersRank, "")),
+                                            kLobbyCountersRankReply, 25)),
+            -1);   // no result yet
 }
 
 TEST_P(LobbyHubTest, ResultsCountForRecordedPlayersAndRoomsClose) {
