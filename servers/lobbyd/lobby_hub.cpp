@@ -70,6 +70,11 @@ bool LobbyHub::LoggedIn(uint64_t session) const {
   return it != sessions_.end() && !it->second->account.empty();
 }
 
+bool LobbyHub::Working(uint64_t session) const {
+  auto it = sessions_.find(session);
+  return it != sessions_.end() && (it->second->busy || !it->second->waiting.empty());
+}
+
 LobbyHub::Session* LobbyHub::Find(uint64_t id) {
   auto it = sessions_.find(id);
   return it == sessions_.end() || it->second->closing ? nullptr : it->second.get();

@@ -44,16 +44,21 @@ struct LobbyServer::Impl {
       asio::error_code ec;
       socket.non_blocking(true, ec);
       id = server.hub.Open(this);
-      // A connection that has not logged in within its time holds a
-      // descriptor for nothing.
+      AwaitLogin();
+      Read();
+    }
+    // A connection that has not logged in within its time holds a descriptor
+    // for nothing; one whose login waits for password work (the server's
+    // own queue) is given another period.
+    void AwaitLogin() {
       loginDeadline.expires_after(std::chrono::seconds(server.config.loginSeconds));
       loginDeadline.async_wait([self = shared_from_this()](const asio::error_code& ec) {
         if (ec || self->ended || self->server.hub.LoggedIn(self->id)) return;
+        if (self->server.hub.Working(self->id)) return self->AwaitLogin();
         self->server.log(self->peer + ": not logged in within " + std::to_string(self->server.config.loginSeconds) +
                          " s; closed");
         self->End();
       });
-      Read();
     }
     // Asio (1.22) follows a short read with one more that finds the socket
     // empty; waiting for readiness instead costs the same in a re-arm of the
