@@ -105,9 +105,13 @@ class LobbyHub {
   void AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account,
                         const LobbyPasswordOutcome& outcome, uint32_t resultType,
                         const std::function<bool(Session&)>& store);
-  // Runs `then` once the throttles' delays for the session's address and, when
-  // given, for `account` have passed.
+  // Runs `then` once no other check of the session's address or of `account`
+  // (when given) holds their places and the throttles' delays for them have
+  // passed, counted when its turn comes; the check's end gives the places
+  // back (Settled).
   void Throttled(Session& s, std::optional<std::string> account, std::function<void()> then);
+  void Settled(uint64_t session);
+  void StartWaitingChecks();
   // The throttles' keys: the session's address; an account's ID in the form
   // IDs are keyed by, so that its spellings in other cases share one delay.
   static std::string AddressKey(const Session& s);
@@ -195,6 +199,19 @@ class LobbyHub {
   const LobbyCatalogue& catalogue_;
   std::function<void(const std::string&)> log_;
   LobbyThrottle throttle_;
+  // Password checks: those waiting for their turn in order, the places each
+  // running one holds (its address and account keys) and the checks running
+  // per key. One account is checked once at a time, an address a few times:
+  // however many connections ask, the delays grow with each answer.
+  struct WaitingCheck {
+    uint64_t session = 0;
+    std::vector<std::string> keys;
+    std::function<void()> then;
+  };
+  std::deque<WaitingCheck> waitingChecks_;
+  std::map<uint64_t, std::vector<std::string>> runningChecks_;
+  std::map<std::string, uint32_t> checksPerKey_;
+  bool startingChecks_ = false, startChecksAgain_ = false;
   uint64_t nextSession_ = 1;
   uint32_t nextUserId_ = 1;
   uint32_t nextGameId_ = 1;

@@ -126,7 +126,7 @@ void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
   Throttled(s, std::nullopt, [this, sid, key, hash, password] {
     work_.Run({LobbyPasswordJob::kCheck, hash, password, {}, {}}, [this, sid, key](const LobbyPasswordOutcome& out) {
       Session* s = Resume(sid);
-      if (!s) return;
+      if (!s) return Settled(sid);
       if (out.ok && lobbies_.count(key)) {
         s->nextLobby = key;
         Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, 3));
@@ -135,6 +135,7 @@ void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
         // 2 is the wrong password; 0 a lobby that closed meanwhile, or a check that could not run.
         Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, out.ok || out.failed ? 0 : 2));
       }
+      Settled(sid);
       Pump(*s);
     });
   });

@@ -80,6 +80,56 @@ TEST_P(LobbyHubTest, FailedLoginsWaitLongerFromOneAddressOnNewConnections) {
   EXPECT_EQ(work_.delays, growing);
 }
 
+// Guesses at one account from a hundred addresses at once: one check runs
+// at a time for the account, and each waits the delay the answers before it
+// earned. An address's delay stays when it logs in to an account of its own.
+TEST_P(LobbyHubTest, GuessesInFlightAreBoundedPerAccountAndPerAddress) {
+  hub_->Closed(InLobby("alpha").id);
+  work_.delays.clear();
+  work_.deferred = true;
+  std::vector<Client*> guessers;
+  for (int i = 0; i < 100; ++i) {
+    Client& c = Greeted("203.0.113." + std::to_string(i));
+    Say(c, Login("alpha", "guess" + std::to_string(i)));
+    guessers.push_back(&c);
+  }
+  EXPECT_EQ(work_.held.size(), 1u);
+  for (int answered = 0; answered < 4; ++answered) {
+    ASSERT_EQ(work_.held.size(), 1u) << answered;
+    work_.Finish();
+  }
+  const std::vector<std::chrono::milliseconds> growing{std::chrono::milliseconds(250), std::chrono::milliseconds(500),
+                                                       std::chrono::milliseconds(1000), std::chrono::milliseconds(2000)};
+  EXPECT_EQ(work_.delays, growing);
+  while (!work_.held.empty()) work_.Finish();
+
+  // One address: two checks at once, the third waits.
+  work_.delays.clear();
+  for (int i = 0; i < 3; ++i) Say(Greeted("198.51.100.9"), Login("user" + std::to_string(i), "wrong"));
+  EXPECT_EQ(work_.held.size(), 2u);
+  while (!work_.held.empty()) work_.Finish();
+  work_.deferred = false;
+  Client& own = Greeted("198.51.100.9");
+  EXPECT_EQ(LobbyWordAt(Ask(own, Login("alpha", "pass1")).back(), 13), kLobbyLoginOk);
+  work_.delays.clear();
+  Ask(Greeted("198.51.100.9"), Login("bravo", "wrong"));
+  ASSERT_EQ(work_.delays.size(), 1u);
+  EXPECT_GT(work_.delays[0].count(), 0);
+}
+
+// Failures from ever new addresses do not grow the table without end: keys
+// whose last failure is long past go.
+TEST(LobbyThrottleTest, KeysLongForgottenAreDropped) {
+  LobbyThrottle throttle;
+  const LobbyThrottle::Clock::time_point start{};
+  for (int i = 0; i < 2000; ++i) throttle.Failed("addr:old" + std::to_string(i), start);
+  EXPECT_EQ(throttle.Size(), 2000u);
+  const auto later = start + std::chrono::hours(2);
+  for (int i = 0; i < 1000; ++i) throttle.Failed("addr:new" + std::to_string(i), later);
+  EXPECT_LE(throttle.Size(), 1000u);
+  EXPECT_GT(throttle.Delay("addr:new999", later).count(), 0);
+}
+
 TEST_P(LobbyHubTest, FailedLoginsWaitLongerForEverySpellingOfOneId) {
   // The account named "lobby" shares no delay with lobby passwords.
   Client& a = InLobby("lobby");
