@@ -31,6 +31,11 @@ struct LobbyConfig {
   // Seconds a lobby connection may take to log in, and an update download
   // to send its request or each acknowledgement, before it is closed.
   uint32_t loginSeconds = 30;
+  // Lobbies players made: how many may stand, how many one account may have
+  // made, and the seconds one may stand empty before it closes.
+  uint32_t lobbiesTotal = 200;
+  uint32_t lobbiesPerAccount = 1;
+  uint32_t lobbyEmptySeconds = 300;
   // Seconds after its start within which a game's players report their
   // outcomes; then it settles on those reported.
   uint32_t gameResultSeconds = 6 * 3600;

@@ -120,6 +120,10 @@ class LobbyHub {
   // lobby, lists and chat
   void EnterLobby(Session& s, uint32_t key);
   void LeaveLobby(Session& s);
+  // Closes the lobby for everyone logged in (but `except`).
+  void CloseLobby(uint32_t key, const Session* except = nullptr);
+  // Closes the made lobbies that stood empty past their time.
+  void CloseEmptyLobbies();
   void OnUserNext(Session& s, std::span<const uint8_t> p);
   void OnLobbyNext(Session& s, std::span<const uint8_t> p);
   void OnEnterLobby(Session& s, std::span<const uint8_t> p);

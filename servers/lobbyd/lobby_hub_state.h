@@ -60,6 +60,8 @@ struct LobbyHub::Lobby {
   std::string name;
   std::string passwordHash;   // empty: open to all
   std::vector<uint64_t> members;   // sessions, in order of entry
+  std::string creator;             // the account that made it (none for the first)
+  std::chrono::steady_clock::time_point emptySince;   // made or last left
 };
 
 struct LobbyHub::Game {

@@ -296,6 +296,31 @@ TEST_P(LobbyHubTest, LobbiesCreatedEnteredAndClosed) {
   EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(Ask(c, LobbyBuildValue(kLobbyLobbyNext, 1))[0], 145)), -1);
 }
 
+// Made lobbies are pushed to everyone: one account makes no more than its
+// share, all of them are bounded, and one nobody enters closes in time.
+TEST_P(LobbyHubTest, LobbyMakingIsBoundedAndUnenteredLobbiesClose) {
+  config_.lobbiesTotal = 2;
+  Client& a = InLobby("alpha");
+  Client& b = InLobby("bravo");
+  Client& c = InLobby("carol");
+  const auto make = [&](Client& who, const char* name) {
+    LobbyCreateLobbyRequest create{};
+    plat::SetFieldText(create.name, name);
+    return WordOfType(Ask(who, LobbyPacketBytes(create, kLobbyCreateLobby)), kLobbyCreateLobbyResult, 13);
+  };
+  EXPECT_EQ(make(a, "one"), 1u);
+  EXPECT_EQ(make(a, "two"), 0u);     // alpha's share is one
+  EXPECT_EQ(make(b, "three"), 1u);
+  EXPECT_EQ(make(c, "four"), 0u);    // two made lobbies stand
+  b.link->Take();
+  config_.lobbyEmptySeconds = 0;
+  EXPECT_EQ(make(c, "five"), 1u);    // "one" and "three" stood empty: closed first
+  std::vector<uint32_t> closed;
+  for (const std::string& p : b.link->Take())
+    if (LobbyTypeOf(p) == kLobbyLobbyClosed) closed.push_back(LobbyWordAt(p, 13));
+  EXPECT_EQ(closed.size(), 2u);
+}
+
 TEST_P(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
   Client& host = InLobby("alpha");
   Client& joiner = InLobby("bravo");
