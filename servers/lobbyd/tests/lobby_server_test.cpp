@@ -8,11 +8,14 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -254,6 +257,7 @@ class LobbyServerFloodTest : public LobbyServerTest {
   }
   // A connection to `port` from the loopback address `source`, begun
   // without waiting.
+ public:
   static Socket ConnectFrom(uint32_t source, uint16_t port) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
     sockaddr_in from{};
@@ -280,11 +284,72 @@ class LobbyServerFloodTest : public LobbyServerTest {
 // no more than its share from each address and its total, the silent ones are
 // closed when their time is up, and meanwhile a normal client from another
 // address logs in and downloads the update.
-TEST_F(LobbyServerFloodTest, SilentConnectionsFromAFewAddressesLeaveRoomForANormalClient) {
-  std::vector<Socket> silent;
-  for (int i = 0; i < 400; ++i)
-    silent.push_back(ConnectFrom(0x7F000002 + i % 4, i % 2 ? server_->UpdatePort() : server_->LobbyPort()));
+// The silent crowd lives in child processes, each with descriptors of its
+// own: it connects, says it is ready, and once asked reports how many of its
+// connections the server has not closed within a few seconds.
+struct SilentCrowd {
+  pid_t pid = -1;
+  int ready = -1, ask = -1;
+  SilentCrowd(int connects, int firstAddress, uint16_t lobbyPort, uint16_t updatePort) {
+    int up[2], down[2];
+    if (pipe(up) != 0 || pipe(down) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(up[0]);
+      close(down[1]);
+      std::vector<int> fds;
+      for (int i = 0; i < connects; ++i) {
+        Socket s = LobbyServerFloodTest::ConnectFrom(0x7F000002 + (firstAddress + i) % 4, i % 2 ? updatePort : lobbyPort);
+        fds.push_back(s.release());
+      }
+      char go = 1;
+      (void)!write(up[1], &go, 1);
+      (void)!read(down[0], &go, 1);
+      int32_t open = 0;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      for (int fd : fds) {
+        const int left = static_cast<int>(std::max<int64_t>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count()));
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        open += !(poll(&p, 1, left) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) <= 0);
+      }
+      (void)!write(up[1], &open, sizeof open);
+      _exit(0);
+    }
+    close(up[1]);
+    close(down[0]);
+    ready = up[0];
+    ask = down[1];
+  }
+  bool Ready() {
+    char go = 0;
+    return pid > 0 && read(ready, &go, 1) == 1;
+  }
+  int32_t StillOpen() {
+    char go = 1;
+    int32_t open = -1;
+    if (write(ask, &go, 1) != 1 || read(ready, &open, sizeof open) != sizeof open) return -1;
+    waitpid(pid, nullptr, 0);
+    close(ready);
+    close(ask);
+    return open;
+  }
+};
 
+// LOBBYD_FLOOD_CONNECTS sets the number of silent connects for a measured run;
+// CI runs a few hundred.
+TEST_F(LobbyServerFloodTest, SilentConnectionsFromAFewAddressesLeaveRoomForANormalClient) {
+  const char* wanted = std::getenv("LOBBYD_FLOOD_CONNECTS");
+  const int connects = wanted ? std::atoi(wanted) : 400;
+  constexpr int kPerCrowd = 10000;
+  std::vector<std::unique_ptr<SilentCrowd>> crowds;
+  for (int done = 0; done < connects; done += kPerCrowd)
+    crowds.push_back(std::make_unique<SilentCrowd>(std::min(kPerCrowd, connects - done), done, server_->LobbyPort(),
+                                                   server_->UpdatePort()));
+  for (auto& crowd : crowds) ASSERT_TRUE(crowd->Ready());
+
+  const auto begin = std::chrono::steady_clock::now();
   Socket member = LoggedIn("alpha");
   auto s = testsupport::ConnectLoopback(server_->UpdatePort());
   ASSERT_TRUE(s);
@@ -303,11 +368,13 @@ TEST_F(LobbyServerFloodTest, SilentConnectionsFromAFewAddressesLeaveRoomForANorm
     count += n;
   }
   EXPECT_EQ(got, file_);
+  std::printf("%d silent connects: login and download in %.1f ms\n", connects,
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
   EXPECT_TRUE(Logged("127.0.0.2: too many connections from this address; refused"));
   EXPECT_TRUE(Logged("127.0.0.3: too many update connections from this address; refused"));
 
   // Every silent one is closed: refused at once or timed out.
-  for (size_t i = 0; i < silent.size(); ++i) EXPECT_TRUE(ClosedByServer(silent[i], 5000)) << i;
+  for (auto& crowd : crowds) EXPECT_EQ(crowd->StillOpen(), 0);
   EXPECT_TRUE(Logged(": not logged in within 1 s; closed"));
   EXPECT_TRUE(Logged(": nothing heard in time; closing"));
   // The logged-in member stays past the login time.
