@@ -38,7 +38,15 @@ const char* const kMigrations[] = {
      " proposer BOOLEAN NOT NULL, open BOOLEAN DEFAULT FALSE, offer BYTEA DEFAULT '', ready BOOLEAN DEFAULT FALSE);"),
     "ALTER TABLE accounts ADD COLUMN avatar_wins BIGINT DEFAULT 0, ADD COLUMN avatar_losses BIGINT DEFAULT 0,"
     " ADD COLUMN avatar_draws BIGINT DEFAULT 0;",
+    // Keys once folded the second byte of double-byte characters too; they
+    // are made again (Rekey), and what refers to them follows.
+    "ALTER TABLE friends DROP CONSTRAINT friends_other_fkey,"
+    " ADD CONSTRAINT friends_other_fkey FOREIGN KEY (other) REFERENCES accounts (key) ON UPDATE CASCADE;"
+    "ALTER TABLE memos DROP CONSTRAINT memos_recipient_fkey,"
+    " ADD CONSTRAINT memos_recipient_fkey FOREIGN KEY (recipient) REFERENCES accounts (key) ON UPDATE CASCADE;",
 };
+// The schema step after which every key is made with today's folding.
+constexpr int kKeysRemade = 6;
 
 // The two rankings' orders; the index is the ranking the game asks for.
 const char* const kRankOrder[] = {"wins DESC, losses, key", "best_level DESC, key"};
@@ -70,8 +78,27 @@ class PostgresStore final : public LobbyStore {
         ok = false;
       }
     }
+    if (ok && version < kKeysRemade) ok = Rekey(error);
     Result unlock(Exec("SELECT pg_advisory_unlock(7340)", {}));
     return ok;
+  }
+
+  // Each account's key made again from its ID, with the friend lists'
+  // owners; the references to it follow by the cascade.
+  bool Rekey(std::string* error) {
+    Result rows(Exec("SELECT key, id FROM accounts", {}));
+    if (!rows.ok()) return false;
+    for (int i = 0; i < rows.rows(); ++i) {
+      const std::string old = rows.Bytes(i, 0), key = LobbyIdKey(rows.Bytes(i, 1));
+      if (old == key) continue;
+      Result account(Exec("UPDATE accounts SET key = $2 WHERE key = $1", {B(old), B(key)}));
+      Result friends(Exec("UPDATE friends SET owner = $2 WHERE owner = $1", {B(old), B(key)}));
+      if (!account.ok() || !friends.ok()) {
+        *error = "remaking the key of an account: " + std::string(PQerrorMessage(c_));
+        return false;
+      }
+    }
+    return true;
   }
 
   Created CreateAccount(const LobbyAccount& a) override {
