@@ -560,6 +560,36 @@ TEST_P(LobbyHubTest, ProfilesFriendsAndMemosActOnTheOwnAccount) {
   EXPECT_EQ(LobbyWordAt(got[0], 17), 1u);
 }
 
+// What one client can heap on an account: profile fields out of their
+// ranges, memos without end into another's box, friends without end.
+TEST_P(LobbyHubTest, ProfilesAreRangedAndMemoBoxesAndFriendListsBounded) {
+  Client& a = InLobby("alpha");
+  InLobby("bravo");
+  struct Case {
+    int32_t birthYear, sex, location;
+    bool saved;
+  } cases[] = {{1980, 1, 3, true}, {-5, 1, 3, false}, {1981, -1, 3, false}, {1982, 1, 100000, false}, {99999, 0, 0, false}};
+  for (const Case& c : cases) {
+    LobbySaveProfileRequest save{};
+    save.birthYear = c.birthYear;
+    save.sex = c.sex;
+    save.location = c.location;
+    Say(a, LobbyPacketBytes(save, kLobbySaveProfile));
+    EXPECT_EQ(store_->FindAccount("alpha")->birthYear == c.birthYear, c.saved) << c.birthYear << " " << c.sex;
+  }
+  LobbyMemoSendRequest memo{};
+  plat::SetFieldText(memo.recipient, "bravo");
+  plat::SetFieldText(memo.text, "spam");
+  for (int i = 0; i < 99; ++i) store_->AddMemo("bravo", "alpha", "today", "spam");
+  for (int i = 0; i < 3; ++i) Say(a, LobbyPacketBytes(memo, kLobbyMemoSend));
+  EXPECT_EQ(store_->Memos("bravo").size(), 100u);
+  for (int i = 0; i < 103; ++i)
+    store_->CreateAccount({"friend" + std::to_string(i), "$argon2id$x", "", 0, 1990, 0, 3, "", "", std::string(1012, '\0')});
+  for (int i = 0; i < 99; ++i) store_->AddFriend("alpha", "friend" + std::to_string(i));
+  for (int i = 99; i < 103; ++i) Say(a, LobbyBuildName(kLobbyFriendAdd, "friend" + std::to_string(i)));
+  EXPECT_EQ(store_->Friends("alpha").size(), 100u);
+}
+
 TEST_P(LobbyHubTest, MalformedStreamsCloseWithPeerOffsetAndReason) {
   struct Case {
     std::string bytes, reason;
