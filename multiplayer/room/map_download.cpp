@@ -11,6 +11,7 @@
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/fs/file.h"
 #include "platform/fs/file_ops.h"
+#include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/services/game_folder.h"
 #include "world/state/map_header_block.h"
@@ -20,6 +21,17 @@ namespace {
 constexpr uint32_t kComplete = 0xFFFFFFFF;
 constexpr char kDownloadFolder[] = "Maps\\DownLoad";
 constexpr size_t kMapTimeOffset = offsetof(MapHeaderBlock, mapTime);
+// The largest map a joiner downloads: the most the archive reader takes of
+// one member, far above any map's real size and far below what a hostile
+// host's 32-bit size could claim.
+constexpr uint32_t kLargestMap = ARCHIVE_MAX_UNPACKED;
+
+// True when the folder's disk has room for `size` more bytes.
+bool DiskHolds(const std::filesystem::path& folder, uint64_t size) {
+  std::error_code error;
+  const std::filesystem::space_info space = std::filesystem::space(folder, error);
+  return !error && space.available >= size;
+}
 
 bool EndsWithMap(std::string_view name) {
   if (name.size() < 5) return false;
@@ -85,6 +97,7 @@ bool MapDownload::Begin(uint32_t nowMs) {
   if (MapFileMatches(target, map.fileSize, map.mapTime)) return present(target);
 
   const std::filesystem::path& base = GameFolder();
+  if (map.fileSize > kLargestMap || !DiskHolds(base, map.fileSize)) return false;
   target_.Close();
   if (!plat::fs::Remove(base, target, plat::fs::Origin::kOutside)) plat::fs::MakeDirectoryPath(base, kDownloadFolder);
   path_ = target;

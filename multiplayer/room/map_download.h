@@ -7,7 +7,8 @@
 // Everything the host names is taken with care: only the last component of
 // its path is used, it must be a map (".qvk"), and it is written and deleted
 // only below "Maps\DownLoad". Chunks are taken only while downloading, at the
-// file's current length and within the announced size.
+// file's current length and within the announced size, and a size beyond
+// the largest map or the disk's free space is not downloaded at all.
 #pragma once
 
 #include <cstdint>

@@ -34,3 +34,12 @@ int32_t RoomSessionCarrier::Send(uint32_t to, uint32_t flags, const uint8_t* dat
 void RoomSessionCarrier::CloseConnections() {
   if (RoomModeTcp(room_.mode)) TcpServerShutdown(tcp_);
 }
+
+void RoomSessionCarrier::CloseConnection(uint32_t id) {
+  std::lock_guard guard(gRoomLock.mutex);
+  if (RoomModeTcp(room_.mode)) TcpServerCloseClient(tcp_, id);
+}
+
+uint64_t RoomSessionCarrier::ConnectionNumber(uint32_t id) const {
+  return RoomModeTcp(room_.mode) ? TcpServerConnectionNumber(tcp_, id) : id;
+}

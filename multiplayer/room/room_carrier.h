@@ -31,6 +31,10 @@ class RoomSessionCarrier final : public RoomCarrier {
   int32_t Send(uint32_t to, uint32_t flags, const uint8_t* data, uint32_t size) override;
   // The internet modes: every connection of the room closes.
   void CloseConnections() override;
+  void CloseConnection(uint32_t id) override;
+  // TCP: the number of the connection on that socket; the session's player
+  // ids stand for themselves.
+  uint64_t ConnectionNumber(uint32_t id) const override;
 
   RoomDirectPlaySend directPlaySend = RoomDirectPlaySendOnce;
 

@@ -98,6 +98,9 @@ int32_t RoomModel::FirstOpen() const {
 
 int32_t RoomModel::SlotOf(uint32_t connection) const {
   if (connection == 0) return -1;
+  // A TCP host knows a joiner by the connection that passed the join checks:
+  // a later connection on the same socket handle holds no slot.
+  if (host && RoomModeTcp(mode) && connection != ownId && !Listed(admitted, connection)) return -1;
   for (uint32_t s = 0; s < ROOM_SLOT_COUNT; ++s)
     if (players[s].record.connectionId == connection) return static_cast<int32_t>(s);
   return -1;
@@ -479,7 +482,25 @@ void RoomModel::Dispatch(uint32_t sender, std::span<const uint8_t> data) {
   }
 }
 
+bool RoomModel::Listed(const std::vector<std::pair<uint32_t, uint64_t>>& list, uint32_t connection) const {
+  const uint64_t number = carrier_.ConnectionNumber(connection);
+  return number != 0 && std::find(list.begin(), list.end(), std::pair{connection, number}) != list.end();
+}
+
+void RoomModel::ConnectionGone(uint32_t connection) {
+  std::erase_if(admitted, [&](const auto& a) { return a.first == connection; });
+}
+
+void RoomModel::Revoke(uint32_t connection) {
+  if (!host || connection == 0 || connection == ownId) return;
+  const uint64_t number = carrier_.ConnectionNumber(connection);
+  ConnectionGone(connection);
+  if (number != 0) refused.emplace_back(connection, number);
+  if (RoomModeTcp(mode)) carrier_.CloseConnection(connection);
+}
+
 void RoomModel::OnJoinRequest(uint32_t sender, const RoomJoinRequest& r) {
+  if (Listed(refused, sender)) return;
   uint32_t code = 0;
   uint32_t field = 0;
   if (countdown || !joinable) {
@@ -514,7 +535,10 @@ void RoomModel::OnJoinRequest(uint32_t sender, const RoomJoinRequest& r) {
   room.messageType = ROOM_MSG_ROOM_INFO;
   room.receiverSlot = open;
   std::memset(room.password, 0, sizeof room.password);  // never sent on
-  if (SendMessage(sender, kGuaranteed, &room, sizeof room) >= 0) admitted.push_back(sender);
+  if (SendMessage(sender, kGuaranteed, &room, sizeof room) >= 0) {
+    ConnectionGone(sender);
+    admitted.emplace_back(sender, carrier_.ConnectionNumber(sender));
+  }
 }
 
 void RoomModel::Seat(uint32_t sender, uint32_t slot, const PlayerRecord& r) {
@@ -529,14 +553,14 @@ void RoomModel::OnSeatRequest(uint32_t sender, uint32_t slot, const PlayerRecord
   // One slot a connection: a repeated request changes nothing. A seated
   // local-network joiner announces its record to all, the host among them,
   // and that may come after the start: it must not be answered "not now".
-  if (SlotOf(sender) >= 0) return;
+  if (SlotOf(sender) >= 0 || Listed(refused, sender)) return;
   if (countdown || !joinable) {
     SendPair(ROOM_MSG_JOIN_RESULT, 0, ROOM_JOIN_NOT_NOW, sender);
     return;
   }
   // A TCP connection is seated only after the join checks (the password
   // among them); the local network's session checked its players itself.
-  if (RoomModeTcp(mode) && std::find(admitted.begin(), admitted.end(), sender) == admitted.end()) return;
+  if (RoomModeTcp(mode) && !Listed(admitted, sender)) return;
   if (SlotOk(slot) && info.slotState[slot] == ROOM_SLOT_OPEN) {
     Seat(sender, slot, r);
     return;

@@ -29,6 +29,12 @@ class RoomCarrier {
   virtual ~RoomCarrier() = default;
   virtual int32_t Send(uint32_t to, uint32_t flags, const uint8_t* data, uint32_t size) = 0;
   virtual void CloseConnections() {}  // the internet modes, before a refused joiner leaves
+  // The internet modes: one connection closes (a kicked player's).
+  virtual void CloseConnection(uint32_t) {}
+  // What tells one connection from a later one that takes the same id (a
+  // reused socket handle): 0 when the id has no connection. Session player
+  // ids are never given twice, so they stand for themselves.
+  virtual uint64_t ConnectionNumber(uint32_t id) const { return id; }
 };
 
 // What the room window shows of the room's changes. Every entry a later
@@ -87,9 +93,12 @@ struct RoomState {
   RoomSettings settings{};
   std::array<RoomPlayerSlot, ROOM_SLOT_COUNT> players{};
   std::array<uint32_t, ROOM_SLOT_COUNT> progress{};
-  // Host, internet modes: the connections that passed the join checks; only
-  // they may ask for a seat.
-  std::vector<uint32_t> admitted;
+  // Host, internet modes: the connections that passed the join checks (id
+  // and connection number); only they may ask for a seat, and only while
+  // that same connection lasts.
+  std::vector<std::pair<uint32_t, uint64_t>> admitted;
+  // Host: the connections of kicked players, never seated again.
+  std::vector<std::pair<uint32_t, uint64_t>> refused;
   // The own addresses the joiner reports after its seat: local and as seen.
   char localAddress[16]{}, seenAddress[16]{};
   uint32_t localPort = 0, seenPort = 0;
@@ -136,6 +145,11 @@ class RoomModel : public RoomState {
   void RemovePlayer(uint32_t slot);
   void Exchange(uint32_t a, uint32_t b);
   int32_t FirstOpen() const;
+  // Host: a connection closed; what it was granted goes with it.
+  void ConnectionGone(uint32_t connection);
+  // Host: a kicked player's connection loses its admission and is never
+  // seated again; on TCP it is closed.
+  void Revoke(uint32_t connection);
 
   PlayerRecord& Player(uint32_t slot) { return players[slot].record; }
   bool Host() const { return host; }
@@ -151,6 +165,7 @@ class RoomModel : public RoomState {
   void LeaveRoom();
   bool SlotOk(uint32_t slot) const { return slot < info.slotCount && slot < ROOM_SLOT_COUNT; }
   int32_t SlotOf(uint32_t connection) const;
+  bool Listed(const std::vector<std::pair<uint32_t, uint64_t>>& list, uint32_t connection) const;
 
   RoomCarrier& carrier_;
   RoomView& view_;

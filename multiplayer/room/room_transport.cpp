@@ -98,6 +98,8 @@ void RoomSession::ReadConnection(plat::SOCKET socket) {
 void RoomSession::ConnectionClosed(plat::SOCKET socket) {
   TcpServerCloseClient(p_.tcp, socket);
   RoomModel& room = p_.room;
+  // Whatever the room is doing, the connection's admission ends with it.
+  if (room.Host()) room.ConnectionGone(socket);
   if (room.countdown || room.left) return;
   if (!room.Host()) {
     if (!room.seated) return;

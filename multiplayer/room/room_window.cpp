@@ -165,10 +165,12 @@ void RoomWindow::SlotRemoveAnswered(bool ok) {
     RowRefresh(slot);  // back to the player's entry
     return;
   }
+  const uint32_t kicked = model_.players[slot].record.connectionId;
   model_.RemovePlayer(slot);
   SlotSetState(slot, pendingState_);
   model_.SendValue(ROOM_MSG_REMOVE, slot);
   model_.SendValue(pendingState_, slot);
+  model_.Revoke(kicked);  // told, then refused: it cannot take a seat again
 }
 
 void RoomWindow::TribeBoxChosen(uint32_t slot, int32_t index) {

@@ -149,9 +149,13 @@ struct NetplaySettings {
   // with its challenge; joiners accept up to the moderate ones.
   uint32_t passwordPasses = 2;
   uint32_t passwordMemoryKiB = 64 * 1024;
-  // Connections to a host that have not joined yet: at most this many (a new
-  // one pushes out the oldest), each closed when it has not joined in time.
+  // Connections to a host that have not joined yet: at most this many, and
+  // at most `maxPendingJoinsPerAddress` from one address. A new one pushes
+  // out one of its own address when that holds its share, else, when all are
+  // taken, one of the address holding the most. Each is closed when it has
+  // not joined in time.
   uint32_t maxPendingJoins = 32;
+  uint32_t maxPendingJoinsPerAddress = 4;
   uint32_t joinDeadlineMs = 10000;
 };
 NetplaySettings GetNetplaySettings();

@@ -4,6 +4,7 @@
 // host's player list and takes its relayed messages. System messages are made
 // here from what happens, never taken from the wire.
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/netplay/direct_play_impl.h"
 
@@ -32,6 +33,9 @@ constexpr int kDatagramTurn = 64;
 constexpr int kAcceptTurn = 64;
 constexpr auto kFirstAcceptBackoff = std::chrono::milliseconds(50);
 constexpr auto kLongestAcceptBackoff = std::chrono::milliseconds(1000);
+// The most players a member keeps from its host's announcements when the
+// session states no smaller number.
+constexpr size_t kMostPlayers = 256;
 
 }  // namespace
 
@@ -272,14 +276,30 @@ void DirectPlay::Impl::Accept(Clock::time_point now) {
     if (fd < 0) return;
     acceptBackoff = {};
     std::vector<Connection*> pending;
+    std::unordered_map<uint32_t, uint32_t> perAddress;
     for (auto& c : conns) {
-      if (!c->admitted && !c->dead) pending.push_back(c.get());
+      if (c->admitted || c->dead) continue;
+      pending.push_back(c.get());
+      ++perAddress[c->peerIp];
     }
-    if (!pending.empty() && pending.size() >= std::max(1u, settings.maxPendingJoins)) {
-      // Full: the one waiting longest makes room, one that has not even sent
-      // its share before one that is in the middle of the exchange.
-      auto before = [](const Connection* a, const Connection* b) {
-        return a->shared != b->shared ? !a->shared : a->accepted < b->accepted;
+    // One that has not even sent its share goes before one in the middle of
+    // the exchange, then the one waiting longest.
+    auto sooner = [](const Connection* a, const Connection* b) {
+      return a->shared != b->shared ? !a->shared : a->accepted < b->accepted;
+    };
+    if (perAddress[ip] >= std::max(1u, settings.maxPendingJoinsPerAddress)) {
+      // The address holds its share of the waiting room: one of its own makes room.
+      Connection* out = nullptr;
+      for (Connection* c : pending)
+        if (c->peerIp == ip && (!out || sooner(c, out))) out = c;
+      out->dead = true;
+    } else if (!pending.empty() && pending.size() >= std::max(1u, settings.maxPendingJoins)) {
+      // Full: one of the address holding the most makes room, so that a
+      // joiner on an address of its own keeps its place while it derives
+      // its key.
+      auto before = [&](const Connection* a, const Connection* b) {
+        const uint32_t na = perAddress[a->peerIp], nb = perAddress[b->peerIp];
+        return na != nb ? na > nb : sooner(a, b);
       };
       (*std::min_element(pending.begin(), pending.end(), before))->dead = true;
     }
@@ -439,7 +459,10 @@ void DirectPlay::Impl::HandleMemberFrame(const std::vector<uint8_t>& frame) {
   switch (frame[0]) {
     case wire::kPlayerAdded: {
       wire::PlayerInfo info = r.Player();
-      if (r.AtEnd() && info.id != local && !FindPlayer(info.id)) {
+      // The host's word on its players is bounded by the session's size: a
+      // host that announces without end cannot grow this machine without end.
+      const size_t most = std::min<size_t>(session.maxPlayers != 0 ? session.maxPlayers : kMostPlayers, kMostPlayers);
+      if (r.AtEnd() && info.id != local && players.size() < most && !FindPlayer(info.id)) {
         Player p;
         p.info = std::move(info);
         players.push_back(std::move(p));

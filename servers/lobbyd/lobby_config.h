@@ -19,7 +19,27 @@ struct LobbyConfig {
   std::string updateFile;                       // the signed file the update role serves
   std::string catalogue;                        // unit and item offers
   std::string rankSite;                         // the rankings' web page (an http or https address)
+  // Lobby connections from one address and in all; update downloads the
+  // same. Past a limit a connection is closed at once. The descriptors the
+  // update port may hold are kept apart from the lobby's, with a reserve
+  // beside them, so that downloads can never leave the lobby port unable
+  // to accept.
   uint32_t connectionsPerAddress = 8;
+  uint32_t connectionsTotal = 4000;
+  uint32_t updatesPerAddress = 2;
+  uint32_t updatesTotal = 64;
+  // Seconds a lobby connection may take to log in, and an update download
+  // to send its request or each acknowledgement, before it is closed.
+  uint32_t loginSeconds = 30;
+  // Lobbies players made: how many may stand, how many one account may have
+  // made, and the seconds one may stand empty before it closes.
+  uint32_t lobbiesTotal = 200;
+  uint32_t lobbiesPerAccount = 1;
+  uint32_t lobbyEmptySeconds = 300;
+  // Seconds after its start within which a game's players report their
+  // outcomes; then it settles on those reported.
+  uint32_t gameResultSeconds = 6 * 3600;
+  uint32_t updateStageSeconds = 30;
   uint64_t outputLimit = 8 << 20;               // bytes waiting to go to one connection before it is dropped
   uint64_t hashOps = 0;                         // argon2id costs; 0 takes libsodium's interactive ones
   uint64_t hashMemory = 0;

@@ -65,6 +65,16 @@ size_t LobbyHub::Online() const {
   return std::count_if(sessions_.begin(), sessions_.end(), [](const auto& e) { return !e.second->account.empty(); });
 }
 
+bool LobbyHub::LoggedIn(uint64_t session) const {
+  auto it = sessions_.find(session);
+  return it != sessions_.end() && !it->second->account.empty();
+}
+
+bool LobbyHub::Working(uint64_t session) const {
+  auto it = sessions_.find(session);
+  return it != sessions_.end() && (it->second->busy || !it->second->waiting.empty());
+}
+
 LobbyHub::Session* LobbyHub::Find(uint64_t id) {
   auto it = sessions_.find(id);
   return it == sessions_.end() || it->second->closing ? nullptr : it->second.get();
@@ -135,11 +145,7 @@ void LobbyHub::Closed(uint64_t id) {
   if (s.place == Place::kLobby) LeaveLobby(s);
   if (!s.account.empty()) mesh_.Release(s.account);
   if (!s.account.empty()) EndBarter(s, 3);   // the partner is gone
-  for (auto& [gid, g] : games_)
-    if (g->host == id && !g->started) {
-      CloseGame(gid);
-      break;
-    }
+  LeaveGame(s);
   // The record stays until no slow work refers to it.
   if (!s.busy && !s.pumping) sessions_.erase(it);
 }
@@ -270,13 +276,73 @@ void LobbyHub::OnGuildMark(Session& s, std::span<const uint8_t> p) {
 std::string LobbyHub::AddressKey(const Session& s) { return "addr:" + s.link->Address(); }
 std::string LobbyHub::AccountKey(std::string_view id) { return "id:" + LobbyIdKey(id); }
 
+namespace {
+
+// Checks running at once for one address (behind which several players may
+// sit) and for one account.
+constexpr uint32_t kChecksPerAddress = 2, kChecksPerAccount = 1;
+
+uint32_t ChecksAllowed(const std::string& key) { return key.starts_with("addr:") ? kChecksPerAddress : kChecksPerAccount; }
+
+}  // namespace
+
 void LobbyHub::Throttled(Session& s, std::optional<std::string> account, std::function<void()> then) {
-  auto now = LobbyThrottle::Clock::now();
-  auto delay = throttle_.Delay(AddressKey(s), now);
-  if (account) delay = std::max(delay, throttle_.Delay(AccountKey(*account), now));
   s.busy = true;
-  if (delay.count() == 0) return then();
-  work_.After(delay, std::move(then));
+  WaitingCheck check{s.id, {AddressKey(s)}, std::move(then)};
+  if (account) check.keys.push_back(AccountKey(*account));
+  waitingChecks_.push_back(std::move(check));
+  StartWaitingChecks();
+}
+
+void LobbyHub::Settled(uint64_t session) {
+  auto it = runningChecks_.find(session);
+  if (it == runningChecks_.end()) return;
+  for (const std::string& key : it->second)
+    if (auto k = checksPerKey_.find(key); k != checksPerKey_.end() && --k->second == 0) checksPerKey_.erase(k);
+  runningChecks_.erase(it);
+  StartWaitingChecks();
+}
+
+void LobbyHub::StartWaitingChecks() {
+  // A check may end within its start (the work runs at once): the scan then
+  // begins again rather than go on over a changed queue.
+  if (startingChecks_) {
+    startChecksAgain_ = true;
+    return;
+  }
+  startingChecks_ = true;
+  do {
+    startChecksAgain_ = false;
+    for (auto it = waitingChecks_.begin(); it != waitingChecks_.end(); ++it) {
+      auto session = sessions_.find(it->session);
+      if (session == sessions_.end() || session->second->closing) {
+        const uint64_t gone = it->session;
+        waitingChecks_.erase(it);
+        Resume(gone);   // lets the closed session's record go
+        startChecksAgain_ = true;
+        break;
+      }
+      const bool free = std::all_of(it->keys.begin(), it->keys.end(), [&](const std::string& key) {
+        auto k = checksPerKey_.find(key);
+        return k == checksPerKey_.end() || k->second < ChecksAllowed(key);
+      });
+      if (!free) continue;
+      WaitingCheck check = std::move(*it);
+      waitingChecks_.erase(it);
+      const auto now = LobbyThrottle::Clock::now();
+      std::chrono::milliseconds delay{0};
+      for (const std::string& key : check.keys) {
+        ++checksPerKey_[key];
+        delay = std::max(delay, throttle_.Delay(key, now));
+      }
+      runningChecks_[check.session] = check.keys;
+      if (delay.count() == 0) check.then();
+      else work_.After(delay, std::move(check.then));
+      startChecksAgain_ = true;
+      break;
+    }
+  } while (startChecksAgain_);
+  startingChecks_ = false;
 }
 
 void LobbyHub::LoggedIn(Session& s, const LobbyAccount& account, uint32_t resultType) {

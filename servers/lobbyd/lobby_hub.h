@@ -62,6 +62,10 @@ class LobbyHub {
   // Every logged-in client gets a notice line, then every connection closes.
   void Shutdown(const std::string& notice);
   size_t Online() const;
+  // The connection has logged in (and is still open).
+  bool LoggedIn(uint64_t session) const;
+  // A request of the connection waits for its turn or its password work.
+  bool Working(uint64_t session) const;
   // Acts on what the other processes told: called when the mesh's socket turns
   // readable, and now and then to notice processes that died.
   void MeshEvents();
@@ -101,9 +105,13 @@ class LobbyHub {
   void AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account,
                         const LobbyPasswordOutcome& outcome, uint32_t resultType,
                         const std::function<bool(Session&)>& store);
-  // Runs `then` once the throttles' delays for the session's address and, when
-  // given, for `account` have passed.
+  // Runs `then` once no other check of the session's address or of `account`
+  // (when given) holds their places and the throttles' delays for them have
+  // passed, counted when its turn comes; the check's end gives the places
+  // back (Settled).
   void Throttled(Session& s, std::optional<std::string> account, std::function<void()> then);
+  void Settled(uint64_t session);
+  void StartWaitingChecks();
   // The throttles' keys: the session's address; an account's ID in the form
   // IDs are keyed by, so that its spellings in other cases share one delay.
   static std::string AddressKey(const Session& s);
@@ -112,6 +120,10 @@ class LobbyHub {
   // lobby, lists and chat
   void EnterLobby(Session& s, uint32_t key);
   void LeaveLobby(Session& s);
+  // Closes the lobby for everyone logged in (but `except`).
+  void CloseLobby(uint32_t key, const Session* except = nullptr);
+  // Closes the made lobbies that stood empty past their time.
+  void CloseEmptyLobbies();
   void OnUserNext(Session& s, std::span<const uint8_t> p);
   void OnLobbyNext(Session& s, std::span<const uint8_t> p);
   void OnEnterLobby(Session& s, std::span<const uint8_t> p);
@@ -128,6 +140,16 @@ class LobbyHub {
   void OnGameStarted(Session& s);
   void OnGameResult(Session& s, std::span<const uint8_t> p);
   void CloseGame(uint32_t gameId);
+  // The player of `s` leaves its game: an unstarted one loses it from its
+  // players (its host closes it), a started one stops awaiting its outcome.
+  void LeaveGame(Session& s);
+  // Counts the outcomes of a started game and frees it.
+  void SettleGame(uint32_t gameId);
+  // Settles the started games whose time for outcomes is up.
+  void SettleExpiredGames();
+  // Whether `s` may take part in a game of the map description's type: types
+  // 2 and 4 need ten decided games of their kind and a map made for them.
+  bool MayPlay(const Session& s, const std::string& mapInfo);
   void SendCounters(Session& s, uint32_t type);
   std::string GameEntry(const Game& g, uint32_t type, int32_t index) const;
 
@@ -162,6 +184,9 @@ class LobbyHub {
   // Ends the barter of `s`; its partner is told `code` (106) unless 0.
   void EndBarter(Session& s, int32_t code);
   Session* BarterPartner(Session& s);
+  // The shop changed the record of `s`: when that changes what its offer
+  // holds, both sides' readiness is cleared and the partner sees it anew.
+  void BarterRecordChanged(Session& s, const LobbyAvatarInfo& now);
 
   // rankings and the user search
   void OnRankPage(Session& s, std::span<const uint8_t> p);
@@ -178,6 +203,19 @@ class LobbyHub {
   const LobbyCatalogue& catalogue_;
   std::function<void(const std::string&)> log_;
   LobbyThrottle throttle_;
+  // Password checks: those waiting for their turn in order, the places each
+  // running one holds (its address and account keys) and the checks running
+  // per key. One account is checked once at a time, an address a few times:
+  // however many connections ask, the delays grow with each answer.
+  struct WaitingCheck {
+    uint64_t session = 0;
+    std::vector<std::string> keys;
+    std::function<void()> then;
+  };
+  std::deque<WaitingCheck> waitingChecks_;
+  std::map<uint64_t, std::vector<std::string>> runningChecks_;
+  std::map<std::string, uint32_t> checksPerKey_;
+  bool startingChecks_ = false, startChecksAgain_ = false;
   uint64_t nextSession_ = 1;
   uint32_t nextUserId_ = 1;
   uint32_t nextGameId_ = 1;

@@ -32,6 +32,12 @@ std::string ShownOffer(const LobbyAvatarInfo& info, const LobbyBarterOffer& offe
   return LobbyPacketBytes(shown, kLobbyBarterPartnerOffer);
 }
 
+std::array<int32_t, 4> OfferItems(const LobbyAvatarInfo& info, const LobbyBarterOffer& offer) {
+  int32_t items[4];
+  LobbyBarterOfferItems(info, offer, items);
+  return {items[0], items[1], items[2], items[3]};
+}
+
 std::string DonePacket(const LobbyAvatarInfo& info) {
   LobbyBarterDoneReply done{};
   std::memcpy(done.inventory, info.inventory, sizeof done.inventory);
@@ -66,6 +72,7 @@ void LobbyHub::EndBarter(Session& s, int32_t code) {
     side->barter = 0;
     side->barterOpen = side->barterReady = side->barterProposer = false;
     side->offer = {};
+    side->offerShown = {-1, -1, -1, -1};
   }
   if (partner && code) Send(*partner, LobbyBuildValue(kLobbyBarterEnded, static_cast<uint32_t>(code)));
 }
@@ -129,6 +136,7 @@ void LobbyHub::OnBarterOffer(Session& s, std::span<const uint8_t> p) {
     Send(s, LobbyBuildValue(kLobbyBarterEnded, kOwnOfferRefused));
     toPartner(LobbyBuildValue(kLobbyBarterEnded, kPartnerOfferRefused));
   }
+  s.offerShown = OfferItems(info, offer);
   if (partner) {
     s.barterReady = partner->barterReady = false;
     s.offer = offer;
@@ -156,17 +164,35 @@ void LobbyHub::OnBarterReady(Session& s) {
   LobbyBarterOffer mine = partner ? s.offer : OfferOf(far->offer), theirs = partner ? partner->offer : OfferOf(far->partnerOffer);
   std::optional<LobbyAccount> a = store_.FindAccount(s.account), b = store_.FindAccount(partnerId);
   if (!a || !b) return EndBarter(s, kPartnerGone);
-  std::optional<BarterSwapped> swapped = SwapOffers(*a, mine, *b, theirs);
+  // Each side gets what it was shown: the items now behind the offered
+  // slots must be those.
+  const bool asShown = OfferItems(LobbyAvatarOf(a->avatar), mine) == s.offerShown &&
+                       (!partner || OfferItems(LobbyAvatarOf(b->avatar), theirs) == partner->offerShown);
+  std::optional<BarterSwapped> swapped = asShown ? SwapOffers(*a, mine, *b, theirs) : std::nullopt;
   bool ok = swapped && (partner ? store_.ChangeAvatars(swapped->changes)
                                 : mesh_.BarterSwap(s.account, far->offer, far->partnerOffer, swapped->changes));
   if (!ok) {
     // An offer no longer holds (the shop changed a record meanwhile) or the items do not fit.
-    bool own = !LobbyBarterOfferValid(LobbyAvatarOf(a->avatar), mine);
+    bool own = !LobbyBarterOfferValid(LobbyAvatarOf(a->avatar), mine) ||
+               OfferItems(LobbyAvatarOf(a->avatar), mine) != s.offerShown;
     Send(s, LobbyBuildValue(kLobbyBarterEnded, own ? kOwnOfferRefused : kPartnerOfferRefused));
     toPartner(LobbyBuildValue(kLobbyBarterEnded, own ? kPartnerOfferRefused : kOwnOfferRefused));
     return;
   }
-  if (partner) s.offer = partner->offer = {};
+  if (partner) {
+    s.offer = partner->offer = {};
+    s.offerShown = partner->offerShown = {-1, -1, -1, -1};
+  }
   Send(s, DonePacket(swapped->mine));
   toPartner(DonePacket(swapped->theirs));
+}
+
+void LobbyHub::BarterRecordChanged(Session& s, const LobbyAvatarInfo& now) {
+  Session* partner = BarterPartner(s);
+  if (!partner || !s.barterOpen) return;
+  const std::array<int32_t, 4> items = OfferItems(now, s.offer);
+  if (items == s.offerShown && now.gold >= s.offer.gold) return;
+  s.offerShown = items;
+  s.barterReady = partner->barterReady = false;
+  Send(*partner, ShownOffer(now, s.offer));
 }

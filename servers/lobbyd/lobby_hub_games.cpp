@@ -5,10 +5,18 @@
 
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_hub_state.h"
+#include "servers/lobbyd/lobby_names.h"
+#include "servers/lobbyd/lobby_shop.h"
 
 namespace {
 
 uint32_t MapWord(const std::string& mapInfo, uint32_t offset) { return plat::ReadLE<uint32_t>(mapInfo.data() + offset); }
+
+// The game types played with avatars: their results are also the B counts.
+bool LobbyAvatarGameType(uint32_t gameType) { return gameType == 3 || gameType == 4 || gameType == 7; }
+
+// A ranking's points: two for a win, one for a draw.
+uint32_t Points(uint32_t wins, uint32_t draws) { return 2 * wins + draws; }
 
 }  // namespace
 
@@ -30,12 +38,7 @@ void LobbyHub::OnCreateGame(Session& s, std::span<const uint8_t> p) {
   if (s.place != Place::kLobby) return refuse();
   auto g = std::make_unique<Game>();
   g->mapInfo.assign(reinterpret_cast<const char*>(r.mapInfo), kLobbyMapInfoBytes);
-  // Game types 2 and 4 need ten decided games of their kind and a map made for them.
-  uint32_t gameType = MapWord(g->mapInfo, kLobbyMapInfoGameType);
-  if (gameType == 2 || gameType == 4) {
-    uint32_t decided = gameType == 2 ? s.valueA + s.valueB : 0;
-    if (decided < 10 || MapWord(g->mapInfo, kLobbyMapInfoFlag) != 2) return refuse();
-  }
+  if (!MayPlay(s, g->mapInfo)) return refuse();
   // The host's name in the map description is the account's, whatever was sent.
   char host[32] = {};
   std::memcpy(host, s.account.data(), std::min<size_t>(s.account.size(), 31));
@@ -84,12 +87,30 @@ void LobbyHub::OnGameNext(Session& s, std::span<const uint8_t> p) {
   Send(s, LobbyPacketBytes(end, kLobbyGameEntry));
 }
 
+bool LobbyHub::MayPlay(const Session& s, const std::string& mapInfo) {
+  const uint32_t gameType = MapWord(mapInfo, kLobbyMapInfoGameType);
+  if (gameType != 2 && gameType != 4) return true;
+  std::optional<LobbyAccount> a = store_.FindAccount(s.account);
+  const uint32_t decided = !a ? 0 : gameType == 2 ? a->wins + a->losses : a->avatarWins + a->avatarLosses;
+  return decided >= 10 && MapWord(mapInfo, kLobbyMapInfoFlag) == 2;
+}
+
 void LobbyHub::OnEnteringGame(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyEnteringGame;
   LOBBY_LOAD(LobbyValuePacket, r);
   auto it = games_.find(uint32_t{r.value});
-  bool remote = remoteGames_.count(uint32_t{r.value}) > 0;
-  if (!remote && (it == games_.end() || it->second->started)) return;
+  auto far = remoteGames_.find(uint32_t{r.value});
+  const bool remote = far != remoteGames_.end();
+  // Only a player in the lobby enters, only a listed game that has not
+  // started, and only one the player may join by the rules of its type.
+  const bool listed = remote || (it != games_.end() && !it->second->started);
+  const std::string mapInfo =
+      !listed ? std::string()
+      : remote ? std::string(reinterpret_cast<const char*>(far->second.entry.mapInfo), kLobbyMapInfoBytes)
+               : it->second->mapInfo;
+  if (!listed || s.place != Place::kLobby || s.gameId != 0 || !MayPlay(s, mapInfo)) {
+    return log_(s.link->Peer() + ": request 27 for game " + std::to_string(r.value) + " refused");
+  }
   // A game another process lists records its players there; none joins it here.
   if (!remote) it->second->players.insert(s.account);
   s.gameId = r.value;
@@ -98,20 +119,35 @@ void LobbyHub::OnEnteringGame(Session& s, std::span<const uint8_t> p) {
   s.place = Place::kRoom;
 }
 
-void LobbyHub::OnLeaveRoom(Session& s) {
+void LobbyHub::LeaveGame(Session& s) {
   auto it = games_.find(s.gameId);
-  if (it != games_.end() && !it->second->started) {
-    if (it->second->host == s.id) CloseGame(it->first);
-    else it->second->players.erase(s.account);
-  }
   s.gameId = 0;
+  if (it == games_.end()) return;
+  Game& g = *it->second;
+  if (!g.started) {
+    if (g.host == s.id) return CloseGame(it->first);
+    g.players.erase(s.account);
+    return;
+  }
+  g.awaited.erase(s.account);
+  if (g.awaited.empty()) SettleGame(it->first);
+}
+
+void LobbyHub::OnLeaveRoom(Session& s) {
+  LeaveGame(s);
   Send(s, LobbyBuildEmpty(kLobbyRoomLeft));
 }
 
 void LobbyHub::OnGameStarted(Session& s) {
+  SettleExpiredGames();
   auto it = games_.find(s.gameId);
   if (it == games_.end() || it->second->host != s.id || it->second->started) return;
   it->second->started = true;
+  // The players are those the game has now. A game of fewer than two
+  // accounts ranks nobody: it is not kept.
+  it->second->awaited = it->second->players;
+  it->second->startedAt = std::chrono::steady_clock::now();
+  const bool ranked = it->second->players.size() >= 2;
   mesh_.Publish({LobbyMeshEvent::kGameClosed, 0, it->first, 0, 0, 0, {}, {}});
   std::string push = LobbyBuildValue(kLobbyGameClosed, it->first);
   for (auto& [id, other] : sessions_) {
@@ -119,24 +155,47 @@ void LobbyHub::OnGameStarted(Session& s) {
     if (other->gameId == it->first) other->place = Place::kGame;
     if (other->watchingGames) Send(*other, push);
   }
+  if (!ranked) SettleGame(it->first);
 }
 
 void LobbyHub::OnGameResult(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyGameResult;
   LOBBY_LOAD(LobbyGameResultRequest, r);
   auto it = games_.find(s.gameId);
-  // Only a listed game that started counts, and only for players it recorded.
-  if (it == games_.end() || !it->second->started || !it->second->players.count(s.account) || r.outcome > 2) return;
+  // Only a listed game that started counts, once for each player it had then.
+  if (it != games_.end() && it->second->started && it->second->awaited.count(s.account) && r.outcome <= 2) {
+    Game& g = *it->second;
+    g.claims.emplace(s.account, uint32_t{r.outcome});
+    g.awaited.erase(s.account);
+    if (g.awaited.empty()) SettleGame(g.id);
+  }
+  SettleExpiredGames();
+}
+
+// Each player reports its own outcome, and any mix can be true: allies win
+// together, everyone may lose or draw, observers draw, a win may have been
+// turned into a draw. Alliances change in play and the server never sees
+// them, so no claim can be shown false by another: each counts for its own
+// player.
+void LobbyHub::SettleGame(uint32_t gameId) {
+  auto it = games_.find(gameId);
+  if (it == games_.end() || !it->second->started) return;
   Game& g = *it->second;
-  g.claims.emplace(s.account, uint32_t{r.outcome});
-  if (g.claims.size() < g.players.size()) return;
-  // Every player has claimed: more than one winner is no result at all.
-  size_t winners = std::count_if(g.claims.begin(), g.claims.end(), [](const auto& c) { return c.second == 0; });
-  if (winners <= 1)
-    for (const auto& [account, outcome] : g.claims) store_.AddResult(account, outcome);
+  const bool avatarGame = LobbyAvatarGameType(MapWord(g.mapInfo, kLobbyMapInfoGameType));
+  if (g.players.size() >= 2)
+    for (const auto& [account, outcome] : g.claims) store_.AddResult(account, outcome, avatarGame);
   for (auto& [id, other] : sessions_)
     if (other->gameId == g.id) other->gameId = 0;
   games_.erase(it);
+}
+
+void LobbyHub::SettleExpiredGames() {
+  const auto now = std::chrono::steady_clock::now();
+  const auto allowed = std::chrono::seconds(config_.gameResultSeconds);
+  std::vector<uint32_t> expired;
+  for (const auto& [id, g] : games_)
+    if (g->started && now - g->startedAt >= allowed) expired.push_back(id);
+  for (uint32_t id : expired) SettleGame(id);
 }
 
 void LobbyHub::CloseGame(uint32_t gameId) {
@@ -151,22 +210,49 @@ void LobbyHub::CloseGame(uint32_t gameId) {
     if (!other->closing && other->watchingGames) Send(*other, push);
 }
 
+// The counters of the game windows: A1-A3 the wins, losses and draws of
+// every ranked game, A4-A6 those of the games without avatars, rank A the
+// line of the wins ranking (from 1; -1 before a first result), points A two
+// a win and one a draw; B1-B3 the avatar games' counts and points B theirs,
+// rank B the line of the avatar ranking (-1 without an avatar). B4-B6 and the
+// two further values are not kept: 0.
 void LobbyHub::SendCounters(Session& s, uint32_t type) {
-  std::optional<LobbyAccount> a = store_.FindAccount(s.account);
-  uint32_t wins = a ? a->wins : 0, losses = a ? a->losses : 0, draws = a ? a->draws : 0;
+  std::optional<LobbyAccount> found = store_.FindAccount(s.account);
+  const LobbyAccount a = found.value_or(LobbyAccount{});
   if (type == kLobbyCountersAReply) {
     LobbyCountersAReply r{};
-    r.a[0] = wins;
-    r.a[1] = losses;
-    r.a[2] = draws;
+    r.a[0] = a.wins;
+    r.a[1] = a.losses;
+    r.a[2] = a.draws;
     return Send(s, LobbyPacketBytes(r, type));
   }
+  // The account's own line: the first whose ID begins with it, or one of the
+  // few after it that begin the same way.
+  auto rankOf = [&](uint32_t ranking) -> int32_t {
+    std::optional<uint32_t> line = store_.RankLineOf(ranking, s.account);
+    if (!line) return -1;
+    const std::vector<LobbyRankEntry> near = store_.Ranking(ranking, *line, 16);
+    for (size_t i = 0; i < near.size(); ++i)
+      if (LobbyIdKey(near[i].id) == LobbyIdKey(s.account)) return static_cast<int32_t>(*line + i + 1);
+    return -1;
+  };
   if (type == kLobbyCountersRankReply) {
     LobbyCountersRankReply r{};
-    r.rank = -1;
+    r.a[0] = a.wins - a.avatarWins;
+    r.a[1] = a.losses - a.avatarLosses;
+    r.a[2] = a.draws - a.avatarDraws;
+    r.rank = a.wins + a.losses + a.draws > 0 ? rankOf(0) : -1;
+    r.points = Points(a.wins, a.draws);
     return Send(s, LobbyPacketBytes(r, type));
   }
   LobbyCountersBReply r{};
-  r.rank = -1;
+  r.b[0] = a.avatarWins;
+  r.b[1] = a.avatarLosses;
+  r.b[2] = a.avatarDraws;
+  const LobbyAvatarInfo avatars = LobbyAvatarOf(a.avatar);
+  const bool anyAvatar = std::any_of(std::begin(avatars.avatars), std::end(avatars.avatars),
+                                     [](const auto& v) { return v.unitType >= 0; });
+  r.rank = anyAvatar ? rankOf(1) : -1;
+  r.points = Points(a.avatarWins, a.avatarDraws);
   Send(s, LobbyPacketBytes(r, type));
 }

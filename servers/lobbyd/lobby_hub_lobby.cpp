@@ -61,12 +61,26 @@ void LobbyHub::LeaveLobby(Session& s) {
   for (uint64_t m : lobby.members)
     if (Session* other = Find(m)) Send(*other, push);
   mesh_.Publish({LobbyMeshEvent::kLeave, 0, lobby.key, s.userId, 0, 0, {}, {}});
-  if (lobby.members.empty() && lobby.key != 1) {
-    std::string closed = LobbyBuildValue(kLobbyLobbyClosed, lobby.key);
-    lobbies_.erase(it);
-    for (auto& [id, other] : sessions_)
-      if (!other->closing && !other->account.empty() && other.get() != &s) Send(*other, closed);
+  if (lobby.members.empty() && lobby.key != 1) CloseLobby(lobby.key, &s);
+}
+
+void LobbyHub::CloseLobby(uint32_t key, const Session* except) {
+  if (!lobbies_.erase(key)) return;
+  std::string closed = LobbyBuildValue(kLobbyLobbyClosed, key);
+  for (auto& [id, other] : sessions_)
+    if (!other->closing && !other->account.empty() && other.get() != except) Send(*other, closed);
+}
+
+void LobbyHub::CloseEmptyLobbies() {
+  const auto now = std::chrono::steady_clock::now();
+  std::vector<uint32_t> stale;
+  for (const auto& [key, lobby] : lobbies_) {
+    auto remote = remoteMembers_.find(key);
+    const bool empty = lobby->members.empty() && (remote == remoteMembers_.end() || remote->second.empty());
+    if (key != 1 && empty && now - lobby->emptySince >= std::chrono::seconds(config_.lobbyEmptySeconds))
+      stale.push_back(key);
   }
+  for (uint32_t key : stale) CloseLobby(key);
 }
 
 void LobbyHub::OnUserNext(Session& s, std::span<const uint8_t> p) {
@@ -99,6 +113,7 @@ void LobbyHub::OnLobbyNext(Session& s, std::span<const uint8_t> p) {
   LOBBY_LOAD(LobbyValuePacket, r);
   LobbyLobbyEntryReply e{};
   e.index = -1;
+  if (r.value == 0) CloseEmptyLobbies();   // a fresh walk lists none that stood empty too long
   if (r.value < lobbies_.size()) {
     auto it = std::next(lobbies_.begin(), r.value);
     plat::SetFieldText(e.name, it->second->name);
@@ -126,7 +141,7 @@ void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
   Throttled(s, std::nullopt, [this, sid, key, hash, password] {
     work_.Run({LobbyPasswordJob::kCheck, hash, password, {}, {}}, [this, sid, key](const LobbyPasswordOutcome& out) {
       Session* s = Resume(sid);
-      if (!s) return;
+      if (!s) return Settled(sid);
       if (out.ok && lobbies_.count(key)) {
         s->nextLobby = key;
         Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, 3));
@@ -135,6 +150,7 @@ void LobbyHub::OnEnterLobby(Session& s, std::span<const uint8_t> p) {
         // 2 is the wrong password; 0 a lobby that closed meanwhile, or a check that could not run.
         Send(*s, LobbyBuildValue(kLobbyEnterLobbyResult, out.ok || out.failed ? 0 : 2));
       }
+      Settled(sid);
       Pump(*s);
     });
   });
@@ -145,11 +161,18 @@ void LobbyHub::OnCreateLobby(Session& s, std::span<const uint8_t> p) {
   LOBBY_LOAD(LobbyCreateLobbyRequest, r);
   std::string name(plat::FieldText(r.name));
   std::string password(plat::FieldText(r.password));
+  CloseEmptyLobbies();
   bool taken = std::any_of(lobbies_.begin(), lobbies_.end(), [&](const auto& e) { return e.second->name == name; });
-  if (name.empty() || name.size() > kLobbyNameMax || taken) return Send(s, LobbyBuildValue(kLobbyCreateLobbyResult, 0));
+  // Each made lobby is pushed to everyone: one account makes a few, and all
+  // of them together are bounded.
+  const size_t own = std::count_if(lobbies_.begin(), lobbies_.end(),
+                                   [&](const auto& e) { return LobbySameId(e.second->creator, s.account); });
+  const bool full = lobbies_.size() >= size_t{config_.lobbiesTotal} + 1 || own >= config_.lobbiesPerAccount;
+  if (name.empty() || name.size() > kLobbyNameMax || taken || full)
+    return Send(s, LobbyBuildValue(kLobbyCreateLobbyResult, 0));
   uint64_t sid = s.id;
   s.busy = true;
-  auto made = [this, sid, name](const LobbyPasswordOutcome& hash) {
+  auto made = [this, sid, name, creator = s.account](const LobbyPasswordOutcome& hash) {
     Session* s = Resume(sid);
     if (!s) return;
     // A password whose hash could not be made must not leave the lobby open to all.
@@ -161,6 +184,8 @@ void LobbyHub::OnCreateLobby(Session& s, std::span<const uint8_t> p) {
     lobby->key = nextLobbyKey_++;
     lobby->name = name;
     lobby->passwordHash = hash.newHash;
+    lobby->creator = creator;
+    lobby->emptySince = std::chrono::steady_clock::now();
     LobbyLobbyCreatedReply created{};
     plat::SetFieldText(created.name, name);
     created.key = lobby->key;

@@ -22,7 +22,7 @@ void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::
                                 const LobbyPasswordOutcome& outcome, uint32_t resultType,
                                 const std::function<bool(Session&)>& store) {
   Session* s = Resume(sid);
-  if (!s) return;
+  if (!s) return Settled(sid);
   auto now = LobbyThrottle::Clock::now();
   if (outcome.failed) {
     // The work itself failed: no verdict on the password, so no throttle either.
@@ -37,10 +37,12 @@ void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::
     mesh_.Release(account->id);
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginServerError));
   } else {
-    throttle_.Succeeded(AddressKey(*s));
+    // The account's delay ends; the address's stays: a login to an account
+    // of its own must not clear what its guesses at others earned.
     throttle_.Succeeded(AccountKey(id));
     LoggedIn(*s, *account, resultType);
   }
+  Settled(sid);
   Pump(*s);
 }
 
@@ -90,7 +92,7 @@ void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
     work_.Run({LobbyPasswordJob::kMake, {}, password, {}, costs},
               [this, sid, a](const LobbyPasswordOutcome& out) mutable {
                 Session* s = Resume(sid);
-                if (!s) return;
+                if (!s) return Settled(sid);
                 a.passwordHash = out.newHash;
                 LobbyStore::Created c = a.passwordHash.empty() ? LobbyStore::Created::kFailed : store_.CreateAccount(a);
                 if (c == LobbyStore::Created::kOk && mesh_.Claim(a.id)) {
@@ -103,6 +105,7 @@ void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
                   Send(*s, LobbyBuildValue(kLobbyAccountResult,
                                            c == LobbyStore::Created::kTaken ? kLobbyLoginTaken : kLobbyLoginServerError));
                 }
+                Settled(sid);
                 Pump(*s);
               });
   });

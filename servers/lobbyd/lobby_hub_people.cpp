@@ -12,6 +12,13 @@ namespace {
 
 constexpr size_t kIntroductionMax = 249;
 constexpr size_t kMemoMax = 254;
+// What one account holds of others' making: memos waiting in its box (the box
+// lists the oldest first, so new ones are refused rather than old ones
+// dropped) and the names on its friend list.
+constexpr size_t kMemosPerBox = 100, kFriendsMax = 100;
+// The profile's fields as the profile window chooses them: a year of birth
+// (the user search lists ages up to 100) and the indexes of a short list.
+constexpr int32_t kBirthYearLowest = 1900, kBirthYearHighest = 2100, kChoiceMax = 99;
 constexpr int32_t kLobbyGuildMarkSlot = 30;   // the game's icon slot of guild 0's mark
 
 std::string Today() {
@@ -60,6 +67,9 @@ void LobbyHub::OnSaveProfile(Session& s, std::span<const uint8_t> p) {
   LOBBY_LOAD(LobbySaveProfileRequest, r);
   // Whatever name the request carries, only the own profile changes.
   std::string intro(plat::FieldText(r.introduction));
+  const bool inRange = r.birthYear >= kBirthYearLowest && r.birthYear <= kBirthYearHighest && r.sex >= 0 &&
+                       r.sex <= kChoiceMax && r.location >= 0 && r.location <= kChoiceMax;
+  if (!inRange) return log_(s.link->Peer() + ": request 53 with a field out of range; not saved");
   store_.SaveProfile(s.account, r.birthYear, r.sex, r.location, intro.substr(0, kIntroductionMax));
 }
 
@@ -103,7 +113,9 @@ void LobbyHub::OnFriendChange(Session& s, std::span<const uint8_t> p, bool add) 
   uint32_t type = add ? kLobbyFriendAdd : kLobbyFriendRemove;
   LOBBY_LOAD(LobbyNamePacket, r);
   std::string other(plat::FieldText(r.name));
-  bool ok = add ? !LobbySameId(s.account, other) && store_.AddFriend(s.account, other) : store_.RemoveFriend(s.account, other);
+  bool ok = add ? !LobbySameId(s.account, other) && store_.Friends(s.account).size() < kFriendsMax &&
+                      store_.AddFriend(s.account, other)
+                : store_.RemoveFriend(s.account, other);
   Send(s, LobbyBuildValue(add ? kLobbyFriendAddResult : kLobbyFriendRemoveResult, ok ? 0 : 1));
 }
 
@@ -116,7 +128,7 @@ void LobbyHub::OnMemoBox(Session& s) {
 }
 
 bool LobbyHub::SendMemo(Session& s, const std::string& to, const std::string& text) {
-  if (to.empty() || text.empty()) return false;
+  if (to.empty() || text.empty() || store_.Memos(to).size() >= kMemosPerBox) return false;
   return store_.AddMemo(to, s.account, Today(), text.substr(0, kMemoMax)).has_value();
 }
 

@@ -24,6 +24,7 @@ void LobbyHub::Shop(Session& s, uint32_t type, const std::function<bool(LobbyAva
     if (std::optional<LobbyAccount> again = store_.FindAccount(s.account)) info = LobbyAvatarOf(again->avatar);
   }
   const LobbyAvatarInfo& now = ok ? changed : info;
+  if (ok) BarterRecordChanged(s, now);
   LobbyGrowthGoldReply reply{};
   reply.growthPoints = now.growthPoints;
   reply.gold = now.gold;
@@ -69,7 +70,7 @@ void LobbyHub::OnShop(Session& s, uint32_t type, std::span<const uint8_t> p) {
       LOBBY_LOAD(LobbyAvatarItemsRequest, r);
       int32_t items[kLobbyAvatarSlots];
       std::memcpy(items, r.items, sizeof items);
-      return Shop(s, type, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, r.row, items); });
+      return Shop(s, type, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, r.row, items); });
     }
     default:
       return;

@@ -50,6 +50,7 @@ struct LobbyHub::Session {
   bool barterOpen = false;    // the invitation was accepted
   bool barterReady = false;   // "ok" on the offers as they stand
   LobbyBarterOffer offer;
+  std::array<int32_t, 4> offerShown{-1, -1, -1, -1};   // the items the partner was shown behind the offer's slots
   std::array<LobbyTokenBucket, 137> buckets;   // by request type; higher types share the first
   LobbyTokenBucket chatBucket;
 };
@@ -59,6 +60,8 @@ struct LobbyHub::Lobby {
   std::string name;
   std::string passwordHash;   // empty: open to all
   std::vector<uint64_t> members;   // sessions, in order of entry
+  std::string creator;             // the account that made it (none for the first)
+  std::chrono::steady_clock::time_point emptySince;   // made or last left
 };
 
 struct LobbyHub::Game {
@@ -68,9 +71,14 @@ struct LobbyHub::Game {
   std::string name;
   LobbyAddressRecord first{}, second{};
   std::string mapInfo;
-  std::set<std::string> players;   // accounts that entered (27)
+  std::set<std::string> players;   // the host and the accounts that entered (27), less those that left
   bool started = false;
-  std::map<std::string, uint32_t> claims;   // outcome per player (41)
+  // From the start: the players whose outcome is still awaited, and the
+  // outcome each reported (41); the game settles when none is awaited or
+  // its time is up.
+  std::set<std::string> awaited;
+  std::map<std::string, uint32_t> claims;
+  std::chrono::steady_clock::time_point startedAt;
 };
 
 // Reads the fixed record of request `type` from packet `p` of session `s`,

@@ -8,24 +8,36 @@ namespace {
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// A double-byte character begins with a byte from 0x81 on; its second byte
+// may carry an ASCII letter's code, which is not a letter there.
+bool Lead(char c) { return static_cast<uint8_t>(c) >= 0x81 && static_cast<uint8_t>(c) <= 0xFE; }
+
 }  // namespace
 
 bool LobbySameId(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (Lower(a[i]) != Lower(b[i])) return false;
-  return true;
+  return a.size() == b.size() && LobbyIdKey(a) == LobbyIdKey(b);
 }
 
 std::string LobbyIdKey(std::string_view id) {
   std::string out(id);
-  for (char& c : out) c = Lower(c);
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (Lead(out[i]) && i + 1 < out.size()) ++i;   // both bytes as they are
+    else out[i] = Lower(out[i]);
+  }
   return out;
 }
 
 std::string LobbyLikePrefix(std::string_view prefix) {
   std::string out;
-  for (char c : prefix) {
+  for (size_t i = 0; i < prefix.size(); ++i) {
+    const char c = prefix[i];
+    if (Lead(c) && i + 1 < prefix.size()) {
+      out += c;
+      const char trail = prefix[++i];
+      if (trail == '\\' || trail == '%' || trail == '_') out += '\\';
+      out += trail;
+      continue;
+    }
     if (c == '\\' || c == '%' || c == '_') out += '\\';
     out += Lower(c);
   }

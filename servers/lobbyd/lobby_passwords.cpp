@@ -61,6 +61,10 @@ std::chrono::milliseconds LobbyThrottle::Delay(const std::string& key, Clock::ti
 }
 
 void LobbyThrottle::Failed(const std::string& key, Clock::time_point now) {
+  if (++sincePrune_ >= 1024) {
+    sincePrune_ = 0;
+    std::erase_if(entries_, [&](const auto& e) { return now - e.second.last > kForget; });
+  }
   Entry& e = entries_[key];
   if (now - e.last > kForget) e.failures = 0;
   ++e.failures;

@@ -60,8 +60,11 @@ class LobbyThrottle {
  public:
   using Clock = std::chrono::steady_clock;
   std::chrono::milliseconds Delay(const std::string& key, Clock::time_point now) const;
+  // Counts a failure; now and then the keys long forgotten are dropped, so
+  // that attempts from ever new addresses or IDs do not grow the table.
   void Failed(const std::string& key, Clock::time_point now);
   void Succeeded(const std::string& key) { entries_.erase(key); }
+  size_t Size() const { return entries_.size(); }
 
  private:
   struct Entry {
@@ -69,4 +72,5 @@ class LobbyThrottle {
     Clock::time_point last;
   };
   std::map<std::string, Entry> entries_;
+  uint32_t sincePrune_ = 0;
 };

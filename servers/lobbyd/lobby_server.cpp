@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,13 +37,28 @@ struct LobbyServer::Impl {
     // The peer's address comes from the accept itself, and its texts are made
     // once here, not at each use.
     Connection(Impl& server, tcp::socket socket, const tcp::endpoint& remote, std::string address)
-        : server(server), socket(std::move(socket)), remote(remote), address(std::move(address)), peer(Text(remote)) {}
+        : server(server), socket(std::move(socket)), remote(remote), address(std::move(address)), peer(Text(remote)),
+          loginDeadline(server.io) {}
     void Begin() {
       // Writes are tried at once and wait only when the socket is full.
       asio::error_code ec;
       socket.non_blocking(true, ec);
       id = server.hub.Open(this);
+      AwaitLogin();
       Read();
+    }
+    // A connection that has not logged in within its time holds a descriptor
+    // for nothing; one whose login waits for password work (the server's
+    // own queue) is given another period.
+    void AwaitLogin() {
+      loginDeadline.expires_after(std::chrono::seconds(server.config.loginSeconds));
+      loginDeadline.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+        if (ec || self->ended || self->server.hub.LoggedIn(self->id)) return;
+        if (self->server.hub.Working(self->id)) return self->AwaitLogin();
+        self->server.log(self->peer + ": not logged in within " + std::to_string(self->server.config.loginSeconds) +
+                         " s; closed");
+        self->End();
+      });
     }
     // Asio (1.22) follows a short read with one more that finds the socket
     // empty; waiting for readiness instead costs the same in a re-arm of the
@@ -110,10 +126,11 @@ struct LobbyServer::Impl {
     void End() {
       if (ended) return;
       ended = true;
+      loginDeadline.cancel();
       asio::error_code ec;
       socket.close(ec);
       server.hub.Closed(id);
-      server.Forget(address);
+      server.Forget(server.perAddress, address);
       server.connections.erase(shared_from_this());
     }
     LobbyAddressRecord Observed() const override { return Record(remote.address(), remote.port()); }
@@ -130,14 +147,25 @@ struct LobbyServer::Impl {
     bool queued = false;    // in the server's next flush
     bool waiting = false;   // for room in a full socket
     bool closing = false, ended = false;
+    asio::steady_timer loginDeadline;
   };
 
   // One update download: request, begin, chunks paced by acknowledgements,
   // the end packet; then it waits for the game to close.
   struct Download : std::enable_shared_from_this<Download> {
-    Download(Impl& server, tcp::socket socket) : server(server), socket(std::move(socket)) {}
+    Download(Impl& server, tcp::socket socket, std::string address)
+        : server(server), socket(std::move(socket)), address(std::move(address)), deadline(server.io) {}
+    // Each stage (the request, every acknowledgement) has its time; a peer
+    // that lets it pass is closed.
+    void Await() {
+      deadline.expires_after(std::chrono::seconds(server.config.updateStageSeconds));
+      deadline.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+        if (!ec && !self->ended) self->Fail("nothing heard in time");
+      });
+    }
     void Begin() {
       auto self = shared_from_this();
+      Await();
       asio::async_read(socket, asio::buffer(request), [self](const asio::error_code& ec, size_t) {
         if (ec) return self->End();
         if (!LobbyIsUpdateRequest(self->request)) return self->Fail("not an update request");
@@ -147,6 +175,7 @@ struct LobbyServer::Impl {
     }
     void ReadAck() {
       auto self = shared_from_this();
+      Await();   // once the file is out the game closes when it likes, within the same time
       asio::async_read(socket, asio::buffer(ack), [self](const asio::error_code& ec, size_t) {
         if (ec) return self->End();
         std::optional<uint32_t> count = LobbyReadUpdateAck(self->ack);
@@ -178,13 +207,20 @@ struct LobbyServer::Impl {
       return socket.remote_endpoint(ec);
     }
     void End() {
+      if (ended) return;
+      ended = true;
+      deadline.cancel();
       asio::error_code ec;
       socket.close(ec);
+      server.Forget(server.updatesPerAddress, address);
       server.downloads.erase(shared_from_this());
     }
 
     Impl& server;
     tcp::socket socket;
+    std::string address;
+    asio::steady_timer deadline;
+    bool ended = false;
     std::array<uint8_t, kLobbyUpdateRequestBytes> request{};
     std::array<uint8_t, 12> ack{};
     uint32_t sent = 0;
@@ -235,9 +271,38 @@ struct LobbyServer::Impl {
     flushing.clear();
   }
 
-  void Forget(const std::string& address) {
-    auto it = perAddress.find(address);
-    if (it != perAddress.end() && --it->second == 0) perAddress.erase(it);
+  void Forget(std::map<std::string, uint32_t>& counts, const std::string& address) {
+    auto it = counts.find(address);
+    if (it != counts.end() && --it->second == 0) counts.erase(it);
+  }
+  // Takes a place for `address` within its share and the total; false (and
+  // logged) when there is none.
+  bool Admit(std::map<std::string, uint32_t>& counts, const std::string& address, uint32_t share, size_t open,
+             size_t total, const std::string& what) {
+    if (open >= total) {
+      log(address + ": " + what + " at their limit of " + std::to_string(total) + "; refused");
+      return false;
+    }
+    uint32_t& count = counts[address];
+    if (count >= share) {
+      if (count == 0) counts.erase(address);
+      log(address + ": too many " + what + " from this address; refused");
+      return false;
+    }
+    ++count;
+    return true;
+  }
+  // The totals each port may hold: the update port's share of the process's
+  // descriptors and a reserve (the store, logs, password workers and the
+  // sockets refused at once) are kept from the lobby's.
+  void SetTotals() {
+    rlimit limit{};
+    size_t descriptors = SIZE_MAX;
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) descriptors = limit.rlim_cur;
+    constexpr size_t kReserve = 64;
+    const size_t room = descriptors > kReserve ? descriptors - kReserve : 0;
+    updatesTotal = std::min<size_t>(config.updatesTotal, room / 8);
+    lobbyTotal = std::min<size_t>(config.connectionsTotal, room - updatesTotal);
   }
 
   void AcceptLobby() {
@@ -247,13 +312,9 @@ struct LobbyServer::Impl {
       asio::error_code e2;
       tcp::socket socket = std::move(incoming);
       std::string from = incomingFrom.address().to_string();
-      uint32_t& count = perAddress[from];
-      if (count >= config.connectionsPerAddress) {
-        if (count == 0) perAddress.erase(from);
-        log(from + ": too many connections from this address; refused");
+      if (!Admit(perAddress, from, config.connectionsPerAddress, connections.size(), lobbyTotal, "connections")) {
         socket.close(e2);
       } else {
-        ++count;
         auto c = std::make_shared<Connection>(*this, std::move(socket), incomingFrom, std::move(from));
         connections.insert(c);
         c->Begin();
@@ -280,9 +341,16 @@ struct LobbyServer::Impl {
   void AcceptUpdate() {
     update.async_accept([this](const asio::error_code& ec, tcp::socket socket) {
       if (ec) return AcceptFailed(ec, [this] { AcceptUpdate(); });
-      auto d = std::make_shared<Download>(*this, std::move(socket));
-      downloads.insert(d);
-      d->Begin();
+      asio::error_code e2;
+      const tcp::endpoint remote = socket.remote_endpoint(e2);
+      std::string from = e2 ? std::string("?") : remote.address().to_string();
+      if (e2 || !Admit(updatesPerAddress, from, config.updatesPerAddress, downloads.size(), updatesTotal, "update connections")) {
+        socket.close(e2);
+      } else {
+        auto d = std::make_shared<Download>(*this, std::move(socket), std::move(from));
+        downloads.insert(d);
+        d->Begin();
+      }
       AcceptUpdate();
     });
   }
@@ -315,7 +383,8 @@ struct LobbyServer::Impl {
   udp::endpoint from;
   std::array<uint8_t, 64> datagram{};
   std::string updateFile;
-  std::map<std::string, uint32_t> perAddress;
+  std::map<std::string, uint32_t> perAddress, updatesPerAddress;
+  size_t lobbyTotal = 0, updatesTotal = 0;
   std::set<std::shared_ptr<Connection>> connections;
   std::vector<std::shared_ptr<Connection>> toFlush, flushing;
   std::set<std::shared_ptr<Download>> downloads;
@@ -369,6 +438,7 @@ bool LobbyServer::Start(std::string* error) {
     *error = "address port " + std::to_string(m.config.addressPort) + ": " + ec.message();
     return false;
   }
+  m.SetTotals();
   m.AcceptLobby();
   m.AcceptUpdate();
   m.ReceiveAddress();

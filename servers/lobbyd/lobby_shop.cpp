@@ -131,9 +131,20 @@ bool LobbyShopGrowth(LobbyAvatarInfo& a, const LobbyCatalogue& c, const LobbyGro
   return true;
 }
 
-bool LobbyShopItemsChanged(LobbyAvatarInfo& a, uint32_t row, const int32_t (&items)[kLobbyAvatarSlots]) {
+bool LobbyShopItemsChanged(LobbyAvatarInfo& a, const LobbyCatalogue& c, uint32_t row,
+                           const int32_t (&items)[kLobbyAvatarSlots]) {
   LobbyAvatarItem* v = Avatar(a, row);
   if (!v) return false;
+  // Each slot as the avatar window fills it: a weapon first, armour second,
+  // and nothing the avatar's unit type may not use (with the item table).
+  if (!c.items.empty()) {
+    for (int i = 0; i < kLobbyAvatarSlots; ++i) {
+      if (items[i] < 1) continue;
+      const ItemRecord* item = c.Item(items[i]);
+      if (!item || !ItemTypeAdmits(*item, static_cast<uint32_t>(v->unitType), kAvatarUnitKind)) return false;
+      if ((i == 0 && item->purpose != ITEM_WEAPON) || (i == 1 && item->purpose != ITEM_ARMOUR)) return false;
+    }
+  }
   std::vector<int32_t> held, now;
   for (int i = 0; i < kLobbyAvatarSlots; ++i)
     if (v->items[i] >= 1) held.push_back(v->items[i]);

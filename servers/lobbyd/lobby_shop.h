@@ -35,7 +35,8 @@ bool LobbyShopGrowth(LobbyAvatarInfo& a, const LobbyCatalogue& c, const LobbyGro
 
 // An avatar's six item slots after a game changed them: only a rearrangement
 // or a using up of the items it held.
-bool LobbyShopItemsChanged(LobbyAvatarInfo& a, uint32_t row, const int32_t (&items)[kLobbyAvatarSlots]);
+bool LobbyShopItemsChanged(LobbyAvatarInfo& a, const LobbyCatalogue& c, uint32_t row,
+                           const int32_t (&items)[kLobbyAvatarSlots]);
 
 // A barter offer: up to four inventory slots (-1 none) and gold.
 struct LobbyBarterOffer {

@@ -18,7 +18,8 @@ struct LobbyAccount {
   std::string country;
   std::string introduction;
   std::string avatar;   // the 1012-byte avatar record
-  uint32_t wins = 0, losses = 0, draws = 0;
+  uint32_t wins = 0, losses = 0, draws = 0;   // every ranked game
+  uint32_t avatarWins = 0, avatarLosses = 0, avatarDraws = 0;   // those of them played with avatars
 };
 
 // One account's avatar record changed from `before` to `after`.
@@ -62,8 +63,9 @@ class LobbyStore {
   // `before`: a record changed meanwhile (another request, another process)
   // leaves all of them as they were.
   virtual bool ChangeAvatars(const std::vector<LobbyAvatarChange>& changes) = 0;
-  // outcome 0 win, 1 loss, 2 draw.
-  virtual bool AddResult(std::string_view id, uint32_t outcome) = 0;
+  // outcome 0 win, 1 loss, 2 draw; an avatar game counts among the avatar
+  // games' counts too.
+  virtual bool AddResult(std::string_view id, uint32_t outcome, bool avatarGame = false) = 0;
 
   // Rankings: 0 by wins (then fewer losses, then ID), 1 by the highest avatar
   // level (then ID). `count` lines from line `first`.

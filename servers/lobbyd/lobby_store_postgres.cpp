@@ -36,7 +36,17 @@ const char* const kMigrations[] = {
     // proposed, whether the invitation was accepted, its offer and readiness.
     ("CREATE TABLE barters (key BYTEA PRIMARY KEY, partner BYTEA NOT NULL,"
      " proposer BOOLEAN NOT NULL, open BOOLEAN DEFAULT FALSE, offer BYTEA DEFAULT '', ready BOOLEAN DEFAULT FALSE);"),
+    "ALTER TABLE accounts ADD COLUMN avatar_wins BIGINT DEFAULT 0, ADD COLUMN avatar_losses BIGINT DEFAULT 0,"
+    " ADD COLUMN avatar_draws BIGINT DEFAULT 0;",
+    // Keys once folded the second byte of double-byte characters too; they
+    // are made again (Rekey), and what refers to them follows.
+    "ALTER TABLE friends DROP CONSTRAINT friends_other_fkey,"
+    " ADD CONSTRAINT friends_other_fkey FOREIGN KEY (other) REFERENCES accounts (key) ON UPDATE CASCADE;"
+    "ALTER TABLE memos DROP CONSTRAINT memos_recipient_fkey,"
+    " ADD CONSTRAINT memos_recipient_fkey FOREIGN KEY (recipient) REFERENCES accounts (key) ON UPDATE CASCADE;",
 };
+// The schema step after which every key is made with today's folding.
+constexpr int kKeysRemade = 6;
 
 // The two rankings' orders; the index is the ranking the game asks for.
 const char* const kRankOrder[] = {"wins DESC, losses, key", "best_level DESC, key"};
@@ -68,8 +78,27 @@ class PostgresStore final : public LobbyStore {
         ok = false;
       }
     }
+    if (ok && version < kKeysRemade) ok = Rekey(error);
     Result unlock(Exec("SELECT pg_advisory_unlock(7340)", {}));
     return ok;
+  }
+
+  // Each account's key made again from its ID, with the friend lists'
+  // owners; the references to it follow by the cascade.
+  bool Rekey(std::string* error) {
+    Result rows(Exec("SELECT key, id FROM accounts", {}));
+    if (!rows.ok()) return false;
+    for (int i = 0; i < rows.rows(); ++i) {
+      const std::string old = rows.Bytes(i, 0), key = LobbyIdKey(rows.Bytes(i, 1));
+      if (old == key) continue;
+      Result account(Exec("UPDATE accounts SET key = $2 WHERE key = $1", {B(old), B(key)}));
+      Result friends(Exec("UPDATE friends SET owner = $2 WHERE owner = $1", {B(old), B(key)}));
+      if (!account.ok() || !friends.ok()) {
+        *error = "remaking the key of an account: " + std::string(PQerrorMessage(c_));
+        return false;
+      }
+    }
+    return true;
   }
 
   Created CreateAccount(const LobbyAccount& a) override {
@@ -83,7 +112,7 @@ class PostgresStore final : public LobbyStore {
 
   std::optional<LobbyAccount> FindAccount(std::string_view id) override {
     Result r(Exec("SELECT id, hash, fourth, location, birth_year, sex, start_unit, country, introduction, avatar,"
-                  " wins, losses, draws FROM accounts WHERE key = $1",
+                  " wins, losses, draws, avatar_wins, avatar_losses, avatar_draws FROM accounts WHERE key = $1",
                   {B(LobbyIdKey(id))}));
     if (r.rows() != 1) return std::nullopt;
     LobbyAccount a;
@@ -100,6 +129,9 @@ class PostgresStore final : public LobbyStore {
     a.wins = static_cast<uint32_t>(r.Int(0, 10));
     a.losses = static_cast<uint32_t>(r.Int(0, 11));
     a.draws = static_cast<uint32_t>(r.Int(0, 12));
+    a.avatarWins = static_cast<uint32_t>(r.Int(0, 13));
+    a.avatarLosses = static_cast<uint32_t>(r.Int(0, 14));
+    a.avatarDraws = static_cast<uint32_t>(r.Int(0, 15));
     return a;
   }
 
@@ -156,11 +188,14 @@ class PostgresStore final : public LobbyStore {
                      static_cast<int32_t>(r.Int(i, 3))});
     return out;
   }
-  bool AddResult(std::string_view id, uint32_t outcome) override {
-    static const char* const kSql[] = {"UPDATE accounts SET wins = wins + 1 WHERE key = $1",
-                                       "UPDATE accounts SET losses = losses + 1 WHERE key = $1",
-                                       "UPDATE accounts SET draws = draws + 1 WHERE key = $1"};
-    return outcome <= 2 && Changed(kSql[outcome], {B(LobbyIdKey(id))});
+  bool AddResult(std::string_view id, uint32_t outcome, bool avatarGame) override {
+    static const char* const kSql[2][3] = {
+        {"UPDATE accounts SET wins = wins + 1 WHERE key = $1", "UPDATE accounts SET losses = losses + 1 WHERE key = $1",
+         "UPDATE accounts SET draws = draws + 1 WHERE key = $1"},
+        {"UPDATE accounts SET wins = wins + 1, avatar_wins = avatar_wins + 1 WHERE key = $1",
+         "UPDATE accounts SET losses = losses + 1, avatar_losses = avatar_losses + 1 WHERE key = $1",
+         "UPDATE accounts SET draws = draws + 1, avatar_draws = avatar_draws + 1 WHERE key = $1"}};
+    return outcome <= 2 && Changed(kSql[avatarGame][outcome], {B(LobbyIdKey(id))});
   }
 
   bool AddFriend(std::string_view owner, std::string_view other) override {

@@ -27,7 +27,41 @@ const char* const kMigrations[] = {
     "ALTER TABLE accounts ADD COLUMN best_level INTEGER DEFAULT 0;"
     "CREATE INDEX accounts_by_wins ON accounts (wins DESC, losses, id);"
     "CREATE INDEX accounts_by_level ON accounts (best_level DESC, id);",
+    "ALTER TABLE accounts ADD COLUMN avatar_wins INTEGER DEFAULT 0;"
+    "ALTER TABLE accounts ADD COLUMN avatar_losses INTEGER DEFAULT 0;"
+    "ALTER TABLE accounts ADD COLUMN avatar_draws INTEGER DEFAULT 0;",
+    // IDs compare as the hub compares them (LOBBYID): NOCASE folded the
+    // second byte of double-byte characters too, making two IDs one.
+    "CREATE TABLE accounts_new (id TEXT NOT NULL PRIMARY KEY COLLATE LOBBYID, hash TEXT NOT NULL, fourth BLOB,"
+    " location INTEGER, birth_year INTEGER, sex INTEGER, start_unit INTEGER, country BLOB DEFAULT x'',"
+    " introduction BLOB DEFAULT x'', avatar BLOB NOT NULL, wins INTEGER DEFAULT 0, losses INTEGER DEFAULT 0,"
+    " draws INTEGER DEFAULT 0, best_level INTEGER DEFAULT 0, avatar_wins INTEGER DEFAULT 0,"
+    " avatar_losses INTEGER DEFAULT 0, avatar_draws INTEGER DEFAULT 0);"
+    "INSERT INTO accounts_new SELECT id, hash, fourth, location, birth_year, sex, start_unit, country, introduction,"
+    " avatar, wins, losses, draws, best_level, avatar_wins, avatar_losses, avatar_draws FROM accounts;"
+    "DROP TABLE accounts;"
+    "ALTER TABLE accounts_new RENAME TO accounts;"
+    "CREATE INDEX accounts_by_wins ON accounts (wins DESC, losses, id);"
+    "CREATE INDEX accounts_by_level ON accounts (best_level DESC, id);"
+    "CREATE TABLE friends_new (owner TEXT NOT NULL COLLATE LOBBYID, other TEXT NOT NULL COLLATE LOBBYID,"
+    " PRIMARY KEY (owner, other));"
+    "INSERT INTO friends_new SELECT owner, other FROM friends;"
+    "DROP TABLE friends;"
+    "ALTER TABLE friends_new RENAME TO friends;"
+    "CREATE TABLE memos_new (id INTEGER PRIMARY KEY AUTOINCREMENT, recipient TEXT NOT NULL COLLATE LOBBYID,"
+    " sender TEXT NOT NULL, date TEXT NOT NULL, body BLOB NOT NULL, read INTEGER DEFAULT 0);"
+    "INSERT INTO memos_new SELECT id, recipient, sender, date, body, read FROM memos;"
+    "DROP TABLE memos;"
+    "ALTER TABLE memos_new RENAME TO memos;"
+    "CREATE INDEX memos_recipient ON memos (recipient);",
 };
+
+// The LOBBYID collation: IDs ordered by their keys.
+int CompareIds(void*, int na, const void* a, int nb, const void* b) {
+  const std::string ka = LobbyIdKey({static_cast<const char*>(a), static_cast<size_t>(na)});
+  const std::string kb = LobbyIdKey({static_cast<const char*>(b), static_cast<size_t>(nb)});
+  return ka.compare(kb);
+}
 
 // The two rankings' orders; the index is the ranking the game asks for.
 const char* const kRankOrder[] = {"wins DESC, losses, id", "best_level DESC, id"};
@@ -79,8 +113,12 @@ class SqliteStore final : public LobbyStore {
     // account made and every login while other requests queue behind it.
     sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA busy_timeout=5000;", nullptr, nullptr,
                  nullptr);
-    Statement v(db_, "PRAGMA user_version");
-    int version = v.Step() == SQLITE_ROW ? static_cast<int>(v.Column(0)) : 0;
+    int version = 0;
+    {
+      // Finished before the steps: a table is not dropped under a statement.
+      Statement v(db_, "PRAGMA user_version");
+      if (v.Step() == SQLITE_ROW) version = static_cast<int>(v.Column(0));
+    }
     int steps = static_cast<int>(std::size(kMigrations));
     for (int i = version; i < steps; ++i) {
       std::string sql = std::string("BEGIN;") + kMigrations[i] + "PRAGMA user_version=" + std::to_string(i + 1) + ";COMMIT;";
@@ -109,7 +147,7 @@ class SqliteStore final : public LobbyStore {
   std::optional<LobbyAccount> FindAccount(std::string_view id) override {
     Statement s(db_,
                 "SELECT id, hash, fourth, location, birth_year, sex, start_unit, country, introduction, avatar,"
-                " wins, losses, draws FROM accounts WHERE id = ?");
+                " wins, losses, draws, avatar_wins, avatar_losses, avatar_draws FROM accounts WHERE id = ?");
     s.Text(id);
     if (s.Step() != SQLITE_ROW) return std::nullopt;
     LobbyAccount a;
@@ -126,6 +164,9 @@ class SqliteStore final : public LobbyStore {
     a.wins = static_cast<uint32_t>(s.Column(10));
     a.losses = static_cast<uint32_t>(s.Column(11));
     a.draws = static_cast<uint32_t>(s.Column(12));
+    a.avatarWins = static_cast<uint32_t>(s.Column(13));
+    a.avatarLosses = static_cast<uint32_t>(s.Column(14));
+    a.avatarDraws = static_cast<uint32_t>(s.Column(15));
     return a;
   }
 
@@ -189,12 +230,15 @@ class SqliteStore final : public LobbyStore {
                      static_cast<int32_t>(s.Column(3))});
     return out;
   }
-  bool AddResult(std::string_view id, uint32_t outcome) override {
-    static const char* const kSql[] = {"UPDATE accounts SET wins = wins + 1 WHERE id = ?",
-                                       "UPDATE accounts SET losses = losses + 1 WHERE id = ?",
-                                       "UPDATE accounts SET draws = draws + 1 WHERE id = ?"};
+  bool AddResult(std::string_view id, uint32_t outcome, bool avatarGame) override {
+    static const char* const kSql[2][3] = {
+        {"UPDATE accounts SET wins = wins + 1 WHERE id = ?", "UPDATE accounts SET losses = losses + 1 WHERE id = ?",
+         "UPDATE accounts SET draws = draws + 1 WHERE id = ?"},
+        {"UPDATE accounts SET wins = wins + 1, avatar_wins = avatar_wins + 1 WHERE id = ?",
+         "UPDATE accounts SET losses = losses + 1, avatar_losses = avatar_losses + 1 WHERE id = ?",
+         "UPDATE accounts SET draws = draws + 1, avatar_draws = avatar_draws + 1 WHERE id = ?"}};
     if (outcome > 2) return false;
-    return Change(kSql[outcome], [&](Statement& s) { s.Text(id); });
+    return Change(kSql[avatarGame][outcome], [&](Statement& s) { s.Text(id); });
   }
 
   bool AddFriend(std::string_view owner, std::string_view other) override {
@@ -274,7 +318,8 @@ std::unique_ptr<LobbyStore> LobbyOpenSqliteStore(const std::string& path, std::s
     }
   }
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK ||
+      sqlite3_create_collation_v2(db, "LOBBYID", SQLITE_UTF8, nullptr, CompareIds, nullptr) != SQLITE_OK) {
     *error = path + ": " + (db ? sqlite3_errmsg(db) : "cannot be opened");
     sqlite3_close(db);
     if (lockFd >= 0) close(lockFd);

@@ -30,6 +30,7 @@ TcpServerSlot* TakeFreeSlot(TcpServer& t, plat::SOCKET s, bool accepted) {
     slot.toSend = 0;
     t.accepted[SlotIndex(t, slot)] = accepted;
     t.lastHeard[SlotIndex(t, slot)] = plat::ActiveClock().Now();
+    t.connectionNumber[SlotIndex(t, slot)] = ++t.lastConnectionNumber;
     ++t.clientCount;
     return &slot;
   }
@@ -159,6 +160,13 @@ bool TcpServerAddClient(TcpServer& t, plat::SOCKET s) {
   if (TakeFreeSlot(t, s, false)) return true;
   SockCloseGracefully(s);
   return false;
+}
+
+uint64_t TcpServerConnectionNumber(const TcpServer& t, plat::SOCKET s) {
+  for (const TcpServerSlot& slot : t.slots) {
+    if (slot.used && slot.socket == s) return t.connectionNumber[SlotIndex(t, slot)];
+  }
+  return 0;
 }
 
 void TcpServerCloseClient(TcpServer& t, plat::SOCKET s) {

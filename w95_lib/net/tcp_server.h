@@ -45,6 +45,11 @@ struct TcpServer {
   // client last sent (the active clock's milliseconds).
   bool accepted[kTcpSlotCount] = {};
   uint32_t lastHeard[kTcpSlotCount] = {};
+  // Beside each slot: the number of the connection it holds, never given
+  // twice by one server, so that what was granted to a connection is not
+  // inherited by a later one on the same (reused) socket handle.
+  uint64_t connectionNumber[kTcpSlotCount] = {};
+  uint64_t lastConnectionNumber = 0;
   uint32_t perAddressLimit = kTcpDefaultPerAddress;
   uint32_t idleMs = kTcpDefaultIdleMs;
 };
@@ -76,6 +81,8 @@ bool TcpConnect(plat::SOCKET* out, const char* addressText, uint16_t port, plat:
 bool TcpServerAddClient(plat::SOCKET s);
 // Frees every slot holding the socket, then closes it.
 void TcpServerCloseClient(plat::SOCKET s);
+// The number of the connection the socket's slot holds; 0 when it has none.
+uint64_t TcpServerConnectionNumber(const TcpServer& server, plat::SOCKET s);
 // Receives into the socket's slot; the slot, or null when the socket has no
 // slot or failed (it is then closed).
 TcpServerSlot* TcpServerReceive(plat::SOCKET s);

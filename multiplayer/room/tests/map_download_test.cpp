@@ -164,9 +164,14 @@ TEST_F(MapDownloadTest, AHostileHostWritesOnlyMapsIntoTheDownloadFolder) {
   std::snprintf(r.joiner.room.map.path, sizeof r.joiner.room.map.path, "\\..\\Vk7_19.qvc");
   EXPECT_FALSE(r.Begin(r.joiner));
   EXPECT_FALSE(std::filesystem::exists(r.joiner.dir / "Maps/DownLoad"));
-  r.joiner.room.map.fileSize = 0;  // progress divides by it
   std::snprintf(r.joiner.room.map.path, sizeof r.joiner.room.map.path, "\\octagon.qvk");
-  EXPECT_FALSE(r.Begin(r.joiner));
+  // No size: progress divides by it; a size no map has (up to 4 GB) would
+  // fill the joiner's disk.
+  for (const uint32_t size : {0u, (256u << 20) + 1, 0xFFFFFFFFu}) {
+    r.joiner.room.map.fileSize = size;
+    EXPECT_FALSE(r.Begin(r.joiner)) << size;
+    EXPECT_FALSE(std::filesystem::exists(r.joiner.dir / "Maps/DownLoad")) << size;
+  }
 }
 
 TEST_F(MapDownloadTest, ChunksOutOfPlaceOrUnaskedAreNotWritten) {

@@ -223,6 +223,43 @@ TEST_F(RoomTest, SeatRequestsForATakenSlotGetTheNextOneOrNone) {
   EXPECT_EQ(h.room.players[2].record.connectionId, 102u);
 }
 
+// A joiner passes the join checks (the password among them) and its
+// connection ends; a hostile client then gets a connection with the same id
+// (a reused socket handle) and asks for a seat, or acts as the seated
+// player. Whether the room saw the close or the connection layer closed it
+// by itself (an idle or failed connection), the newcomer holds nothing.
+TEST_F(RoomTest, WhatAConnectionWasGrantedEndsWithIt) {
+  for (const bool seatedFirst : {false, true}) {
+    for (const bool roomSawClose : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "seated " << seatedFirst << ", close seen " << roomSawClose);
+      Net net(1);
+      Machine& h = Host(net, 4, "secret");
+      uint64_t connection = 1;
+      h.carrier.numbers = [&](uint32_t) { return connection; };
+      Machine& j = net.Add(101);
+      j.room.OpenAsJoiner(1, 101, kHost, kVersion, Player("Jo", 1));
+      j.room.SendJoinRequest(kHost, "Jo", "secret");
+      net.Pump();
+      ASSERT_EQ(j.room.ownSlot, 1u);
+      if (seatedFirst) {
+        j.room.SendSeatRequest();
+        net.Pump();
+        ASSERT_EQ(h.room.players[1].record.connectionId, 101u);
+        h.room.players[1].record.connectionId = 0;  // the room freed the slot as it does on a close
+        h.room.info.slotState[1] = ROOM_SLOT_OPEN;
+      }
+      if (roomSawClose) h.room.ConnectionGone(101);
+      ++connection;  // the same id, another connection
+      net.log.clear();
+      j.room.SendSeatRequest();
+      net.Pump();
+      EXPECT_TRUE(ResultCodes(net, 101).empty());
+      EXPECT_EQ(h.room.info.slotState[1], ROOM_SLOT_OPEN);
+      for (uint32_t s = 0; s < 4; ++s) EXPECT_NE(h.room.players[s].record.connectionId, 101u);
+    }
+  }
+}
+
 TEST_F(RoomTest, OnTheLocalNetworkAJoinerWaitingForItsSeatSeesWhoTookTheSlotItExpected) {
   Net net(3);
   Machine& h = Host(net, 3);

@@ -359,7 +359,8 @@ TEST_F(RoomSessionTest, AFailedReadOfTheSessionDescriptionNamesTheErrorAndTheSiz
 
 // The host's session listens; a client on loopback connects and is accepted.
 std::optional<testsupport::Socket> RoomSessionTest::ConnectClient() {
-  if (!TcpServerListen(*tcp_, 0, window, nettest::kSocketMessage)) return std::nullopt;
+  if (!tcp_->listening && !TcpServerListen(*tcp_, 0, window, nettest::kSocketMessage)) return std::nullopt;
+  const uint32_t before = tcp_->clientCount;
   // The listening socket's notifications share the window's message here.
   nettest::gOnNote = [this](const nettest::Note& n) {
     if (n.event == plat::FD_ACCEPT) {
@@ -373,7 +374,7 @@ std::optional<testsupport::Socket> RoomSessionTest::ConnectClient() {
     session_->TcpNotify(n.socket, n.event, static_cast<uint32_t>(n.error));
   };
   auto client = testsupport::ConnectLoopback(plat::ntohs(tcp_->listenAddress.sin_port));
-  if (!client || !PumpUntil([&] { return tcp_->clientCount == 1; })) return std::nullopt;
+  if (!client || !PumpUntil([&] { return tcp_->clientCount == before + 1; })) return std::nullopt;
   return client;
 }
 

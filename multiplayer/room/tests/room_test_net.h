@@ -69,6 +69,9 @@ struct QueueCarrier : RoomCarrier {
   bool failing = false;
   int closes = 0;
   void CloseConnections() override { ++closes; }
+  // The connection numbers of a real connection layer, when a test has one.
+  std::function<uint64_t(uint32_t)> numbers;
+  uint64_t ConnectionNumber(uint32_t id) const override { return numbers ? numbers(id) : id; }
 };
 
 struct Machine {

@@ -35,7 +35,9 @@ struct Wire : RoomCarrier {
   struct Message {
     uint32_t to, type, a, b;
   };
+  void CloseConnection(uint32_t id) override { closed.push_back(id); }
   std::vector<Message> sent;
+  std::vector<uint32_t> closed;
   bool Sent(uint32_t type) const {
     for (const Message& m : sent)
       if (m.type == type) return true;
@@ -243,6 +245,43 @@ TEST_F(RoomWindowTest, RemovingASeatedPlayerAsksFirst) {
   ASSERT_GE(wire_.sent.size(), 2u);
   EXPECT_EQ(wire_.sent[wire_.sent.size() - 2].type, uint32_t{ROOM_MSG_REMOVE});
   EXPECT_EQ(wire_.sent.back().type, uint32_t{ROOM_SLOT_CLOSED});
+}
+
+// A hostile joiner that is kicked asks for a seat again at once: on TCP its
+// connection is closed, on the local network it is refused; either way it
+// does not sit down again.
+TEST_F(RoomWindowTest, AKickedJoinerAskingForASeatAgainIsNotSeated) {
+  for (const uint32_t mode : {1u, 3u}) {
+    SCOPED_TRACE(mode);
+    Wire wire;
+    RoomWindow room(wire);
+    ASSERT_TRUE(room.Open(Host(mode, 1)));
+    RoomModel& m = room.Model();
+    constexpr uint32_t kJoiner = 7;
+    RoomJoinRequest join{};
+    join.header = {ROOM_KIND_MESSAGE, ROOM_MSG_JOIN_REQUEST, sizeof join};
+    std::memcpy(join.magic, "VORN", 4);
+    join.netMode = m.self.netMode;
+    RoomPlayerMessage seat{};
+    seat.header = {ROOM_KIND_MESSAGE, ROOM_MSG_PLAYER, sizeof seat};
+    seat.slot = 1;
+    std::snprintf(seat.record.name, sizeof seat.record.name, "Jo");
+    const auto send = [&](const auto& message) {
+      room.Receive(kJoiner, std::span(reinterpret_cast<const uint8_t*>(&message), sizeof message));
+    };
+    send(join);
+    send(seat);
+    ASSERT_EQ(m.players[1].record.connectionId, kJoiner) << "the joiner was never seated";
+
+    room.SlotBoxChosen(1, 2);  // closed: the joiner asks for another slot
+    room.SlotRemoveAnswered(true);
+    ASSERT_EQ(m.players[1].record.connectionId, 0u);
+    EXPECT_EQ(wire.closed, mode == 1 ? std::vector<uint32_t>{kJoiner} : std::vector<uint32_t>{});
+    send(seat);
+    send(join);
+    send(seat);
+    for (uint32_t s = 0; s < ROOM_SLOT_COUNT; ++s) EXPECT_NE(m.players[s].record.connectionId, kJoiner) << s;
+  }
 }
 
 TEST_F(RoomWindowTest, AJoinersGroupMoveWaitsASecond) {

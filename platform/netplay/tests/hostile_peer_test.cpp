@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <deque>
 #include <cerrno>
 #include <future>
 #include <thread>
@@ -559,6 +560,167 @@ TEST_F(Hostile, AHostUnderAFloodShutsDown) {
   host.reset();  // returns, the flood still on
   stop = true;
   flood.join();
+}
+
+
+namespace flood {
+
+// A connection to the host from the loopback address `source`.
+int ConnectFrom(uint32_t source, uint16_t port) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  from.sin_addr.s_addr = source;
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = netplaytest::LoopbackIp();
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace flood
+
+// Outsiders on four addresses connect without end, each sending a valid share
+// at once (no password needed for that) and never going on. Real joiners,
+// which spend their time deriving the key first, still get in.
+TEST_F(Hostile, AFloodOfSharesLeavesRoomForRealJoiners) {
+  NetplaySettings s = GetNetplaySettings();
+  s.maxPendingJoins = 8;
+  s.maxPendingJoinsPerAddress = 4;
+  s.joinDeadlineMs = 3000;
+  SetNetplaySettings(s);
+  Peer host;
+  ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
+  const uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
+  std::atomic<bool> stop{false};
+  std::atomic<int> shares{0};
+  std::thread flooder([&] {
+    std::deque<int> open;
+    for (uint32_t turn = 0; !stop; ++turn) {
+      const int fd = flood::ConnectFrom(htonl(0x7F000002 + turn % 4), tcp);
+      if (fd < 0) continue;
+      RawMember m;
+      m.fd = fd;
+      const std::vector<uint8_t> challenge = m.Next(200);
+      if (challenge.empty() || challenge[0] != wire::kChallenge) continue;  // closed at once
+      wire::Reader r(challenge.data() + 1, challenge.size() - 1);
+      r.U8();
+      m.handshake.instance = r.Guid();
+      m.handshake.hostNonce = r.Bytes<auth::Nonce>();
+      auth::Key anything{};
+      auth::Random(anything.data(), anything.size());
+      auth::Random(m.handshake.memberNonce.data(), m.handshake.memberNonce.size());
+      auth::Scalar secret;
+      auth::MakeShare(anything, m.handshake, &secret, &m.handshake.memberShare);
+      if (m.Send(wire::Writer(wire::kShare).Bytes(m.handshake.memberNonce).Bytes(m.handshake.memberShare))) ++shares;
+      open.push_back(m.fd);
+      m.fd = -1;  // kept open, silent
+      if (open.size() > 64) {
+        ::close(open.front());
+        open.pop_front();
+      }
+    }
+    for (int fd : open) ::close(fd);
+  });
+  ASSERT_TRUE(Eventually([&] { return shares > 32; }));
+  int joined = 0;
+  for (int i = 0; i < 5; ++i) {
+    Peer member(host.dp->DiscoveryPort());
+    DPSESSIONDESC2 found;
+    ASSERT_TRUE(member.Find(&found));
+    joined += member.Join(found, "pw") == DP_OK;
+  }
+  stop = true;
+  flooder.join();
+  EXPECT_EQ(joined, 5) << shares << " shares sent";
+}
+
+// A hostile host announces players without end: the member keeps no more than
+// the session's maximum (or, when it states none, no more than a bound).
+TEST_F(Hostile, AHostAnnouncingPlayersWithoutEndCannotGrowAMember) {
+  for (const uint32_t most : {8u, 0u}) {
+    SCOPED_TRACE(most);
+    FakeHost fake;
+    Peer joiner(fake.discoveryPort());
+    DPSESSIONDESC2 found;
+    ASSERT_TRUE(joiner.Find(&found));
+    auto join = std::async(std::launch::async, [&] { return joiner.Join(found, "pw"); });
+    const int fd = fake.AcceptOne();
+    ASSERT_GE(fd, 0);
+    const auto deadline = RawMember::Deadline(5000);
+    auth::Handshake h;
+    h.instance = fake.session().instance;
+    auth::Random(h.hostNonce.data(), h.hostNonce.size());
+    const auth::Salt salt{};
+    const auth::Costs costs{1, 64};
+    ASSERT_TRUE(sock::SendAll(fd,
+                              wire::Writer(wire::kChallenge)
+                                  .U8(1)
+                                  .Guid(h.instance)
+                                  .Bytes(h.hostNonce)
+                                  .Bytes(salt)
+                                  .U32(costs.passes)
+                                  .U32(costs.memoryKiB)
+                                  .Frame(),
+                              deadline));
+    ByteQueue stream;
+    std::vector<uint8_t> frame;
+    ASSERT_TRUE(sock::ReadFrame(fd, stream, &frame, deadline));
+    wire::Reader r(frame.data() + 1, frame.size() - 1);
+    h.memberNonce = r.Bytes<auth::Nonce>();
+    h.memberShare = r.Bytes<auth::Share>();
+    auth::Key verifier, key;
+    auth::Scalar secret;
+    ASSERT_TRUE(auth::DeriveVerifier("pw", salt, costs, &verifier));
+    ASSERT_TRUE(auth::MakeShare(verifier, h, &secret, &h.hostShare));
+    ASSERT_TRUE(auth::SessionKey(secret, h.memberShare, h, &key));
+    ASSERT_TRUE(sock::SendAll(
+        fd, wire::Writer(wire::kProof).Bytes(h.hostShare).Bytes(auth::Confirm(key, auth::Side::kHost)).Frame(),
+        deadline));
+    ASSERT_TRUE(sock::ReadFrame(fd, stream, &frame, deadline));
+    ASSERT_EQ(frame[0], wire::kHello);
+    wire::SessionInfo session = fake.session();
+    session.maxPlayers = most;
+    wire::PlayerInfo hostPlayer{};
+    hostPlayer.id = 1;
+    hostPlayer.name = "host";
+    ASSERT_TRUE(sock::SendAll(fd, wire::Writer(wire::kWelcome).Session(session).U32(1).U32(1).Player(hostPlayer).Frame(),
+                              deadline));
+    ASSERT_EQ(join.get(), DP_OK);
+
+    constexpr uint32_t kAnnounced = 600, kFirst = 100;
+    const auto announce = [](uint32_t id) {
+      wire::PlayerInfo p{};
+      p.id = id;
+      p.name = "p";
+      p.data.assign(64, 0x55);
+      return wire::Writer(wire::kPlayerAdded).Player(p).Frame();
+    };
+    uint32_t size = 0;
+    const auto known = [&](uint32_t id) { return joiner.dp->GetPlayerData(id, nullptr, &size, 0) != DPERR_INVALIDPLAYER; };
+    ASSERT_TRUE(sock::SendAll(fd, announce(kFirst), deadline));
+    ASSERT_TRUE(Eventually([&] { return known(kFirst); }));
+    std::vector<uint8_t> all;
+    for (uint32_t id = kFirst + 1; id < kFirst + kAnnounced; ++id) {
+      const std::vector<uint8_t> f = announce(id);
+      all.insert(all.end(), f.begin(), f.end());
+    }
+    // Then the first one leaves: once it is gone every announcement was read.
+    const std::vector<uint8_t> removed = wire::Writer(wire::kPlayerRemoved).U32(kFirst).Frame();
+    all.insert(all.end(), removed.begin(), removed.end());
+    ASSERT_TRUE(sock::SendAll(fd, all, RawMember::Deadline(20000)));
+    ASSERT_TRUE(Eventually([&] { return !known(kFirst); }, 20000));
+    uint32_t kept = 0;
+    for (uint32_t id = kFirst + 1; id < kFirst + kAnnounced; ++id) kept += known(id);
+    EXPECT_LE(kept + 1, most != 0 ? most : 256u);
+    EXPECT_GT(kept, 0u);
+    sock::Close(fd);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,13 @@ std::vector<uint32_t> Types(const std::vector<std::string>& packets) {
 
 std::string Login(const std::string& id, const std::string& password) { return LobbyBuildLogin(id, password); }
 
+// The word at `at` of the first packet of `type` among `got`; ~0 without one.
+uint32_t WordOfType(const std::vector<std::string>& got, uint32_t type, size_t at) {
+  for (const std::string& p : got)
+    if (p.size() >= at + 4 && LobbyTypeOf(p) == type) return LobbyWordAt(p, at);
+  return ~0u;
+}
+
 TEST_P(LobbyHubTest, LoginWalkNoticeVersionAccountAndLogin) {
   Client& c = Connect();
   auto got = Ask(c, LobbyBuildCountry("Korea"));
@@ -71,6 +78,56 @@ TEST_P(LobbyHubTest, FailedLoginsWaitLongerFromOneAddressOnNewConnections) {
   Client& d = Greeted("192.0.2.1");
   Ask(d, Login("nobody9", "pass1"));
   EXPECT_EQ(work_.delays, growing);
+}
+
+// Guesses at one account from a hundred addresses at once: one check runs
+// at a time for the account, and each waits the delay the answers before it
+// earned. An address's delay stays when it logs in to an account of its own.
+TEST_P(LobbyHubTest, GuessesInFlightAreBoundedPerAccountAndPerAddress) {
+  hub_->Closed(InLobby("alpha").id);
+  work_.delays.clear();
+  work_.deferred = true;
+  std::vector<Client*> guessers;
+  for (int i = 0; i < 100; ++i) {
+    Client& c = Greeted("203.0.113." + std::to_string(i));
+    Say(c, Login("alpha", "guess" + std::to_string(i)));
+    guessers.push_back(&c);
+  }
+  EXPECT_EQ(work_.held.size(), 1u);
+  for (int answered = 0; answered < 4; ++answered) {
+    ASSERT_EQ(work_.held.size(), 1u) << answered;
+    work_.Finish();
+  }
+  const std::vector<std::chrono::milliseconds> growing{std::chrono::milliseconds(250), std::chrono::milliseconds(500),
+                                                       std::chrono::milliseconds(1000), std::chrono::milliseconds(2000)};
+  EXPECT_EQ(work_.delays, growing);
+  while (!work_.held.empty()) work_.Finish();
+
+  // One address: two checks at once, the third waits.
+  work_.delays.clear();
+  for (int i = 0; i < 3; ++i) Say(Greeted("198.51.100.9"), Login("user" + std::to_string(i), "wrong"));
+  EXPECT_EQ(work_.held.size(), 2u);
+  while (!work_.held.empty()) work_.Finish();
+  work_.deferred = false;
+  Client& own = Greeted("198.51.100.9");
+  EXPECT_EQ(LobbyWordAt(Ask(own, Login("alpha", "pass1")).back(), 13), kLobbyLoginOk);
+  work_.delays.clear();
+  Ask(Greeted("198.51.100.9"), Login("bravo", "wrong"));
+  ASSERT_EQ(work_.delays.size(), 1u);
+  EXPECT_GT(work_.delays[0].count(), 0);
+}
+
+// Failures from ever new addresses do not grow the table without end: keys
+// whose last failure is long past go.
+TEST(LobbyThrottleTest, KeysLongForgottenAreDropped) {
+  LobbyThrottle throttle;
+  const LobbyThrottle::Clock::time_point start{};
+  for (int i = 0; i < 2000; ++i) throttle.Failed("addr:old" + std::to_string(i), start);
+  EXPECT_EQ(throttle.Size(), 2000u);
+  const auto later = start + std::chrono::hours(2);
+  for (int i = 0; i < 1000; ++i) throttle.Failed("addr:new" + std::to_string(i), later);
+  EXPECT_LE(throttle.Size(), 1000u);
+  EXPECT_GT(throttle.Delay("addr:new999", later).count(), 0);
 }
 
 TEST_P(LobbyHubTest, FailedLoginsWaitLongerForEverySpellingOfOneId) {
@@ -239,6 +296,31 @@ TEST_P(LobbyHubTest, LobbiesCreatedEnteredAndClosed) {
   EXPECT_EQ(static_cast<int32_t>(LobbyWordAt(Ask(c, LobbyBuildValue(kLobbyLobbyNext, 1))[0], 145)), -1);
 }
 
+// Made lobbies are pushed to everyone: one account makes no more than its
+// share, all of them are bounded, and one nobody enters closes in time.
+TEST_P(LobbyHubTest, LobbyMakingIsBoundedAndUnenteredLobbiesClose) {
+  config_.lobbiesTotal = 2;
+  Client& a = InLobby("alpha");
+  Client& b = InLobby("bravo");
+  Client& c = InLobby("carol");
+  const auto make = [&](Client& who, const char* name) {
+    LobbyCreateLobbyRequest create{};
+    plat::SetFieldText(create.name, name);
+    return WordOfType(Ask(who, LobbyPacketBytes(create, kLobbyCreateLobby)), kLobbyCreateLobbyResult, 13);
+  };
+  EXPECT_EQ(make(a, "one"), 1u);
+  EXPECT_EQ(make(a, "two"), 0u);     // alpha's share is one
+  EXPECT_EQ(make(b, "three"), 1u);
+  EXPECT_EQ(make(c, "four"), 0u);    // two made lobbies stand
+  b.link->Take();
+  config_.lobbyEmptySeconds = 0;
+  EXPECT_EQ(make(c, "five"), 1u);    // "one" and "three" stood empty: closed first
+  std::vector<uint32_t> closed;
+  for (const std::string& p : b.link->Take())
+    if (LobbyTypeOf(p) == kLobbyLobbyClosed) closed.push_back(LobbyWordAt(p, 13));
+  EXPECT_EQ(closed.size(), 2u);
+}
+
 TEST_P(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
   Client& host = InLobby("alpha");
   Client& joiner = InLobby("bravo");
@@ -281,12 +363,126 @@ TEST_P(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
   got = watcher.link->Take();
   ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyGameClosed});
 
-  // Two winners: nobody's result counts. A player not recorded claims nothing.
+  // Two winners may be allies: each claim counts for its own player. A
+  // player not recorded claims nothing.
   Say(watcher, LobbyBuildGameResult(0, "Korea"));
   Say(host, LobbyBuildGameResult(0, "Korea"));
   Say(joiner, LobbyBuildGameResult(0, "Korea"));
-  EXPECT_EQ(store_->FindAccount("alpha")->wins, 0u);
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 1u);
+  EXPECT_EQ(store_->FindAccount("bravo")->wins, 1u);
   EXPECT_EQ(store_->FindAccount("carol")->wins, 0u);
+}
+
+// What a hostile client tried on the rankings: wins from games of its own,
+// entering games it may not join, and results voided or held back.
+TEST_P(LobbyHubTest, RankingsCountOnlyGamesOfTwoAccountsEnteredByTheRules) {
+  Client& host = InLobby("alpha");
+  Client& joiner = InLobby("bravo");
+  Client& other = InLobby("carol");
+  uint8_t map[kLobbyMapInfoBytes] = {};
+  const uint32_t tribes[8] = {};
+  const auto create = [&](Client& c, uint32_t gameType) {
+    map[kLobbyMapInfoGameType] = static_cast<uint8_t>(gameType);
+    map[kLobbyMapInfoFlag] = 2;
+    auto got = Ask(c, LobbyBuildCreateGame("room", "", LobbyAddressMake(0x0A000005, 6200), map));
+    return WordOfType(got, kLobbyCreateGameResult, 13) == 1u;
+  };
+  const auto gameOf = [&](Client& watcher) {
+    const uint32_t id = WordOfType(Ask(watcher, LobbyBuildValue(kLobbyGameNext, 0)), kLobbyGameEntry, 177);
+    watcher.link->Take();
+    return id;
+  };
+  const auto backToLobby = [&](Client& c) {
+    Ask(c, LobbyBuildLeaveRoom("Korea"));
+    Ask(c, EnterRequest());
+  };
+
+  // Alone: created, started and won any number of times, nothing counts.
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(create(host, 0));
+    Say(host, LobbyBuildGameStarted(tribes, 2));
+    Say(host, LobbyBuildGameResult(0, "Korea"));
+    backToLobby(host);
+  }
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 0u);
+
+  // Entering: a type-2 game needs ten decided games of the one entering, and
+  // a player already in a room enters nothing else.
+  for (int i = 0; i < 10; ++i) store_->AddResult("alpha", 1);
+  ASSERT_TRUE(create(host, 2));
+  const uint32_t ranked = gameOf(joiner);
+  Say(joiner, LobbyBuildValue(kLobbyEnteringGame, ranked));
+  Say(host, LobbyBuildGameStarted(tribes, 2));
+  Say(host, LobbyBuildGameResult(0, "Korea"));   // the only player recorded: no ranked game
+  Say(joiner, LobbyBuildGameResult(1, "Korea"));
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 0u);
+  EXPECT_EQ(store_->FindAccount("bravo")->losses, 0u);
+  backToLobby(host);   // the refused joiner is still in the lobby
+
+  ASSERT_TRUE(create(host, 0));
+  const uint32_t game = gameOf(joiner);
+  ASSERT_TRUE(create(other, 0));   // carol is in a room of her own
+  Say(other, LobbyBuildValue(kLobbyEnteringGame, game));
+  Say(joiner, LobbyBuildValue(kLobbyEnteringGame, game));
+  Say(host, LobbyBuildGameStarted(tribes, 2));
+  Say(other, LobbyBuildGameResult(0, "Korea"));
+  // Bravo never reports; once the time for results is up the game settles
+  // on what it has, and is gone.
+  Say(host, LobbyBuildGameResult(0, "Korea"));
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 0u);
+  config_.gameResultSeconds = 0;
+  Say(other, LobbyBuildGameResult(2, "Korea"));
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 1u);
+  EXPECT_EQ(store_->FindAccount("carol")->wins + store_->FindAccount("carol")->draws, 0u);
+  Say(joiner, LobbyBuildGameResult(0, "Korea"));   // too late: the game is gone
+  EXPECT_EQ(store_->FindAccount("bravo")->wins, 0u);
+}
+
+// A player who leaves or drops after the start leaves the others' results
+// waiting for nobody; game type 4 is open to ten decided avatar games; the
+// counters of the game windows carry the B counts, ranks and points.
+TEST_P(LobbyHubTest, LeaversFreeTheResultsAndAvatarGamesHaveTheirOwnCounters) {
+  Client& host = InLobby("alpha");
+  Client& joiner = InLobby("bravo");
+  Client& third = InLobby("carol");
+  uint8_t map[kLobbyMapInfoBytes] = {};
+  map[kLobbyMapInfoGameType] = 4;
+  map[kLobbyMapInfoFlag] = 2;
+  const std::string avatarGame = LobbyBuildCreateGame("room", "", LobbyAddressMake(0x0A000005, 6200), map);
+  EXPECT_EQ(WordOfType(Ask(host, avatarGame), kLobbyCreateGameResult, 13), 0u);
+  for (int i = 0; i < 10; ++i) store_->AddResult("alpha", i % 2, true);
+  for (int i = 0; i < 10; ++i) store_->AddResult("bravo", 0, true);
+  EXPECT_EQ(WordOfType(Ask(host, avatarGame), kLobbyCreateGameResult, 13), 1u);
+  const uint32_t game = WordOfType(Ask(joiner, LobbyBuildValue(kLobbyGameNext, 0)), kLobbyGameEntry, 177);
+  joiner.link->Take();
+  Ask(third, LobbyBuildValue(kLobbyGameNext, 0));
+  third.link->Take();
+  Say(third, LobbyBuildValue(kLobbyEnteringGame, game));   // no avatar games yet: refused
+  Say(joiner, LobbyBuildValue(kLobbyEnteringGame, game));
+  const uint32_t tribes[8] = {};
+  Say(host, LobbyBuildGameStarted(tribes, 2));
+  Say(third, LobbyBuildGameResult(0, "Korea"));
+  Say(host, LobbyBuildGameResult(0, "Korea"));
+  hub_->Closed(joiner.id);   // dropped without a word: the game settles
+  EXPECT_EQ(store_->FindAccount("alpha")->avatarWins, 6u);
+  EXPECT_EQ(store_->FindAccount("alpha")->wins, 6u);
+  EXPECT_EQ(store_->FindAccount("carol")->wins, 0u);
+
+  // 70: A4-A6 (the games without avatars), rank A and points A; 100: B.
+  auto got = Ask(host, LobbyBuildId64(kLobbyCountersRank, ""));
+  ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyCountersRankReply});
+  const LobbyCountersRankReply rank = plat::LoadRecordAt<LobbyCountersRankReply>(got[0].data());
+  EXPECT_EQ(rank.a[0] + rank.a[1] + rank.a[2], 0u);
+  EXPECT_EQ(rank.rank, 2);   // bravo's ten wins come first
+  EXPECT_EQ(rank.points, 12u);
+  got = Ask(host, LobbyBuildId64(kLobbyCountersB, ""));
+  const LobbyCountersBReply b = plat::LoadRecordAt<LobbyCountersBReply>(got[0].data());
+  EXPECT_EQ(b.b[0], 6u);
+  EXPECT_EQ(b.b[1], 5u);
+  EXPECT_EQ(b.points, 12u);
+  EXPECT_EQ(static_cast<int32_t>(WordOfType(Ask(third, LobbyBuildId64(kLobbyCountersRank, "")),
+                                            kLobbyCountersRankReply, 25)),
+            -1);   // no result yet
 }
 
 TEST_P(LobbyHubTest, ResultsCountForRecordedPlayersAndRoomsClose) {
@@ -362,6 +558,36 @@ TEST_P(LobbyHubTest, ProfilesFriendsAndMemosActOnTheOwnAccount) {
   got = Ask(a, LobbyPacketBytes(LobbyCatalogueRequest{}, kLobbyCatalogueAsk));
   EXPECT_EQ(Types(got), (std::vector<uint32_t>{kLobbyUnitCatalogue, kLobbyItemCatalogue}));
   EXPECT_EQ(LobbyWordAt(got[0], 17), 1u);
+}
+
+// What one client can heap on an account: profile fields out of their
+// ranges, memos without end into another's box, friends without end.
+TEST_P(LobbyHubTest, ProfilesAreRangedAndMemoBoxesAndFriendListsBounded) {
+  Client& a = InLobby("alpha");
+  InLobby("bravo");
+  struct Case {
+    int32_t birthYear, sex, location;
+    bool saved;
+  } cases[] = {{1980, 1, 3, true}, {-5, 1, 3, false}, {1981, -1, 3, false}, {1982, 1, 100000, false}, {99999, 0, 0, false}};
+  for (const Case& c : cases) {
+    LobbySaveProfileRequest save{};
+    save.birthYear = c.birthYear;
+    save.sex = c.sex;
+    save.location = c.location;
+    Say(a, LobbyPacketBytes(save, kLobbySaveProfile));
+    EXPECT_EQ(store_->FindAccount("alpha")->birthYear == c.birthYear, c.saved) << c.birthYear << " " << c.sex;
+  }
+  LobbyMemoSendRequest memo{};
+  plat::SetFieldText(memo.recipient, "bravo");
+  plat::SetFieldText(memo.text, "spam");
+  for (int i = 0; i < 99; ++i) store_->AddMemo("bravo", "alpha", "today", "spam");
+  for (int i = 0; i < 3; ++i) Say(a, LobbyPacketBytes(memo, kLobbyMemoSend));
+  EXPECT_EQ(store_->Memos("bravo").size(), 100u);
+  for (int i = 0; i < 103; ++i)
+    store_->CreateAccount({"friend" + std::to_string(i), "$argon2id$x", "", 0, 1990, 0, 3, "", "", std::string(1012, '\0')});
+  for (int i = 0; i < 99; ++i) store_->AddFriend("alpha", "friend" + std::to_string(i));
+  for (int i = 99; i < 103; ++i) Say(a, LobbyBuildName(kLobbyFriendAdd, "friend" + std::to_string(i)));
+  EXPECT_EQ(store_->Friends("alpha").size(), 100u);
 }
 
 TEST_P(LobbyHubTest, MalformedStreamsCloseWithPeerOffsetAndReason) {

@@ -11,11 +11,23 @@
 #include "servers/lobbyd/lobby_hub.h"
 #include <sodium.h>
 
+#include <deque>
+
 class LobbyRecordingWork : public LobbyWork {
  public:
   void Run(LobbyPasswordJob job, std::function<void(LobbyPasswordOutcome)> done) override {
+    if (deferred) return held.push_back({std::move(job), std::move(done)});
     done(LobbyRunPasswordJob(job));
   }
+  // Deferred, the work waits in `held` until Finish ends the oldest: checks
+  // are then in flight together, as on a busy server.
+  void Finish() {
+    auto [job, done] = std::move(held.front());
+    held.pop_front();
+    done(LobbyRunPasswordJob(job));
+  }
+  bool deferred = false;
+  std::deque<std::pair<LobbyPasswordJob, std::function<void(LobbyPasswordOutcome)>>> held;
   void After(std::chrono::milliseconds delay, std::function<void()> fn) override {
     delays.push_back(delay);
     fn();

@@ -5,13 +5,17 @@
 #include <sodium.h>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <asio.hpp>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -239,6 +243,142 @@ TEST_F(LobbyServerLimitTest, ConnectionsCountedPerAddressAndNamedInTheLog) {
   std::optional<std::string> first = ReadPacket(*d);
   ASSERT_TRUE(first);
   EXPECT_EQ(Word(*first, 4), kLobbyNotice);
+}
+
+class LobbyServerFloodTest : public LobbyServerTest {
+ protected:
+  LobbyServerFloodTest() {
+    config_.connectionsPerAddress = 2;
+    config_.connectionsTotal = 16;
+    config_.updatesPerAddress = 2;
+    config_.updatesTotal = 12;
+    config_.loginSeconds = 1;
+    config_.updateStageSeconds = 1;
+  }
+  // A connection to `port` from the loopback address `source`, begun
+  // without waiting.
+ public:
+  static Socket ConnectFrom(uint32_t source, uint16_t port) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = htonl(source);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
+    connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to);
+    return Socket(fd);
+  }
+  // Whether the server has closed the socket, waiting up to `ms`.
+  static bool ClosedByServer(const Socket& s, int ms) {
+    pollfd p{s.fd(), POLLIN, 0};
+    if (poll(&p, 1, ms) != 1) return false;
+    char byte;
+    return recv(s.fd(), &byte, 1, MSG_DONTWAIT) <= 0;
+  }
+};
+
+// Silent connections from a few addresses flood both ports. Each port holds
+// no more than its share from each address and its total, the silent ones are
+// closed when their time is up, and meanwhile a normal client from another
+// address logs in and downloads the update.
+// The silent crowd lives in child processes, each with descriptors of its
+// own: it connects, says it is ready, and once asked reports how many of its
+// connections the server has not closed within a few seconds.
+struct SilentCrowd {
+  pid_t pid = -1;
+  int ready = -1, ask = -1;
+  SilentCrowd(int connects, int firstAddress, uint16_t lobbyPort, uint16_t updatePort) {
+    int up[2], down[2];
+    if (pipe(up) != 0 || pipe(down) != 0) return;
+    pid = fork();
+    if (pid == 0) {
+      close(up[0]);
+      close(down[1]);
+      std::vector<int> fds;
+      for (int i = 0; i < connects; ++i) {
+        Socket s = LobbyServerFloodTest::ConnectFrom(0x7F000002 + (firstAddress + i) % 4, i % 2 ? updatePort : lobbyPort);
+        fds.push_back(s.release());
+      }
+      char go = 1;
+      (void)!write(up[1], &go, 1);
+      (void)!read(down[0], &go, 1);
+      int32_t open = 0;
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      for (int fd : fds) {
+        const int left = static_cast<int>(std::max<int64_t>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count()));
+        pollfd p{fd, POLLIN, 0};
+        char byte;
+        open += !(poll(&p, 1, left) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) <= 0);
+      }
+      (void)!write(up[1], &open, sizeof open);
+      _exit(0);
+    }
+    close(up[1]);
+    close(down[0]);
+    ready = up[0];
+    ask = down[1];
+  }
+  bool Ready() {
+    char go = 0;
+    return pid > 0 && read(ready, &go, 1) == 1;
+  }
+  int32_t StillOpen() {
+    char go = 1;
+    int32_t open = -1;
+    if (write(ask, &go, 1) != 1 || read(ready, &open, sizeof open) != sizeof open) return -1;
+    waitpid(pid, nullptr, 0);
+    close(ready);
+    close(ask);
+    return open;
+  }
+};
+
+// LOBBYD_FLOOD_CONNECTS sets the number of silent connects for a measured run;
+// CI runs a few hundred.
+TEST_F(LobbyServerFloodTest, SilentConnectionsFromAFewAddressesLeaveRoomForANormalClient) {
+  const char* wanted = std::getenv("LOBBYD_FLOOD_CONNECTS");
+  const int connects = wanted ? std::atoi(wanted) : 400;
+  constexpr int kPerCrowd = 10000;
+  std::vector<std::unique_ptr<SilentCrowd>> crowds;
+  for (int done = 0; done < connects; done += kPerCrowd)
+    crowds.push_back(std::make_unique<SilentCrowd>(std::min(kPerCrowd, connects - done), done, server_->LobbyPort(),
+                                                   server_->UpdatePort()));
+  for (auto& crowd : crowds) ASSERT_TRUE(crowd->Ready());
+
+  const auto begin = std::chrono::steady_clock::now();
+  Socket member = LoggedIn("alpha");
+  auto s = testsupport::ConnectLoopback(server_->UpdatePort());
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->SendAll(LobbyUpdateRequest()));
+  ASSERT_EQ(s->ReceiveExactly(12), LobbyUpdateBeginPacket(static_cast<uint32_t>(file_.size())));
+  std::string got;
+  for (uint32_t count = 0;;) {
+    ASSERT_TRUE(s->SendAll(LobbyUpdateAckPacket(count)));
+    auto head = s->ReceiveExactly(12);
+    ASSERT_TRUE(head);
+    const int32_t n = static_cast<int32_t>(Word(*head, 8));
+    if (n < 0) break;
+    auto data = s->ReceiveExactly(n);
+    ASSERT_TRUE(data);
+    got += *data;
+    count += n;
+  }
+  EXPECT_EQ(got, file_);
+  std::printf("%d silent connects: login and download in %.1f ms\n", connects,
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+  EXPECT_TRUE(Logged("127.0.0.2: too many connections from this address; refused"));
+  EXPECT_TRUE(Logged("127.0.0.3: too many update connections from this address; refused"));
+
+  // Every silent one is closed: refused at once or timed out.
+  for (auto& crowd : crowds) EXPECT_EQ(crowd->StillOpen(), 0);
+  EXPECT_TRUE(Logged(": not logged in within 1 s; closed"));
+  EXPECT_TRUE(Logged(": nothing heard in time; closing"));
+  // The logged-in member stays past the login time.
+  EXPECT_FALSE(ClosedByServer(member, 200));
 }
 
 class LobbyServerOutputTest : public LobbyServerTest {

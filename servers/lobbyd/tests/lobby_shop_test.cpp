@@ -54,6 +54,9 @@ TEST(LobbyShop, RefusedActionsLeaveTheRecordAlone) {
   auto fullInventory = [](LobbyAvatarInfo& a) { FillInventory(a); };
   const int32_t madeUp[6] = {kSword, 0, 0, 0, 0, 0};
   const int32_t doubled[6] = {0, 0, kPotion, kPotion, 0, 0};
+  const int32_t mailAsWeapon[6] = {kMail, 0, 0, 0, 0, 0};
+  const int32_t swordAsArmour[6] = {0, kSword, 0, 0, 0, 0};
+  const int32_t axeCarried[6] = {0, 0, 0, kAxeForOthers, 0, 0};
   struct Case {
     const char* what;
     std::function<void(LobbyAvatarInfo&)> setUp;
@@ -80,9 +83,16 @@ TEST(LobbyShop, RefusedActionsLeaveTheRecordAlone) {
        [&](LobbyAvatarInfo& a) { return LobbyShopBuyAvatar(a, c, 3, "x"); }},
       {"delete an empty row", none, [&](LobbyAvatarInfo& a) { return LobbyShopDeleteAvatar(a, 5); }},
       {"delete row 8", none, [&](LobbyAvatarInfo& a) { return LobbyShopDeleteAvatar(a, 8); }},
-      {"items made up in a game", none, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, 0, madeUp); }},
+      {"items made up in a game", none, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, madeUp); }},
       {"an item doubled in a game", [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kPotion; },
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, 0, doubled); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, doubled); }},
+      {"armour moved into the weapon slot in a game", [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kMail; },
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, mailAsWeapon); }},
+      {"a weapon moved into the armour slot in a game", [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kSword; },
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, swordAsArmour); }},
+      {"an item the type may not use carried in a game",
+       [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kAxeForOthers; },
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, axeCarried); }},
   };
   for (const Case& k : cases) {
     LobbyAvatarInfo a = Record();
@@ -124,7 +134,7 @@ TEST(LobbyShop, AcceptedActionsMirrorTheGame) {
   a.avatars[0].items[2] = kPotion;
   a.avatars[0].items[3] = kSword;
   const int32_t used[6] = {kSword, 0, 0, -5, 0, 0};   // moved, one used up
-  ASSERT_TRUE(LobbyShopItemsChanged(a, 0, used));
+  ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, used));
   EXPECT_EQ(a.avatars[0].items[0], kSword);
   EXPECT_EQ(a.avatars[0].items[3], 0);
 }

@@ -30,6 +30,26 @@ class LobbyStoreTest : public ::testing::TestWithParam<std::string> {
   std::unique_ptr<LobbyStore> store_;
 };
 
+// The second byte of a double-byte character may carry an ASCII letter's
+// code: it is no letter, and two IDs that differ there are two accounts, in
+// the account, friend and memo tables alike.
+TEST_P(LobbyStoreTest, TheSecondByteOfADoubleByteCharacterIsNeverFolded) {
+  EXPECT_EQ(store_->CreateAccount(Account("\x81" "Abcd")), LobbyStore::Created::kOk);
+  EXPECT_EQ(store_->CreateAccount(Account("\x81" "abcd")), LobbyStore::Created::kOk);
+  EXPECT_EQ(store_->CreateAccount(Account("\x81" "aBCD")), LobbyStore::Created::kTaken);   // its own letters fold
+  ASSERT_TRUE(store_->FindAccount("\x81" "ABCD"));
+  EXPECT_EQ(store_->FindAccount("\x81" "ABCD")->id, "\x81" "Abcd");
+  EXPECT_EQ(store_->FindAccount("\x81" "aBcD")->id, "\x81" "abcd");
+  EXPECT_TRUE(store_->SetPasswordHash("\x81" "abcd", "changed"));
+  EXPECT_EQ(store_->FindAccount("\x81" "Abcd")->passwordHash, "$argon2id$stand-in");
+  ASSERT_TRUE(store_->AddMemo("\x81" "abcd", "\x81" "Abcd", "today", "hi"));
+  EXPECT_TRUE(store_->Memos("\x81" "Abcd").empty());
+  EXPECT_EQ(store_->Memos("\x81" "aBCD").size(), 1u);
+  EXPECT_TRUE(store_->AddFriend("\x81" "Abcd", "\x81" "abcd"));
+  EXPECT_TRUE(store_->Friends("\x81" "abcd").empty());
+  EXPECT_EQ(store_->Friends("\x81" "ABCD").size(), 1u);
+}
+
 TEST_P(LobbyStoreTest, AccountsAreUniqueByAsciiCase) {
   EXPECT_EQ(store_->CreateAccount(Account("Kim01")), LobbyStore::Created::kOk);
   EXPECT_EQ(store_->CreateAccount(Account("KIM01")), LobbyStore::Created::kTaken);

@@ -179,6 +179,43 @@ TEST_P(LobbyTradeTest, BarterSwapsOnlyReadyUnchangedOffers) {
   EXPECT_EQ(LobbyWordAt(got[1], 13), 3u);
 }
 
+// Bait and switch: the sword is offered for the partner's gold, the partner
+// is ready; then the sword is sold and a potion bought into its slot. The
+// partner sees the new offer and must agree again: no swap of the potion for
+// the gold on its earlier "ready".
+TEST_P(LobbyTradeTest, AnOfferChangedByTheShopIsShownAgainAndNeedsBothReadyAnew) {
+  Client& a = InLobby("alpha");
+  Client& b = InLobby("bravo");
+  Ask(a, LobbyBuildValue(kLobbyBuyItem, kTradeSword));
+  Say(a, LobbyBuildName(kLobbyBarterPropose, "bravo"));
+  Say(b, LobbyBuildValue(kLobbyBarterAnswer, 0));
+  Say(a, Offer({0, -1, -1, -1}, 0));
+  Say(b, Offer({-1, -1, -1, -1}, 100));
+  Say(b, LobbyBuildValue(kLobbyBarterReady, 1));
+  a.link->Take();
+  b.link->Take();
+
+  Ask(a, LobbyBuildValue(kLobbySellItem, 0));
+  auto got = b.link->Take();
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyBarterPartnerOffer});
+  EXPECT_EQ(OfferShown(got[0]), (std::vector<int32_t>{0, -1, -1, -1, 0}));   // the slot empty
+  Ask(a, LobbyBuildValue(kLobbyBuyItem, kTradePotion));
+  got = b.link->Take();
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyBarterPartnerOffer});
+  EXPECT_EQ(OfferShown(got[0]), (std::vector<int32_t>{kTradePotion, -1, -1, -1, 0}));
+
+  // The earlier "ready" no longer counts.
+  EXPECT_TRUE(Ask(a, LobbyBuildValue(kLobbyBarterReady, 1)).empty());
+  EXPECT_EQ(PacketTypes(b.link->Take()), std::vector<uint32_t>{kLobbyBarterReady});
+  EXPECT_EQ(Stored("bravo").gold, 500);
+  EXPECT_EQ(Stored("alpha").inventory[0], kTradePotion);
+  // Agreed on what it was shown, it goes.
+  got = Ask(b, LobbyBuildValue(kLobbyBarterReady, 1));
+  ASSERT_EQ(PacketTypes(got), std::vector<uint32_t>{kLobbyBarterDone});
+  EXPECT_EQ(Stored("bravo").inventory[0], kTradePotion);
+  EXPECT_EQ(Stored("bravo").gold, 400);
+}
+
 TEST_P(LobbyTradeTest, RankingsPagesSearchAndUserSearch) {
   Client& a = InLobby("alpha");
   InLobby("bravo");
