@@ -22,8 +22,10 @@ namespace {
 
 using namespace xvfbnet;
 
-// The Connect window and the windows behind it (their layouts).
-constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kDirectWindow{400, 300};
+// The windows behind the Connect window (their layouts).
+constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kDirectWindow{440, 330};
+// The direct connection window's own address, which is the machine's.
+const std::vector<Hidden> kOwnAddress{{148, 46, 412, 72}};
 
 // One player: a folder with the content set and network settings shared by
 // both seats, a display, and fenhold on it writing its tick lines.
@@ -81,7 +83,7 @@ class Seat {
   // once it holds still and the walk goes on. A failure names the seat.
   template <class Again>
   ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window, Again again,
-                                     seconds limit = seconds(240)) {
+                                     seconds limit = seconds(240), const std::vector<Hidden>& hidden = {}) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     const bool update = !page && std::getenv("FEN_UPDATE_GOLDEN") != nullptr;
@@ -91,7 +93,7 @@ class Seat {
         [&] {
           before = std::move(screen);
           whole = Screen();
-          if (whole) screen = window ? Crop(*whole, *window) : *whole;
+          if (whole) screen = WithHidden(window ? Crop(*whole, *window) : *whole, hidden);
           // A new picture is a screen that changed from the last one taken
           // and then held still for some seconds.
           if (update && whole && accepted_ && whole->rgb == accepted_->rgb) before.reset();
@@ -176,6 +178,18 @@ class TwoPlayersPlay : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // In the room both reached by `route`: a line Alice types in the room's
+  // chat shows on both sides under her name; her Start begins the game.
+  void ChatStartAndPlay(const std::string& route) {
+    host_.Click(300, 566);
+    host_.Type("hello Bob");
+    host_.Key("Return");
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_guest_chat"));
+    ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_host_chat"));
+    host_.Click(650, 560);   // 시작
+    PlayTogether();
+  }
+
   // The game runs on both: each has played some ticks, and every tick both
   // played has the same checksums on both.
   void PlayTogether() {
@@ -225,14 +239,28 @@ TEST_F(TwoPlayersPlay, OverTheLocalNetwork) {
   guest_.Key("alt+j");
   ASSERT_TRUE(guest_.Reaches("two_players_lan_room_guest"));
   ASSERT_TRUE(host_.Reaches("two_players_lan_room_host_with_guest"));
-  // A line typed in the room's chat shows on both sides under its sender.
-  host_.Click(300, 566);
-  host_.Type("hello Bob");
-  host_.Key("Return");
-  ASSERT_TRUE(guest_.Reaches("two_players_lan_room_guest_chat"));
-  ASSERT_TRUE(host_.Reaches("two_players_lan_room_host_chat"));
-  host_.Click(650, 560);   // 시작
-  PlayTogether();
+  ChatStartAndPlay("lan");
+}
+
+// A direct connection: both choose it in Connect; Alice hosts from it and
+// creates the game, Bob types her address and joins.
+TEST_F(TwoPlayersPlay, OverADirectConnection) {
+  ASSERT_TRUE(BothStart(1));
+  for (Seat* seat : {&host_, &guest_}) {
+    ASSERT_TRUE(seat->Reaches("connect", kConnectWindow, [seat] { seat->Key("n"); }));
+    seat->DoubleClick(324, 44);   // 1:1 연결
+    ASSERT_TRUE(seat->Reaches("two_players_direct_" + seat->Name(), kDirectWindow, [] {}, seconds(240), kOwnAddress));
+  }
+  host_.Key("alt+h");
+  ASSERT_TRUE(host_.Reaches("two_players_direct_create_game"));
+  host_.Click(607, 535);   // 만들기: Ford, a team game
+  ASSERT_TRUE(host_.Reaches("two_players_direct_room_host"));
+  guest_.Click(280, 86);   // the host's address
+  guest_.Type("127.0.0.1");
+  guest_.Key("alt+j");
+  ASSERT_TRUE(guest_.Reaches("two_players_direct_room_guest"));
+  ASSERT_TRUE(host_.Reaches("two_players_direct_room_host_with_guest"));
+  ChatStartAndPlay("direct");
 }
 
 }  // namespace
