@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "game/shell/tests/xvfb_net_fixture.h"
+#include "servers/lobbyd/tests/lobby_client_reads.h"
+#include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 #include "testsupport/loopback.h"
 
 namespace {
@@ -23,7 +25,8 @@ namespace {
 using namespace xvfbnet;
 
 // The windows behind the Connect window (their layouts).
-constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kDirectWindow{440, 330};
+constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kDirectWindow{440, 330},
+    kLoginWindow{440, 400}, kLobbyWindow{800, 600};
 // The direct connection window's own address, which is the machine's.
 const std::vector<Hidden> kOwnAddress{{148, 46, 412, 72}};
 
@@ -31,12 +34,14 @@ const std::vector<Hidden> kOwnAddress{{148, 46, 412, 72}};
 // both seats, a display, and fenhold on it writing its tick lines.
 class Seat {
  public:
-  Seat(const testsupport::XTools& x, std::string name) : x_(x), name_(std::move(name)) {}
+  Seat(const testsupport::XTools& x, std::string name, std::string account)
+      : x_(x), name_(std::move(name)), account_(std::move(account)) {}
 
   ::testing::AssertionResult Start(const std::string& settings) {
     PrepareGameFolder(dir_.path(), settings, [this](SetupData& s) {
       std::snprintf(s.lanName, sizeof s.lanName, "%s", name_.c_str());
       std::snprintf(s.directName, sizeof s.directName, "%s", name_.c_str());
+      std::snprintf(s.loginName, sizeof s.loginName, "%s", Account().c_str());
     });
     if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << name_ << ": no game folder";
     // A folder of its own for the maps: a joiner makes its download folder
@@ -137,12 +142,14 @@ class Seat {
   }
 
   const std::string& Name() const { return name_; }
+  // The lobby account (lobbyd takes IDs of 4 characters or more).
+  const std::string& Account() const { return account_; }
   // What fenhold wrote on its error stream, once it is stopped.
   std::string StopAndTell() { return game_ ? game_->Stop().err : std::string(); }
 
  private:
   const testsupport::XTools& x_;
-  std::string name_;
+  std::string name_, account_;
   testsupport::TempGameDir dir_;
   std::unique_ptr<testsupport::PrivateDisplay> display_;
   std::optional<testsupport::BackgroundProgram> game_;
@@ -215,7 +222,7 @@ class TwoPlayersPlay : public ::testing::Test {
 
   testsupport::XTools x_;
   uint16_t roomPort_ = 0, discoveryPort_ = 0;
-  Seat host_{x_, "Alice"}, guest_{x_, "Bob"};
+  Seat host_{x_, "Alice", "alice"}, guest_{x_, "Bob", "bobby"};
 };
 
 // The local network: both choose it in Connect and give their names; Alice
@@ -261,6 +268,44 @@ TEST_F(TwoPlayersPlay, OverADirectConnection) {
   ASSERT_TRUE(guest_.Reaches("two_players_direct_room_guest"));
   ASSERT_TRUE(host_.Reaches("two_players_direct_room_host_with_guest"));
   ChatStartAndPlay("direct");
+}
+
+// The lobby: lobbyd runs in the test with both accounts made; both log in,
+// Alice greets Bob in the lobby's chat, creates a game there, and Bob joins
+// it from the lobby's game list.
+TEST_F(TwoPlayersPlay, OverTheLobby) {
+  LobbydOnLoopback lobbyd;
+  std::string error;
+  ASSERT_TRUE(lobbyd.Start(&error)) << error;
+  for (Seat* seat : {&host_, &guest_}) {
+    const std::string refused = LobbyMakeAccount(lobbyd.LobbyPort(), seat->Account());
+    ASSERT_TRUE(refused.empty()) << seat->Account() << ": " << refused;
+  }
+  ASSERT_TRUE(BothStart(lobbyd.LobbyPort()));
+  for (Seat* seat : {&host_, &guest_}) {
+    ASSERT_TRUE(seat->Reaches("connect", kConnectWindow, [seat] { seat->Key("n"); }));
+    seat->Click(115, 44);    // the lobby server
+    seat->Click(160, 360);   // OK
+    ASSERT_TRUE(seat->Reaches("two_players_lobby_login_" + seat->Name(), kLoginWindow));
+    seat->Type("pass1");
+    seat->Click(68, 364);    // OK
+    ASSERT_TRUE(seat->Reaches("two_players_lobby_" + seat->Name(), kLobbyWindow));
+  }
+  host_.Click(250, 480);
+  host_.Type("hi Bob");
+  host_.Key("Return");
+  ASSERT_TRUE(guest_.Reaches("two_players_lobby_chat_Bob", kLobbyWindow));
+  host_.Click(188, 557);   // 게임 만들기
+  ASSERT_TRUE(host_.Reaches("two_players_lobby_create_game"));
+  host_.Click(607, 535);   // 만들기: Ford, a team game
+  ASSERT_TRUE(host_.Reaches("two_players_lobby_room_host"));
+  guest_.Click(302, 557);  // 게임 참가
+  ASSERT_TRUE(guest_.Reaches("two_players_lobby_join_game"));
+  guest_.Click(100, 132);  // alice's Game (the panel shows the time it was made)
+  guest_.Click(163, 360);  // 참가
+  ASSERT_TRUE(guest_.Reaches("two_players_lobby_room_guest"));
+  ASSERT_TRUE(host_.Reaches("two_players_lobby_room_host_with_guest"));
+  ChatStartAndPlay("lobby");
 }
 
 }  // namespace
