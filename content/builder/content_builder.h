@@ -48,6 +48,9 @@ std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths);
 // RosterData tables, category file and marker archives, and each sample
 // type's data folder and record file.
 void BuildRosterFolder(const BuildPaths& paths, const std::filesystem::path& roster);
+// lobbyd's catalogue of the units a new account may start with, beside the set.
+inline constexpr char kLobbyCatalogue[] = "lobby_catalogue.txt";
+void BuildLobbyCatalogue(const BuildPaths& paths);
 // Its weapon, magic and doodad media folders, tables, item icons and the name
 // tables of the game's texts, cut from the built set's members.
 void WriteRosterMedia(const BuildPaths& paths, const std::filesystem::path& roster);

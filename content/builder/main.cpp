@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path roster = paths.out.parent_path() / "roster";
     content::BuildRosterFolder(paths, roster);
     std::printf("content: the unit editor's folder in %s\n", roster.string().c_str());
+    content::BuildLobbyCatalogue(paths);
+    std::printf("content: lobbyd's catalogue in %s\n", (paths.out / content::kLobbyCatalogue).string().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fen_content: %s\n", e.what());
     if (!outExisted) std::filesystem::remove_all(paths.out, error);

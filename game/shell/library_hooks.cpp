@@ -1,6 +1,8 @@
 #include "game/shell/library_hooks.h"
 #include "game/shell/room_install.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "game/commands/commands_install.h"
@@ -19,6 +21,8 @@
 #include "game/input/input_install.h"
 #include "game/commands/transport/transport_game.h"
 #include "game/replay/replay_install.h"
+#include "game/replay/replay_recorder.h"
+#include "game/replay/replay_tick_line.h"
 #include "game/replay/replay_window_parts.h"
 #include "game/replay/replay_windows.h"
 #include "game/shell/front_end_handover.h"
@@ -64,6 +68,7 @@
 #include "online/avatars/avatar_install.h"
 #include "online/direct/p2p_install.h"
 #include "online/direct/p2p_window.h"
+#include "online/lobby/lobby_window.h"
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/trigger_hooks.h"
 #include "game/shell/lobby_install.h"
@@ -105,6 +110,9 @@ void InstallLibraryHooks() {
   gNetOuterCalls.WriteGameResult = WriteGameResult;
   gNetOuterCalls.FrontEndResult = [](int32_t result) { gFrontEndResult = result; };
   gNetOuterCalls.LobbyTargetClear = [] { gLobbyTargetWindow = 0; };
+  gNetOuterCalls.LobbyTargetSet = LobbyTargetSet;
+  gNetOuterCalls.LobbyWindow = [] { return gLobbyWindow.window; };
+  gNetOuterCalls.LobbyWindowClose = LobbyWindowClose;
   gNetOuterCalls.LobbyHead = [] { return gLobbySocketHooks.Peek(); };
   gNetOuterCalls.LobbyClose = [] { gLobbySocketHooks.Close(); };
   // The unit loaders read and flip the setup's sprite-set word and save the
@@ -172,6 +180,19 @@ void InstallLibraryHooks() {
   gMainWindowHooks.ReplayListOpen = ReplayListWindowOpen;
   gMainWindowHooks.ReplaySaveOpen = ReplaySaveWindowOpen;
   gReplayWindowCalls.frontEndIdle = [] { gFrontEndBusy.store(0, std::memory_order_release); };
+  // With FEN_TICK_LOG naming a file, every tick of every game appends its tick
+  // line there (tick, synchronisation sum, shared checksum), as the replay
+  // runner prints them: machines of one network game can be compared.
+  if (const char* log = std::getenv("FEN_TICK_LOG"); log != nullptr && *log != '\0') {
+    static std::FILE* tickLog = std::fopen(log, "a");
+    if (tickLog == nullptr) std::fprintf(stderr, "fenhold: FEN_TICK_LOG %s: cannot be opened\n", log);
+    else
+      gSessionCalls.recordViewport = [] {
+        RecordViewport();
+        std::fprintf(tickLog, "%s\n", ReplayTickLine().c_str());
+        std::fflush(tickLog);
+      };
+  }
   // The in-game pages, result screen, statistics overlay and campaign stages.
   InGamePagesInstall();
   gInGameCalls.abortProgram = [] { GameThreadAbort(); };

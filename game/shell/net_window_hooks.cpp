@@ -8,6 +8,7 @@
 #include "game/session/front_end_flow.h"
 #include "game/shell/front_end_handover.h"
 #include "game/shell/game_version.h"
+#include "game/shell/launch/launch_net_game.h"
 #include "game/shell/lobby_install.h"
 #include "game/shell/main_window.h"
 #include "game/shell/setup/setup_data.h"
@@ -18,6 +19,7 @@
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/locale_country.h"
 #include "multiplayer/windows/login_window.h"
+#include "multiplayer/windows/net_settings.h"
 #include "multiplayer/windows/net_menu.h"
 #include "multiplayer/windows/net_mode.h"
 #include "multiplayer/windows/password_window.h"
@@ -65,9 +67,14 @@ bool NetUdpPortFree(const std::string& dotted, uint16_t port) {
   return true;
 }
 
+// The account logged in is also the player's name in the lobby's rooms: the
+// lobby's counters are asked under it, and a name left from a local-network
+// game must not stand in its place.
 void NetStoreLobbyId(const char* id) {
   std::snprintf(gSetupData.loginName, sizeof gSetupData.loginName, "%s", id);
   SetupDataWrite();
+  std::memset(gSessionHeader.name, 0, sizeof gSessionHeader.name);
+  std::snprintf(gSessionHeader.name, sizeof gSessionHeader.name, "%s", id);
 }
 
 void NetRunUpdate(plat::HWND window, plat::LPARAM) {
@@ -95,6 +102,17 @@ void NetWindowHooksInstall() {
   menu.openConnect = NetOpenConnect;
   menu.openPeer = [] { NetNotBuilt("peer-to-peer"); };
   menu.openLanList = [] { gNetWindowOpeners.LanList(); };
+
+  // A command-line launch plays peer to peer under its ID, with the ports of
+  // the network settings (no Connect window has loaded them).
+  gLaunchNetCalls.roomReset = [](const char* id) {
+    NetConfigLoad();
+    gSessionHeader = PlayerRecord{};
+    SessionHeaderInit(NetGameVersion());
+    std::snprintf(gSessionHeader.name, sizeof gSessionHeader.name, "%s", id);
+    gNetMode = kNetModePeerToPeer;
+    gSessionHeader.netMode = kNetModePeerToPeer;
+  };
 
   ConnectWindowCalls& connect = gConnectWindowCalls;
   connect.playButtonSound = PlayButtonSound;

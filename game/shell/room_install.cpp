@@ -9,6 +9,7 @@
 #include "game/session/front_end_flow.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/session_calls.h"
+#include "game/shell/launch/game_result.h"
 #include "game/shell/launch/launch_net_game.h"
 #include "game/shell/front_end_handover.h"
 #include "game/shell/main_window.h"
@@ -56,6 +57,12 @@ void LocalGameNetState(const char* name) {
   std::strncpy(gSessionHeader.name, name, sizeof gSessionHeader.name - 1);
 }
 
+// The last room's slot, for the result file a launch writes after it.
+const RoomPlayerSlot* LastRoomSlot(uint32_t slot) {
+  RoomWindow* room = RoomWindowLast();
+  return room != nullptr && slot < ROOM_SLOT_COUNT ? &room->Model().players[slot] : nullptr;
+}
+
 bool LobbySend(std::span<const uint8_t> packet) {
   return LobbyLinkSend({reinterpret_cast<const char*>(packet.data()), packet.size()});
 }
@@ -90,4 +97,25 @@ void RoomInstall() {
   gSessionCalls.roomPlayerName = RoomWindowPlayerName;
   // A command-line launch hosts the named map peer-to-peer.
   gLaunchNetCalls.hostGame = CreateGameHostLaunch;
+  // The result file reads the room the launch played from.
+  LaunchRoomCalls& result = gLaunchRoomCalls;
+  result.slotChoice = [](uint32_t slot) {
+    RoomWindow* room = RoomWindowLast();
+    return room != nullptr && slot < ROOM_SLOT_COUNT ? room->Model().info.tribe[slot] : 0u;
+  };
+  result.connected = [](uint32_t slot) {
+    const RoomPlayerSlot* s = LastRoomSlot(slot);
+    return s != nullptr && s->record.connectionId != 0;
+  };
+  result.recordName = [](uint32_t slot) {
+    const RoomPlayerSlot* s = LastRoomSlot(slot);
+    return s != nullptr ? std::string(s->record.name, strnlen(s->record.name, sizeof s->record.name)) : std::string();
+  };
+  result.playerCount = [] {
+    RoomWindow* room = RoomWindowLast();
+    return room != nullptr ? room->Model().info.slotCount : 0u;
+  };
+  result.localNetworkName = [] {
+    return std::string(gSessionHeader.name, strnlen(gSessionHeader.name, sizeof gSessionHeader.name));
+  };
 }

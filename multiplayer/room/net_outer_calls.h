@@ -17,6 +17,9 @@ struct NetOuterCalls {
   NarrowEntry<void()> LobbyClose;
   NarrowEntry<void()> LobbyLoginClear;    // the login no longer counts as logged in
   NarrowEntry<void()> LobbyTargetClear;   // no window waits for lobby traffic
+  NarrowEntry<void(uint32_t window)> LobbyTargetSet;  // `window` reads the lobby traffic
+  NarrowEntry<uint32_t()> LobbyWindow;    // the lobby window (0 when closed)
+  NarrowEntry<void()> LobbyWindowClose;
   NarrowEntry<std::string()> CountryName; // the user's country in English, from the system locale
   // The avatar block, cleared when a room opens.
   NarrowEntry<void()> AvatarBlockClear;

@@ -27,7 +27,7 @@ plat::DPSESSIONDESC2 RoomLanSessionDesc(const char* name, const char* password, 
 
 plat::HRESULT RoomLanHost(NetPlayState& state, const std::string& name, const std::string& password,
                           const MapInfo& map, PlayerRecord& self) {
-  plat::HRESULT r = NetPlayInitConnection(state.connection, state.connectionSize, &state);
+  plat::HRESULT r = NetPlayInitConnection(state.connection.data(), static_cast<uint32_t>(state.connection.size()), &state);
   if (r != plat::DP_OK) return r;
   plat::DPSESSIONDESC2 desc = RoomLanSessionDesc(name.c_str(), password.c_str(), map.head.playerCount, self.version);
   const std::string player(self.name, strnlen(self.name, sizeof self.name));

@@ -47,6 +47,8 @@ constexpr uint32_t kCountdownMs = 1000, kDeliverMs = 50;
 // A box waits for the window's own turn, so that it never runs inside the
 // handling of the message that asked for it.
 constexpr uint32_t kShowBox = WM_USER + 300;
+// The lobby connection's notifications to the window that reads its traffic.
+constexpr uint32_t kLobbySocketMessage = WM_USER + 101;
 constexpr COLORREF kSkinColourDefault = 0xFAFAFA;
 
 // The room's carrier, bound to the room each time one opens; sends before
@@ -289,6 +291,9 @@ LRESULT RoomScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
         if (!text.empty()) room->ChatSend(text);
       }
       return 0;
+    case kLobbySocketMessage:
+      RoomLobbyNotify(WSAGETSELECTEVENT(lParam));
+      return 0;
     case ROOM_WM_LISTEN:
       RoomListenNotify(static_cast<SOCKET>(wParam), WSAGETSELECTEVENT(lParam));
       return 0;
@@ -317,6 +322,10 @@ bool RoomScreenMake() {
     gProgram.choices.Sync(*room);
   }
   SetTimer(gProgram.roomWindow, kDeliverTimer, kDeliverMs, nullptr);
+  // In the lobby modes the room reads the lobby's traffic: its chat lines and
+  // the answer to leaving.
+  if (RoomWindow* room = RoomWindowCurrent(); room != nullptr && RoomModeLobby(room->Model().mode))
+    gNetOuterCalls.LobbyTargetSet(gProgram.roomWindow);
   return true;
 }
 
@@ -367,9 +376,31 @@ void CreateGameClicked(CreateGameWindow& w, uint32_t message, int32_t x, int32_t
   }
 }
 
+// The lobby's traffic while Create Game waits for it (the lobby modes): the
+// create result and the counters are its own, the rest is the lobby window's.
+// A game the lobby accepted opens the room, which reads the traffic from then
+// on; the lobby window closes behind it.
+void CreateGameLobbyNotify(CreateGameWindow* w, WPARAM wParam, LPARAM lParam) {
+  const HWND lobby = gNetOuterCalls.LobbyWindow();
+  if (WSAGETSELECTEVENT(lParam) == FD_READ && w != nullptr && w->OnLobbyReply(gNetOuterCalls.LobbyHead())) {
+    if (CreateGameWindowCurrent() == nullptr) {
+      CreateGameScreenDestroy();
+      gNetOuterCalls.LobbyWindowClose();
+    }
+    return;
+  }
+  // A lost connection ends the window; the lobby window says so and goes
+  // back to Connect.
+  if (WSAGETSELECTEVENT(lParam) == FD_CLOSE) CreateGameScreenDestroy();
+  if (lobby != 0) SendMessage(lobby, kLobbySocketMessage, wParam, lParam);
+}
+
 LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   CreateGameWindow* w = CreateGameWindowCurrent();
   switch (message) {
+    case kLobbySocketMessage:
+      CreateGameLobbyNotify(w, wParam, lParam);
+      return 0;
     case WM_PAINT:
       PaintFace(hwnd, [w](HDC dc) {
         if (w != nullptr) CreateGamePaint(dc, *w, gProgram.createFace);
@@ -410,6 +441,7 @@ bool CreateGameScreenOpen(uint32_t mode) {
     CreateGameScreenDestroy();
     return false;
   }
+  if (RoomModeLobby(mode)) gNetOuterCalls.LobbyTargetSet(gProgram.createWindow);
   return true;
 }
 

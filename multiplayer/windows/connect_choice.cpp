@@ -1,13 +1,13 @@
 #include "multiplayer/windows/connect_choice.h"
 
 #include "multiplayer/room/room_records.h"
+#include "multiplayer/room/room_session.h"
 #include "multiplayer/windows/net_mode.h"
 #include "multiplayer/windows/net_settings.h"
 
 bool gPortUnavailable = false;
 std::string gServerName;
 std::string gServerAddress;
-std::string gOwnAddress;
 
 ConnectModeImages ConnectImagesOf(int32_t mode) {
   switch (mode) {
@@ -56,7 +56,7 @@ ConnectOutcome Ok(bool sound, const ConnectCalls& calls) {
     case kNetModePeerToPeer: {
       std::string own;
       if (!calls.localAddress || !calls.localAddress(&own)) return out;
-      gOwnAddress = own;
+      gRoomNetSettings.ownAddress = own;
       const bool free = calls.udpPortFree && calls.udpPortFree(own, gNetSettings.udpPort);
       gPortUnavailable = !free;
       out.kind = free ? ConnectOutcome::kOpenPeer : ConnectOutcome::kPortTaken;

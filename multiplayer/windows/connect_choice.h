@@ -56,7 +56,6 @@ ConnectOutcome ConnectCommandDo(uint16_t id, uint16_t notification, const Connec
 extern bool gPortUnavailable;        // the in-game port could not be opened at the last check
 extern std::string gServerName;      // the lobby server the login shows and connects to
 extern std::string gServerAddress;
-extern std::string gOwnAddress;      // the own address the room uses
 
 // Where the network menu opens: after a game (front-end result 1) the window
 // of the mode; otherwise the Connect window.

@@ -9,6 +9,7 @@
 
 #include "multiplayer/net/lobby_update.h"
 #include "multiplayer/room/room_model.h"
+#include "multiplayer/room/room_session.h"
 #include "multiplayer/skin/layout_table.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_button.h"
@@ -238,7 +239,7 @@ void LoginLobbyEvent(uint32_t event) {
       sockaddr_in local{};
       std::string own;
       if (SockGetLocalName(gLobbyConnection.GetSocket(), &local)) own = inet_ntoa(local.sin_addr);
-      gOwnAddress = own;
+      gRoomNetSettings.ownAddress = own;
       session.Connected(gLoginWindowCalls.country(),
                         gLoginWindowCalls.udpPortFree(own, gNetSettings.udpPort), gNetSettings.udpPort);
       return;
@@ -434,6 +435,8 @@ bool LoginWindowCreate(HWND parent, uintptr_t instance) {
   SetWindowText(gLogin.edits[0], lobbyId != nullptr ? lobbyId : "");
   SetWindowText(gLogin.edits[2], session.notice.c_str());
   if (!session.loggedIn) {
+    // The room asks this server's address service for the public address.
+    gRoomNetSettings.lobbyAddress = gServerAddress;
     if (!gLobbyConnection.Connect(gAppContext.mainWindow, kLoginLobbyMessage, gServerAddress.c_str(),
                                   gNetSettings.lobbyPort, &gLogin.lobbyStarted)) {
       LoginBox(kLoginTextCannotConnect, kSkinErrorColour, kLoginBoxOk, {});

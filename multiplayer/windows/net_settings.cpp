@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "multiplayer/room/room_session.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/text/text_chars.h"
@@ -41,6 +42,12 @@ bool NetConfigLoadText(const char* text) {
   s.lanDiscoveryPort = Port(list, 51);
   gNetSettings = std::move(s);
   gNetSettingsLoaded = true;
+  // The room reads its ports and the address service's host from here; the
+  // login puts the server it chose over the host.
+  gRoomNetSettings.lobbyAddress = gNetSettings.serverAddress;
+  gRoomNetSettings.addressPort = gNetSettings.addressPort;
+  gRoomNetSettings.roomPort = gNetSettings.roomPort;
+  gRoomNetSettings.udpPort = gNetSettings.udpPort;
   return true;
 }
 

@@ -30,7 +30,8 @@ inline constexpr uint32_t kNetSettingsMember = 339;
 extern NetSettings gNetSettings;
 extern bool gNetSettingsLoaded;
 
-// Parses a settings text into gNetSettings; true when loaded (also when it
+// Parses a settings text into gNetSettings, and the room's ports and lobby
+// host into gRoomNetSettings; true when loaded (also when it
 // was before). The text "NULL" in any letter case, or one that does not
 // parse, fails and leaves the settings unloaded.
 bool NetConfigLoadText(const char* text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <tuple>
 
 #include "game/shell/setup/setup_data.h"
 #include "multiplayer/lists/join_connection.h"
@@ -10,6 +11,7 @@
 #include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/room/net_outer_calls.h"
 #include "multiplayer/room/room_receive.h"
+#include "multiplayer/room/room_session.h"
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_button.h"
@@ -132,6 +134,9 @@ void HostLost() {
 
 void SendJoinRequest(SOCKET socket) {
   StopRetry();
+  // The room's UDP endpoint opens on the address this connection left from.
+  sockaddr_in local{};
+  if (SockGetLocalName(socket, &local)) gRoomNetSettings.ownAddress = inet_ntoa(local.sin_addr);
   const std::string password = gNetOuterCalls.LaunchedFromCommandLine() ? gP2PCalls.launchPassword() : std::string();
   const int32_t sent = JoinRequestSend(static_cast<uint32_t>(gNetMode), socket, socket, gP2P.view.name, password);
   if (sent < 0) PostMessage(gP2P.window, kListJoinNotSent, 0, sent);
@@ -261,12 +266,22 @@ void Destroyed() {
 const P2PView& P2PViewNow() { return gP2P.view; }
 HWND P2PWindow() { return gP2P.window; }
 
+std::pair<std::string, uint16_t> P2PAddressPort(const std::string& address, uint16_t port) {
+  const size_t colon = address.rfind(':');
+  if (colon == std::string::npos) return {address, port};
+  const std::string digits = address.substr(colon + 1);
+  if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return {address, port};
+  const unsigned long named = std::stoul(digits);
+  if (named == 0 || named > 65535) return {address, port};
+  return {address.substr(0, colon), static_cast<uint16_t>(named)};
+}
+
 int32_t P2PConnect(const std::string& boxText, const std::string& address, uint16_t port) {
   gP2P.view.connecting = true;
   gP2P.view.joined = false;
   gP2P.view.wait = JoinWait{};
-  gP2P.view.address = address;
-  gP2P.view.port = port;
+  std::tie(gP2P.view.address, gP2P.view.port) = P2PAddressPort(address, port);
   CloseHost();
   if (!ConnectHost()) {
     gP2P.view.connecting = false;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "game/interface/narrow_table.h"
 #include "multiplayer/lists/join_wait.h"
@@ -49,7 +50,13 @@ plat::LRESULT P2PWindowProc(plat::HWND hwnd, uint32_t message, plat::WPARAM wPar
 // Connects to `address` and waits in a Cancel box saying `boxText`: 0 when
 // the box ends, kP2PConnectFailed (negative as a signed value) when the
 // connection cannot start.
+// An address may name the host's port after a colon ("10.0.0.2:7002"): a
+// host whose settings give its room another port than this machine's can
+// still be joined; a bare address uses `port`.
 int32_t P2PConnect(const std::string& boxText, const std::string& address, uint16_t port);
+// The host part of `address` and the port it names (`port` when it names
+// none, or names no port from 1 to 65535).
+std::pair<std::string, uint16_t> P2PAddressPort(const std::string& address, uint16_t port);
 // One notification of the host connection.
 void P2PSocketEvent(plat::SOCKET socket, uint16_t event, uint16_t error);
 // The launch's join: the window opened (when it is not), its Name set to the

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "platform/cp949/cp949.h"
+
 namespace {
 
 std::string Trim(std::string s) {
@@ -33,6 +35,19 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
   LobbyConfig c;
   using Setter = std::function<bool(const std::string&)>;
   auto text = [](std::string& field) { return Setter([&field](const std::string& v) { field = v; return true; }); };
+  // A text the game shows: written in UTF-8, sent in the game's code page;
+  // bytes that are no UTF-8 are taken as already in it.
+  auto gameText = [](std::string& field) {
+    return Setter([&field](const std::string& v) {
+      if (!plat::cp949::IsValidUtf8(v)) {
+        field = v;
+        return true;
+      }
+      std::optional<std::string> converted = plat::cp949::NameFromUtf8(v);
+      if (converted) field = *converted;
+      return converted.has_value();
+    });
+  };
   auto port = [](uint16_t& field) { return Setter([&field](const std::string& v) { return Number<uint16_t>(v, field, 0, 65535); }); };
   auto u32 = [](uint32_t& field, uint32_t min) {
     return Setter([&field, min](const std::string& v) { return Number<uint32_t>(v, field, min, UINT32_MAX); });
@@ -55,9 +70,9 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
          c.store = v;
          return (v.rfind("sqlite:", 0) == 0 && v.size() > 7) || v.rfind("postgresql:", 0) == 0;
        })},
-      {"notice", text(c.notice)},
-      {"account_text", text(c.accountText)},
-      {"password_notice", text(c.passwordNotice)},
+      {"notice", gameText(c.notice)},
+      {"account_text", gameText(c.accountText)},
+      {"password_notice", gameText(c.passwordNotice)},
       {"game_version", u32(c.gameVersion, 0)},
       {"update_address", text(c.updateAddress)},
       {"update_file", text(c.updateFile)},

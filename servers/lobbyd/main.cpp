@@ -29,6 +29,10 @@ const char kUsage[] =
     "                 hash_memory, hash_threads, requests_per_second, chat_per_second\n"
     "                 (output_limit: bytes waiting to go to one connection, default 8 MiB;\n"
     "                 a connection past it has stopped reading and is dropped)\n"
+    "                 (catalogue: the units and items on offer, required: a new account\n"
+    "                 starts with an avatar of a unit it names; the content set ships one\n"
+    "                 as lobby_catalogue.txt; notice, account_text and password_notice\n"
+    "                 are UTF-8 and go to the game in its code page)\n"
     "  --help         this text\n"
     "SIGTERM or SIGINT: stop accepting, tell logged-in players, close, exit 0.\n";
 
@@ -69,6 +73,14 @@ int main(int argc, char** argv) {
   auto catalogue = LobbyCatalogueLoad(config.catalogue, &error);
   if (!catalogue) {
     std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  // Without units on offer every account creation would be refused.
+  if (catalogue->units.empty()) {
+    std::fprintf(stderr, "lobbyd: %s: no units on offer (\"catalogue = FILE\" in the --config file, with "
+                 "\"unit\" or \"unitrecord\" lines): new accounts cannot be made\n",
+                 config.catalogue.empty() ? (configPath.empty() ? "no --config" : configPath.c_str())
+                                          : config.catalogue.c_str());
     return 2;
   }
   if (!LobbyPasswordsInit()) {

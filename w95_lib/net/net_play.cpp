@@ -87,8 +87,7 @@ void ReceiveThread(NetPlayState* state) {
 bool NetPlayInit(NetPlayState* state) {
   if (gNetPlayInitialised) return true;
   ReplaceObject(state, nullptr);
-  state->connection = nullptr;
-  state->connectionSize = 0;
+  state->connection.clear();
   state->sessionDesc.clear();
   state->localPlayer = 0;
   state->host = 0;
@@ -151,8 +150,9 @@ plat::HRESULT NetPlayInitConnection(const uint8_t* connection, uint32_t size, Ne
   if (r != plat::DP_OK) return r;
   r = dp->InitializeConnection(connection, size);
   if (r != plat::DP_OK) return r;
-  state->connection = connection;
-  state->connectionSize = size;
+  // Copied first: `connection` may be the state's own copy.
+  std::vector<uint8_t> copy(connection, connection + size);
+  state->connection = std::move(copy);
   ReplaceObject(state, std::move(dp));
   return plat::DP_OK;
 }

@@ -39,9 +39,10 @@ struct NetPlayState {
   // replacing it never pulls it from under a drain.
   std::shared_ptr<plat::DirectPlay> directPlay;
   std::mutex objectLock;  // guards `directPlay` itself
-  // The chosen provider's connection address (a copy held in the provider list).
-  const uint8_t* connection = nullptr;
-  uint32_t connectionSize = 0;
+  // The chosen provider's connection address, the state's own copy: what
+  // hands it in (a provider node, a settings-made address) may be gone when
+  // the room hosts on it later.
+  std::vector<uint8_t> connection;
   // The description as the session object returns it: the description, then
   // the name it points at. Its fourth user word holds the host's player id.
   std::vector<uint8_t> sessionDesc;

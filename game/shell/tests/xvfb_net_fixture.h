@@ -68,40 +68,46 @@ inline RgbImage WithHidden(RgbImage screen, const std::vector<Hidden>& hidden) {
 constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600},
     kChangeLobbyWindow{400, 360};
 
+// A game folder for a walk: the content set's archives and maps linked in,
+// a setup file of a player who has seen the opening movies (login "player",
+// then what `fill` adds), and a UI archive whose network settings are
+// `settings` ("N = \"value\"\r\n" lines).
+template <class Fill>
+void PrepareGameFolder(const fs::path& folder, const std::string& settings, Fill fill) {
+  const fs::path content = testsupport::BuildPath(FEN_CONTENT_DIR);
+  for (const auto& entry : fs::directory_iterator(content))
+    if ((entry.path().extension() == ".QVC" && entry.path().filename() != "VK7_19.QVC") ||
+        entry.path().filename() == "Maps")
+      fs::create_symlink(entry.path(), folder / entry.path().filename().string());
+  ScopedGameFolder scoped(folder);
+  SetupDataReset();
+  gSetupData.runCount = 3;   // no opening movies
+  std::snprintf(gSetupData.loginName, sizeof gSetupData.loginName, "player");
+  fill(gSetupData);
+  ASSERT_TRUE(SetupDataWrite());
+  SetupDataReset();
+  const std::string source = (content / "VK7_19.QVC").string();
+  uint32_t member = 0;
+  for (;; ++member) {
+    if (member == kSettingsMember) {
+      ASSERT_TRUE(ArchiveAddEntry("VK7_19.QVC", "ui339.txt", settings.data(), static_cast<uint32_t>(settings.size()),
+                                  20, ARCHIVE_STORED));
+      continue;
+    }
+    if (!ArchiveAddFromArchive("VK7_19.QVC", source, member, ARCHIVE_STORED)) break;
+  }
+  ASSERT_GT(member, kSettingsMember) << "the UI archive lost members";
+}
+
 class XvfbNetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     x_ = testsupport::FindXTools();
     if (!x_.Found())
       GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
-    const fs::path content = testsupport::BuildPath(FEN_CONTENT_DIR);
-    for (const auto& entry : fs::directory_iterator(content))
-      if ((entry.path().extension() == ".QVC" && entry.path().filename() != "VK7_19.QVC") ||
-          entry.path().filename() == "Maps")
-        fs::create_symlink(entry.path(), dir_ / entry.path().filename().string());
-    {
-      ScopedGameFolder folder(dir_.path());
-      SetupDataReset();
-      gSetupData.runCount = 3;   // no opening movies
-      std::snprintf(gSetupData.loginName, sizeof gSetupData.loginName, "player");
-      FillSetup(gSetupData);
-      ASSERT_TRUE(SetupDataWrite());
-      SetupDataReset();
-      // The UI archive with settings that point at the test's lobby.
-      const std::string source = (content / "VK7_19.QVC").string();
-      uint32_t member = 0;
-      for (;; ++member) {
-        if (member == kSettingsMember) {
-          const std::string settings = "41 = \"127.0.0.1\"\r\n40 = \"Scripted lobby\"\r\n42 = \"" +
-                                       std::to_string(LobbyPort()) + "\"\r\n46 = \"0\"\r\n" + ExtraSettings();
-          ASSERT_TRUE(ArchiveAddEntry("VK7_19.QVC", "ui339.txt", settings.data(),
-                                      static_cast<uint32_t>(settings.size()), 20, ARCHIVE_STORED));
-          continue;
-        }
-        if (!ArchiveAddFromArchive("VK7_19.QVC", source, member, ARCHIVE_STORED)) break;
-      }
-      ASSERT_GT(member, kSettingsMember) << "the UI archive lost members";
-    }
+    const std::string settings = "41 = \"127.0.0.1\"\r\n40 = \"Scripted lobby\"\r\n42 = \"" +
+                                 std::to_string(LobbyPort()) + "\"\r\n46 = \"0\"\r\n" + ExtraSettings();
+    ASSERT_NO_FATAL_FAILURE(PrepareGameFolder(dir_.path(), settings, [this](SetupData& s) { FillSetup(s); }));
     server_ = std::make_unique<testsupport::PrivateDisplay>(x_.xvfb, "800x600x24", dir_.path());
     if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
     testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());

@@ -10,6 +10,7 @@
 #include "game/shell/setup/setup_data.h"
 #include "multiplayer/lists/tests/list_window_fixture.h"
 #include "multiplayer/room/netpeer/room_peer_machine.h"
+#include "multiplayer/room/room_lan_host.h"
 #include "multiplayer/windows/net_mode.h"
 #include "multiplayer/windows/net_settings.h"
 #include "platform/win/controls/control_messages.h"
@@ -128,6 +129,23 @@ TEST_F(LanWindowTest, ListsTheRoomsWithTheirHostAndKeepsTheSelectionOverARefresh
   Offered().clear();
   Refresh();
   EXPECT_EQ(LanGameViewNow().info, kLanInfoNone);
+}
+
+// The connection the name window chooses is the one Create Game later hosts
+// on: the state keeps its own copy, whatever became of the address handed in
+// (the address sanitizer showed the room reading a freed one).
+TEST_F(LanWindowTest, TheChosenConnectionOutlivesItsSourceAndARoomHostsOnIt) {
+  gNetProviderList[0].connection = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
+  const std::vector<uint8_t> chosen = gNetProviderList[0].connection;
+  ASSERT_TRUE(LanConnectionInit(&gNetPlayState));
+  gNetProviderList.clear();
+  EXPECT_EQ(gNetPlayState.connection, chosen);
+  MapInfo map{};
+  map.head.playerCount = 2;
+  PlayerRecord self = gSessionHeader;
+  ASSERT_EQ(RoomLanHost(gNetPlayState, "room", "", map, self), DP_OK);
+  EXPECT_NE(self.connectionId, 0u);
+  EXPECT_EQ(gNetPlayState.host.load(), 1);
 }
 
 // A room hosted through the session service on loopback, found by the

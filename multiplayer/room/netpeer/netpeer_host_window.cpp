@@ -29,7 +29,6 @@ struct HostState {
   bool started = false;
   std::function<void()> prime;
   std::vector<std::string> boxes;
-  std::vector<uint8_t> connection;  // the local network's provider, as its list chose it
 };
 HostState gHost;
 
@@ -74,9 +73,7 @@ std::string NetpeerHostCreate(const NetpeerCreateGame& plan) {
     // What the local-network list leaves behind: the session service started
     // on the provider chosen.
     if (!NetPlayInit(&gNetPlayState)) return "the session service cannot start";
-    gHost.connection = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
-    gNetPlayState.connection = gHost.connection.data();
-    gNetPlayState.connectionSize = static_cast<uint32_t>(gHost.connection.size());
+    gNetPlayState.connection = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
   }
   if (!GdiFontsCreate()) return "the fonts cannot be made";
   if (!CreateGameScreenOpen(plan.mode)) return "the Create Game window cannot open (no layout 356 in the game folder?)";
@@ -134,7 +131,7 @@ void NetpeerHostClose() {
   if (RoomModeDirectPlay(gRoomNetSettings.mode)) {
     NetPlayShutdown(&gNetPlayState);
     NetPlayRelease(&gNetPlayState);
-    gNetPlayState.connection = nullptr;
+    gNetPlayState.connection.clear();
   }
   TcpServerShutdown(gTcpServer);
 }

@@ -13,6 +13,8 @@
 #include "game/session/room_choices.h"
 #include "game/session/room_settings.h"
 #include "multiplayer/room/create_game_face.h"
+#include "multiplayer/net/lobby_packet.h"
+#include "multiplayer/net/lobby_records.h"
 #include "multiplayer/room/create_game_window.h"
 #include "multiplayer/room/net_outer_calls.h"
 #include "multiplayer/room/net_window_openers.h"
@@ -344,8 +346,7 @@ class RoomProgramLanTest : public RoomProgramTwoMachines {
     ASSERT_TRUE(NetPlayInit(&gNetPlayState));
     // The provider the LAN list would have chosen.
     connection_ = MakeConnectionAddress(DPSPGUID_IPX, "127.0.0.1", 0);
-    gNetPlayState.connection = connection_.data();
-    gNetPlayState.connectionSize = static_cast<uint32_t>(connection_.size());
+    gNetPlayState.connection = connection_;
     gRoomNetSettings.mode = 3;
     gSessionHeader.netMode = 3;  // as the mode chooser leaves it
   }
@@ -353,7 +354,7 @@ class RoomProgramLanTest : public RoomProgramTwoMachines {
     RoomProgramTwoMachines::TearDown();
     NetPlayShutdown(&gNetPlayState);
     NetPlayRelease(&gNetPlayState);
-    gNetPlayState.connection = nullptr;
+    gNetPlayState.connection.clear();
     gNetPlayState.host = 0;
   }
 
@@ -448,6 +449,57 @@ TEST_F(RoomProgramTcpTest, ARoomHostedOverTcpIsJoinedHandshakenAndStartedOnce) {
   Run([&] { return std::chrono::steady_clock::now() > until; });
   EXPECT_EQ(asked_.menuCloses, 1);
   EXPECT_EQ(joiner_->view.countdowns, 1);
+}
+
+// In the lobby modes Create Game reads the lobby's traffic: the lobby's
+// refusal keeps it open with its text; its acceptance opens the room, which
+// reads the traffic from then on, and closes the lobby window behind it.
+struct LobbyTraffic {
+  std::vector<HWND> targets;
+  int lobbyCloses = 0;
+  std::string head;
+  std::vector<std::string> sent;
+};
+LobbyTraffic* gTraffic = nullptr;
+
+TEST_F(RoomProgramTcpTest, TheLobbysAnswerToCreateOpensTheRoomOrSaysWhy) {
+  LobbyTraffic traffic;
+  gTraffic = &traffic;
+  gSessionHeader.netMode = 0;
+  gRoomNetSettings.mode = 0;
+  gNetOuterCalls.LobbyTargetSet = [](uint32_t window) { gTraffic->targets.push_back(window); };
+  gNetOuterCalls.LobbyWindowClose = [] { ++gTraffic->lobbyCloses; };
+  gNetOuterCalls.LobbyHead = [] {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(gTraffic->head.data()), gTraffic->head.size());
+  };
+  gRoomWindowCalls.lobbySend = [](const std::string& packet) {
+    gTraffic->sent.push_back(packet);
+    return true;
+  };
+  ChooseOctagon(0);
+  ChooseGameType(1);
+  ASSERT_FALSE(traffic.targets.empty());
+  EXPECT_EQ(traffic.targets.back(), CreateGameScreen());
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_FALSE(traffic.sent.empty());
+  EXPECT_EQ(static_cast<uint8_t>(traffic.sent.back()[4]), kLobbyCreateGame) << "the create request went out";
+  EXPECT_EQ(RoomScreen(), 0) << "the room waits for the lobby's answer";
+
+  const LPARAM read = MAKELPARAM(FD_READ, 0);
+  traffic.head = LobbyPacketWriter(kLobbyCreateGameResult).U32(0).Finish();
+  SendMessage(CreateGameScreen(), WM_USER + 101, 0, read);
+  EXPECT_EQ(asked_.boxes, std::vector<std::string>{"Text59"});
+  EXPECT_NE(CreateGameScreen(), 0);
+  EXPECT_EQ(RoomScreen(), 0);
+
+  traffic.head = LobbyPacketWriter(kLobbyCreateGameResult).U32(1).Finish();
+  SendMessage(CreateGameScreen(), WM_USER + 101, 0, read);
+  ASSERT_NE(RoomScreen(), 0) << ::testing::PrintToString(asked_.boxes);
+  EXPECT_EQ(CreateGameScreen(), 0);
+  EXPECT_EQ(traffic.lobbyCloses, 1);
+  EXPECT_EQ(traffic.targets.back(), RoomScreen());
+  EXPECT_TRUE(RoomWindowCurrent()->Model().Host());
+  gTraffic = nullptr;
 }
 
 }  // namespace

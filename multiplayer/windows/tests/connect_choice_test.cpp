@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "multiplayer/room/room_session.h"
 #include "multiplayer/windows/locale_country.h"
 #include "multiplayer/windows/net_menu.h"
 #include "multiplayer/windows/net_mode.h"
@@ -69,7 +70,7 @@ TEST_F(ConnectChoiceTest, OkByModeAndDoubleClick) {
   }
   EXPECT_EQ(gServerName, "Fenhold net");
   EXPECT_EQ(gServerAddress, "127.0.0.1");
-  EXPECT_EQ(gOwnAddress, "192.168.1.5");
+  EXPECT_EQ(gRoomNetSettings.ownAddress, "192.168.1.5");
 }
 
 TEST_F(ConnectChoiceTest, ATakenPortKeepsTheWindowWithTheNumber) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "multiplayer/room/room_session.h"
 #include "multiplayer/windows/net_mode.h"
 
 namespace {
@@ -36,6 +37,12 @@ TEST(NetSettings, LinesAreReadOnceAndNullIsRetried) {
   EXPECT_EQ(s.updateKey, "0011");
   EXPECT_EQ(s.lanDiscoveryAddress, "10.0.0.255");
   EXPECT_EQ(s.lanDiscoveryPort, 47700);
+  // The room's session reads its ports and the address service's host from
+  // the same lines: a host listens where a direct joiner connects.
+  EXPECT_EQ(gRoomNetSettings.lobbyAddress, "lobby.example.net");
+  EXPECT_EQ(gRoomNetSettings.addressPort, 7001u);
+  EXPECT_EQ(gRoomNetSettings.roomPort, 7002u);
+  EXPECT_EQ(gRoomNetSettings.udpPort, 7003u);
   // Loaded once: a later text changes nothing.
   EXPECT_TRUE(NetConfigLoadText("42 = \"1\"\r\n"));
   EXPECT_EQ(gNetSettings.lobbyPort, 7000);

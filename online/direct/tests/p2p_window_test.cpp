@@ -92,7 +92,7 @@ class P2PTest : public listtest::ListWindowTest {
     SetWindowText(Item(kP2PName), "walker");
     SetWindowText(Item(kP2PAddress), address);
     listtest::Await([] { return true; }, [] { Command(P2PWindow(), kP2PJoin); });
-    listtest::Await([] { return listtest::BoxShows(FillLine(MenuText(33), {"127.0.0.1"})) && !P2PViewNow().connecting; }, [&] {
+    listtest::Await([&] { return listtest::BoxShows(FillLine(MenuText(33), {address})) && !P2PViewNow().connecting; }, [&] {
       auto accepted = host.Accept();
       ASSERT_TRUE(accepted);
       joiner = std::move(*accepted);
@@ -198,6 +198,37 @@ TEST_F(P2PTest, ARefusalShowsBothVersionsAndShutsTheConnectionsDown) {
   EXPECT_EQ(EndBoxSaying(FillLine(MenuText(49), {3, 2, 1, 1, 2, 0})), kListJoinRed);
   EXPECT_TRUE(JoinerSeesClose());
   EXPECT_FALSE(P2PViewNow().retrying);
+}
+
+// An address typed with the host's port reaches a host whose room listens on
+// another port than this machine's settings give.
+TEST_F(P2PTest, AnAddressWithItsPortJoinsThere) {
+  gNetSettings.roomPort = 1;  // nobody listens there
+  Open();
+  const std::string typed = "127.0.0.1:" + std::to_string(host.port());
+  JoinAndReadRequest(typed);
+  EXPECT_EQ(request.size(), 70u);
+  EXPECT_EQ(P2PViewNow().address, "127.0.0.1");
+  EXPECT_EQ(P2PViewNow().port, host.port());
+}
+
+TEST(P2PAddress, APortAfterAColonIsTakenOnlyWhenItIsOne) {
+  struct Case {
+    const char* typed;
+    const char* host;
+    uint16_t port;
+  };
+  const Case cases[] = {
+      {"10.0.0.2", "10.0.0.2", 6120},       {"10.0.0.2:7002", "10.0.0.2", 7002},
+      {"host.example:65535", "host.example", 65535}, {"10.0.0.2:", "10.0.0.2:", 6120},
+      {"10.0.0.2:0", "10.0.0.2:0", 6120},   {"10.0.0.2:65536", "10.0.0.2:65536", 6120},
+      {"10.0.0.2:70a", "10.0.0.2:70a", 6120}, {"10.0.0.2:1234567", "10.0.0.2:1234567", 6120},
+  };
+  for (const Case& c : cases) {
+    const auto [host, port] = P2PAddressPort(c.typed, 6120);
+    EXPECT_EQ(host, c.host) << c.typed;
+    EXPECT_EQ(port, c.port) << c.typed;
+  }
 }
 
 TEST_F(P2PTest, TheRetryConnectsAgainToTheAddressTried) {

@@ -26,6 +26,15 @@ TEST(LobbyConfig, ReadsSettingsAndNamesTheBadLine) {
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->lobbyPort, 7000);
   EXPECT_EQ(c->notice, "Hello there");
+  // The game's texts are written in UTF-8 and kept in its code page.
+  const std::string korean = Write(dir, "korean.conf",
+                                   "notice = \xED\x99\x98\xEC\x98\x81\naccount_text = \xC8\xAF\xBF\xB5\n"
+                                   "password_notice = ok\n");
+  c = LobbyConfigLoad(korean, &error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->notice, "\xC8\xAF\xBF\xB5") << "UTF-8 Hangul becomes CP949";
+  EXPECT_EQ(c->accountText, "\xC8\xAF\xBF\xB5") << "bytes already in the code page stay";
+  EXPECT_EQ(c->passwordNotice, "ok");
   struct Case {
     std::string text, reason;
   } cases[] = {
@@ -33,6 +42,7 @@ TEST(LobbyConfig, ReadsSettingsAndNamesTheBadLine) {
       {"\n\nwhat = 1\n", ":3: unknown setting \"what\""},
       {"notice\n", ":1: expected \"key = value\""},
       {"store = postgres:x\n", ":1: bad value"},
+      {"notice = \xF0\x9F\x98\x80\n", ":1: bad value"},   // no such character in the game's code page
   };
   for (const Case& k : cases) {
     std::string path = Write(dir, "bad.conf", k.text);

@@ -24,9 +24,34 @@
 #include "servers/lobbyd/tests/lobbyd_program.h"
 #include "servers/lobbyd/tests/postgres_cluster.h"
 #include "testsupport/loopback.h"
+#include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
 
 namespace {
+
+// A server without units on offer would refuse every new account: it does
+// not start, and says where the catalogue goes; --help says it is needed.
+TEST(LobbydStart, WithoutUnitsOnOfferItSaysWhyAndDoesNotStart) {
+  testsupport::TempGameDir dir;
+  dir.Write("empty.txt", "gold 10\n");
+  struct Case {
+    std::string config, said;
+  };
+  const Case cases[] = {
+      {"bind = 127.0.0.1\nlobby_port = 0\n", "no units on offer"},
+      {"catalogue = " + (dir / "empty.txt").string() + "\n", "empty.txt: no units on offer"},
+  };
+  for (const Case& c : cases) {
+    dir.Write("lobbyd.conf", c.config);
+    const testsupport::ProgramRun run = testsupport::RunProgram(LobbydProgram(), {"--config", "lobbyd.conf"}, dir.path());
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("catalogue = FILE"), std::string::npos) << run.err;
+  }
+  const testsupport::ProgramRun help = testsupport::RunProgram(LobbydProgram(), {"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("catalogue: the units and items on offer, required"), std::string::npos) << help.out;
+}
 
 class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
  protected:

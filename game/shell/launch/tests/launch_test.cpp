@@ -14,8 +14,15 @@
 #include "game/shell/launch/game_result.h"
 #include "game/shell/launch/launch_line.h"
 #include "game/shell/launch/launch_net_game.h"
+#include "game/shell/library_hooks.h"
+#include "multiplayer/room/room_session.h"
+#include "game/shell/setup/setup_data.h"
+#include "multiplayer/windows/login_window.h"
+#include "multiplayer/windows/net_mode.h"
+#include "multiplayer/windows/net_settings.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "testsupport/temp_game_dir.h"
+#include "w95_lib/archive/archive_format.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/services/game_folder.h"
 #include "world/state/player_setup_block.h"
@@ -230,6 +237,58 @@ TEST_F(LaunchFixture, AJoinOpensTheConnectionOrSaysItCannotStart) {
   EXPECT_EQ(gLaunchNetCalls.joinGame.count, 3u);
   EXPECT_EQ(gFrontEndBusy.load(), 0u);
   EXPECT_NE(dir_.Read("Result.txt").find("GameEnd = 5 (network error)"), std::string::npos);
+}
+
+// The game fills every entry a launch and its result file use: a launch
+// that hosts puts its ID on the host's slot, and both sides take the room's
+// port from the network settings, which no Connect window has loaded.
+TEST_F(LaunchFixture, TheGameWiresTheLaunchUnderItsIdWithTheSettingsPorts) {
+  gLaunchNetCalls = {};
+  InstallLibraryHooks();
+  EXPECT_TRUE(gLaunchNetCalls.roomReset);
+  EXPECT_TRUE(gLaunchNetCalls.hostGame);
+  EXPECT_TRUE(gLaunchNetCalls.joinGame);
+  EXPECT_TRUE(gLaunchRoomCalls.slotChoice);
+  EXPECT_TRUE(gLaunchRoomCalls.connected);
+  EXPECT_TRUE(gLaunchRoomCalls.recordName);
+  EXPECT_TRUE(gLaunchRoomCalls.playerCount);
+  EXPECT_TRUE(gLaunchRoomCalls.localNetworkName);
+
+  const char blank = ' ';
+  for (uint32_t member = 0; member < kNetSettingsMember; ++member)
+    ASSERT_TRUE(ArchiveAddEntry("VK7_19.QVC", "m" + std::to_string(member), &blank, 1, 20, ARCHIVE_STORED));
+  const std::string settings = "41 = \"127.0.0.1\"\r\n45 = \"7002\"\r\n46 = \"7003\"\r\n";
+  ASSERT_TRUE(ArchiveAddEntry("VK7_19.QVC", "settings", settings.data(), static_cast<uint32_t>(settings.size()), 20,
+                              ARCHIVE_STORED));
+  NetConfigReset();
+  gRoomNetSettings = RoomNetSettings{};
+  gNetMode = kNetModeLanIpx;
+  std::strcpy(gSessionHeader.name, "someone else");
+  gLaunchNetCalls.roomReset("Alice");
+  EXPECT_STREQ(gSessionHeader.name, "Alice");
+  EXPECT_EQ(std::string(gSessionHeader.magic, 4), "VORN");
+  EXPECT_EQ(gSessionHeader.version, gGameVersion.load());
+  EXPECT_EQ(gNetMode, kNetModePeerToPeer);
+  EXPECT_EQ(gSessionHeader.netMode, static_cast<uint32_t>(kNetModePeerToPeer));
+  EXPECT_EQ(gNetSettings.roomPort, 7002);
+  EXPECT_EQ(gRoomNetSettings.roomPort, 7002u);
+  EXPECT_EQ(gLaunchRoomCalls.localNetworkName(), "Alice");
+  NetConfigReset();
+  gRoomNetSettings = RoomNetSettings{};
+  gLaunchRoomCalls = {};
+  gLaunchNetCalls = {};
+}
+
+// The account a login (or a password change, or a new account) stores is the
+// player's name in the lobby's rooms, over a name a local-network game left.
+TEST_F(LaunchFixture, TheAccountLoggedInIsTheRoomsPlayerName) {
+  InstallLibraryHooks();
+  std::strcpy(gSessionHeader.name, "Alice");
+  gLoginWindowCalls.storeLobbyId("alice");
+  EXPECT_STREQ(gSessionHeader.name, "alice");
+  EXPECT_STREQ(gSetupData.loginName, "alice");
+  gLaunchNetCalls = {};
+  gLaunchRoomCalls = {};
 }
 
 }  // namespace
