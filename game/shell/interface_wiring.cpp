@@ -5,6 +5,7 @@
 
 #include "game/commands/issue_calls.h"
 #include "game/commands/issue_orders.h"
+#include "game/commands/transport_calls.h"
 #include "game/input/issuer_calls.h"
 #include "game/input/layout_calls.h"
 #include "game/input/panel_calls.h"
@@ -189,6 +190,24 @@ void IssuersInto(SelectionIssuerCalls& t) {
   t.itemSlot = ItemSlotAtPointer;
   t.useItemKind = [](uint32_t kind) { IssueUseItem(kind); };
   t.makeItem = [](uint32_t item) { IssueBuyItem(item); };
+  t.unload = [](uint32_t passenger) {
+    IssueOrderAtUnitTarget(passenger, PointerX() + gViewX, PointerY() + gViewY);
+  };
+}
+
+// A unit joins the selection (a recalled group).
+void SelectionAdd(uint32_t unit) {
+  if (!UnitOffsetValid(unit)) return;
+  UnitAt(unit).selection |= SELECTION_SELECTED;
+  ++gSelectedCount;
+}
+
+// A new pick: no primary unit, no targeting mode or cursor order, the main page.
+void PickStateClear() {
+  gPrimaryUnit = 0;
+  gTargetingMode = 0;
+  gCursorOrder = 0;
+  gPanelPage = 0;
 }
 
 }  // namespace
@@ -259,6 +278,8 @@ void InterfaceWiringInstall() {
   sp.tooltipOffer = TooltipSet;
   sp.tooltipNow = [](uint32_t kind) { TooltipShowNow(kind, gTooltipX, gTooltipY); };
   sp.tooltipClear = TooltipReset;
+  sp.capabilities = SelectionCapabilities;
+  sp.smallestBoarding = SelectionSmallestBoarding;
   SelectionLayoutCalls& sl = gSelectionLayoutCalls;
   sl.panelTop = [] { return gPanelTop; };
   sl.overInterfacePanel = OverInterfacePanel;
@@ -303,6 +324,10 @@ void InterfaceWiringInstall() {
   is.panelKeyLetter = PanelKeyLetter;
   is.panelListReset = PanelListReset;
   is.selectionClear = SelectionClear;
+  is.selectionAdd = SelectionAdd;
+  is.setPrimaryUnit = [](uint32_t unit) { gPrimaryUnit = unit; };
+  is.primaryScore = UnitPrimaryScore;
+  is.pickStateClear = PickStateClear;
   is.unitUnderPoint = [](int32_t, int32_t) { return UnitAtEventPoint(); };
   is.selectSameTypeOnScreen = [] {
     const DragCorner& a = gDragBox.first;
@@ -343,4 +368,13 @@ void InterfaceWiringInstall() {
   ii.useItemOnTarget = [](uint32_t, int32_t x, int32_t y) { IssueItemSlotAtMapClick(gPrimaryUnit, x, y); };
   ii.abilityCast = [](uint32_t ability, int32_t x, int32_t y) { IssueAbilityAtScreenPoint(ability, x, y); };
   ii.renameSelected = [](const char* name) { IssueRename(name); };
+
+  // The commands refuse a slot's second avatar unit: the panel's own tests
+  // of the map and the halls' queues.
+  gCommandTransport.avatarUnitPresent = [](uint32_t p, int32_t slot) {
+    return slot > 0 && AvatarUnitPresent(p, static_cast<uint32_t>(slot));
+  };
+  gCommandTransport.avatarUnitInProduction = [](uint32_t p, int32_t slot) {
+    return slot > 0 && AvatarUnitInProduction(p, static_cast<uint32_t>(slot));
+  };
 }

@@ -208,6 +208,30 @@ TEST_P(NetpeerDownload, AGameMadeInCreateGameRunsBothSeatsOrdersToEqualChecksums
   EXPECT_EQ(targets, (std::vector<std::string>{"0 400 420", "1 700 500", "0 520 440", "1 760 520"})) << host.out;
 }
 
+// A chat line typed in one seat during the network game goes on the game's
+// command transport and shows as a message line on the other seat, and so
+// does the other seat's answer: each machine shows both lines, its own as it
+// sends it.
+TEST_P(NetpeerDownload, AChatLineTypedInOneSeatShowsOnTheOther) {
+  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
+    if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), host_.path() / entry.path().filename());
+  Run(ScenarioMap(), "wait slot 1 100 2\nsay 4 fair winds\npress start\ncountdown\nnetplay 30\n",
+      "wait log map complete\ntribe 2\nsay 12 and to you\ncountdown\nnetplay 30\n",
+      "create octagon.qvk 1 " + Port() + " Fordwatch\n");
+  ASSERT_FALSE(HasFailure());
+  const auto said = [](const std::string& out, const std::string& text) {
+    for (const std::string& line : Lines(out, "message "))
+      if (line.size() > text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) return line;
+    return std::string();
+  };
+  const std::string hostLine = said(host.out, "> fair winds"), joinerLine = said(joiner.out, "> and to you");
+  ASSERT_NE(hostLine, "") << host.out;
+  ASSERT_NE(joinerLine, "") << joiner.out;
+  EXPECT_EQ(said(joiner.out, "> fair winds"), hostLine) << joiner.out << joiner.err;
+  EXPECT_EQ(said(host.out, "> and to you"), joinerLine) << host.out << host.err;
+  EXPECT_EQ(joinerLine, "Ann> and to you");
+}
+
 INSTANTIATE_TEST_SUITE_P(Carriers, NetpeerDownload, ::testing::Values(kTcpMode, kLanMode),
                          [](const ::testing::TestParamInfo<uint32_t>& info) {
                            return info.param == kTcpMode ? std::string("Tcp") : std::string("LocalNetwork");
