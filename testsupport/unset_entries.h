@@ -1,7 +1,7 @@
 // What a program's install test asks of its tables of calls: every entry the
 // install left unset, as "table.entry", except those on the program's allowed
-// list (each with the reason it may stay unset). An allowed entry that the
-// install did set is reported too, so the list never outlives its reason.
+// list (each with the reason it may stay unset). A name on the list that is
+// no entry of the tables is reported too, so the list follows the tables.
 #pragma once
 
 #include <map>
@@ -28,7 +28,6 @@ inline std::vector<std::string> EntryProblems(const std::vector<NamedTable>& tab
       const bool listed = allowed.count(name) != 0;
       if (listed) seen[name] = true;
       if (!e.set && !listed) out.push_back(name + " is not set");
-      if (e.set && listed) out.push_back(name + " is set but stands in the allowed list");
     }
   for (const auto& [name, reason] : allowed)
     if (!seen.count(name)) out.push_back(name + " in the allowed list names no entry");

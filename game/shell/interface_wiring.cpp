@@ -5,7 +5,7 @@
 
 #include "game/commands/issue_calls.h"
 #include "game/commands/issue_orders.h"
-#include "game/commands/transport_calls.h"
+#include "game/ui/panel/avatar_limits.h"
 #include "game/input/issuer_calls.h"
 #include "game/input/layout_calls.h"
 #include "game/input/panel_calls.h"
@@ -368,13 +368,5 @@ void InterfaceWiringInstall() {
   ii.useItemOnTarget = [](uint32_t, int32_t x, int32_t y) { IssueItemSlotAtMapClick(gPrimaryUnit, x, y); };
   ii.abilityCast = [](uint32_t ability, int32_t x, int32_t y) { IssueAbilityAtScreenPoint(ability, x, y); };
   ii.renameSelected = [](const char* name) { IssueRename(name); };
-
-  // The commands refuse a slot's second avatar unit: the panel's own tests
-  // of the map and the halls' queues.
-  gCommandTransport.avatarUnitPresent = [](uint32_t p, int32_t slot) {
-    return slot > 0 && AvatarUnitPresent(p, static_cast<uint32_t>(slot));
-  };
-  gCommandTransport.avatarUnitInProduction = [](uint32_t p, int32_t slot) {
-    return slot > 0 && AvatarUnitInProduction(p, static_cast<uint32_t>(slot));
-  };
+  AvatarLimitsInstall();
 }

@@ -101,8 +101,8 @@ const std::map<std::string, std::string> kFenholdUnset = {
     {"gMapContainerHooks.tilesetStage", "unset loads the tile-set archive, as the game does; runners have none"},
     {"gMapContainerHooks.tilesetCommit", "goes with tilesetStage"},
     {"gRenderEditorCalls.addMapLabel", "the map editor's labels; the game never draws in the editor's mode"},
+    {"gTypeLoaderHooks.bootProgressStep", "set by the boot as it loads the unit types, for its progress bar"},
     {"gRenderFrameCalls.present", "unset presents through the library, as the game does; the runners' pictures replace it"},
-    {"gTypeLoaderHooks.bootProgressStep", "set by the boot while the unit types load, for its progress bar"},
     {"gWorldGameHooks.unitSoundHookA", "the dying summoned unit's sound is an empty step: nothing to call"},
     {"gWorldGameHooks.unitSpriteGroupFirst", "unset takes the world's table of first frames, the game's own"},
 };

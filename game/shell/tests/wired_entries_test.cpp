@@ -6,6 +6,7 @@
 // the room's choice and names.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "game/commands/command_record.h"
@@ -18,7 +19,11 @@
 #include "game/interface/selection_state.h"
 #include "game/render/text_overlay.h"
 #include "game/session/game_loop.h"
+#include "game/shell/launch/game_result.h"
 #include "game/shell/library_hooks.h"
+#include "multiplayer/room/room_window.h"
+#include "multiplayer/room/room_window_calls.h"
+#include "game/session/scenario_block.h"
 #include "game/ui/panel/panel_buttons.h"
 #include "game/interface/panel_state.h"
 #include "online/avatars/avatar_block.h"
@@ -245,6 +250,45 @@ TEST_F(WiredGame, TheFrameRateLineCountsTheGameSteps) {
   count->call();
   EXPECT_EQ(gFpsSteps.shown, 26u);
   TextOverlayReset();
+}
+
+// A launched game's result file reads the last room: the local slot's
+// random choice, and the names and connections of its records.
+TEST_F(WiredGame, TheResultFileCarriesTheRoomsChoiceAndNames) {
+  RoomWindowCalls kept = gRoomWindowCalls;
+  // The room is opened without its screen and session, which the file never reads.
+  gRoomWindowCalls.sessionSetup = [] {};
+  gRoomWindowCalls.seatRequest = [](uint32_t) {};
+  RoomWindowOpening o;
+  o.mode = 1;
+  o.host = false;
+  o.ownId = 101;
+  o.hostId = 100;
+  o.ownSlot = 1;
+  o.info.slotCount = 3;
+  o.info.tribe[1] = 4;  // random
+  const char* names[] = {"Ann", "Bo", "Cy"};
+  for (uint32_t s = 0; s < 3; ++s) {
+    std::snprintf(o.players[s].name, sizeof o.players[s].name, "%s", names[s]);
+    o.players[s].connectionId = s == 2 ? 0 : 100 + s;  // Cy has left
+  }
+  ASSERT_TRUE(RoomWindowOpen(o));
+  gRoomWindowCalls = kept;
+  std::snprintf(gSessionHeader.name, sizeof gSessionHeader.name, "Bo");
+  gScenarioBlock.playerCount = 3;
+  gPlayerSlots.userPlayer = 1;
+  gPlayerSlots.tribes[1] = 2;
+  for (uint32_t s = 0; s < 3; ++s) std::snprintf(gPlayerSlots.names[s], sizeof gPlayerSlots.names[s], "%s", names[s]);
+  gPlayerSlots.allianceMask[1] = 0b111;
+
+  const std::string played = GameResultText(0, LAUNCH_OK);
+  EXPECT_NE(played.find("ID = Bo\nTribe = Tyrano, Random\n"), std::string::npos) << played;
+  EXPECT_NE(played.find("Allies = Ann Bo \n"), std::string::npos) << played;
+  EXPECT_NE(played.find("Player 0 = Ann Playing\nPlayer 1 = Bo EndGame\nPlayer 2 = Cy EndGame\n"), std::string::npos)
+      << played;
+  const std::string failed = GameResultText(0, LAUNCH_NETWORK_ERROR);
+  EXPECT_NE(failed.find("ID = Bo\n\nPlayer 0 = Ann\nPlayer 1 = Bo\n\nEND DATA"), std::string::npos) << failed;
+  RoomWindowClose();
 }
 
 }  // namespace
