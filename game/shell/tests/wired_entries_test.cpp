@@ -27,87 +27,44 @@
 #include "game/ui/panel/panel_buttons.h"
 #include "game/interface/panel_state.h"
 #include "online/avatars/avatar_block.h"
-#include "platform/clock/manual_clock.h"
 #include "w95_lib/input/input_state.h"
-#include "world/items/item_table.h"
 #include "world/map/map_layers.h"
-#include "world/services/map_view.h"
-#include "world/testing/empty_world.h"
-#include "world/testing/fog_option.h"
+#include "game/input/selection/tests/selection_fixture.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_bits.h"
 
 namespace {
 
-constexpr uint32_t kMe = 0, kFoe = 1;
-constexpr uint32_t kWorker = 1, kSoldier = 2, kBoat = 3, kHall = 100;
+using namespace selection_test;
+constexpr uint32_t kBoat = 3;
 
-class WiredGame : public ::testing::Test {
+// The selection tests' world (units, types, fog, the manual clock) with the
+// game's own wiring in place of their fakes.
+class WiredGame : public SelectionWorld {
  protected:
-  static void SetUpTestSuite() { InstallLibraryHooks(); }
-
   void SetUp() override {
-    EmptyWorld(64, 64);
-    WeaponTablesReset();
-    ItemTableReset();
-    MapViewReset();
-    SetFogOption(1);
-    for (uint32_t& w : gFogGrid1) w = FOG_EXPLORED | FOG_VISIBLE;
+    SelectionWorld::SetUp();
+    InstallLibraryHooks();
     for (uint32_t& w : gFogGrid2) w = FOG_EXPLORED | FOG_VISIBLE;
-    for (uint32_t p = 0; p < 8; ++p) gPlayerSlots.visionMask[p] = 1u << p;
-    gPlayerSlots.userPlayer = kMe;
     gPlayerSlots.allianceMask[kMe] = 1u << kMe;
-    for (uint32_t type : {kWorker, kSoldier, kBoat, kHall}) {
-      UnitTypeRecord& t = gUnitTypes[type];
-      const int32_t half = type == kHall ? 32 : 8;
-      t.selectRect[0] = t.selectRect[1] = -half;
-      t.selectRect[2] = t.selectRect[3] = 2 * half;
-      t.groundWeapon = -1;
-    }
-    gUnitTypes[kHall].unitKind = UNIT_KIND_BUILDING;
-    SelectionStateReset();
+    Box(kBoat, 8);
+    for (uint32_t type : {kWorker, kSoldier, kBoat, kHall}) gUnitTypes[type].groundWeapon = -1;
     gPanelPage = 0;
     gLocalCommandCount = 0;
   }
 
-  // A live unit at the end of the live list.
-  static uint32_t Add(uint32_t type, uint32_t owner, int32_t x, int32_t y, int32_t maxHp = 10) {
-    const uint32_t unit = UnitAlloc();
-    UnitRecord& u = UnitAt(unit);
-    const uint32_t next = u.next;
-    if (next != 0) {
-      gMapHeaderBlock.unitLive = next;
-      UnitAt(next).prev = 0;
-      uint32_t tail = next;
-      while (UnitAt(tail).next != 0) tail = UnitAt(tail).next;
-      UnitAt(tail).next = unit;
-      u.prev = tail;
-      u.next = 0;
-    }
-    u.type = type;
-    u.owner = owner;
-    u.x = x;
-    u.y = y;
-    u.cellX = x & ~31;
-    u.cellY = y & ~31;
-    u.life = LIFE_IN_PLAY;
-    u.maxHp = u.hp = maxHp;
-    u.selection = 0;
-    return unit;
-  }
   static void Select(uint32_t unit) {
     UnitAt(unit).selection |= SELECTION_SELECTED;
     ++gSelectedCount;
     gPrimaryUnit = unit;
   }
-  static void Pointer(int32_t x, int32_t y) {
+  // The pointer and the current event at a window point.
+  static void PointAt(int32_t x, int32_t y) {
     gInputState.mouseX = x;
     gInputState.mouseY = y;
     gInputState.current.x = x;
     gInputState.current.y = y;
   }
-
-  plat::ScopedManualClock clock_{1000};
 };
 
 TEST_F(WiredGame, RecallingAGroupSelectsItAndMakesItsStrongestUnitPrimary) {
@@ -142,7 +99,7 @@ TEST_F(WiredGame, TheHoverCursorOffersWhatTheSelectionCanDoThere) {
   const uint32_t worker = Add(kWorker, kMe, 100, 100);
   const uint32_t foe = Add(kSoldier, kFoe, 300, 100);
   const uint32_t hall = Add(kHall, kMe, 600, 600, 100);
-  UnitAt(hall).hp = 40;
+  UnitAt(hall).hp = 40;  // damaged
   const uint32_t boat = Add(kBoat, kMe, 300, 300);
   UnitAt(boat).abilities = ABILITY_TRANSPORT;
   UnitAt(boat).carry = 1;
@@ -168,13 +125,13 @@ TEST_F(WiredGame, TheHoverCursorOffersWhatTheSelectionCanDoThere) {
     SCOPED_TRACE(c.over);
     UnitAt(worker).abilities = c.abilities;
     gCursorOrder = 99;
-    Pointer(c.x, c.y);
+    PointAt(c.x, c.y);
     MapMouseInput();
     EXPECT_EQ(gCursorOrder, c.order);
   }
   // A transport whose free room is smaller than the passenger: move.
   UnitAt(boat).carry = 3;
-  Pointer(300, 300);
+  PointAt(300, 300);
   MapMouseInput();
   EXPECT_EQ(gCursorOrder, 4u);
   (void)foe;
@@ -200,7 +157,7 @@ TEST_F(WiredGame, ThePassengerButtonOnThePanelUnloadsThePassenger) {
     if (gPanelButtons[i].id == 308 + kWorker) button = &gPanelButtons[i];
   ASSERT_NE(button, nullptr) << "the panel shows no passenger";
   EXPECT_EQ(button->argument, passenger);
-  Pointer(button->x + button->width / 2, button->y + button->height / 2);
+  PointAt(button->x + button->width / 2, button->y + button->height / 2);
   ASSERT_TRUE(gInputSelectionCalls.panelPress(gInputState.current.x, gInputState.current.y));
   gInputSelectionCalls.panelRelease(gInputState.current.x, gInputState.current.y);
   ASSERT_EQ(gLocalCommandCount, 1u) << "no order was sent";

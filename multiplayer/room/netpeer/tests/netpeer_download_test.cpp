@@ -89,6 +89,12 @@ class NetpeerDownload : public ::testing::TestWithParam<uint32_t> {
   // The host offers `map` as "Maps\octagon.qvk", in a room it opens by
   // `hostOpening` (by default as Create Game would describe it); the
   // scripts' own lines follow the common head (mode, address service).
+  // The host's game folder holds the content set's archives beside its map,
+  // for the program's Create Game window.
+  void HostBesideTheContentSet() {
+    for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
+      if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), host_.path() / entry.path().filename());
+  }
   void Run(const std::string& map, const std::string& hostLines, const std::string& joinerLines,
            std::string hostOpening = {}) {
     host_.Write("Maps/octagon.qvk", map);
@@ -184,9 +190,7 @@ TEST_P(NetpeerDownload, BothMachinesStartTheSameGameFromTheSharedStartBlock) {
 // transport to both: both run the same orders in the same ticks and print
 // the same checksum every tick to the end.
 TEST_P(NetpeerDownload, AGameMadeInCreateGameRunsBothSeatsOrdersToEqualChecksumsEveryTick) {
-  // The host's game folder holds the content set's archives beside its map.
-  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
-    if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), host_.path() / entry.path().filename());
+  HostBesideTheContentSet();
   Run(ScenarioMap(), "wait slot 1 100 2\norder 3 400 420\norder 9 520 440\npress start\ncountdown\nnetplay 30\n",
       "wait log map complete\ntribe 2\norder 4 700 500\norder 11 760 520\ncountdown\nnetplay 30\n",
       "create octagon.qvk 1 " + Port() + " Fordwatch\n");
@@ -213,8 +217,7 @@ TEST_P(NetpeerDownload, AGameMadeInCreateGameRunsBothSeatsOrdersToEqualChecksums
 // does the other seat's answer: each machine shows both lines, its own as it
 // sends it.
 TEST_P(NetpeerDownload, AChatLineTypedInOneSeatShowsOnTheOther) {
-  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
-    if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), host_.path() / entry.path().filename());
+  HostBesideTheContentSet();
   Run(ScenarioMap(), "wait slot 1 100 2\nsay 4 fair winds\npress start\ncountdown\nnetplay 30\n",
       "wait log map complete\ntribe 2\nsay 12 and to you\ncountdown\nnetplay 30\n",
       "create octagon.qvk 1 " + Port() + " Fordwatch\n");

@@ -1,11 +1,12 @@
-// A room view for tests, fuzzers and benchmarks that shows nothing: each one
-// overrides the calls it looks at. The map check may begin; there is no own
-// screen-size box.
+// A room view that shows nothing: the room of a join request, which lives
+// for its one send before any window or answer; tests, fuzzers and
+// benchmarks start their views from it and override what they look at. The
+// map check may begin; there is no own screen-size box.
 #pragma once
 
 #include "multiplayer/room/room_model.h"
 
-struct RoomViewFake : RoomView {
+struct RoomQuietView : RoomView {
   void RowRefresh(uint32_t) override {}
   void SlotLostExpected(uint32_t) override {}
   void TribeSelect(uint32_t, uint32_t) override {}
