@@ -21,6 +21,7 @@
 #include "bench/common/bench_folder.h"
 #include "bench/common/best_times.h"
 #include "multiplayer/room/map_download.h"
+#include "multiplayer/room/room_quiet_view.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ bool ReadMessage(int fd, std::vector<uint8_t>& out) {
 }
 
 // One end of the room: its carrier writes to its socket.
-struct End : RoomView, RoomCarrier {
+struct End : RoomQuietView, RoomCarrier {
   explicit End(int fd) : fd(fd) {}
   int32_t Send(uint32_t, uint32_t, const uint8_t* data, uint32_t size) override {
     return WriteAll(fd, data, size) ? static_cast<int32_t>(size) : -1;

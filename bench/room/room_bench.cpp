@@ -13,6 +13,7 @@
 #include "bench/common/best_times.h"
 #include "multiplayer/room/room_model.h"
 #include "multiplayer/room/room_stream.h"
+#include "multiplayer/room/room_quiet_view.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct DropCarrier : RoomCarrier {
   int32_t Send(uint32_t, uint32_t, const uint8_t*, uint32_t size) override { return static_cast<int32_t>(size); }
 };
 
-struct QuietView : RoomView {
+struct QuietView : RoomQuietView {
   void RowRefresh(uint32_t) override {}
   void TribeSelect(uint32_t, uint32_t) override {}
   void ChatLine(std::span<const uint8_t>) override {}

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct IssueInterfaceCalls {
   // The mouse and the selection.
@@ -38,6 +39,7 @@ struct IssueInterfaceCalls {
   // to 0 (also what leaving the targeting mode does).
   void (*panelModeReset)() = nullptr;
 };
+TABLE_ENTRIES(IssueInterfaceCalls, clickHoverKind, clickHoverObject, clickPlaceBuilding, pendingItemValue, pendingItemSlot, unitAtEventPoint, corpseAtEventPoint, selectedCount, primaryUnit, orderMarkerStart, orderMarkerStop, panelModeReset)
 extern IssueInterfaceCalls gIssueCalls;
 
 struct IssueInterfaceCounts {

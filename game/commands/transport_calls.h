@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/commands/command_record.h"
+#include "platform/records/table_entries.h"
 
 struct CommandTransportCalls {
   // Stores the record in the receive window of its player.
@@ -38,6 +39,7 @@ struct CommandTransportCalls {
   bool (*avatarUnitInProduction)(uint32_t player, int32_t slot) = nullptr;
   // The music track pauses and resumes.
 };
+TABLE_ENTRIES(CommandTransportCalls, windowStore, nextExpectedSequence, sendRange, sendAll, syncCommand, waitingAtNoCredit, decideDrop, teamMemberLeft, connectionClear, replayGameKind, avatarUnitPresent, avatarUnitInProduction)
 extern CommandTransportCalls gCommandTransport;
 
 // How often each entry was called since the last reset.

@@ -49,7 +49,7 @@ void GroupSelect(uint32_t group) {
   ForLiveUnits([&](uint32_t u, UnitRecord& r) {
     if (GroupOf(r) != group || (r.life & LIFE_OUT_OF_WORLD) != 0) return true;
     s.selectionAdd(u);
-    const int32_t score = s.primaryScore(u);
+    const int64_t score = s.primaryScore(u);
     if (score > best) {
       best = score;
       s.setPrimaryUnit(u);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct InputIssuerCalls {
   // False when the issuer refused the order (the targeting mode then stays).
@@ -16,6 +17,7 @@ struct InputIssuerCalls {
   // The selected own units take the name (at most 15 bytes and a NUL).
   NarrowEntry<void(const char* name)> renameSelected;
 };
+TABLE_ENTRIES(InputIssuerCalls, orderAtPoint, useItemOnTarget, abilityCast, renameSelected)
 extern InputIssuerCalls gInputIssuerCalls;
 
 void InputIssuerCallsReset();

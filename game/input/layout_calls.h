@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct InputLayoutCalls {
   NarrowEntry<void()> minimapDragFollow;
@@ -25,6 +26,7 @@ struct InputLayoutCalls {
   NarrowEntry<void()> imeRemember;
   NarrowEntry<const char*()> imeComposition;
 };
+TABLE_ENTRIES(InputLayoutCalls, minimapDragFollow, minimapDragEnd, minimapPress, minimapRightPress, overInterfacePanel, viewCentreOn, interfaceLayout, viewMaxX, viewMaxY, imeRestore, imeRemember, imeComposition)
 extern InputLayoutCalls gInputLayoutCalls;
 
 void InputLayoutCallsReset();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct InputOutsideCalls {
   // The in-game page step: true when an open page took this frame's input.
@@ -29,6 +30,7 @@ struct InputOutsideCalls {
   NarrowEntry<void(const uint8_t* data, uint32_t size)> netBroadcast;
   NarrowEntry<void(const char* line)> lobbyChatSend;
 };
+TABLE_ENTRIES(InputOutsideCalls, inGamePageStep, openPage, openInGameMenu, replayPlaying, skipRequest, playButtonSound, playUnitSelectSound, playerName, playerConnectionId, netSendTo, netBroadcast, lobbyChatSend)
 extern InputOutsideCalls gInputOutsideCalls;
 
 void InputOutsideCallsReset();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct InputPanelCalls {
   NarrowEntry<void()> buildPanelButtons;
@@ -13,6 +14,7 @@ struct InputPanelCalls {
   // lock (the input reset), so it must never wait.
   NarrowEntry<void()> panelModeReset;
 };
+TABLE_ENTRIES(InputPanelCalls, buildPanelButtons, panelModeReset)
 extern InputPanelCalls gInputPanelCalls;
 
 void InputPanelCallsReset();

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct InputSelectionCalls {
   // The five live words a click context copies, in its order (targeting mode,
@@ -34,7 +35,7 @@ struct InputSelectionCalls {
   NarrowEntry<void()> selectionClear;
   NarrowEntry<void(uint32_t unit)> selectionAdd;
   NarrowEntry<void(uint32_t unit)> setPrimaryUnit;
-  NarrowEntry<int32_t(uint32_t unit)> primaryScore;
+  NarrowEntry<int64_t(uint32_t unit)> primaryScore;
   // The primary unit, the targeting mode, the cursor order and the panel page to none.
   NarrowEntry<void()> pickStateClear;
   NarrowEntry<uint32_t(int32_t x, int32_t y)> unitUnderPoint;
@@ -46,6 +47,7 @@ struct InputSelectionCalls {
   NarrowEntry<void(int32_t viewX, int32_t viewY, int32_t x, int32_t y)> dragBoxEnd;
   NarrowEntry<void()> dragBoxClear;
 };
+TABLE_ENTRIES(InputSelectionCalls, clickWords, targetingMode, primaryUnit, itemSlotTarget, mapMouseInput, panelPress, panelRelease, panelRightPress, panelRightRelease, panelKeyEscape, panelKeyLetter, panelListReset, selectionClear, selectionAdd, setPrimaryUnit, primaryScore, pickStateClear, unitUnderPoint, selectSameTypeOnScreen, boxSelect, dragBoxActive, dragBoxStart, dragBoxEnd, dragBoxClear)
 extern InputSelectionCalls gInputSelectionCalls;
 // Reads of the click words (window thread), counted apart.
 extern std::atomic<uint32_t> gClickWordReads;

@@ -1,10 +1,10 @@
 // One entry of a narrow call table: a function of another part of the game
-// that a module reaches without linking it (a part of another module, or one
-// not built yet), and how often the module called it. The program fills the
-// entries at start-up and tests fill them with fakes. An entry that is not
-// set does nothing and answers the neutral value of its result type (false,
-// 0, nullptr) or the fallback its caller names, so a module runs before
-// that part is plugged in and the count shows what it would have asked.
+// that a module reaches without linking it, and how often the module called
+// it. Each program fills the entries it reaches at start-up (its install
+// test lists any left unset) and tests fill them with fakes. An entry that
+// is not set does nothing and answers the neutral value of its result type
+// (false, 0, nullptr) or the fallback its caller names, so a module's tests
+// run without the parts around it and the count shows what it asked.
 #pragma once
 
 #include <cstdint>

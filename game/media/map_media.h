@@ -15,6 +15,7 @@
 
 #include "platform/fs/names.h"
 #include "platform/records/packed.h"
+#include "platform/records/table_entries.h"
 
 enum MediaKind : uint32_t {
   MEDIA_NONE = 0,
@@ -65,6 +66,7 @@ struct MapMediaCalls {
   // music while it plays; unset: no stage).
   int32_t (*stageNumber)() = nullptr;
 };
+TABLE_ENTRIES(MapMediaCalls, stageNumber)
 extern MapMediaCalls gMapMediaCalls;
 
 // Forgets the map's path and media; stops every voice.

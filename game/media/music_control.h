@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include "platform/records/table_entries.h"
 
 // Music types: what should play.
 inline constexpr int32_t MUSIC_TYPE_IDLE = 0;
@@ -34,6 +35,7 @@ struct MusicControllerCalls {
   void (*setType)(int32_t type);
   void (*shutdown)();
 };
+TABLE_ENTRIES(MusicControllerCalls, startup, applyVolume, setType, shutdown)
 extern MusicControllerCalls gMusicController;
 // The controller's own entries back in the table.
 void MusicControllerCallsReset();

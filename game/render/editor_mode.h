@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 extern bool gRenderEditorMode;
 
@@ -15,6 +16,7 @@ struct RenderEditorCalls {
   // view's label list keeps the first 100 of a frame.
   void (*addMapLabel)(const char* text, int32_t x, int32_t y) = nullptr;
 };
+TABLE_ENTRIES(RenderEditorCalls, addMapLabel)
 inline constexpr int32_t RENDER_EDITOR_CALL_COUNT = 1;
 static_assert(sizeof(RenderEditorCalls) == RENDER_EDITOR_CALL_COUNT * sizeof(void (*)()));
 extern RenderEditorCalls gRenderEditorCalls;

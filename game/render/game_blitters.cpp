@@ -644,6 +644,18 @@ void BlitRleTeamBlendMirrored(int32_t s, int32_t x, int32_t y) {
   DrawStored(GameBlitMember::kBlend, true, true, s, x, y);
 }
 void BlitRleBlend(int32_t s, int32_t x, int32_t y) { DrawStored(GameBlitMember::kBlend, false, false, s, x, y); }
+
+void BlitRleTeamOf(int32_t s, int32_t x, int32_t y, uint32_t owner) {
+  gGameBlit.teamSlot = static_cast<uint8_t>(owner < 256 ? owner : 255);
+  BlitRleTeam(s, x, y);
+}
+
+void BlitRleBlendAt(int32_t s, int32_t x, int32_t y, int32_t level) {
+  const int32_t kept = gGameBlit.alpha;
+  gGameBlit.alpha = level < 0 ? 0 : level > 31 ? 31 : level;
+  BlitRleBlend(s, x, y);
+  gGameBlit.alpha = kept;
+}
 void BlitRleShadowPlain(int32_t s, int32_t x, int32_t y) { DrawStored(GameBlitMember::kTeam, false, false, s, x, y); }
 void BlitRleColumnLimit(int32_t s, int32_t x, int32_t y) {
   DrawStored(GameBlitMember::kColumnLimit, false, false, s, x, y);

@@ -61,6 +61,10 @@ void BlitRleTeamBlend(int32_t sprite, int32_t x, int32_t y);
 void BlitRleTeamBlendMirrored(int32_t sprite, int32_t x, int32_t y);
 // As BlitRleTeamBlend without team colours.
 void BlitRleBlend(int32_t sprite, int32_t x, int32_t y);
+// The same two as the world's effects ask for them: in `owner`'s team
+// colours, and blended at `level` (0-31), the blend level then put back.
+void BlitRleTeamOf(int32_t sprite, int32_t x, int32_t y, uint32_t owner);
+void BlitRleBlendAt(int32_t sprite, int32_t x, int32_t y, int32_t level);
 // Plain colours with shadows, no team colours.
 void BlitRleShadowPlain(int32_t sprite, int32_t x, int32_t y);
 // Colour pixels only in sprite columns 0 .. gGameBlit.columnLimit - 1 of each

@@ -9,6 +9,7 @@
 
 #include "w95_lib/blit/blit_surface.h"
 #include "world/services/draw_list.h"
+#include "platform/records/table_entries.h"
 
 // The chat line of the keyboard handling as the text overlay shows it.
 struct ChatLineView {
@@ -62,5 +63,6 @@ struct RenderFrameCalls {
   // Shows the frame with the cursor (unset: the library's present).
   void (*present)() = nullptr;
 };
+TABLE_ENTRIES(RenderFrameCalls, drawUnits, drawDyingUnits, drawEffects, drawMapDecorations, mapObject, drawEffect, drawUnitRecord, drawRememberedBuilding, drawSelectionBox, orderMarkerDraw, drawInterfacePass, interfaceDestination, drawPlayerStats, drawTooltip, triggerPass, drawInGamePage, paused, pauseBegin, chatLine, chatLineClose, panelTop, requestNoticeSound, present)
 extern RenderFrameCalls gRenderFrameCalls;
 void RenderFrameCallsReset();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include "platform/records/table_entries.h"
 
 
 inline constexpr uint32_t kStatusResourceA = 0x01;
@@ -24,6 +25,7 @@ struct StatusOverlayCalls {
   int32_t (*scoreTotal)(uint32_t player) = nullptr;
   uint64_t scoreTotalMisses = 0;
 };
+TABLE_ENTRIES(StatusOverlayCalls, scoreTotal, scoreTotalMisses)
 extern StatusOverlayCalls gStatusOverlayCalls;
 
 // One piece of a row: a sprite, or a text at a point (or right after the

@@ -10,6 +10,7 @@
 #include "game/session/map_container_hooks.h"
 #include "game/session/session_calls.h"
 #include "game/shell/setup/setup_data.h"
+#include "game/ui/panel/avatar_limits.h"
 
 void ReplayHeadlessLoader() {
   SetupDataReset();
@@ -28,5 +29,6 @@ void ReplayHeadlessCalls(bool replay) {
   TransportInstall();
   GameTypesInstall();
   ComputerPlayersInstall();
+  AvatarLimitsInstall();
   if (replay) ReplayCoreInstall();
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct ReplayOutsideCalls {
   uint32_t (*gameVersion)() = nullptr;
 };
+TABLE_ENTRIES(ReplayOutsideCalls, gameVersion)
 extern ReplayOutsideCalls gReplayOutside;
 struct ReplayOutsideCounts {
   uint64_t gameVersion = 0;

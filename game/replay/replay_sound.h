@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include "platform/records/table_entries.h"
 
 struct ReplaySoundCalls {
   bool (*play)(std::string_view path);
@@ -16,6 +17,7 @@ struct ReplaySoundCalls {
   int32_t (*position)();  // milliseconds
   int32_t (*length)();    // milliseconds
 };
+TABLE_ENTRIES(ReplaySoundCalls, play, stop, pause, resume, playing, setVolume, position, length)
 extern ReplaySoundCalls gReplaySound;
 // Back to the music controller's stream.
 void ReplaySoundReset();

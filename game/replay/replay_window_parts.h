@@ -17,6 +17,7 @@
 #include "platform/win/controls/controls.h"
 #include "platform/win/win_types.h"
 #include "w95_lib/gdi/dib_picture.h"
+#include "platform/records/table_entries.h"
 
 // The resume each window sends to the main window when it closes
 // (WM_USER+9): 1 after ReplaySave, 3 after the Replay list.
@@ -29,6 +30,7 @@ inline constexpr plat::LPARAM REPLAY_RESUME_AFTER_LIST = 3;
 struct ReplayWindowCalls {
   void (*frontEndIdle)() = nullptr;
 };
+TABLE_ENTRIES(ReplayWindowCalls, frontEndIdle)
 extern ReplayWindowCalls gReplayWindowCalls;
 struct ReplayWindowCounts {
   uint64_t frontEndIdle = 0;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct GameTypeCalls {
   void (*playerStatsClear)() = nullptr;
@@ -20,6 +21,7 @@ struct GameTypeCalls {
   // Player p's room record name (unset: the slot's own name).
   const char* (*playerRecordName)(uint32_t p) = nullptr;
 };
+TABLE_ENTRIES(GameTypeCalls, playerStatsClear, triggerClearRuntime, triggerBlockReset, avatarBlockRestore, aiBuildProducerIndex, chatDefaults, playerRecordNameSet, playerRecordName)
 extern GameTypeCalls gGameTypeCalls;
 
 struct GameTypeCounts {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "game/media/map_media.h"
+#include "platform/records/table_entries.h"
 
 struct MapContainerHooks {
   // Session state read by a load. Null: no multiplayer game; no replay.
@@ -52,6 +53,7 @@ struct MapContainerHooks {
   void (*triggerStateClear)() = nullptr;
   void (*interfaceStateClear)() = nullptr;
 };
+TABLE_ENTRIES(MapContainerHooks, multiplayerGame, replayTribe, fileTimeNow, tilesetStage, tilesetCommit, mediaReset, mediaSetMapPath, mediaExtractToTemp, avatarProductionSetup, interfaceLoad, noteStoreCounts, interfaceLayout, minimapBuild, animatedCellsClear, viewSetup, selectionClear, triggerStateClear, interfaceStateClear)
 
 extern MapContainerHooks gMapContainerHooks;
 void MapContainerHooksReset();

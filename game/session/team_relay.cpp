@@ -68,6 +68,13 @@ uint32_t RelayHalfOf(uint32_t p) {
   return p < n / 2 ? 0 : 1;
 }
 
+uint32_t RelayObservedPlayer(uint32_t p) {
+  if (gMapHeaderBlock.relayOn == 0 || p >= 8 || Kind(p) != RELAY_MEMBER) return p;
+  const uint32_t half = RelayHalfOf(p);
+  const uint32_t holder = half < 2 ? Holder(half) : 8;
+  return holder < 8 ? holder : p;
+}
+
 void TeamRelayStep() {
   if (gMapHeaderBlock.relayOn == 0) return;
   if (gMapHeaderBlock.clockSeconds <= 0) {

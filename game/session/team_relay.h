@@ -20,3 +20,6 @@ void TeamRelayTransfer(uint32_t from, uint32_t to);
 // The map's player count n and the halves [0, n/2) and [n/2, n): the half
 // of player p (0 or 1; 2 outside the halves).
 uint32_t RelayHalfOf(uint32_t p);
+// The player whose buildings keep player p's side: with the relay on, a
+// member without the base watches its half's holder; otherwise p itself.
+uint32_t RelayObservedPlayer(uint32_t p);

@@ -3,6 +3,7 @@
 // computer players' producer index. Each module fills its entry at start-up;
 // an entry left empty does nothing. Tests put recorders here.
 #pragma once
+#include "platform/records/table_entries.h"
 
 struct BootServices {
   // Serves the music streams; the library's MusicServe unless replaced.
@@ -12,6 +13,7 @@ struct BootServices {
   // Rebuilds the computer players' lists of who produces what.
   void (*aiBuildProducerIndex)();
 };
+TABLE_ENTRIES(BootServices, musicServe, imeGetNativeMode, aiBuildProducerIndex)
 extern BootServices gBootServices;
 
 // Back to the library's music service and empty entries.

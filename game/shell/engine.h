@@ -5,6 +5,7 @@
 
 #include "platform/netplay/dp_results.h"
 #include "platform/win/win_types.h"
+#include "platform/records/table_entries.h"
 
 struct NetPlayState;
 
@@ -31,5 +32,6 @@ struct EngineNetCalls {
   void (*UdpShutdown)();
   void (*SockCleanup)();
 };
+TABLE_ENTRIES(EngineNetCalls, NetPlayInit, NetPlayEnumConnections, NetPlayShutdown, TcpServerShutdown, UdpShutdown, SockCleanup)
 extern EngineNetCalls gEngineNetCalls;
 void EngineNetCallsReset();

@@ -5,6 +5,7 @@
 
 #include "game/commands/issue_calls.h"
 #include "game/commands/issue_orders.h"
+#include "game/ui/panel/avatar_limits.h"
 #include "game/input/issuer_calls.h"
 #include "game/input/layout_calls.h"
 #include "game/input/panel_calls.h"
@@ -30,7 +31,6 @@
 #include "game/ui/layout/minimap_mouse.h"
 #include "game/ui/panel/panel_buttons.h"
 #include "game/ui/panel/panel_calls.h"
-#include "game/ui/panel/selection_capabilities.h"
 #include "game/ui/panel/tooltips.h"
 #include "game/ui/side_interface.h"
 #include "w95_lib/input/input_state.h"
@@ -190,6 +190,24 @@ void IssuersInto(SelectionIssuerCalls& t) {
   t.itemSlot = ItemSlotAtPointer;
   t.useItemKind = [](uint32_t kind) { IssueUseItem(kind); };
   t.makeItem = [](uint32_t item) { IssueBuyItem(item); };
+  t.unload = [](uint32_t passenger) {
+    IssueOrderAtUnitTarget(passenger, PointerX() + gViewX, PointerY() + gViewY);
+  };
+}
+
+// A unit joins the selection (a recalled group).
+void SelectionAdd(uint32_t unit) {
+  if (!UnitOffsetValid(unit)) return;
+  UnitAt(unit).selection |= SELECTION_SELECTED;
+  ++gSelectedCount;
+}
+
+// A new pick: no primary unit, no targeting mode or cursor order, the main page.
+void PickStateClear() {
+  gPrimaryUnit = 0;
+  gTargetingMode = 0;
+  gCursorOrder = 0;
+  gPanelPage = 0;
 }
 
 }  // namespace
@@ -260,7 +278,7 @@ void InterfaceWiringInstall() {
   sp.tooltipOffer = TooltipSet;
   sp.tooltipNow = [](uint32_t kind) { TooltipShowNow(kind, gTooltipX, gTooltipY); };
   sp.tooltipClear = TooltipReset;
-  sp.capabilities = SelectionAbilities;
+  sp.capabilities = SelectionCapabilities;
   sp.smallestBoarding = SelectionSmallestBoarding;
   SelectionLayoutCalls& sl = gSelectionLayoutCalls;
   sl.panelTop = [] { return gPanelTop; };
@@ -306,6 +324,10 @@ void InterfaceWiringInstall() {
   is.panelKeyLetter = PanelKeyLetter;
   is.panelListReset = PanelListReset;
   is.selectionClear = SelectionClear;
+  is.selectionAdd = SelectionAdd;
+  is.setPrimaryUnit = [](uint32_t unit) { gPrimaryUnit = unit; };
+  is.primaryScore = UnitPrimaryScore;
+  is.pickStateClear = PickStateClear;
   is.unitUnderPoint = [](int32_t, int32_t) { return UnitAtEventPoint(); };
   is.selectSameTypeOnScreen = [] {
     const DragCorner& a = gDragBox.first;
@@ -346,4 +368,5 @@ void InterfaceWiringInstall() {
   ii.useItemOnTarget = [](uint32_t, int32_t x, int32_t y) { IssueItemSlotAtMapClick(gPrimaryUnit, x, y); };
   ii.abilityCast = [](uint32_t ability, int32_t x, int32_t y) { IssueAbilityAtScreenPoint(ability, x, y); };
   ii.renameSelected = [](const char* name) { IssueRename(name); };
+  AvatarLimitsInstall();
 }

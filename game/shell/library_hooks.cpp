@@ -1,5 +1,13 @@
 #include "game/shell/library_hooks.h"
 #include "game/shell/room_install.h"
+#include "game/shell/room_records_install.h"
+#include "multiplayer/windows/login_window.h"
+#include "game/render/game_blitters.h"
+#include "world/terrain_edit/anim_cells.h"
+#include <string>
+#include "game/render/text_overlay.h"
+#include "game/session/team_relay.h"
+#include "w95_lib/display/display.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -104,6 +112,8 @@ void InstallLibraryHooks() {
   GameListsInstall();
   gGameListCalls.playButtonSound = PlayButtonSound;
   gGameListCalls.setLobbyTarget = LobbyTargetSet;
+  gGameListCalls.fullScreen = [] { return !gAppContext.windowed; };
+  gGameListCalls.clearLoggedIn = LoginLoggedInClear;
   // The room session's calls into the launch, the result file and the front end.
   gNetOuterCalls.LaunchedFromCommandLine = [] { return gLaunchFields.launch != 0; };
   gNetOuterCalls.ResumeGameFromLaunch = ResumeGameFromLaunch;
@@ -129,6 +139,20 @@ void InstallLibraryHooks() {
   TriggerHooksInstall();
   // The world's fog layer shades its cells through the renderer.
   gWorldGameHooks.drawFogTileShade = DrawFogTileShade;
+  // The world's effects draw through the renderer's blits, and its notices
+  // show as the centred announcement.
+  gWorldGameHooks.blitRleTeam = BlitRleTeamOf;
+  gWorldGameHooks.blitRleBlend = BlitRleBlendAt;
+  gWorldGameHooks.announceMessageLine = [](int32_t line) {
+    if (line >= 0) AnnounceText(gMessageLines.Line(static_cast<uint32_t>(line)));
+  };
+  gWorldGameHooks.announceNameLine = [](const char* name, int32_t line) {
+    if (line < 0) return;
+    const char* text = gMessageLines.Line(static_cast<uint32_t>(line));
+    AnnounceText((std::string(name ? name : "") + (text ? text : "")).c_str());
+  };
+  // A map load clears the animated cells of the last map.
+  gMapContainerHooks.animatedCellsClear = AnimCellsClear;
   // Fog, rendering and the minimap read the setup data's fog option.
   gWorldGameHooks.fogOption = SetupFogOption;
   // The frame's unit passes and the drawers of units and remembered buildings.
@@ -208,8 +232,16 @@ void InstallLibraryHooks() {
   gFrontEndCalls.imeNonNative = ImeAlphanumeric;
   gSessionCalls.outcomePage = [](uint32_t result) { OutcomePage(result); };
   gSessionCalls.replayEndPage = [] { ReplayEndPage(); };
-  // The game loop's drawn frames.
+  // The game loop's drawn frames, its counted steps, the game's display
+  // mode and the player whose buildings keep the local side.
   gSessionCalls.renderFrame = RenderFrame;
+  gSessionCalls.tickRateCount = FpsCountStep;
+  gSessionCalls.displaySetMode = [](int32_t width, int32_t height) {
+    DisplaySetMode(gAppContext.mainWindow, width, height, 16);
+  };
+  gSessionCalls.observedPlayer = [] { return RelayObservedPlayer(PlayerSlotsLocalSeat()); };
+  // The players' room records behind chat, the game types and the result file.
+  RoomRecordsInstall();
   // The front end's pages and the in-game pages call on one another.
   gFrontEndCalls.messagePage = [](uint32_t line) { MessagePage(gMessageLines.Line(line)); };
   gFrontEndCalls.stageStart = StageStart;

@@ -1,6 +1,7 @@
 #include "game/shell/lobby_install.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/media/sound_requests.h"
@@ -10,6 +11,9 @@
 #include "game/shell/setup/setup_data.h"
 #include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/room/net_window_openers.h"
+#include "multiplayer/room/room_records.h"
+#include "multiplayer/room/room_window_calls.h"
+#include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/connect_choice.h"
 #include "multiplayer/windows/login_window.h"
 #include "multiplayer/windows/net_menu.h"
@@ -50,6 +54,11 @@ void LobbyWindowClose() {
 
 void LobbyTargetSet(plat::HWND window) { gLobbyTargetWindow.store(window); }
 
+void LobbyKeepOwnId(const char* id) {
+  std::memset(gSessionHeader.name, 0, sizeof gSessionHeader.name);
+  std::strncpy(gSessionHeader.name, id ? id : "", sizeof gSessionHeader.name - 1);
+}
+
 void LobbyInstall() {
   LobbyCalls& c = gLobbyCalls;
   c.playButtonSound = PlayButtonSound;
@@ -73,4 +82,9 @@ void LobbyInstall() {
   gGameListCalls.lobbyFocus = LobbyFocusChatInput;
   gGameListCalls.lobbyClose = LobbyWindowClose;
   gSessionCalls.lobbyReportResult = LobbySendCountry;
+  // The ID the login and the password change took is the player's own, and
+  // a room the lobby lists is reached at this end of the lobby connection.
+  gLoginWindowCalls.keepOwnId = LobbyKeepOwnId;
+  gPasswordWindowCalls.keepOwnId = LobbyKeepOwnId;
+  gRoomWindowCalls.lobbyLocalAddress = [] { return gLobbyConnection.LocalAddress(); };
 }

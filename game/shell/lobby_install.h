@@ -13,3 +13,6 @@ void LobbyInstall();
 void LobbyFocusChatInput();
 void LobbyWindowClose();
 void LobbyTargetSet(plat::HWND window);
+// Keeps `id` as the player's own ID (the session header's name), as the
+// login, the password change and the account window take it.
+void LobbyKeepOwnId(const char* id);

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/win/win_types.h"
+#include "platform/records/table_entries.h"
 
 // What the handler uses of the lobby connection and of the game. Every entry
 // has a default that stands for a connection with nothing waiting.
@@ -24,6 +25,7 @@ struct LobbySocketHooks {
   uint32_t (*NetMode)();                    // the network mode chosen
   void (*MessageLineAdd)(const uint8_t* data, uint32_t length);  // a new in-game message line
 };
+TABLE_ENTRIES(LobbySocketHooks, Receive, Peek, Consume, Flush, IsOpen, Close, MarkDisconnected, NetMode, MessageLineAdd)
 extern LobbySocketHooks gLobbySocketHooks;
 void LobbySocketHooksReset();
 

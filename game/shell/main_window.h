@@ -10,6 +10,7 @@
 #include "game/replay/replay_window_message.h"  // WM_USER_REPLAY_WINDOWS (+9)
 #include "platform/win/win_types.h"
 #include "w95_lib/services/window_requests.h"
+#include "platform/records/table_entries.h"
 
 // Private messages of the main window besides those of window_requests.h
 // (WM_USER+1 fatal file error, +3 fatal message, +4 suspend, +5 resume).
@@ -26,11 +27,11 @@ extern std::atomic<plat::HWND> gLobbyTargetWindow;
 // restores the display only while it is 1.
 extern bool gResumeFocus;
 
-// What the procedure calls in modules that are not built yet: the input
+// What the procedure calls in modules the shell does not link: the input
 // method, the network, lobby and replay windows and the update program. The
 // library's own parts (the input hook, the movie player, the display) are
-// called directly. Every entry has a default, so the shell runs before those
-// modules exist; the program fills in what it has at start-up.
+// called directly. Every entry has a default, so the shell's tests run
+// without those modules; the program fills every entry at start-up.
 //
 // A front-end window opens with the game thread suspended and resumes it when
 // it closes. The default for each stands for a window that closes at once: the
@@ -45,6 +46,7 @@ struct MainWindowHooks {
   void (*ReplayListOpen)();
   void (*RunUpdateProgram)(plat::HWND window, plat::LPARAM parameters);
 };
+TABLE_ENTRIES(MainWindowHooks, ImeComposition, NetMenuOpen, CreateGameWindowCreate, LaunchNetGame, ReplaySaveOpen, ReplayListOpen, RunUpdateProgram)
 extern MainWindowHooks gMainWindowHooks;
 void MainWindowHooksReset();
 // The defaults: each window closes at once.

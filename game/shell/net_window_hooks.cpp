@@ -42,14 +42,6 @@ void NetOpenLogin() {
   if (!LoginWindowCreate(gAppContext.mainWindow, gAppContext.instance)) NetOpenConnect();
 }
 
-// A window of a way in that this build does not have yet: the player is told
-// on the terminal and comes back to the Connect window rather than to a
-// front end that waits for a window that never closes.
-void NetNotBuilt(const char* window) {
-  std::fprintf(stderr, "fenhold: the %s window is not in this build; back to the Connect window\n", window);
-  NetOpenConnect();
-}
-
 bool NetListProviders() {
   if (!NetPlayInit(&gNetPlayState) || NetPlayEnumConnections(gAppContext.mainWindow) < 0) return false;
   NetGuid tcp, ipx;
@@ -100,7 +92,6 @@ void NetWindowHooksInstall() {
   menu.frontEndResult = [] { return gFrontEndResult.load(); };
   menu.resumeGame = ResumeGameThreadFromWindow;
   menu.openConnect = NetOpenConnect;
-  menu.openPeer = [] { NetNotBuilt("peer-to-peer"); };
   menu.openLanList = [] { gNetWindowOpeners.LanList(); };
 
   // A command-line launch plays peer to peer under its ID, with the ports of
@@ -129,7 +120,6 @@ void NetWindowHooksInstall() {
   connect.sockCleanup = SockCleanup;
   connect.netMenuClose = NetMenuClose;
   connect.openLogin = NetOpenLogin;
-  connect.openPeer = [] { NetNotBuilt("peer-to-peer"); };
   connect.openServerList = [] { gNetWindowOpeners.ServerList(); };
   connect.openLanName = [] { gNetWindowOpeners.LanName(); };
 

@@ -107,6 +107,7 @@ void CommunityWays() {
   c.openConnect = [] { gNetWindowOpeners.Connect(); };
   c.lobbyId = [] { return static_cast<const char*>(gSetupData.loginName); };
   c.storeLobbyId = [](const char* id) { gLoginWindowCalls.storeLobbyId(id); };
+  c.keepOwnId = LobbyKeepOwnId;
   c.localPlayerName = [] { return static_cast<const char*>(gSetupData.loginName); };
   c.setAvatar = [](std::span<const uint8_t> record) { AvatarInfoStore(record); };
   c.portraitStrip = PortraitBank;

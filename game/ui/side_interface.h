@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "w95_lib/members/content_members.h"
+#include "platform/records/table_entries.h"
 
 struct IconBanks {
   uint8_t units[content::kIconBankBytes[0]];
@@ -46,6 +47,7 @@ struct SideInterfaceCalls {
   int32_t (*mainPalette)() = nullptr;
   bool (*replayPlaying)() = nullptr;
 };
+TABLE_ENTRIES(SideInterfaceCalls, mainPalette, replayPlaying)
 extern SideInterfaceCalls gSideInterfaceCalls;
 
 // Loads the banks and tables of gLocalTribe (4 and up become 0, stored

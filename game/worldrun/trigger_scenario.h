@@ -11,6 +11,6 @@ void TriggerScenarioPlugIn(int frames);
 // The block beside a snapshot: written to and read from `path`, whole.
 bool TriggerScenarioWrite(const std::string& path, std::string& error);
 bool TriggerScenarioRead(const std::string& path, std::string& error);
-// "# triggers ..." lines: triggers fired, the special counts, the frame
-// passes and the actions not built yet that ran.
+// "# triggers ..." lines: triggers fired, the special counts and the
+// trigger passes.
 void TriggerScenarioPrintCounts();

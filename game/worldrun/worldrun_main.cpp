@@ -74,7 +74,7 @@ void PrintUsage(std::FILE* to) {
                "                       trigger block with it), and the scenario's state in FILE.run\n"
                "  --load FILE          goes on from such a saved game (give the same scenario\n"
                "                       options, --triggers among them)\n"
-               "  --counts             after the run: calls of states not built yet, effects,   \n"
+               "  --counts             after the run: calls of the states' stand-in, effects,   \n"
                "                       items on the map, states, unit types, magic casts and deaths\n"
                "  --shots DIR          every K ticks (--every, default 1) writes the frame the game\n"
                "                       draws, 640 x 480, as DIR/TICK.png (six digits), seen from map\n"

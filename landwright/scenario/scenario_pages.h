@@ -13,6 +13,7 @@
 
 #include "game/interface/narrow_table.h"
 #include "platform/appkit/property_sheet.h"
+#include "platform/records/table_entries.h"
 
 class QWidget;
 class StripPicture;
@@ -36,6 +37,7 @@ struct ScenarioPageMakers {
   // windows' avatar data owns; null while that is not plugged in.
   NarrowEntry<uint8_t*()> avatarBlock;
 };
+TABLE_ENTRIES(ScenarioPageMakers, map, player, forces, unitBuilding, units, buildings, upgrade, magic, weapon, scenario, avatarSelect, avatarBlock)
 
 extern ScenarioPageMakers gScenarioPageMakers;
 

@@ -2,6 +2,7 @@
 
 #include "multiplayer/room/room_carrier.h"
 #include "multiplayer/room/room_model.h"
+#include "multiplayer/room/room_quiet_view.h"
 #include "w95_lib/net/net_play.h"
 #include "w95_lib/net/tcp_server.h"
 
@@ -10,7 +11,7 @@ namespace {
 // A joiner's room for the one request: the carrier takes the mode from it.
 struct JoinSender {
   JoinSender() : carrier(gTcpServer, &gNetPlayState, room), room(carrier, view) {}
-  RoomView view;
+  RoomQuietView view;
   RoomSessionCarrier carrier;
   RoomModel room;
 };

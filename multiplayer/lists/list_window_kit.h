@@ -17,6 +17,7 @@
 #include "platform/win/accelerators.h"
 #include "platform/win/gdi/gdi_types.h"
 #include "platform/win/win_types.h"
+#include "platform/records/table_entries.h"
 
 struct DibPicture;
 struct MapInfo;
@@ -40,6 +41,7 @@ struct GameListCalls {
   NarrowEntry<void()> lobbyClose;
   NarrowEntry<void()> clearLoggedIn;
 };
+TABLE_ENTRIES(GameListCalls, playButtonSound, fullScreen, iconGet, userName, setupWrite, openConnect, openLogin, openCreateGame, openRoom, lobbyWindow, setLobbyTarget, lobbyFocus, lobbyClose, clearLoggedIn)
 extern GameListCalls gGameListCalls;
 
 // Window messages of the list windows.

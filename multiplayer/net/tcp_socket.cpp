@@ -237,3 +237,11 @@ bool LobbyConnection::Flush(int32_t* sent) {
   const std::lock_guard<std::mutex> hold(sendLock_);
   return TcpSocket::Flush(sent);
 }
+
+uint32_t TcpSocket::LocalAddress() const {
+  plat::sockaddr_in own{};
+  if (socket_ == plat::INVALID_SOCKET || plat::getsockname(socket_, &own) != 0) return 0;
+  uint8_t bytes[4];
+  std::memcpy(bytes, &own.sin_addr, sizeof bytes);  // stored in network order
+  return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+}

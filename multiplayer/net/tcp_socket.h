@@ -76,6 +76,9 @@ class TcpSocket {
   bool Connect(plat::HWND window, uint32_t message, const char* host, uint16_t port, uint8_t* started,
                int32_t sendBufferSize = -1, int32_t receiveBufferSize = -1);
 
+  // This end's IPv4 address, in host order; 0 while no socket is open.
+  uint32_t LocalAddress() const;
+
   int32_t LastError() const { return lastError_; }
   int32_t SendLength() const { return sendLength_; }
   const uint8_t* SendBuffer() const { return sendBuffer_; }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct NetOuterCalls {
   // The lobby connection (modes 0 and 2).
@@ -33,4 +34,5 @@ struct NetOuterCalls {
   NarrowEntry<void()> RoomWindowDestroy;
   NarrowEntry<void()> MapDownloadDiscard;
 };
+TABLE_ENTRIES(NetOuterCalls, LobbySend, LobbyHead, LobbyClose, LobbyLoginClear, LobbyTargetClear, CountryName, AvatarBlockClear, LaunchedFromCommandLine, ResumeGameFromLaunch, WriteGameResult, FrontEndResult, RoomWindowDestroy, MapDownloadDiscard)
 extern NetOuterCalls gNetOuterCalls;

@@ -1,8 +1,9 @@
-// The network windows open one another through these entries; each is
-// filled when its window exists, and counts the calls made while it does not.
+// The network windows open one another through these entries, which the
+// program fills at start-up; each counts its calls.
 #pragma once
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct NetWindowOpeners {
   NarrowEntry<void()> Connect;            // the mode chooser
@@ -10,10 +11,10 @@ struct NetWindowOpeners {
   NarrowEntry<void()> PeerToPeer;
   NarrowEntry<void()> LanList;            // the local-network game list
   NarrowEntry<void()> CreateGame;
-  NarrowEntry<void()> Room;
   // The game lists.
   NarrowEntry<void()> LanName;            // the local-network player name
   NarrowEntry<void()> JoinGame;           // the internet game list, from the lobby
   NarrowEntry<void()> ServerList;         // the player's game servers
 };
+TABLE_ENTRIES(NetWindowOpeners, Connect, Lobby, PeerToPeer, LanList, CreateGame, LanName, JoinGame, ServerList)
 extern NetWindowOpeners gNetWindowOpeners;

@@ -1,7 +1,7 @@
 // A game room without its window: the room's state (slot records, its own
 // slot, the host's connection, flags, download progress), the dispatcher that
-// runs each arriving room message on it, and the senders. The room window
-// implements `RoomView` to show what changes; the session transport
+// runs each arriving room message on it, and the senders. A `RoomView` shows
+// what changes (the room window in the game); the session transport
 // implements `RoomCarrier`. The game has one room; tests make many.
 #pragma once
 
@@ -37,34 +37,34 @@ class RoomCarrier {
   virtual uint64_t ConnectionNumber(uint32_t id) const { return id; }
 };
 
-// What the room window shows of the room's changes. Every entry a later
-// window does not override is counted in `gRoomViewNotBuilt`.
+// What shows the room's changes: the room window in the game, the room
+// machine of fen_netpeer, the join request's room (which shows nothing);
+// each says what it does with every call.
 class RoomView {
  public:
   virtual ~RoomView() = default;
-  virtual void RowRefresh(uint32_t slot);                 // state, tribe, download and latency of a row
-  virtual void SlotLostExpected(uint32_t slot);           // the expected slot's boxes disabled
-  virtual void TribeSelect(uint32_t slot, uint32_t tribe);
-  virtual void BoxValue(uint32_t type, uint32_t value);   // 4, 8, 43: the box or bar shows `value`
-  virtual void Box(uint32_t colour, const std::string& text);
-  virtual void ChatLine(std::span<const uint8_t> line);   // posted to the own chat view
-  virtual void CountdownStart();
-  virtual void CountdownCancel(uint32_t slot);  // the player of `slot` called the start off
-  virtual bool MapCheckBegin();                           // false: the map check cannot begin
-  virtual void SessionClose();
-  virtual void Leave();
-  virtual int32_t OwnScreenSize();                        // the own screen-size box's entry, -1 none
-  virtual void AvatarStore(uint32_t slot, std::span<const uint8_t> items);
-  virtual void AvatarSwap(uint32_t a, uint32_t b);
-  virtual void HandshakeStart();
-  virtual void HandshakeStop();
-  virtual void HandshakeAsk(uint32_t from, uint32_t to);  // 37 meant for this machine
-  virtual void HandshakeDone(uint32_t slot);              // 39 on the host
-  virtual void MapChunk(uint32_t offset, std::span<const uint8_t> bytes);
-  virtual void MapProgress(uint32_t slot, uint32_t percent);
-  virtual void MapNext(uint32_t slot, uint32_t offset);
+  virtual void RowRefresh(uint32_t slot) = 0;                 // state, tribe, download and latency of a row
+  virtual void SlotLostExpected(uint32_t slot) = 0;           // the expected slot's boxes disabled
+  virtual void TribeSelect(uint32_t slot, uint32_t tribe) = 0;
+  virtual void BoxValue(uint32_t type, uint32_t value) = 0;   // 4, 8, 43: the box or bar shows `value`
+  virtual void Box(uint32_t colour, const std::string& text) = 0;
+  virtual void ChatLine(std::span<const uint8_t> line) = 0;   // posted to the own chat view
+  virtual void CountdownStart() = 0;
+  virtual void CountdownCancel(uint32_t slot) = 0;  // the player of `slot` called the start off
+  virtual bool MapCheckBegin() = 0;                           // false: the map check cannot begin
+  virtual void SessionClose() = 0;
+  virtual void Leave() = 0;
+  virtual int32_t OwnScreenSize() = 0;                        // the own screen-size box's entry, -1 none
+  virtual void AvatarStore(uint32_t slot, std::span<const uint8_t> items) = 0;
+  virtual void AvatarSwap(uint32_t a, uint32_t b) = 0;
+  virtual void HandshakeStart() = 0;
+  virtual void HandshakeStop() = 0;
+  virtual void HandshakeAsk(uint32_t from, uint32_t to) = 0;  // 37 meant for this machine
+  virtual void HandshakeDone(uint32_t slot) = 0;              // 39 on the host
+  virtual void MapChunk(uint32_t offset, std::span<const uint8_t> bytes) = 0;
+  virtual void MapProgress(uint32_t slot, uint32_t percent) = 0;
+  virtual void MapNext(uint32_t slot, uint32_t offset) = 0;
 };
-extern uint32_t gRoomViewNotBuilt;
 
 // Menu texts the room shows.
 inline constexpr uint32_t ROOM_TEXT_JOIN_RESULT = 42;  // + the code

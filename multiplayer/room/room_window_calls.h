@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 class RoomCarrier;
 struct MapInfo;
@@ -89,4 +90,5 @@ struct RoomWindowCalls {
   NarrowEntry<uint32_t()> timeMs;
   NarrowEntry<uint32_t()> timeSeconds;
 };
+TABLE_ENTRIES(RoomWindowCalls, box, cancelBox, cancelBoxEnable, cancelBoxEnd, okCancelBox, buttonSound, menuSound, netWindowsReset, netWindowsPrime, netTimeoutsReset, netPlayRoute, netCarrier, resumeGameFromRoom, netMenuClose, carrier, sessionSetup, sessionClose, leave, closeToJoiners, openToJoiners, closeConnections, handshakeStart, handshakeRun, handshakeProbe, handshakeDone, chunkCaps, seatRequest, lobbySend, chatListAddLine, statsRequest, ownAvatarRecord, avatarGrowthNeeded, tcpServerInit, hostSession, backToList, lobbyLocalAddress, roomPort, gameSpeed, timeMs, timeSeconds)
 extern RoomWindowCalls gRoomWindowCalls;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include "platform/records/table_entries.h"
 
 // The Connect window's command ids.
 enum ConnectCommand : uint16_t {
@@ -46,6 +47,7 @@ struct ConnectCalls {
   bool (*localAddress)(std::string* dotted) = nullptr;
   bool (*udpPortFree)(const std::string& dotted, uint16_t port) = nullptr;
 };
+TABLE_ENTRIES(ConnectCalls, localAddress, udpPortFree)
 
 // Opening: the settings are loaded (again, when they were missing) and a
 // local room's mode 6 becomes the company lobby.

@@ -8,6 +8,7 @@
 
 #include "game/interface/narrow_table.h"
 #include "platform/win/win_types.h"
+#include "platform/records/table_entries.h"
 
 inline constexpr uint32_t kConnectLayout = 355;
 
@@ -35,6 +36,7 @@ struct ConnectWindowCalls {
   NarrowEntry<void()> openServerList;
   NarrowEntry<void()> openLanName;
 };
+TABLE_ENTRIES(ConnectWindowCalls, playButtonSound, fullScreen, loadIcons, listProviders, gameVersion, setLobbyTarget, localAddress, udpPortFree, frontEndResult, sockCleanup, netMenuClose, openLogin, openPeer, openServerList, openLanName)
 extern ConnectWindowCalls gConnectWindowCalls;
 
 // Opens the window over `parent`; true when the window and all its controls exist.

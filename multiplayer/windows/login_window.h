@@ -11,6 +11,7 @@
 
 #include "game/interface/narrow_table.h"
 #include "platform/win/win_types.h"
+#include "platform/records/table_entries.h"
 
 inline constexpr int kLoginIdEdit = 5002;
 inline constexpr int kLoginPasswordEdit = 5003;
@@ -56,6 +57,7 @@ struct LoginWindowCalls {
   // the greeting come first).
   NarrowEntry<void()> connectingBoxOpens;
 };
+TABLE_ENTRIES(LoginWindowCalls, playButtonSound, fullScreen, gameVersion, setLobbyTarget, country, udpPortFree, lobbyId, keepOwnId, storeLobbyId, setAvatar, markLoaded, markValue, markFree, markStore, openLobby, openAccount, openPassword, openConnect, openServerList, runUpdate, connectingBoxOpens)
 extern LoginWindowCalls gLoginWindowCalls;
 
 // Opens the window over `parent` and starts the connection unless it is

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct NetMenuCalls {
   NarrowEntry<void(uint32_t busy)> setFrontEndBusy;   // the game thread waits while it is 1
@@ -16,6 +17,7 @@ struct NetMenuCalls {
   NarrowEntry<void()> openPeer;
   NarrowEntry<void()> openLanList;
 };
+TABLE_ENTRIES(NetMenuCalls, setFrontEndBusy, frontEndResult, resumeGame, openConnect, openLobby, openPeer, openLanList)
 extern NetMenuCalls gNetMenuCalls;
 
 // The front end is busy; the Connect window opens, or after a game the

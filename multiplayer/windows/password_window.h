@@ -10,6 +10,7 @@
 
 #include "game/interface/narrow_table.h"
 #include "platform/win/win_types.h"
+#include "platform/records/table_entries.h"
 
 inline constexpr int kPasswordIdEdit = 4500;
 inline constexpr int kPasswordCurrentEdit = 4501;
@@ -34,6 +35,7 @@ struct PasswordWindowCalls {
   NarrowEntry<void()> openConnect;
   NarrowEntry<bool()> fullScreen;
 };
+TABLE_ENTRIES(PasswordWindowCalls, setLobbyTarget, playButtonSound, keepOwnId, storeLobbyId, setAvatar, clearLoggedIn, openLobby, openLogin, openConnect, fullScreen)
 extern PasswordWindowCalls gPasswordWindowCalls;
 
 // Opens the window over `parent` with the ID and password typed in the

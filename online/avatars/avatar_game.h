@@ -10,6 +10,7 @@
 #include "game/interface/narrow_table.h"
 #include "multiplayer/net/lobby_packet.h"
 #include "multiplayer/net/avatar_records.h"
+#include "platform/records/table_entries.h"
 
 struct AvatarUnit;
 
@@ -22,6 +23,7 @@ struct AvatarCalls {
   NarrowEntry<bool()> lobbyConnected;
   NarrowEntry<bool()> replayPlaying;
 };
+TABLE_ENTRIES(AvatarCalls, lobbySend, lobbyConnected, replayPlaying)
 extern AvatarCalls gAvatarCalls;
 
 // A fixed-size request of the avatar and barter windows, sent as `type`.

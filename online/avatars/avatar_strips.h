@@ -8,6 +8,7 @@
 
 #include "game/interface/narrow_table.h"
 #include "platform/win/gdi/gdi_types.h"
+#include "platform/records/table_entries.h"
 
 class StripPicture;
 
@@ -21,6 +22,7 @@ struct AvatarStripCalls {
   NarrowEntry<int32_t()> portraitPalette;
   NarrowEntry<int32_t()> iconPalette;
 };
+TABLE_ENTRIES(AvatarStripCalls, portraitStrip, iconStrip, portraitPalette, iconPalette)
 extern AvatarStripCalls gAvatarStripCalls;
 
 inline constexpr int32_t kAvatarFrameSize = 38;

@@ -15,6 +15,7 @@
 #include "platform/win/win_types.h"
 
 #include "w95_lib/gdi/strip_picture.h"
+#include "platform/records/table_entries.h"
 
 class SpinList;
 class TextList;
@@ -53,6 +54,7 @@ struct CommunityCalls {
   // The calendar year now, local or universal; unset: the system clock's.
   NarrowEntry<int32_t(bool utc)> year;
 };
+TABLE_ENTRIES(CommunityCalls, playButtonSound, fullScreen, setLobbyTarget, clearLoggedIn, lobbyWindow, lobbyTarget, lobbyFocus, lobbyChatInput, lobbyClose, openLobby, openLogin, openConnect, lobbyId, storeLobbyId, localPlayerName, keepOwnId, setAvatar, portraitStrip, openWebAddress, openBarter, year)
 extern CommunityCalls gCommunityCalls;
 
 inline constexpr uint32_t kCommunityLobbyMessage = plat::WM_USER + 101;   // 1125

@@ -15,6 +15,7 @@
 #include "multiplayer/lists/join_wait.h"
 #include "platform/net/winsock.h"
 #include "platform/win/win_types.h"
+#include "platform/records/table_entries.h"
 
 inline constexpr int kP2PInfo = 6500, kP2PHost = 6501, kP2PJoin = 6502, kP2PName = 6503, kP2POwnAddress = 6504,
                      kP2PAddress = 6505, kP2PCancel = 2, kP2PTab = 40001;
@@ -29,6 +30,7 @@ inline constexpr size_t kP2PNameMax = 32, kP2PAddressMax = 128;
 struct P2PCalls {
   NarrowEntry<std::string()> launchPassword;
 };
+TABLE_ENTRIES(P2PCalls, launchPassword)
 extern P2PCalls gP2PCalls;
 
 // What the window knows, for its drawing and for tests.

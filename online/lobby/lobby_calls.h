@@ -11,6 +11,7 @@
 
 #include "game/interface/narrow_table.h"
 #include "platform/win/win_types.h"
+#include "platform/records/table_entries.h"
 
 struct DibPicture;
 
@@ -46,4 +47,5 @@ struct LobbyCalls {
   // A web address handed to the user's browser, without a shell.
   NarrowEntry<void(const std::string& address)> openWebPage;
 };
+TABLE_ENTRIES(LobbyCalls, playButtonSound, fullScreen, setSocketWindow, udpShutdown, gameVersion, localPlayerName, playPortFailed, timerNow, iconGet, openConnect, openCreateGame, openJoinGame, openAvatar, openRankView, openMemo, openSearch, openProfile, openBarter, openWebPage)
 extern LobbyCalls gLobbyCalls;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct AiHooks {
   // True in a multiplayer game, a skirmish or a flag game: those run the
@@ -17,6 +18,7 @@ struct AiHooks {
   // The trigger team a unit belongs to, or -1 for none.
   int32_t (*triggerTeamOfUnit)(uint32_t unit) = nullptr;
 };
+TABLE_ENTRIES(AiHooks, usesSkirmishScript, scenarioNumbers, triggerTeamOfUnit)
 extern AiHooks gAiHooks;
 
 struct AiHookCalls {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct TriggerServices {
   // The view's position (the map pixel at its top-left corner) and size
@@ -40,6 +41,7 @@ struct TriggerServices {
   // The scenario's objectives text: its buffer and size (unset: none).
   char* (*objectivesText)(uint32_t* size) = nullptr;
 };
+TABLE_ENTRIES(TriggerServices, viewRect, viewCentreOn, renderFrame, gameInput, playerScoreTotal, dialogVoicePlay, dialogVoiceStop, dialogVoiceIsPlaying, soundAvailable, gameOver, setGameOver, gameResult, setInputLock, selectionClear, objectivesText)
 extern TriggerServices gTriggerServices;
 
 // Calls made while their entry was unset, by entry.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct NetPlayState;
 
@@ -34,6 +35,7 @@ struct LibHooks {
   NetRouteConsumer RoomReceive;
   NetRouteConsumer IpxGameReceive;
 };
+TABLE_ENTRIES(LibHooks, ScreenSetupForMode, ClickContextPush, ClickContextPop, ClickContextReset, MusicTick, FatalArchiveReport, NetDirectPlayDispatch, RoomReceive, IpxGameReceive)
 
 extern LibHooks gLibHooks;
 

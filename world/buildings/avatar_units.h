@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 inline constexpr int32_t AVATAR_SLOT_COUNT = 8;
 inline constexpr int32_t AVATAR_BAG_ITEMS = 4;
@@ -21,6 +22,7 @@ struct AvatarHooks {
   // Player p's avatar slot s (0-7); false when there is none.
   bool (*entry)(int32_t p, int32_t s, AvatarUnit& out) = nullptr;
 };
+TABLE_ENTRIES(AvatarHooks, entry)
 extern AvatarHooks gAvatarHooks;
 
 // Player p's avatar slot s when it exists and names a unit type (0-95).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct CombatHooks {
   // Shows the start flash of the weapon the shooter uses on the target; the
@@ -22,6 +23,7 @@ struct CombatHooks {
   // Tells a computer player that one of its units was attacked.
   void (*aiReportAttack)(uint32_t attacker, uint32_t victim) = nullptr;
 };
+TABLE_ENTRIES(CombatHooks, startWeaponFlash, fireWeapon, shieldAbsorb, shieldRelease, aiReportAttack)
 extern CombatHooks gCombatHooks;
 
 // How often each entry was called since the last reset.

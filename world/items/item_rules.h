@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 #include "world/items/item_sums.h"  // the bonuses carried items add
 
@@ -25,6 +26,7 @@ struct ItemHooks {
   // Lays the unit's carried food down as a food pile (taking it from the unit).
   bool (*dropFood)(uint32_t unit) = nullptr;
 };
+TABLE_ENTRIES(ItemHooks, levelUp, levelDown, gainExperience, expForNextLevel, itemOnCell, takeObject, dropObject, dropFood)
 extern ItemHooks gItemHooks;
 
 // The bag slot (3 .. 6) the last bag insertion used.

@@ -7,6 +7,7 @@
 #include "world/rules/unit_clamps.h"
 #include "world/state/map_header_block.h"
 #include "world/types/unit_types.h"
+#include "world/upgrades/upgrade_research.h"
 #include "world/units/unit_pool.h"
 
 namespace {
@@ -138,5 +139,8 @@ void UnitLevelRulesInstall() {
   gItemHooks.levelUp = [](uint32_t unit) { UnitLevelUp(UnitAt(unit)); };
   gItemHooks.levelDown = [](uint32_t unit) { UnitLevelDown(UnitAt(unit)); };
   gItemHooks.gainExperience = UnitGainExperience;
+  // The experience upgrade turns the stored experience of the units it
+  // raises into levels at once.
+  gUpgradeHooks.gainExperience = [](uint32_t unit) { UnitGainExperience(unit); };
   gItemHooks.expForNextLevel = [](uint32_t unit) { return UnitExpForNextLevel(UnitAt(unit)); };
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct WorldGameHooks {
   // Shades the 32 x 32 tile at screen (x, y) of the back buffer by fog mask
@@ -78,4 +79,5 @@ struct WorldGameHooks {
   // war, 0 the map shown revealed (unset: 1, the word's default).
   uint32_t (*fogOption)() = nullptr;
 };
+TABLE_ENTRIES(WorldGameHooks, drawFogTileShade, buildingPlacementCheckAny, selectionRemove, selectionCount, selectionAdd, playUnitSoundSlot4, unitSoundHookA, unitNameRelease, avatarUpdateFromUnit, avatarPickDropItem, announceMessageLine, requestPairSound, playUnitSoundSlot0, playUnitSoundSlot2, requestUnitSound, requestPointSound, blitRleTeam, blitRleBlend, unitSpriteGroupFirst, requestNoticeSound, playUnitSoundSlot7, playUnitSoundSlot8, requestAnnouncementSound, announceNameLine, unitNameAdd, playUnitOrderStepSound, fogOption)
 extern WorldGameHooks gWorldGameHooks;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct TypeLoaderHooks {
   bool readSounds = true;       // sounds of the bundles are read (when sound is ready)
@@ -14,6 +15,7 @@ struct TypeLoaderHooks {
   uint32_t* spriteSetWord = nullptr;     // the setup's sprite-set word; bit 0x20 set: standard frames
   bool (*setupDataWrite)() = nullptr;    // writes the setup file after a toggle
 };
+TABLE_ENTRIES(TypeLoaderHooks, readSounds, applySpriteSet, bootProgressStep, spriteSetWord, setupDataWrite)
 
 extern TypeLoaderHooks gTypeLoaderHooks;
 

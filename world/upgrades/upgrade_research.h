@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 // Answers of the availability tests.
 inline constexpr int32_t UPGRADE_AVAILABLE = -1;
@@ -24,6 +25,7 @@ inline constexpr int32_t UPGRADE_EXPERIENCE = 43;  // also lowers the experience
 struct UpgradeHooks {
   void (*gainExperience)(uint32_t unit) = nullptr;
 };
+TABLE_ENTRIES(UpgradeHooks, gainExperience)
 extern UpgradeHooks gUpgradeHooks;
 
 // The level byte and flag byte of player p's upgrade u (p 0-7, u 0-63); 0

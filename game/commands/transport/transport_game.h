@@ -10,6 +10,7 @@
 #include "game/commands/transport/lan_carrier.h"
 #include "game/commands/transport/net_transport.h"
 #include "game/commands/transport/udp_carrier.h"
+#include "platform/records/table_entries.h"
 
 NetTransport& GameTransport();
 UdpCarrier& GameUdpCarrier();
@@ -32,6 +33,7 @@ struct TransportLaterCalls {
   void (*waitingPageClose)() = nullptr;
   void (*textLine)(const uint8_t* body, uint32_t size) = nullptr;
 };
+TABLE_ENTRIES(TransportLaterCalls, replayStart, replayRecord, replayFeed, waitingPageOpen, waitingPageClose, textLine)
 extern TransportLaterCalls gTransportLater;
 struct TransportLaterCounts {
   uint64_t replayStart = 0, replayRecord = 0, replayExtra = 0, replayFeed = 0, waitingPageOpen = 0,

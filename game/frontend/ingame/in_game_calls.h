@@ -11,6 +11,7 @@
 #include <string>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 // One save slot as the slot scan finds it: the file, the stored title and
 // the status (0 empty, 1 a saved game, 2 unreadable).
@@ -44,5 +45,6 @@ struct InGameCalls {
   // Ends the program at once (a local game's quit to the desktop).
   NarrowEntry<void()> abortProgram;
 };
+TABLE_ENTRIES(InGameCalls, loadGamePage, pageLoadFailed, saveSlotScan, tooltipClear, gameViewHeight, menuText, gamePalette, waitingBehind, waitBudgetMs, dropSend, abortProgram)
 extern InGameCalls gInGameCalls;
 void InGameCallsReset();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include "platform/records/table_entries.h"
 
 struct FrontEndCalls {
   uint32_t calls = 0;
@@ -37,6 +38,7 @@ struct FrontEndCalls {
   // The input method switched to its non-native mode.
   void (*imeNonNative)() = nullptr;
 };
+TABLE_ENTRIES(FrontEndCalls, calls, handOver, resumeGame, leaveProgram, gameVersion, messagePage, stageStart, inGamePagesReset, localGameNetState, writeGameResult, dropOut, imeNonNative)
 extern FrontEndCalls gFrontEndCalls;
 void FrontEndCallsReset();
 

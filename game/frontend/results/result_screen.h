@@ -8,6 +8,7 @@
 #include "game/interface/narrow_table.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
+#include "platform/records/table_entries.h"
 
 // The pages that follow the screen, built with the front end's pages, and
 // whether the game just played can be saved as a replay. Each entry counts
@@ -20,6 +21,7 @@ struct ResultCalls {
   // shown then).
   NarrowEntry<bool()> networkGame;
 };
+TABLE_ENTRIES(ResultCalls, replaySavePage, continuePage, replayCanSave, networkGame)
 extern ResultCalls gResultCalls;
 void ResultCallsReset();
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct SelectionInputCalls {
   NarrowEntry<void(int32_t* x, int32_t* y)> pointer;
@@ -15,5 +16,6 @@ struct SelectionInputCalls {
   // The current click's hover object, as a handler reads it.
   NarrowEntry<void(uint32_t object)> setClickObject;
 };
+TABLE_ENTRIES(SelectionInputCalls, pointer, eventPoint, shiftDown, ctrlDown, inputLocked, setClickObject)
 extern SelectionInputCalls gSelectionInputCalls;
 void SelectionInputCallsReset();

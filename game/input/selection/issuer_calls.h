@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct SelectionIssuerCalls {
   NarrowEntry<void(uint32_t kind)> order;             // an order kind given at once
@@ -22,6 +23,7 @@ struct SelectionIssuerCalls {
   NarrowEntry<void(uint32_t kind)> useItemKind;
   NarrowEntry<void(uint32_t item)> makeItem;
 };
+TABLE_ENTRIES(SelectionIssuerCalls, order, train, trainAvatar, cast, research, unload, holdToggle, dequeue, itemSlot, useItemKind, makeItem)
 extern SelectionIssuerCalls gSelectionIssuerCalls;
 // Every entry unset (tests, and before the shell fills it).
 void SelectionIssuerCallsReset();

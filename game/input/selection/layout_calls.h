@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct SelectionLayoutCalls {
   // The top of the interface panel: the map area's height (unset: 600 - 120).
@@ -13,5 +14,6 @@ struct SelectionLayoutCalls {
   NarrowEntry<void(int32_t* x, int32_t* y)> minimapOrigin;
   NarrowEntry<void(int32_t x, int32_t y)> viewCentreOn;
 };
+TABLE_ENTRIES(SelectionLayoutCalls, panelTop, overInterfacePanel, inMinimap, minimapOrigin, viewCentreOn)
 extern SelectionLayoutCalls gSelectionLayoutCalls;
 void SelectionLayoutCallsReset();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 // One button of the panel's list as the click handling reads it.
 struct PanelButtonView {
@@ -42,5 +43,6 @@ struct SelectionPanelCalls {
   NarrowEntry<uint32_t()> capabilities;
   NarrowEntry<int32_t()> smallestBoarding;
 };
+TABLE_ENTRIES(SelectionPanelCalls, buttonCount, button, pressedId, setPressed, modeReset, setPage, buildButtons, listClear, tooltipOffer, tooltipNow, tooltipClear, capabilities, smallestBoarding)
 extern SelectionPanelCalls gSelectionPanelCalls;
 void SelectionPanelCallsReset();

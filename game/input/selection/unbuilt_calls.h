@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct SelectionUnbuiltCalls {
   NarrowEntry<void()> buttonSound;
@@ -15,5 +16,6 @@ struct SelectionUnbuiltCalls {
   NarrowEntry<void()> replaySoundToggle;
   NarrowEntry<void()> replayFollowToggle;
 };
+TABLE_ENTRIES(SelectionUnbuiltCalls, buttonSound, openPage, replayPlaying, replayPause, replaySpeedStep, replaySoundToggle, replayFollowToggle)
 extern SelectionUnbuiltCalls gSelectionUnbuiltCalls;
 void SelectionUnbuiltCallsReset();

@@ -115,7 +115,7 @@ inline void InstallFakes() {
   };
   s.selectionAdd = [](uint32_t u) { UnitAt(u).selection |= SELECTION_SELECTED; };
   s.setPrimaryUnit = [](uint32_t u) { gFakes->primary = u; };
-  s.primaryScore = [](uint32_t u) { return UnitAt(u).hp; };
+  s.primaryScore = [](uint32_t u) { return int64_t{UnitAt(u).hp}; };
   s.pickStateClear = [] { gFakes->primary = 0; };
   s.unitUnderPoint = [](int32_t, int32_t) { return gFakes->underPoint; };
   s.selectSameTypeOnScreen = [] { Log("selectSameTypeOnScreen"); };

@@ -210,6 +210,20 @@ TEST_F(GameTypesTest, TheRelayPassesEachTeamsBaseInTurnAndALeaverHandsItOn) {
   EXPECT_EQ(UnitAt(base).owner, 0u);
 }
 
+// A member without the base keeps its side through its half's holder's
+// buildings; a holder, and any player outside a relay, through its own.
+TEST_F(GameTypesTest, ARelayMemberIsJudgedByItsHalfsHolder) {
+  Players(4, "0000");
+  for (uint32_t p = 0; p < 4; ++p) EXPECT_EQ(RelayObservedPlayer(p), p) << "no relay yet";
+  GameTypeSetup(GAME_TYPE_RELAY);
+  const uint32_t judged[4] = {0, 0, 2, 2};
+  for (uint32_t p = 0; p < 4; ++p) EXPECT_EQ(RelayObservedPlayer(p), judged[p]) << p;
+  TeamRelayTransfer(0, 1);
+  EXPECT_EQ(RelayObservedPlayer(0), 1u);
+  EXPECT_EQ(RelayObservedPlayer(1), 1u);
+  EXPECT_EQ(RelayObservedPlayer(9), 9u);
+}
+
 }  // namespace
 
 namespace {

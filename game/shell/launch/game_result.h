@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 // Why a launch ended: 0 a game was played, 1 none was (the launch was
 // refused or abandoned), 2 the host cancelled, 3 the map file failed, 4 the
@@ -36,6 +37,7 @@ struct LaunchRoomCalls {
   // The local player's network name (the launch's ID until the room sets it).
   NarrowEntry<std::string()> localNetworkName;
 };
+TABLE_ENTRIES(LaunchRoomCalls, slotChoice, connected, recordName, playerCount, localNetworkName)
 extern LaunchRoomCalls gLaunchRoomCalls;
 
 // The file's text for `result` (0 win, 1 lose, 2 draw, 3 disconnected; more

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 // What the launch asks of the network windows, which fill these when they
 // exist; each entry counts its calls. Until the room and the direct
@@ -32,6 +33,7 @@ struct LaunchNetCalls {
   // answer it at once).
   NarrowEntry<void(const std::string& text)> box;
 };
+TABLE_ENTRIES(LaunchNetCalls, roomReset, localAddress, hostGame, joinGame, box)
 extern LaunchNetCalls gLaunchNetCalls;
 
 // Why `mapFile` cannot be hosted, naming the file and the reason in the

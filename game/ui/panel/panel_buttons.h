@@ -24,6 +24,13 @@ void BuildPanelButtons();
 bool AvatarUnitPresent(uint32_t p, uint32_t number);
 bool AvatarUnitInProduction(uint32_t p, uint32_t number);
 
+// What the selected units can do, as the hover cursor asks it: the OR of
+// the ability bits of the selected live units the unit page summarises, and
+// the fewest transport slots one of them that may be carried takes (0 when
+// none may board).
+uint32_t SelectionCapabilities();
+int32_t SelectionSmallestBoarding();
+
 // The four magic masks of a unit (bit k = magic kind k): usable, locked,
 // short of hit points, short of mana.
 struct MagicMasks {

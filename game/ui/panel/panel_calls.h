@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct PanelPoint {
   int32_t x = 0, y = 0;
@@ -80,6 +81,7 @@ struct PanelLayoutCalls {
   NarrowEntry<void()> minimapDraw;
   NarrowEntry<void()> resourceCountersDraw;
 };
+TABLE_ENTRIES(PanelLayoutCalls, layout, iconBank, minimapDraw, resourceCountersDraw)
 
 struct PanelSelectionCalls {
   // The primary unit (unset: 0) and the count of selected units (unset: 0).
@@ -104,6 +106,7 @@ struct PanelSelectionCalls {
   // The building placement preview.
   NarrowEntry<void()> placementPreviewDraw;
 };
+TABLE_ENTRIES(PanelSelectionCalls, primaryUnit, selectedCount, setSelectedCount, dropPrimary, targetingMode, clearTargeting, hoverObject, hoverButtonId, hoverButtonFlags, dragBox, placementPreviewDraw)
 
 struct PanelReplayCalls {
   // Playback state (unset: no replay).
@@ -121,6 +124,7 @@ struct PanelReplayCalls {
   // The caption of player p's avatar slot s (unset: empty).
   const char* (*avatarCaption)(int32_t p, int32_t s) = nullptr;
 };
+TABLE_ENTRIES(PanelReplayCalls, playing, paused, speed, soundTrackOpen, viewTrackLoaded, length, soundOn, followView, timeText, speedText, avatarCaption)
 
 extern PanelLayoutCalls gPanelLayoutCalls;
 extern PanelSelectionCalls gPanelSelectionCalls;

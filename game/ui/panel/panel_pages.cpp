@@ -23,6 +23,7 @@ namespace {
 constexpr uint32_t kAvatarHalls[] = {111, 127, 143, 159};
 constexpr int32_t kListMax = 16;  // entries a type record's lists hold
 constexpr int32_t kUpgrade42 = 42;
+constexpr uint32_t kMayBeCarried = 4;  // type target flag: a transport may take the unit
 
 bool IsAvatarHall(uint32_t type) { return std::find(std::begin(kAvatarHalls), std::end(kAvatarHalls), type) != std::end(kAvatarHalls); }
 
@@ -112,6 +113,7 @@ struct Summary {
   bool anyTransport = false, loadEnabled = false, unloadEnabled = false;
   int32_t mergeable[41] = {};  // by type 34-40
   bool anyStatus800 = false;
+  int32_t smallestBoarding = 0;  // fewest transport slots of a unit that may be carried
   bool togglePresent[4] = {}, toggleReady[4] = {}, toggleOn[4] = {}, toggleAffordable[4] = {}, toggleUnaffordable[4] = {};
 };
 
@@ -152,6 +154,10 @@ Summary Summarise() {
         UnitStateNumber(r) != 96)
       ++s.mergeable[r.type];
     if (r.status & 0x800) s.anyStatus800 = true;
+    const UnitTypeRecord& type = gUnitTypes[r.type];
+    if ((type.targetFlags & kMayBeCarried) && type.transportSlots > 0 &&
+        (s.smallestBoarding == 0 || type.transportSlots < s.smallestBoarding))
+      s.smallestBoarding = type.transportSlots;
     for (int j = 0; j < 4; ++j) {
       if (!(r.abilities >> (18 + j) & 1)) continue;
       s.togglePresent[j] = true;
@@ -380,6 +386,10 @@ bool MergeAllowed(int32_t type, uint32_t p) {
   }
   return true;
 }
+
+uint32_t SelectionCapabilities() { return Summarise().abilities; }
+
+int32_t SelectionSmallestBoarding() { return Summarise().smallestBoarding; }
 
 bool AvatarUnitPresent(uint32_t p, uint32_t number) {
   bool found = false;

@@ -1,4 +1,4 @@
-// The calls the map editor makes into pieces outside it or not built yet:
+// The calls the map editor makes into pieces outside it:
 // the main frame's bars, splash window and piece buttons, the placement
 // dialogs, and the avatar services. Each entry counts its calls; one that
 // is not filled does nothing and answers as noted.
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/interface/narrow_table.h"
+#include "platform/records/table_entries.h"
 
 struct LandwrightCalls {
   // Frame: rebuild the brush bar's piece buttons for the current work type.
@@ -18,6 +19,7 @@ struct LandwrightCalls {
   // The avatar block of a new map emptied.
   NarrowEntry<void()> avatarBlockClear;
 };
+TABLE_ENTRIES(LandwrightCalls, rebuildButtons, scenarioProperties, avatarBlockClear)
 
 extern LandwrightCalls gLandwrightCalls;
 

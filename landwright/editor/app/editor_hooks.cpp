@@ -24,8 +24,5 @@ void LandwrightHooksInstall() {
     return name ? UnitNameAdd(std::string_view(name, std::strlen(name))) : 0;
   };
   world.unitNameRelease = [](int32_t index) { UnitNameRelease(index); };
-  world.blitRleTeam = [](int32_t sprite, int32_t x, int32_t y, uint32_t owner) {
-    gGameBlit.teamSlot = static_cast<uint8_t>(owner);
-    BlitRleTeam(sprite, x, y);
-  };
+  world.blitRleTeam = BlitRleTeamOf;
 }

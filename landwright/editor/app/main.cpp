@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "landwright/editor/app/editor_avatars.h"
 #include "landwright/editor/app/landwright_app.h"
+#include "landwright/editor/app/landwright_install.h"
 #include "landwright/editor/app/splash_wnd.h"
-#include "landwright/scenario/pages/app/scenario_pages_install.h"
-#include "landwright/scenario/unit_properties.h"
 #include "platform/cli/command_line.h"
 
 namespace {
@@ -43,9 +41,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("landwright"));
   CLandwrightApp app;
-  ScenarioPropertiesInstall();
-  ScenarioPagesInstall();
-  EditorAvatarsInstall();
+  LandwrightInstall();
   CSplashWnd::Enable(true);
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::current_path(error);

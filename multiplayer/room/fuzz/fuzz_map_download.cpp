@@ -11,12 +11,13 @@
 #include "multiplayer/room/map_download.h"
 #include "testsupport/fuzz_folder.h"
 #include "w95_lib/services/game_folder.h"
+#include "multiplayer/room/room_quiet_view.h"
 
 namespace {
 
 using testsupport::FuzzCheck;
 
-struct Joiner : RoomView, RoomCarrier {
+struct Joiner : RoomQuietView, RoomCarrier {
   int32_t Send(uint32_t, uint32_t, const uint8_t*, uint32_t size) override { return static_cast<int32_t>(size); }
   void RowRefresh(uint32_t slot) override { FuzzCheck(slot < ROOM_SLOT_COUNT); }
   void MapChunk(uint32_t offset, std::span<const uint8_t> bytes) override { download.OnChunk(offset, bytes, 0); }

@@ -9,6 +9,7 @@
 #include "multiplayer/room/room_reachability.h"
 #include "multiplayer/room/tests/queue_udp.h"
 #include "platform/clock/manual_clock.h"
+#include "multiplayer/room/room_quiet_view.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ const char* const kAddresses[] = {"10.0.0.1", "10.0.0.2", "10.9.9.9"};
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::ScopedManualClock clock(0, 1);
   NullCarrier carrier;
-  RoomView view;
+  RoomQuietView view;
   RoomModel room(carrier, view);
   RoomInfo info{};
   info.slotCount = 3;

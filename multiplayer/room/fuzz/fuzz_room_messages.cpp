@@ -9,6 +9,7 @@
 #include <span>
 
 #include "multiplayer/room/room_model.h"
+#include "multiplayer/room/room_quiet_view.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ struct NullCarrier : RoomCarrier {
   int32_t Send(uint32_t, uint32_t, const uint8_t*, uint32_t size) override { return static_cast<int32_t>(size); }
 };
 
-struct CheckingView : RoomView {
+struct CheckingView : RoomQuietView {
   void RowRefresh(uint32_t slot) override { Check(slot < ROOM_SLOT_COUNT); }
   void TribeSelect(uint32_t slot, uint32_t tribe) override { Check(slot < ROOM_SLOT_COUNT && tribe <= ROOM_TRIBE_RANDOM); }
   void ChatLine(std::span<const uint8_t> line) override { Check(line.size() >= 12); }

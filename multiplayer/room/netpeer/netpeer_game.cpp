@@ -1,8 +1,12 @@
 #include "multiplayer/room/netpeer/netpeer_game.h"
 
+#include <cstring>
+
 #include "game/commands/command_send.h"
 #include "game/commands/command_state.h"
 #include "game/commands/transport/transport_game.h"
+#include "game/input/chat_line.h"
+#include "game/render/text_overlay.h"
 #include "game/replay/headless_game.h"
 #include "game/session/game_loop.h"
 #include "game/session/game_start.h"
@@ -74,6 +78,44 @@ void IssueOrders(uint32_t tick) {
   }
 }
 
+// The local seat's chat lines of this tick, typed and sent as a player does.
+void Say(uint32_t tick) {
+  for (const NetpeerSay& say : gNetpeerPlay.network->says) {
+    if (say.tick != tick) continue;
+    ChatLineOpen();
+    for (char c : say.text) ChatLineChar(static_cast<uint8_t>(c));
+    ChatLineChar('\r');
+  }
+}
+
+// The texts of a message line's segments, one after the other.
+std::string MessageText(const MessageLineSlot& slot) {
+  std::string text;
+  size_t at = 0;
+  for (int segment = 0; segment < 2 && at + 4 <= sizeof slot.data; ++segment) {
+    const size_t n = slot.data[at + 3];
+    at += 4;
+    if (n == 0 || at + n > sizeof slot.data) break;
+    text.append(reinterpret_cast<const char*>(slot.data + at), strnlen(reinterpret_cast<const char*>(slot.data + at), n));
+    at += n;
+  }
+  return text;
+}
+
+// Tells of the message lines added since the last look (each line keeps its
+// expiry time, so a new one differs from all the old ones).
+void NewMessages() {
+  static MessageLineSlot seen[MESSAGE_LINE_SLOTS];
+  if (!gNetpeerPlay.network->onMessage) return;
+  for (const MessageLineSlot& slot : gMessageLineSlots) {
+    if (!slot.active) continue;
+    bool known = false;
+    for (const MessageLineSlot& old : seen) known = known || std::memcmp(&old, &slot, sizeof slot) == 0;
+    if (!known) gNetpeerPlay.network->onMessage(MessageText(slot));
+  }
+  std::memcpy(seen, gMessageLineSlots, sizeof seen);
+}
+
 }  // namespace
 
 NetpeerGameResult NetpeerPlay(const RoomSettings& settings, uint32_t localSlot, uint32_t ticks) {
@@ -110,11 +152,15 @@ NetpeerGameResult NetpeerNetworkPlay(const NetpeerNetwork& network, uint32_t tic
   gNetpeerPlay.onTick = onTick;
   gNetpeerPlay.result = {};
   gSessionCalls.netMode = [] { return static_cast<int32_t>(gNetpeerPlay.network->mode); };
+  ChatNetworkInstall(network.records);
   gSessionCalls.gameInput = [] {
     const uint32_t tick = gMapHeaderBlock.tick;
     if (tick == gNetpeerPlay.lastInputTick) return;
     gNetpeerPlay.lastInputTick = tick;
+    NewMessages();
     IssueOrders(tick);
+    Say(tick);
+    NewMessages();
     if (tick + 1 >= gNetpeerPlay.ticks) gInputState.quitRequest = 1;
   };
   // The records taken for execution pass the replay's recorder.

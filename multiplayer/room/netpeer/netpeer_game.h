@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/input/chat_network.h"
 #include "game/session/room_settings.h"
 
 struct NetpeerGameResult {
@@ -29,12 +30,25 @@ struct NetpeerOrder {
   uint32_t x = 0, y = 0;
 };
 
+// A line the local seat types into the game's chat line at `tick` and sends
+// (Enter), to everyone.
+struct NetpeerSay {
+  uint32_t tick = 0;
+  std::string text;
+};
+
 // A network game: the network mode (1 TCP: UDP peers; 3 the session), whose
 // carrier the room handed the command transport at the countdown's 2.
 struct NetpeerNetwork {
   uint32_t mode = 1;
   bool ownReceiver = false;  // the session's messages are read by a thread of the carrier's
   std::vector<NetpeerOrder> orders;
+  std::vector<NetpeerSay> says;
+  // The players' names and connections the chat reads (the room's records).
+  ChatPlayerRecords records;
+  // Each message line the game adds (a sent or an arriving chat line), as
+  // its two texts one after the other.
+  std::function<void(const std::string& line)> onMessage;
   // Each unit order executed, whichever seat gave it, in the tick it ran.
   std::function<void(uint32_t player, uint32_t tick, const NetpeerOrder& order)> onOrder;
 };

@@ -31,6 +31,9 @@
 //   press start                 the host clicks the room's Start
 //   wait slot S P T             slot S seated, its download at P percent, tribe T
 //   order TICK X Y              at TICK the own first unit moves to (X, Y)
+//   say TICK TEXT               at TICK the seat types TEXT in the chat line
+//                               and sends it; "message LINE" is printed for
+//                               each message line the game adds
 //   countdown                   the room's countdown to the game's start: the
 //                               game loaded and the command windows primed at 2
 //   netplay TICKS               the network game to TICKS, the orders given on
@@ -63,6 +66,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// The room whose records the game's chat reads.
+RoomModel* gChatRoom = nullptr;
 constexpr int kWaitMs = 20000;
 constexpr uint32_t kCountdownStepMs = 1000;  // the room's countdown, a second a step
 
@@ -79,6 +84,7 @@ struct Peer {
   bool polling = true;       // the room's machine still reads its carrier
   std::string loadError;     // the network game's, at the countdown's 2
   std::vector<NetpeerOrder> orders;
+  std::vector<NetpeerSay> says;
 
   uint32_t Now() const {
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
@@ -265,6 +271,11 @@ int main(int argc, char** argv) {
       std::cout << "hosting" << std::endl;
       std::ofstream(file + ".part") << NetpeerHostPort() << "\n";
       std::filesystem::rename(file + ".part", file);
+    } else if (verb == "say") {
+      NetpeerSay say;
+      args >> say.tick;
+      std::getline(args >> std::ws, say.text);
+      peer.says.push_back(say);
     } else if (verb == "order") {
       NetpeerOrder order;
       args >> order.tick >> order.x >> order.y;
@@ -342,6 +353,15 @@ int main(int argc, char** argv) {
       NetpeerNetwork network;
       network.mode = peer.mode;
       network.orders = peer.orders;
+      network.says = peer.says;
+      gChatRoom = peer.Room();
+      network.records.name = [](int32_t slot) -> const char* {
+        return gChatRoom && slot >= 0 && slot < 8 ? gChatRoom->players[slot].record.name : "";
+      };
+      network.records.connectionId = [](int32_t slot) {
+        return gChatRoom && slot >= 0 && slot < 8 ? gChatRoom->players[slot].record.connectionId : 0u;
+      };
+      network.onMessage = [](const std::string& line) { std::cout << "message " << line << "\n"; };
       // The program's host reads the session on the engine's thread, routed
       // to the game by the room; the machine read it itself.
       network.ownReceiver = !peer.windowHost;

@@ -11,6 +11,7 @@
 #include "multiplayer/room/map_download.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/services/game_folder.h"
+#include "multiplayer/room/room_quiet_view.h"
 
 namespace roomtest {
 
@@ -19,7 +20,7 @@ struct Wire {
   std::vector<uint8_t> bytes;
 };
 
-struct Side : RoomView, RoomCarrier {
+struct Side : RoomQuietView, RoomCarrier {
   explicit Side(uint32_t id, std::deque<Wire>& wire) : id(id), wire(wire) {}
   int32_t Send(uint32_t, uint32_t, const uint8_t* data, uint32_t size) override {
     wire.push_back({id, std::vector<uint8_t>(data, data + size)});

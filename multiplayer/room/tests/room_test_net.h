@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "multiplayer/room/room_model.h"
+#include "multiplayer/room/room_quiet_view.h"
 
 namespace room_test {
 
@@ -30,7 +31,7 @@ struct Sent {
 };
 
 // Records what the room shows.
-struct RecordingView : RoomView {
+struct RecordingView : RoomQuietView {
   void RowRefresh(uint32_t slot) override { rows.push_back(slot); }
   void SlotLostExpected(uint32_t slot) override { lostExpected = static_cast<int32_t>(slot); }
   void TribeSelect(uint32_t slot, uint32_t tribe) override { tribes.push_back({slot, tribe}); }

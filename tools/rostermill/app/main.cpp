@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
   SetGameFolder(std::filesystem::current_path());
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("rostermill"));
-  gRosterLevelUpDialog = RosterLevelUpDialog;
+  RostermillInstall();
   CRostermillApp app;
   app.InitInstance();
   return QApplication::exec();

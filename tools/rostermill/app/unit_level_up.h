@@ -7,3 +7,6 @@ struct UnitTypeRecord;
 
 // True when the dialog ended with OK and wrote the record's level-up fields.
 bool RosterLevelUpDialog(QWidget* parent, UnitTypeRecord& record);
+
+// rostermill's start-up: the unit form's entry for its level-up dialog.
+void RostermillInstall();

@@ -4,6 +4,7 @@
 #include "world/items/item_rules.h"
 #include "world/rules/unit_clamps.h"
 #include "world/rules/unit_levels.h"
+#include "world/upgrades/upgrade_research.h"
 #include "world/state/map_header_block.h"
 #include "world/testing/empty_world.h"
 #include "world/types/weapon_tables.h"
@@ -213,6 +214,22 @@ TEST_F(UnitLevelsTest, ItemsLevelThroughTheseRules) {
   u.exp = 50;
   EXPECT_TRUE(gItemHooks.gainExperience(OffsetOf(u)));
   gItemHooks = {};
+}
+
+// The experience upgrade turns a unit's stored experience into levels
+// through the same rules.
+TEST_F(UnitLevelsTest, TheExperienceUpgradeLevelsThroughTheseRules) {
+  UnitLevelRulesInstall();
+  gUnitTypes[kType].pointFormulaKind = 0;
+  Weights(0, 0, 1, 0, 0);
+  ASSERT_NE(gUpgradeHooks.gainExperience, nullptr);
+  UnitRecord& u = Spawn(0);
+  u.exp = 50;
+  gUpgradeHooks.gainExperience(OffsetOf(u));
+  EXPECT_EQ(u.level, 1);
+  EXPECT_EQ(u.exp, 0);
+  gItemHooks = {};
+  gUpgradeHooks = {};
 }
 
 }  // namespace

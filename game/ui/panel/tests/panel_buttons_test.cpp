@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "game/ui/panel/panel_ids.h"
-#include "game/ui/panel/selection_capabilities.h"
 #include "game/ui/panel/tests/panel_fixture.h"
 #include "world/buildings/avatar_units.h"
 #include "world/upgrades/upgrade_research.h"
@@ -70,27 +69,28 @@ TEST_F(PanelTest, AddRulesPlaceSlotsAndRefuseThe97th) {
 }
 
 // What a right click may ask of the selection: the abilities of the selected
-// units on the map together (a building, an unselected unit or one off the
-// map adds nothing), and the least room a unit that may board takes.
-TEST_F(PanelTest, SelectionAbilitiesAndSmallestBoarding) {
-  EXPECT_EQ(SelectionAbilities(), 0u);
+// units on the map together (a building, an unselected unit or a dead one adds
+// nothing), and the least room one of them that a transport may take needs.
+TEST_F(PanelTest, SelectionCapabilitiesAndSmallestBoarding) {
+  EXPECT_EQ(SelectionCapabilities(), 0u);
   EXPECT_EQ(SelectionSmallestBoarding(), 0);
   gUnitTypes[3].transportSlots = 3;
+  gUnitTypes[3].targetFlags = 4;  // may be carried
   gUnitTypes[4].transportSlots = 2;
-  gUnitTypes[6].transportSlots = 1;
-  gUnitTypes[6].targetFlags = 4;  // a carrier boards nothing
+  gUnitTypes[4].targetFlags = 4;
+  gUnitTypes[6].transportSlots = 1;  // a size, but no transport takes it
   const struct {
     uint32_t type;
     bool selected;
     uint32_t life, abilities;
-  } kUnits[] = {{3, true, 1, 0x80 | 0x400}, {4, true, 1, 0x08 | 0x400}, {6, true, 1, 0x400},
-                {5, false, 1, 0x20}, {5, true, 0, 0x20}, {100, true, 1, 0x20 | 0x400}};
+  } kUnits[] = {{3, true, 1, 0x80}, {4, true, 1, 0x08}, {6, true, 1, 0x400},
+                {5, false, 1, 0x20}, {5, true, 0, 0x20}, {100, true, 1, 0x20}};
   for (const auto& k : kUnits) {
     UnitRecord& r = UnitAt(Unit(k.type, 0, k.selected));
     r.life = k.life;
     r.abilities = k.abilities;
   }
-  EXPECT_EQ(SelectionAbilities(), 0x80u | 0x08u | 0x400u);
+  EXPECT_EQ(SelectionCapabilities(), 0x80u | 0x08u | 0x400u);
   EXPECT_EQ(SelectionSmallestBoarding(), 2);
 }
 

@@ -89,6 +89,12 @@ class NetpeerDownload : public ::testing::TestWithParam<uint32_t> {
   // The host offers `map` as "Maps\octagon.qvk", in a room it opens by
   // `hostOpening` (by default as Create Game would describe it); the
   // scripts' own lines follow the common head (mode, address service).
+  // The host's game folder holds the content set's archives beside its map,
+  // for the program's Create Game window.
+  void HostBesideTheContentSet() {
+    for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
+      if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), host_.path() / entry.path().filename());
+  }
   void Run(const std::string& map, const std::string& hostLines, const std::string& joinerLines,
            std::string hostOpening = {}) {
     host_.Write("Maps/octagon.qvk", map);
@@ -184,9 +190,7 @@ TEST_P(NetpeerDownload, BothMachinesStartTheSameGameFromTheSharedStartBlock) {
 // transport to both: both run the same orders in the same ticks and print
 // the same checksum every tick to the end.
 TEST_P(NetpeerDownload, AGameMadeInCreateGameRunsBothSeatsOrdersToEqualChecksumsEveryTick) {
-  // The host's game folder holds the content set's archives beside its map.
-  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR)))
-    if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), host_.path() / entry.path().filename());
+  HostBesideTheContentSet();
   Run(ScenarioMap(), "wait slot 1 100 2\norder 3 400 420\norder 9 520 440\npress start\ncountdown\nnetplay 30\n",
       "wait log map complete\ntribe 2\norder 4 700 500\norder 11 760 520\ncountdown\nnetplay 30\n",
       "create octagon.qvk 1 " + Port() + " Fordwatch\n");
@@ -206,6 +210,29 @@ TEST_P(NetpeerDownload, AGameMadeInCreateGameRunsBothSeatsOrdersToEqualChecksums
   std::vector<std::string> targets;
   for (const std::string& o : orders) targets.push_back(o.substr(0, 1) + o.substr(o.find(' ', 2)));
   EXPECT_EQ(targets, (std::vector<std::string>{"0 400 420", "1 700 500", "0 520 440", "1 760 520"})) << host.out;
+}
+
+// A chat line typed in one seat during the network game goes on the game's
+// command transport and shows as a message line on the other seat, and so
+// does the other seat's answer: each machine shows both lines, its own as it
+// sends it.
+TEST_P(NetpeerDownload, AChatLineTypedInOneSeatShowsOnTheOther) {
+  HostBesideTheContentSet();
+  Run(ScenarioMap(), "wait slot 1 100 2\nsay 4 fair winds\npress start\ncountdown\nnetplay 30\n",
+      "wait log map complete\ntribe 2\nsay 12 and to you\ncountdown\nnetplay 30\n",
+      "create octagon.qvk 1 " + Port() + " Fordwatch\n");
+  ASSERT_FALSE(HasFailure());
+  const auto said = [](const std::string& out, const std::string& text) {
+    for (const std::string& line : Lines(out, "message "))
+      if (line.size() > text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) return line;
+    return std::string();
+  };
+  const std::string hostLine = said(host.out, "> fair winds"), joinerLine = said(joiner.out, "> and to you");
+  ASSERT_NE(hostLine, "") << host.out;
+  ASSERT_NE(joinerLine, "") << joiner.out;
+  EXPECT_EQ(said(joiner.out, "> fair winds"), hostLine) << joiner.out << joiner.err;
+  EXPECT_EQ(said(host.out, "> and to you"), joinerLine) << host.out << host.err;
+  EXPECT_EQ(joinerLine, "Ann> and to you");
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, NetpeerDownload, ::testing::Values(kTcpMode, kLanMode),
