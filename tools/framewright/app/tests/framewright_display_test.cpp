@@ -66,4 +66,46 @@ TEST(FramewrightDisplayTest, APictureFromTheRecentFilesShowsAndFileExitEndsThePr
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// The key and mouse handling by real events of the display server: the
+// frame keys step an animation from the view's focus, and of the mouse
+// buttons only the left and the right one select (a middle-button drag
+// leaves the window as the pointer's path alone leaves it).
+TEST(FramewrightDisplayTest, RealKeysStepTheFramesAndOnlyTheLeftButtonOfThreeDragsASelection) {
+  testsupport::TempGameDir dir;
+  dir.Write("walk.flc", fwfix::WalkFlic());
+  dir.Write("config/framewright/framewright.ini",
+            "[Recent%20File%20List]\nFile1=" + (dir / "walk.flc").string() + "\n");
+  testsupport::DisplayedProgram shown(dir.path(), "1024x768x24");
+  if (!shown.SkipReason().empty()) GTEST_SKIP() << shown.SkipReason();
+  shown.Start(testsupport::BuildPath(FEN_FRAMEWRIGHT), {});
+  ASSERT_TRUE(shown.Viewable(kTitle)) << shown.Stop().err;
+  ASSERT_TRUE(shown.Keys(kTitle, {"alt+f", "1"}));
+  const std::string title = "walk.flc(8-bit)";
+  ASSERT_TRUE(shown.Viewable(title, std::chrono::seconds(20))) << shown.Stop().err;
+  // Each frame key shows another frame: the window changes after each.
+  EXPECT_TRUE(shown.KeysEachSeen(title, {"Right", "Right", "Left"}));
+
+  const std::string id = shown.WindowId(title);
+  ASSERT_FALSE(id.empty());
+  const std::filesystem::path none = dir / "no-golden.png";
+  // The pointer from A to B over the view, with `button` held (0: none).
+  const auto drag = [&](const char* button) {
+    shown.Xdo({"mousemove", "--window", id, "420", "330"});
+    if (*button) shown.Xdo({"mousedown", button});
+    shown.Xdo({"mousemove", "--window", id, "360", "300"});
+    if (*button) shown.Xdo({"mouseup", button});
+    return shown.GrabSettled(id, none);
+  };
+  const std::optional<testsupport::RgbImage> moved = drag("");
+  const std::optional<testsupport::RgbImage> middle = drag("2");
+  const std::optional<testsupport::RgbImage> left = drag("1");
+  ASSERT_TRUE(moved && middle && left) << "the window could not be grabbed";
+  EXPECT_TRUE(middle->rgb == moved->rgb) << "a middle-button drag changed the window";
+  EXPECT_FALSE(left->rgb == moved->rgb) << "a left-button drag selected nothing";
+
+  ASSERT_TRUE(shown.Keys(title, {"alt+f", "x"}));
+  EXPECT_TRUE(shown.Ended()) << "after File > Exit";
+  EXPECT_EQ(shown.Stop().status, 0);
+}
+
 }  // namespace
