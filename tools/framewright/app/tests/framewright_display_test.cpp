@@ -105,7 +105,8 @@ TEST(FramewrightDisplayTest, RealKeysStepTheFramesAndOnlyTheLeftButtonOfThreeDra
 
   ASSERT_TRUE(shown.Keys(title, {"alt+f", "x"}));
   EXPECT_TRUE(shown.Ended()) << "after File > Exit";
-  EXPECT_EQ(shown.Stop().status, 0);
+  const testsupport::ProgramRun run = shown.Stop();
+  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 }  // namespace
