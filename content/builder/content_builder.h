@@ -44,6 +44,12 @@ void BuildWeaponArchive(const BuildPaths& paths);
 void BuildMagicArchive(const BuildPaths& paths);
 // The unit archive's bundles of the four tribes' playable types, by type.
 std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths);
+// The unit archive's members by type (the bundles above and a record-only
+// type), each record named as the game's unit name texts name its type: the
+// editor and the game show one name.
+std::map<int, std::string> UnitArchiveMembers(const BuildPaths& paths);
+// The unit and building names by type (texts/unit_names.txt), CP949.
+std::map<uint32_t, std::string> UnitNameTexts(const BuildPaths& paths);
 // The unit editor's folder `roster` (build/roster beside build/content): its
 // RosterData tables, category file and marker archives, and each sample
 // type's data folder and record file.

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <string>
 
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
@@ -123,12 +124,25 @@ std::string WeaponBundleBytes(const WeaponBundleParts& parts, WeaponBundleKind k
   return out;
 }
 
-void BuildUnitArchive(const BuildPaths& paths) {
+std::map<int, std::string> UnitArchiveMembers(const BuildPaths& paths) {
   std::map<int, std::string> members = TribeUnitBundles(paths);
-  UnitTypeRecord recordOnly = UnitSource(paths, "unit_000.txt");
-  plat::SetFieldText(recordOnly.name, "Worker without pictures");
-  members[1] = std::string(plat::RecordBytes(recordOnly));
-  PackMembers(paths, kUnitArchive, UNIT_TYPE_COUNT, "u%03d.chr", members);
+  // A type without pictures and sounds: its record alone.
+  members[1] = std::string(plat::RecordBytes(UnitSource(paths, "unit_000.txt")));
+  const std::map<uint32_t, std::string> names = UnitNameTexts(paths);
+  for (auto& [type, bytes] : members) {
+    const auto name = names.find(static_cast<uint32_t>(type));
+    if (name == names.end()) throw std::runtime_error("texts/unit_names.txt: type " + std::to_string(type) + " has no name");
+    UnitTypeRecord record = plat::LoadRecordAt<UnitTypeRecord>(bytes.data());
+    if (name->second.size() >= sizeof record.name)
+      throw std::runtime_error("texts/unit_names.txt: the name of type " + std::to_string(type) + " is too long");
+    plat::SetFieldText(record.name, name->second);
+    bytes.replace(0, sizeof record, plat::RecordBytes(record));
+  }
+  return members;
+}
+
+void BuildUnitArchive(const BuildPaths& paths) {
+  PackMembers(paths, kUnitArchive, UNIT_TYPE_COUNT, "u%03d.chr", UnitArchiveMembers(paths));
 }
 
 void BuildWeaponArchive(const BuildPaths& paths) {

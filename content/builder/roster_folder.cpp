@@ -134,7 +134,8 @@ void WriteMarkers(const std::filesystem::path& data) {
 }  // namespace
 
 void BuildRosterFolder(const BuildPaths& paths, const std::filesystem::path& roster) {
-  const std::map<int, std::string> bundles = TribeUnitBundles(paths);
+  std::map<int, std::string> bundles = UnitArchiveMembers(paths);
+  bundles.erase(1);  // the record-only type has no pictures to edit
   std::string fileList, unitNames, menuUnits, menuBuildings;
   for (const auto& [type, bundle] : bundles) {
     WriteUnit(roster, type, bundle);

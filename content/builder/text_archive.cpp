@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -120,6 +121,12 @@ std::string ReadSourceFile(const std::filesystem::path& path) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::map<uint32_t, std::string> UnitNameTexts(const BuildPaths& paths) {
+  std::map<uint32_t, std::string> names;
+  for (Entry& e : ReadNumberedParts(paths.source / "texts" / "unit_names.txt")) names[e.number] = std::move(e.text);
+  return names;
 }
 
 void BuildTextArchive(const BuildPaths& paths) {

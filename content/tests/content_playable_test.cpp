@@ -27,6 +27,7 @@
 #include "game/ui/side_interface.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/display/display_device.h"
+#include "platform/records/packed.h"
 #include "platform/sound/direct_sound.h"
 #include "testsupport/golden.h"
 #include "testsupport/temp_game_dir.h"
@@ -185,6 +186,22 @@ TEST_F(PlayableContentTest, EveryTribeHasFullBundlesWhoseFirstSpritesAndSoundsMa
     // A building's last construction stage is its finished picture.
     for (int32_t type : {t.main, t.supply, t.third}) EXPECT_EQ(gUnitTypes[type].frameCount[0], 3) << type;
   }
+}
+
+// The unit editor shows a record's own name and the game its text of the
+// type: the set gives each type one name, in both.
+TEST_F(PlayableContentTest, EveryUnitRecordCarriesTheGamesNameOfItsType) {
+  ASSERT_TRUE(LoadTextTables(kTextArchive, kMessageLinesMember));
+  int records = 0;
+  for (uint32_t type = 0; type < static_cast<uint32_t>(UNIT_TYPE_COUNT); ++type) {
+    const std::vector<uint8_t> bytes = MemberBytes(kUnitArchive, type);
+    if (bytes.size() < sizeof(UnitTypeRecord)) continue;
+    ++records;
+    UnitTypeRecord r;
+    std::memcpy(&r, bytes.data(), sizeof r);
+    EXPECT_EQ(std::string(plat::FieldText(r.name)), std::string(gUnitTypeNames.GetItem(type))) << "type " << type;
+  }
+  EXPECT_GT(records, 24) << "the four tribes' types and the record-only one";
 }
 
 TEST_F(PlayableContentTest, TheLevelUpEffectIsMagicFortyFiveWithFramesItsAnimationReachesAndASound) {

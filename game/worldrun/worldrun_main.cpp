@@ -16,6 +16,8 @@
 #include "game/worldrun/saved_game_run.h"
 #include "game/worldrun/trigger_scenario.h"
 #include "game/worldrun/world_shots.h"
+#include "platform/fs/file_ops.h"
+#include "w95_lib/members/content_members.h"
 #include "scripting/trigger_pass/testing/trigger_sample_block.h"
 #include "world/dying/dying_list.h"
 #include "world/effects/effect_pool.h"
@@ -87,8 +89,9 @@ void PrintUsage(std::FILE* to) {
                "  --frames F           drawing passes of the triggers a tick (default 1)\n"
                "  --local P            the local player, 0-7 (default: the scenario's); what only\n"
                "                       that player's machine does leaves the lines unchanged\n"
-               "  --map MAP            with --computers: plays MAP, a map of the content set in\n"
-               "                       --content, as a local game of C computer players (1-8)\n"
+               "  --map MAP            with --computers: plays MAP (a file from the current folder or\n"
+               "                       a full path, else a map of the content set in --content)\n"
+               "                       as a local game of C computer players (1-8)\n"
                "                       on the first C slots, half against half, until the game is\n"
                "                       decided or tick N; each line's checksum takes in the\n"
                "                       triggers and the computer players, and \"# ...\" lines end the\n"
@@ -263,12 +266,34 @@ void PrintCounts() {
   std::printf("\n");
 }
 
+// The runs that read the content set say where they looked when it is not
+// there, rather than which of its tables they could not read.
+bool ContentSetThere(const std::filesystem::path& folder, std::string& error) {
+  if (plat::fs::Exists(folder, content::kTextArchive)) return true;
+  std::error_code ignored;
+  std::filesystem::path shown = std::filesystem::absolute(folder, ignored).lexically_normal();
+  if (!shown.has_filename()) shown = shown.parent_path();  // "dir/." names dir
+  error = shown.string() + ": no content set here (" + content::kTextArchive +
+          " is missing); give its folder with --content DIR (make content builds one in build/content)";
+  return false;
+}
+
+// A map or saved game named as the shell sees it (relative to the current
+// folder, or a full path) is used there; any other name is one of the
+// content set's.
+std::string GameFileName(const std::string& given) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(given, ignored)) return given;
+  return std::filesystem::absolute(given, ignored).string();
+}
+
 // The computer players' soak: one line a tick until the game is decided or
 // the last tick, then its end.
 int RunComputers(const Arguments& a) {
   std::string error;
-  if (!(a.loadFile.empty() ? ComputerSoakStart(a.content, a.map, static_cast<int32_t>(a.computers), error)
-                           : ComputerSoakLoad(a.content, a.loadFile, error)))
+  if (!ContentSetThere(a.content, error)) return Fail(error);
+  if (!(a.loadFile.empty() ? ComputerSoakStart(a.content, GameFileName(a.map), static_cast<int32_t>(a.computers), error)
+                           : ComputerSoakLoad(a.content, GameFileName(a.loadFile), error)))
     return Fail(error);
   SoakMarks marks;
   while (static_cast<int64_t>(gMapHeaderBlock.tick) < a.ticks && !ComputerSoakDecided()) {
@@ -290,7 +315,7 @@ int main(int argc, char** argv) {
     std::error_code made;
     std::filesystem::create_directories(a.shots, made);
     if (made) return Fail(a.shots.string() + ": cannot make the folder: " + made.message());
-    if (!WorldShotsOpen(a.content, error)) return Fail(error);
+    if (!ContentSetThere(a.content, error) || !WorldShotsOpen(a.content, error)) return Fail(error);
   }
   MagicEffectsPlugIn();
   ScenarioRun run;

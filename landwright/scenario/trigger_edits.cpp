@@ -25,7 +25,12 @@ void PutName(TriggerRecord& r, std::string_view name) {
 int32_t TriggerAddNew(const ConditionFields& c, const ActionFields& a, std::string_view prefix) {
   const int32_t slot = TriggerFirstFreeTrigger();
   if (slot < 0) return -1;
+  // A deleted record keeps its bytes: a counter, a label, a condition's
+  // started flag or the fired flags of a loaded game must not reach the new
+  // trigger, so it starts as a new map's record does.
   TriggerRecord& r = gTriggerBlock.triggers[slot];
+  r = {};
+  r.enabled = 1;
   r.inUse = 1;
   const FormatArg args[] = {prefix, slot + 1};
   PutName(r, FormatChecked("%s %d", args));

@@ -10,8 +10,9 @@
 #include "landwright/scenario/wizard/trigger_fields.h"
 #include "scripting/triggers/trigger_block.h"
 
-// Takes the first free record for the wizard's values, named "prefix n" by
-// its slot + 1, and counts it in the block's counter. -1 when none is free.
+// Takes the first free record, cleared and enabled, for the wizard's values,
+// named "prefix n" by its slot + 1, and counts it in the block's counter.
+// -1 when none is free.
 int32_t TriggerAddNew(const ConditionFields& c, const ActionFields& a, std::string_view prefix);
 // Deletes the n-th trigger in use (its bytes stay; the counter goes down).
 bool TriggerDeleteNth(int32_t n);

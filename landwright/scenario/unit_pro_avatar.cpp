@@ -266,6 +266,7 @@ void UnitProAvatar::OnApplyLevel(int c) {
 
 void UnitProAvatar::OnReset() {
   gLandwrightCalls.avatarBlockClear();
+  if (Sheet()) Sheet()->NoteLastingChange();  // the map's block is cleared, whatever the sheet's end
   if (uint8_t* block = gScenarioPageMakers.avatarBlock()) {
     std::memcpy(copy_.data(), block, copy_.size());
   } else {

@@ -229,6 +229,8 @@ void UnitProTrigger::LoadTriggerFile() {
     return TriggerFileLoad(folder, name, gTriggerBlock, why);
   });
   if (!loaded) return;
+  // Cancel now goes back to the loaded block: the map has changed.
+  if (Sheet()) Sheet()->NoteLastingChange();
   saved_.Take();
   RefreshTriggerList();
 }

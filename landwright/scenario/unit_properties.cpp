@@ -70,7 +70,7 @@ void UnitProperties::OnInitDialog() {
 int RunScenarioProperties(const QString& caption, CLandwrightDoc* doc, QWidget* parent) {
   UnitProperties sheet(caption, parent, 0);
   const int result = sheet.DoModal();
-  if (result == UnitProperties::kOk && doc) doc->SetModified(true);
+  if ((result == UnitProperties::kOk || sheet.HasLastingChange()) && doc) doc->SetModified(true);
   return result;
 }
 

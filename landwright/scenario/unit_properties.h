@@ -37,7 +37,8 @@ class UnitProperties : public plat::appkit::PropertySheet {
 };
 
 // The Properties command: the sheet with `caption`, page 0 first; OK marks
-// `doc` modified whatever changed. Answers the sheet's result.
+// `doc` modified whatever changed, and so does any end after a page changed
+// the map beyond what Cancel gives back. Answers the sheet's result.
 int RunScenarioProperties(const QString& caption, CLandwrightDoc* doc, QWidget* parent = nullptr);
 
 // Plugs the sheet into the editor's Properties command (captioned with the

@@ -111,6 +111,11 @@ class PropertySheet : public QDialog {
   bool PressFinish();
 
   QPushButton* Button(const char* name) const;
+  // A page changed its document at once, beyond what Cancel gives back (a
+  // file loaded, a block reset): the sheet's owner then treats the
+  // document as changed whatever button ends the sheet.
+  void NoteLastingChange() { lastingChange_ = true; }
+  bool HasLastingChange() const { return lastingChange_; }
   // Escape and the close box: Cancel.
   void reject() override;
 
@@ -132,6 +137,7 @@ class PropertySheet : public QDialog {
   int active_ = -1;
   bool initDone_ = false;
   bool wizard_ = false;
+  bool lastingChange_ = false;
   int wizardButtons_ = kBack | kNext;
   QTabBar* tabs_;
   QStackedWidget* stack_;

@@ -16,7 +16,6 @@
 #include "world/orders/order_requests.h"
 #include "world/services/game_clock.h"
 #include "world/services/game_hooks.h"
-#include "world/targeting/unit_sight_range.h"
 #include "world/update/player_counts.h"
 #include "world/update/unit_create.h"
 #include "world/update/unit_placement.h"
@@ -28,7 +27,6 @@ constexpr int32_t kFirstBuildingType = 96;
 constexpr int32_t kMaxLevel = 999;
 constexpr uint32_t kClockShown = 0x40;
 constexpr int32_t kTextX = 100, kTextY = 300;
-constexpr int32_t kTopHeight = 7;
 constexpr GameClockPlace kClockPlace{400, 12, 1};
 
 TriggerRecord* Current() { return TriggerAt(gTriggerCurrent); }
@@ -154,10 +152,6 @@ void FreeObjectsIn(const TriggerLocation& l) {
   }
 }
 
-void RevealAround(uint32_t unit) {
-  const UnitRecord& u = UnitAt(unit);
-  FogMarkSight({u.x >> 5, u.y >> 5, UnitSightRange(unit) / 32, kTopHeight, FOG_VISIBLE | FOG_EXPLORED, 0});
-}
 
 void Escort(TriggerTeam& t, const TriggerLocation& l) {
   if (t.memberCount <= 0) return;
@@ -248,7 +242,7 @@ bool TriggerRunAction(TriggerAction& a) {
       return true;
     case 1: TriggerShowText({TriggerActionText(a, 0), kTextX, kTextY, false, 0, false}); return true;
     case 2:
-      if (PlayerPresent(p(2)))
+      if (OwnerPresent(p(2)))
         if (const TriggerLocation* l = LocationAt(p(3))) CreateUnits(p(0), p(1), p(2), *l);
       return true;
     case 3: Victory(); return true;
@@ -302,7 +296,7 @@ bool TriggerRunAction(TriggerAction& a) {
       return true;
     }
     case 14:
-      if (PlayerValid(p(0))) gPlayerSlots.resourceA[p(0)] = static_cast<uint32_t>(p(1));
+      if (OwnerSlotValid(p(0))) gPlayerSlots.resourceA[p(0)] = static_cast<uint32_t>(p(1));
       return true;
     case 15: ScoreSet(p(0), p(1)); return true;
     case 16:
@@ -324,7 +318,7 @@ bool TriggerRunAction(TriggerAction& a) {
       if (const TriggerTeam* t = TeamAt(p(0))) {
         bool done = false;
         ForMembers(*t, [&](uint32_t u) {
-          if (!done) RevealAround(u);
+          if (!done) FogMarkUnitSightAs(u, FOG_VISIBLE | FOG_EXPLORED);
           done = true;
         });
       }
@@ -391,13 +385,13 @@ bool TriggerRunAction(TriggerAction& a) {
       return true;
     }
     case 36:
-      if (PlayerValid(p(0))) gPlayerSlots.resourceA[p(0)] += static_cast<uint32_t>(p(1));
+      if (OwnerSlotValid(p(0))) gPlayerSlots.resourceA[p(0)] += static_cast<uint32_t>(p(1));
       return true;
     case 37:
       if (PlayerValid(p(0))) h.triggerScore[p(0)] += p(1);
       return true;
     case 38:
-      if (PlayerValid(p(0)))
+      if (OwnerSlotValid(p(0)))
         gPlayerSlots.resourceA[p(0)] =
             static_cast<uint32_t>(LessNotBelowZero(static_cast<int32_t>(gPlayerSlots.resourceA[p(0)]), p(1)));
       return true;
@@ -432,9 +426,12 @@ bool TriggerRunAction(TriggerAction& a) {
       return true;
     case 46:
       if (const TriggerTeam *t = TeamAt(p(0)), *target = TeamAt(p(1)); t && target && t->memberCount > 0) {
-        const uint32_t aim = FirstMember(*target);
-        const int32_t x = aim ? UnitAt(aim).x : 0, y = aim ? UnitAt(aim).y : 0;
-        ForMembers(*t, [&](uint32_t u) { TriggerIssueCommand(p(2), u, aim, x, y, true); });
+        // The target is the other team's first member and its position:
+        // with slot 0 empty there is nothing to aim at.
+        if (const uint32_t aim = FirstMember(*target)) {
+          const int32_t x = UnitAt(aim).x, y = UnitAt(aim).y;
+          ForMembers(*t, [&](uint32_t u) { TriggerIssueCommand(p(2), u, aim, x, y, true); });
+        }
       }
       TriggerClearCurrentKeep();
       return true;

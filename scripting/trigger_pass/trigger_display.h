@@ -14,8 +14,8 @@
 enum TriggerGlide : int32_t { GLIDE_LOCATION = 0, GLIDE_TEAM = 1, GLIDE_LOCAL = 2, GLIDE_COUNT = 3 };
 
 // Glides the view to map pixel (x, y): up to 40 halving steps, each with a
-// frame drawn (or, without a renderer, a frame pass undrawn), then a last
-// step onto the point. A glide already running (reached again from one of
+// frame pass and a frame drawn (when there is a renderer), then a last step
+// onto the point. A glide already running (reached again from one of
 // its own frames) returns at once; the location glide then ends its trigger.
 // A glide running in the tick pass must be the local one: its frames run no
 // frame pass of their own.

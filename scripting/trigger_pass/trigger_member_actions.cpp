@@ -186,7 +186,7 @@ bool TriggerRunMemberAction(TriggerAction& a) {
       if (team) ForMembers(*team, [](uint32_t u) { UnitIssueOrder17(u, true); });
       return true;
     case 57:
-      if (const TriggerTeam* other = TeamAt(p(1)); team && other) {
+      if (const TriggerTeam* other = TeamAt(p(1)); team && other && team->memberCount > 0 && other->memberCount > 0) {
         const uint32_t first = FirstMember(*team), partner = FirstMember(*other);
         if (first && partner) {
           UnitIssueOrder11(first, partner, true);

@@ -30,22 +30,10 @@ void DropDeadMembers() {
   }
 }
 
-}  // namespace
-
-void TriggerPass(int32_t phase) {
+// Walks the triggers of a phase once; the current trigger is restored after
+// it, so a pass run from inside an action leaves the outer one as it was.
+void RunPass(int32_t phase) {
   const uint32_t tick = gMapHeaderBlock.tick;
-  if (phase == 1) {
-    if (gFramePassRan && gFramePassTick == tick) {
-      ++gTriggerPassCounts.repeatedFramePasses;
-      return;
-    }
-    gFramePassRan = true;
-    gFramePassTick = tick;
-    ++gTriggerPassCounts.framePasses;
-    TriggerCountersGatherAnew();
-  } else {
-    ++gTriggerPassCounts.tickPasses;
-  }
   DropDeadMembers();
   TriggerUnitIndexStale();
   const int32_t outer = gTriggerCurrent;
@@ -64,6 +52,30 @@ void TriggerPass(int32_t phase) {
     }
   }
   gTriggerCurrent = outer;
+}
+
+}  // namespace
+
+void TriggerPass(int32_t phase) {
+  if (phase == 1) {
+    const uint32_t tick = gMapHeaderBlock.tick;
+    if (gFramePassRan && gFramePassTick == tick) {
+      ++gTriggerPassCounts.repeatedFramePasses;
+      return;
+    }
+    gFramePassRan = true;
+    gFramePassTick = tick;
+    ++gTriggerPassCounts.framePasses;
+    TriggerCountersGatherAnew();
+  } else {
+    ++gTriggerPassCounts.tickPasses;
+  }
+  RunPass(phase);
+}
+
+void TriggerGlideFramePass() {
+  ++gTriggerPassCounts.glideFramePasses;
+  RunPass(1);
 }
 
 void TriggerFramePassOfTick() { TriggerPass(1); }

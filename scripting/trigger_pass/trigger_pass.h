@@ -8,7 +8,8 @@
 // tick at the end of the step (`TriggerFramePassOfTick`), drawn or not, and
 // the renderer's pass of every drawn frame (`TriggerFrameDraw`) only draws
 // the shown text and takes the skip request. A second frame pass in one tick
-// changes nothing.
+// changes nothing, except the passes that a view glide of the tick's frame
+// pass runs for each of its frames, which every machine runs alike.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,10 @@ extern uint8_t TextSkipRequest;
 void TriggerPass(int32_t phase);
 // The frame pass of the tick just stepped: the game loop's last step.
 void TriggerFramePassOfTick();
+// The frame pass of one frame of a view glide, run from inside the tick's
+// frame pass: a trigger that reaches its own glide again meets the glide's
+// guard (the location glide then ends its trigger).
+void TriggerGlideFramePass();
 // The renderer's frame pass: draws the shown text, lets a skip request hide
 // it (and stop its voice), then clears the request. Changes no trigger.
 void TriggerFrameDraw();
@@ -44,8 +49,9 @@ void TriggerClearRuntime();
 void TriggerBlockShareInChecksum();
 
 // Passes made, for tests and runners: evaluating passes of each phase, frame
-// passes that found the tick's pass done, and renderer passes.
+// passes that found the tick's pass done, renderer passes and the passes of
+// the glides' frames.
 struct TriggerPassCounts {
-  uint64_t tickPasses = 0, framePasses = 0, repeatedFramePasses = 0, drawPasses = 0;
+  uint64_t tickPasses = 0, framePasses = 0, repeatedFramePasses = 0, drawPasses = 0, glideFramePasses = 0;
 };
 extern TriggerPassCounts gTriggerPassCounts;

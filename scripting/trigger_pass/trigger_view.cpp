@@ -18,13 +18,13 @@ void ViewCentre(int32_t& x, int32_t& y) {
   y = vy + h / 2;
 }
 
-// One frame of a glide: drawn when there is a renderer (its frame pass runs
-// inside), otherwise the frame pass alone. The local player's glide runs on
-// one machine only: without a renderer it has nothing to do.
+// One frame of a glide: the frame pass runs again (drawn or not, so every
+// machine runs it alike), then the frame is drawn when there is a renderer.
+// The local player's glide runs on one machine only: its frames only draw.
 void GlideFrame(TriggerGlide glide) {
-  if (gTriggerServices.renderFrame) return gTriggerServices.renderFrame();
-  ++gTriggerServiceMisses.renderFrame;
-  if (glide != GLIDE_LOCAL) TriggerPass(1);
+  if (glide != GLIDE_LOCAL) TriggerGlideFramePass();
+  if (gTriggerServices.renderFrame) gTriggerServices.renderFrame();
+  else ++gTriggerServiceMisses.renderFrame;
 }
 
 }  // namespace

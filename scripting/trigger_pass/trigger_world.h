@@ -37,6 +37,11 @@ inline bool PlayerValid(int32_t p) { return p >= 0 && p < PLAYER_COUNT; }
 inline bool PlayerEmpty(int32_t p) { return gPlayerSlots.types[p] == TRIGGER_NO_PLAYER; }
 // A player number that names an occupied slot.
 inline bool PlayerPresent(int32_t p) { return PlayerValid(p) && !PlayerEmpty(p); }
+// An owner number of the slot table (players 0-7 and the neutral owners
+// 8-19), whose rows hold resources and a slot type.
+inline bool OwnerSlotValid(int32_t p) { return p >= 0 && p < PLAYER_SETUP_SLOTS; }
+// An owner whose slot is not empty: neutral owners create units too.
+inline bool OwnerPresent(int32_t p) { return OwnerSlotValid(p) && gPlayerSlots.types[p] != TRIGGER_NO_PLAYER; }
 inline bool UnitTypeValid(int32_t t) { return t >= 0 && t < UNIT_TYPE_COUNT; }
 
 // The pool offset of a team's member number; 0 for an empty slot or a

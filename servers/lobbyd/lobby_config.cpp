@@ -1,6 +1,9 @@
 #include "servers/lobbyd/lobby_config.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -24,12 +27,33 @@ bool Number(const std::string& v, T& out, T min, T max) {
   return true;
 }
 
+// A text of the file as a message shows it: printable ASCII as it is,
+// anything else as \xNN, at most 40 bytes, so a binary file never reaches
+// the terminal raw.
+std::string Shown(const std::string& text) {
+  constexpr size_t kMax = 40;
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < kMax; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  if (text.size() > kMax) out += "...";
+  return out;
+}
+
 }  // namespace
 
 std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string* error) {
+  errno = 0;
   std::ifstream in(path);
   if (!in) {
-    *error = path + ":0: cannot be opened";
+    *error = path + ": cannot be opened: " + (errno != 0 ? std::strerror(errno) : "unreadable");
     return std::nullopt;
   }
   LobbyConfig c;
@@ -109,11 +133,11 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
     std::string value = Trim(s.substr(eq + 1));
     auto it = keys.find(key);
     if (it == keys.end()) {
-      *error = where() + "unknown setting \"" + key + "\"";
+      *error = where() + "unknown setting \"" + Shown(key) + "\"";
       return std::nullopt;
     }
     if (!it->second(value)) {
-      *error = where() + "bad value \"" + value + "\" for " + key;
+      *error = where() + "bad value \"" + Shown(value) + "\" for " + key;
       return std::nullopt;
     }
   }

@@ -51,5 +51,7 @@ struct LobbyConfig {
   double chatPerSecond = 4;                     // 42, 111, 123, 129, 131
 };
 
-// Reads the settings file; on a bad line `error` holds "FILE:LINE: reason".
+// Reads the settings file; on a bad line `error` holds "FILE:LINE: reason"
+// (the line's bytes other than printable ASCII shown as \xNN), and on a file
+// that cannot be opened "FILE: cannot be opened: reason".
 std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string* error);

@@ -39,6 +39,10 @@ void FogMarkSight(const FogSight& sight);
 // A live unit's sight with its own masks: its owner's detection and vision
 // masks, and the local player's bits when the owner shares vision with it.
 void FogMarkUnitSight(uint32_t unit);
+// The same sight circle (centre, radius, viewer height) with the given
+// first-grid bits and nothing in the third grid: a reveal for the local
+// player that shares nothing.
+void FogMarkUnitSightAs(uint32_t unit, uint32_t mask1);
 // Radius 2 from any height around the first unit, for the second unit's
 // owner's vision (no detection).
 void FogRevealAround(uint32_t unit, uint32_t other);

@@ -326,6 +326,12 @@ void MarkAround(uint32_t unit, int32_t radius, int32_t height, uint32_t mask1, u
   FogMarkSight({c.x, c.y, radius, height, mask1, mask3});
 }
 
+// A building that holds its sight short (first bag word 1) sees 5 cells.
+int32_t SightRadius(uint32_t unit) {
+  const UnitRecord& r = UnitAt(unit);
+  return IsBuilding(r) && r.bag[0] == 1 ? 5 : UnitSightRange(unit) / 32;
+}
+
 }  // namespace
 
 void FogMarkSight(const FogSight& sight) {
@@ -345,9 +351,12 @@ void FogMarkSight(const FogSight& sight) {
 
 void FogMarkUnitSight(uint32_t unit) {
   const UnitRecord& r = UnitAt(unit);
-  const int32_t radius = IsBuilding(r) && r.bag[0] == 1 ? 5 : UnitSightRange(unit) / 32;
-  MarkAround(unit, radius, ViewerHeight(unit), UnitDetectionMask(unit) | LocalSightBits(r.owner),
+  MarkAround(unit, SightRadius(unit), ViewerHeight(unit), UnitDetectionMask(unit) | LocalSightBits(r.owner),
              UnitVisionMasks(unit));
+}
+
+void FogMarkUnitSightAs(uint32_t unit, uint32_t mask1) {
+  MarkAround(unit, SightRadius(unit), ViewerHeight(unit), mask1, 0);
 }
 
 void FogRevealAround(uint32_t unit, uint32_t other) {

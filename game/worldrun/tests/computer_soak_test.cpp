@@ -81,6 +81,17 @@ TEST(ComputerSoakArgumentsTest, AMissingMapIsNamedAndWrongOptionsAreRefused) {
   const testsupport::ProgramRun crowded = Soak({"--map", "Maps/Ford.qvk", "--computers", "8"}, dir.path());
   EXPECT_EQ(crowded.status, 1);
   EXPECT_NE(crowded.err.find("no room for 8 computer players"), std::string::npos) << crowded.err;
+  // Without --content in a folder that holds no content set: where it looked.
+  const testsupport::ProgramRun bare =
+      testsupport::RunProgram(kRunner, {"--map", "Maps/Ford.qvk", "--computers", "2"}, dir.path());
+  EXPECT_EQ(bare.status, 1);
+  EXPECT_NE(bare.err.find(dir.path().string() + ": no content set here (VK7_17.QVC is missing)"), std::string::npos)
+      << bare.err;
+  // A map named by a path from the current folder is played from there.
+  std::filesystem::create_directories(dir.path() / "mine");
+  std::filesystem::copy_file(ContentDir() / "Maps" / "Ford.qvk", dir.path() / "mine" / "Copy.qvk");
+  const testsupport::ProgramRun mine = Soak({"--map", "mine/Copy.qvk", "--computers", "2", "--ticks", "2"}, dir.path());
+  EXPECT_EQ(mine.status, 0) << mine.err;
   for (const std::vector<std::string>& wrong :
        {std::vector<std::string>{"--map", "Maps/Ford.qvk"}, {"--computers", "2"}, {"--computers", "9", "--map", "x"},
         {"--computers", "2", "--map", "Maps/Ford.qvk", "--load", "x.sav"}}) {

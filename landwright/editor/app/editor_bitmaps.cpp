@@ -4,6 +4,9 @@
 
 #include <array>
 
+#include "world/map/terrain_tiles.h"
+#include "world/map/tileset.h"
+
 namespace {
 
 constexpr std::array<int32_t, 6> kTerrainStrips = {210, 212, 211, 230, 241, 264};
@@ -33,6 +36,47 @@ QImage Squares(int32_t n, int32_t size, QRgb tint, bool framed) {
     }
     p.setPen(Qt::white);
     p.drawText(square, Qt::AlignCenter, QString::number(i + 1));
+  }
+  return image;
+}
+
+// A 16-bit tile pixel of the loaded tile set as a colour.
+QColor TileColour(uint16_t p, bool is555) {
+  if (is555) return QColor((p >> 10 & 31) << 3, (p >> 5 & 31) << 3, (p & 31) << 3);
+  return QColor((p >> 11 & 31) << 3, (p >> 5 & 63) << 2, (p & 31) << 3);
+}
+
+// The terrain strip of a tile set: pieces 0-6 paint terrain codes 0-6 and
+// show that code's texture from the set's tiles (water's first frame), so a
+// swatch looks like what it paints; pieces 7-13 are the hill tools: raise,
+// lower, the single step, and the four levels 0-3. Without the set's tiles
+// loaded the terrain swatches are the set's tint, numbered.
+QImage TerrainSwatches(uint32_t tileSet, QRgb tint) {
+  constexpr int32_t kSize = 38, kTerrainPieces = 7, kPieces = 14;
+  QImage image = Squares(kPieces, kSize, tint, false);
+  const bool tiles = gTileset.set == static_cast<int32_t>(tileSet) && gTileset.pixels;
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (int32_t piece = 0; piece < kPieces; ++piece) {
+    const int32_t left = piece * kSize;
+    if (piece < kTerrainPieces) {
+      const int32_t base = piece == kTerrainPieces - 1 ? TILE_WATER_BASE : TerrainTileBase(piece);
+      const uint16_t* tile = tiles ? TilesetTile(base) : nullptr;
+      if (!tile) continue;
+      for (int32_t y = 0; y < kSize; ++y)
+        for (int32_t x = 0; x < kSize; ++x)
+          image.setPixelColor(left + x, y, TileColour(tile[(y * TILE_SIDE / kSize) * TILE_SIDE + x * TILE_SIDE / kSize], gTileset.is555));
+      continue;
+    }
+    // Hill tools: rock grey with the tool's sign.
+    p.fillRect(left, 0, kSize, kSize, QColor(120, 112, 100));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(235, 230, 210));
+    const int32_t cx = left + kSize / 2;
+    if (piece == 7) p.drawPolygon(QPolygon({QPoint(cx, 8), QPoint(cx + 11, 28), QPoint(cx - 11, 28)}));
+    if (piece == 8) p.drawPolygon(QPolygon({QPoint(cx - 11, 10), QPoint(cx + 11, 10), QPoint(cx, 30)}));
+    if (piece == 9) p.drawPolygon(QPolygon({QPoint(cx, 10), QPoint(cx + 9, 19), QPoint(cx, 28), QPoint(cx - 9, 19)}));
+    for (int32_t bar = 0; piece >= 10 && bar <= piece - 10; ++bar) p.drawRect(left + 9, 29 - bar * 6, kSize - 18, 4);
   }
   return image;
 }
@@ -125,7 +169,7 @@ int32_t DoodadStripBitmap(uint32_t tileSet) { return tileSet < kDoodadStrips.siz
 
 QImage EditorBitmap(int32_t id) {
   for (size_t set = 0; set < kTerrainStrips.size(); ++set) {
-    if (id == kTerrainStrips[set]) return Squares(14, 38, kSetTints[set], false);
+    if (id == kTerrainStrips[set]) return TerrainSwatches(static_cast<uint32_t>(set), kSetTints[set]);
     if (id == kDoodadStrips[set]) return Squares(15, 38, kSetTints[set], true);
   }
   switch (id) {

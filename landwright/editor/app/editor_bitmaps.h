@@ -1,5 +1,6 @@
 // The editor's own bitmaps, drawn by code: the terrain strips of the six
-// terrain sets (210, 212, 211, 230, 241, 264: 14 pictures of 38 x 38 each),
+// terrain sets (210, 212, 211, 230, 241, 264: 14 pictures of 38 x 38 each,
+// the terrains shown as the loaded tile set's textures of what they paint),
 // their doodad strips (199, 218, 217, 231, 242, 265: 15 each), the two start
 // location pieces (200: 32 x 32 each), the five special neutral pieces (201),
 // the hand toggle's picture (209) and the splash (215, 400 x 300). A number

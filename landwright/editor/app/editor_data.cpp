@@ -12,6 +12,7 @@
 #include "landwright/editor/mapdata/brush_map.h"
 #include "landwright/editor/mapdata/hill_brush_map.h"
 #include "scripting/trigger_pass/trigger_pass.h"
+#include "scripting/ai_state/ai_state.h"
 #include "scripting/triggers/trigger_block.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/fonts/game_fonts.h"
@@ -74,6 +75,9 @@ void EditorData::ResetMapData() {
 
   TriggerClearRuntime();
   TriggerBlockReset();
+  // The computer players' block is saved with the map: the map open before
+  // must leave nothing of its players' state in a new one.
+  AiStateClear();
   OverridesReset();
   RestoreMasterTables();
   MapMediaReset();

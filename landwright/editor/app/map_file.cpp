@@ -113,10 +113,12 @@ const std::string& MapFileError() { return gError; }
 MapFileCheck CheckMapFile(std::string_view path) {
   const int64_t size = ArchiveEntrySize(path, 0);
   if (size < 0) return MapFileCheck::kNoMember;
-  // Only the magic and the version are looked at.
-  std::vector<uint8_t> bytes(static_cast<size_t>(size) < 8 ? 8 : static_cast<size_t>(size), 0);
-  const bool read = size == static_cast<int64_t>(sizeof(MapHeaderBlock)) && ArchiveReadEntry(path, 0, bytes.data());
-  if (std::memcmp(bytes.data(), "VORN", 4) != 0) return read ? MapFileCheck::kNotAMap : MapFileCheck::kUnreadable;
+  // Only a member of the header's size is read (the size a file declares is
+  // never allocated); only its magic and version are looked at.
+  if (size != static_cast<int64_t>(sizeof(MapHeaderBlock))) return MapFileCheck::kUnreadable;
+  std::vector<uint8_t> bytes(sizeof(MapHeaderBlock), 0);
+  if (!ArchiveReadEntry(path, 0, bytes.data())) return MapFileCheck::kUnreadable;
+  if (std::memcmp(bytes.data(), "VORN", 4) != 0) return MapFileCheck::kNotAMap;
   uint32_t version = 0;
   std::memcpy(&version, bytes.data() + 4, 4);
   return version == MAP_HEADER_VERSION ? MapFileCheck::kOk : MapFileCheck::kOtherVersion;

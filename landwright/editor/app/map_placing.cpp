@@ -1,6 +1,7 @@
 #include "landwright/editor/app/map_placing.h"
 
 #include "game/session/scenario_block.h"
+#include "landwright/editor/app/map_selection.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "landwright/editor/mapdata/editor_units.h"
 #include "world/fog/fog_grids.h"
@@ -267,7 +268,7 @@ bool DropItemAt(int32_t item, int32_t x, int32_t y) {
 
 void RemoveMisplacedUnits() {
   ForEachLiveUnit([](uint32_t u) {
-    if (!UnitStays(UnitAt(u))) UnitRemove(u);
+    if (!UnitStays(UnitAt(u))) RemoveUnitAndTeamSlots(u);
   });
   const UnitTypeRecord& main = gUnitTypes[MAIN_BUILDING_TYPE];
   for (int32_t p = 0; p < gScenarioBlock.playerCount && p < PLAYER_COUNT; ++p) {

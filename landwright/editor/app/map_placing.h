@@ -62,8 +62,9 @@ void EraseItemAt(int32_t x, int32_t y);
 // False when no map object is free.
 bool DropItemAt(int32_t item, int32_t x, int32_t y);
 
-// Removes every live unit whose cell no longer suits its class and clears
-// the start locations of playable players whose footprint no longer passes.
+// Removes every live unit whose cell no longer suits its class (and its
+// team slots) and clears the start locations of playable players whose
+// footprint no longer passes.
 void RemoveMisplacedUnits();
 
 // The live units, counted.

@@ -103,7 +103,9 @@ bool SelectTeamUnits(int32_t slot, int32_t& x, int32_t& y) {
   if (team.memberCount <= 0) return false;
   int64_t sumX = 0, sumY = 0;
   for (const int32_t member : team.members) {
-    if (member == 0) continue;
+    // A team from a map or trigger file may name any number: only numbers
+    // of the unit pool name a unit, as in the game's trigger pass.
+    if (member <= 0 || member >= static_cast<int32_t>(UNIT_POOL_SLOTS)) continue;
     UnitRecord& unit = UnitAt(static_cast<uint32_t>(member) * UNIT_RECORD_SIZE);
     unit.selection |= UNIT_EDITOR_SELECTED;
     sumX += unit.x;
@@ -114,19 +116,22 @@ bool SelectTeamUnits(int32_t slot, int32_t& x, int32_t& y) {
   return true;
 }
 
+void RemoveUnitAndTeamSlots(uint32_t unit) {
+  const int32_t number = static_cast<int32_t>(unit / UNIT_RECORD_SIZE);
+  UnitRemove(unit);
+  for (TriggerTeam& team : gTriggerBlock.teams) {
+    if (!team.inUse) continue;
+    for (int32_t& member : team.members) {
+      if (member != number) continue;
+      member = 0;
+      --team.memberCount;
+    }
+  }
+}
+
 void DeleteSelectedUnits() {
   ForEachLiveUnit([](uint32_t u) {
-    if (!Selected(u)) return;
-    const int32_t number = static_cast<int32_t>(u / UNIT_RECORD_SIZE);
-    UnitRemove(u);
-    for (TriggerTeam& team : gTriggerBlock.teams) {
-      if (!team.inUse) continue;
-      for (int32_t& member : team.members) {
-        if (member != number) continue;
-        member = 0;
-        --team.memberCount;
-      }
-    }
+    if (Selected(u)) RemoveUnitAndTeamSlots(u);
   });
 }
 

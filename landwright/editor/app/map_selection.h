@@ -34,8 +34,10 @@ void DeleteTeam(int32_t slot);
 // Selects exactly the team's units; true with their mean position in
 // (x, y) when the team has members.
 bool SelectTeamUnits(int32_t slot, int32_t& x, int32_t& y);
-// Removes every selected live unit and empties the team slots that named it,
-// lowering each such team's count.
+// Removes the unit and empties the team slots that named it, lowering each
+// such team's count: a team never names a removed unit.
+void RemoveUnitAndTeamSlots(uint32_t unit);
+// Removes every selected live unit as above.
 void DeleteSelectedUnits();
 
 // Locations.

@@ -2,6 +2,7 @@
 // the trigger file, the checked formats and the trigger descriptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <random>
@@ -307,6 +308,7 @@ TEST_F(TriggerRecordsTest, TextsAreCutToTheirRoom) {
   }
   TriggerAction a;
   std::memset(&a, 0xEE, sizeof a);
+  a.code = 1;  // the same code edited again
   ActionFields f;
   f.code = 1;
   f.text = "hi";
@@ -334,6 +336,45 @@ TEST_F(TriggerRecordsTest, AddDeleteAndRenameByListPlace) {
   EXPECT_FALSE(TriggerRenameNth(-1, "x"));
   for (auto& r : gTriggerBlock.triggers) r.inUse = 1;
   EXPECT_EQ(TriggerAddNew(ConditionFields{}, ActionFields{}, "Trigger"), -1);
+}
+
+// A new trigger in a deleted record (bytes kept) or a trigger whose code
+// changed must not carry the old parameters or flags into the game.
+TEST_F(TriggerRecordsTest, ANewTriggerAndAChangedCodeStartFromZero) {
+  TriggerRecord& old = gTriggerBlock.triggers[0];
+  std::memset(&old, 0x5A, sizeof old);  // a deleted record of a loaded saved game
+  old.inUse = 0;
+  old.enabled = 0;
+  ConditionFields c;
+  c.code = 15;  // team timer: its started flag lives in p3
+  ActionFields a;
+  a.code = 89;  // counter label: the label lives from byte 16
+  ASSERT_EQ(TriggerAddNew(c, a, "Trigger"), 0);
+  const TriggerRecord& r = gTriggerBlock.triggers[0];
+  EXPECT_EQ(r.fired, 0);
+  EXPECT_EQ(r.firedTick, 0u);
+  EXPECT_EQ(r.enabled, 1);
+  EXPECT_EQ(r.keep, 0);
+  EXPECT_EQ(r.condition.p[2], 0) << "not started";
+  for (int32_t p = 3; p < 8; ++p) EXPECT_EQ(r.condition.p[p], 0) << p;
+  for (size_t i = 16; i < TRIGGER_ACTION_BYTES; ++i) ASSERT_EQ(r.action.params[i], 0) << "label byte " << i;
+
+  // Editing to another code: what it does not name is zero, not action 34's text.
+  TriggerRecord edited{};
+  ActionFields text;
+  text.code = 34;
+  text.text = "Hold the bridge";
+  StoreAction(text, edited.action);
+  ActionFields counter;
+  counter.code = 89;
+  StoreAction(counter, edited.action);
+  for (size_t i = 16; i < TRIGGER_ACTION_BYTES; ++i) ASSERT_EQ(edited.action.params[i], 0) << i;
+  ConditionFields timer;
+  timer.code = 15;
+  edited.condition.code = 23;
+  std::fill(std::begin(edited.condition.p), std::end(edited.condition.p), 77);
+  StoreCondition(timer, edited.condition);
+  EXPECT_EQ(edited.condition.p[2], 0);
 }
 
 TEST_F(TriggerRecordsTest, TriggerFilesSaveLoadAndRefuse) {

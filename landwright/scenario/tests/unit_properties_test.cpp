@@ -9,7 +9,12 @@
 #include "landwright/editor/app/landwright_doc.h"
 #include "landwright/scenario/scenario_pages.h"
 #include "landwright/scenario/tests/scenario_fixture.h"
+#include "landwright/editor/app/editor_calls.h"
+#include "landwright/scenario/trigger_file.h"
+#include "landwright/scenario/unit_pro_avatar.h"
+#include "landwright/scenario/unit_pro_trigger.h"
 #include "landwright/scenario/unit_properties.h"
+#include "scripting/triggers/trigger_block.h"
 
 namespace {
 
@@ -77,6 +82,50 @@ TEST_F(UnitPropertiesTest, OkAtOnceMarksTheMapModified) {
               ok ? UnitProperties::kOk : UnitProperties::kCancel);
     EXPECT_EQ(doc->IsModified(), ok);
     EXPECT_EQ(gJournal, ok ? "+153 +150 apply153 -150 -153 " : "+153 +150 -150 -153 ");
+  }
+}
+
+// A trigger file loaded or the avatars reset change the map whatever ends
+// the sheet (Cancel no longer gives it back): the map must ask to be saved.
+TEST_F(UnitPropertiesTest, ChangesThatCancelKeepsMarkTheMapModified) {
+  Start();
+  CLandwrightDoc* doc = App().GetDocument();
+  const std::string file = (dir_ / "set.kqv").string();
+  TriggerBlockReset();
+  std::string why;
+  ASSERT_TRUE(TriggerFileSave(dir_.path(), "set.kqv", gTriggerBlock, &why)) << why;
+  boxes_.openName = QString::fromStdString(file);
+  gLandwrightCalls.avatarBlockClear = [] {};
+  struct Case {
+    const char* what;
+    void (*change)(UnitProperties&);
+    bool modified;
+  };
+  const Case cases[] = {
+      {"nothing", [](UnitProperties&) {}, false},
+      {"trigger file loaded",
+       [](UnitProperties& s) {
+         ASSERT_TRUE(s.SetActivePage(9));
+         static_cast<UnitProTrigger*>(s.Page(UnitProperties::kTrigger))->LoadTriggerFile();
+       },
+       true},
+      {"avatars reset",
+       [](UnitProperties& s) {
+         ASSERT_TRUE(s.SetActivePage(4));
+         static_cast<UnitProAvatar*>(s.Page(UnitProperties::kAvatar))->findChild<QPushButton*>(QStringLiteral("1163"))->click();
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    doc->SetModified(false);
+    QTimer::singleShot(0, [&c] {
+      auto* sheet = qobject_cast<UnitProperties*>(QApplication::activeModalWidget());
+      ASSERT_NE(sheet, nullptr);
+      c.change(*sheet);
+      sheet->Button("cancel")->click();
+    });
+    EXPECT_EQ(RunScenarioProperties(QStringLiteral("Properties"), doc), UnitProperties::kCancel) << c.what;
+    EXPECT_EQ(doc->IsModified(), c.modified) << c.what;
   }
 }
 

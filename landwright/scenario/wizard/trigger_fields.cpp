@@ -236,6 +236,8 @@ ActionFields::ActionFields() {
 }
 
 void StoreCondition(const ConditionFields& f, TriggerCondition& c) {
+  // Another code's parameters would mean something else to this one.
+  if (c.code != f.code) std::memset(c.p, 0, sizeof c.p);
   c.code = f.code;
   if (f.code < 0 || f.code >= 49) return;
   uint8_t area[sizeof c.p];
@@ -245,6 +247,7 @@ void StoreCondition(const ConditionFields& f, TriggerCondition& c) {
 }
 
 void StoreAction(const ActionFields& f, TriggerAction& a) {
+  if (a.code != f.code) std::memset(a.params, 0, sizeof a.params);
   a.code = f.code;
   if (f.code < 0 || f.code >= 122) return;
   uint8_t* area = a.params;

@@ -56,8 +56,9 @@ struct ActionFields {
           team2 = 0, upgrade = 0, direction = 0;
 };
 
-// The wizard's values into record `r`'s keep flag, condition and action;
-// parameters the code does not name keep their bytes.
+// The wizard's values into record `r`'s keep flag, condition and action.
+// A code that changes starts from zero parameters; with the same code the
+// parameters it does not name keep their bytes.
 void StoreCondition(const ConditionFields& f, TriggerCondition& c);
 void StoreAction(const ActionFields& f, TriggerAction& a);
 void StoreTrigger(const ConditionFields& c, const ActionFields& a, TriggerRecord& r);

@@ -7,12 +7,24 @@
 #include <vector>
 #include <string>
 
+#include "platform/cli/command_line.h"
 #include "scripting/ai/counter_table/ai_counter_parse.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: fen_ai_counter_table TABLE.txt OUT.inc\n"
+    "  Reads the computer players' counter table and writes its rows as C++\n"
+    "  initialisers. Exit status 0 when written, 1 for a wrong line or an\n"
+    "  unwritable output, 2 for a wrong command line.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: fen_ai_counter_table TABLE.txt OUT.inc\n");
-    return 2;
+  const std::vector<std::string> arguments = plat::cli::Arguments(argc, argv);
+  if (plat::cli::AsksForHelp(arguments)) return plat::cli::PrintUsage(kUsage);
+  if (arguments.size() != 2) {
+    return plat::cli::WrongCommandLine("fen_ai_counter_table", "a table and an output file are needed", kUsage);
   }
   std::vector<AiCounterRow> rows;
   std::string error;

@@ -2,8 +2,10 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "scripting/trigger_pass/tests/trigger_fixture.h"
+#include "world/fog/fog_grids.h"
 #include "world/map_objects/map_object_pool.h"
 #include "world/orders/order_requests.h"
 
@@ -36,11 +38,62 @@ TEST_F(TriggerActionsTest, CreationDropsAnItemForCodesFromAThousand) {
   EXPECT_EQ(gMapHeaderBlock.mapObjectActive, o) << "item 50 is not in the table";
 }
 
+int LiveUnitsOf(uint32_t owner) {
+  int n = 0;
+  for (uint32_t u = gMapHeaderBlock.unitLive; UnitOffsetValid(u); u = UnitAt(u).next) n += UnitAt(u).owner == owner;
+  return n;
+}
+
 TEST_F(TriggerActionsTest, CreationStopsWhenThePoolIsFull) {
   while (UnitAlloc() != 0) {
   }
+  const int before = LiveUnitsOf(0);
   RunAction(2, {2'000'000'000, kWalker, 0, 0});  // would take minutes without the stop
-  SUCCEED();
+  EXPECT_EQ(LiveUnitsOf(0), before);
+  EXPECT_EQ(gMapHeaderBlock.unitFree, 0u);
+}
+
+TEST_F(TriggerActionsTest, NeutralOwnersOfTheSlotTableCreateAndHoldResources) {
+  gPlayerSlots.types[12] = 0;
+  gPlayerSlots.types[13] = 20;  // an empty neutral slot
+  RunAction(2, {2, kWalker, 12, 0});
+  EXPECT_EQ(LiveUnitsOf(12), 2);
+  RunAction(2, {2, kWalker, 13, 0});
+  RunAction(2, {2, kWalker, 20, 0});
+  EXPECT_EQ(LiveUnitsOf(13), 0);
+  EXPECT_EQ(LiveUnitsOf(20), 0);
+  struct Row {
+    int32_t code, owner, amount;
+    uint32_t expected;
+  };
+  for (const Row& r : {Row{14, 19, 70, 70}, Row{36, 19, 5, 75}, Row{38, 19, 100, 0}, Row{36, 8, 9, 9}}) {
+    RunAction(r.code, {r.owner, r.amount});
+    EXPECT_EQ(gPlayerSlots.resourceA[r.owner], r.expected) << "action " << r.code << " owner " << r.owner;
+  }
+}
+
+TEST_F(TriggerActionsTest, OrdersAtAnotherTeamNeedItsFirstMember) {
+  Team(2, {c}).members[0] = 0;  // slot 0 emptied, the count still 1
+  gTriggerBlock.teams[2].members[5] = static_cast<int32_t>(c / UNIT_RECORD_SIZE);
+  RunAction(46, {0, 2, 2});
+  EXPECT_EQ(UnitAt(a).queueCount, 0u) << "nothing to aim at, not (0,0)";
+  EXPECT_EQ(UnitAt(b).queueCount, 0u);
+  RunAction(46, {0, 1, 2});
+  ASSERT_EQ(UnitAt(a).queueCount, 1u);
+  EXPECT_EQ(UnitAt(a).queue[0].target, c);
+  EXPECT_EQ(UnitAt(a).queue[0].x, 600);
+  EXPECT_EQ(gTriggerBlock.triggers[0].keep, 0);
+}
+
+TEST_F(TriggerActionsTest, RevealingATeamSeesFromTheFirstMembersOwnGround) {
+  gUnitTypes[kWalker].sight = 320;  // 10 cells
+  for (int32_t y = 0; y < 64; ++y) gMapTerrain[MapCellIndex(6, y)] |= 3u << 26;  // a ridge along column 6
+  RunAction(20, {0});
+  const auto seen = [](int32_t x, int32_t y) { return (gFogGrid1[MapCellIndex(x, y)] & FOG_VISIBLE) != 0; };
+  EXPECT_TRUE(seen(3, 3));
+  EXPECT_TRUE(seen(5, 3));
+  EXPECT_FALSE(seen(7, 3)) << "a unit on low ground does not see past the ridge";
+  EXPECT_TRUE(seen(3, 10));
 }
 
 TEST_F(TriggerActionsTest, CreationForAnEmptySlotOrABadLocationMakesNothing) {
@@ -144,7 +197,7 @@ TEST_F(TriggerActionsTest, ParametersOutsideTheTablesDoNothing) {
   RunAction(26, {-1});
   RunAction(17, {1024});
   RunAction(18, {-5});
-  RunAction(14, {8, 1});
+  RunAction(14, {20, 1});
   RunAction(36, {-1, 1});
   RunAction(32, {170});
   RunAction(21, {64});
@@ -182,11 +235,23 @@ TEST_F(TriggerActionsTest, TriggersFireAndRearm) {
 }
 
 TEST_F(TriggerActionsTest, EveryCodeIsDoneAndCodesOutsideTheTableDoNothing) {
+  std::vector<uint8_t> block(TRIGGER_BLOCK_SIZE);
+  std::memcpy(block.data(), &gTriggerBlock, TRIGGER_BLOCK_SIZE);
+  const PlayerSetupBlock slots = gPlayerSlots;
+  const MapHeaderBlock header = gMapHeaderBlock;
+  const UnitRecord first = UnitAt(a);
   TriggerAction act{};
-  for (int32_t code : {50, 121, 122, -1}) {
+  SetParams(act, {0, 1, 0, 0});
+  for (int32_t code : {50, 121, 122, 1000, -1}) {
     act.code = code;
-    EXPECT_TRUE(TriggerRunAction(act));
+    gTriggerCurrent = 0;
+    EXPECT_TRUE(TriggerRunAction(act)) << code;
+    gTriggerCurrent = -1;
   }
+  EXPECT_EQ(std::memcmp(block.data(), &gTriggerBlock, TRIGGER_BLOCK_SIZE), 0);
+  EXPECT_EQ(std::memcmp(&slots, &gPlayerSlots, sizeof slots), 0);
+  EXPECT_EQ(std::memcmp(&header, &gMapHeaderBlock, sizeof header), 0);
+  EXPECT_EQ(std::memcmp(&first, &UnitAt(a), sizeof first), 0);
 }
 
 TEST_F(TriggerActionsTest, IssuedCommandsAgainstTheRequestsLeft) {

@@ -139,6 +139,11 @@ TEST_F(TriggerMemberActionsTest, TeamOrders) {
   RunAction(52, {64, 0});
   RunAction(55, {64});
   EXPECT_EQ(UnitAt(c).queueCount, queued);
+  // Merging needs members in both teams, whatever slot 0 holds.
+  gTriggerBlock.teams[1].memberCount = 0;
+  RunAction(57, {0, 1});
+  RunAction(57, {1, 0});
+  EXPECT_EQ(UnitAt(c).queueCount, queued);
 }
 
 TEST_F(TriggerMemberActionsTest, OwnersOfMembersBelowTwentyWithoutFootprints) {

@@ -145,8 +145,35 @@ TEST_F(TriggerPassTest, AGlideDrawsItsStepsAndTheOuterTriggerIsMarkedAfterIt) {
   EXPECT_LE(FakeRenderer::frames, 2 * 41) << "at most 40 halving steps and the last";
   EXPECT_EQ(glide.fired, 1);
   EXPECT_EQ(glide.firedTick, 4u);
-  EXPECT_EQ(gTriggerPassCounts.framePasses, 1u) << "the glides' frames change nothing";
+  // The glide's frames ran the pass again: the later glide met the running
+  // glide's guard, which ended it though its trigger kept itself.
+  EXPECT_EQ(later.keep, 0);
+  EXPECT_EQ(later.fired, 1);
+  EXPECT_EQ(gTriggerPassCounts.framePasses, 1u);
+  EXPECT_EQ(gTriggerPassCounts.glideFramePasses, static_cast<uint64_t>(FakeRenderer::frames));
   EXPECT_EQ(gTriggerCurrent, -1);
+}
+
+TEST_F(TriggerPassTest, AKeptGlideWhoseConditionHoldsGlidesOnce) {
+  for (bool drawn : {true, false}) {
+    TriggerWorld();
+    if (drawn) FakeRenderer::Install(false);
+    Location(0, 3000, 2000, 3100, 2100);
+    TriggerRecord& glide = Trigger(0, 0, {}, 0, {0});
+    glide.keep = 1;  // as the trigger wizard writes it
+    gMapHeaderBlock.tick = 1;
+    TriggerFramePassOfTick();
+    EXPECT_EQ(glide.fired, 1) << (drawn ? "drawn" : "undrawn");
+    EXPECT_EQ(glide.keep, 0);
+    const uint64_t glideFrames = gTriggerPassCounts.glideFramePasses;
+    if (drawn) FakeRenderer::viewX = FakeRenderer::viewY = 0;  // the player scrolled away
+    for (uint32_t tick = 2; tick <= 4; ++tick) {
+      gMapHeaderBlock.tick = tick;
+      TriggerFramePassOfTick();
+    }
+    EXPECT_EQ(gTriggerPassCounts.glideFramePasses, glideFrames) << "no glide back on later ticks";
+    if (drawn) EXPECT_EQ(FakeRenderer::viewX, 0);
+  }
 }
 
 TEST_F(TriggerPassTest, AGlideWithoutARendererRunsItsFramePassesUndrawnAndStopsAfterFortySteps) {
@@ -155,7 +182,8 @@ TEST_F(TriggerPassTest, AGlideWithoutARendererRunsItsFramePassesUndrawnAndStopsA
   gMapHeaderBlock.tick = 1;
   TriggerPass(1);
   // The view never moves without the game: 40 steps, then the last.
-  EXPECT_EQ(gTriggerPassCounts.repeatedFramePasses, 41u);
+  EXPECT_EQ(gTriggerPassCounts.glideFramePasses, 41u);
+  EXPECT_EQ(gTriggerPassCounts.repeatedFramePasses, 0u);
   EXPECT_EQ(gTriggerServiceMisses.renderFrame, 41u);
 }
 

@@ -43,12 +43,19 @@ TEST(LobbyConfig, ReadsSettingsAndNamesTheBadLine) {
       {"notice\n", ":1: expected \"key = value\""},
       {"store = postgres:x\n", ":1: bad value"},
       {"notice = \xF0\x9F\x98\x80\n", ":1: bad value"},   // no such character in the game's code page
+      // Bytes that are no text are shown escaped, never raw.
+      {std::string("\x1b[2J\xff\xfe = 1\n"), ":1: unknown setting \"\\x1b[2J\\xff\\xfe\"\n"},
+      {std::string("notice = 1\nlobby_port = \x07\x01") + std::string(60, 'z') + "\n",
+       ":2: bad value \"\\x07\\x01" + std::string(38, 'z') + "...\" for lobby_port\n"},
   };
   for (const Case& k : cases) {
     std::string path = Write(dir, "bad.conf", k.text);
     EXPECT_FALSE(LobbyConfigLoad(path, &error));
-    EXPECT_EQ(error.rfind(path + k.reason, 0), 0u) << error;
+    EXPECT_EQ((error + "\n").rfind(path + k.reason, 0), 0u) << error;
   }
+  const std::string missing = (dir.path() / "missing.conf").string();
+  EXPECT_FALSE(LobbyConfigLoad(missing, &error));
+  EXPECT_EQ(error, missing + ": cannot be opened: No such file or directory");
 }
 
 TEST(LobbyCatalogue, OffersAndTheStartingRecord) {

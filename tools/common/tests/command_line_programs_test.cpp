@@ -43,6 +43,7 @@ TEST(ProgramCommandLines, HelpExitsZeroAndAWrongCommandLineTwoWithTheUsage) {
       {FEN_FRAMEWRIGHT, {{}, {"--bogus"}, {"--bogus", "a.spt"}}},
       {FEN_CONTENT, {{"--out"}}},
       {FEN_FENHOLD, {}},  // any other line starts the game's menus
+      {FEN_AI_COUNTER_TABLE, {{}, {"table.txt"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program);
@@ -166,6 +167,31 @@ TEST(ProgramCommandLines, ASpriteScriptRunsWithoutADisplayAndNamesTheLineAndTheR
   EXPECT_TRUE(Has(bad.err, "framewright: art/bad.spt:4: Write 'deep.spz' error or unsupported works ! (needs an "
                            "8-bit palette picture)\n"))
       << bad.err;
+}
+
+// A script none of whose lines names an output kind (bytes that are no
+// script at all among them) converted nothing: the command line says so and
+// fails. A missing script is named once, with its reason.
+TEST(ProgramCommandLines, ASpriteScriptThatConvertsNothingOrIsMissingFails) {
+  TempGameDir dir;
+  dir.Write("garbage.spt", std::string("\x89\x01\xfe\x00zz\r\n\x7f\x80 \x03\r\n", 14));
+  dir.Write("names.spt", "pic.bmp\r\n; only a comment\r\n");
+  const struct {
+    const char* script;
+    const char* said;
+  } cases[] = {
+      {"garbage.spt", "framewright: garbage.spt: no line names an output kind"},
+      {"names.spt", "framewright: names.spt: no line names an output kind"},
+      {"missing.spt", "framewright: missing.spt: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunWithoutDisplay(FEN_FRAMEWRIGHT, {c.script}, dir.path());
+    EXPECT_EQ(run.status, 1) << c.script;
+    EXPECT_TRUE(run.err.starts_with(c.said)) << run.err;
+    EXPECT_FALSE(Has(run.err, "Not Support file")) << run.err;
+  }
+  const ProgramRun empty = RunWithoutDisplay(FEN_FRAMEWRIGHT, {"names.spt"}, dir.path());
+  EXPECT_TRUE(Has(empty.out, "names.spt: 2 lines, 0 files written, 0 line errors")) << empty.out;
 }
 
 TEST(ProgramCommandLines, TheContentBuilderSaysThatItsSourceFolderIsMissingAndLeavesNoOutputFolder) {

@@ -7,7 +7,8 @@
 // with the script's name, the line's number and the reason. The names in the
 // script are found beside it; a script may be written in UTF-8 or CP949.
 // The exit status is 0 when every line converted and every file was written,
-// 1 when the script could not be run whole, 2 for a wrong command line.
+// 1 when the script could not be run whole or none of its lines names an
+// output kind, 2 for a wrong command line.
 #include <QApplication>
 
 #include <cerrno>
@@ -96,19 +97,31 @@ int main(int argc, char** argv) {
   if (error || !name) {
     return plat::cli::WrongCommandLine("framewright", "cannot use the name " + given, kUsage);
   }
+  if (!std::filesystem::exists(script, error)) {
+    std::fprintf(stderr, "framewright: %s: %s\n", given.c_str(), std::strerror(ENOENT));
+    return 1;
+  }
   SetGameFolder(script.parent_path());
   ConsoleUi ui(plat::cp949::FromUtf8(given));
   const ScriptRun run = RunSpriteScript(*name, ui);
   if (!run.opened) {
     // The tool's own box said "Not Support file !"; the reason follows.
-    const char* reason = !std::filesystem::exists(script, error) ? std::strerror(ENOENT)
-                         : NameExtension(*name) != ".spt"        ? "not a sprite script (.spt)"
-                                                                 : "cannot be read";
+    const char* reason = NameExtension(*name) != ".spt" ? "not a sprite script (.spt)" : "cannot be read";
     std::fprintf(stderr, "framewright: %s: %s\n", given.c_str(), reason);
     return 1;
   }
   const BatchResult& b = run.batch;
   std::printf("framewright: %s: %d lines, %d files written, %d line errors, %d failed saves\n", given.c_str(),
               b.lines, b.total, b.errorLines, b.failedSaves);
+  // Lines without an output kind convert nothing (names alone, or bytes that
+  // are no script at all): a script of such lines only did nothing.
+  if (b.lines > 0 && b.outputLines == 0) {
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "framewright: %s: no line names an output kind (/spr, /spa, /spz, /trt, /trq, /pnt, /pal, /scr, "
+                 "/bmp, /mcs, /fnt): nothing was converted\n",
+                 given.c_str());
+    return 1;
+  }
   return run.Succeeded() ? 0 : 1;
 }

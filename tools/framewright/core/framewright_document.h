@@ -19,6 +19,7 @@
 // What a batch run did.
 struct BatchResult {
   int32_t lines = 0;        // lines parsed
+  int32_t outputLines = 0;  // lines that named an output kind: the lines that ask for a conversion
   int32_t errorLines = 0;   // lines refused: unknown commands, unreadable inputs, unusable settings
   int32_t failedSaves = 0;  // saves that wrote no file
   int32_t total = 0;        // files written

@@ -50,6 +50,7 @@ BatchResult FramewrightDocument::SpriteBatchRun() {
     ++result.lines;
     const LineSettings& line = c.script.Line();
     int32_t kind = line.outputKind;
+    if (kind != kOutputNone) ++result.outputLines;
     bool refused = false;
     std::string reason;
     if (!parsed) {

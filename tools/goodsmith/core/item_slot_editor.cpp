@@ -99,6 +99,8 @@ void ItemSlotEditor::ItemSlotShow(int n) {
   }
   t.changing = std::to_string(Get(r, offsetof(ItemSlotRecord, changingTypes)));
   if (r.shortcut != 0) t.shortcut = std::string(1, static_cast<char>(r.shortcut));
+  shownSlot_ = n;
+  shownUsable_ = t.usable;
   fields_ = std::move(t);
 }
 
@@ -126,8 +128,12 @@ std::optional<FieldRefusal> ItemSlotEditor::ItemSlotStore(int n, const ItemSlotT
   // after that stay.
   std::memcpy(r.name, controls.name.c_str(), controls.name.size() + 1);
   for (int i = 0; i < kIntegerCount; ++i) Set(r, kIntegerOffsets[i], values[i]);
-  // An empty usable list sets the count to 0 and keeps the old numbers.
-  if (!controls.usable.empty()) {
+  // An empty usable list sets the count to 0 and keeps the old numbers; a
+  // list left as shown changes nothing.
+  const bool usableAsShown = n == shownSlot_ && controls.usable == shownUsable_;
+  if (usableAsShown) {
+    // the record keeps its count and types
+  } else if (!controls.usable.empty()) {
     std::memcpy(reinterpret_cast<uint8_t*>(&r) + offsetof(ItemSlotRecord, usableTypes), usable.data(),
                 usable.size() * 4);
     r.usableCount = static_cast<int32_t>(usable.size());

@@ -81,6 +81,11 @@ class ItemSlotEditor {
   ItemSlotTable table_{};
   int currentSlot_ = 0;
   ItemSlotTexts fields_ = StartTexts();
+  // The slot last shown and its usable list as shown: a list left as shown
+  // keeps the record's count and types as they are (a count outside the
+  // list is shown cut to the entries that exist).
+  int shownSlot_ = -1;
+  std::string shownUsable_;
 
   static ItemSlotTexts StartTexts();
 };

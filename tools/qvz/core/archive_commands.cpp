@@ -84,7 +84,12 @@ void PackDocument::PackArchive(uint8_t method) {
   ui_.RowsReset();
   const std::string target = ChooseTarget(PackTarget::kArchive);
   if (target.empty()) return;
-  if (!appendMode_) plat::fs::Remove(GameFolder(), target);
+  // New mode builds the archive beside the target and renames it over the
+  // target at the end: a failure half-way never leaves a partial archive in
+  // place of a good one. Append mode adds to the target itself (each add
+  // leaves the archive whole).
+  const std::string building = appendMode_ ? target : target + ".new";
+  if (!appendMode_) plat::fs::Remove(GameFolder(), building);
 
   int added = 0;
   int errors = 0;
@@ -96,15 +101,15 @@ void PackDocument::PackArchive(uint8_t method) {
     const char* done = "";
     switch (method) {
       case ARCHIVE_DBC:
-        ok = ArchiveAddDbc(target, source, capacity);
+        ok = ArchiveAddDbc(building, source, capacity);
         done = "DBC OK";
         break;
       case ARCHIVE_ZLIB:
-        ok = ArchiveAddZip(target, source, capacity);
+        ok = ArchiveAddZip(building, source, capacity);
         done = "ZIP OK";
         break;
       default:
-        ok = ArchiveAddCopy(target, source, capacity);
+        ok = ArchiveAddCopy(building, source, capacity);
         done = "Copy OK";
         break;
     }
@@ -127,6 +132,23 @@ void PackDocument::PackArchive(uint8_t method) {
   }
   packedFiles_ += added;
   AppendTotals(added + errors, errors, kTotalsDashes);
+  if (!appendMode_) ReplaceWithBuilt(building, target, errors);
+}
+
+void PackDocument::ReplaceWithBuilt(const std::string& built, const std::string& target, int errors) {
+  const std::filesystem::path& folder = GameFolder();
+  if (!plat::fs::Exists(folder, built)) return;  // no row was added
+  // An archive with rows missing never replaces one that was there.
+  if (errors > 0 && plat::fs::Exists(folder, target)) {
+    plat::fs::Remove(folder, built);
+    Fail(target + ": kept as it was, " + std::to_string(errors) + " of the rows could not be packed");
+    return;
+  }
+  if (!plat::fs::Rename(folder, built, target)) {
+    const std::string reason = std::strerror(errno);
+    plat::fs::Remove(folder, built);
+    Fail(target + ": cannot be replaced", reason);
+  }
 }
 
 void PackDocument::PackArchiveZip() { PackArchive(ARCHIVE_ZLIB); }

@@ -801,9 +801,10 @@ void CCharacterView::SaveCurrent() {
     return;
   }
   UnitEditor editor = Editor();
-  UnitRecordSave(editor, type_);
+  const bool saved = UnitRecordSave(editor, type_);
   SetMessages(lines_);
-  modified_.erase(type_);
+  // A failed save keeps the mark: leaving or closing still asks.
+  if (saved) modified_.erase(type_);
 }
 
 SaveAnswer CCharacterView::AskAbout(int32_t type) {

@@ -23,13 +23,6 @@ std::optional<std::string> ReadFile(const std::string& name) {
   return plat::fs::ReadWholeFile(GameFolder(), name);
 }
 
-// The folder of a path: up to its last separator, without it.
-std::string FolderOf(const std::string& path) {
-  std::string_view folder = plat::fs::FolderPart(path);
-  if (!folder.empty()) folder.remove_suffix(1);
-  return std::string(folder);
-}
-
 // The full name of the folder that holds an existing file, so that a bare
 // file name names the game folder rather than nothing (an empty folder would
 // send the scans and saves to the root).
@@ -86,12 +79,27 @@ bool GatherParts(UnitEditor& editor, const UnitTypeRecord& record, UnitBundlePar
   return true;
 }
 
+// The catalogue found no palette in the type's folder: no frame can be
+// bundled (and sounds right after the record would be read as a palette),
+// so the bundle is the record alone.
+bool RecordOnly(const UnitEditor& editor) { return editor.catalogue.PaletteFile().empty(); }
+
+// Replaces the bundle whole; a failed write leaves the bundle that was there.
+bool WriteBundle(const std::string& bundleName, std::string_view bundle, MessageList& m) {
+  if (!plat::fs::ReplaceFile(GameFolder(), bundleName, bundle)) {
+    m.push_back(Printf(rt::kCreateBundleError, RosterName(bundleName).c_str()));
+    return false;
+  }
+  m.push_back(Printf(rt::kSaved, RosterName(bundleName).c_str()));
+  return true;
+}
+
 }  // namespace
 
-void UnitRecordSave(UnitEditor& editor, int32_t type) {
+bool UnitRecordSave(UnitEditor& editor, int32_t type) {
   MessageList& m = editor.messages;
   m.clear();
-  if (type < 0 || type >= UNIT_TYPE_COUNT) return;
+  if (type < 0 || type >= UNIT_TYPE_COUNT) return false;
   UnitTypeRecord& record = gRosterUnits[type];
   editor.form.StoreFields(record);
   record.version = UNIT_TYPE_VERSION;
@@ -111,13 +119,19 @@ void UnitRecordSave(UnitEditor& editor, int32_t type) {
   // old file, never a cut one.
   if (!plat::fs::ReplaceFile(GameFolder(), recordName, plat::RecordBytes(record))) {
     m.push_back(Printf(rt::kCreateRecordError, RosterName(recordName).c_str()));
-    return;
+    return false;
   }
 
   // Every part is read and checked before the bundle is written; on any
   // fault no bundle is left, so an old one cannot be packed by mistake.
   const std::string bundleName = UnitBundleFileName(type);
-  auto dropBundle = [&] { plat::fs::Remove(GameFolder(), bundleName); };
+  auto dropBundle = [&] {
+    plat::fs::Remove(GameFolder(), bundleName);
+    return false;
+  };
+  // A type whose folder has no palette is a record-only bundle, which the
+  // game loads as a type without graphics and sounds.
+  if (RecordOnly(editor)) return WriteBundle(bundleName, plat::RecordBytes(record), m);
   UnitBundleParts parts;
   parts.record = record;
   std::vector<std::string> frameNames[UNIT_ACTION_COUNT];
@@ -142,11 +156,7 @@ void UnitRecordSave(UnitEditor& editor, int32_t type) {
       m.push_back(Printf(rt::kRecordFieldError, issue.field));
       return dropBundle();
   }
-  if (!plat::fs::ReplaceFile(GameFolder(), bundleName, bundle)) {
-    m.push_back(Printf(rt::kCreateBundleError, RosterName(bundleName).c_str()));
-    return dropBundle();
-  }
-  m.push_back(Printf(rt::kSaved, RosterName(bundleName).c_str()));
+  return WriteBundle(bundleName, bundle, m);
 }
 
 void UnitRecordLoad(UnitEditor& editor, const std::string& path) {
@@ -213,7 +223,13 @@ bool UnitRecordRead(int32_t type, std::string* why) {
     return refuse(Printf(rt::kVersionMismatch, static_cast<int>(record.version), UNIT_TYPE_VERSION));
   }
   if (const char* field = UnitTypeRecordFault(record)) return refuse(Printf(rt::kRecordFieldError, field));
-  plat::SetFieldText(record.dataFolder, FolderOf(name));
+  // The folder's full name, as a load gives it: a relative or empty folder
+  // would send the scans and saves wherever the program runs.
+  const std::optional<std::string> folder = FullFolderOf(name);
+  if (!folder || folder->size() >= sizeof(UnitTypeRecord::dataFolder)) {
+    return refuse(Printf(rt::kPathTooLong, RosterName(name).c_str()));
+  }
+  plat::SetFieldText(record.dataFolder, *folder);
   gRosterUnits[type] = record;
   return true;
 }

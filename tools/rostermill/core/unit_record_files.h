@@ -47,10 +47,13 @@ struct UnitEditor {
 };
 
 // Stores the form into the type's record (version 100), writes the record
-// file, then reads and checks every part of the bundle and writes it. The
-// record file stays written whatever becomes of the bundle; a bundle that
-// cannot be made whole is not left behind. Every outcome is listed.
-void UnitRecordSave(UnitEditor& editor, int32_t type);
+// file, then reads and checks every part of the bundle and writes it; a type
+// whose folder has no palette gets a record-only bundle. The record
+// file stays written whatever becomes of the bundle; a bundle whose part is
+// missing or refused is not left behind, and a bundle whose write fails
+// keeps the one that was there. Every outcome is listed; true when both
+// files were written.
+bool UnitRecordSave(UnitEditor& editor, int32_t type);
 
 // Reads a record file into the current type's record when its size and
 // version are right, catalogues the file's folder again and puts back what
@@ -59,7 +62,7 @@ void UnitRecordSave(UnitEditor& editor, int32_t type);
 void UnitRecordLoad(UnitEditor& editor, const std::string& path);
 
 // Reads the type's record file into its record, setting dataFolder to the
-// file's folder. False, with the record unchanged, when the file cannot be
+// full name of the file's folder. False, with the record unchanged, when the file cannot be
 // read or is not a record of this version; `why`, when given, receives the
 // reason as a line of text.
 bool UnitRecordRead(int32_t type, std::string* why = nullptr);

@@ -1,9 +1,11 @@
 // Decoded presses, drags and right clicks of every work type on an accepted
 // map, through the editor's placing, selection, team and location code. Six
 // bytes an edit: work type, piece, x and y (map pixels, some off the map).
+// One edit writes a member slot and the count of team 1 as a map or trigger
+// file may hold them (any number), then selects that team as "Set team" does.
 // Whatever the edits, the unit and map-object pools keep sound lists, the
-// location count matches the locations in use and every team holds at most
-// its 64 slots; the sanitizers watch every layer access.
+// location count matches the locations in use and every team the editor
+// filled holds at most its 64 slots; the sanitizers watch every layer access.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -60,6 +62,19 @@ void FreshMap() {
   gTriggerBlock.teamCount = 1;
 }
 
+// Team 1 as loaded from a file: a member slot takes the four raw bytes.
+void LoadTeamMember(int32_t piece, const uint8_t* raw) {
+  TriggerTeam& team = gTriggerBlock.teams[1];
+  team.inUse = 1;
+  int32_t member;
+  std::memcpy(&member, raw, 4);
+  team.members[(piece * 4 + raw[0]) % TEAM_SLOTS] = member;
+  team.memberCount = piece * 5 - 10;
+  int32_t x = 0, y = 0;
+  SelectTeamUnits(1, x, y);
+  if (piece == 15) DeleteSelectedUnits();
+}
+
 void Edit(int32_t work, int32_t piece, int32_t x, int32_t y) {
   const int32_t cx = x / 32, cy = y / 32;
   switch (work) {
@@ -112,9 +127,13 @@ void Edit(int32_t work, int32_t piece, int32_t x, int32_t y) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreshMap();
   for (size_t at = 0; at + 6 <= size && at < 6 * 400; at += 6) {
+    if (data[at] % 16 == 15) {
+      LoadTeamMember(data[at + 1] % 16, data + at + 2);
+      continue;
+    }
     const int32_t x = (data[at + 2] | data[at + 3] << 8) % (kCells * 32 + 200) - 100;
     const int32_t y = (data[at + 4] | data[at + 5] << 8) % (kCells * 32 + 200) - 100;
-    Edit(data[at] % 15, data[at + 1] % 16, x, y);
+    Edit(data[at] % 16, data[at + 1] % 16, x, y);
   }
   testsupport::FuzzCheck(UnitPoolValidate());
   const uint32_t heads[] = {gMapHeaderBlock.mapObjectActive, gMapHeaderBlock.mapObjectFree};
@@ -126,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     testsupport::FuzzCheck(std::memchr(l.name, 0, sizeof l.name) != nullptr);
   }
   testsupport::FuzzCheck(inUse == gTriggerBlock.locationCount);
-  for (const TriggerTeam& t : gTriggerBlock.teams) testsupport::FuzzCheck(t.memberCount >= 0 && t.memberCount <= TEAM_SLOTS);
+  const TriggerTeam& edited = gTriggerBlock.teams[0];
+  testsupport::FuzzCheck(edited.memberCount >= 0 && edited.memberCount <= TEAM_SLOTS);
   return 0;
 }

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QCheckBox>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@
 
 #include "game/session/map_container_hooks.h"
 #include "landwright/editor/app/brush_bar.h"
+#include "landwright/editor/app/editor_bitmaps.h"
 #include "landwright/editor/app/editor_calls.h"
 #include "landwright/editor/app/landwright_app.h"
 #include "landwright/editor/app/landwright_doc.h"
@@ -50,6 +52,8 @@
 #include "landwright/editor/app/placement_dialogs.h"
 #include "landwright/editor/app/splash_wnd.h"
 #include "landwright/editor/app/tool_strips.h"
+#include "world/map/terrain_tiles.h"
+#include "world/map/tileset.h"
 #include "world/map_objects/map_object_pool.h"
 #include "landwright/editor/app/piece_tables.h"
 #include "platform/appkit/prompts.h"
@@ -1069,6 +1073,32 @@ TEST_F(LandwrightWindowTest, PieceButtonsShowTheSidesUnitAndItemIcons) {
     if (c.golden) {
       EXPECT_TRUE(testsupport::MatchesWidgetGolden(*bar->widget(), c.golden, "landwright/editor/app/tests/golden"));
     }
+  }
+}
+
+// Terrain pieces 0-6 paint terrain codes 0-6: each swatch looks like that
+// code's texture in the map's tile set (the map maker's sand is not green).
+TEST_F(LandwrightWindowTest, TerrainSwatchesLookLikeTheTerrainEachPaints) {
+  testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
+  ASSERT_TRUE(Start()) << (boxes_.boxes.empty() ? std::string() : boxes_.boxes.front());
+  ASSERT_EQ(gTileset.set, static_cast<int32_t>(gMapProperties.tileSet));
+  const QImage strip = EditorBitmap(TerrainStripBitmap(gMapProperties.tileSet));
+  ASSERT_EQ(strip.size(), QSize(14 * 38, 38));
+  const auto channels = [](uint16_t c, bool is555) {
+    return is555 ? std::array<int, 3>{(c >> 10 & 31) << 3, (c >> 5 & 31) << 3, (c & 31) << 3}
+                 : std::array<int, 3>{(c >> 11 & 31) << 3, (c >> 5 & 63) << 2, (c & 31) << 3};
+  };
+  for (int code = 0; code <= 6; ++code) {
+    SCOPED_TRACE(code);
+    const int32_t base = code == 6 ? TILE_WATER_BASE : TerrainTileBase(code);
+    const std::array<int, 3> tile = channels(TileAverageColour(TilesetTile(base), gTileset.is555), gTileset.is555);
+    long sum[3] = {};
+    for (int y = 0; y < 38; ++y)
+      for (int x = 0; x < 38; ++x) {
+        const QColor c = strip.pixelColor(code * 38 + x, y);
+        sum[0] += c.red(), sum[1] += c.green(), sum[2] += c.blue();
+      }
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(sum[k] / (38 * 38), tile[k], 24) << "channel " << k;
   }
 }
 

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -169,6 +175,39 @@ TEST_F(MapFileTest, TheDocumentsCheckOfMemberZero) {
                {"none.qvk", MapFileCheck::kNoMember}};
   for (const auto& c : cases) EXPECT_EQ(CheckMapFile(c.file), c.expected) << c.file;
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MAPTEST_ALLOCATION_HOOKS 1
+#endif
+#endif
+
+#if MAPTEST_ALLOCATION_HOOKS
+size_t gLargestAllocation = 0;
+bool gWatchAllocations = false;
+void NoteAllocation(const volatile void*, size_t size) {
+  if (gWatchAllocations && size > gLargestAllocation) gLargestAllocation = size;
+}
+void NoteFree(const volatile void*) {}
+
+// Member 0 of another size than the header is refused before anything of
+// its declared size is allocated (a file may declare hundreds of megabytes).
+TEST_F(MapFileTest, TheCheckAllocatesNothingOfAWrongSizedMemberZero) {
+  ASSERT_TRUE(SaveMapFile("good.qvk", "Good"));
+  std::vector<Member> members = maptest::ReadMembers("good.qvk");
+  members[0].bytes.resize(4 << 20, 'x');
+  std::memcpy(members[0].bytes.data(), "VORN", 4);
+  dir_.Write("large.qvk", maptest::BuildContainer(members));
+  static const int installed = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteFree);
+  ASSERT_NE(installed, 0);
+  gLargestAllocation = 0;
+  gWatchAllocations = true;
+  const MapFileCheck check = CheckMapFile("large.qvk");
+  gWatchAllocations = false;
+  EXPECT_EQ(check, MapFileCheck::kUnreadable);
+  EXPECT_LT(gLargestAllocation, size_t{1} << 20);
+}
+#endif
 
 // A map saved over its own file keeps its briefing videos and voice table,
 // the videos stored inside the map among them: they are read out of the old

@@ -4,6 +4,7 @@
 
 #include "game/session/scenario_block.h"
 #include "landwright/editor/app/piece_tables.h"
+#include "scripting/triggers/trigger_block.h"
 #include "world/fog/fog_grids.h"
 #include "world/map/cell_passable.h"
 #include "world/map/map_layers.h"
@@ -173,9 +174,18 @@ TEST_F(MapPlacingTest, MisplacedUnitsAndStartLocationsGo) {
   PressStartLocation(0, 20, 20, START_LOCATION_PIECE);
   PressStartLocation(1, 30, 30, START_LOCATION_PIECE);
   ASSERT_EQ(gPlayerSlots.startLocations[0].x, 640);
+  TriggerBlockReset();
+  TriggerTeam& team = gTriggerBlock.teams[3];
+  team.inUse = 1;
+  team.members[0] = static_cast<int32_t>(walker / UNIT_RECORD_SIZE);
+  team.members[1] = static_cast<int32_t>(flyer / UNIT_RECORD_SIZE);
+  team.memberCount = 2;
   Terrain(8, 8) = TERRAIN_WATER_PASSABLE;
   Terrain(21, 21) = TERRAIN_WATER_PASSABLE;
   RemoveMisplacedUnits();
+  EXPECT_EQ(team.members[0], 0) << "the removed walker leaves its team";
+  EXPECT_EQ(team.members[1], static_cast<int32_t>(flyer / UNIT_RECORD_SIZE));
+  EXPECT_EQ(team.memberCount, 1);
   EXPECT_EQ(LiveUnitCount(), 1);
   EXPECT_EQ(gMapHeaderBlock.unitLive, flyer);
   EXPECT_EQ(gPlayerSlots.startLocations[0].x, -1);

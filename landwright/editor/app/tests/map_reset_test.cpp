@@ -7,6 +7,7 @@
 #include "landwright/editor/app/editor_data.h"
 #include "landwright/editor/mapdata/brush_map.h"
 #include "landwright/editor/mapdata/hill_brush_map.h"
+#include "scripting/ai_state/ai_state.h"
 #include "scripting/triggers/trigger_block.h"
 #include "world/effects/effect_pool.h"
 #include "world/fog/fog_grids.h"
@@ -34,7 +35,10 @@ TEST(MapResetTest, EveryBlockIsTheEmptyMapOfEachSize) {
     gFogGrid1[MapCellIndex(5, 5)] = 1u << 29;
     gTriggerBlock.teams[2].inUse = 1;
     gMapHeaderBlock.tick = 99;
+    std::memset(&gAiState, 0x33, sizeof gAiState);  // the computer players of the map open before
     data.ResetMapData();
+    const AiState noAi{};
+    EXPECT_EQ(std::memcmp(&gAiState, &noAi, sizeof noAi), 0);
 
     EXPECT_EQ(gScenarioBlock.playerCount, 2);
     EXPECT_EQ(gScenarioBlock.winConditions, 1u);

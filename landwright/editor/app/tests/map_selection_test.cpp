@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <vector>
 
 #include "scripting/triggers/trigger_block.h"
 #include "world/testing/empty_world.h"
@@ -84,6 +87,26 @@ TEST_F(MapSelectionTest, DeleteEmptiesTheTeamSlotsOfRemovedUnits) {
   EXPECT_EQ(team.members[2], static_cast<int32_t>(c / UNIT_RECORD_SIZE));
   EXPECT_EQ(team.memberCount, 2);
   EXPECT_EQ(SelectedUnitCount(), 0);
+}
+
+TEST_F(MapSelectionTest, ATeamFromAFileSelectsOnlyMembersThatNameUnitsOfThePool) {
+  const uint32_t a = Place(100, 100), b = Place(300, 100);
+  const int32_t slot = NewTeam("Loaded");
+  TriggerTeam& team = gTriggerBlock.teams[slot];
+  const int32_t members[] = {static_cast<int32_t>(a / UNIT_RECORD_SIZE), 2048, -1, INT32_MIN, 0x7fffffff,
+                             static_cast<int32_t>(b / UNIT_RECORD_SIZE)};
+  std::copy(std::begin(members), std::end(members), team.members);
+  team.memberCount = 2;
+  const std::vector<uint8_t> pool(reinterpret_cast<const uint8_t*>(gUnitPool),
+                                  reinterpret_cast<const uint8_t*>(gUnitPool) + sizeof gUnitPool);
+  int32_t x = 0, y = 0;
+  ASSERT_TRUE(SelectTeamUnits(slot, x, y));
+  EXPECT_TRUE(IsSelected(a) && IsSelected(b));
+  EXPECT_EQ(SelectedUnitCount(), 2);
+  EXPECT_EQ(x, 200);
+  EXPECT_EQ(y, 100);
+  UnitAt(a).selection = UnitAt(b).selection = 0;
+  EXPECT_EQ(std::memcmp(pool.data(), gUnitPool, sizeof gUnitPool), 0) << "nothing else in the pool was written";
 }
 
 TEST_F(MapSelectionTest, LocationsAreMadeMovedAndDeletedByCells) {

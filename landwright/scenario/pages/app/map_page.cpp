@@ -144,9 +144,19 @@ bool UnitProMap::OnApply() {
   return true;
 }
 
-void UnitProMap::OnResetAlliances() { MapResetAlliances(gPlayerSlots); }
-void UnitProMap::OnResetAbilities() { MapResetUnitAbilities(); }
-void UnitProMap::OnResetMagic() { MapResetUnitMagic(); }
+// The resets change the map's blocks at once, whatever the sheet's end.
+void UnitProMap::OnResetAlliances() {
+  MapResetAlliances(gPlayerSlots);
+  if (Sheet()) Sheet()->NoteLastingChange();
+}
+void UnitProMap::OnResetAbilities() {
+  MapResetUnitAbilities();
+  if (Sheet()) Sheet()->NoteLastingChange();
+}
+void UnitProMap::OnResetMagic() {
+  MapResetUnitMagic();
+  if (Sheet()) Sheet()->NoteLastingChange();
+}
 
 void UnitProMap::OnPassword() {
   CMapPasswordDialog dialog(nullptr);

@@ -64,23 +64,6 @@ std::vector<uint8_t> Picture() {
   return p;
 }
 
-// Five frames of 8 x 6: a block of colour 10 + k on the transparent colour,
-// placed differently in each frame k.
-std::string WalkFlic() {
-  std::vector<std::vector<std::string>> frames;
-  for (int k = 0; k < 5; ++k) {
-    std::vector<uint8_t> pixels(8 * 6, 0);
-    for (int y = 1; y <= 4; ++y) {
-      for (int x = k % 3; x <= 3 + k / 2; ++x) pixels[y * 8 + x] = static_cast<uint8_t>(10 + k);
-    }
-    std::vector<std::string> chunks;
-    if (k == 0) chunks.push_back(fwfix::FlicColourChunk(4, fwfix::TestColours()));
-    chunks.push_back(fwfix::FlicByteRunChunk(8, 6, pixels));
-    frames.push_back(chunks);
-  }
-  return fwfix::FlicFile(0xAF12, 8, 6, frames);
-}
-
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream out;
@@ -295,7 +278,7 @@ TEST_F(FramewrightWindowTest, PlayRateTakesOneToSixtyFour) {
 }
 
 TEST_F(FramewrightWindowTest, FrameCommandsStepAndLoop) {
-  dir.Write("walk.flc", WalkFlic());
+  dir.Write("walk.flc", fwfix::WalkFlic());
   Start();
   View().SetTimerRunning(false);
   ASSERT_TRUE(Frame().OpenFile(PathOf("walk.flc")));
@@ -431,7 +414,7 @@ TEST_F(FramewrightWindowTest, MouseEdgeCases) {
 }
 
 TEST_F(FramewrightWindowTest, KeysReachTheCommandsAtStartAndAfterEveryKindChange) {
-  dir.Write("walk.flc", WalkFlic());
+  dir.Write("walk.flc", fwfix::WalkFlic());
   Start();
   View().SetTimerRunning(false);
   ASSERT_TRUE(Frame().OpenFile(PathOf("walk.flc")));

@@ -128,6 +128,21 @@ std::string FlicFile(uint16_t magic, int32_t width, int32_t height,
   return out;
 }
 
+std::string WalkFlic() {
+  std::vector<std::vector<std::string>> frames;
+  for (int k = 0; k < 5; ++k) {
+    std::vector<uint8_t> pixels(8 * 6, 0);
+    for (int y = 1; y <= 4; ++y) {
+      for (int x = k % 3; x <= 3 + k / 2; ++x) pixels[y * 8 + x] = static_cast<uint8_t>(10 + k);
+    }
+    std::vector<std::string> chunks;
+    if (k == 0) chunks.push_back(FlicColourChunk(4, TestColours()));
+    chunks.push_back(FlicByteRunChunk(8, 6, pixels));
+    frames.push_back(chunks);
+  }
+  return FlicFile(0xAF12, 8, 6, frames);
+}
+
 std::string PcxFile(int32_t width, int32_t height, std::span<const uint8_t> pixels, const Colours& colours,
                     int32_t bytesPerLine, uint8_t version, uint16_t xmin, uint16_t ymin) {
   if (bytesPerLine == 0) bytesPerLine = (width + 1) & ~1;

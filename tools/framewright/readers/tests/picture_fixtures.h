@@ -31,6 +31,9 @@ std::string FlicBlackChunk();
 // A whole FLIC file: each frame is the list of its chunks. FLC files give the
 // offsets of their first two frames in the header.
 std::string FlicFile(uint16_t magic, int32_t width, int32_t height, const std::vector<std::vector<std::string>>& frames);
+// Five frames of 8 x 6 in the test colours: a block of colour 10 + k on the
+// transparent colour, placed differently in each frame k.
+std::string WalkFlic();
 
 // A PCX file of one 8-bit plane: run-length lines of `bytesPerLine` bytes
 // (0: the width rounded up to even), the padding bytes 0, then 12 and the

@@ -141,7 +141,8 @@ TEST(ItemSlotEditor, ShownAndStoredBackEveryLoadedSlotSavesTheFileItCameFrom) {
     auto* bytes = reinterpret_cast<uint8_t*>(&r);
     for (size_t i = 0; i < sizeof r; ++i) bytes[i] = static_cast<uint8_t>(s * 7 + i * 13);
     std::memset(r.name + 10, 0, 1);  // a name of 10 bytes, other bytes after it
-    r.usableCount = s % 17;
+    // Counts outside the list too: shown cut to the list, never written back.
+    r.usableCount = s == 30 ? -3 : s == 31 ? 1000 : s % 17;
   }
   dir.Write("in.ITM", WriteItemSlotFile(loaded));
   ItemSlotEditor editor;

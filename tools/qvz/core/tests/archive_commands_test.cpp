@@ -114,6 +114,32 @@ TEST_F(ArchiveCommandsTest, PacksRowsAndReportsEachOne) {
   EXPECT_EQ(doc.Rows()[0].status, "ZIP OK");
 }
 
+// New mode builds beside the target: a pack with a failed row keeps the
+// archive that was there, and no half-built file is left behind.
+TEST_F(ArchiveCommandsTest, ANewPackWithAFailedRowKeepsTheOldArchive) {
+  Write("a.bin", "aaaa");
+  Write("b.bin", "bbbbbbbb");
+  doc.AppendFiles({"a.bin", "b.bin"});
+  doc.SetPath("P.QVC");
+  doc.PackArchive(ARCHIVE_STORED);
+  const std::string good = Read("P.QVC");
+  ASSERT_EQ(HeaderOf(good).usedCount, 2u);
+
+  std::filesystem::remove(dir_ / "b.bin");
+  doc.PackArchive(ARCHIVE_ZLIB);
+  EXPECT_EQ(Read("P.QVC"), good);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "P.QVC.new"));
+  const std::vector<std::string> failures = doc.Failures();
+  ASSERT_FALSE(failures.empty());
+  EXPECT_NE(failures.back().find("P.QVC: kept as it was"), std::string::npos) << failures.back();
+
+  // All rows good: the new archive replaces the old one.
+  Write("b.bin", "bbbbbbbb");
+  doc.PackArchive(ARCHIVE_ZLIB);
+  EXPECT_EQ(SlotOf(Read("P.QVC"), 0).method, ARCHIVE_ZLIB);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "P.QVC.new"));
+}
+
 // An archive whose members are written as given, names included.
 void WriteArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& members) {
   for (const auto& [name, bytes] : members) {

@@ -244,6 +244,19 @@ TEST_F(RostermillWindowTest, UnsavedEditsAreAskedAbout) {
   EXPECT_EQ(Stored("Units/Raider/Raider.rmd").hp, 888u);
 }
 
+// A save that fails keeps the unsaved mark, so leaving the unit still asks.
+TEST_F(RostermillWindowTest, AFailedSaveKeepsTheEditMarked) {
+  Choose(1);
+  Type(1082, "555");
+  std::filesystem::remove_all(dir_ / "Units/Raider");  // no folder to write in, even as root
+  Frame().Action(ID_FILE_SAVE)->trigger();
+  EXPECT_TRUE(Form().Messages().last().contains(QStringLiteral("파일 만들기 에러(RMD)"))) << Form().Messages().last().toStdString();
+  EXPECT_TRUE(Form().Modified(0));
+  answer_ = SaveAnswer::kCancel;
+  Choose(2);
+  EXPECT_EQ(asked_.size(), 1);
+}
+
 TEST_F(RostermillWindowTest, MirrorBoxStoresNineAndKindSwitchesTheActions) {
   Choose(1);
   auto* mirror = qobject_cast<QCheckBox*>(Form().Control(1179));

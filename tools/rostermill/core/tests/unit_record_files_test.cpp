@@ -169,10 +169,39 @@ TEST_F(UnitRecordFilesTest, AFailedWriteLeavesTheOldRecordFileWhole) {
   }
   EXPECT_EQ(Last(), "Units\\Raider.chr 파일 만들기 에러(번들)");
   EXPECT_EQ(plat::LoadRecordAt<UnitTypeRecord>(dir_.Read("Units/Raider.rmd").data()).hp, 999u);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "Units/Raider.chr"));
+  EXPECT_EQ(dir_.Read("Units/Raider.chr"), oldBundle) << "a failed write keeps the bundle that was there";
   size_t files = 0;
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_ / "Units")) ++files;
-  EXPECT_EQ(files, 1u) << "no temporary file is left";
+  EXPECT_EQ(files, 2u) << "the record and the bundle, no temporary file";
+}
+
+TEST_F(UnitRecordFilesTest, SaveAnswersWhetherBothFilesWereWritten) {
+  EXPECT_TRUE(UnitRecordSave(editor_, 3));
+  std::filesystem::remove(dir_ / "Media/Raider/SPR/d2a.spz");
+  EXPECT_FALSE(UnitRecordSave(editor_, 3)) << "no bundle";
+  {
+    plat::fs::ScopedFaults faults;
+    plat::fs::InjectShortWrite(1);
+    EXPECT_FALSE(UnitRecordSave(editor_, 3)) << "no record file";
+  }
+  EXPECT_FALSE(UnitRecordSave(editor_, -1));
+}
+
+// A folder without a palette gives a record-only bundle, which the game
+// loads as a type without graphics.
+TEST_F(UnitRecordFilesTest, ATypeWithoutPartsGetsARecordOnlyBundle) {
+  std::filesystem::remove_all(dir_ / "Media/Raider");
+  std::filesystem::create_directories(dir_ / "Media/Raider");
+  Catalogue();
+  ASSERT_EQ(catalogue_.PaletteFile(), "");
+  ASSERT_TRUE(UnitRecordSave(editor_, 3)) << Last();
+  const std::string bundle = dir_.Read("Units/Raider.chr");
+  EXPECT_EQ(bundle.size(), sizeof(UnitTypeRecord));
+  EXPECT_EQ(bundle, dir_.Read("Units/Raider.rmd"));
+  ASSERT_TRUE(ArchiveAddCopy("VK7_09.QVC", "Units\\Raider.chr", 170));
+  ASSERT_TRUE(LoadUnitBundle("VK7_09.QVC", 0, 3));
+  EXPECT_EQ(gUnitTypes[3].version, 0u) << "a type without graphics and sounds";
+  EXPECT_EQ(gUnitTypes[3].hp, 120u);
 }
 
 TEST_F(UnitRecordFilesTest, UncreatableFilesAreReported) {
@@ -282,7 +311,8 @@ TEST_F(UnitRecordFilesTest, ReadTakesTheRecordAndItsFolder) {
   dir_.Write("Units/Raider.rmd", plat::RecordBytes(r));
   ASSERT_TRUE(UnitRecordRead(3));
   EXPECT_EQ(gRosterUnits[3].hp, 31u);
-  EXPECT_EQ(plat::FieldText(gRosterUnits[3].dataFolder), "Units");
+  EXPECT_EQ(plat::FieldText(gRosterUnits[3].dataFolder), std::filesystem::absolute(dir_ / "Units").string())
+      << "the folder's full name, as a load gives it";
   r.version = 7;
   dir_.Write("Units/Raider.rmd", plat::RecordBytes(r));
   EXPECT_FALSE(UnitRecordRead(3));
