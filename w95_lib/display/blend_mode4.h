@@ -13,7 +13,10 @@
 
 #include <immintrin.h>
 
-// Whether this CPU runs the AVX2 code below (asked once).
+#include <cmath>
+
+// Whether this CPU runs the AVX2 code below (asked once); the AVX-512 form
+// at the end is for callers that have chosen their AVX-512 path.
 inline bool CpuHasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -48,4 +51,65 @@ template <bool Is555>
   const __m256i out =
       _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, kRedShift), _mm256_slli_epi32(g, 5)), b);
   return _mm_packus_epi32(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1));
+}
+
+namespace blend_mode4 {
+
+// 1 / (L - s) for each source level s of L = 2^Bits levels, rounded up to
+// the next float where not exact: then n x it, for whole n below 4,096,
+// truncates to exactly n / (L - s) truncated (the product's error stays far
+// below the least distance 1 / (L - s) of an inexact quotient from the next
+// whole number, and an exact quotient is never undershot).
+template <int Bits>
+struct Reciprocals {
+  alignas(64) float of[1 << Bits];
+  Reciprocals() {
+    for (int s = 0; s < (1 << Bits); ++s) {
+      const int v = (1 << Bits) - s;
+      float r = 1.0f / static_cast<float>(v);
+      if (static_cast<double>(r) * v < 1.0) r = std::nextafter(r, 2.0f);
+      of[s] = r;
+    }
+  }
+};
+template <int Bits>
+inline const Reciprocals<Bits> kReciprocals{};
+
+// Level<Bits> over sixteen 32-bit lanes (AVX-512), the quotient taken as a
+// product with the source level's reciprocal.
+template <int Bits>
+[[gnu::target("avx512f")]] inline __m512i Level16(__m512i d, __m512i s) {
+  const float* r = kReciprocals<Bits>.of;
+  __m512 inverse = _mm512_permutex2var_ps(_mm512_load_ps(r), s, _mm512_load_ps(r + 16));
+  if constexpr (Bits == 6) {
+    const __m512 upper = _mm512_permutex2var_ps(_mm512_load_ps(r + 32), s, _mm512_load_ps(r + 48));
+    inverse = _mm512_mask_blend_ps(_mm512_test_epi32_mask(s, _mm512_set1_epi32(32)), inverse, upper);
+  }
+  const __m512 n = _mm512_cvtepi32_ps(_mm512_slli_epi32(d, Bits));
+  const __m512i q = _mm512_cvttps_epi32(_mm512_mul_ps(n, inverse));
+  return _mm512_max_epi32(_mm512_min_epi32(q, _mm512_set1_epi32((1 << Bits) - 1)), s);
+}
+// Sixteen pixels, widened to 32-bit lanes.
+template <bool Is555>
+[[gnu::target("avx512f")]] inline __m512i Pixels16(__m512i s, __m512i d) {
+  constexpr int kRedShift = Is555 ? 10 : 11, kGreenBits = Is555 ? 5 : 6;
+  const __m512i five = _mm512_set1_epi32(31), green = _mm512_set1_epi32((1 << kGreenBits) - 1);
+  const __m512i r = Level16<5>(_mm512_and_si512(_mm512_srli_epi32(d, kRedShift), five),
+                               _mm512_and_si512(_mm512_srli_epi32(s, kRedShift), five));
+  const __m512i g = Level16<kGreenBits>(_mm512_and_si512(_mm512_srli_epi32(d, 5), green),
+                                        _mm512_and_si512(_mm512_srli_epi32(s, 5), green));
+  const __m512i b = Level16<5>(_mm512_and_si512(d, five), _mm512_and_si512(s, five));
+  return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, kRedShift), _mm512_slli_epi32(g, 5)), b);
+}
+
+}  // namespace blend_mode4
+
+// The same for 32 pixels in the word lanes of AVX-512 registers.
+template <bool Is555>
+[[gnu::target("avx512f,avx512bw")]] inline __m512i BlendMode4Pixels32(__m512i source, __m512i dest) {
+  const __m512i lo = blend_mode4::Pixels16<Is555>(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(source)),
+                                                  _mm512_cvtepu16_epi32(_mm512_castsi512_si256(dest)));
+  const __m512i hi = blend_mode4::Pixels16<Is555>(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(source, 1)),
+                                                  _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(dest, 1)));
+  return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(lo)), _mm512_cvtepi32_epi16(hi), 1);
 }
