@@ -148,7 +148,10 @@ void RoomOfComputers(const std::string& map, int32_t computers) {
 
 bool ComputerSoakStart(const std::filesystem::path& content, const std::string& map, int32_t computers,
                        std::string& error) {
-  if (!LoadTables(content, error)) return false;
+  return LoadTables(content, error) && ComputerSoakBegin(map, computers, error);
+}
+
+bool ComputerSoakBegin(const std::string& map, int32_t computers, std::string& error) {
   InstallCalls();
   RoomOfComputers(map, computers);
   GameScreenSetup();

@@ -13,7 +13,7 @@
 
 #include <immintrin.h>
 
-#include <cmath>
+#include <cstdint>
 
 // Whether this CPU runs the AVX2 code below (asked once); the AVX-512 form
 // at the end is for callers that have chosen their AVX-512 path.
@@ -55,51 +55,46 @@ template <bool Is555>
 
 namespace blend_mode4 {
 
-// 1 / (L - s) for each source level s of L = 2^Bits levels, rounded up to
-// the next float where not exact: then n x it, for whole n below 4,096,
-// truncates to exactly n / (L - s) truncated (the product's error stays far
-// below the least distance 1 / (L - s) of an inexact quotient from the next
-// whole number, and an exact quotient is never undershot).
+// The AVX-512 form works in the 16-bit lanes of the pixels. A level below
+// L - 1 comes only from a destination level d below L - s (d >= L - s > 0
+// gives L - 1), and then d L / (L - s) truncated is d x M / 2^c truncated
+// for M = the quotient 2^c L / (L - s) rounded up, whenever d (L - s) < 2^c:
+// M overshoots by less than 1, d times that stays below the least distance
+// 1 / (L - s) of an inexact quotient from the next whole number. c = 10
+// serves every L - s up to 32, c = 12 those above (L = 64 only), each with
+// an M that fits 16 bits; the product is taken as the high half of
+// (d << (16 - c)) x M.
 template <int Bits>
-struct Reciprocals {
-  alignas(64) float of[1 << Bits];
-  Reciprocals() {
+struct Multipliers {
+  alignas(64) uint16_t of[64] = {};
+  constexpr Multipliers() {
     for (int s = 0; s < (1 << Bits); ++s) {
-      const int v = (1 << Bits) - s;
-      float r = 1.0f / static_cast<float>(v);
-      if (static_cast<double>(r) * v < 1.0) r = std::nextafter(r, 2.0f);
-      of[s] = r;
+      const uint32_t v = (1u << Bits) - static_cast<uint32_t>(s);
+      const uint32_t c = v > 32 ? 12 : 10;
+      const uint32_t m = ((1u << (c + Bits)) + v - 1) / v;
+      of[s] = static_cast<uint16_t>(m > 0xFFFF ? 0xFFFF : m);  // only L - s = 1, where d is 0
     }
   }
 };
 template <int Bits>
-inline const Reciprocals<Bits> kReciprocals{};
+inline constexpr Multipliers<Bits> kMultipliers{};
 
-// Level<Bits> over sixteen 32-bit lanes (AVX-512), the quotient taken as a
-// product with the source level's reciprocal.
+// The levels of 32 pixels at once, in 16-bit lanes.
 template <int Bits>
-[[gnu::target("avx512f")]] inline __m512i Level16(__m512i d, __m512i s) {
-  const float* r = kReciprocals<Bits>.of;
-  __m512 inverse = _mm512_permutex2var_ps(_mm512_load_ps(r), s, _mm512_load_ps(r + 16));
-  if constexpr (Bits == 6) {
-    const __m512 upper = _mm512_permutex2var_ps(_mm512_load_ps(r + 32), s, _mm512_load_ps(r + 48));
-    inverse = _mm512_mask_blend_ps(_mm512_test_epi32_mask(s, _mm512_set1_epi32(32)), inverse, upper);
+[[gnu::target("avx512f,avx512bw")]] inline __m512i Level32(__m512i d, __m512i s) {
+  const uint16_t* m = kMultipliers<Bits>.of;
+  const __m512i top = _mm512_set1_epi16((1 << Bits) - 1);
+  const __m512i v = _mm512_sub_epi16(_mm512_set1_epi16(1 << Bits), s);
+  __m512i multiplier, scaled;
+  if constexpr (Bits == 5) {
+    multiplier = _mm512_permutexvar_epi16(s, _mm512_load_si512(m));
+    scaled = _mm512_slli_epi16(d, 6);
+  } else {
+    multiplier = _mm512_permutex2var_epi16(_mm512_load_si512(m), s, _mm512_load_si512(m + 32));
+    scaled = _mm512_mask_slli_epi16(_mm512_slli_epi16(d, 4), _mm512_test_epi16_mask(s, _mm512_set1_epi16(32)), d, 6);
   }
-  const __m512 n = _mm512_cvtepi32_ps(_mm512_slli_epi32(d, Bits));
-  const __m512i q = _mm512_cvttps_epi32(_mm512_mul_ps(n, inverse));
-  return _mm512_max_epi32(_mm512_min_epi32(q, _mm512_set1_epi32((1 << Bits) - 1)), s);
-}
-// Sixteen pixels, widened to 32-bit lanes.
-template <bool Is555>
-[[gnu::target("avx512f")]] inline __m512i Pixels16(__m512i s, __m512i d) {
-  constexpr int kRedShift = Is555 ? 10 : 11, kGreenBits = Is555 ? 5 : 6;
-  const __m512i five = _mm512_set1_epi32(31), green = _mm512_set1_epi32((1 << kGreenBits) - 1);
-  const __m512i r = Level16<5>(_mm512_and_si512(_mm512_srli_epi32(d, kRedShift), five),
-                               _mm512_and_si512(_mm512_srli_epi32(s, kRedShift), five));
-  const __m512i g = Level16<kGreenBits>(_mm512_and_si512(_mm512_srli_epi32(d, 5), green),
-                                        _mm512_and_si512(_mm512_srli_epi32(s, 5), green));
-  const __m512i b = Level16<5>(_mm512_and_si512(d, five), _mm512_and_si512(s, five));
-  return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi32(r, kRedShift), _mm512_slli_epi32(g, 5)), b);
+  const __m512i q = _mm512_mask_mov_epi16(_mm512_mulhi_epu16(scaled, multiplier), _mm512_cmpge_epu16_mask(d, v), top);
+  return _mm512_max_epu16(q, s);
 }
 
 }  // namespace blend_mode4
@@ -107,9 +102,12 @@ template <bool Is555>
 // The same for 32 pixels in the word lanes of AVX-512 registers.
 template <bool Is555>
 [[gnu::target("avx512f,avx512bw")]] inline __m512i BlendMode4Pixels32(__m512i source, __m512i dest) {
-  const __m512i lo = blend_mode4::Pixels16<Is555>(_mm512_cvtepu16_epi32(_mm512_castsi512_si256(source)),
-                                                  _mm512_cvtepu16_epi32(_mm512_castsi512_si256(dest)));
-  const __m512i hi = blend_mode4::Pixels16<Is555>(_mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(source, 1)),
-                                                  _mm512_cvtepu16_epi32(_mm512_extracti64x4_epi64(dest, 1)));
-  return _mm512_inserti64x4(_mm512_castsi256_si512(_mm512_cvtepi32_epi16(lo)), _mm512_cvtepi32_epi16(hi), 1);
+  constexpr int kRedShift = Is555 ? 10 : 11, kGreenBits = Is555 ? 5 : 6;
+  const __m512i five = _mm512_set1_epi16(31), green = _mm512_set1_epi16((1 << kGreenBits) - 1);
+  const __m512i r = blend_mode4::Level32<5>(_mm512_and_si512(_mm512_srli_epi16(dest, kRedShift), five),
+                                            _mm512_and_si512(_mm512_srli_epi16(source, kRedShift), five));
+  const __m512i g = blend_mode4::Level32<kGreenBits>(_mm512_and_si512(_mm512_srli_epi16(dest, 5), green),
+                                                     _mm512_and_si512(_mm512_srli_epi16(source, 5), green));
+  const __m512i b = blend_mode4::Level32<5>(_mm512_and_si512(dest, five), _mm512_and_si512(source, five));
+  return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, kRedShift), _mm512_slli_epi16(g, 5)), b);
 }
