@@ -19,15 +19,27 @@ enum class OneCode : uint8_t { kShadow, kNothing, kColour };
 // with it by library blit mode 4.
 enum class WideMix : uint8_t { kNone, kBlend, kMode4 };
 
-// A member's drawing state: its colours (already changed by the member's
-// colour rule where that depends on the colour alone) and its parameters.
+// What code 1 and the colours do, as a member's draw sets them.
+enum class ColourChange : uint8_t { kNone, kOr, kGrey, kBrighten, kShare };
+
+// A member's parameters for one draw.
+struct WideParams {
+  const uint16_t* colours;
+  const BlitFormat* format;
+  const GameBlitParams* params;
+  uint16_t value = 0;  // the mask ORed in, or the alpha
+  int64_t limit = 0;   // colour pixels only in sprite columns below it
+};
+
+// The registers of one draw: the colours (changed by the member's colour
+// rule where that depends on the colour alone) and the constants.
 struct WideRule {
   ColourRegisters table;
   __m512i shadowMask;
-  __m512i shift;          // added to every code (the shifted member)
-  __m512i rest;           // 31 - alpha (blend)
+  __m512i shift;             // added to every code (the shifted member)
+  __m512i rest;              // 31 - alpha (blend)
   __m512i red, green, blue;  // the channel masks (blend)
-  int64_t limit = 0;      // colour pixels only in sprite columns below it
+  int64_t limit;
 };
 
 #define WIDE [[gnu::target(FEN_BLIT_AVX512)]] inline
@@ -53,12 +65,16 @@ WIDE void WideRun(uint16_t* d, const uint8_t* codes, size_t n, int64_t column, c
   for (size_t i = 0; i < n; i += 32) {
     const size_t m = std::min<size_t>(32, n - i);
     const __mmask32 keep = FirstLanes32(m);
-    __m512i idx = LoadCodes32(codes + i, keep);
-    uint16_t* at = d + i;
+    __m512i idx;
+    uint16_t* at;
     if constexpr (Mirrored) {
-      // Code k of the group goes to lane m - 1 - k, the group's lowest pixel.
-      idx = _mm512_permutexvar_epi16(_mm512_sub_epi16(reverse, Splat32(static_cast<uint16_t>(32 - m))), idx);
+      // The group's codes loaded into the top m lanes, then every lane
+      // reversed: code k lands in lane m - 1 - k, at the group's lowest pixel.
+      idx = _mm512_permutexvar_epi16(reverse, LoadCodes32(codes + i + m - 32, ~__mmask32{0} << (32 - m)));
       at = d - i - (m - 1);
+    } else {
+      idx = LoadCodes32(codes + i, keep);
+      at = d + i;
     }
     __mmask32 store = keep, ones = 0;
     if constexpr (kOne != OneCode::kColour) ones = _mm512_mask_cmpeq_epi16_mask(keep, idx, Splat32(1));
@@ -87,24 +103,6 @@ WIDE void WideRun(uint16_t* d, const uint8_t* codes, size_t n, int64_t column, c
   }
 }
 
-// One member's whole draw, flattened so that each run's work is inlined into
-// the row walk with the colours kept in registers.
-template <bool Mirrored, OneCode kOne, bool kLimit, bool kShift, WideMix kMix, bool Is555>
-[[gnu::target(FEN_BLIT_AVX512), gnu::flatten, gnu::noinline]] void WideDraw(const BlitSurface& target,
-                                                                           const SpriteView& sprite, int32_t x,
-                                                                           int32_t y, const WideRule& r) {
-  GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* codes, size_t n, int64_t column) {
-    WideRun<Mirrored, kOne, kLimit, kShift, kMix, Is555>(d, codes, n, column, r);
-  });
-}
-
-template <OneCode kOne, bool kLimit, bool kShift, WideMix kMix, bool Is555 = false>
-WIDE void DrawWide(bool mirrored, const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y,
-               const WideRule& r) {
-  if (mirrored) WideDraw<true, kOne, kLimit, kShift, kMix, Is555>(target, sprite, x, y, r);
-  else WideDraw<false, kOne, kLimit, kShift, kMix, Is555>(target, sprite, x, y, r);
-}
-
 // Grey: g = (R + G + B) / 4 with green taken to its top five bits, spread
 // into every channel (green 2 g in 5-6-5).
 WIDE __m512i Grey32(__m512i s, bool is555) {
@@ -123,83 +121,87 @@ WIDE __m512i Brighten32(__m512i s, uint16_t mask, uint32_t amount) {
   return _mm512_and_si512(_mm512_min_epu16(sum, m), m);
 }
 
-// The colour rules that depend on the colour alone, applied to the 256
-// colours in their registers once a draw.
-enum class ColourChange : uint8_t { kOr, kGrey, kBrighten, kShare };
-WIDE void ChangeColours(WideRule& r, ColourChange change, const BlitFormat& f, const GameBlitParams& p, uint16_t value) {
+// One member's whole draw, flattened so that each run's work is inlined into
+// the row walk with the colours and constants kept in registers.
+template <bool Mirrored, OneCode kOne, bool kLimit, bool kShift, WideMix kMix, bool Is555, ColourChange kChange>
+[[gnu::target(FEN_BLIT_AVX512), gnu::flatten, gnu::noinline]] void WideDraw(const BlitSurface& target,
+                                                                           const SpriteView& sprite, int32_t x,
+                                                                           int32_t y, const WideParams& w) {
+  const BlitFormat& f = *w.format;
+  const GameBlitParams& p = *w.params;
+  WideRule r;
+  r.table.Load(w.colours);
+  r.shadowMask = Splat32(f.shadowMask);
+  r.shift = Splat32(p.shift);
+  r.rest = Splat32(static_cast<uint16_t>(31 - w.value));
+  r.red = Splat32(f.redMask), r.green = Splat32(f.greenMask), r.blue = Splat32(f.blueMask);
+  r.limit = w.limit;
   for (__m512i& t : r.table.t) {
-    switch (change) {
-      case ColourChange::kOr: t = _mm512_or_si512(t, Splat32(value)); break;
-      case ColourChange::kGrey: t = Grey32(t, f.is555); break;
-      case ColourChange::kBrighten:
-        t = _mm512_or_si512(_mm512_or_si512(Brighten32(t, f.redMask, p.brightenRed), Brighten32(t, f.greenMask, p.brightenGreen)),
-                            Brighten32(t, f.blueMask, p.brightenBlue));
-        break;
-      case ColourChange::kShare: t = Share32(t, Splat32(value), r.red, r.green, r.blue); break;
-    }
+    if constexpr (kChange == ColourChange::kOr) t = _mm512_or_si512(t, Splat32(w.value));
+    if constexpr (kChange == ColourChange::kGrey) t = Grey32(t, f.is555);
+    if constexpr (kChange == ColourChange::kBrighten)
+      t = _mm512_or_si512(_mm512_or_si512(Brighten32(t, f.redMask, p.brightenRed), Brighten32(t, f.greenMask, p.brightenGreen)),
+                          Brighten32(t, f.blueMask, p.brightenBlue));
+    if constexpr (kChange == ColourChange::kShare) t = Share32(t, Splat32(w.value), r.red, r.green, r.blue);
   }
+  GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* codes, size_t n, int64_t column) {
+    WideRun<Mirrored, kOne, kLimit, kShift, kMix, Is555>(d, codes, n, column, r);
+  });
+}
+
+template <OneCode kOne, bool kLimit, bool kShift, WideMix kMix, bool Is555 = false,
+          ColourChange kChange = ColourChange::kNone>
+void DrawWide(bool mirrored, const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y,
+              const WideParams& w) {
+  if (mirrored) WideDraw<true, kOne, kLimit, kShift, kMix, Is555, kChange>(target, sprite, x, y, w);
+  else WideDraw<false, kOne, kLimit, kShift, kMix, Is555, kChange>(target, sprite, x, y, w);
 }
 
 }  // namespace
 
-[[gnu::target(FEN_BLIT_AVX512)]] bool GameBlitDrawAvx512(const BlitSurface& target, const BlitFormat& format,
-                                                         const GameBlitParams& params, GameBlitMember member,
-                                                         bool mirrored, const SpriteView& sprite, int32_t x,
-                                                         int32_t y) {
+bool GameBlitDrawAvx512(const BlitSurface& target, const BlitFormat& format, const GameBlitParams& params,
+                        GameBlitMember member, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y) {
   if (target.pixels == nullptr || sprite.data == nullptr || sprite.colours == nullptr) return true;
-  WideRule r;
-  r.table.Load(sprite.colours);
-  r.shadowMask = Splat32(format.shadowMask);
-  uint16_t orMask = 0;
+  WideParams w{sprite.colours, &format, &params};
+  constexpr OneCode kShadow = OneCode::kShadow;
+  constexpr WideMix kNone = WideMix::kNone;
   switch (member) {
-    case GameBlitMember::kTeam:
-      DrawWide<OneCode::kShadow, false, false, WideMix::kNone>(mirrored, target, sprite, x, y, r);
+    case GameBlitMember::kTeam: DrawWide<kShadow, false, false, kNone>(mirrored, target, sprite, x, y, w); return true;
+    case GameBlitMember::kBlend:
+      w.value = static_cast<uint16_t>(std::clamp(params.alpha, 0, 31));
+      DrawWide<OneCode::kNothing, false, false, WideMix::kBlend, false, ColourChange::kShare>(mirrored, target, sprite,
+                                                                                              x, y, w);
       return true;
-    case GameBlitMember::kBlend: {
-      const auto alpha = static_cast<uint16_t>(std::clamp(params.alpha, 0, 31));
-      r.red = Splat32(format.redMask), r.green = Splat32(format.greenMask), r.blue = Splat32(format.blueMask);
-      r.rest = Splat32(static_cast<uint16_t>(31 - alpha));
-      ChangeColours(r, ColourChange::kShare, format, params, alpha);
-      DrawWide<OneCode::kNothing, false, false, WideMix::kBlend>(mirrored, target, sprite, x, y, r);
-      return true;
-    }
     case GameBlitMember::kColumnLimit:
       // A limit at or past the sprite's width keeps back no colour pixel.
-      if (params.columnLimit >= sprite.header.width) {
-        DrawWide<OneCode::kShadow, false, false, WideMix::kNone>(mirrored, target, sprite, x, y, r);
-      } else {
-        r.limit = params.columnLimit;
-        DrawWide<OneCode::kShadow, true, false, WideMix::kNone>(mirrored, target, sprite, x, y, r);
-      }
+      w.limit = params.columnLimit;
+      if (params.columnLimit >= sprite.header.width) DrawWide<kShadow, false, false, kNone>(mirrored, target, sprite, x, y, w);
+      else DrawWide<kShadow, true, false, kNone>(mirrored, target, sprite, x, y, w);
       return true;
     case GameBlitMember::kShifted:
-      r.shift = Splat32(params.shift);
-      DrawWide<OneCode::kColour, false, true, WideMix::kNone>(mirrored, target, sprite, x, y, r);
+      DrawWide<OneCode::kColour, false, true, kNone>(mirrored, target, sprite, x, y, w);
       return true;
-    case GameBlitMember::kOrBlue: orMask = format.blueMask; break;
-    case GameBlitMember::kTintRed: orMask = params.redTint; break;
-    case GameBlitMember::kTintGreen: orMask = params.greenTint; break;
-    case GameBlitMember::kTintBlue: orMask = params.blueTint; break;
-    case GameBlitMember::kTeamTintBlue: orMask = params.teamBlueTint; break;
+    case GameBlitMember::kOrBlue: w.value = format.blueMask; break;
+    case GameBlitMember::kTintRed: w.value = params.redTint; break;
+    case GameBlitMember::kTintGreen: w.value = params.greenTint; break;
+    case GameBlitMember::kTintBlue: w.value = params.blueTint; break;
+    case GameBlitMember::kTeamTintBlue: w.value = params.teamBlueTint; break;
     case GameBlitMember::kGrey:
-      ChangeColours(r, ColourChange::kGrey, format, params, 0);
-      DrawWide<OneCode::kShadow, false, false, WideMix::kNone>(mirrored, target, sprite, x, y, r);
+      DrawWide<kShadow, false, false, kNone, false, ColourChange::kGrey>(mirrored, target, sprite, x, y, w);
       return true;
     case GameBlitMember::kBrighten:
-      ChangeColours(r, ColourChange::kBrighten, format, params, 0);
-      DrawWide<OneCode::kShadow, false, false, WideMix::kNone>(mirrored, target, sprite, x, y, r);
+      DrawWide<kShadow, false, false, kNone, false, ColourChange::kBrighten>(mirrored, target, sprite, x, y, w);
       return true;
     case GameBlitMember::kBlendTable: {
       const BlendModeTables& t = format.blend[3];  // library blit mode 4
       if (t.red == nullptr || t.green == nullptr || t.blue == nullptr) return true;
       if (!t.formula) return false;
-      if (format.is555) DrawWide<OneCode::kColour, false, false, WideMix::kMode4, true>(mirrored, target, sprite, x, y, r);
-      else DrawWide<OneCode::kColour, false, false, WideMix::kMode4, false>(mirrored, target, sprite, x, y, r);
+      if (format.is555) DrawWide<OneCode::kColour, false, false, WideMix::kMode4, true>(mirrored, target, sprite, x, y, w);
+      else DrawWide<OneCode::kColour, false, false, WideMix::kMode4, false>(mirrored, target, sprite, x, y, w);
       return true;
     }
   }
   // The tints: the colours ORed with a mask.
-  ChangeColours(r, ColourChange::kOr, format, params, orMask);
-  DrawWide<OneCode::kShadow, false, false, WideMix::kNone>(mirrored, target, sprite, x, y, r);
+  DrawWide<kShadow, false, false, kNone, false, ColourChange::kOr>(mirrored, target, sprite, x, y, w);
   return true;
 }

@@ -27,10 +27,15 @@ inline void GameBlitRows(const BlitSurface& target, const SpriteView& sprite, in
   const int64_t to = std::min<int64_t>(h.width, Mirrored ? first + 1 : target.width - first);
   if (from >= to) return;
   const uint8_t* const dataEnd = sprite.data + h.dataSize;  // checked against the rows by SpriteRleValidate
-  ForEachSpriteRow(target, h, sprite.data, py, [&](uint16_t* line, const uint8_t* codes, const uint8_t* end) {
-    uint16_t* const origin = line + first;
-    ForEachCodeRun(codes, end, dataEnd, from, to, [&](const uint8_t* p, size_t n, int64_t column) {
-      run(origin + kStep * column, p, n, column);
+  const auto rows = [&]<bool Cut>() {
+    ForEachSpriteRow(target, h, sprite.data, py, [&](uint16_t* line, const uint8_t* codes, const uint8_t* end) {
+      uint16_t* const origin = line + first;
+      ForEachCodeRun<Cut>(codes, end, dataEnd, from, to, [&](const uint8_t* p, size_t n, int64_t column) {
+        run(origin + kStep * column, p, n, column);
+      });
     });
-  });
+  };
+  // A sprite whose every column lands inside the surface draws its runs uncut.
+  if (from == 0 && to == h.width) rows.template operator()<false>();
+  else rows.template operator()<true>();
 }

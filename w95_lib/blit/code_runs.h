@@ -62,9 +62,10 @@ inline __mmask32 FirstLanes32(size_t n) { return n >= 32 ? ~__mmask32{0} : (__mm
 
 // The runs of pixel codes of one validated row (codes from p to end, the
 // sprite's data ending at dataEnd) that land in sprite columns from .. to - 1:
-// run(codes, n, column) for each, the run cut to those columns. A row's
-// leading transparent run is passed over before any run is looked for.
-template <class Run>
+// run(codes, n, column) for each, the run cut to those columns (Cut false:
+// the caller knows every column lands there). A row's leading transparent
+// run is passed over before any run is looked for.
+template <bool Cut = true, class Run>
 inline void ForEachCodeRun(const uint8_t* p, const uint8_t* end, const uint8_t* dataEnd, int64_t from, int64_t to,
                            Run run) {
   int64_t column = 0;
@@ -72,12 +73,16 @@ inline void ForEachCodeRun(const uint8_t* p, const uint8_t* end, const uint8_t* 
     column = p[1];
     p += 2;
   }
-  while (p < end && column < to) {
+  while (p < end && (!Cut || column < to)) {
     const uint8_t* const codes = p;
     p = PixelRunEnd(p, end, dataEnd);
     const int64_t n = p - codes;
-    const int64_t lo = std::max(column, from), hi = std::min(column + n, to);
-    if (lo < hi) run(codes + (lo - column), static_cast<size_t>(hi - lo), lo);
+    if constexpr (Cut) {
+      const int64_t lo = std::max(column, from), hi = std::min(column + n, to);
+      if (lo < hi) run(codes + (lo - column), static_cast<size_t>(hi - lo), lo);
+    } else if (n != 0) {
+      run(codes, static_cast<size_t>(n), column);
+    }
     column += n;
     if (p < end) {  // a transparent run
       column += p[1];
