@@ -6,10 +6,11 @@
 //
 // BM_GameStep: each step is one world tick as the game loop steps it (the
 // trigger passes, the computer players and the tick's sound requests among
-// its steps) and one frame. ms_per_step is the mean step; vs_ref = the mean
-// of the world's own tick steps (all but the triggers, the computer players
-// and the sound and music steps) / the mean step; the *_pct counters give
-// each part's share of the step.
+// its steps) and one frame. ms_per_step is the mean step (cpu_ms_per_step
+// the thread's processor time a step, which a busy machine disturbs less);
+// vs_ref = the mean of the world's own tick steps (all but the triggers, the
+// computer players and the sound and music steps) / the mean step; the *_pct
+// counters give each part's share of the step.
 //
 // BM_RenderFrame/Octagon: the frame alone at tick 5,000, against ten copies
 // of the 960,000-byte frame with memcpy (as BM_RenderFrame), in turns.
@@ -20,6 +21,7 @@
 
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -60,6 +62,14 @@ constexpr int kWidth = 800, kHeight = 600;
 constexpr int kStepsPerRun = 500;
 
 std::vector<uint16_t> gFrame(static_cast<size_t>(kWidth) * kHeight);
+
+// The processor time this thread has used: what the steps cost a core of
+// their own on a machine that other work shares.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // ---- each tick step timed on its own ---------------------------------------
 
@@ -181,6 +191,7 @@ void BM_GameStep(benchmark::State& state) {
   double stepSeconds = 0, frameSeconds = 0;
   int64_t steps = 0;
   SoakMarks marks;
+  const double cpuStart = ThreadSeconds();
   for (auto _ : state) {
     for (int n = 0; n < kStepsPerRun && !ComputerSoakDecided(); ++n) {
       const auto t0 = Clock::now();
@@ -193,6 +204,7 @@ void BM_GameStep(benchmark::State& state) {
       ++steps;
     }
   }
+  const double cpuSeconds = ThreadSeconds() - cpuStart;
   if (steps == 0) {
     state.SkipWithError("the game was decided before the timed steps");
     return;
@@ -205,6 +217,7 @@ void BM_GameStep(benchmark::State& state) {
   const double world = tick - triggers - computers - sound;
   const double share = 100 / stepSeconds;
   state.counters["ms_per_step"] = stepSeconds / static_cast<double>(steps) * 1e3;
+  state.counters["cpu_ms_per_step"] = cpuSeconds / static_cast<double>(steps) * 1e3;
   state.counters["vs_ref"] = world / stepSeconds;
   state.counters["world_pct"] = world * share;
   state.counters["triggers_pct"] = triggers * share;
