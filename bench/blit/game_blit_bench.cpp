@@ -54,7 +54,7 @@ void BM_GameBlit(benchmark::State& state, GameBlitMember member, bool mirrored) 
   auto ref = [&] {
     for (int i = 0; i < kBatch; ++i) BlitSprite(surface, scene.format, BLIT_PLAIN, view, kAt + i % 8, kAt);
   };
-  const auto [bestOurs, bestRef] = bench::BestTimes(ours, ref, 25);
+  const auto [bestOurs, bestRef] = bench::BestTimes(ours, ref, 75);
   for (auto _ : state) {
     GameBlitDraw(surface, scene.format, scene.params, member, mirrored, view, kAt, kAt);
     benchmark::DoNotOptimize(scene.pixels.data());

@@ -7,7 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "game/render/game_blit_avx512.h"
+#include "game/render/game_blit_rows.h"
 #include "w95_lib/blit/blit_table.h"
+#include "w95_lib/blit/code_runs.h"
 #include "w95_lib/blit/sprite_rows.h"
 #include "w95_lib/display/blend_mode4.h"
 #include "w95_lib/display/display_state.h"
@@ -228,82 +231,45 @@ struct BlendFormulaRule : BlendTableRule<Is555> {
   }
 };
 
-// One validated row: its codes from p to end, sprite column 0 at line[first],
-// column k at line[first + Step x k]; only sprite columns from .. to - 1 are
-// drawn (they land inside the surface), so no pixel is tested on its own.
-// Colour codes go eight at a time where eight follow in a row.
+// A run of n pixel codes from sprite column `column`, the first landing at
+// d and each next one Step columns on. Colour codes go eight at a time where
+// eight follow in a row.
 template <int Step, class Rule>
-inline void DrawRow(uint16_t* line, int64_t first, const uint8_t* p, const uint8_t* end, int64_t from, int64_t to,
-                    const Rule& rule) {
-  int64_t column = 0;
-  while (column < from && p < end) {  // left of the window: passed over
-    if (*p++ == 0) column += *p++;
-    else ++column;
-  }
-  while (p < end && column < to) {
-    if (*p == 0) {  // a transparent run
-      column += p[1];
-      p += 2;
+inline void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
+  const auto pixel = [&](size_t i) {
+    uint16_t* const at = d + Step * static_cast<int64_t>(i);
+    const int64_t c = column + static_cast<int64_t>(i);
+    if (!Rule::kOneIsColour && p[i] == 1) rule.One(at, c);
+    else rule.Colour(at, p[i], c);
+  };
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t codes;
+    std::memcpy(&codes, p + i, sizeof codes);
+    if (SpecialCodes<Rule::kOneIsColour>(codes) == 0) {
+      uint16_t* at = Lowest<Step>(d + Step * static_cast<int64_t>(i));
+      Store8(at, rule.template Colours8<Step>(at, p + i, column + static_cast<int64_t>(i)));
       continue;
     }
-    if (end - p >= 8 && to - column >= 8) {
-      uint64_t codes;
-      std::memcpy(&codes, p, sizeof codes);
-      const uint64_t special = SpecialCodes<Rule::kOneIsColour>(codes);
-      uint16_t* at = Lowest<Step>(line + first + Step * column);
-      if (special == 0) {
-        Store8(at, rule.template Colours8<Step>(at, p, column));
-        p += 8;
-        column += 8;
-        continue;
-      }
-      // The colours before the first other code: all eight lanes worked
-      // out, the others' pixels put back as they were.
-      if (const int colours = std::countr_zero(special) / 8; colours != 0) {
-        const Pixels8 old = Load8(at);
-        Store8(at, Select(FirstCodes<Step>(colours), rule.template Colours8<Step>(at, p, column), old));
-        p += colours;
-        column += colours;
-      }
-    }
-    const uint8_t c = *p++;
-    if (c == 0) {
-      column += *p++;
-      continue;
-    }
-    uint16_t* d = line + first + Step * column;
-    if (!Rule::kOneIsColour && c == 1) rule.One(d, column);
-    else rule.Colour(d, c, column);
-    ++column;
+    for (size_t k = i; k < i + 8; ++k) pixel(k);
   }
+  for (; i < n; ++i) pixel(i);
 }
 
-// Decodes the rows of a validated sprite with one rule. The first pixel of a
-// row lands at column px (mirrored: px + width, each pixel one column further
-// left).
+// Decodes the rows of a validated sprite with one rule, each run of pixel
+// codes cut to the surface and drawn without a test for each pixel.
 template <bool Mirrored, class Rule>
-void DrawRows(const BlitSurface& target, const SpriteHeader& h, const uint8_t* p, int64_t px, int64_t py,
-              const Rule& rule) {
-  if (py >= target.height || py + h.height < 0 || px >= target.width || px + h.width < 0) return;
-  constexpr int Step = Mirrored ? -1 : 1;
-  const int64_t first = Mirrored ? px + h.width : px;
-  // The sprite columns that land inside the surface.
-  const int64_t from = std::max<int64_t>(0, Mirrored ? first - target.width + 1 : -first);
-  const int64_t to = std::min<int64_t>(h.width, Mirrored ? first + 1 : target.width - first);
-  if (from >= to) return;
-  ForEachSpriteRow(target, h, p, py, [&](uint16_t* line, const uint8_t* codes, const uint8_t* end) {
-    DrawRow<Step>(line, first, codes, end, from, to, rule);
+void DrawRows(const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y, const Rule& rule) {
+  GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* p, size_t n, int64_t column) {
+    DrawRun<Mirrored ? -1 : 1>(d, p, n, column, rule);
   });
 }
 
 template <class Rule>
 [[gnu::always_inline]] inline void DrawSprite(const BlitSurface& target, bool mirrored, const SpriteView& sprite,
                                               int32_t x, int32_t y, const Rule& rule) {
-  const SpriteHeader& h = sprite.header;
-  if (mirrored)
-    DrawRows<true>(target, h, sprite.data, int64_t{x} + h.vx, int64_t{y} + h.vy, rule);
-  else
-    DrawRows<false>(target, h, sprite.data, int64_t{x} + h.rx, int64_t{y} + h.ry, rule);
+  if (mirrored) DrawRows<true>(target, sprite, x, y, rule);
+  else DrawRows<false>(target, sprite, x, y, rule);
 }
 
 // Kept out of line: each rule's loop gets a function, and so registers, of
@@ -570,6 +536,7 @@ void GameBlitApplyTeamColours(int32_t table, uint8_t slot) {
 void GameBlitDraw(const BlitSurface& target, const BlitFormat& format, const GameBlitParams& params,
                   GameBlitMember member, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y) {
   if (target.pixels == nullptr || sprite.data == nullptr || sprite.colours == nullptr) return;
+  if (BlitAvx512InUse() && GameBlitDrawAvx512(target, format, params, member, mirrored, sprite, x, y)) return;
   const uint16_t* colours = sprite.colours;
   const uint16_t shadow = format.shadowMask;
   const ChannelMasks masks{format.redMask, format.greenMask, format.blueMask};

@@ -71,7 +71,10 @@ void RoomOfComputers(const std::string& map, int32_t computers) {
 
 bool ComputerSoakStart(const std::filesystem::path& content, const std::string& map, int32_t computers,
                        std::string& error) {
-  if (!ContentGameLoad(content, error)) return false;
+  return ContentGameLoad(content, error) && ComputerSoakBegin(map, computers, error);
+}
+
+bool ComputerSoakBegin(const std::string& map, int32_t computers, std::string& error) {
   gSessionCalls = {};
   ContentGameInstall();
   RoomOfComputers(map, computers);

@@ -23,6 +23,10 @@ struct SoakMarks {
 // `error`.
 bool ComputerSoakStart(const std::filesystem::path& content, const std::string& map, int32_t computers,
                        std::string& error);
+// The same game started on data tables already loaded, in boot's order, from
+// the game folder's content set (the game's own boot, for a soak that also
+// draws what it plays).
+bool ComputerSoakBegin(const std::string& map, int32_t computers, std::string& error);
 // Goes on from a game the soak saved: the data tables, then the saved game,
 // then every computer player's script compiled again and the producer index
 // rebuilt after it.

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "w95_lib/blit/code_runs.h"
 #include "w95_lib/blit/sprite_rows.h"
 
 namespace {
@@ -17,26 +18,16 @@ struct PlainRule {
   void operator()(uint16_t* d, uint8_t c) const { *d = colours[c]; }
 };
 
-// PlainRule on CPUs with AVX-512 BW and VL: the 256-entry colour table is held in
-// eight registers and 32 codes are looked up with word permutes (each picks
-// from 64 entries by the code's low six bits; bits 6 and 7 choose among the
-// four results) instead of 32 loads.
+// PlainRule on CPUs with AVX-512 BW and VL: the colour table held in
+// registers and 32 codes looked up at a time.
 struct PlainRuleAvx512 : PlainRule {
   // Draws the n non-zero codes at `run` to `d`.
-  [[gnu::target("avx512f,avx512bw,avx512vl")]] void Run(uint16_t* d, const uint8_t* run, size_t n) const {
-    __m512i t[8];
-    for (int k = 0; k < 8; ++k) t[k] = _mm512_loadu_si512(colours + 32 * k);
-    const __m512i bit6 = _mm512_set1_epi16(64), bit7 = _mm512_set1_epi16(128);
+  [[gnu::target(FEN_BLIT_AVX512)]] void Run(uint16_t* d, const uint8_t* run, size_t n) const {
+    ColourRegisters table;
+    table.Load(colours);
     for (size_t i = 0; i < n; i += 32) {
-      const size_t left = n - i;
-      const __mmask32 keep = left >= 32 ? ~__mmask32{0} : (__mmask32{1} << left) - 1;
-      const __m512i idx = _mm512_cvtepu8_epi16(_mm256_maskz_loadu_epi8(keep, run + i));
-      const __mmask32 b6 = _mm512_test_epi16_mask(idx, bit6), b7 = _mm512_test_epi16_mask(idx, bit7);
-      const __m512i q0 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[0], idx, t[1]),
-                                                 _mm512_permutex2var_epi16(t[2], idx, t[3]));
-      const __m512i q1 = _mm512_mask_blend_epi16(b6, _mm512_permutex2var_epi16(t[4], idx, t[5]),
-                                                 _mm512_permutex2var_epi16(t[6], idx, t[7]));
-      _mm512_mask_storeu_epi16(d + i, keep, _mm512_mask_blend_epi16(b7, q0, q1));
+      const __mmask32 keep = FirstLanes32(n - i);
+      _mm512_mask_storeu_epi16(d + i, keep, table.Lookup(LoadCodes32(run + i, keep)));
     }
   }
 };
@@ -91,20 +82,6 @@ struct ShadowRule {
     *d = c == 1 ? static_cast<uint16_t>((*d & shadowMask) >> 1) : colours[c];
   }
 };
-
-// The end of the run of pixel codes (non-zero bytes) at `p`: the first 0 code
-// or the row's `end`. Sixteen bytes are tested at a time wherever the
-// sprite's data (ending at `dataEnd`) holds them, past the row if need be.
-inline const uint8_t* PixelRunEnd(const uint8_t* p, const uint8_t* end, const uint8_t* dataEnd) {
-  const __m128i zero = _mm_setzero_si128();
-  for (; dataEnd - p >= 16; p += 16) {
-    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero));
-    if (zeros != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(zeros)), end);
-    if (end - p <= 16) return end;
-  }
-  while (p < end && *p != 0) ++p;
-  return p;
-}
 
 // Decodes the rows of a validated sprite at (px, py) with one rule; a row
 // that lies wholly inside the writable columns is drawn without per-pixel
@@ -172,12 +149,14 @@ void DrawPlaced(const BlitSurface& target, const SpriteView& sprite, int32_t x, 
 
 // Routine 0 with the AVX-512 rule, flattened so that the lookups of each run
 // are inlined into the row walk with the table kept in registers.
-[[gnu::target("avx512f,avx512bw,avx512vl"), gnu::flatten, gnu::noinline]] void DrawPlainAvx512(
+[[gnu::target(FEN_BLIT_AVX512), gnu::flatten, gnu::noinline]] void DrawPlainAvx512(
     const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y) {
   DrawPlaced(target, sprite, x, y, PlainRuleAvx512{{sprite.colours}});
 }
 
 }  // namespace
+
+bool BlitAvx512InUse() { return Avx512Allowed(); }
 
 bool BlitAllowAvx512(bool allowed) {
   const bool was = Avx512Allowed();

@@ -24,9 +24,9 @@ inline constexpr int32_t BLIT_SHADOW = 9;
 void BlitSprite(const BlitSurface& target, const BlitFormat& format, int32_t routine, const SpriteView& sprite,
                 int32_t x, int32_t y);
 
-// Lets routine 0 use its AVX-512 code where the CPU has it (the default) or
-// keeps it on the portable code, so tests can check both; returns the
-// previous setting.
+// Lets routine 0 and the other drawers built on code_runs.h use their AVX-512
+// code where the CPU has it (the default) or keeps them on the portable code,
+// so tests can check both; returns the previous setting.
 bool BlitAllowAvx512(bool allowed);
 
 // Draws a run-length sprite flipped left to right: each row starts at column

@@ -13,7 +13,10 @@
 
 #include <immintrin.h>
 
-// Whether this CPU runs the AVX2 code below (asked once).
+#include <cstdint>
+
+// Whether this CPU runs the AVX2 code below (asked once); the AVX-512 form
+// at the end is for callers that have chosen their AVX-512 path.
 inline bool CpuHasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -48,4 +51,63 @@ template <bool Is555>
   const __m256i out =
       _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi32(r, kRedShift), _mm256_slli_epi32(g, 5)), b);
   return _mm_packus_epi32(_mm256_castsi256_si128(out), _mm256_extracti128_si256(out, 1));
+}
+
+namespace blend_mode4 {
+
+// The AVX-512 form works in the 16-bit lanes of the pixels. A level below
+// L - 1 comes only from a destination level d below L - s (d >= L - s > 0
+// gives L - 1), and then d L / (L - s) truncated is d x M / 2^c truncated
+// for M = the quotient 2^c L / (L - s) rounded up, whenever d (L - s) < 2^c:
+// M overshoots by less than 1, d times that stays below the least distance
+// 1 / (L - s) of an inexact quotient from the next whole number. c = 10
+// serves every L - s up to 32, c = 12 those above (L = 64 only), each with
+// an M that fits 16 bits; the product is taken as the high half of
+// (d << (16 - c)) x M.
+template <int Bits>
+struct Multipliers {
+  alignas(64) uint16_t of[64] = {};
+  constexpr Multipliers() {
+    for (int s = 0; s < (1 << Bits); ++s) {
+      const uint32_t v = (1u << Bits) - static_cast<uint32_t>(s);
+      const uint32_t c = v > 32 ? 12 : 10;
+      const uint32_t m = ((1u << (c + Bits)) + v - 1) / v;
+      of[s] = static_cast<uint16_t>(m > 0xFFFF ? 0xFFFF : m);  // only L - s = 1, where d is 0
+    }
+  }
+};
+template <int Bits>
+inline constexpr Multipliers<Bits> kMultipliers{};
+
+// The levels of 32 pixels at once, in 16-bit lanes.
+template <int Bits>
+[[gnu::target("avx512f,avx512bw")]] inline __m512i Level32(__m512i d, __m512i s) {
+  const uint16_t* m = kMultipliers<Bits>.of;
+  const __m512i top = _mm512_set1_epi16((1 << Bits) - 1);
+  const __m512i v = _mm512_sub_epi16(_mm512_set1_epi16(1 << Bits), s);
+  __m512i multiplier, scaled;
+  if constexpr (Bits == 5) {
+    multiplier = _mm512_permutexvar_epi16(s, _mm512_load_si512(m));
+    scaled = _mm512_slli_epi16(d, 6);
+  } else {
+    multiplier = _mm512_permutex2var_epi16(_mm512_load_si512(m), s, _mm512_load_si512(m + 32));
+    scaled = _mm512_mask_slli_epi16(_mm512_slli_epi16(d, 4), _mm512_test_epi16_mask(s, _mm512_set1_epi16(32)), d, 6);
+  }
+  const __m512i q = _mm512_mask_mov_epi16(_mm512_mulhi_epu16(scaled, multiplier), _mm512_cmpge_epu16_mask(d, v), top);
+  return _mm512_max_epu16(q, s);
+}
+
+}  // namespace blend_mode4
+
+// The same for 32 pixels in the word lanes of AVX-512 registers.
+template <bool Is555>
+[[gnu::target("avx512f,avx512bw")]] inline __m512i BlendMode4Pixels32(__m512i source, __m512i dest) {
+  constexpr int kRedShift = Is555 ? 10 : 11, kGreenBits = Is555 ? 5 : 6;
+  const __m512i five = _mm512_set1_epi16(31), green = _mm512_set1_epi16((1 << kGreenBits) - 1);
+  const __m512i r = blend_mode4::Level32<5>(_mm512_and_si512(_mm512_srli_epi16(dest, kRedShift), five),
+                                            _mm512_and_si512(_mm512_srli_epi16(source, kRedShift), five));
+  const __m512i g = blend_mode4::Level32<kGreenBits>(_mm512_and_si512(_mm512_srli_epi16(dest, 5), green),
+                                                     _mm512_and_si512(_mm512_srli_epi16(source, 5), green));
+  const __m512i b = blend_mode4::Level32<5>(_mm512_and_si512(dest, five), _mm512_and_si512(source, five));
+  return _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi16(r, kRedShift), _mm512_slli_epi16(g, 5)), b);
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "game/render/tests/render_fixture.h"
 #include "testsupport/checkout_paths.h"
+#include "w95_lib/blit/sprite_blitters.h"
 
 namespace {
 
@@ -231,6 +233,51 @@ TEST_P(GameBlittersTest, WideRowsDrawTheirRulePerPixelWhereverTheyAreCut) {
         ASSERT_TRUE(testsupport::Pixels16Equal(m.name, display_.Screen(), Reference(m, wide, before, x, y), kW, kH,
                                                display_.Layout()));
       }
+}
+
+// Random sprites of odd widths up to 38 (colour runs longer than the 32
+// codes the AVX-512 drawers take at once, shadows inside runs, transparent
+// runs anywhere, rows that start or end transparent), drawn by every member
+// on the AVX-512 path (where the CPU has it) and on the portable one, inside
+// the screen and across each of its edges, against the rules per pixel.
+TEST_P(GameBlittersTest, RandomSpritesDrawTheirRulePerPixelOnEveryPath) {
+  uint32_t seed = 97;
+  const auto next = [&seed](uint32_t bound) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int>((seed >> 8) % bound);
+  };
+  gGameBlit.brightenRed = 9u << RedShift();
+  for (int round = 0; round < 40; ++round) {
+    const int w = 1 + next(38), h = 1 + next(4);
+    std::vector<uint8_t> picture;
+    while (picture.size() < static_cast<size_t>(w) * h) {
+      const bool opaque = next(3) != 0;
+      for (int n = 1 + next(next(3) == 0 ? 40 : 9); n > 0; --n)
+        picture.push_back(opaque ? static_cast<uint8_t>(next(6) == 0 ? 1 : 2 + next(254)) : 0);
+    }
+    picture.resize(static_cast<size_t>(w) * h);
+    const TestSprite drawn(w, h, picture, next(5) - 2, next(3) - 1, next(5) - 2, next(3) - 1);
+    const int32_t index = display_.Load(drawn);
+    ASSERT_GE(index, 0);
+    gGameBlit.columnLimit = next(w + 2);
+    const int x = next(3) == 0 ? next(kW + w) - w : next(std::max(1, kW - w - 2)) + 2;
+    const int y = next(kH + h) - h;
+    for (const bool wide : {true, false})
+      for (const Member& m : kMembers) {
+        SCOPED_TRACE(testing::Message() << m.name << (wide ? " wide" : " portable") << ", round " << round << " at "
+                                        << x << ", " << y);
+        for (size_t i = 0; i < display_.Screen().size(); ++i)
+          display_.Screen()[i] = static_cast<uint16_t>(0x1111 * (i % 7 + 1) ^ (i * 0x0841));
+        if (is555())
+          for (uint16_t& v : display_.Screen()) v &= 0x7FFF;
+        const std::vector<uint16_t> before = display_.Screen();
+        const bool was = BlitAllowAvx512(wide);
+        m.blit(index, x, y);
+        BlitAllowAvx512(was);
+        ASSERT_TRUE(testsupport::Pixels16Equal(m.name, display_.Screen(), Reference(m, drawn, before, x, y), kW, kH,
+                                               display_.Layout()));
+      }
+  }
 }
 
 // Tables that are not the display's formulas are read, eight codes at a

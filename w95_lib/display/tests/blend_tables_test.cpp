@@ -100,9 +100,16 @@ TEST(BlendTables, A555BuildLeavesNoTraceOfAnEarlier565One) {
 }
 
 // Every destination and source level pair of each channel, eight pixels a
-// call, in both layouts: the worked-out mode 4 equals its tables.
+// call (and 32 where the CPU has AVX-512), in both layouts: the worked-out
+// mode 4 equals its tables.
+template <bool Is555>
+[[gnu::target("avx512f,avx512bw")]] void Mode4Of32(const uint16_t* source, const uint16_t* dest, uint16_t* out) {
+  _mm512_storeu_si512(out, BlendMode4Pixels32<Is555>(_mm512_loadu_si512(source), _mm512_loadu_si512(dest)));
+}
+
 template <bool Is555>
 void ExpectMode4MatchesItsTables() {
+  const bool wide = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
   auto t = std::make_unique<BlendTables>();
   const int redShift = Is555 ? 10 : 11, greenLevels = Is555 ? 32 : 64;
   BlendTablesBuild(*t, Is555, redShift, 5);
@@ -117,10 +124,15 @@ void ExpectMode4MatchesItsTables() {
       _mm_store_si128(reinterpret_cast<__m128i*>(got),
                       BlendMode4Pixels8<Is555>(_mm_load_si128(reinterpret_cast<const __m128i*>(source)),
                                                _mm_load_si128(reinterpret_cast<const __m128i*>(dest))));
+      // The AVX-512 form, the eight pixels in each quarter of its 32.
+      alignas(64) uint16_t source32[32], dest32[32], got32[32];
+      for (int k = 0; k < 32; ++k) source32[k] = source[k % 8], dest32[k] = dest[k % 8];
+      if (wide) Mode4Of32<Is555>(source32, dest32, got32);
       for (int k = 0; k < 8; ++k) {
         const int s = s0 + k, r = s % 32, b = (s * 7 + d) % 32, dr = (d * 5 + k) % 32, db = d % 32;
         const uint16_t want = static_cast<uint16_t>(t->red[4][dr][r] | t->green[4][d][s] | t->blue[4][db][b]);
         ASSERT_EQ(got[k], want) << "d " << d << " s " << s;
+        for (int q = 0; wide && q < 4; ++q) ASSERT_EQ(got32[8 * q + k], want) << "AVX-512, d " << d << " s " << s;
       }
     }
 }
