@@ -39,7 +39,7 @@ struct CommandTransportCalls {
   bool (*avatarUnitInProduction)(uint32_t player, int32_t slot) = nullptr;
   // The music track pauses and resumes.
 };
-TABLE_ENTRIES(CommandTransportCalls, windowStore, nextExpectedSequence, sendRange, sendAll, syncCommand, waitingAtNoCredit, decideDrop, teamMemberLeft, connectionClear, replayGameKind, avatarUnitPresent, avatarUnitInProduction)
+TABLE_ENTRIES(CommandTransportCalls, windowStore, nextExpectedSequence, sendRange, sendAll, syncCommand, teamMemberLeft, connectionClear, replayGameKind, replayLocalPlayer, avatarUnitPresent, avatarUnitInProduction)
 extern CommandTransportCalls gCommandTransport;
 
 // How often each entry was called since the last reset.

@@ -92,7 +92,7 @@ struct SessionCalls {
   // Destroys the local DirectPlay player and closes the session.
   void (*directPlayClose)() = nullptr;
 };
-TABLE_ENTRIES(SessionCalls, replayPlaying, replayPaused, replayHasSoundTrack, replaySoundPacing, gameInput, netTickSync, tickRateCount, triggerPass, triggerFramePass, aiTick, flushSoundRequests, musicTick, teamRelayStep, recordViewport, renderFrame, musicSetType, interfaceLayout, messageLineAdd, issueCatchUpMode, issueLeave, outcomePage, stageEnd, stageStart, replayEndPage, soundTrackStop, dialogVoicesStop, roomLocalSlot, roomPlayerName, avatarBackup, displaySetMode, viewPositionsClear, viewPositionSet, viewCentreOn, gameTypeSetup, computerPlayersStart, observedPlayer, lobbyReportResult, resultScreen, messageRouteClear, netMode, directPlayClose)
+TABLE_ENTRIES(SessionCalls, replayPlaying, replayPaused, replayHasSoundTrack, replaySoundPacing, gameInput, netTickSync, tickRateCount, triggerPass, triggerFramePass, aiTick, flushSoundRequests, musicTick, teamRelayStep, recordViewport, renderFrame, musicSetType, interfaceLayout, messageLineAdd, issueCatchUpMode, issueLeave, outcomePage, stageEnd, stageStart, replayEndPage, soundTrackStop, dialogVoicesStop, roomLocalSlot, roomPlayerName, avatarBackup, displaySetMode, viewPositionsClear, viewPositionSet, viewCentreOn, gameTypeSetup, computerPlayersStart, observedPlayer, lobbyReportResult, resultScreen, messageRouteClear, commandsBeginAlone, netMode, directPlayClose)
 extern SessionCalls gSessionCalls;
 
 // Calls an entry that returns nothing, when it is set.
