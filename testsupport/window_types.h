@@ -13,4 +13,10 @@ namespace testsupport {
 // when the display cannot be reached.
 std::optional<bool> ViewableWindowOfType(const std::string& display, const std::string& type);
 
+// Asks every viewable top-level window of the display that takes the
+// request (WM_DELETE_WINDOW among its WM_PROTOCOLS) to close, as a window
+// manager's close button does; how many were asked, nothing when the display
+// cannot be reached.
+std::optional<int> AskWindowsToClose(const std::string& display);
+
 }  // namespace testsupport

@@ -130,12 +130,13 @@ std::string SystemSprite(int run, int group, int frame, int frames) {
 
 std::string InterfaceSprite(int group, int frame) {
   switch (group) {
-    case 0: {  // small characters: 0-5 frames, then letters A-Z, digits 0-9, the hold mark
+    case 0: {  // small characters: 0-5 frames, then one per character code from '0' to 'Z'
+      // The drawers pick character c as sprite 6 + (c - '0'): the digits,
+      // seven signs, then the upper-case letters (hotkey letters, group
+      // digits, and H the hold mark).
       Canvas c(9, 10);
       const int n = frame - 6;
-      std::string text = n < 0 ? "" : n < 26 ? std::string(1, static_cast<char>('A' + n))
-                                  : n < 36 ? std::string(1, static_cast<char>('0' + n - 26))
-                                           : "H";
+      std::string text = n < 0 ? "" : std::string(1, static_cast<char>('0' + n));
       if (text.empty()) {
         c.FrameRect(0, 0, 9, 10, Hue(frame, 12));
       } else {

@@ -66,9 +66,13 @@ void CentredText(Canvas& c, int32_t y, int32_t size, const std::string& text, ui
 
 // A panel: a frame in gold and the accent, the title underlined, the
 // inside left transparent.
+// A page's panel: its frame, title and notes; an in-game page's panel
+// (`backdrop`) is filled dark inside its frame, so the page reads over the map.
 std::string Panel(int32_t width, int32_t height, const std::string& title,
-                  const std::vector<std::pair<std::array<int32_t, 2>, std::string>>& notes = {}) {
+                  const std::vector<std::pair<std::array<int32_t, 2>, std::string>>& notes = {},
+                  bool backdrop = false) {
   Canvas c(width, height);
+  if (backdrop) c.FillRect(3, 3, width - 6, height - 6, page_ink::kAccent + 1);
   for (int k = 0; k < 3; ++k)
     c.FrameRect(k, k, width - 2 * k, height - 2 * k, static_cast<uint8_t>(page_ink::kGold + 6 + k * 4));
   c.FrameRect(5, 5, width - 10, height - 10, page_ink::kAccent + 10);
@@ -164,6 +168,10 @@ std::string SliderThumb() {
   return CanvasSprite(c, 0, 0);
 }
 
+// The scan code of Escape: the key that backs out of a page by its cancel
+// or back control.
+constexpr int32_t kEscapeKey = 1;
+
 // ----- a page in the making ----------------------------------------------------
 
 class PageMaker {
@@ -233,6 +241,10 @@ class PageMaker {
     c.spriteNormal = c.spriteHover = c.spritePressed = c.spriteDisabled = sprite;
     return c;
   }
+
+  // A control the game may enable that shows nothing and takes no click:
+  // no picture and no area.
+  UiControl& Unseen(int32_t index) { return Place(index, 0, 0, 0, 0); }
 
   // A text the game fills in, drawn with the bitmap fonts `narrow` and
   // `wide`, white in every state.
@@ -369,7 +381,7 @@ void SlotPage(PageMaker& p, int32_t x, int32_t y, int32_t w, const char* action,
   }
   const int32_t by = y + 8 * 34 + 12;
   p.Button(9, x + w / 2 - kSmallWidth - 10, by, kSmallWidth, kSmallHeight, action, 0);
-  p.Button(10, x + w / 2 + 10, by, kSmallWidth, kSmallHeight, "돌아가기", 0);
+  p.Button(10, x + w / 2 + 10, by, kSmallWidth, kSmallHeight, "돌아가기", 0).hotKey = kEscapeKey;
 }
 
 std::string FrontEndLoad() {
@@ -382,8 +394,8 @@ std::string FrontEndLoad() {
 // A small panel with a text the game fills in and one button.
 std::string Notice(int accent, const std::string& title, int32_t textControl, int32_t narrow, const char* button) {
   PageMaker p(accent, 420, 220);
-  p.Background(Panel(420, 220, title));
-  p.Button(1, 150, 170, kSmallWidth, kSmallHeight, button, 0);
+  p.Background(Panel(420, 220, title, {}, accent != kFrontEnd));
+  p.Button(1, 150, 170, kSmallWidth, kSmallHeight, button, 0).hotKey = kEscapeKey;
   if (textControl == 3) p.Picture(2, 20, 50, 1, 1, -1);
   if (textControl > 0) p.Text(textControl, 20, 50, 380, 110, narrow, 3);
   return p.Bytes();
@@ -403,15 +415,18 @@ std::string Outcome() {
 }
 
 // ----- the in-game pages of one tribe --------------------------------------------
+// Each is centred in the game view above the panel, 421 rows high at the
+// least (800 x 600, the third tribe): no page is taller than 420 rows.
 
 std::string InGameMenu(int tribe) {
   PageMaker p(tribe, 300, 420);
-  p.Background(Panel(300, 420, "메뉴"));
+  p.Background(Panel(300, 420, "메뉴", {}, true));
   const char* labels[6] = {"저장하기", "불러오기", "설정", "임무", "나가기", "돌아가기"};
   const char hot[6] = {'S', 'L', 'O', 'M', 'Q', 'B'};
   for (int i = 0; i < 6; ++i) {
     p.Button(1 + i, 40, 60 + i * 48, kButtonWidth, kButtonHeight, labels[i], hot[i], false, true);
   }
+  p.Control(6).hotKey = kEscapeKey;
   // The pause control's faces: pause (19, 20), none left (21), resume (22, 23).
   p.SpriteAt(19, Button(kButtonWidth, kButtonHeight, "일시 정지", Face::kNormal));
   p.SpriteAt(20, Button(kButtonWidth, kButtonHeight, "일시 정지", Face::kPressed));
@@ -426,7 +441,7 @@ std::string InGameMenu(int tribe) {
 
 std::string InGameSlots(int tribe, bool save) {
   PageMaker p(tribe, 460, 400);
-  p.Background(Panel(460, 400, save ? "저장하기" : "불러오기"));
+  p.Background(Panel(460, 400, save ? "저장하기" : "불러오기", {}, true));
   SlotPage(p, 30, 50, 400, save ? "저장" : "불러오기", save);
   return p.Bytes();
 }
@@ -439,23 +454,24 @@ std::string QuitPage(int tribe) {
   p.SpriteAt(14, Button(kButtonWidth, kButtonHeight, "무효로 나가기", Face::kPressed));
   p.SpriteAt(15, Button(kButtonWidth, kButtonHeight, "항복하고 나가기", Face::kNormal));
   p.SpriteAt(16, Button(kButtonWidth, kButtonHeight, "항복하고 나가기", Face::kPressed));
-  p.Background(Panel(300, 300, "나가기"));
+  p.Background(Panel(300, 300, "나가기", {}, true));
   const char* labels[4] = {"다시 시작", "게임 나가기", "프로그램 끝내기", "돌아가기"};
   const char hot[4] = {'R', 'E', 'X', 'B'};
   for (int i = 0; i < 4; ++i) p.Button(1 + i, 40, 60 + i * 56, kButtonWidth, kButtonHeight, labels[i], hot[i], true, true);
+  p.Control(4).hotKey = kEscapeKey;
   return p.Bytes();
 }
 
 std::string MissionPage(int tribe) {
   PageMaker p(tribe, 520, 400);
-  p.Background(Panel(520, 400, "임무"));
+  p.Background(Panel(520, 400, "임무", {}, true));
   p.Text(2, 24, 56, 472, 280, 2, 3);
-  p.Button(1, 200, 350, kSmallWidth, kSmallHeight, "확인", 0);
+  p.Button(1, 200, 350, kSmallWidth, kSmallHeight, "확인", 0).hotKey = kEscapeKey;
   return p.Bytes();
 }
 
 std::string OptionsPage(int tribe) {
-  PageMaker p(tribe, 520, 460);
+  PageMaker p(tribe, 520, 400);
   // The catch-up control: off (21/22, 'F') or on (6/7, 'S'); the unit
   // picture set: 23/24 or 25/26.
   constexpr int32_t kWide = 200;
@@ -470,16 +486,14 @@ std::string OptionsPage(int tribe) {
   const char* sliders[5] = {"게임 속도", "화면 이동 속도", "음악", "효과음", "기타"};
   std::vector<std::pair<std::array<int32_t, 2>, std::string>> notes;
   for (int i = 0; i < 5; ++i) notes.push_back({{40, 74 + i * 40}, sliders[i]});
-  p.Background(Panel(520, 460, "설정", notes));
+  p.Background(Panel(520, 400, "설정", notes, true));
   for (int i = 0; i < 5; ++i) p.Slider(4 + i, 250, 60 + i * 40, 16);
   p.Sprites(1, 40, 270, kWide, kSmallHeight, 21, 22, 21, 'F');
   p.Sprites(14, 280, 270, kWide, kSmallHeight, 25, 26, 25);
-  p.Button(2, 120, 410, kSmallWidth, kSmallHeight, "적용", 'A', false);
-  p.Button(3, 280, 410, kSmallWidth, kSmallHeight, "취소", 'C', false);
-  // Controls 9-13 only close the page.
-  for (int i = 0; i < 5; ++i) {
-    p.Button(9 + i, 24 + i * 96, 320, 88, kSmallHeight, "닫기 " + std::to_string(i + 1), 0, false, true);
-  }
+  p.Button(2, 120, 340, kSmallWidth, kSmallHeight, "적용", 'A', false);
+  p.Button(3, 280, 340, kSmallWidth, kSmallHeight, "취소", 'C', false).hotKey = kEscapeKey;
+  // Controls 9-13 only close the page: the player needs none of them.
+  for (int i = 0; i < 5; ++i) p.Unseen(9 + i);
   return p.Bytes();
 }
 
@@ -498,15 +512,15 @@ void OkCancel(PageMaker& p, int32_t y) {
   p.SpriteAt(4, Button(kSmallWidth, kSmallHeight, "취소", Face::kPressed));
   const int32_t x = p.width() / 2;
   p.Sprites(1, x - kSmallWidth - 10, y, kSmallWidth, kSmallHeight, 1, 2, 1);
-  p.Sprites(2, x + 10, y, kSmallWidth, kSmallHeight, 3, 4, 3);
+  p.Sprites(2, x + 10, y, kSmallWidth, kSmallHeight, 3, 4, 3).hotKey = kEscapeKey;
 }
 
 std::string AlliancePage(int tribe) {
-  PageMaker p(tribe, 520, 440);
+  PageMaker p(tribe, 520, 420);
   TogglesAndMarks(p, 7);
-  OkCancel(p, 390);
-  p.Background(Panel(520, 440, "동맹",
-                     {{{60, 64}, "이름"}, {{300, 64}, "동맹"}, {{370, 64}, "시야 공유"}, {{60, 362}, "함께 이기기"}}));
+  OkCancel(p, 380);
+  p.Background(Panel(520, 420, "동맹",
+                     {{{60, 64}, "이름"}, {{300, 64}, "동맹"}, {{370, 64}, "시야 공유"}, {{60, 362}, "함께 이기기"}}, true));
   for (int r = 0; r < 8; ++r) {
     const int32_t y = 76 + r * 34;
     p.Sprites(3 + r, 306, y, 20, 20, 5, 6, 5);
@@ -519,17 +533,17 @@ std::string AlliancePage(int tribe) {
 }
 
 std::string ChatPage(int tribe) {
-  PageMaker p(tribe, 480, 440);
+  PageMaker p(tribe, 480, 420);
   TogglesAndMarks(p, 8);
   // The mark of the chosen recipients.
   Canvas chosen(20, 20);
   chosen.FillCircle(10, 10, 6, page_ink::kGold + 15);
   p.SpriteAt(7, CanvasSprite(chosen, 0, 0));
-  OkCancel(p, 390);
+  OkCancel(p, 380);
   const char* modes[4] = {"모두에게", "동맹에게", "적에게", "고른 사람에게"};
   std::vector<std::pair<std::array<int32_t, 2>, std::string>> notes;
   for (int m = 0; m < 4; ++m) notes.push_back({{64 + (m % 2) * 200, 72 + (m / 2) * 30}, modes[m]});
-  p.Background(Panel(480, 440, "대화 상대", notes));
+  p.Background(Panel(480, 420, "대화 상대", notes, true));
   for (int m = 0; m < 4; ++m) {
     UiControl& c = p.Sprites(3 + m, 36 + (m % 2) * 200, 56 + (m / 2) * 30, 20, 20, -1, -1, -1);
     c.spriteDisabled = -1;
@@ -546,7 +560,7 @@ std::string ChatPage(int tribe) {
 std::string WaitingPage(int tribe) {
   PageMaker p(tribe, 460, 380);
   for (int m = 0; m < 8; ++m) p.SpriteAt(4 + m, Mark(m));
-  p.Background(Panel(460, 380, "기다리는 중"));
+  p.Background(Panel(460, 380, "기다리는 중", {}, true));
   UiControl& drop = p.Button(1, 170, 330, kSmallWidth, kSmallHeight, "내보내기", 'D', false, true);
   drop.state = UI_STATE_DISABLED;
   for (int r = 0; r < 7; ++r) p.Text(2 + r, 60, 56 + r * 34, 360, 24, 4, 4);

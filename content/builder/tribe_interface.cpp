@@ -3,6 +3,7 @@
 // showing its number) with their palettes, and the panel group (a palette,
 // the unpacked panel picture, six menu buttons); and the panel extras
 // archive with the replay controls.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -79,7 +80,7 @@ std::string RawPicture(const Canvas& c) {
 
 // The panel picture at 800 x 600: the tribe's colour below its top row,
 // clear above a low edge on the left where the map shows through; a well
-// around the minimap; frames at the 800-wide layout's command slots.
+// around the minimap; a well under the 800-wide layout's button slots.
 std::string PanelPicture(int tribe) {
   const PanelRecord& r = kPanelRecords[1][tribe];
   const int32_t top = r.panelY, height = 600 - top;
@@ -93,8 +94,18 @@ std::string PanelPicture(int tribe) {
   c.FillRect(r.minimapX1 - 3, r.minimapY1 - top - 3, r.minimapX2 - r.minimapX1 + 6, r.minimapY2 - r.minimapY1 + 6, kIconBlack);
   c.FrameRect(r.minimapX1 - 3, r.minimapY1 - top - 3, r.minimapX2 - r.minimapX1 + 6, r.minimapY2 - r.minimapY1 + 6,
               TribeShade(31));
-  for (const LayoutPoint& p : kGridRecords[1].commandSlots)
-    if (p.y - top >= 0) c.FrameRect(p.x - 1, p.y - top - 1, kIconSide + 2, kIconSide + 2, TribeShade(2));
+  // One plain well holds the buttons: the 38-pixel command slots and the
+  // 50-pixel slots of the build list and the cancel button lie on different
+  // grids, so frames drawn for one would cut through the other.
+  const GridRecord& g = kGridRecords[1];
+  int32_t x1 = 800, y1 = 600, x2 = 0, y2 = 0;
+  auto cover = [&](const LayoutPoint& p, int32_t side) {
+    x1 = std::min(x1, p.x), y1 = std::min(y1, p.y), x2 = std::max(x2, p.x + side), y2 = std::max(y2, p.y + side);
+  };
+  for (const LayoutPoint& p : g.commandSlots) cover(p, kIconSide);
+  for (const LayoutPoint& p : g.largeSlots) cover(p, kLargeIconSide);
+  c.FillRect(x1 - 4, y1 - top - 4, x2 - x1 + 8, y2 - y1 + 8, TribeShade(4));
+  c.FrameRect(x1 - 5, y1 - top - 5, x2 - x1 + 10, y2 - y1 + 10, TribeShade(31));
   return RawPicture(c);
 }
 

@@ -11,6 +11,7 @@
 #include "game/session/map_container.h"
 #include "game/session/save_slot_scan.h"
 #include "platform/cp949/cp949.h"
+#include "world/state/map_properties_block.h"
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/input/software_cursor.h"
 #include "w95_lib/text/text_tables.h"
@@ -163,7 +164,13 @@ int32_t SaveGamePage() {
     if (control == kSaveDo) {
       if (slots[selected].file.empty()) continue;
       const bool titled = selected == typing || slots[selected].status == 1;
-      const std::string title = titled ? TypedTitle(page, kSaveFirstSlot + selected) : std::string();
+      std::string title = titled ? TypedTitle(page, kSaveFirstSlot + selected) : std::string();
+      // A save given no title keeps the game's own (the map's), so that its
+      // slot reads as used in the slot lists rather than as a blank row.
+      if (title.empty()) {
+        const std::string own(gMapProperties.title, strnlen(gMapProperties.title, sizeof gMapProperties.title));
+        title = std::string(plat::cp949::CutToBytes(own, kSaveTitleBytes));
+      }
       CursorSetImage(kBusyCursor);
       const bool saved = SaveGame(slots[selected].file, title);
       CursorSetImage(0);

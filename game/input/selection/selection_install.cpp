@@ -29,7 +29,12 @@ void SelectionInstall() {
   gSelectionUnbuiltCalls.replayPlaying = SessionReplayPlaying;
   gWorldGameHooks.selectionRemove = SelectionRemove;
   gWorldGameHooks.selectionCount = [] { return static_cast<int32_t>(gSelectedCount); };
-  gWorldGameHooks.selectionAdd = [](uint32_t) { ++gSelectedCount; };
+  // A unit a trigger selects; the first of a selection made from nothing
+  // becomes the primary unit, whose commands the panel shows.
+  gWorldGameHooks.selectionAdd = [](uint32_t unit) {
+    ++gSelectedCount;
+    if (gPrimaryUnit == 0) gPrimaryUnit = unit;
+  };
   gRenderFrameCalls.orderMarkerDraw = OrderMarkerDraw;
   gMapContainerHooks.selectionClear = SelectionClear;
   gMapContainerHooks.interfaceStateClear = InterfaceStateClear;

@@ -1,5 +1,6 @@
 #include "game/shell/launch/game_result.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -81,6 +82,13 @@ std::string GameResultText(uint32_t result, uint32_t reason) {
   return out;
 }
 
+namespace {
+std::atomic<uint32_t> gLastReason{LAUNCH_OK};
+}  // namespace
+
+uint32_t LastGameResultReason() { return gLastReason.load(std::memory_order_acquire); }
+
 bool WriteGameResult(uint32_t result, uint32_t reason) {
+  gLastReason.store(reason, std::memory_order_release);
   return plat::fs::ReplaceFile(GameFolder(), "Result.txt", GameResultText(result, reason));
 }

@@ -45,3 +45,7 @@ std::string GameResultText(uint32_t result, uint32_t reason);
 // Writes the text beside "Result.txt" and renames it over, so a launcher
 // never reads half a file. False when it cannot be written.
 bool WriteGameResult(uint32_t result, uint32_t reason);
+
+// The reason of the last result written by this run, LAUNCH_OK when none
+// was: a launch that failed at any stage ends the program with a failure.
+uint32_t LastGameResultReason();

@@ -55,7 +55,13 @@ LaunchLine ParseCommandLine(std::string_view line, LaunchFields& fields) {
   std::string upper(line);
   for (char& c : upper)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  if (upper.find("-NET") == std::string::npos) return out;
+  if (upper.find("-NET") == std::string::npos) {
+    // Not a launch line: the menus start, and words the game does not take
+    // are named so that a mistyped launch does not pass unnoticed.
+    if (line.find_first_not_of(" \t") != std::string_view::npos)
+      out.message = "\"" + std::string(line) + "\" is not a launch line (-net -id:NAME ...): ignored, the menus start";
+    return out;
+  }
   const size_t id = upper.find("-ID:");
   if (id == std::string::npos) {
     out.message = "-NET without -ID: starts the menus";

@@ -31,8 +31,9 @@ inline constexpr size_t LAUNCH_LINE_LIMIT = 511;
 
 struct LaunchLine {
   enum Kind { kMenus, kLaunch, kRefused } kind = kMenus;
-  // Why a line with "-NET" starts the menus, or why it was refused; empty
-  // for a line without "-NET" and for a launch.
+  // Why a line starts the menus (words without "-NET", or "-NET" without
+  // what a launch needs), or why it was refused; empty for an empty line
+  // and for a launch.
   std::string message;
 };
 

@@ -90,11 +90,13 @@ std::string LaunchMapProblem(const char* mapFile) {
   if (name.empty()) return "-MAP: names no map";
   if (plat::fs::LastComponent(name) != name) return std::string(name) + ": a map is named by its file name in Maps alone";
   const std::string path = "Maps\\" + std::string(name);
+  // The terminal is told the file as this system names it.
+  const std::string shown = "Maps/" + std::string(name);
   for (int i = 0; i < kMapCheckMembers; ++i) {
     ArchiveReader reader;
     if (reader.OpenEntry(path, static_cast<uint32_t>(i), plat::fs::Origin::kOutside)) continue;
-    if (i == 0 && !plat::fs::Exists(GameFolder(), path, plat::fs::Origin::kOutside)) return path + ": no such map file";
-    return path + ": not a map (member " + std::to_string(i) + " cannot be read)";
+    if (i == 0 && !plat::fs::Exists(GameFolder(), path, plat::fs::Origin::kOutside)) return shown + ": no such map file";
+    return shown + ": not a map (member " + std::to_string(i) + " cannot be read)";
   }
   return "";
 }

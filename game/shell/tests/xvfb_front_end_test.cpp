@@ -7,7 +7,8 @@
 // screen, and Quit ends it with status 0; Alt+F4 on a page ends it too; a
 // campaign stage goes from its briefing through F10's menu and its quit page
 // back to the menus, and one won from the chat line shows its outcome, its
-// result screen and the next stage's briefing. Every wait is bounded and fails with what was on the
+// result screen and the next stage's briefing; closing the window during a
+// game ends the program. Every wait is bounded and fails with what was on the
 // screen. Skips, saying why, when Xvfb or xdotool is missing or the
 // server cannot start.
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
+#include "testsupport/window_types.h"
 #include "testsupport/screen_grab.h"
 #include "w95_lib/services/game_folder.h"
 
@@ -468,6 +470,16 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordGathersFromABush) {
   ASSERT_TRUE(Reaches("create_game"));
   Click(kCancelX, kCancelY);
   LeavesByTheMenus();
+
+// Closing the game's window (a window manager's close button) during a game
+// ends the program at once, as the main window's close does outside a
+// network game; Alt+F4 as keys leaves the game instead (above).
+TEST_F(XvfbFrontEndTest, ClosingTheWindowDuringAGameEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(StartTheFirstCampaign());
+  const std::optional<int> asked = testsupport::AskWindowsToClose(server_->Name());
+  ASSERT_TRUE(asked.has_value());
+  EXPECT_EQ(*asked, 1);
+  EXPECT_EQ(Ended(seconds(60)), 0) << "the program went on after its window was closed";
 }
 
 TEST_F(XvfbFrontEndTest, AltF4OnAPageEndsTheProgram) {

@@ -58,6 +58,32 @@ TEST(ProgramCommandLines, HelpExitsZeroAndAWrongCommandLineTwoWithTheUsage) {
   }
 }
 
+// The game needs a display: without one it says so and fails, rather than
+// aborting with the window toolkit's advice to reinstall; words that are not
+// a launch line are named before that (with a display, the menus start).
+TEST(ProgramCommandLines, TheGameWithoutADisplaySaysSoAndFails) {
+  TempGameDir dir;
+  struct Case {
+    std::vector<std::string> line;
+    testsupport::ProgramEnvironment environment;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{}, kNoDisplay, "fenhold: no display is available (DISPLAY is not set)"},
+      {{"--bogus"}, kNoDisplay, "fenhold: \"--bogus\" is not a launch line"},
+      {{}, {{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":7391"}, {"WAYLAND_DISPLAY", std::nullopt}},
+       "fenhold: no display is available (QT_QPA_PLATFORM is \"xcb\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    const ProgramRun run = testsupport::RunProgram(testsupport::BuildPath(FEN_FENHOLD), c.line, dir.path(), c.environment);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Has(run.err, c.said)) << run.err;
+    EXPECT_TRUE(Has(run.err, "no display is available")) << run.err;
+    EXPECT_FALSE(Has(run.err, "Reinstall")) << run.err;
+  }
+}
+
 TEST(ProgramCommandLines, APackListRunsWithoutADisplayFromAnyFolderAndSaysWhatItDid) {
   TempGameDir dir;
   dir.Write("lists/a.bin", "aaaa");

@@ -23,6 +23,7 @@
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
 #include "game/session/room_settings.h"
+#include "game/ui/layout/layout_tables.h"
 #include "w95_lib/input/input_state.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
@@ -81,6 +82,55 @@ TEST_P(InGameContentTest, ThePagesOfTribeZeroAndTheMenuOfEveryTribe) {
   }
 }
 
+// Every tribe's stepped pages over a bright screen: each lies inside the game
+// view above the panel (its title is not cut off), hides the map behind it
+// (a backdrop inside its frame), and backs out with Escape through its
+// closing control.
+TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEscape) {
+  constexpr uint16_t kMap = 0x07E0;
+  constexpr int32_t kEscapeScan = 1;
+  const struct {
+    const char* name;
+    int32_t (*open)();
+    InGameSlot slot;
+    int32_t closing;  // the control that backs out, or -1
+  } kPages[] = {
+      {"menu", InGameMenuPage, kInGameMenu, 6},          {"options", OptionsPage, kInGameOptions, 3},
+      {"mission", MissionPage, kInGameMission, 1},       {"quit", QuitPage, kInGameQuit, 4},
+      {"alliance", AlliancePage, kInGameAlliance, 2},    {"chat", ChatRecipientsPage, kInGameChat, 2},
+      {"waiting", OpenWaitingPage, kInGameWaiting, -1},
+  };
+  int32_t view = gInGameCalls.gameViewHeight();
+  if (view == 0) view = gDisplayState.height;
+  for (uint32_t tribe = 0; tribe < 4; ++tribe) {
+    gLocalTribe = tribe;
+    for (const auto& p : kPages) {
+      SCOPED_TRACE("tribe " + std::to_string(tribe) + " " + p.name);
+      for (int32_t y = 0; y < gDisplayState.height; ++y)
+        std::fill_n(gDisplayState.backPixels + gDisplayState.rowOffset[y], gDisplayState.width, kMap);
+      p.open();
+      ASSERT_TRUE(InGamePageDraw());
+      const UiPage& page = gInGamePages[p.slot].page;
+      ASSERT_FALSE(page.controls.empty());
+      const UiControl& frame = page.controls[0];
+      EXPECT_GE(frame.top, 0) << "the page's top is cut off";
+      EXPECT_LT(frame.bottom, view) << "the page runs into the panel";
+      // The lowest game view of the 800-wide layout, the third tribe's.
+      EXPECT_LE(frame.bottom - frame.top + 1, kPanelRecords[1][2].panelY) << "taller than some tribe's game view";
+      int32_t seen = 0;
+      for (int32_t y = std::max(frame.top + 6, 0); y <= std::min(frame.bottom - 6, gDisplayState.height - 1); ++y)
+        for (int32_t x = frame.left + 6; x <= frame.right - 6; ++x)
+          seen += gDisplayState.backPixels[gDisplayState.rowOffset[y] + x] == kMap;
+      EXPECT_EQ(seen, 0) << "pixels of the map show through the page";
+      if (p.closing >= 0) {
+        ASSERT_LT(static_cast<size_t>(p.closing), page.controls.size());
+        EXPECT_EQ(page.controls[static_cast<size_t>(p.closing)].hotKey, kEscapeScan) << "control " << p.closing;
+      }
+      InGamePagesCloseAll();
+    }
+  }
+}
+
 // The modal pages run their own loop until a control is activated: each
 // runs on a thread of its own while the screen is compared (every pass
 // draws the same picture), then its button closes it.
@@ -105,7 +155,6 @@ TEST_P(InGameContentTest, TheModalSaveLoadAndMessagePages) {
     DisplayClear();
     gInputState.mouseX = gInputState.mouseY = 2;  // away from every control
     std::thread page(p.run);
-    // Drawn: the screen is no longer black and stays as it is.
     const auto screen = [] {
       std::vector<uint16_t> rows;
       for (int32_t y = 0; y < gDisplayState.height; ++y)
@@ -113,12 +162,15 @@ TEST_P(InGameContentTest, TheModalSaveLoadAndMessagePages) {
                     gDisplayState.backPixels + gDisplayState.rowOffset[y] + gDisplayState.width);
       return rows;
     };
+    // Drawn and unchanged over several looks, so that a page caught between
+    // two of its drawing steps is not taken for the page.
     std::vector<uint16_t> last = screen();
-    for (int i = 0; i < 200; ++i) {
+    int unchanged = 0;
+    for (int i = 0; i < 200 && unchanged < 4; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       std::vector<uint16_t> now = screen();
       const bool drawn = std::any_of(now.begin(), now.end(), [](uint16_t px) { return px != 0; });
-      if (drawn && now == last) break;
+      unchanged = drawn && now == last ? unchanged + 1 : 0;
       last = std::move(now);
     }
     EXPECT_TRUE(BackMatches(std::string("tribe0_") + p.name));

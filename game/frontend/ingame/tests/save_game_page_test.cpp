@@ -111,10 +111,12 @@ TEST_F(SaveGamePageTest, TheLoadPagesKeptSlotIsTheSavePages) {
   } kCases[] = {
       {5, nullptr, "Old title"},  // a saved game's slot keeps its title
       {0, "Kept", "Kept"},        // the kept slot clicked opens for typing
-      {1, nullptr, ""},           // an empty slot's line is not a title
+      {1, nullptr, "Ford"},       // an empty slot's line is not a title: the game's own is
+      {2, "", "Ford"},            // nor is nothing typed, which would show as a blank row
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.kept);
+    std::strcpy(gMapProperties.title, "Ford");
     InputEventRingReset();
     gSaveSlotSelected = c.kept;
     if (c.typed) {

@@ -212,6 +212,16 @@ TEST_F(Selection, InstalledForTheWorldTheFrameAndTheMapLoad) {
   UnitAt(a).selection |= SELECTION_SELECTED;
   gWorldGameHooks.selectionAdd(a);
   EXPECT_EQ(gSelectedCount, 2u);
+  EXPECT_EQ(gPrimaryUnit, b) << "a primary unit stays";
+  // A selection a trigger makes from nothing: its first unit is the primary
+  // one, so the panel shows its commands.
+  gMapContainerHooks.selectionClear();
+  for (uint32_t u : {b, a}) {
+    UnitAt(u).selection |= SELECTION_SELECTED;
+    gWorldGameHooks.selectionAdd(u);
+  }
+  EXPECT_EQ(gPrimaryUnit, b);
+  EXPECT_EQ(gSelectedCount, 2u);
   gOrderMarker.frame = 2;
   gDragBox.active = true;
   gHoverKind = HOVER_OTHER;

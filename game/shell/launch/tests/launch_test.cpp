@@ -52,7 +52,8 @@ TEST(LaunchLine, WhatIsMissingStartsTheMenusAndWhatDoesNotFitIsRefused) {
   const std::string longId(64, 'a'), longMap(260, 'm'), longAddress(32, '1');
   const Case cases[] = {
       {"", LaunchLine::kMenus, {}},
-      {"-window", LaunchLine::kMenus, {}},
+      {"  ", LaunchLine::kMenus, {}},
+      {"--bogus", LaunchLine::kMenus, {"\"--bogus\" is not a launch line", "the menus start"}},
       {"-net -map:Ford.qvk", LaunchLine::kMenus, {"-ID:"}},
       {"-net -id:Ann", LaunchLine::kMenus, {"-MAP:", "-IP:"}},
       {"-net -id:" + longId + " -ip:1.2.3.4", LaunchLine::kRefused, {"-ID:", "63"}},
@@ -69,6 +70,7 @@ TEST(LaunchLine, WhatIsMissingStartsTheMenusAndWhatDoesNotFitIsRefused) {
     const LaunchLine r = ParseCommandLine(c.line, f);
     EXPECT_EQ(r.kind, c.kind) << r.message;
     for (const std::string& s : c.said) EXPECT_NE(r.message.find(s), std::string::npos) << r.message;
+    if (c.said.empty()) EXPECT_EQ(r.message, "");
     if (c.kind != LaunchLine::kLaunch) {
       EXPECT_EQ(f.launch, 0);
       EXPECT_EQ(f.id[0], '\0');
@@ -167,9 +169,9 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
     std::string problem;  // what the terminal is told about the map
   };
   const Case cases[] = {
-      {"None.qvk", true, LAUNCH_MAP_ERROR, "Map file 'None.qvk' is Error !", "Maps\\None.qvk: no such map file"},
+      {"None.qvk", true, LAUNCH_MAP_ERROR, "Map file 'None.qvk' is Error !", "Maps/None.qvk: no such map file"},
       {"Short.qvk", true, LAUNCH_MAP_ERROR, "Map file 'Short.qvk' is Error !",
-       "Maps\\Short.qvk: not a map (member 3 cannot be read)"},
+       "Maps/Short.qvk: not a map (member 3 cannot be read)"},
       {"..\\Maps\\Two Rivers.qvk", true, LAUNCH_MAP_ERROR, "Map file '..\\Maps\\Two Rivers.qvk' is Error !",
        "..\\Maps\\Two Rivers.qvk: a map is named by its file name in Maps alone"},
       {"", true, LAUNCH_MAP_ERROR, "Map file '' is Error !", "-MAP: names no map"},
@@ -187,6 +189,7 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
     EXPECT_EQ(Boxes()[0], c.box);
     EXPECT_EQ(LaunchMapProblem(c.map), c.problem);
     EXPECT_NE(dir_.Read("Result.txt").find("GameEnd = " + std::to_string(c.reason)), std::string::npos);
+    EXPECT_EQ(LastGameResultReason(), c.reason) << "the program ends with a failure";
   }
   // No room to host in: a network error, said by the result file only.
   std::strcpy(gLaunchFields.mapFile, "Two Rivers.qvk");
