@@ -470,6 +470,7 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordGathersFromABush) {
   ASSERT_TRUE(Reaches("create_game"));
   Click(kCancelX, kCancelY);
   LeavesByTheMenus();
+}
 
 // Closing the game's window (a window manager's close button) during a game
 // ends the program at once, as the main window's close does outside a
