@@ -23,6 +23,7 @@
 #include "game/shell/setup/setup_data.h"
 #include "game/shell/tests/game_screen_program.h"
 #include "game/shell/tests/shell_fixture.h"
+#include "game/ui/layout/interface_layout.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/display/display_device.h"
 #include "testsupport/checkout_paths.h"
@@ -587,6 +588,45 @@ TEST_P(GameScreenOneLayoutTest, APressOnTheMinimapDragsTheView) {
   // After the release the pointer's moves leave the view alone.
   EXPECT_EQ(v[3][0], v[2][0]);
   EXPECT_EQ(v[3][1], v[2][1]);
+}
+
+// A quick click on the minimap, its press and release taken in one input
+// step as a player's click often is, moves the view there too.
+struct MinimapClick {
+  static inline bool clicked = false;
+  static inline int32_t before[2] = {}, after[2] = {};
+};
+
+void MinimapClickInput(uint32_t tick) {
+  const InterfaceLayoutState& l = gInterfaceLayout;
+  if (tick == 1) MinimapClick::clicked = false;
+  if (tick < 5) return;
+  if (!MinimapClick::clicked) {
+    Pointer(l.minimapOrigin.x + 10, l.minimapOrigin.y + 10);
+    MinimapClick::before[0] = gViewX;
+    MinimapClick::before[1] = gViewY;
+    Mouse(kMouseLeftDown, l.minimapOrigin.x + 10, l.minimapOrigin.y + 10);
+    Mouse(kMouseLeftUp, l.minimapOrigin.x + 10, l.minimapOrigin.y + 10);
+    MinimapClick::clicked = true;
+    return;
+  }
+  Pointer(400, 200);
+  MinimapClick::after[0] = gViewX;
+  MinimapClick::after[1] = gViewY;
+}
+
+TEST_P(GameScreenOneLayoutTest, AQuickClickOnTheMinimapMovesTheView) {
+  gGameScreenScript.lastTick = 12;
+  gGameScreenScript.input = MinimapClickInput;
+  SetGameThreadProgram(GameScreenProgram);
+  ASSERT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  ASSERT_TRUE(MinimapClick::clicked);
+  // Near the minimap's top-left corner: the view near the map's.
+  const InterfaceLayoutState& l = gInterfaceLayout;
+  const int32_t cellsPerPixel = (LayoutMapWidth() + l.minimapWidth - 1) / l.minimapWidth;
+  EXPECT_LE(MinimapClick::after[0], 10 * cellsPerPixel * 32);
+  EXPECT_LE(MinimapClick::after[1], 10 * cellsPerPixel * 32);
+  EXPECT_NE(MinimapClick::after[1], MinimapClick::before[1]);
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenOneLayoutTest, ::testing::Values(plat::PixelLayout::Rgb565),

@@ -26,6 +26,7 @@
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "testsupport/png_reader.h"
+#include "testsupport/png_writer.h"
 #include "testsupport/private_display.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
@@ -311,6 +312,163 @@ TEST_F(XvfbFrontEndTest, WinsACampaignStageFromTheChatLineToItsResultScreen) {
   Click(kContinueX, kContinueY);
   ASSERT_TRUE(Reaches("briefing_1", seconds(240), &kBriefingButtons));
   Key("b");
+  LeavesByTheMenus();
+}
+
+// The two starts of Ford as the game shows them at 800 x 600 with the first
+// tribe's panel: where the start's units lie on the minimap, where a click on
+// the minimap centres the view on its hall and where the hall then shows, and
+// where a click puts the view over the start's berry field and where the
+// bush nearest the hall then lies on the screen (its left cell, where the
+// amount is kept).
+struct FordStart {
+  Box minimapArea;
+  int hallClickX, hallClickY;
+  Box hall;
+  int fieldClickX, fieldClickY, bushX, bushY;
+};
+constexpr FordStart kFordStarts[2] = {
+    {{329, 527, 386, 585}, 345, 555, {330, 150, 440, 235}, 343, 558, 400, 240},
+    {{386, 470, 444, 527}, 425, 499, {330, 180, 440, 265}, 427, 496, 432, 272}};
+constexpr Box kMinimap = {329, 470, 444, 585};
+// The gold counter at the top right, and the panel's portraits of a selection.
+constexpr Box kGoldCounter = {676, 4, 730, 20};
+constexpr Box kPortraits = {12, 510, 140, 595};
+// Where the pointer rests while the game's screen is grabbed: on the panel,
+// away from the edges that scroll the view and from what is looked at.
+constexpr int kGameRestX = 600, kGameRestY = 460;
+
+// Pixels of the box whose red stands clearly above their green: on the
+// grass around a start, the walls and roof of a building.
+int WarmPixels(const RgbImage& s, const Box& b) {
+  int n = 0;
+  for (int y = b.top; y < b.bottom; ++y)
+    for (int x = b.left; x < b.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
+      n += s.rgb[i] > s.rgb[i + 1] + 10;
+    }
+  return n;
+}
+
+// Pixels of the box in the minimap's colour of the local player's units.
+int OwnDots(const RgbImage& s, const Box& b) {
+  int n = 0;
+  for (int y = b.top; y < b.bottom; ++y)
+    for (int x = b.left; x < b.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
+      n += s.rgb[i] < 16 && s.rgb[i + 1] > 200 && s.rgb[i + 2] < 32;
+    }
+  return n;
+}
+
+// A skirmish on Ford against the room's computer player, played by mouse and
+// keys: the main building stands drawn while idle, a box selects the start
+// workers (their portraits fill the panel), a click on the minimap takes the
+// view to the start's berry field and a right click on a bush sends them
+// gathering until the gold counter changes; F10's menu leaves the game for
+// its result screen with the replay offer, and the menus lead out of the
+// program.
+TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordGathersFromABush) {
+  ASSERT_TRUE(Reaches("main_menu"));
+  Key("s");
+  ASSERT_TRUE(Reaches("single_player"));
+  Key("g");
+  ASSERT_TRUE(Reaches("create_game"));
+  Click(kMapListX, kMapListFirstY);
+  Click(kCreateX, kCreateY);
+  ASSERT_TRUE(Shows("room_local", kRoomSettings)) << "no room after Create";
+  const std::optional<RgbImage> listClosed = Screen();
+  ASSERT_TRUE(listClosed.has_value());
+  Click(kTribeBoxX, kTribeBoxY);
+  ASSERT_TRUE(Changes(*listClosed, kTribeList)) << "the tribe box dropped no list within 60 s";
+  Click(kTribeBoxX, kFirstTribeY);
+  const std::optional<RgbImage> room = Screen();
+  ASSERT_TRUE(room.has_value());
+  Click(kStartX, kStartY);
+  ASSERT_TRUE(LeavesScreen(*room)) << "no game screen after the room's Start";
+
+  // The grabs of the game leave the pointer on the panel: in a corner it
+  // would scroll the view.
+  const auto game = [&]() -> std::optional<RgbImage> {
+    Xdo({"mousemove", std::to_string(kGameRestX), std::to_string(kGameRestY)});
+    std::optional<RgbImage> grab = server_->Grab();
+    if (!grab) return std::nullopt;
+    return testsupport::As16BitPicture(*grab, false);
+  };
+  const auto saved = [&](const RgbImage& screen, const char* name) {
+    fs::create_directories(testsupport::ArtifactDir());
+    testsupport::WritePng(testsupport::ArtifactDir() / name, screen);
+    return (testsupport::ArtifactDir() / name).string();
+  };
+  // Which start is the local player's: its units' dots on the minimap.
+  std::optional<RgbImage> start;
+  const FordStart* ford = nullptr;
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        start = game();
+        if (!start) return false;
+        for (const FordStart& f : kFordStarts)
+          if (OwnDots(*start, f.minimapArea) > 0) ford = &f;
+        return ford != nullptr;
+      },
+      seconds(60)))
+      << "no own units on the minimap; the screen is " << (start ? saved(*start, "start.png") : "not grabbed");
+
+  // The hall, idle, where a click on the minimap centres the view on it.
+  Click(ford->hallClickX, ford->hallClickY);
+  std::optional<RgbImage> hall;
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        hall = game();
+        return hall && WarmPixels(*hall, ford->hall) > 1500;
+      },
+      seconds(30)))
+      << "the idle main building was not drawn (" << (hall ? WarmPixels(*hall, ford->hall) : -1)
+      << " warm pixels); the screen is " << (hall ? saved(*hall, "hall.png") : "not grabbed");
+
+  // A box over the view selects the start workers: portraits on the panel.
+  Xdo({"mousemove", "20", "40", "mousedown", "1", "mousemove", "400", "240", "mousemove", "780", "420", "mouseup",
+       "1"});
+  std::optional<RgbImage> selected;
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        selected = game();
+        return selected && Only(*selected, kPortraits).rgb != Only(*hall, kPortraits).rgb;
+      },
+      seconds(30)))
+      << "the box selected nothing; the screen is " << (selected ? saved(*selected, "selected.png") : "not grabbed");
+
+  // To the berry field by the minimap, and a right click on the bush; a
+  // second one once the workers have walked near enough to have seen all of
+  // it (the first is a walk there when its cell was still unexplored).
+  Click(ford->fieldClickX, ford->fieldClickY);
+  for (int order = 0; order < 2; ++order) {
+    Xdo({"mousemove", std::to_string(ford->bushX), std::to_string(ford->bushY)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Xdo({"click", "3"});
+    if (order == 0) std::this_thread::sleep_for(seconds(8));
+  }
+  std::optional<RgbImage> gathered;
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        gathered = game();
+        return gathered && Only(*gathered, kGoldCounter).rgb != Only(*hall, kGoldCounter).rgb;
+      },
+      seconds(90)))
+      << "the gold counter did not change within 90 s of the gather order; the screen is "
+      << (gathered ? saved(*gathered, "gathered.png") : "not grabbed");
+
+  // Out through F10's menu and its quit page: the result screen offers the
+  // replay; without one, the Create Game window, its Cancel and the menus.
+  Key("F10");
+  std::this_thread::sleep_for(seconds(3));
+  Key("q");
+  std::this_thread::sleep_for(seconds(3));
+  Key("e");
+  ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
+  Key("c");
+  ASSERT_TRUE(Reaches("create_game"));
+  Click(kCancelX, kCancelY);
   LeavesByTheMenus();
 }
 

@@ -35,6 +35,17 @@ MinimapMapPoint EventMapPoint() {
 
 bool EventOnMinimap() { return OnMinimap(gInputState.current.x, gInputState.current.y); }
 
+// The view centred, as far as the map allows, on the map point of the
+// minimap point (x, y), which lies on the minimap.
+void ViewOnMinimapPoint(int32_t x, int32_t y) {
+  const InterfaceLayoutState& l = gInterfaceLayout;
+  const int32_t mw = std::max(l.minimapWidth, 1), mh = std::max(l.minimapHeight, 1);
+  const int32_t px = x - l.minimapOrigin.x, py = y - l.minimapOrigin.y;
+  const int32_t vw = l.viewRectWidth, vh = l.viewRectHeight;
+  gViewX = std::clamp(px - vw / 2, 0, std::max(0, mw - vw)) * LayoutMapWidth() / mw * 32;
+  gViewY = std::min(std::max(py - vh / 2, 0) * LayoutMapHeight() / mh * 32, std::max(0, gViewMaxY));
+}
+
 }  // namespace
 
 MinimapMapPoint MinimapToMap(int32_t px, int32_t py) {
@@ -52,6 +63,9 @@ bool MinimapPress() {
   const uint32_t mode = gTargetingMode.load(std::memory_order_relaxed);
   if (mode == 0 || mode == kPlacementMode) {
     gMinimapDrag = 1;
+    // The view goes to the pressed point at once: a quick click's release
+    // may come in the same input step, before any frame follows the drag.
+    ViewOnMinimapPoint(gInputState.current.x, gInputState.current.y);
     return true;
   }
   const MinimapMapPoint p = EventMapPoint();
@@ -85,10 +99,7 @@ void MinimapDragFollow() {
     // client points are desktop points.
     plat::SetCursorPos(x, y);
   }
-  const int32_t px = x - ox, py = y - oy;
-  const int32_t vw = l.viewRectWidth, vh = l.viewRectHeight;
-  gViewX = std::clamp(px - vw / 2, 0, std::max(0, mw - vw)) * LayoutMapWidth() / mw * 32;
-  gViewY = std::min(std::max(py - vh / 2, 0) * LayoutMapHeight() / mh * 32, std::max(0, gViewMaxY));
+  ViewOnMinimapPoint(x, y);
 }
 
 bool OverInterfacePanel(int32_t x, int32_t y) {

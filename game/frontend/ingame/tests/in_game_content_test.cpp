@@ -155,7 +155,6 @@ TEST_P(InGameContentTest, TheModalSaveLoadAndMessagePages) {
     DisplayClear();
     gInputState.mouseX = gInputState.mouseY = 2;  // away from every control
     std::thread page(p.run);
-    // Drawn: the screen is no longer black and stays as it is.
     const auto screen = [] {
       std::vector<uint16_t> rows;
       for (int32_t y = 0; y < gDisplayState.height; ++y)
@@ -163,12 +162,15 @@ TEST_P(InGameContentTest, TheModalSaveLoadAndMessagePages) {
                     gDisplayState.backPixels + gDisplayState.rowOffset[y] + gDisplayState.width);
       return rows;
     };
+    // Drawn and unchanged over several looks, so that a page caught between
+    // two of its drawing steps is not taken for the page.
     std::vector<uint16_t> last = screen();
-    for (int i = 0; i < 200; ++i) {
+    int unchanged = 0;
+    for (int i = 0; i < 200 && unchanged < 4; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       std::vector<uint16_t> now = screen();
       const bool drawn = std::any_of(now.begin(), now.end(), [](uint16_t px) { return px != 0; });
-      if (drawn && now == last) break;
+      unchanged = drawn && now == last ? unchanged + 1 : 0;
       last = std::move(now);
     }
     EXPECT_TRUE(BackMatches(std::string("tribe0_") + p.name));
