@@ -350,6 +350,9 @@ void MagicHideUpkeepUpdate(uint32_t effect, int32_t k) {
     return;
   }
   UnitRecord& c = UnitAt(e.source);
+  // Ends at no mana, and below it too: mana taken by other effects can leave
+  // it negative, and a test for exactly 0 would then keep the caster hidden
+  // for ever while its mana fell without end.
   if (c.mp <= 0) {
     c.status &= ~(kStatusHiding | STATUS_CLOAK);
     EffectFree(effect);

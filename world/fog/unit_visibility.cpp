@@ -29,7 +29,11 @@ uint32_t PlayerVisionMask(uint32_t owner) {
 
 bool SharesVisionWithLocal(uint32_t owner) {
   const uint32_t local = gPlayerSlots.userPlayer;
-  return local < kGridPlayers && (PlayerVisionMask(owner) >> local & 1) != 0;
+  if (local < kGridPlayers) return (PlayerVisionMask(owner) >> local & 1) != 0;
+  // A local player past the grids' players (a replay's viewer) sees what
+  // every player whose vision mask names it sees; the grids' per-player bits
+  // have no room for it, so its sight is only the local drawing's.
+  return local < 32 && owner < kNeutralOwner && (gPlayerSlots.visionMask[owner] >> local & 1) != 0;
 }
 
 int32_t UnitCellIndex(uint32_t unit) {

@@ -96,6 +96,11 @@ bool StageStart() {
   ApplyOverrides();
   if (gGameTypeCalls.aiBuildProducerIndex) gGameTypeCalls.aiBuildProducerIndex();
   SessionCall(gSessionCalls.computerPlayersStart);
+  // The stage's copy now holds the state the stage starts in: a replay
+  // copies the file the game was loaded from and plays on from it as loaded,
+  // so it must not start from the map before this set-up. (Only the temporary
+  // copy is written; a failure leaves the copy as extracted.)
+  SaveGame(gStageFile, "stage");
   SessionCall(gSessionCalls.commandsBeginAlone);
   MusicSetType(kMusicSilence);
   MapMediaPlayStartVideo();

@@ -575,6 +575,15 @@ TEST_F(MagicTest, HideUpkeepCostsManaUntilTheToggleOrTheManaRunsOut) {
   EXPECT_FALSE(Active(e));
   EXPECT_EQ(UnitAt(caster).status & (kHiding | STATUS_CLOAK), 0u);
 
+  // Below no mana (another effect took it) the upkeep ends as at none.
+  UnitAt(caster).mp = -3;
+  UnitAt(caster).status |= kHiding | STATUS_CLOAK;
+  const uint32_t negative = Effect(19, 0, caster, 0, 0, 0);
+  Ticks(2);
+  EXPECT_FALSE(Active(negative));
+  EXPECT_EQ(UnitAt(caster).status & (kHiding | STATUS_CLOAK), 0u);
+  EXPECT_EQ(UnitAt(caster).mp, -3);
+
   UnitAt(caster).mp = 50;
   UnitAt(caster).status |= STATUS_CLOAK;
   const uint32_t untoggled = Effect(19, 0, caster, 0, 0, 0);

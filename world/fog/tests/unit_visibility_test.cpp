@@ -66,6 +66,25 @@ TEST_F(UnitVisibilityTest, VisionMasksAreCutToTheNinePlayersBeforeAnyShift) {
   EXPECT_EQ(Grid3(30, 30), 0x1F801F8u);
 }
 
+// A replay's viewer (player 9, past the grids' players) sees what every
+// player whose vision mask names it sees: the sight of those players' units
+// shows and explores the map for the local drawing (the whole replay was
+// black with the fog on).
+TEST_F(UnitVisibilityTest, AReplaysViewerSeesWhatThePlayersNamingItSee) {
+  gPlayerSlots.userPlayer = 9;
+  gPlayerSlots.visionMask[0] = 1u | 1u << 9;
+  gPlayerSlots.visionMask[1] = 1u << 1;  // does not name the viewer
+  const uint32_t seen = Spawn(kDetector, 0, 10, 10, 64);
+  const uint32_t unseen = Spawn(kDetector, 1, 40, 40, 64);
+  FogMarkUnitSight(seen);
+  FogMarkUnitSight(unseen);
+  EXPECT_TRUE(Visible(10, 10));
+  EXPECT_TRUE(Explored(10, 10));
+  EXPECT_FALSE(Visible(40, 40));
+  EXPECT_FALSE(Explored(40, 40));
+  gPlayerSlots.userPlayer = 0;
+}
+
 TEST_F(UnitVisibilityTest, DetectionComesFromTheTypeAnUpgradeOrNeverWhileMergingFrozenTimedOrBuilt) {
   struct Case {
     const char* what;

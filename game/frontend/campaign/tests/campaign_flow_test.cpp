@@ -11,9 +11,11 @@
 #include "game/frontend/results/result_screen.h"
 #include "game/interface/layout_state.h"
 #include "game/session/session_calls.h"
+#include "game/session/map_container.h"
 #include "game/session/tests/map_fixture.h"
 #include "w95_lib/archive/archive_writer.h"
 #include "w95_lib/ui_page/tests/ui_page_fixtures.h"
+#include "world/state/shared_checksum.h"
 
 namespace {
 
@@ -98,6 +100,15 @@ TEST_F(CampaignFlowTest, BackOutPlayWinAndLose) {
   EXPECT_EQ(gGameDecided, 0u);
   EXPECT_EQ(std::memcmp(gMapHeaderBlock.playerSetupCopy, &gPlayerSlots, sizeof gPlayerSlots), 0);
   const std::string first = StageFile();
+  // The stage's file holds the state the stage starts in (a replay plays on
+  // from it): loaded again, the same world as the stage has now.
+  const uint64_t started = SharedStateChecksum();
+  gMapHeaderBlock.tick = 55;
+  gMapHeaderBlock.mapSettings = 0;
+  ASSERT_TRUE(LoadSavedGame(first, 0)) << MapContainerError();
+  EXPECT_EQ(gMapHeaderBlock.tick, 0u);
+  EXPECT_EQ(gMapHeaderBlock.mapSettings, 1u);
+  EXPECT_EQ(SharedStateChecksum(), started);
 
   // A forced win: the outcome page, stage 1, whose map brings its own number.
   GameResult = RESULT_WIN;
