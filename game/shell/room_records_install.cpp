@@ -67,9 +67,14 @@ void RoomRecordsInstall() {
   // In-game chat: the players' names and connections, the sends by
   // connection and to everyone, the lobby's lines, and the lines that arrive.
   ChatPlayerRecords records;
+  // A name a peer sent may fill its whole field: the chat reads a copy
+  // that ends in a NUL.
   records.name = [](int32_t slot) -> const char* {
+    static char name[sizeof PlayerRecord::name + 1];
     const PlayerRecord* r = slot >= 0 ? Record(static_cast<uint32_t>(slot)) : nullptr;
-    return r ? r->name : "";
+    const std::string text = r ? NameOf(*r) : std::string();
+    std::memcpy(name, text.c_str(), text.size() + 1);
+    return name;
   };
   records.connectionId = [](int32_t slot) {
     const PlayerRecord* r = slot >= 0 ? Record(static_cast<uint32_t>(slot)) : nullptr;
