@@ -12,6 +12,15 @@ namespace {
 
 uint32_t MapWord(const std::string& mapInfo, uint32_t offset) { return plat::ReadLE<uint32_t>(mapInfo.data() + offset); }
 
+// A host's own view of its address is listed only when it names a machine
+// of its private network (10/8, 172.16/12, 192.168/16), which players behind
+// the same router reach; anything else would send joiners to a machine the
+// host chose.
+bool PrivateAddress(const LobbyAddressRecord& a) {
+  const uint8_t* b = a.address;
+  return b[0] == 10 || (b[0] == 172 && (b[1] & 0xF0) == 16) || (b[0] == 192 && b[1] == 168);
+}
+
 // The game types played with avatars: their results are also the B counts.
 bool LobbyAvatarGameType(uint32_t gameType) { return gameType == 3 || gameType == 4 || gameType == 7; }
 
@@ -48,11 +57,11 @@ void LobbyHub::OnCreateGame(Session& s, std::span<const uint8_t> p) {
   g->hostAccount = s.account;
   g->name = std::string(plat::FieldText(r.name));
   // Joiners connect to the address this server sees, at the room's port; the
-  // host's own view of its address goes second. The room password stays with
+  // host's own view of its address goes second when it is a private one. The room password stays with
   // the host: it is neither kept nor listed.
-  g->second = r.host;
   g->first = s.link->Observed();
   std::memcpy(g->first.port, r.host.port, 2);
+  g->second = PrivateAddress(r.host) ? r.host : g->first;
   g->players.insert(s.account);
   s.gameId = g->id;
   LeaveLobby(s);

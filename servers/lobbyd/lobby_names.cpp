@@ -15,7 +15,17 @@ bool Lead(char c) { return static_cast<uint8_t>(c) >= 0x81 && static_cast<uint8_
 }  // namespace
 
 bool LobbySameId(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && LobbyIdKey(a) == LobbyIdKey(b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Lead(a[i]) && i + 1 < a.size()) {
+      // A double-byte character matches only byte for byte.
+      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+      ++i;
+    } else if (Lower(a[i]) != Lower(b[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string LobbyIdKey(std::string_view id) {

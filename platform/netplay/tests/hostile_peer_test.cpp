@@ -110,6 +110,22 @@ class FakeHost {
     return fd;
   }
   const wire::SessionInfo& session() const { return session_; }
+  // Sends the challenge of a password session with a fresh nonce, kept in `h`.
+  bool Challenge(int fd, auth::Handshake* h, const auth::Salt& salt, const auth::Costs& costs,
+                 sock::Clock::time_point deadline) const {
+    h->instance = session_.instance;
+    auth::Random(h->hostNonce.data(), h->hostNonce.size());
+    return sock::SendAll(fd,
+                         wire::Writer(wire::kChallenge)
+                             .U8(1)
+                             .Guid(h->instance)
+                             .Bytes(h->hostNonce)
+                             .Bytes(salt)
+                             .U32(costs.passes)
+                             .U32(costs.memoryKiB)
+                             .Frame(),
+                         deadline);
+  }
 
  private:
   int udp_ = -1, tcp_ = -1;
@@ -135,20 +151,9 @@ TEST_F(Hostile, AFakeHostGetsOneLiveGuessPerJoinAndNothingToCheckOffline) {
     ASSERT_GE(fd, 0);
     auto deadline = RawMember::Deadline(5000);
     auth::Handshake h;
-    h.instance = fake.session().instance;
-    auth::Random(h.hostNonce.data(), h.hostNonce.size());
     auth::Salt salt{};
     auth::Costs costs{1, 64};
-    ASSERT_TRUE(sock::SendAll(fd,
-                              wire::Writer(wire::kChallenge)
-                                  .U8(1)
-                                  .Guid(h.instance)
-                                  .Bytes(h.hostNonce)
-                                  .Bytes(salt)
-                                  .U32(costs.passes)
-                                  .U32(costs.memoryKiB)
-                                  .Frame(),
-                              deadline));
+    ASSERT_TRUE(fake.Challenge(fd, &h, salt, costs, deadline));
     // All the joiner says before the host has proven itself: a fresh nonce and point.
     ByteQueue stream;
     std::vector<uint8_t> share;
@@ -654,20 +659,9 @@ TEST_F(Hostile, AHostAnnouncingPlayersWithoutEndCannotGrowAMember) {
     ASSERT_GE(fd, 0);
     const auto deadline = RawMember::Deadline(5000);
     auth::Handshake h;
-    h.instance = fake.session().instance;
-    auth::Random(h.hostNonce.data(), h.hostNonce.size());
     const auth::Salt salt{};
     const auth::Costs costs{1, 64};
-    ASSERT_TRUE(sock::SendAll(fd,
-                              wire::Writer(wire::kChallenge)
-                                  .U8(1)
-                                  .Guid(h.instance)
-                                  .Bytes(h.hostNonce)
-                                  .Bytes(salt)
-                                  .U32(costs.passes)
-                                  .U32(costs.memoryKiB)
-                                  .Frame(),
-                              deadline));
+    ASSERT_TRUE(fake.Challenge(fd, &h, salt, costs, deadline));
     ByteQueue stream;
     std::vector<uint8_t> frame;
     ASSERT_TRUE(sock::ReadFrame(fd, stream, &frame, deadline));

@@ -343,7 +343,24 @@ TEST_P(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
   ASSERT_TRUE(LobbyPacketLoad(LobbyBytesOf(got[1]), entry));
   EXPECT_EQ(entry.first.address[0], 127);
   EXPECT_EQ(LobbyAddressPort(entry.first), 6200);
-  EXPECT_EQ(entry.second.address[0], 10);
+  EXPECT_EQ(entry.second.address[0], 10);   // a private address of the host's network is listed
+  // Any other address the host claims is not: joiners would be sent there.
+  Client& liar = InLobby("mallory");
+  const uint8_t plain[kLobbyMapInfoBytes] = {};
+  Ask(liar, LobbyBuildCreateGame("bait", "", LobbyAddressMake(0xCB007109, 80), plain));
+  const auto listed = [&](const char* name) {
+    for (uint32_t i = 0;; ++i) {
+      auto e = Ask(joiner, LobbyBuildValue(kLobbyGameNext, i));
+      LobbyGameEntryReply r;
+      if (e.empty() || !LobbyPacketLoad(LobbyBytesOf(e.back()), r) || r.index < 0) return LobbyGameEntryReply{};
+      if (std::string(plat::FieldText(r.name)) == name) return r;
+    }
+  };
+  const LobbyGameEntryReply bait = listed("bait");
+  EXPECT_EQ(bait.second.address[0], 127);
+  EXPECT_EQ(LobbyAddressPort(bait.second), 80);
+  Ask(liar, LobbyBuildLeaveRoom("Korea"));   // the bait leaves the list
+  joiner.link->Take();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.mapInfo) + kLobbyMapInfoHostName), "alpha");
   EXPECT_EQ(got[1].find("roompw"), std::string::npos);
 

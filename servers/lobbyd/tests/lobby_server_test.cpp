@@ -79,6 +79,22 @@ class LobbyServerTest : public ::testing::Test {
     return std::move(*s);
   }
 
+  // After the begin packet: acknowledges each chunk until the end packet;
+  // the bytes, or nothing when a packet is missing or too long.
+  static std::optional<std::string> DownloadRest(Socket& s) {
+    std::string got;
+    for (;;) {
+      if (!s.SendAll(LobbyUpdateAckPacket(static_cast<uint32_t>(got.size())))) return std::nullopt;
+      auto head = s.ReceiveExactly(12);
+      if (!head || Word(*head, 0) > kLobbyPacketMax) return std::nullopt;
+      const int32_t n = static_cast<int32_t>(Word(*head, 8));
+      if (n < 0) return got;
+      auto data = s.ReceiveExactly(n);
+      if (!data) return std::nullopt;
+      got += *data;
+    }
+  }
+
   // Waits (up to five seconds) for a log line that holds `part`.
   bool Logged(const std::string& part) {
     for (int tries = 0; tries < 500; ++tries) {
@@ -126,21 +142,7 @@ TEST_F(LobbyServerTest, UpdateDownloadPacedByAcknowledgementsAndNeverClosedFirst
   auto begin = s->ReceiveExactly(12);
   ASSERT_TRUE(begin);
   EXPECT_EQ(*begin, LobbyUpdateBeginPacket(40000));
-  std::string got;
-  uint32_t count = 0;
-  for (;;) {
-    ASSERT_TRUE(s->SendAll(LobbyUpdateAckPacket(count)));
-    auto head = s->ReceiveExactly(12);
-    ASSERT_TRUE(head);
-    ASSERT_LE(Word(*head, 0), kLobbyPacketMax);
-    int32_t n = static_cast<int32_t>(Word(*head, 8));
-    if (n < 0) break;
-    auto data = s->ReceiveExactly(n);
-    ASSERT_TRUE(data);
-    got += *data;
-    count += n;
-  }
-  EXPECT_EQ(got, file_);
+  EXPECT_EQ(DownloadRest(*s), file_);
   // The server waits for the game to close.
   EXPECT_FALSE(s->ReceiveExactly(1, 300));
   auto again = testsupport::ConnectLoopback(server_->UpdatePort());
@@ -355,19 +357,7 @@ TEST_F(LobbyServerFloodTest, SilentConnectionsFromAFewAddressesLeaveRoomForANorm
   ASSERT_TRUE(s);
   ASSERT_TRUE(s->SendAll(LobbyUpdateRequest()));
   ASSERT_EQ(s->ReceiveExactly(12), LobbyUpdateBeginPacket(static_cast<uint32_t>(file_.size())));
-  std::string got;
-  for (uint32_t count = 0;;) {
-    ASSERT_TRUE(s->SendAll(LobbyUpdateAckPacket(count)));
-    auto head = s->ReceiveExactly(12);
-    ASSERT_TRUE(head);
-    const int32_t n = static_cast<int32_t>(Word(*head, 8));
-    if (n < 0) break;
-    auto data = s->ReceiveExactly(n);
-    ASSERT_TRUE(data);
-    got += *data;
-    count += n;
-  }
-  EXPECT_EQ(got, file_);
+  EXPECT_EQ(DownloadRest(*s), file_);
   std::printf("%d silent connects: login and download in %.1f ms\n", connects,
               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
   EXPECT_TRUE(Logged("127.0.0.2: too many connections from this address; refused"));
