@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/shell/tests/xvfb_net_fixture.h"
+#include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 #include "testsupport/loopback.h"
@@ -270,12 +271,16 @@ TEST_F(TwoPlayersPlay, OverADirectConnection) {
   ChatStartAndPlay("direct");
 }
 
-// The lobby: lobbyd runs in the test with both accounts made; both log in,
+// The lobby: lobbyd runs in the test with the catalogue the content set
+// ships, and both accounts made on it as the game makes them; both log in,
 // Alice greets Bob in the lobby's chat, creates a game there, and Bob joins
 // it from the lobby's game list.
 TEST_F(TwoPlayersPlay, OverTheLobby) {
-  LobbydOnLoopback lobbyd;
   std::string error;
+  std::optional<LobbyCatalogue> catalogue =
+      LobbyCatalogueLoad((testsupport::BuildPath(FEN_CONTENT_DIR) / "lobby_catalogue.txt").string(), &error);
+  ASSERT_TRUE(catalogue) << error;
+  LobbydOnLoopback lobbyd(*catalogue);
   ASSERT_TRUE(lobbyd.Start(&error)) << error;
   for (Seat* seat : {&host_, &guest_}) {
     const std::string refused = LobbyMakeAccount(lobbyd.LobbyPort(), seat->Account());
