@@ -65,12 +65,10 @@ class Seat {
   void Xdo(const std::vector<std::string>& args) { display_->Xdo(x_.xdotool, args, dir_.path()); }
   void Rest() { Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)}); }
   void Click(int x, int y) {
-    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
-    Xdo({"click", "1"});
+    for (const auto& command : ClickCommands(x, y)) Xdo(command);
   }
   void DoubleClick(int x, int y) {
-    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
-    Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    for (const auto& command : ClickCommands(x, y, true)) Xdo(command);
   }
   void Key(const std::string& key) { Xdo({"key", key}); }
   void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }
