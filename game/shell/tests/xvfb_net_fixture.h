@@ -68,6 +68,13 @@ inline RgbImage WithHidden(RgbImage screen, const std::vector<Hidden>& hidden) {
 constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600},
     kChangeLobbyWindow{400, 360};
 
+// The xdotool commands of one click, or of a double click, at (x, y).
+inline std::vector<std::vector<std::string>> ClickCommands(int x, int y, bool twice = false) {
+  std::vector<std::string> click{"click", "1"};
+  if (twice) click = {"click", "--repeat", "2", "--delay", "80", "1"};
+  return {{"mousemove", std::to_string(x), std::to_string(y)}, click};
+}
+
 // A game folder for a walk: the content set's archives and maps linked in,
 // a setup file of a player who has seen the opening movies (login "player",
 // then what `fill` adds), and a UI archive whose network settings are
@@ -127,12 +134,10 @@ class XvfbNetTest : public ::testing::Test {
 
   void Xdo(const std::vector<std::string>& args) { server_->Xdo(x_.xdotool, args, dir_.path()); }
   void Click(int x, int y) {
-    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
-    Xdo({"click", "1"});
+    for (const auto& command : ClickCommands(x, y)) Xdo(command);
   }
   void DoubleClick(int x, int y) {
-    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
-    Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    for (const auto& command : ClickCommands(x, y, true)) Xdo(command);
   }
 
   std::optional<RgbImage> Screen() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/shell/tests/xvfb_net_fixture.h"
+#include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 #include "testsupport/loopback.h"
@@ -64,12 +65,10 @@ class Seat {
   void Xdo(const std::vector<std::string>& args) { display_->Xdo(x_.xdotool, args, dir_.path()); }
   void Rest() { Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)}); }
   void Click(int x, int y) {
-    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
-    Xdo({"click", "1"});
+    for (const auto& command : ClickCommands(x, y)) Xdo(command);
   }
   void DoubleClick(int x, int y) {
-    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
-    Xdo({"click", "--repeat", "2", "--delay", "80", "1"});
+    for (const auto& command : ClickCommands(x, y, true)) Xdo(command);
   }
   void Key(const std::string& key) { Xdo({"key", key}); }
   void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }
@@ -270,12 +269,16 @@ TEST_F(TwoPlayersPlay, OverADirectConnection) {
   ChatStartAndPlay("direct");
 }
 
-// The lobby: lobbyd runs in the test with both accounts made; both log in,
+// The lobby: lobbyd runs in the test with the catalogue the content set
+// ships, and both accounts made on it as the game makes them; both log in,
 // Alice greets Bob in the lobby's chat, creates a game there, and Bob joins
 // it from the lobby's game list.
 TEST_F(TwoPlayersPlay, OverTheLobby) {
-  LobbydOnLoopback lobbyd;
   std::string error;
+  std::optional<LobbyCatalogue> catalogue =
+      LobbyCatalogueLoad((testsupport::BuildPath(FEN_CONTENT_DIR) / "lobby_catalogue.txt").string(), &error);
+  ASSERT_TRUE(catalogue) << error;
+  LobbydOnLoopback lobbyd(*catalogue);
   ASSERT_TRUE(lobbyd.Start(&error)) << error;
   for (Seat* seat : {&host_, &guest_}) {
     const std::string refused = LobbyMakeAccount(lobbyd.LobbyPort(), seat->Account());
