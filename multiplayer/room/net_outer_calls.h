@@ -34,5 +34,5 @@ struct NetOuterCalls {
   NarrowEntry<void()> RoomWindowDestroy;
   NarrowEntry<void()> MapDownloadDiscard;
 };
-TABLE_ENTRIES(NetOuterCalls, LobbySend, LobbyHead, LobbyClose, LobbyLoginClear, LobbyTargetClear, CountryName, AvatarBlockClear, LaunchedFromCommandLine, ResumeGameFromLaunch, WriteGameResult, FrontEndResult, RoomWindowDestroy, MapDownloadDiscard)
+TABLE_ENTRIES(NetOuterCalls, LobbySend, LobbyHead, LobbyClose, LobbyLoginClear, LobbyTargetClear, LobbyTargetSet, LobbyWindow, LobbyWindowClose, CountryName, AvatarBlockClear, LaunchedFromCommandLine, ResumeGameFromLaunch, WriteGameResult, FrontEndResult, RoomWindowDestroy, MapDownloadDiscard)
 extern NetOuterCalls gNetOuterCalls;
