@@ -568,6 +568,35 @@ TEST_F(BootedContentTest, EveryTribesBuildingsAreDrawnIdleUnderConstructionAndTr
       }
     }
   }
+  // The idle bases side by side, a tribe a row: main building, supply
+  // building, third building.
+  DisplayClear();
+  for (int tribe = 0; tribe < 4; ++tribe) {
+    const TribeTypes& t = kTribes[tribe];
+    const int32_t types[] = {t.main, t.supply, t.third};
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t unit = UnitAlloc();
+      UnitRecord& u = UnitAt(unit);
+      u.type = static_cast<uint32_t>(types[k]);
+      u.owner = static_cast<uint32_t>(tribe);
+      u.life = 1;
+      u.hp = u.maxHp = static_cast<int32_t>(gUnitTypes[types[k]].hp);
+      u.state = STATE_IDLE;
+      u.bag[0] = 0;
+      DrawBuilding(unit, 130 + 260 * k, 75 + 145 * tribe);
+      UnitFreeLive(unit);
+    }
+  }
+  std::vector<uint16_t> screen;
+  for (int32_t y = 0; y < gDisplayState.height; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+    screen.insert(screen.end(), row, row + gDisplayState.width);
+  }
+  EXPECT_TRUE(testsupport::MatchesGoldenPng(
+      "idle_bases",
+      testsupport::FromPixels16(screen, gDisplayState.width, gDisplayState.height,
+                                gDisplayState.is555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565),
+      testsupport::SourcePath(FEN_CONTENT_GOLDEN_DIR) / "idle_bases_565.png"));
 }
 
 }  // namespace

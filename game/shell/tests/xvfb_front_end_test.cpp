@@ -199,6 +199,55 @@ class XvfbFrontEndTest : public ::testing::Test {
     std::this_thread::sleep_for(seconds(3));
   }
 
+  // From the single-player page: the Create Game window with the first map
+  // (Ford) chosen, a click on it, Create; the room.
+  void CreatesAGameOnFord() {
+    Key("g");
+    ASSERT_TRUE(Reaches("create_game"));
+    Click(kMapListX, kMapListFirstY);
+    Click(kCreateX, kCreateY);
+    ASSERT_TRUE(Shows("room_local", kRoomSettings)) << "no room after Create";
+  }
+
+  // In the room: the first tribe rather than a random one (the tribe box
+  // drops its list, and the first entry is chosen from it once it shows: a
+  // click before that lands beside the box); `room`, when given, the room's
+  // golden picture the choice must lead to; then Start, and the screen
+  // leaves the room for the game's.
+  void ChoosesTheFirstTribeAndStarts(const char* room) {
+    const std::optional<RgbImage> listClosed = Screen();
+    ASSERT_TRUE(listClosed.has_value());
+    Click(kTribeBoxX, kTribeBoxY);
+    ASSERT_TRUE(Changes(*listClosed, kTribeList)) << "the tribe box dropped no list within 60 s";
+    Click(kTribeBoxX, kFirstTribeY);
+    if (room) ASSERT_TRUE(Reaches(room));
+    const std::optional<RgbImage> before = Screen();
+    ASSERT_TRUE(before.has_value());
+    Click(kStartX, kStartY);
+    ASSERT_TRUE(LeavesScreen(*before)) << "no game screen after the room's Start";
+  }
+
+  // A game left for its result screen: the replay offer below the
+  // standings; going on without a replay brings the Create Game window
+  // again, for another game; its Cancel, the menus and Quit.
+  void LeavesByTheReplayOffer() {
+    ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
+    Key("c");
+    ASSERT_TRUE(Reaches("create_game"));
+    Click(kCancelX, kCancelY);
+    LeavesByTheMenus();
+  }
+
+  // F10's menu over the game, its quit page, and leave.
+  void LeavesByTheGameMenu() {
+    std::this_thread::sleep_for(seconds(2));
+    Key("F10");
+    std::this_thread::sleep_for(seconds(3));
+    Key("q");
+    std::this_thread::sleep_for(seconds(3));
+    Key("e");
+  }
+
   // From the single-player page: back to the main menu, and Quit ends the
   // program with status 0.
   void LeavesByTheMenus() {
@@ -231,45 +280,22 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
   ASSERT_TRUE(Reaches("main_menu"));
   Key("s");
   ASSERT_TRUE(Reaches("single_player"));
-  // A local game: the Create Game window over the page with the first map
-  // (Ford) chosen, a click on it, Create; the room, Start; the screen leaves
-  // the room for the game's, and Alt+F4 brings the page back.
-  Key("g");
-  ASSERT_TRUE(Reaches("create_game"));
-  Click(kMapListX, kMapListFirstY);
-  Click(kCreateX, kCreateY);
-  ASSERT_TRUE(Shows("room_local", kRoomSettings)) << "no room after Create";
+  // A local game on Ford; the room, Start; Alt+F4 brings the page back.
+  ASSERT_NO_FATAL_FAILURE(CreatesAGameOnFord());
   // A chat line typed into the room's chat edit (it has the focus) shows in
   // its list under the player's name.
   Xdo({"type", "gl hf"});
   Key("Return");
-  // The first tribe rather than a random one, so that the result screen
-  // behind the replay offer is always the same: the tribe box drops its
-  // list, and the first entry is chosen from it once it shows (a click
-  // before that lands beside the box).
-  const std::optional<RgbImage> listClosed = Screen();
-  ASSERT_TRUE(listClosed.has_value());
-  Click(kTribeBoxX, kTribeBoxY);
-  ASSERT_TRUE(Changes(*listClosed, kTribeList)) << "the tribe box dropped no list within 60 s";
-  Click(kTribeBoxX, kFirstTribeY);
-  ASSERT_TRUE(Reaches("room_local"));
-  const std::optional<RgbImage> room = Screen();
-  ASSERT_TRUE(room.has_value());
-  Click(kStartX, kStartY);
-  ASSERT_TRUE(LeavesScreen(*room)) << "no game screen after the room's Start";
+  // The first tribe, so that the result screen behind the replay offer is
+  // always the same.
+  ASSERT_NO_FATAL_FAILURE(ChoosesTheFirstTribeAndStarts("room_local"));
   // A command (a cheat code on the chat line) makes the game one a replay
   // can be saved of. Leaving it shows its result screen with the replay
   // offer below the standings; going on without a replay brings the page
   // back.
   Say("heavy pockets");
   Key("alt+F4");
-  ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
-  Key("c");
-  // The Create Game window again, for another game; its Cancel brings the
-  // page back.
-  ASSERT_TRUE(Reaches("create_game"));
-  Click(kCancelX, kCancelY);
-  LeavesByTheMenus();
+  LeavesByTheReplayOffer();
 }
 
 // Campaign 0 from the single-player page: its briefing, the stage played,
@@ -279,13 +305,8 @@ TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
 TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
   ASSERT_NO_FATAL_FAILURE(StartTheFirstCampaign());
   // The menu's pages let the game show through, so only where they lead is
-  // compared: F10's menu, its quit page, leave.
-  std::this_thread::sleep_for(seconds(2));
-  Key("F10");
-  std::this_thread::sleep_for(seconds(3));
-  Key("q");
-  std::this_thread::sleep_for(seconds(3));
-  Key("e");
+  // compared.
+  LeavesByTheGameMenu();
   LeavesByTheMenus();
 }
 
@@ -372,20 +393,8 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordGathersFromABush) {
   ASSERT_TRUE(Reaches("main_menu"));
   Key("s");
   ASSERT_TRUE(Reaches("single_player"));
-  Key("g");
-  ASSERT_TRUE(Reaches("create_game"));
-  Click(kMapListX, kMapListFirstY);
-  Click(kCreateX, kCreateY);
-  ASSERT_TRUE(Shows("room_local", kRoomSettings)) << "no room after Create";
-  const std::optional<RgbImage> listClosed = Screen();
-  ASSERT_TRUE(listClosed.has_value());
-  Click(kTribeBoxX, kTribeBoxY);
-  ASSERT_TRUE(Changes(*listClosed, kTribeList)) << "the tribe box dropped no list within 60 s";
-  Click(kTribeBoxX, kFirstTribeY);
-  const std::optional<RgbImage> room = Screen();
-  ASSERT_TRUE(room.has_value());
-  Click(kStartX, kStartY);
-  ASSERT_TRUE(LeavesScreen(*room)) << "no game screen after the room's Start";
+  ASSERT_NO_FATAL_FAILURE(CreatesAGameOnFord());
+  ASSERT_NO_FATAL_FAILURE(ChoosesTheFirstTribeAndStarts(nullptr));
 
   // The grabs of the game leave the pointer on the panel: in a corner it
   // would scroll the view.
@@ -460,16 +469,8 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordGathersFromABush) {
 
   // Out through F10's menu and its quit page: the result screen offers the
   // replay; without one, the Create Game window, its Cancel and the menus.
-  Key("F10");
-  std::this_thread::sleep_for(seconds(3));
-  Key("q");
-  std::this_thread::sleep_for(seconds(3));
-  Key("e");
-  ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
-  Key("c");
-  ASSERT_TRUE(Reaches("create_game"));
-  Click(kCancelX, kCancelY);
-  LeavesByTheMenus();
+  LeavesByTheGameMenu();
+  LeavesByTheReplayOffer();
 }
 
 // Closing the game's window (a window manager's close button) during a game
