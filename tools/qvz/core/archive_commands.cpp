@@ -93,6 +93,7 @@ void PackDocument::PackArchive(uint8_t method) {
 
   int added = 0;
   int errors = 0;
+  int targetErrors = 0;  // rows whose file is there but could not be added
   for (size_t row : files) {
     SetStatus(row, kStatusWriting);
     const std::string source = rows_[row].text;
@@ -126,22 +127,25 @@ void PackDocument::PackArchive(uint8_t method) {
       SetStatus(row, status);
     } else {
       ++errors;
+      if (plat::fs::Exists(GameFolder(), source)) ++targetErrors;
       const char* reason = errno != 0 ? std::strerror(errno) : "the target is not an archive or cannot take it";
       SetStatus(row, kStatusOpenError, true, reason);
     }
   }
   packedFiles_ += added;
   AppendTotals(added + errors, errors, kTotalsDashes);
-  if (!appendMode_) ReplaceWithBuilt(building, target, errors);
+  if (!appendMode_) ReplaceWithBuilt(building, target, targetErrors);
 }
 
-void PackDocument::ReplaceWithBuilt(const std::string& built, const std::string& target, int errors) {
+void PackDocument::ReplaceWithBuilt(const std::string& built, const std::string& target, int targetErrors) {
   const std::filesystem::path& folder = GameFolder();
   if (!plat::fs::Exists(folder, built)) return;  // no row was added
-  // An archive with rows missing never replaces one that was there.
-  if (errors > 0 && plat::fs::Exists(folder, target)) {
+  // A row whose file is missing is left out (its row says so); one that is
+  // there but could not be written means the new archive is damaged or
+  // short, and it never replaces one that was there.
+  if (targetErrors > 0 && plat::fs::Exists(folder, target)) {
     plat::fs::Remove(folder, built);
-    Fail(target + ": kept as it was, " + std::to_string(errors) + " of the rows could not be packed");
+    Fail(target + ": kept as it was, " + std::to_string(targetErrors) + " of the rows could not be written");
     return;
   }
   if (!plat::fs::Rename(folder, built, target)) {

@@ -41,10 +41,9 @@ void ItemSlotFile(std::string_view bytes) {
     // A name that fills its field has no end the dialog could show: refused.
     const bool named = strnlen(before.name, sizeof before.name) < sizeof before.name;
     FuzzCheck(refused == !named);
-    ItemSlotRecord expected = before;
-    // A count outside the list comes back as the entries shown.
-    if (named) expected.usableCount = std::clamp<int32_t>(before.usableCount, 0, ITEM_SLOT_UNIT_CAPACITY);
-    FuzzCheck(std::memcmp(&after, &expected, sizeof after) == 0);
+    // Shown and stored back untouched, every byte stays, a count outside the
+    // list (shown cut to the entries that exist) too.
+    FuzzCheck(std::memcmp(&after, &before, sizeof after) == 0);
   }
 }
 

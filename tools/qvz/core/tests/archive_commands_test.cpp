@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/fault_injector.h"
 #include "tools/qvz/core/archive_pack.h"
 #include "tools/qvz/core/pack_document.h"
 #include "tools/qvz/core/tests/qvz_test_support.h"
@@ -114,9 +115,10 @@ TEST_F(ArchiveCommandsTest, PacksRowsAndReportsEachOne) {
   EXPECT_EQ(doc.Rows()[0].status, "ZIP OK");
 }
 
-// New mode builds beside the target: a pack with a failed row keeps the
-// archive that was there, and no half-built file is left behind.
-TEST_F(ArchiveCommandsTest, ANewPackWithAFailedRowKeepsTheOldArchive) {
+// New mode builds beside the target: a write that fails half-way keeps the
+// archive that was there and leaves no half-built file; a missing file is
+// only left out, as its row says.
+TEST_F(ArchiveCommandsTest, ANewPackThatCannotWriteARowKeepsTheOldArchive) {
   Write("a.bin", "aaaa");
   Write("b.bin", "bbbbbbbb");
   doc.AppendFiles({"a.bin", "b.bin"});
@@ -125,17 +127,21 @@ TEST_F(ArchiveCommandsTest, ANewPackWithAFailedRowKeepsTheOldArchive) {
   const std::string good = Read("P.QVC");
   ASSERT_EQ(HeaderOf(good).usedCount, 2u);
 
-  std::filesystem::remove(dir_ / "b.bin");
-  doc.PackArchive(ARCHIVE_ZLIB);
+  {
+    plat::fs::ScopedFaults faults;
+    plat::fs::InjectShortWrite(3);  // inside the second row's add
+    doc.PackArchive(ARCHIVE_ZLIB);
+  }
   EXPECT_EQ(Read("P.QVC"), good);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "P.QVC.new"));
   const std::vector<std::string> failures = doc.Failures();
   ASSERT_FALSE(failures.empty());
   EXPECT_NE(failures.back().find("P.QVC: kept as it was"), std::string::npos) << failures.back();
 
-  // All rows good: the new archive replaces the old one.
-  Write("b.bin", "bbbbbbbb");
+  // A missing file: the others replace the archive.
+  std::filesystem::remove(dir_ / "b.bin");
   doc.PackArchive(ARCHIVE_ZLIB);
+  EXPECT_EQ(HeaderOf(Read("P.QVC")).usedCount, 1u);
   EXPECT_EQ(SlotOf(Read("P.QVC"), 0).method, ARCHIVE_ZLIB);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "P.QVC.new"));
 }
