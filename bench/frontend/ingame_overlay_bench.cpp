@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/common/best_times.h"
-#include "bench/frontend/ingame_bench_boot.h"
+#include "bench/common/game_boot.h"
 #include "game/render/status_overlay.h"
 #include "w95_lib/blit/blit_table.h"
 #include "game/ui/interface_sprites.h"

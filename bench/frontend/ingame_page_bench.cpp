@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/common/best_times.h"
-#include "bench/frontend/ingame_bench_boot.h"
+#include "bench/common/game_boot.h"
 #include "game/frontend/ingame/in_game_pages.h"
 #include "game/session/game_state_flags.h"
 #include "platform/clock/manual_clock.h"

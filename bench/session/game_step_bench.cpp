@@ -32,14 +32,12 @@
 
 #include "bench/common/bench_folder.h"
 #include "bench/common/best_times.h"
+#include "bench/common/game_boot.h"
 #include "game/render/frame_render.h"
 #include "game/render/map_ping_view.h"
 #include "game/render/screen_setup.h"
 #include "game/session/game_loop.h"
-#include "game/shell/boot_load.h"
-#include "game/shell/library_hooks.h"
 #include "game/shell/media_hooks.h"
-#include "game/shell/setup/setup_data.h"
 #include "game/ui/layout/interface_layout.h"
 #include "game/worldrun/computer_soak.h"
 #include "platform/sound/direct_sound.h"
@@ -117,8 +115,7 @@ void ViewOnTheBusiestPart() {
 // Empty when the game stands at tick 5,000 with the view set, else why not.
 std::string GameAtItsMiddle() {
   static const std::string outcome = [] {
-    const char* dir = std::getenv("FEN_CONTENT_DIR");
-    const std::filesystem::path content = std::filesystem::absolute(dir && *dir ? dir : "build/content");
+    const std::filesystem::path content = bench::BenchContentDir();
     if (!std::filesystem::is_regular_file(content / content::kSystemArchive))
       return std::string("no content set: run make content, or set FEN_CONTENT_DIR");
     static bench::BenchFolder folder;
@@ -128,12 +125,7 @@ std::string GameAtItsMiddle() {
     sound.output = plat::SoundOutput::kManual;
     if (!SoundInit(sound)) return std::string("no sound mixer");
     // The game's boot, then the room's local game of eight computer players.
-    SetupDataReset();
-    gSetupData.runCount = 1;
-    InstallLibraryHooks();
-    LoadTextTables(content::kTextArchive, content::kMessageLinesMember);
-    DisplayInit(1);
-    if (!SetupDataWrite() || !BootLoad()) return std::string("boot failed");
+    if (std::string booted = bench::GameBoot(); !booted.empty()) return booted;
     std::string error;
     if (!ComputerSoakBegin("Maps/Octagon.qvk", 8, error)) return error;
     // The soak's start leaves the session's media calls empty: the game's.

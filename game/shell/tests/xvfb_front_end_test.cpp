@@ -314,12 +314,12 @@ TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
 // it, through the page's see-through panel) and its OK button.
 constexpr Box kOutcomePanel = {204, 132, 598, 278};
 constexpr int kOutcomeOkX = 400, kOutcomeOkY = 314;
-constexpr int kContinueX = 400, kContinueY = 375;
 
 // Campaign 0 won from the chat line: the stage holds back the first win (a
 // trigger intercepts any victory and fires once), the second is taken. The
-// outcome page, the end video, the result screen under the continue page
-// (the standings are fixed: nothing was fought yet), then the next
+// outcome page, the end video, the result screen under the replay offer
+// (the stage was recorded like every game; the standings are fixed: nothing
+// was fought yet), then the next
 // stage's briefing; backing out of it leads to the menus, and Quit ends the
 // program with status 0.
 TEST_F(XvfbFrontEndTest, WinsACampaignStageFromTheChatLineToItsResultScreen) {
@@ -327,10 +327,10 @@ TEST_F(XvfbFrontEndTest, WinsACampaignStageFromTheChatLineToItsResultScreen) {
   for (int win = 0; win < 2; ++win) Say("show me the harvest");
   ASSERT_TRUE(Reaches("campaign_outcome_win", seconds(240), &kOutcomePanel));
   Click(kOutcomeOkX, kOutcomeOkY);
-  // The end video plays to its end; then the standings, and the continue
-  // page over them (a campaign stage is not offered as a replay).
+  // The end video plays to its end; then the standings, and the replay
+  // offer over them; going on without a replay leads to the next stage.
   ASSERT_TRUE(Reaches("campaign_result_win"));
-  Click(kContinueX, kContinueY);
+  Key("c");
   ASSERT_TRUE(Reaches("briefing_1", seconds(240), &kBriefingButtons));
   Key("b");
   LeavesByTheMenus();
