@@ -19,6 +19,7 @@
 
 #include "content/builder/content_builder.h"
 #include "content/builder/map_layout.h"
+#include "content/builder/map_units.h"
 #include "w95_lib/members/content_members.h"
 #include "game/session/map_container.h"
 #include "game/session/map_container_hooks.h"
@@ -45,7 +46,6 @@
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_pool.h"
-#include "world/update/unit_create.h"
 #include "world/upgrades/upgrade_table.h"
 
 namespace content {
@@ -80,9 +80,7 @@ struct MapSource {
   std::vector<Trigger> triggers;
   // Units placed by the map (type, owner, map pixel), and teams of them by
   // their order in the source.
-  struct Unit {
-    int32_t type, owner, x, y;
-  };
+  using Unit = PlacedUnit;
   std::vector<Unit> units;
   struct Team {
     int32_t index;
@@ -250,20 +248,9 @@ MapSource ReadMapSource(const std::filesystem::path& path) {
   return source;
 }
 
-// The source's units, made as the editor places them (exactly on their
-// points), and its teams of them. A unit that finds no place stops the build.
+// The source's units, made as the editor places them, and its teams of them.
 void PlaceUnits(const MapSource& source) {
-  std::vector<uint32_t> made;
-  gWorldEditorBuild = true;
-  for (const MapSource::Unit& u : source.units) {
-    made.push_back(UnitCreate(u.type, u.owner, u.x, u.y));
-    if (made.back() == 0) {
-      gWorldEditorBuild = false;
-      throw std::runtime_error("the unit of type " + std::to_string(u.type) + " at " + std::to_string(u.x) + "," +
-                               std::to_string(u.y) + " finds no place");
-    }
-  }
-  gWorldEditorBuild = false;
+  const std::vector<uint32_t> made = PlaceMapUnits(source.units);
   for (const MapSource::Team& t : source.teams) {
     TriggerTeam& team = gTriggerBlock.teams[t.index];
     team.inUse = 1;

@@ -27,7 +27,10 @@
 #include "world/state/map_header_block.h"
 #include "world/state/shared_checksum.h"
 #include "world/types/type_loader_hooks.h"
+#include "world/types/unit_types.h"
+#include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
+#include "world/update/player_counts.h"
 
 namespace {
 
@@ -121,6 +124,23 @@ TEST_F(ScenarioMapTest, PlacedUnitsAndTeamsReadBackAsTheSourcePlacedThem) {
   }
   EXPECT_EQ(gTriggerBlock.triggers[9].keep, 1) << "the counter label keeps itself";
   EXPECT_EQ(gTriggerBlock.triggers[9].action.code, 89);
+}
+
+// The western camp has its longhouse, standing complete: it houses the
+// guard and the builder from the start (their supply is not over its cap).
+TEST_F(ScenarioMapTest, TheCampsLonghouseStandsCompleteAndHousesItsUnits) {
+  Load(content::kScenarioMap);
+  std::vector<uint32_t> buildings;
+  for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next)
+    if (UnitAt(unit).owner == 0 && gUnitTypes[UnitAt(unit).type].unitKind == UNIT_KIND_BUILDING) buildings.push_back(unit);
+  ASSERT_EQ(buildings.size(), 1u) << "the camp's buildings";
+  const UnitRecord& b = UnitAt(buildings[0]);
+  EXPECT_EQ(b.type, 96u);
+  EXPECT_EQ(b.bag[0], 0) << "under construction";
+  EXPECT_EQ(b.hp, static_cast<int32_t>(gUnitTypes[96].hp));
+  EXPECT_EQ(gMapHeaderBlock.typeCount[0][96], 1);
+  EXPECT_EQ(gSupplyProvided[0], gUnitTypes[96].foodUsed);
+  EXPECT_EQ(gSupplyUsed[0], 4);
 }
 
 TEST_F(ScenarioMapTest, PlaysAlikeAcrossRunsAndASaveAndLoadMidway) {

@@ -116,6 +116,14 @@ void UnitEnterWorld(uint32_t unit) {
   MarkBuildingFootprint(unit);
 }
 
+void UnitFinishPlaced(uint32_t unit) {
+  UnitRecord& u = UnitAt(unit);
+  const UnitTypeRecord& t = gUnitTypes[u.type];
+  if (t.unitKind != UNIT_KIND_BUILDING) return;
+  UnitEnterWorld(unit);
+  u.hp = static_cast<int32_t>(t.hp);
+}
+
 void UnitReleaseName(uint32_t unit) {
   UnitRecord& u = UnitAt(unit);
   if (u.nameIndex == 0) return;

@@ -17,6 +17,10 @@ uint32_t UnitCreate(int32_t t, int32_t o, int32_t x, int32_t y);
 // Finishes a building whose construction is complete, or a unit placed
 // whole: counted in its type's count, cloaked by its type, marked.
 void UnitEnterWorld(uint32_t unit);
+// A unit put on a map by hand (the map editor, the content's map sources) is
+// in play at once: a building among them is entered into the world complete,
+// at its type's full hit points; any other unit is left as it was made.
+void UnitFinishPlaced(uint32_t unit);
 // Takes a live unit out of play without a death.
 void UnitRemove(uint32_t unit);
 // A unit leaving play gives up its name: `nameIndex` becomes 0 before the

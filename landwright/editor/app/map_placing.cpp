@@ -237,10 +237,7 @@ uint32_t PressUnit(int32_t type, int32_t owner, int32_t x, int32_t y) {
   if (!PlacementAllowed(x, y, type)) return 0;
   const uint32_t unit = UnitCreateFromBlock(type & 0xFF, owner, x, y);
   if (unit == 0) return 0;
-  if (gUnitTypes[type].unitKind == 2) {
-    UnitEnterWorld(unit);
-    UnitAt(unit).hp = gUnitTypes[type].hp;
-  }
+  UnitFinishPlaced(unit);
   RemoveMisplacedUnits();
   return unit;
 }
