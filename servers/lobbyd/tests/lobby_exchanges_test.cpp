@@ -1,5 +1,8 @@
 // A scripted client walks the exchanges against the hub, and tries what a
 // modified client could.
+#include <array>
+
+#include "platform/records/field_copy.h"
 #include "servers/lobbyd/tests/lobby_hub_fixture.h"
 
 namespace {
@@ -601,6 +604,39 @@ TEST_P(LobbyHubTest, ProfilesFriendsAndMemosActOnTheOwnAccount) {
   got = Ask(a, LobbyPacketBytes(LobbyCatalogueRequest{}, kLobbyCatalogueAsk));
   EXPECT_EQ(Types(got), (std::vector<uint32_t>{kLobbyUnitCatalogue, kLobbyItemCatalogue}));
   EXPECT_EQ(LobbyWordAt(got[0], 17), 1u);
+}
+
+// The profile's score groups carry the counts with the place and score the
+// rank lists show; an ID that begins another ranked above it is not taken
+// for it, and an account without games stands in no place.
+TEST_P(LobbyHubTest, ProfilesShowTheCountsWithTheRankListsPlaces) {
+  Client& asker = InLobby("bravo");
+  InLobby("alpha");
+  InLobby("alphax");
+  for (int i = 0; i < 3; ++i) store_->AddResult("alphax", 0);
+  store_->AddResult("alpha", 0, true);
+  store_->AddResult("alpha", 1, true);
+  store_->AddResult("alpha", 2);
+  struct Case {
+    const char* id;
+    std::array<int32_t, 3> counts, avatarCounts;
+    int32_t rank, score;
+  } cases[] = {
+      {"alphax", {3, 0, 0}, {0, 0, 0}, 1, 3},
+      {"ALPHA", {1, 1, 1}, {1, 1, 0}, 2, 1},
+      {"bravo", {0, 0, 0}, {0, 0, 0}, 3, 0},
+  };
+  for (const Case& k : cases) {
+    auto got = Ask(asker, LobbyBuildName(kLobbyProfileAsk, k.id));
+    ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyProfile}) << k.id;
+    LobbyProfileReply p;
+    ASSERT_TRUE(LobbyPacketLoad(LobbyBytesOf(got[0]), p));
+    EXPECT_EQ(FEN_FIELD_COPY(p, countsA1), k.counts) << k.id;
+    EXPECT_EQ(FEN_FIELD_COPY(p, countsB1), k.counts) << k.id;
+    EXPECT_EQ(FEN_FIELD_COPY(p, countsA2), k.avatarCounts) << k.id;
+    EXPECT_EQ(p.rank1, k.rank) << k.id;
+    EXPECT_EQ(p.score1, k.score) << k.id;
+  }
 }
 
 // What one client can heap on an account: profile fields out of their
