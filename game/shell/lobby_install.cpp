@@ -65,6 +65,7 @@ void LobbyInstall() {
   c.fullScreen = [] { return !gAppContext.windowed; };
   c.setSocketWindow = LobbyTargetSet;
   c.udpShutdown = [] { UdpShutdown(); };
+  c.clearLoggedIn = LoginLoggedInClear;
   c.gameVersion = [] { return gGameVersion.load(std::memory_order_acquire); };
   c.localPlayerName = [] { return std::string(gSetupData.loginName, strnlen(gSetupData.loginName, 32)); };
   c.playPortFailed = [] { return gPortUnavailable; };

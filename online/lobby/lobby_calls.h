@@ -22,6 +22,8 @@ struct LobbyCalls {
   NarrowEntry<void(plat::HWND window)> setSocketWindow;
   // The local endpoint for play is shut (Quit, a lost connection).
   NarrowEntry<void()> udpShutdown;
+  // The login's greeted flag is cleared: the next login connects anew.
+  NarrowEntry<void()> clearLoggedIn;
   NarrowEntry<uint32_t()> gameVersion;
   // The user's own lobby name and whether the play port failed to open.
   NarrowEntry<std::string()> localPlayerName;
@@ -47,5 +49,5 @@ struct LobbyCalls {
   // A web address handed to the user's browser, without a shell.
   NarrowEntry<void(const std::string& address)> openWebPage;
 };
-TABLE_ENTRIES(LobbyCalls, playButtonSound, fullScreen, setSocketWindow, udpShutdown, gameVersion, localPlayerName, playPortFailed, timerNow, iconGet, openConnect, openCreateGame, openJoinGame, openAvatar, openRankView, openMemo, openSearch, openProfile, openBarter, openWebPage)
+TABLE_ENTRIES(LobbyCalls, playButtonSound, fullScreen, setSocketWindow, udpShutdown, clearLoggedIn, gameVersion, localPlayerName, playPortFailed, timerNow, iconGet, openConnect, openCreateGame, openJoinGame, openAvatar, openRankView, openMemo, openSearch, openProfile, openBarter, openWebPage)
 extern LobbyCalls gLobbyCalls;

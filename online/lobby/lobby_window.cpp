@@ -422,7 +422,10 @@ bool LobbyWindowCreate(HWND parent, uintptr_t instance, uint32_t) {
 void LobbyCloseToConnect(bool closeConnection) {
   gLobbyCalls.udpShutdown();
   gLobbyCalls.setSocketWindow(0);
-  if (closeConnection) LobbyLinkClose();
+  if (closeConnection) {
+    LobbyLinkClose();
+    gLobbyCalls.clearLoggedIn();
+  }
   if (gLobbyWindow.window != 0) DestroyWindow(gLobbyWindow.window);
   gLobbyCalls.openConnect();
 }

@@ -37,16 +37,27 @@ class LobbyLink {
   virtual std::string Address() const = 0;
 };
 
-// Login and account results (replies 2, 4 and 24): the game shows a text per code.
+// Login and change-password results (replies 2 and 24): the game shows its own
+// text for each code 1-7 and one general error text for any higher code.
 enum LobbyLoginCode : uint32_t {
   kLobbyLoginOk = 0,
-  kLobbyLoginRefused = 1,          // unknown ID or wrong password, not told apart
-  kLobbyLoginTaken = 2,            // account creation: the ID exists
-  kLobbyLoginBadId = 3,            // account creation: not 4-31 bytes or holds a blank
-  kLobbyLoginBadPassword = 4,      // not 4-9 bytes
-  kLobbyLoginAlreadyOnline = 5,
+  kLobbyLoginUnknownId = 1,
+  kLobbyLoginWrongPassword = 2,
+  kLobbyLoginAlreadyOnline = 3,
   kLobbyLoginVersion = 6,          // the game version was not accepted
-  kLobbyLoginServerError = 7,
+  kLobbyLoginServerError = 8,      // also a new password the game should have refused
+};
+
+// Account results (reply 4) are numbered apart: the game reads them as texts
+// of their own. A password the game should have refused gets the general one.
+enum LobbyAccountCode : uint32_t {
+  kLobbyAccountOk = 0,
+  kLobbyAccountTaken = 1,
+  kLobbyAccountAlreadyOnline = 2,
+  kLobbyAccountVersion = 5,
+  kLobbyAccountBadId = 6,          // not 4-31 bytes or holds a blank
+  kLobbyAccountNotMade = 7,        // the server could not make it
+  kLobbyAccountBadPassword = 8,    // not 4-9 bytes
 };
 
 class LobbyHub {

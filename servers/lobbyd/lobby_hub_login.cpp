@@ -30,7 +30,7 @@ void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::
   } else if (!account || !outcome.ok) {
     throttle_.Failed(AddressKey(*s), now);
     throttle_.Failed(AccountKey(id), now);
-    Send(*s, LobbyBuildValue(resultType, kLobbyLoginRefused));
+    Send(*s, LobbyBuildValue(resultType, account ? kLobbyLoginWrongPassword : kLobbyLoginUnknownId));
   } else if (FindOnline(account->id) || !mesh_.Claim(account->id)) {
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginAlreadyOnline));
   } else if (!store(*s)) {
@@ -70,15 +70,15 @@ void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyCreateAccount;
   LOBBY_LOAD(LobbyCreateAccountRequest, r);
   auto refuse = [&](uint32_t code) { Send(s, LobbyBuildValue(kLobbyAccountResult, code)); };
-  if (!s.versionAccepted) return refuse(kLobbyLoginVersion);
+  if (!s.versionAccepted) return refuse(kLobbyAccountVersion);
   LobbyAccount a;
   a.id = std::string(plat::FieldText(r.id));
   std::string password(plat::FieldText(r.password));
-  if (!LobbyValidId(a.id)) return refuse(kLobbyLoginBadId);
-  if (!LobbyValidPassword(password)) return refuse(kLobbyLoginBadPassword);
+  if (!LobbyValidId(a.id)) return refuse(kLobbyAccountBadId);
+  if (!LobbyValidPassword(password)) return refuse(kLobbyAccountBadPassword);
   // The starting avatar's stats come from the catalogue, never from the request.
   const LobbyUnitOffer* unit = catalogue_.Unit(r.unitType);
-  if (!unit) return refuse(kLobbyLoginServerError);
+  if (!unit) return refuse(kLobbyAccountNotMade);
   a.fourthText = std::string(r.fourthText, sizeof r.fourthText);
   a.fourthText = a.fourthText.substr(0, a.fourthText.find('\0'));
   a.location = r.location;
@@ -99,11 +99,11 @@ void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
                   LoggedIn(*s, a, kLobbyAccountResult);
                 } else if (c == LobbyStore::Created::kOk) {
                   // Logged in on another process the moment it was made.
-                  Send(*s, LobbyBuildValue(kLobbyAccountResult, kLobbyLoginAlreadyOnline));
+                  Send(*s, LobbyBuildValue(kLobbyAccountResult, kLobbyAccountAlreadyOnline));
                 } else {
                   throttle_.Failed(AddressKey(*s), LobbyThrottle::Clock::now());
                   Send(*s, LobbyBuildValue(kLobbyAccountResult,
-                                           c == LobbyStore::Created::kTaken ? kLobbyLoginTaken : kLobbyLoginServerError));
+                                           c == LobbyStore::Created::kTaken ? kLobbyAccountTaken : kLobbyAccountNotMade));
                 }
                 Settled(sid);
                 Pump(*s);
@@ -116,7 +116,7 @@ void LobbyHub::OnChangePassword(Session& s, std::span<const uint8_t> p) {
   LOBBY_LOAD(LobbyChangePasswordRequest, r);
   if (!s.versionAccepted) return Send(s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginVersion));
   std::string id(plat::FieldText(r.id)), current(plat::FieldText(r.current)), next(plat::FieldText(r.next));
-  if (!LobbyValidPassword(next)) return Send(s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginBadPassword));
+  if (!LobbyValidPassword(next)) return Send(s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginServerError));
   uint64_t sid = s.id;
   LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
   Throttled(s, id, [this, sid, id, current, next, costs] {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <utility>
 
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_hub_state.h"
@@ -30,6 +32,23 @@ std::string Today() {
   return text;
 }
 
+// The account's line in a ranking (0 the first) with its entry, or none when
+// the ranking does not hold it. The ranking's own search finds the first ID
+// that begins with the account's; an exact match is at or after it.
+std::optional<std::pair<uint32_t, LobbyRankEntry>> PlaceIn(LobbyStore& store, uint32_t ranking, std::string_view id) {
+  constexpr uint32_t kPage = 64;
+  std::optional<uint32_t> line = store.RankLineOf(ranking, id);
+  if (!line) return std::nullopt;
+  for (uint32_t first = *line;; first += kPage) {
+    const std::vector<LobbyRankEntry> page = store.Ranking(ranking, first, kPage);
+    for (size_t i = 0; i < page.size(); ++i)
+      if (LobbySameId(page[i].id, id)) return std::make_pair(first + static_cast<uint32_t>(i), page[i]);
+    if (page.size() < kPage) return std::nullopt;
+  }
+}
+
+int32_t Clamped(uint32_t n) { return static_cast<int32_t>(std::min<uint32_t>(n, INT32_MAX)); }
+
 }  // namespace
 
 void LobbyHub::OnProfileAsk(Session& s, std::span<const uint8_t> p) {
@@ -47,11 +66,25 @@ void LobbyHub::OnProfileAsk(Session& s, std::span<const uint8_t> p) {
   out.sex = a->sex;
   out.location = a->location;
   plat::SetFieldText(out.introduction, a->introduction.substr(0, kIntroductionMax));
-  out.countsA1[0] = static_cast<int32_t>(a->wins);
-  out.countsA1[1] = static_cast<int32_t>(a->losses);
-  out.countsA1[2] = static_cast<int32_t>(a->draws);
+  // The first group: every ranked game, then the same counts beside the
+  // place and score the rank list shows (wins). The second: the games played
+  // with avatars, beside the avatar ranking's place and the best level.
+  const int32_t games[3] = {Clamped(a->wins), Clamped(a->losses), Clamped(a->draws)};
+  const int32_t avatarGames[3] = {Clamped(a->avatarWins), Clamped(a->avatarLosses), Clamped(a->avatarDraws)};
+  std::memcpy(out.countsA1, games, sizeof games);
+  std::memcpy(out.countsB1, games, sizeof games);
+  std::memcpy(out.countsA2, avatarGames, sizeof avatarGames);
+  std::memcpy(out.countsB2, avatarGames, sizeof avatarGames);
   out.rank1 = -1;
   out.rank2 = -1;
+  if (auto place = PlaceIn(store_, kLobbyWinsRanking, a->id)) {
+    out.rank1 = Clamped(place->first + 1);
+    out.score1 = games[0];
+  }
+  if (auto place = PlaceIn(store_, kLobbyAvatarRanking, a->id)) {
+    out.rank2 = Clamped(place->first + 1);
+    out.score2 = place->second.bestLevel;
+  }
   LobbyAvatarInfo info = LobbyAvatarOf(a->avatar);
   for (int i = 0; i < 8; ++i) {
     LobbyAvatarItem item = plat::LoadRecordAt<LobbyAvatarItem>(reinterpret_cast<const uint8_t*>(&info) + i * sizeof(LobbyAvatarItem));

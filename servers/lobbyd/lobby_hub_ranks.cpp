@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint32_t kRankLines = 16;
 constexpr uint32_t kSearchLines = 20;
-constexpr uint32_t kAvatarRanking = 1;
 constexpr uint32_t kGuildRanking = 2;
 
 std::string RankShortText(const LobbyRankEntry& e) {
@@ -53,7 +52,7 @@ void LobbyHub::SendRankPage(Session& s, uint32_t ranking, uint32_t first) {
     const LobbyRankEntry& e = lines[i];
     LobbyRankRow& row = page.rows[i];
     plat::SetFieldText(row.name, e.id);
-    if (ranking != kAvatarRanking) {
+    if (ranking != kLobbyAvatarRanking) {
       uint64_t games = uint64_t{e.wins} + e.losses + e.draws;
       row.number = static_cast<int32_t>(std::min<uint32_t>(e.wins, INT32_MAX));
       plat::SetFieldText(row.shortText, RankShortText(e).substr(0, sizeof row.shortText - 1));

@@ -27,6 +27,9 @@ struct LobbyAvatarChange {
   std::string id, before, after;
 };
 
+// The rankings the store keeps (the guild ranking is summed from them).
+inline constexpr uint32_t kLobbyWinsRanking = 0, kLobbyAvatarRanking = 1;
+
 // A ranking line: the account and its game counts.
 struct LobbyRankEntry {
   std::string id;
@@ -67,7 +70,7 @@ class LobbyStore {
   // games' counts too.
   virtual bool AddResult(std::string_view id, uint32_t outcome, bool avatarGame = false) = 0;
 
-  // Rankings: 0 by wins (then fewer losses, then ID), 1 by the highest avatar
+  // Rankings: by wins (then fewer losses, then ID), or by the highest avatar
   // level (then ID). `count` lines from line `first`.
   virtual std::vector<LobbyRankEntry> Ranking(uint32_t ranking, uint32_t first, uint32_t count) = 0;
   // The line of the first account, in ranking order, whose ID begins with

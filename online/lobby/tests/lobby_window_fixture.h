@@ -44,6 +44,7 @@ class LobbyWindowTest : public NetWindowTest {
     c.fullScreen = [] { return true; };
     c.openConnect = [] { gLog.push_back("connect"); };
     c.udpShutdown = [] { gLog.push_back("udp off"); };
+    c.clearLoggedIn = [] { gLog.push_back("logged out"); };
     c.openProfile = [](std::span<const uint8_t> reply, const std::string& name) {
       gLog.push_back("profile " + name + " " + std::to_string(reply.size()));
     };

@@ -336,7 +336,20 @@ TEST_F(LobbyTest, ALostConnectionGoesBackToConnect) {
   EXPECT_EQ(gLobbyTarget, 0u);
   EXPECT_FALSE(gLobbyConnection.connected);
   EXPECT_EQ(gLobbyConnection.GetSocket(), INVALID_SOCKET);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"udp off", "connect"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"udp off", "logged out", "connect"}));
+}
+
+// Quit closes the connection, and the login forgets its greeting, so that
+// the next login (any server) connects again instead of waiting on a
+// connection that is gone.
+TEST_F(LobbyTest, QuitClosesTheConnectionAndTheLoginsGreeting) {
+  Open();
+  gLog.clear();
+  SendMessage(gLobbyWindow.window, WM_COMMAND, kLobbyQuit, 0);
+  EXPECT_EQ(gLobbyWindow.window, 0u);
+  EXPECT_EQ(gLobbyTarget, 0u);
+  EXPECT_EQ(gLobbyConnection.GetSocket(), INVALID_SOCKET);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"udp off", "logged out", "connect"}));
 }
 
 TEST_F(LobbyTest, LinesStillPostedWhenTheLobbyClosesAreFreed) {
@@ -353,7 +366,7 @@ TEST_F(LobbyTest, NoConnectionClosesAtOnce) {
   gLobbyConnection.connected = false;
   ASSERT_TRUE(LobbyWindowCreate(main, 0, 1));
   EXPECT_EQ(gLobbyWindow.window, 0u);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"udp off", "connect"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"udp off", "logged out", "connect"}));
 }
 
 TEST_F(LobbyTest, TheGameResultCarriesTheOutcomeAndTheCountry) {

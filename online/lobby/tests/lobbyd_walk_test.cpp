@@ -248,7 +248,7 @@ TEST_F(LobbydWalkTest, ThreeUsersChatWhisperInviteAndChangeLobbies) {
   EXPECT_EQ(box.text, MenuText(5));
   EXPECT_TRUE(PumpUntil([] { return gLobbyWindow.window == 0; }));
   EXPECT_EQ(gLobbyTarget, 0u);
-  EXPECT_EQ(gLog, (std::vector<std::string>{"udp off", "connect"}));
+  EXPECT_EQ(gLog, (std::vector<std::string>{"udp off", "logged out", "connect"}));
 }
 
 }  // namespace

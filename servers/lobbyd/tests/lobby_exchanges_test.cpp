@@ -1,5 +1,8 @@
 // A scripted client walks the exchanges against the hub, and tries what a
 // modified client could.
+#include <array>
+
+#include "platform/records/field_copy.h"
 #include "servers/lobbyd/tests/lobby_hub_fixture.h"
 
 namespace {
@@ -45,8 +48,8 @@ TEST_P(LobbyHubTest, LoginWalkNoticeVersionAccountAndLogin) {
     std::string id, password;
     uint32_t code;
   } cases[] = {
-      {"alpha", "wrong", kLobbyLoginRefused},
-      {"nobody", "pass1", kLobbyLoginRefused},
+      {"alpha", "wrong", kLobbyLoginWrongPassword},
+      {"nobody", "pass1", kLobbyLoginUnknownId},
       {"ALPHA", "pass1", kLobbyLoginAlreadyOnline},   // alpha is online on c
   };
   for (const Case& k : cases) {
@@ -70,7 +73,7 @@ TEST_P(LobbyHubTest, FailedLoginsWaitLongerFromOneAddressOnNewConnections) {
                                                        std::chrono::milliseconds(1000)};
   for (int i = 0; i < 4; ++i) {
     Client& c = Greeted("2001:db8::7");
-    EXPECT_EQ(LobbyWordAt(Ask(c, Login("nobody" + std::to_string(i), "pass1")).at(0), 13), kLobbyLoginRefused);
+    EXPECT_EQ(LobbyWordAt(Ask(c, Login("nobody" + std::to_string(i), "pass1")).at(0), 13), kLobbyLoginUnknownId);
     hub_->Closed(c.id);
   }
   EXPECT_EQ(work_.delays, growing);
@@ -140,7 +143,7 @@ TEST_P(LobbyHubTest, FailedLoginsWaitLongerForEverySpellingOfOneId) {
   const std::vector<std::string> spellings{"LOBBY", "Lobby", "lobbY", "lobby"};
   for (size_t i = 0; i < spellings.size(); ++i) {
     Client& c = Greeted("198.51.100." + std::to_string(i + 1));   // each from an address of its own
-    EXPECT_EQ(LobbyWordAt(Ask(c, Login(spellings[i], "wrong")).at(0), 13), kLobbyLoginRefused) << spellings[i];
+    EXPECT_EQ(LobbyWordAt(Ask(c, Login(spellings[i], "wrong")).at(0), 13), kLobbyLoginWrongPassword) << spellings[i];
   }
   const std::vector<std::chrono::milliseconds> growing{std::chrono::milliseconds(250), std::chrono::milliseconds(500),
                                                        std::chrono::milliseconds(1000)};
@@ -158,11 +161,11 @@ TEST_P(LobbyHubTest, AccountsRefusedForBadIdsPasswordsAndUnitsNotOnOffer) {
     std::string request;
     uint32_t code;
   } cases[] = {
-      {NewAccount("abc", "pass1"), kLobbyLoginBadId},
-      {NewAccount("has blank", "pass1"), kLobbyLoginBadId},
-      {NewAccount("bravo", "abc"), kLobbyLoginBadPassword},
-      {NewAccount("bravo", "0123456789"), kLobbyLoginBadPassword},
-      {NewAccount("bravo", "pass1", 9), kLobbyLoginServerError},
+      {NewAccount("abc", "pass1"), kLobbyAccountBadId},
+      {NewAccount("has blank", "pass1"), kLobbyAccountBadId},
+      {NewAccount("bravo", "abc"), kLobbyAccountBadPassword},
+      {NewAccount("bravo", "0123456789"), kLobbyAccountBadPassword},
+      {NewAccount("bravo", "pass1", 9), kLobbyAccountNotMade},
   };
   for (const Case& k : cases) {
     auto got = Ask(c, k.request);
@@ -172,7 +175,33 @@ TEST_P(LobbyHubTest, AccountsRefusedForBadIdsPasswordsAndUnitsNotOnOffer) {
   EXPECT_EQ(Types(Ask(c, NewAccount("bravo", "pass1"))), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyAccountResult}));
   Client& d = Greeted();
   auto got = Ask(d, NewAccount("BRAVO", "pass1"));
-  EXPECT_EQ(LobbyWordAt(got[0], 13), kLobbyLoginTaken);
+  EXPECT_EQ(LobbyWordAt(got[0], 13), kLobbyAccountTaken);
+}
+
+// The game picks its text by the number alone, so the numbers are checked as
+// it reads them: a login's 1 "no such ID", 2 "wrong password", 3 "already
+// on"; an account's 1 "ID in use", 2 "already on", 6 "ID not usable".
+TEST_P(LobbyHubTest, RefusalsCarryTheNumbersTheGameShowsTheirTextsFor) {
+  Client& c = Greeted();
+  Ask(c, NewAccount("delta", "pass1"));
+  struct Case {
+    const char* what;
+    std::string request;
+    uint32_t code;
+  } cases[] = {
+      {"login, no such ID", Login("nobody", "pass1"), 1},
+      {"login, wrong password", Login("delta", "wrong"), 2},
+      {"login, already on", Login("delta", "pass1"), 3},
+      {"change, wrong password", LobbyBuildChangePassword("delta", "wrong", "pass2"), 2},
+      {"account, ID in use", NewAccount("delta", "pass1"), 1},
+      {"account, ID not usable", NewAccount("has blank", "pass1"), 6},
+  };
+  for (const Case& k : cases) {
+    Client& d = Greeted();
+    auto got = Ask(d, k.request);
+    ASSERT_FALSE(got.empty()) << k.what;
+    EXPECT_EQ(LobbyWordAt(got.back(), 13), k.code) << k.what;
+  }
 }
 
 TEST_P(LobbyHubTest, ChangePasswordLogsInWithTheNewOne) {
@@ -180,13 +209,13 @@ TEST_P(LobbyHubTest, ChangePasswordLogsInWithTheNewOne) {
   Ask(c, NewAccount("carol", "pass1"));
   hub_->Closed(c.id);
   Client& d = Greeted();
-  EXPECT_EQ(LobbyWordAt(Ask(d, LobbyBuildChangePassword("carol", "bad", "pass2"))[0], 13), kLobbyLoginRefused);
-  EXPECT_EQ(LobbyWordAt(Ask(d, LobbyBuildChangePassword("carol", "pass1", "no"))[0], 13), kLobbyLoginBadPassword);
+  EXPECT_EQ(LobbyWordAt(Ask(d, LobbyBuildChangePassword("carol", "bad", "pass2"))[0], 13), kLobbyLoginWrongPassword);
+  EXPECT_EQ(LobbyWordAt(Ask(d, LobbyBuildChangePassword("carol", "pass1", "no"))[0], 13), kLobbyLoginServerError);
   auto got = Ask(d, LobbyBuildChangePassword("carol", "pass1", "pass2"));
   ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyChangePasswordResult}));
   hub_->Closed(d.id);
   Client& e = Greeted();
-  EXPECT_EQ(LobbyWordAt(Ask(e, Login("carol", "pass1"))[0], 13), kLobbyLoginRefused);
+  EXPECT_EQ(LobbyWordAt(Ask(e, Login("carol", "pass1"))[0], 13), kLobbyLoginWrongPassword);
   EXPECT_EQ(Types(Ask(e, Login("carol", "pass2"))), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyLoginResult}));
 }
 
@@ -575,6 +604,39 @@ TEST_P(LobbyHubTest, ProfilesFriendsAndMemosActOnTheOwnAccount) {
   got = Ask(a, LobbyPacketBytes(LobbyCatalogueRequest{}, kLobbyCatalogueAsk));
   EXPECT_EQ(Types(got), (std::vector<uint32_t>{kLobbyUnitCatalogue, kLobbyItemCatalogue}));
   EXPECT_EQ(LobbyWordAt(got[0], 17), 1u);
+}
+
+// The profile's score groups carry the counts with the place and score the
+// rank lists show; an ID that begins another ranked above it is not taken
+// for it, and an account without games stands in no place.
+TEST_P(LobbyHubTest, ProfilesShowTheCountsWithTheRankListsPlaces) {
+  Client& asker = InLobby("bravo");
+  InLobby("alpha");
+  InLobby("alphax");
+  for (int i = 0; i < 3; ++i) store_->AddResult("alphax", 0);
+  store_->AddResult("alpha", 0, true);
+  store_->AddResult("alpha", 1, true);
+  store_->AddResult("alpha", 2);
+  struct Case {
+    const char* id;
+    std::array<int32_t, 3> counts, avatarCounts;
+    int32_t rank, score;
+  } cases[] = {
+      {"alphax", {3, 0, 0}, {0, 0, 0}, 1, 3},
+      {"ALPHA", {1, 1, 1}, {1, 1, 0}, 2, 1},
+      {"bravo", {0, 0, 0}, {0, 0, 0}, 3, 0},
+  };
+  for (const Case& k : cases) {
+    auto got = Ask(asker, LobbyBuildName(kLobbyProfileAsk, k.id));
+    ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyProfile}) << k.id;
+    LobbyProfileReply p;
+    ASSERT_TRUE(LobbyPacketLoad(LobbyBytesOf(got[0]), p));
+    EXPECT_EQ(FEN_FIELD_COPY(p, countsA1), k.counts) << k.id;
+    EXPECT_EQ(FEN_FIELD_COPY(p, countsB1), k.counts) << k.id;
+    EXPECT_EQ(FEN_FIELD_COPY(p, countsA2), k.avatarCounts) << k.id;
+    EXPECT_EQ(p.rank1, k.rank) << k.id;
+    EXPECT_EQ(p.score1, k.score) << k.id;
+  }
 }
 
 // What one client can heap on an account: profile fields out of their
