@@ -302,24 +302,80 @@ std::string PanelPicture(int tribe) {
   return RawPicture(c);
 }
 
-// A menu button of the panel: a raised square with its number.
+// The panel's menu buttons in pairs, normal then held (frames 1-6): the
+// in-game menu (three lines), alliances (two linked rings), chat (a speech
+// bubble). A held button is darker and its sign one pixel lower right.
 std::string PanelButton(int n) {
+  const int kind = (n - 1) / 2;
+  const int32_t d = (n - 1) % 2;
   Canvas c(38, 38);
-  c.FillRect(0, 0, 38, 38, TribeShade(18));
+  c.FillRect(0, 0, 38, 38, TribeShade(d != 0 ? 10 : 18));
   c.FrameRect(0, 0, 38, 38, TribeShade(30));
   c.FrameRect(1, 1, 36, 36, TribeShade(4));
-  const std::string text = std::to_string(n);
-  c.DrawText((38 - Canvas::TextWidth(14, text)) / 2, 26, 14, text, [](int32_t, int32_t) { return kIconWhite; });
+  switch (kind) {
+    case 0:
+      for (int32_t k = 0; k < 3; ++k) c.FillRect(10 + d, 11 + k * 7 + d, 18, 3, kIconWhite);
+      break;
+    case 1:
+      for (int a = 0; a < 360; a += 6) {
+        const double t = a * M_PI / 180;
+        for (int32_t cx : {14, 24})
+          c.FillCircle(cx + d + static_cast<int32_t>(std::lround(7 * std::cos(t))),
+                       19 + d + static_cast<int32_t>(std::lround(7 * std::sin(t))), 1, kIconWhite);
+      }
+      break;
+    default:
+      c.FillRect(8 + d, 9 + d, 22, 14, kIconWhite);
+      Stroke(c, 13 + d, 22 + d, 11 + d, 29 + d, 3, kIconWhite);
+      c.FillRect(11 + d, 13 + d, 16, 2, kIconBlack), c.FillRect(11 + d, 18 + d, 10, 2, kIconBlack);
+      break;
+  }
   return CanvasSprite(c, 0, 0);
 }
 
-// A small numbered tile (panel extras, replay controls).
+// A panel extra: a small numbered tile in the main palette's greys.
 std::string NumberedTile(int32_t w, int32_t h, int n, uint8_t fill, uint8_t ink) {
   Canvas c(w, h);
   c.FillRect(0, 0, w, h, fill);
   c.FrameRect(0, 0, w, h, ink);
   const std::string text = std::to_string(n);
   c.DrawText((w - Canvas::TextWidth(12, text)) / 2, h / 2 + 6, 12, text, [ink](int32_t, int32_t) { return ink; });
+  return CanvasSprite(c, 0, 0);
+}
+
+// Replay control `i`: three frames for each of play, pause, slower, faster,
+// the sound track and following the view. The state is normal, held or
+// disabled for the first four, off, on or disabled for the two switches; an
+// off switch is crossed out in red.
+std::string ReplayControl(int i) {
+  const int kind = i / 3, state = i % 3;
+  const bool toggle = kind >= 4, held = state == 1 && !toggle;
+  const int32_t d = held ? 1 : 0;
+  const uint8_t ink = state == 2 ? TribeShade(16) : kIconWhite;
+  Canvas c(32, 24);
+  c.FillRect(0, 0, 32, 24, TribeShade(held ? 5 : 10));
+  c.FrameRect(0, 0, 32, 24, kIconWhite);
+  auto triangle = [&](int32_t x, bool right) {
+    for (int32_t k = 0; k < 7; ++k) c.FillRect(right ? x + k : x + 6 - k, 12 - (7 - k) + d, 1, 2 * (7 - k), ink);
+  };
+  switch (kind) {
+    case 0: triangle(12 + d, true); break;
+    case 1: c.FillRect(11 + d, 6 + d, 3, 12, ink), c.FillRect(18 + d, 6 + d, 3, 12, ink); break;
+    case 2: triangle(8 + d, false), triangle(16 + d, false); break;
+    case 3: triangle(9 + d, true), triangle(17 + d, true); break;
+    case 4:  // a speaker
+      c.FillRect(9, 9, 4, 6, ink);
+      for (int32_t k = 0; k < 5; ++k) c.FillRect(13 + k, 9 - k, 1, 6 + 2 * k, ink);
+      break;
+    default:  // an eye
+      for (int32_t x = -8; x <= 8; ++x) {
+        const int32_t half = 5 - x * x * 5 / 64;
+        c.Set(16 + x, 12 - half, ink), c.Set(16 + x, 12 + half, ink);
+      }
+      c.FillCircle(16, 12, 3, ink);
+      break;
+  }
+  if (toggle && state == 0) Stroke(c, 7, 19, 25, 5, 2, kIconRed);
   return CanvasSprite(c, 0, 0);
 }
 
@@ -379,7 +435,7 @@ void BuildPanelExtrasArchive(const BuildPaths& paths) {
   stage.Add(kReplayControlsPalette, "replay.pal", PaletteFileEncode(InterfacePalette(1, Rgb(200, 200, 210))));
   for (uint32_t i = 0; i < kReplayControlSprites; ++i) {
     const uint32_t m = kReplayControlsPalette + 1 + i;
-    stage.Add(m, "r" + std::to_string(m) + ".spr", NumberedTile(32, 24, static_cast<int>(i), TribeShade(10), kIconWhite));
+    stage.Add(m, "r" + std::to_string(m) + ".spr", ReplayControl(static_cast<int>(i)));
   }
   stage.Add(kReplayOfferPage, "p027.pag", ReplayOfferPage());
   stage.Pack();
