@@ -229,7 +229,7 @@ void BuildInterfaceArchive(const BuildPaths& paths) {
     for (uint32_t m = static_cast<uint32_t>(stage.MemberCount()); m < end; ++m)
       stage.Add(m, "i" + std::to_string(m) + ".nul", std::string(4, '\0'));
   };
-  AddTribeIconBanks(stage);
+  AddTribeIconBanks(stage, paths);
   AddResultPictures(stage);
   placeholdersUpTo(kMainMenuPage);
   AddMenuPages(stage);

@@ -44,6 +44,10 @@ void BuildWeaponArchive(const BuildPaths& paths);
 void BuildMagicArchive(const BuildPaths& paths);
 // The unit archive's bundles of the four tribes' playable types, by type.
 std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths);
+class Canvas;
+// The picture each of those types shows at rest (a figure facing south, a
+// finished building), drawn with the record palette, by type.
+std::map<int32_t, Canvas> TribeUnitPictures(const BuildPaths& paths);
 // The unit archive's members by type (the bundles above and a record-only
 // type), each record named as the game's unit name texts name its type: the
 // editor and the game show one name.
@@ -116,7 +120,7 @@ std::string ReplayOfferPage();
 void AddSystemSpriteGroups(ArchiveStage& stage);
 // The tribes' icon banks (members 0-51) and panel groups (307-338) of the
 // interface archive.
-void AddTribeIconBanks(ArchiveStage& stage);
+void AddTribeIconBanks(ArchiveStage& stage, const BuildPaths& paths);
 void AddPanelGroups(ArchiveStage& stage);
 
 // Members of the system archive, also used on their own by the builder's

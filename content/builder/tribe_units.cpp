@@ -99,7 +99,7 @@ UnitTypeRecord TribeRecord(const BuildPaths& paths, Role role, int tribe) {
 // A figure of `role` facing `d` (0 north, clockwise) in frame `frame` (0, 1)
 // of `action`: a body in the tribe's hue with a band in the owner's colours
 // and what it holds pointing where it faces.
-std::string FigureFrame(Role role, int tribe, int action, int d, int frame) {
+Canvas FigureCanvas(Role role, int tribe, int action, int d, int frame) {
   Canvas c(32, 32);
   const int hue = kTribeHue[tribe];
   const double angle = d * M_PI / 4;
@@ -109,7 +109,7 @@ std::string FigureFrame(Role role, int tribe, int action, int d, int frame) {
     const int r = 9 - frame * 2;
     c.FillCircle(16 + Round(fx * frame * 3), 18 + frame * 3, r, RecordHue(hue, 10 - frame * 4));
     c.FillRect(16 - r / 2, 18 + frame * 3, r, 2, kTeam);
-    return CentredSprite(c);
+    return c;
   }
   const int bob = frame;
   const int cx = 16, cy = 16 + bob;
@@ -151,7 +151,11 @@ std::string FigureFrame(Role role, int tribe, int action, int d, int frame) {
   // Carried food or water.
   if (action == 6 || action == 8) c.FillCircle(cx - Round(fx * 6), cy - Round(fy * 6), 3, kBerry);
   if (action == 11 || action == 13) c.FillCircle(cx - Round(fx * 6), cy - Round(fy * 6), 3, kUnitWater);
-  return CentredSprite(c);
+  return c;
+}
+
+std::string FigureFrame(Role role, int tribe, int action, int d, int frame) {
+  return CentredSprite(FigureCanvas(role, tribe, action, d, frame));
 }
 
 // Short sounds by kind, pitched by tribe and role.
@@ -200,7 +204,7 @@ UnitBundleParts Figure(const UnitTypeRecord& record, Role role, int tribe) {
 
 // Construction stage `stage` (0-2; 2 is the finished building) of a building
 // the size of its footprint, with a banner in the owner's colours.
-std::string BuildingStage(Role role, int tribe, int width, int height, int stage) {
+Canvas BuildingCanvas(Role role, int tribe, int width, int height, int stage) {
   Canvas c(width, height);
   const int hue = kTribeHue[tribe];
   const int wall = height / 3;
@@ -211,7 +215,7 @@ std::string BuildingStage(Role role, int tribe, int width, int height, int stage
   c.FrameRect(4, top, width - 8, height - 6 - top, kUnitOutline);
   if (stage < 2) {
     for (int x = 8; x < width - 8; x += 12) c.FillRect(x, top - 6, 2, height - top, kUnitGrey);  // scaffolding
-    return CentredSprite(c);
+    return c;
   }
   for (int y = 0; y < wall; ++y) {
     const int half = (width / 2 - 2) * (y + 1) / wall;
@@ -222,7 +226,11 @@ std::string BuildingStage(Role role, int tribe, int width, int height, int stage
   c.FillRect(width / 2 + 10, 2, 12, 8, kTeam);                 // banner
   if (role == kSupply) c.FillCircle(width / 4, height - 18, 4, kBerry);
   if (role == kThird) c.FillCircle(width * 3 / 4, wall + 8, 5, kUnitWater);
-  return CentredSprite(c);
+  return c;
+}
+
+std::string BuildingStage(Role role, int tribe, int width, int height, int stage) {
+  return CentredSprite(BuildingCanvas(role, tribe, width, height, stage));
 }
 
 // Smoke rising from the roof while the building trains or researches, drawn
@@ -286,6 +294,28 @@ std::map<int, std::string> TribeUnitBundles(const BuildPaths& paths) {
     members[s.type] = UnitBundleBytes(Figure(TribeSpecialRecord(paths, s), scout ? kScout : kFighter, s.tribe));
   }
   return members;
+}
+
+std::map<int32_t, Canvas> TribeUnitPictures(const BuildPaths& paths) {
+  std::map<int32_t, Canvas> pictures;
+  constexpr int kFacingSouth = 4;
+  for (int tribe = 0; tribe < kUnitTribes; ++tribe) {
+    for (int role = 0; role < kRoleCount; ++role) {
+      const Role r = static_cast<Role>(role);
+      const int32_t type = kRoles[role].types[tribe];
+      if (r == kMain || r == kSupply || r == kThird) {
+        const UnitTypeRecord record = TribeRecord(paths, r, tribe);
+        pictures.emplace(type, BuildingCanvas(r, tribe, record.gridWidth * 32, record.gridHeight * 32, 2));
+      } else {
+        pictures.emplace(type, FigureCanvas(r, tribe, 0, kFacingSouth, 0));
+      }
+    }
+  }
+  for (const TribeSpecialType& s : TribeSpecialTypes()) {
+    const bool scout = s.kind == SpecialKind::kScout || s.kind == SpecialKind::kCarrier;
+    pictures.emplace(s.type, FigureCanvas(scout ? kScout : kFighter, s.tribe, 0, kFacingSouth, 0));
+  }
+  return pictures;
 }
 
 }  // namespace content

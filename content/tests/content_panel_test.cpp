@@ -27,11 +27,13 @@
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sprites/palette_store.h"
+#include "w95_lib/sprite_format/palette_file.h"
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/items/item_table.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
+#include "world/records/unit_bundle.h"
 #include "world/upgrades/upgrade_table.h"
 
 namespace {
@@ -211,6 +213,132 @@ TEST_F(PanelContentTest, TheStatusPanelsRowLabelsFitTheGapToTheNextRow) {
     FontMeasureString(text.c_str());
     EXPECT_LE(gTextState.measuredHeight, row.gap) << "message line " << row.line << " \"" << text << "\"";
   }
+}
+
+
+// A tribe's icon bank (`offset` within the tribe's members) and the palette
+// it is drawn with, read whole as the game reads them.
+struct IconSheet {
+  std::vector<uint8_t> pixels;
+  PaletteFile palette{};
+  int32_t side = 38;
+
+  IconSheet(int tribe, uint32_t offset, uint32_t paletteOffset, int32_t iconSide) : side(iconSide) {
+    const uint32_t base = kIconBankMembersPerTribe * static_cast<uint32_t>(tribe);
+    std::unique_ptr<uint8_t[]> bank = ArchiveLoadEntryAlloc(kInterfaceArchive, base + offset, 0);
+    const uint32_t bankSize = gArchiveReader.Entry().unpackedSize;
+    std::unique_ptr<uint8_t[]> pal = ArchiveLoadEntryAlloc(kInterfaceArchive, base + paletteOffset, 0);
+    const uint32_t palSize = gArchiveReader.Entry().unpackedSize;
+    if (!bank || !pal || !PaletteFileParse({pal.get(), palSize}, palette)) return;
+    pixels.assign(bank.get(), bank.get() + bankSize);
+  }
+  int Count() const { return static_cast<int>(pixels.size() / (static_cast<size_t>(side) * side)); }
+  uint8_t At(int icon, int32_t x, int32_t y) const { return pixels[(static_cast<size_t>(icon) * side + y) * side + x]; }
+  // Puts icon `icon` into `image` at (left, top), through the palette.
+  void Draw(testsupport::RgbImage& image, int icon, int32_t left, int32_t top) const {
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x) {
+        const PaletteEntry& e = palette.entries[At(icon, x, y)];
+        uint8_t* out = &image.rgb[(static_cast<size_t>(top + y) * image.width + left + x) * 3];
+        out[0] = e.red, out[1] = e.green, out[2] = e.blue;
+      }
+  }
+};
+
+// The unit and large unit icons show each type's own picture: their palette
+// is the units' palette outside the owner's colours, the icon of a type the
+// set draws holds its body colours (not only the frame's greys), and a type
+// with no pictures shows the plain frame, as "none" (frame 169) does.
+TEST_F(PanelContentTest, UnitIconsShowTheirTypesOwnPicture) {
+  std::unique_ptr<uint8_t[]> member;
+  for (int tribe = 0; tribe < kPanelTribes; ++tribe)
+    for (const auto& [offset, side] : {std::pair<uint32_t, int32_t>{1, 38}, {2, 50}}) {
+      SCOPED_TRACE("tribe " + std::to_string(tribe) + " bank " + std::to_string(offset));
+      const IconSheet sheet(tribe, offset, 0, side);
+      ASSERT_EQ(sheet.Count(), 170);
+      int pictured = 0;
+      for (int32_t type = 0; type < 170; ++type) {
+        member = ArchiveLoadEntryAlloc(kUnitArchive, static_cast<uint32_t>(type), 0);
+        UnitBundleLayout bundle;
+        const bool drawn = member &&
+                           !UnitBundleParse({member.get(), gArchiveReader.Entry().unpackedSize}, false, bundle, false) &&
+                           bundle.kind == UnitBundleKind::kFull;
+        int body = 0;
+        for (int32_t y = 0; y < side; ++y)
+          for (int32_t x = 0; x < side; ++x) body += sheet.At(type, x, y) >= 16 ? 1 : 0;
+        if (!drawn) {
+          EXPECT_EQ(body, 0) << "type " << type << " has no pictures, but its icon shows something";
+          continue;
+        }
+        ++pictured;
+        EXPECT_GE(body, side * side / 12) << "type " << type << "'s icon hardly shows its picture";
+        PaletteFile unitPalette{};
+        ASSERT_TRUE(PaletteFileParse({member.get() + bundle.palette.offset, bundle.palette.size}, unitPalette));
+        for (int i = 1; i < 245; ++i)
+          EXPECT_EQ(std::memcmp(&sheet.palette.entries[i], &unitPalette.entries[i], 3), 0)
+              << "icon palette entry " << i << " is not type " << type << "'s colour";
+      }
+      EXPECT_GE(pictured, 6 * kPanelTribes);
+    }
+}
+
+// A tribe's panel with its icons in the slots: the builder, fighters and the
+// commands in the command slots; below it
+// every command icon, then magic, research and item icons, then every
+// tribe's buildings at the large size.
+TEST_F(PanelContentTest, ThePanelShowsDrawnIcons) {
+  const int tribe = 0;
+  const uint32_t panelMember = kPanelGroupFirst + 1;
+  std::unique_ptr<uint8_t[]> raw = ArchiveLoadEntryAlloc(kInterfaceArchive, panelMember, 0);
+  ASSERT_TRUE(raw);
+  std::unique_ptr<uint8_t[]> panelPal = ArchiveLoadEntryAlloc(kInterfaceArchive, kPanelGroupFirst, 0);
+  PaletteFile panelPalette{};
+  ASSERT_TRUE(panelPal && PaletteFileParse({panelPal.get(), gArchiveReader.Entry().unpackedSize}, panelPalette));
+  uint16_t wh[2];
+  std::memcpy(wh, raw.get(), sizeof wh);
+  const int32_t w = wh[0], h = wh[1], top = 600 - h;
+  constexpr int32_t kRows = 4 * 38 + 50 + 10;
+  testsupport::RgbImage image{w, h + kRows, std::vector<uint8_t>(static_cast<size_t>(w) * (h + kRows) * 3, 0)};
+  for (int32_t i = 0; i < w * h; ++i) {
+    const PaletteEntry& e = panelPalette.entries[raw[12 + i]];
+    image.rgb[i * 3] = e.red, image.rgb[i * 3 + 1] = e.green, image.rgb[i * 3 + 2] = e.blue;
+  }
+  const IconSheet units(tribe, 1, 0, 38), commands(tribe, 4, 3, 38), magic(tribe, 6, 5, 38),
+      upgrades(tribe, 10, 9, 38), items(tribe, 12, 11, 38);
+  ASSERT_EQ(commands.Count(), 42);
+  const GridRecord& grid = kGridRecords[1];
+  // Builder, fighter, shooter; move, attack, patrol, hold, gather, ground
+  // attack, the three build pages, rally, repair, drop, cancel.
+  const int kUnitsShown[] = {0, 3, 2};
+  const int kCommandsShown[] = {4, 5, 9, 33, 0, 13, 24, 25, 26, 31, 27, 35, 28};
+  size_t slot = 0;
+  for (int type : kUnitsShown) {
+    if (slot < std::size(grid.commandSlots)) units.Draw(image, type, grid.commandSlots[slot].x, grid.commandSlots[slot].y - top);
+    ++slot;
+  }
+  for (int k : kCommandsShown) {
+    if (slot < std::size(grid.commandSlots)) commands.Draw(image, k, grid.commandSlots[slot].x, grid.commandSlots[slot].y - top);
+    ++slot;
+  }
+  const int kBuildings[] = {96, 98, 101};
+  // Each tribe's builder, fighter and shooter.
+  const int kTribeUnits[kPanelTribes][3] = {{0, 3, 2}, {16, 18, 17}, {32, 33, 40}, {48, 50, 51}};
+  const int32_t below = h + 4;
+  for (int k = 0; k < 42; ++k) commands.Draw(image, k, 2 + (k % 21) * 38, below + (k / 21) * 38);
+  for (int k = 0; k < 7; ++k) {
+    magic.Draw(image, k, 2 + k * 38, below + 2 * 38);
+    upgrades.Draw(image, k, 2 + (7 + k) * 38, below + 2 * 38);
+    items.Draw(image, k, 2 + (14 + k) * 38, below + 2 * 38);
+  }
+  for (int t = 0; t < kPanelTribes; ++t) {
+    const IconSheet tribeUnits(t, 1, 0, 38), tribeLarge(t, 2, 0, 50);
+    for (int r = 0; r < 3; ++r) {
+      tribeLarge.Draw(image, kBuildings[r] + 16 * t, 2 + (t * 3 + r) * 52, below + 3 * 38 + 2);
+      tribeUnits.Draw(image, kTribeUnits[t][r], 2 + (t * 3 + r) * 40, below + 3 * 38 + 54);
+    }
+  }
+  EXPECT_TRUE(testsupport::MatchesGoldenPng("panel_icons", image,
+                                            testsupport::SourcePath(FEN_CONTENT_GOLDEN_DIR) / "panel_icons.png"));
 }
 
 }  // namespace
