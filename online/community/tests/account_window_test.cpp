@@ -138,7 +138,7 @@ TEST_F(AccountWindowTest, TakenIdRefusedByTheServer) {
   Set(kAccountFourthEdit, "hello");
   Choose(1, 1, 2);
   const Box box = AwaitBox([] { SendMessage(AccountWindow(), WM_COMMAND, kAccountOk, 0); });
-  EXPECT_EQ(box.text, MenuText(8)) << "the ID is taken";
+  EXPECT_EQ(box.text, MenuText(82)) << "the ID is taken";
   EXPECT_EQ(box.colour, kSkinErrorColour);
   EXPECT_NE(AccountWindow(), 0u);
 }
