@@ -314,7 +314,7 @@ TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
 // it, through the page's see-through panel) and its OK button.
 constexpr Box kOutcomePanel = {204, 132, 598, 278};
 constexpr int kOutcomeOkX = 400, kOutcomeOkY = 314;
-constexpr int kContinueX = 400, kContinueY = 375;
+constexpr int kContinueX = 400, kContinueY = 555;
 
 // Campaign 0 won from the chat line: the stage holds back the first win (a
 // trigger intercepts any victory and fires once), the second is taken. The
