@@ -314,7 +314,6 @@ TEST_F(XvfbFrontEndTest, PlaysACampaignStageLeavesItByTheMenuAndQuits) {
 // it, through the page's see-through panel) and its OK button.
 constexpr Box kOutcomePanel = {204, 132, 598, 278};
 constexpr int kOutcomeOkX = 400, kOutcomeOkY = 314;
-constexpr int kContinueX = 400, kContinueY = 555;
 
 // Campaign 0 won from the chat line: the stage holds back the first win (a
 // trigger intercepts any victory and fires once), the second is taken. The
@@ -327,10 +326,11 @@ TEST_F(XvfbFrontEndTest, WinsACampaignStageFromTheChatLineToItsResultScreen) {
   for (int win = 0; win < 2; ++win) Say("show me the harvest");
   ASSERT_TRUE(Reaches("campaign_outcome_win", seconds(240), &kOutcomePanel));
   Click(kOutcomeOkX, kOutcomeOkY);
-  // The end video plays to its end; then the standings, and the continue
-  // page over them (a campaign stage is not offered as a replay).
+  // The end video plays to its end; then the standings, and below them the
+  // offer of the stage's replay (the chat line's command was recorded), left
+  // by its continue key.
   ASSERT_TRUE(Reaches("campaign_result_win"));
-  Click(kContinueX, kContinueY);
+  Key("c");
   ASSERT_TRUE(Reaches("briefing_1", seconds(240), &kBriefingButtons));
   Key("b");
   LeavesByTheMenus();
