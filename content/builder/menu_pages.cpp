@@ -570,16 +570,35 @@ std::string WaitingPage(int tribe) {
 
 }  // namespace
 
-std::string ReplayOfferPage() {
-  // After the result screen, shown where it lies (not centred): a panel
-  // below the standings' rows, which stay in view. Control 1 saves the
-  // game's replay, control 2 goes on without.
-  constexpr int32_t kLeft = 180, kTop = 440, kWidth = 440, kHeight = 150;
+namespace {
+
+// The pages after the result screen are shown where they lie (not
+// centred): a panel below the standings' rows, which stay in view.
+constexpr int32_t kBelowLeft = 180, kBelowTop = 440, kBelowWidth = 440, kBelowHeight = 150;
+constexpr int32_t kBelowButtonY = kBelowTop + 100;
+
+PageMaker BelowStandings(const std::string& title, const std::string& text) {
   PageMaker p(kFrontEnd, 800, 600);
-  p.Picture(0, kLeft, kTop, kWidth, kHeight,
-            p.Sprite(Panel(kWidth, kHeight, "리플레이 저장", {{{60, 80}, "이 게임을 리플레이로 저장할까요?"}})));
-  p.Button(1, kLeft + 80, kTop + 100, kSmallWidth, kSmallHeight, "저장", 'S');
-  p.Button(2, kLeft + 240, kTop + 100, kSmallWidth, kSmallHeight, "계속", 'C');
+  p.Picture(0, kBelowLeft, kBelowTop, kBelowWidth, kBelowHeight,
+            p.Sprite(Panel(kBelowWidth, kBelowHeight, title, {{{60, 80}, text}})));
+  return p;
+}
+
+// Control 1 goes on to the menus.
+std::string ContinueAfterResults() {
+  PageMaker p = BelowStandings("결과", "메뉴로 돌아갑니다.");
+  p.Button(1, kBelowLeft + (kBelowWidth - kSmallWidth) / 2, kBelowButtonY, kSmallWidth, kSmallHeight, "계속", 0)
+      .hotKey = kEscapeKey;
+  return p.Bytes();
+}
+
+}  // namespace
+
+std::string ReplayOfferPage() {
+  // Control 1 saves the game's replay, control 2 goes on without.
+  PageMaker p = BelowStandings("리플레이 저장", "이 게임을 리플레이로 저장할까요?");
+  p.Button(1, kBelowLeft + 80, kBelowButtonY, kSmallWidth, kSmallHeight, "저장", 'S');
+  p.Button(2, kBelowLeft + 240, kBelowButtonY, kSmallWidth, kSmallHeight, "계속", 'C');
   return p.Bytes();
 }
 
@@ -590,7 +609,7 @@ void AddMenuPages(ArchiveStage& stage) {
   stage.Add(96, "p096.pag", FrontEndLoad());
   stage.Add(97, "p097.pag", Notice(kFrontEnd, "리플레이 끝", 2, 2, "확인"));
   stage.Add(98, "p098.nul", placeholder);
-  stage.Add(99, "p099.pag", Notice(kFrontEnd, "", 0, 0, "계속"));
+  stage.Add(99, "p099.pag", ContinueAfterResults());
   stage.Add(100, "p100.nul", placeholder);
   stage.Add(101, "p101.pag", Outcome());
   for (int tribe = 0; tribe < static_cast<int>(kInGamePageTribes); ++tribe) {

@@ -17,11 +17,13 @@ constexpr uint32_t kReplayWindows = plat::WM_USER + 9;
 constexpr intptr_t kReplaySaveWindow = 0, kReplayListWindow = 2;
 constexpr uint32_t kLastResult = 3;
 
-// Loads, centres, runs and frees a page whose controls only close it.
-uint32_t RunClosingPage(uint32_t member, bool onGameView, void (*adjust)(UiPage&)) {
+enum class Placing { kGameView, kWhereItLies };
+
+// Loads, places, runs and frees a page whose controls only close it.
+uint32_t RunClosingPage(uint32_t member, Placing placing, void (*adjust)(UiPage&)) {
   UiPage page;
   if (!FrontEndPageLoad(page, content::kInterfaceArchive, member)) return 0;
-  FrontEndPageCentre(page, onGameView);
+  if (placing == Placing::kGameView) FrontEndPageCentre(page, true);
   if (adjust) adjust(page);
   FrontEndPageRun(page);
   FrontEndPageFree(page);
@@ -45,7 +47,7 @@ uint32_t OutcomePage(uint32_t result) {
   CursorSetImage(0);
   TooltipReset();
   gOutcomeResult = result;
-  return RunClosingPage(kOutcomeMember, true, [](UiPage& page) {
+  return RunClosingPage(kOutcomeMember, Placing::kGameView, [](UiPage& page) {
     // Controls 2-5 hold the four outcome pictures; only the result's shows.
     for (int32_t c = 2; c <= 5 && c < page.controlCount; ++c) {
       UiControl& control = page.controls[static_cast<size_t>(c)];
@@ -56,14 +58,16 @@ uint32_t OutcomePage(uint32_t result) {
 }
 
 uint32_t ReplayEndPage() {
-  return RunClosingPage(kReplayEndMember, true, [](UiPage& page) {
+  return RunClosingPage(kReplayEndMember, Placing::kGameView, [](UiPage& page) {
     if (page.controlCount <= 2) return;
     const char* line = gMessageLines.Line(LINE_REPLAY_END);
     FrontEndControlText(page.controls[2], line ? line : "", 2, 3);
   });
 }
 
-uint32_t ContinuePage() { return RunClosingPage(kContinueMember, false, nullptr); }
+// Over the result screen, placed as it lies so that the standings stay in
+// view.
+uint32_t ContinuePage() { return RunClosingPage(kContinueMember, Placing::kWhereItLies, nullptr); }
 
 uint32_t ReplaySavePage() {
   UiPage page;

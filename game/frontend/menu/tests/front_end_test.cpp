@@ -3,6 +3,7 @@
 // by posted input from boot to the end of the program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -163,6 +164,11 @@ void LeaveHeld(const LeaveInput& leave) {
   gate->Resume();
 }
 
+// The continue page's button, below the result screen's eight rows of
+// standings (from row 65, 45 rows apart).
+constexpr int32_t kContinueX = 400, kContinueY = 555;
+constexpr int32_t kStandingsTop = 65, kStandingsBottom = 65 + 8 * 45;
+
 struct Shot {
   const char* name;
   uint32_t member;
@@ -200,6 +206,7 @@ TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
   WriteCampaignArchive();
   plat::DisplaySelectPixelLayout(GetParam());
   const LeaveInput closeSmall = LeaveByClick(400, 375);  // the one button of a small page
+  const LeaveInput closeContinue = LeaveByClick(kContinueX, kContinueY);
   const LeaveInput closeOutcome = LeaveByClick(400, 395);
   gShots = {
       {"main_menu", 94, nullptr, LeaveByKey('Q')},
@@ -207,7 +214,7 @@ TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
       {"single_player_campaign", 95, [] { Post(plat::WM_MOUSEMOVE, 0, At(200, 400)); }, LeaveByKey('B')},
       {"load", 96, nullptr, LeaveByClick(470, 429)},
       {"replay_end", 97, nullptr, closeSmall},
-      {"continue", 99, nullptr, closeSmall},
+      {"continue", 99, nullptr, closeContinue},
       {"outcome_0", 101, nullptr, closeOutcome},
       {"outcome_1", 101, nullptr, closeOutcome},
       {"outcome_2", 101, nullptr, closeOutcome},
@@ -239,6 +246,14 @@ TEST_P(FrontEndGoldenTest, EveryPageMatchesItsPicture) {
     EXPECT_TRUE(testsupport::MatchesGoldenPng(name, testsupport::FromPixels16(f.pixels, f.width, f.height, layout),
                                               testsupport::SourcePath("game/frontend/menu/tests/golden") /
                                                   (name + ".png")));
+    // The continue page comes over the result screen: it leaves the rows of
+    // the standings (the cleared screen here) in view.
+    if (std::string(gShots[i].name) == "continue") {
+      const auto row = f.pixels.begin() + static_cast<ptrdiff_t>(kStandingsTop) * f.width;
+      EXPECT_TRUE(std::all_of(row, row + static_cast<ptrdiff_t>(kStandingsBottom - kStandingsTop) * f.width,
+                              [](uint16_t pixel) { return pixel == 0; }))
+          << "the continue page covers the standings";
+    }
   }
 }
 
@@ -356,7 +371,7 @@ void PastTheResults(uint32_t& opened) {
   if (!shown) return Saw("no page after the game");
   Saw("results");
   if (gFrontEndPage.load() == 99)
-    Click(400, 375);
+    Click(kContinueX, kContinueY);
   else
     Char('C');
 }
@@ -460,7 +475,7 @@ TEST_F(FrontEndTest, TheMenusLeadToEveryKindOfSinglePlayerGameAndBack) {
     Saw("replay of " + gCurrentMap.path);
     Click(400, (gPanelTop - 220) / 2 + 185);  // its button, the page centred over the game's view
     if (!page(99)) return;
-    Click(400, 375);
+    Click(kContinueX, kContinueY);
     if (!page(95)) return;
     Char('B');
     if (!page(94)) return;
