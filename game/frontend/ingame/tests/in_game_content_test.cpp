@@ -155,24 +155,11 @@ TEST_P(InGameContentTest, TheModalSaveLoadAndMessagePages) {
     DisplayClear();
     gInputState.mouseX = gInputState.mouseY = 2;  // away from every control
     std::thread page(p.run);
-    const auto screen = [] {
-      std::vector<uint16_t> rows;
-      for (int32_t y = 0; y < gDisplayState.height; ++y)
-        rows.insert(rows.end(), gDisplayState.backPixels + gDisplayState.rowOffset[y],
-                    gDisplayState.backPixels + gDisplayState.rowOffset[y] + gDisplayState.width);
-      return rows;
-    };
-    // Drawn and unchanged over several looks, so that a page caught between
-    // two of its drawing steps is not taken for the page.
-    std::vector<uint16_t> last = screen();
-    int unchanged = 0;
-    for (int i = 0; i < 200 && unchanged < 4; ++i) {
+    // Looked at until it is drawn as its picture: a page caught between two
+    // of its drawing steps, or slowed by a busy machine, is looked at again
+    // (for at most 20 s).
+    for (int i = 0; i < 200 && !BackMatches(std::string("tribe0_") + p.name); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      std::vector<uint16_t> now = screen();
-      const bool drawn = std::any_of(now.begin(), now.end(), [](uint16_t px) { return px != 0; });
-      unchanged = drawn && now == last ? unchanged + 1 : 0;
-      last = std::move(now);
-    }
     EXPECT_TRUE(BackMatches(std::string("tribe0_") + p.name));
     const int32_t x = (gDisplayState.width - p.width) / 2 + p.buttonX, y = (height - p.height) / 2 + p.buttonY;
     Click(x, y);
