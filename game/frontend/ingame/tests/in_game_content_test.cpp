@@ -158,9 +158,12 @@ TEST_P(InGameContentTest, TheModalSaveLoadAndMessagePages) {
     // Looked at until it is drawn as its picture: a page caught between two
     // of its drawing steps, or slowed by a busy machine, is looked at again
     // (for at most 20 s).
-    for (int i = 0; i < 200 && !BackMatches(std::string("tribe0_") + p.name); ++i)
+    ::testing::AssertionResult drawn = BackMatches(std::string("tribe0_") + p.name);
+    for (int i = 0; i < 200 && !drawn; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_TRUE(BackMatches(std::string("tribe0_") + p.name));
+      drawn = BackMatches(std::string("tribe0_") + p.name);
+    }
+    EXPECT_TRUE(drawn);
     const int32_t x = (gDisplayState.width - p.width) / 2 + p.buttonX, y = (height - p.height) / 2 + p.buttonY;
     Click(x, y);
     page.join();
