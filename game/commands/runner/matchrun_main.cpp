@@ -378,6 +378,8 @@ int RunSeat(const MatchOptions& o) {
     std::fprintf(stderr, "fen_matchrun: %s: cannot write\n", stem.c_str());
     return 2;
   }
+  // A line a tick, written as it is made: the match watches the files grow.
+  std::setvbuf(gSeat.sums, nullptr, _IOLBF, 0);
   if (!(o.lan ? LanRendezvous() : UdpRendezvous())) {
     std::fprintf(stderr, "fen_matchrun: seat %u: the other seats could not be reached\n", gSeat.seat);
     return 1;
@@ -504,10 +506,13 @@ int RunMatch(const MatchOptions& o, const std::vector<std::string>& args) {
     }
     children.push_back(pid);
   }
-  // A seat that waits for ever (a match that cannot go on) is ended after
-  // ten times the match's own time plus the rendezvous, and named.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2 * kRendezvousSeconds) +
-                        std::chrono::milliseconds(uint64_t{o.ticks} * o.intervalMs * 10);
+  // A match that cannot go on (a seat that waits for ever) is ended once no
+  // seat has written a tick's line for twice the rendezvous time, and its
+  // seats are named. The match's own length sets no limit: a loaded machine
+  // plays the ticks slowly but plays them.
+  const auto stall = std::chrono::seconds(2 * kRendezvousSeconds);
+  auto lastProgress = std::chrono::steady_clock::now();
+  uintmax_t written = 0;
   int worst = 0;
   std::vector<bool> ended(children.size(), false);
   for (size_t left = children.size(); left > 0;) {
@@ -522,10 +527,19 @@ int RunMatch(const MatchOptions& o, const std::vector<std::string>& args) {
       if (code > worst) worst = code;
     }
     if (left == 0) break;
-    if (std::chrono::steady_clock::now() > deadline) {
+    uintmax_t now = 0;
+    for (uint32_t k = 0; k < children.size(); ++k) {
+      const uintmax_t size = fs::file_size(fs::path(o.out) / ("seat-" + std::to_string(k) + ".sums"), ec);
+      if (!ec) now += size + 1;  // a file made counts too
+    }
+    if (now != written) {
+      written = now;
+      lastProgress = std::chrono::steady_clock::now();
+    }
+    if (std::chrono::steady_clock::now() - lastProgress > stall) {
       for (uint32_t k = 0; k < children.size(); ++k) {
         if (ended[k]) continue;
-        std::fprintf(stderr, "fen_matchrun: seat %u did not finish in time and was ended\n", k);
+        std::fprintf(stderr, "fen_matchrun: seat %u made no progress for %d s and was ended\n", k, 2 * kRendezvousSeconds);
         kill(children[k], SIGKILL);
         waitpid(children[k], nullptr, 0);
       }
