@@ -260,6 +260,20 @@ void SaveReplay() {
   if (!FinishReplay(name)) std::fprintf(stderr, "fen_matchrun: seat %u: %s: the replay was not saved\n", gSeat.seat, name.c_str());
 }
 
+// A seat whose game has ended leaves seat-K.done beside its lines.
+fs::path DoneMark(const MatchOptions& o, uint32_t seat) {
+  return fs::path(o.out) / ("seat-" + std::to_string(seat) + ".done");
+}
+
+void MarkDone(const MatchOptions& o, uint32_t seat) { std::ofstream(DoneMark(o, seat)).put('\n'); }
+
+bool AllDone(const MatchOptions& o) {
+  std::error_code ec;
+  for (uint32_t k = 0; k < o.players; ++k)
+    if (!fs::exists(DoneMark(o, k), ec)) return false;
+  return true;
+}
+
 void Input() {
   const uint32_t tick = gMapHeaderBlock.tick;
   if (GameTransport().PageOpen()) Vote();
@@ -269,6 +283,7 @@ void Input() {
     std::fflush(gSeat.sums);
     std::fflush(gSeat.events);
     SaveReplay();
+    MarkDone(gSeat.o, gSeat.seat);
     std::_Exit(0);
   }
   if (gSeat.o.desync && gSeat.o.desync->seat == gSeat.seat && tick == gSeat.o.desync->tick)
@@ -385,6 +400,10 @@ int RunSeat(const MatchOptions& o) {
     return 1;
   }
   GameTransportUseMode(o.lan ? 3 : 0);
+  // The game's end would leave the session and take its messages from the
+  // game; a seat stays in it, answering, until every seat has finished.
+  gSessionCalls.messageRouteClear = nullptr;
+  gSessionCalls.directPlayClose = nullptr;
   LossyCarrier lossy(*GameTransport().Carrier(), o.lossPercent, o.seed + gSeat.seat);
   if (o.lossPercent > 0) GameTransport().SetCarrier(&lossy);
   GameTransport().WindowsReset();
@@ -395,9 +414,12 @@ int RunSeat(const MatchOptions& o) {
   SaveReplay();
   std::fflush(gSeat.sums);
   std::fflush(gSeat.events);
-  // The others may still ask for the last records.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (std::chrono::steady_clock::now() < end) {
+  // The others may still ask for the last records: the seat answers until
+  // every seat has played its last tick (a slow seat on a loaded machine can
+  // be seconds behind), or for the rendezvous time when one never does.
+  MarkDone(o, gSeat.seat);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kRendezvousSeconds);
+  while (std::chrono::steady_clock::now() < end && !AllDone(o)) {
     if (NetCarrier* c = GameTransport().Carrier()) c->Poll(GameTransport());
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
@@ -484,6 +506,7 @@ int RunMatch(const MatchOptions& o, const std::vector<std::string>& args) {
   for (const char* stale : {"udp-", "lan-"})
     for (uint32_t k = 0; k < 8; ++k) fs::remove(fs::path(o.out) / (stale + std::to_string(k)), ec);
   fs::remove(fs::path(o.out) / "lan-port", ec);
+  for (uint32_t k = 0; k < 8; ++k) fs::remove(DoneMark(o, k), ec);
   const fs::path map = o.content.empty() ? fs::path(o.map) : fs::path(o.content) / o.map;
   if (!fs::is_regular_file(map)) {
     std::fprintf(stderr, "fen_matchrun: %s: no such map file\n", map.string().c_str());
