@@ -388,6 +388,8 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   state.counters["vs_ref"] = p99Reference / p99;
 }
 BENCHMARK(BM_LobbyRequestP99)->Args({200, 0})->Unit(benchmark::kMillisecond);
+// Ten times the members: each round's chat line goes to 2,000 of them.
+BENCHMARK(BM_LobbyRequestP99)->Args({2000, 0})->Iterations(20)->Unit(benchmark::kMillisecond);
 // Fewer rounds than a login storm lasts, so that every round meets it.
 BENCHMARK(BM_LobbyRequestP99)->Args({200, 1})->Iterations(100)->Unit(benchmark::kMillisecond);
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,8 @@ TEST(LobbydStart, WithoutUnitsOnOfferItSaysWhyAndDoesNotStart) {
   const testsupport::ProgramRun help = testsupport::RunProgram(LobbydProgram(), {"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("catalogue: the units and items on offer, required"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("checks_per_address: password checks one address may have waiting"), std::string::npos)
+      << help.out;
 }
 
 class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
@@ -132,6 +135,25 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
     EXPECT_TRUE(store) << error;
     return store;
   }
+  // The avatar record of `id` as the database holds it.
+  LobbyAvatarInfo Stored(const std::string& id) {
+    std::unique_ptr<LobbyStore> store = Reopen();
+    std::optional<LobbyAccount> a = store ? store->FindAccount(id) : std::nullopt;
+    EXPECT_TRUE(a) << id;
+    return LobbyAvatarOf(a ? a->avatar : std::string());
+  }
+  // New accounts hold no gold: each is given some to offer.
+  void GiveGold(std::initializer_list<const char*> ids, int32_t gold) {
+    std::unique_ptr<LobbyStore> store = Reopen();
+    ASSERT_TRUE(store);
+    for (const char* id : ids) {
+      std::optional<LobbyAccount> a = store->FindAccount(id);
+      ASSERT_TRUE(a) << id;
+      LobbyAvatarInfo info = LobbyAvatarOf(a->avatar);
+      info.gold = gold;
+      ASSERT_TRUE(store->ChangeAvatars({{id, a->avatar, LobbyAvatarBytes(info)}}));
+    }
+  }
   // A client on `port` that created account `id` and entered the main lobby.
   std::optional<testsupport::Socket> Player(uint16_t port, const std::string& id) {
     std::optional<testsupport::Socket> s = testsupport::ConnectLoopback(port);
@@ -196,6 +218,13 @@ Record Load(const std::optional<std::string>& p) {
   return r;
 }
 
+std::string BarterOffer(std::array<int32_t, 4> slots, int32_t gold) {
+  LobbyBarterOfferRequest r{};
+  std::memcpy(r.slots, slots.data(), sizeof r.slots);
+  r.gold = gold;
+  return LobbyPacketBytes(r, kLobbyBarterOffer);
+}
+
 using LobbySharedDatabaseTest = LobbyProcessTest;
 
 // Two lobbyd on one database: players on either see one lobby, its chat, their
@@ -241,31 +270,10 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
 
   // A barter across the two: proposed on A, accepted, offered and readied on
   // both, swapped on B; both sides see the swap, and the database holds it.
-  auto goldOf = [&](const char* id) {
-    std::unique_ptr<LobbyStore> store = Reopen();
-    std::optional<LobbyAccount> a = store ? store->FindAccount(id) : std::nullopt;
-    return a ? LobbyAvatarOf(a->avatar).gold : -1;
-  };
-  {
-    // New accounts hold no gold: each is given some to offer.
-    std::unique_ptr<LobbyStore> store = Reopen();
-    ASSERT_TRUE(store);
-    for (const char* id : {"alpha1", "bravo1"}) {
-      std::optional<LobbyAccount> a = store->FindAccount(id);
-      ASSERT_TRUE(a);
-      LobbyAvatarInfo info = LobbyAvatarOf(a->avatar);
-      info.gold = 100;
-      ASSERT_TRUE(store->ChangeAvatars({{id, a->avatar, LobbyAvatarBytes(info)}}));
-    }
-  }
+  GiveGold({"alpha1", "bravo1"}, 100);
+  auto goldOf = [&](const char* id) { return Stored(id).gold; };
   int32_t alphaGold = goldOf("alpha1"), bravoGold = goldOf("bravo1");
-  auto offer = [](int32_t gold) {
-    LobbyBarterOfferRequest r{};
-    const int32_t none[4] = {-1, -1, -1, -1};
-    std::memcpy(r.slots, none, sizeof none);
-    r.gold = gold;
-    return LobbyPacketBytes(r, kLobbyBarterOffer);
-  };
+  auto offer = [](int32_t gold) { return BarterOffer({-1, -1, -1, -1}, gold); };
   LobbyNamePacket propose{};
   plat::SetFieldText(propose.name, "BRAVO1");
   ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
@@ -308,6 +316,70 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   std::optional<std::string> again = LobbyReadUntil(*twice, kLobbyLoginResult, kAcross);
   ASSERT_TRUE(again);
   EXPECT_EQ(LobbyWordAt(*again, 13), kLobbyLoginOk) << Log(1);
+}
+
+// Bait and switch across two processes: alpha on A offers a sword for
+// bravo's gold on B and is ready; then sells the sword and buys a potion,
+// which lands in the offered slot. bravo is shown each change, and its
+// "ready" sent after them is no agreement to the earlier offer: nothing is
+// swapped until alpha agrees again to what bravo was shown last.
+TEST_P(LobbySharedDatabaseTest, AnOfferChangedByTheShopIsShownAgainAcrossServers) {
+  constexpr int32_t kSword = 2, kPotion = 4;
+  dir_.Write("offers.txt", "unit 3 100 50 10 7 4\nitem 2 1 50\nitem 4 1 10\n");
+  uint16_t portA = Start(0), portB = Start(1);
+  ASSERT_NE(portA, 0);
+  ASSERT_NE(portB, 0);
+  std::optional<testsupport::Socket> alpha = Player(portA, "alpha2");
+  ASSERT_TRUE(alpha);
+  std::optional<testsupport::Socket> bravo = Player(portB, "bravo2");
+  ASSERT_TRUE(bravo);
+  GiveGold({"alpha2", "bravo2"}, 100);
+  auto shop = [&](uint32_t type, uint32_t value) {
+    ASSERT_TRUE(alpha->SendAll(LobbyBuildValue(type, value)));
+    ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyGrowthGold, kAcross));
+  };
+  auto shownToBravo = [&] {
+    auto shown = Load<LobbyBarterOfferRequest>(LobbyReadUntil(*bravo, kLobbyBarterPartnerOffer, kAcross));
+    return std::vector<int32_t>{shown.slots[0], shown.slots[1], shown.slots[2], shown.slots[3], shown.gold};
+  };
+  shop(kLobbyBuyItem, kSword);
+  ASSERT_EQ(Stored("alpha2").inventory[0], kSword);
+
+  LobbyNamePacket propose{};
+  plat::SetFieldText(propose.name, "bravo2");
+  ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterInvitation, kAcross));
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterAnswer, 0) + BarterOffer({-1, -1, -1, -1}, 100)));
+  EXPECT_EQ(Load<LobbyBarterOfferRequest>(LobbyReadUntil(*alpha, kLobbyBarterPartnerOffer, kAcross)).gold, 100);
+  ASSERT_TRUE(alpha->SendAll(BarterOffer({0, -1, -1, -1}, 0) + LobbyBuildValue(kLobbyBarterReady, 1)));
+  EXPECT_EQ(shownToBravo(), (std::vector<int32_t>{kSword, -1, -1, -1, 0}));
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterReady, kAcross));
+
+  // The switch: each change is shown to bravo on the other process.
+  shop(kLobbySellItem, 0);
+  shop(kLobbyBuyItem, kPotion);
+  ASSERT_EQ(Stored("alpha2").inventory[0], kPotion);
+  EXPECT_EQ(shownToBravo(), (std::vector<int32_t>{0, -1, -1, -1, 0}));   // the slot emptied
+  EXPECT_EQ(shownToBravo(), (std::vector<int32_t>{kPotion, -1, -1, -1, 0}));
+
+  // bravo's "ready" now finds alpha no longer ready: no swap. (A request
+  // answered after it tells when B has acted on it.)
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterReady, 1) + LobbyBuildValue(kLobbyUserNext, 0)));
+  while (std::optional<std::string> p = LobbyReadPacket(*bravo, kAcross)) {
+    if (LobbyWordAt(*p, 0) == 0) continue;
+    ASSERT_NE(LobbyWordAt(*p, 4), kLobbyBarterDone) << "swapped on alpha's earlier readiness";
+    if (LobbyWordAt(*p, 4) == kLobbyUserEntry) break;
+  }
+  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyBarterReady, kAcross));
+  EXPECT_EQ(Stored("bravo2").gold, 100);
+  EXPECT_EQ(Stored("alpha2").inventory[0], kPotion);
+
+  // alpha agrees to what bravo was shown: it goes.
+  ASSERT_TRUE(alpha->SendAll(LobbyBuildValue(kLobbyBarterReady, 1)));
+  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyBarterDone, kAcross));
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterDone, kAcross));
+  EXPECT_EQ(Stored("bravo2").inventory[0], kPotion);
+  EXPECT_EQ(Stored("bravo2").gold, 0);
 }
 
 // A player in the lobby of a process that is killed, or stopped, leaves the

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int32_t kSword = 2, kMail = 3, kPotion = 4, kAxeForOthers = 5;
+// Items the game drops at random in avatar games, to be picked up there.
+constexpr int32_t kRelic = 6, kDroppedMail = 7;
 
 LobbyCatalogue Shop() {
   LobbyCatalogue c;
@@ -18,7 +20,11 @@ LobbyCatalogue Shop() {
   c.growth.push_back({3, 2, 3, 20, 10, 2, 2});   // threshold: level x 3 + 2
   c.itemOnSale = {0, 0, 1, 1, 1, 0};
   c.itemPrice = {0, 0, 40, 60, 11, 90};
-  c.items.resize(6);
+  c.items.resize(8);
+  c.items[kRelic].purpose = ITEM_CONSUMABLE;
+  c.items[kRelic].flags = ITEM_RANDOM_DROP;
+  c.items[kDroppedMail].purpose = ITEM_ARMOUR;
+  c.items[kDroppedMail].flags = ITEM_RANDOM_DROP;
   c.items[kSword].purpose = ITEM_WEAPON;
   c.items[kMail].purpose = ITEM_ARMOUR;
   c.items[kPotion].purpose = ITEM_CONSUMABLE;
@@ -57,6 +63,7 @@ TEST(LobbyShop, RefusedActionsLeaveTheRecordAlone) {
   const int32_t mailAsWeapon[6] = {kMail, 0, 0, 0, 0, 0};
   const int32_t swordAsArmour[6] = {0, kSword, 0, 0, 0, 0};
   const int32_t axeCarried[6] = {0, 0, 0, kAxeForOthers, 0, 0};
+  const int32_t droppedMailAsWeapon[6] = {kDroppedMail, 0, 0, 0, 0, 0};
   struct Case {
     const char* what;
     std::function<void(LobbyAvatarInfo&)> setUp;
@@ -93,6 +100,8 @@ TEST(LobbyShop, RefusedActionsLeaveTheRecordAlone) {
       {"an item the type may not use carried in a game",
        [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kAxeForOthers; },
        [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, axeCarried); }},
+      {"dropped armour picked up into the weapon slot", none,
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, droppedMailAsWeapon); }},
   };
   for (const Case& k : cases) {
     LobbyAvatarInfo a = Record();
@@ -137,6 +146,11 @@ TEST(LobbyShop, AcceptedActionsMirrorTheGame) {
   ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, used));
   EXPECT_EQ(a.avatars[0].items[0], kSword);
   EXPECT_EQ(a.avatars[0].items[3], 0);
+  // Items the game dropped, picked up in play beside those held.
+  const int32_t pickedUp[6] = {kSword, kDroppedMail, kRelic, kRelic, 0, 0};
+  ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, pickedUp));
+  EXPECT_EQ(a.avatars[0].items[1], kDroppedMail);
+  EXPECT_EQ(a.avatars[0].items[3], kRelic);
 }
 
 TEST(LobbyShop, GrowthLevelsOnlyAtTheThresholdWithinTheBounds) {
