@@ -272,7 +272,10 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   const bool storm = state.range(1) != 0;
   LobbyConfig config = LobbyQuickConfig();
+  // Every client here comes from one address: it may hold them all, and
+  // check all their passwords at once, as many addresses would.
   config.connectionsPerAddress = clients + kStormLogins + 1;
+  config.checksPerAddress = clients + kStormLogins;
   if (storm) {
     config.hashOps = config.hashMemory = 0;   // the default costs
     config.hashThreads = LobbyHashProcessBound(std::thread::hardware_concurrency());
