@@ -78,7 +78,10 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
 
   // Starts lobbyd number `n` on free ports; its lobby port, read from its log.
   uint16_t Start(size_t n = 0) {
-    if (pids_.size() <= n) pids_.resize(n + 1, -1);
+    if (pids_.size() <= n) {
+      pids_.resize(n + 1, -1);
+      ports_.resize(n + 1, 0);
+    }
     std::ostringstream config;
     config << "bind = 127.0.0.1\nlobby_port = 0\naddress_port = 0\nupdate_port = 0\nstore = " << store_
            << "\nhash_ops = " << crypto_pwhash_OPSLIMIT_MIN << "\nhash_memory = " << crypto_pwhash_MEMLIMIT_MIN
@@ -101,7 +104,7 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
       std::string text = Log(n);
       size_t at = text.find(mark);
       if (at != std::string::npos && text.find(',', at) != std::string::npos)
-        return static_cast<uint16_t>(std::stoi(text.substr(at + mark.size())));
+        return ports_[n] = static_cast<uint16_t>(std::stoi(text.substr(at + mark.size())));
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     ADD_FAILURE() << "lobbyd did not start:\n" << Log(n);
@@ -135,6 +138,16 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
     EXPECT_TRUE(store) << error;
     return store;
   }
+  // lobbyd 0 and 1 started, `a` a player of `idA` in the lobby of the first
+  // and `b` one of `idB` in that of the second; false when any is missing.
+  bool OnTwoServers(const std::string& idA, const std::string& idB, std::optional<testsupport::Socket>& a,
+                    std::optional<testsupport::Socket>& b) {
+    uint16_t portA = Start(0), portB = Start(1);
+    if (portA == 0 || portB == 0) return false;
+    a = Player(portA, idA);
+    b = Player(portB, idB);
+    return a && b;
+  }
   // The avatar record of `id` as the database holds it.
   LobbyAvatarInfo Stored(const std::string& id) {
     std::unique_ptr<LobbyStore> store = Reopen();
@@ -166,6 +179,7 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
   testsupport::TempGameDir dir_;
   std::string store_, conninfo_;
   std::vector<pid_t> pids_;
+  std::vector<uint16_t> ports_;   // each started lobbyd's lobby port
 };
 
 TEST_P(LobbyProcessTest, AnsweredWorkSurvivesKillAndStop) {
@@ -232,13 +246,8 @@ using LobbySharedDatabaseTest = LobbyProcessTest;
 // other's lobby, its games leave the list, and its accounts may log in again.
 // A barter between them is held in the database, its swap one transaction.
 TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
-  uint16_t portA = Start(0), portB = Start(1);
-  ASSERT_NE(portA, 0);
-  ASSERT_NE(portB, 0);
-  std::optional<testsupport::Socket> alpha = Player(portA, "alpha1");
-  ASSERT_TRUE(alpha);
-  std::optional<testsupport::Socket> bravo = Player(portB, "bravo1");
-  ASSERT_TRUE(bravo);
+  std::optional<testsupport::Socket> alpha, bravo;
+  ASSERT_TRUE(OnTwoServers("alpha1", "bravo1", alpha, bravo));
 
   // bravo's entry reaches alpha on the other process; bravo's list holds alpha.
   auto entered = Load<LobbyUserEnteredReply>(LobbyReadUntil(*alpha, kLobbyUserEntered, kAcross));
@@ -257,7 +266,7 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   EXPECT_TRUE(HearsLine(*alpha, "hello there"));
   ASSERT_TRUE(alpha->SendAll(LobbyBuildChatRequest({{}, "alpha1> ", {}, "/w BRAVO1 psst"})));
   EXPECT_TRUE(HearsLine(*bravo, "psst"));
-  std::optional<testsupport::Socket> twice = testsupport::ConnectLoopback(portB);
+  std::optional<testsupport::Socket> twice = testsupport::ConnectLoopback(ports_[1]);
   ASSERT_TRUE(twice);
   LobbyLoginRequest login{};
   plat::SetFieldText(login.id, "alpha1");
@@ -326,13 +335,8 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
 TEST_P(LobbySharedDatabaseTest, AnOfferChangedByTheShopIsShownAgainAcrossServers) {
   constexpr int32_t kSword = 2, kPotion = 4;
   dir_.Write("offers.txt", "unit 3 100 50 10 7 4\nitem 2 1 50\nitem 4 1 10\n");
-  uint16_t portA = Start(0), portB = Start(1);
-  ASSERT_NE(portA, 0);
-  ASSERT_NE(portB, 0);
-  std::optional<testsupport::Socket> alpha = Player(portA, "alpha2");
-  ASSERT_TRUE(alpha);
-  std::optional<testsupport::Socket> bravo = Player(portB, "bravo2");
-  ASSERT_TRUE(bravo);
+  std::optional<testsupport::Socket> alpha, bravo;
+  ASSERT_TRUE(OnTwoServers("alpha2", "bravo2", alpha, bravo));
   GiveGold({"alpha2", "bravo2"}, 100);
   auto shop = [&](uint32_t type, uint32_t value) {
     ASSERT_TRUE(alpha->SendAll(LobbyBuildValue(type, value)));
@@ -391,11 +395,8 @@ TEST_P(LobbySharedDatabaseTest, EndedServersPlayersLeave) {
     const char *stays, *goes;
   } cases[] = {{SIGKILL, "stays1", "goes1"}, {SIGTERM, "stays2", "goes2"}};
   for (const Case& k : cases) {
-    uint16_t portA = Start(0), portB = Start(1);
-    std::optional<testsupport::Socket> alpha = Player(portA, k.goes);
-    ASSERT_TRUE(alpha);
-    std::optional<testsupport::Socket> bravo = Player(portB, k.stays);
-    ASSERT_TRUE(bravo);
+    std::optional<testsupport::Socket> alpha, bravo;
+    ASSERT_TRUE(OnTwoServers(k.goes, k.stays, alpha, bravo));
     ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyUserEntered, kAcross));
     ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
     auto listed = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross));
