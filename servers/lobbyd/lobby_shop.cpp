@@ -133,7 +133,7 @@ bool LobbyShopGrowth(LobbyAvatarInfo& a, const LobbyCatalogue& c, const LobbyGro
 }
 
 bool LobbyShopItemsChanged(LobbyAvatarInfo& a, const LobbyCatalogue& c, uint32_t row,
-                           const int32_t (&items)[kLobbyAvatarSlots]) {
+                           const int32_t (&items)[kLobbyAvatarSlots], bool inPlay) {
   LobbyAvatarItem* v = Avatar(a, row);
   if (!v) return false;
   // Each slot as the avatar window fills it: a weapon first, armour second,
@@ -153,12 +153,12 @@ bool LobbyShopItemsChanged(LobbyAvatarInfo& a, const LobbyCatalogue& c, uint32_t
     if (i >= 1) now.push_back(i);
   std::sort(held.begin(), held.end());
   std::sort(now.begin(), now.end());
-  // What it holds beyond its items before the game was picked up in play:
-  // only an item the game drops at random can have been there to pick up.
+  // What it holds beyond its items before was picked up in play: only an
+  // item the game drops at random can have been there to pick up.
   std::set_difference(now.begin(), now.end(), held.begin(), held.end(), std::back_inserter(gained));
   for (int32_t i : gained) {
     const ItemRecord* item = c.Item(i);
-    if (!item || (item->flags & ITEM_RANDOM_DROP) == 0) return false;
+    if (!inPlay || !item || (item->flags & ITEM_RANDOM_DROP) == 0) return false;
   }
   for (int i = 0; i < kLobbyAvatarSlots; ++i) v->items[i] = items[i] < 1 ? 0 : items[i];
   return true;

@@ -90,18 +90,22 @@ TEST(LobbyShop, RefusedActionsLeaveTheRecordAlone) {
        [&](LobbyAvatarInfo& a) { return LobbyShopBuyAvatar(a, c, 3, "x"); }},
       {"delete an empty row", none, [&](LobbyAvatarInfo& a) { return LobbyShopDeleteAvatar(a, 5); }},
       {"delete row 8", none, [&](LobbyAvatarInfo& a) { return LobbyShopDeleteAvatar(a, 8); }},
-      {"items made up in a game", none, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, madeUp); }},
+      {"items made up in a game", none, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, madeUp, true); }},
       {"an item doubled in a game", [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kPotion; },
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, doubled); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, doubled, true); }},
       {"armour moved into the weapon slot in a game", [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kMail; },
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, mailAsWeapon); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, mailAsWeapon, true); }},
       {"a weapon moved into the armour slot in a game", [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kSword; },
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, swordAsArmour); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, swordAsArmour, true); }},
       {"an item the type may not use carried in a game",
        [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kAxeForOthers; },
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, axeCarried); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, axeCarried, true); }},
+      {"a dropped item reported outside play", none, [&](LobbyAvatarInfo& a) {
+         const int32_t relic[6] = {0, 0, kRelic, 0, 0, 0};
+         return LobbyShopItemsChanged(a, c, 0, relic, false);
+       }},
       {"dropped armour picked up into the weapon slot", none,
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, droppedMailAsWeapon); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, droppedMailAsWeapon, true); }},
   };
   for (const Case& k : cases) {
     LobbyAvatarInfo a = Record();
@@ -143,12 +147,12 @@ TEST(LobbyShop, AcceptedActionsMirrorTheGame) {
   a.avatars[0].items[2] = kPotion;
   a.avatars[0].items[3] = kSword;
   const int32_t used[6] = {kSword, 0, 0, -5, 0, 0};   // moved, one used up
-  ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, used));
+  ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, used, false));
   EXPECT_EQ(a.avatars[0].items[0], kSword);
   EXPECT_EQ(a.avatars[0].items[3], 0);
   // Items the game dropped, picked up in play beside those held.
   const int32_t pickedUp[6] = {kSword, kDroppedMail, kRelic, kRelic, 0, 0};
-  ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, pickedUp));
+  ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, pickedUp, true));
   EXPECT_EQ(a.avatars[0].items[1], kDroppedMail);
   EXPECT_EQ(a.avatars[0].items[3], kRelic);
 }
