@@ -40,6 +40,7 @@
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/terrain_edit/minimap.h"
 #include "world/units/unit_bits.h"
 #include "world/units/unit_pool.h"
 
@@ -423,16 +424,24 @@ void GrabMinimap(uint32_t tick) {
 
 TEST_P(GameScreenTest, TheMinimapShowsTheExploredTerrain) {
   MinimapFrame::pixels.clear();
-  Play(nullptr, GrabMinimap);
+  MinimapNoiseFill(1);  // the terrain's shading, otherwise drawn anew each run
+  // The pointer rests mid-screen, so the view stays on the start (at the
+  // screen's edge it would scroll).
+  Play([](uint32_t tick) { if (tick == 1) Pointer(400, 300); }, GrabMinimap);
   const InterfaceLayoutState& l = gInterfaceLayout;
   ASSERT_EQ(MinimapFrame::pixels.size(), static_cast<size_t>(l.minimapWidth) * l.minimapHeight)
       << "no frame showed tick " << MinimapFrame::kTick;
   // Explored ground shows the tile set's colours in many shades (the view
   // rectangle and the unit dots add a few colours of their own).
   std::set<uint16_t> colours(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end());
-  EXPECT_GT(colours.size(), 12u);
+  EXPECT_GT(colours.size(), 8u);
   // The unexplored rest is black.
   EXPECT_GT(std::count(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end(), 0), l.minimapWidth * l.minimapHeight / 2);
+  const auto layout =
+      GetParam() == plat::PixelLayout::Rgb555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
+  EXPECT_TRUE(testsupport::MatchesGoldenPng(
+      "minimap", testsupport::FromPixels16(MinimapFrame::pixels, l.minimapWidth, l.minimapHeight, layout),
+      testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("game_screen_minimap_" + LayoutName() + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,
