@@ -42,6 +42,7 @@
 #include "world/state/player_setup_block.h"
 #include "world/terrain_edit/minimap.h"
 #include "world/units/unit_bits.h"
+#include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
 
 namespace {
@@ -656,6 +657,84 @@ TEST_P(GameScreenOneLayoutTest, AQuickClickOnTheMinimapMovesTheView) {
   EXPECT_LE(MinimapClick::after[0], 10 * cellsPerPixel * 32);
   EXPECT_LE(MinimapClick::after[1], 10 * cellsPerPixel * 32);
   EXPECT_NE(MinimapClick::after[1], MinimapClick::before[1]);
+}
+
+// A building being placed: one worker selected, the build page and its
+// first building chosen, and the pointer on the cell beside the hall's
+// top-right corner, so that the site's first column lies on the hall. The
+// picture of the building to place covers its footprint's cells (blue
+// where it may stand, red on the hall), and the hall stands on its own.
+struct Placement {
+  static constexpr int32_t kWidth = 352, kHeight = 224;
+  static inline uint32_t step = 0, at = 0, mode = 0;
+  static inline int32_t left = 0, top = 0;
+  static inline std::vector<uint16_t> pixels;
+};
+
+void PlacementInput(uint32_t tick) {
+  if (tick == 1) Placement::step = Placement::at = 0;
+  if (tick < 4 || tick < Placement::at + 2) return;
+  int32_t x = 0, y = 0;
+  switch (Placement::step) {
+    case 0:
+      ViewOnOwnStart();
+      break;
+    case 1:
+      if (!GameScreenWorkerPoint(x, y)) return;
+      Pointer(x, y);
+      Mouse(kMouseLeftDown, x, y);
+      Mouse(kMouseLeftUp, x, y);
+      break;
+    case 2:
+    case 3:  // the build page, then its first building
+      if (!(Placement::step == 2 ? ButtonCentre(194, 194, x, y) : ButtonCentre(96, 169, x, y))) return;
+      Pointer(x, y);
+      Mouse(kMouseLeftDown, x, y);
+      Mouse(kMouseLeftUp, x, y);
+      break;
+    case 4: {
+      const GameScreenBox hall = GameScreenUnits(0, true);
+      if (hall.count != 1) return;
+      const int32_t hallType = 96 + 16 * static_cast<int32_t>(gGameScreenScript.localTribe);
+      const int32_t right = hall.x1 + gUnitTypes[hallType].gridWidth * 32 - 32;
+      Placement::left = hall.x1 - 32;
+      Placement::top = hall.y1 - 32;
+      Pointer(right + 16, hall.y1 + 16);
+      break;
+    }
+    default: return;
+  }
+  ++Placement::step;
+  Placement::at = tick;
+}
+
+void GrabPlacement(uint32_t tick) {
+  if (Placement::step < 5 || tick < Placement::at + 2 || !Placement::pixels.empty()) return;
+  if (Placement::left < 0 || Placement::top < 0 || Placement::left + Placement::kWidth > gDisplayState.width ||
+      Placement::top + Placement::kHeight > gDisplayState.height)
+    return;
+  Placement::mode = gTargetingMode;
+  for (int32_t y = Placement::top; y < Placement::top + Placement::kHeight; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+    Placement::pixels.insert(Placement::pixels.end(), row + Placement::left, row + Placement::left + Placement::kWidth);
+  }
+}
+
+TEST_P(GameScreenOneLayoutTest, ThePlacementPreviewLiesOnItsFootprint) {
+  Placement::pixels.clear();
+  gGameScreenScript.lastTick = 40;
+  gGameScreenScript.input = PlacementInput;
+  gGameScreenScript.frame = GrabPlacement;
+  SetGameThreadProgram(GameScreenProgram);
+  ASSERT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  ASSERT_EQ(Placement::step, 5u) << "the script did not run to its end";
+  ASSERT_FALSE(Placement::pixels.empty()) << "no frame was drawn after the pointer came to the site, or the site ("
+                                           << Placement::left << ", " << Placement::top << ") lies off the screen";
+  EXPECT_EQ(Placement::mode, static_cast<uint32_t>(TARGETING_PLACE_BUILDING)) << "the building button did not start placing";
+  EXPECT_TRUE(testsupport::MatchesGoldenPng(
+      "placement",
+      testsupport::FromPixels16(Placement::pixels, Placement::kWidth, Placement::kHeight, testsupport::PixelLayout::Rgb565),
+      testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "game_screen_placement_565.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenOneLayoutTest, ::testing::Values(plat::PixelLayout::Rgb565),
