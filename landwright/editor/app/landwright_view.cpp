@@ -205,14 +205,19 @@ void CLandwrightView::DrawMapLabels(QPainter& painter) {
 }
 
 void CLandwrightView::DrawStartMarkers() {
-  const int32_t markers = gSystemSpriteBases.unusedGroup;
-  if (markers < 0) return;
   for (int32_t p = 0; p < PLAYER_COUNT; ++p) {
     const StartLocation& at = gPlayerSlots.startLocations[p];
-    if (at.x == -1) continue;
-    gGameBlit.teamSlot = static_cast<uint8_t>(p);
-    BlitRleTeam(markers + p, at.x - gMapHeaderBlock.viewX, at.y - gMapHeaderBlock.viewY);
+    if (at.x != -1) DrawStartMarker(p, at.x - gMapHeaderBlock.viewX, at.y - gMapHeaderBlock.viewY);
   }
+}
+
+// Player p's start marker in its team colours, its anchor at (x, y) of the
+// back buffer; nothing while the marker pictures are not loaded.
+void CLandwrightView::DrawStartMarker(int32_t player, int32_t x, int32_t y) {
+  const int32_t markers = gSystemSpriteBases.unusedGroup;
+  if (markers < 0) return;
+  gGameBlit.teamSlot = static_cast<uint8_t>(player);
+  BlitRleTeam(markers + player, x, y);
 }
 
 void CLandwrightView::DrawBrushCursor() {
@@ -317,6 +322,8 @@ void CLandwrightView::DrawOverlay() {
       for (int32_t dy = 0; dy < main.gridHeight; ++dy)
         for (int32_t dx = 0; dx < main.gridWidth; ++dx)
           tintCell(cx + dx, cy + dy, FootprintPasses(cx + dx, cy + dy, 1, 1, true));
+      // The marker the press would set, over its cells.
+      DrawStartMarker(work - 2, sx, sy);
       return;
     }
     if (id < 0 || id >= UNIT_TYPE_COUNT) return;

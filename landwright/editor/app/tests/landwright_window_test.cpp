@@ -642,6 +642,21 @@ TEST_F(LandwrightWindowTest, GoldenStartMarkersAndUnitNamesAsLabels) {
   ASSERT_GE(right, 0) << "the label is not shown";
   EXPECT_LE(std::abs((left + right) / 2 - label.x), 2);
   EXPECT_GE(top, label.y);
+
+  // Hovering with Player 2's start-location piece shows the main building's
+  // footprint tinted by whether the press would take it, and Player 2's
+  // marker where the press would set it.
+  UnitTypeRecord& main = gUnitTypes[MAIN_BUILDING_TYPE];
+  main.gridWidth = 3;
+  main.gridHeight = 2;
+  View().SetHandMode(false);
+  app_->SetWorkType(3);
+  app_->SetFirstChoice(0);
+  app_->SetSecondChoice(2);
+  app_->SetCurrentPiece(0);
+  ASSERT_EQ(GetCurrentPieceId(3, 0, 2, 0), START_LOCATION_PIECE);
+  Hover(250, 250);
+  EXPECT_TRUE(MatchesGolden("overlay_start_location_555"));
   SpriteStoreClear();
   PaletteStoreReset();
   gSystemSpriteBases.unusedGroup = -1;
