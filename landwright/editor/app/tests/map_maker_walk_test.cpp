@@ -18,6 +18,7 @@
 
 #include "game/session/map_container.h"
 #include "game/shell/setup/setup_data.h"
+#include "landwright/scenario/tests/sheet_walk.h"
 #include "scripting/triggers/trigger_block.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/displayed_program.h"
@@ -88,25 +89,6 @@ std::string Saved(const RgbImage& screen, const char* name) {
   return (testsupport::ArtifactDir() / name).string();
 }
 
-// Where a window lies on the screen: its top-left corner.
-std::pair<int, int> WindowCorner(const testsupport::DisplayedProgram& shown, const std::string& title) {
-  const std::string found = shown.Xdo({"search", "--name", "^" + title + "$"}).out;
-  if (found.empty()) return {-1, -1};
-  const std::string shell = shown.Xdo({"getwindowgeometry", "--shell", found.substr(0, found.find('\n'))}).out;
-  const auto value = [&](const char* key) {
-    const size_t at = shell.find(key);
-    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + std::string(key).size());
-  };
-  return {value("X="), value("Y=")};
-}
-
-// One key press per letter of `text` (letters only).
-std::vector<std::string> Typed(const std::string& text) {
-  std::vector<std::string> keys;
-  for (char c : text) keys.emplace_back(1, c);
-  return keys;
-}
-
 class MapMakerWalk : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -135,13 +117,13 @@ TEST_F(MapMakerWalk, ANewMapMadeInTheEditorIsPlayedWithItsUnits) {
     ASSERT_TRUE(shown.Keys("Untitled - Landwright", {"ctrl+n"}));
     ASSERT_TRUE(shown.Viewable("New map")) << shown.Stop().err;
     std::vector<std::string> keys = {"alt+f", "alt+6", "alt+t"};
-    for (const std::string& k : Typed("walk")) keys.push_back(k);
+    for (const std::string& k : sheet_walk::Typed("walk")) keys.push_back(k);
     keys.emplace_back("Return");
     ASSERT_TRUE(shown.Keys("New map", keys));
     ASSERT_TRUE(shown.Gone("New map")) << shown.Stop().err;
 
     // Sand, the third terrain piece of the brush bar, painted by a press.
-    const auto [bx, by] = WindowCorner(shown, "Brush");
+    const auto [bx, by] = shown.WindowCorner("Brush");
     ASSERT_GE(bx, 0);
     Click(shown, bx + 120, by + 160);
     Click(shown, kPaintX, kPaintY);
@@ -169,19 +151,14 @@ TEST_F(MapMakerWalk, ANewMapMadeInTheEditorIsPlayedWithItsUnits) {
     ASSERT_TRUE(shown.Viewable("Scenario properties")) << shown.Stop().err;
     ASSERT_TRUE(shown.KeysEachSeen("Scenario properties", {"ctrl+Tab"}));
     ASSERT_TRUE(shown.Keys("Scenario properties", {"alt+2", "Tab", "Tab", "Tab", "Down", "alt+1"}));
-    ASSERT_TRUE(shown.KeysEachSeen("Scenario properties", std::vector<std::string>(8, "ctrl+Tab")));
-    ASSERT_TRUE(shown.Keys("Scenario properties", {"alt+a"}));
-    ASSERT_TRUE(shown.Viewable("Trigger wizard")) << shown.Stop().err;
-    ASSERT_TRUE(shown.KeysEachSeen("Trigger wizard", {"alt+n"}));
-    ASSERT_TRUE(shown.Keys("Trigger wizard", {"alt+f"}));
-    ASSERT_TRUE(shown.Gone("Trigger wizard")) << shown.Stop().err;
+    ASSERT_TRUE(sheet_walk::AddTriggerByWizard(shown, 1)) << shown.Stop().err;
     ASSERT_TRUE(shown.Keys("Scenario properties", {"Return"}));
     ASSERT_TRUE(shown.Gone("Scenario properties")) << shown.Stop().err;
 
     // Save asks for a name: the map goes into the Maps folder.
     ASSERT_TRUE(shown.Keys("Untitled* - Landwright", {"ctrl+s"}));
     ASSERT_TRUE(shown.Viewable("Save As")) << shown.Stop().err;
-    keys = Typed("Maps");
+    keys = sheet_walk::Typed("Maps");
     for (const char* k : {"slash", "w", "a", "l", "k", "Return"}) keys.emplace_back(k);
     ASSERT_TRUE(shown.Keys("Save As", keys));
     ASSERT_TRUE(shown.Viewable("walk.qvk - Landwright")) << shown.Stop().err;
