@@ -30,6 +30,7 @@
 #include "scripting/triggers/trigger_block.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/sprites/system_sprite_groups.h"
+#include "world/items/item_table.h"
 #include "world/map/map_layers.h"
 #include "world/map/terrain_tiles.h"
 #include "world/map/tileset.h"
@@ -338,6 +339,13 @@ void CLandwrightView::DrawOverlay() {
     const bool allowed = PlacementAllowed(vx + mouseX_, vy + mouseY_, id);
     DrawRect(mouseX_ + t.collisionRect[0], mouseY_ + t.collisionRect[1], t.collisionRect[2], t.collisionRect[3],
              allowed ? kGreen : kRed);
+    return;
+  }
+  if (work == 11) {
+    // The item the press would drop, as it lies on the map, at the pointer.
+    const ItemRecord* item = ItemFind(GetCurrentPieceId(work, app.GetFirstChoice(), 0, piece));
+    const int32_t sprite = item == nullptr ? -1 : SystemItemSprite(item->icon);
+    if (sprite >= 0) BlitSpriteRle(sprite, mouseX_, mouseY_);
     return;
   }
   if ((work == 12 || (work == 13 && app.GetFirstChoice() == 0)) && app.IsSelecting()) {

@@ -1126,6 +1126,37 @@ TEST_F(LandwrightWindowTest, GoldenMinimapOfFord) {
   EXPECT_TRUE(testsupport::MatchesWidgetGolden(*app_->GetMainFrame()->GetMiniMapBar()->widget(), "minimap_ford",
                                                "landwright/editor/app/tests/golden"));
 }
+
+// With the content set, an item piece shows the item as it lies on the map
+// at the pointer, and the eraser shows nothing there.
+TEST_F(LandwrightWindowTest, AnItemPieceShowsItsPictureAtThePointer) {
+  testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
+  ASSERT_TRUE(Start());
+  app_->GetMainFrame()->resize(500, 400);
+  QApplication::processEvents();
+  constexpr int kAtX = 200, kAtY = 150;
+  app_->SetWorkType(11);
+  app_->SetFirstChoice(0);
+  app_->SetSecondChoice(0);
+  app_->SetCurrentPiece(0);  // the eraser
+  Hover(kAtX, kAtY);
+  const std::vector<uint16_t> bare = Pixels();
+  app_->SetCurrentPiece(1);
+  ASSERT_GT(GetCurrentPieceId(11, 0, 0, 1), 0);
+  Hover(kAtX, kAtY);
+  const std::vector<uint16_t> shown = Pixels();
+  ASSERT_EQ(shown.size(), bare.size());
+  const int width = View().BackBuffer().width();
+  int changed = 0, far = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == bare[i]) continue;
+    ++changed;
+    const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+    far += std::abs(x - kAtX) > 48 || std::abs(y - kAtY) > 48;
+  }
+  EXPECT_GT(changed, 40) << "no item picture at the pointer";
+  EXPECT_EQ(far, 0);
+}
 #endif
 
 }  // namespace
