@@ -329,6 +329,19 @@ void CLandwrightView::DrawOverlay() {
     }
     if (id < 0 || id >= UNIT_TYPE_COUNT) return;
     const UnitTypeRecord& t = gUnitTypes[id];
+    // The unit as the press would place it, in its owner's colours (neutral
+    // units in the first player's): a unit at the pointer, standing as in its
+    // first action that has frames; a building finished, at the cell.
+    gGameBlit.teamSlot = static_cast<uint8_t>(work == 10 ? 0 : work - 2);
+    const int32_t action = t.unitKind == 2 || t.frameCount[0] != 0 ? 0 : 1;
+    const int32_t first = gUnitFirstSprite[id][action];
+    if (t.version != 0 && first >= 0) {
+      if (t.unitKind == 2) {
+        BlitRleTeam(first + t.aniLength[0] - 1, sx, sy);
+      } else {
+        BlitRleTeam(first + t.directionStart[action][5], mouseX_, mouseY_);
+      }
+    }
     if (t.unitKind == 2) {
       const bool mainBuilding = id == 96 || id == 112 || id == 128 || id == 144;
       for (int32_t dy = 0; dy < t.gridHeight; ++dy)
