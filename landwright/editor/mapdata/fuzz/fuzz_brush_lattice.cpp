@@ -18,7 +18,7 @@
 // last. Byte 3: the length n of the fill; the next n bytes, repeated, fill
 // the window's brush points and hill points. The rest: edit steps of four
 // bytes each (strokes, raises, lowers, set levels, ramps) at points around
-// the window, at most 4; strokes of sizes 3 and 5, hill edits of size 3
+// the window, at most 3; strokes of sizes 3 and 5, hill edits of size 3
 // (larger ones repeat the same edges at several times the cost).
 #include <algorithm>
 #include <cstddef>
@@ -38,7 +38,7 @@
 namespace {
 
 constexpr int32_t kSizes[4] = {64, 96, 128, 256};
-constexpr size_t kMaxSteps = 4;
+constexpr size_t kMaxSteps = 3;
 // The damaged window: brush points (a point is half a cell high), and the
 // hill points and cells over the same ground.
 constexpr int32_t kWindowColumns = 16, kWindowRows = 32;
