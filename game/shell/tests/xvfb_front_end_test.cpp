@@ -349,8 +349,8 @@ struct FordStart {
   int fieldClickX, fieldClickY, bushX, bushY;
 };
 constexpr FordStart kFordStarts[2] = {
-    {{329, 527, 386, 585}, 345, 555, {330, 150, 440, 235}, 343, 558, 400, 240},
-    {{386, 470, 444, 527}, 425, 499, {330, 180, 440, 265}, 427, 496, 432, 272}};
+    {{329, 527, 386, 585}, 345, 555, {394, 198, 504, 283}, 343, 558, 400, 240},
+    {{386, 470, 444, 527}, 425, 499, {394, 228, 504, 313}, 427, 496, 432, 272}};
 constexpr Box kMinimap = {329, 470, 444, 585};
 // The gold counter at the top right, and the panel's portraits of a selection.
 constexpr Box kGoldCounter = {676, 4, 730, 20};
