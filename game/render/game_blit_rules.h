@@ -29,6 +29,18 @@ namespace game_blit::GAME_BLIT_ISA {
 
 static_assert(std::endian::native == std::endian::little, "codes are read eight at a time, lowest byte first");
 
+// The standard library's function templates that the compiler may keep out
+// of line would be shared at link time with other sources' copies, built
+// for another instruction set; these are this namespace's own.
+template <class T>
+inline T Clamp(T v, T low, T high) {
+  return v < low ? low : high < v ? high : v;
+}
+template <class T>
+inline T Min(T a, T b) {
+  return b < a ? b : a;
+}
+
 // ---- eight pixels at a time --------------------------------------------------
 
 // Eight 16-bit pixels in one register (the compiler's vector extension).
@@ -56,7 +68,7 @@ inline uint16_t* Lowest(uint16_t* d) {
 template <int Step>
 inline Pixels8 FirstCodes(int64_t n) {
   const Lanes8 code = Step > 0 ? Lanes8{0, 1, 2, 3, 4, 5, 6, 7} : Lanes8{7, 6, 5, 4, 3, 2, 1, 0};
-  const int16_t k = static_cast<int16_t>(std::clamp<int64_t>(n, 0, 8));
+  const int16_t k = static_cast<int16_t>(Clamp<int64_t>(n, 0, 8));
   return reinterpret_cast<Pixels8>(code < Lanes8{k, k, k, k, k, k, k, k});
 }
 // Entries of a colour table for eight codes, in lane order. Each four are
@@ -186,9 +198,9 @@ inline void MakeGrey(const uint16_t* colours, bool is555, ColourMap& out) {
 inline void MakeBrightened(const uint16_t* colours, const ChannelMasks& m, const GameBlitParams& p, ColourMap& out) {
   for (int c = 0; c < 256; ++c) {
     const uint32_t s = colours[c];
-    const uint32_t r = std::min<uint32_t>((s & m.red) + p.brightenRed, m.red) & m.red;
-    const uint32_t g = std::min<uint32_t>((s & m.green) + p.brightenGreen, m.green) & m.green;
-    const uint32_t b = std::min<uint32_t>((s & m.blue) + p.brightenBlue, m.blue) & m.blue;
+    const uint32_t r = Min<uint32_t>((s & m.red) + p.brightenRed, m.red) & m.red;
+    const uint32_t g = Min<uint32_t>((s & m.green) + p.brightenGreen, m.green) & m.green;
+    const uint32_t b = Min<uint32_t>((s & m.blue) + p.brightenBlue, m.blue) & m.blue;
     out[c] = static_cast<uint16_t>(r | g | b);
   }
 }
@@ -340,7 +352,7 @@ inline void DrawMember(const BlitSurface& target, const BlitFormat& format, cons
       Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, 0});
       break;
     case GameBlitMember::kBlend: {
-      const auto alpha = static_cast<uint16_t>(std::clamp(params.alpha, 0, 31));
+      const auto alpha = static_cast<uint16_t>(Clamp(params.alpha, 0, 31));
       Draw(target, mirrored, sprite, x, y, BlendRule{colours, masks, alpha});
       break;
     }
