@@ -71,19 +71,11 @@ inline Pixels8 FirstCodes(int64_t n) {
   const int16_t k = static_cast<int16_t>(Clamp<int64_t>(n, 0, 8));
   return reinterpret_cast<Pixels8>(code < Lanes8{k, k, k, k, k, k, k, k});
 }
-// Entries of a colour table for eight codes, in lane order. Each four are
-// put together in a 64-bit integer register and moved into the vector at
-// once: inserting the entries one by one keeps the vector shuffles busier
-// and costs more on short runs.
+// Entries of a colour table for eight codes, in lane order.
 template <int Step>
 inline Pixels8 Lookup8(const uint16_t* t, const uint8_t* p) {
-  const auto four = [t](uint8_t a, uint8_t b, uint8_t c, uint8_t d) {
-    return uint64_t{t[a]} | uint64_t{t[b]} << 16 | uint64_t{t[c]} << 32 | uint64_t{t[d]} << 48;
-  };
-  uint64_t low, high;
-  if constexpr (Step > 0) low = four(p[0], p[1], p[2], p[3]), high = four(p[4], p[5], p[6], p[7]);
-  else low = four(p[7], p[6], p[5], p[4]), high = four(p[3], p[2], p[1], p[0]);
-  return reinterpret_cast<Pixels8>(_mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)));
+  if constexpr (Step > 0) return Pixels8{t[p[0]], t[p[1]], t[p[2]], t[p[3]], t[p[4]], t[p[5]], t[p[6]], t[p[7]]};
+  else return Pixels8{t[p[7]], t[p[6]], t[p[5]], t[p[4]], t[p[3]], t[p[2]], t[p[1]], t[p[0]]};
 }
 
 // A non-zero byte for each of the eight codes in `w` that is not a plain
