@@ -1,8 +1,9 @@
 // The portable drawing of the game's sprite members: the per-pixel rules and
 // the walk that draws a run of codes eight at a time. Read by two sources,
 // each compiled for its own instruction set: game_blitters.cpp for SSE2 (any
-// x86-64 processor) and game_blit_avx2.cpp with AVX2, whose colours are
-// gathered eight at a time and whose blend-table member works mode 4 out.
+// x86-64 processor) and game_blit_avx2.cpp with AVX2, whose blend-table
+// member works mode 4 out for eight pixels at once instead of reading the
+// tables. (Gathering the colours with AVX2 was slower than inserting them.)
 // Everything here lies in a namespace named for the set it is compiled
 // for, so the two builds of it never stand for one another at link time.
 #pragma once
