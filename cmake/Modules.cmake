@@ -181,8 +181,9 @@ endfunction()
 # reads some of them, and parsing them is about half of compiling a batch of
 # library code unoptimised. A library's, program's or replay's sources read
 # them from one precompiled copy made once per set of flags that a copy must
-# match: the optimisation level, and whether the target links Qt, which asks
-# for position-independent code (that copy holds the widget headers too).
+# match: the optimisation level, the instruction set (-mavx2), and whether
+# the target links Qt, which asks for position-independent code (that copy
+# holds the widget headers too).
 # The test programs' copies hold them after the test framework. The release
 # build parses every header itself, so that a source missing an include
 # still fails to build there.
@@ -243,6 +244,10 @@ function(_fen_assign_system_pch)
     if("-O0" IN_LIST options)
       string(APPEND key _O0)
       list(APPEND flags -O0)
+    endif()
+    if("-mavx2" IN_LIST options)  # a source built for AVX2 (game_blit_avx2.cpp)
+      string(APPEND key _avx2)
+      list(APPEND flags -mavx2)
     endif()
     _fen_links_qt(qt ${target})
     if(qt)

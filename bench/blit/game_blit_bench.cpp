@@ -2,11 +2,14 @@
 // transparent square of 32, 64 or 128 pixels drawn wholly inside a 5-6-5
 // surface, against the library's plain run-length blit (routine 0) of the
 // same sprite measured in the same run. vs_ref = routine 0's time / ours;
-// ns_per_px counts every pixel of the square.
+// ns_per_px counts every pixel of the square. BM_GameBlit runs the path the
+// processor takes (AVX-512 BW where it has it); BM_GameBlitPortable runs
+// both sides with AVX-512 turned off, as on a processor without it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,7 +42,8 @@ struct Scene : blit_bench::Scene {
   }
 };
 
-void BM_GameBlit(benchmark::State& state, GameBlitMember member, bool mirrored) {
+void BM_GameBlit(benchmark::State& state, GameBlitMember member, bool mirrored, bool portable) {
+  const bool wasWide = BlitAllowAvx512(!portable);
   const int side = static_cast<int>(state.range(0));
   const Disc disc(side);
   Scene scene;
@@ -65,6 +69,7 @@ void BM_GameBlit(benchmark::State& state, GameBlitMember member, bool mirrored) 
   state.counters["ns_per_px"] = bestOurs * 1e9 / pixels;
   state.counters["ref_ns_per_px"] = bestRef * 1e9 / pixels;
   state.SetItemsProcessed(state.iterations() * side * side);
+  BlitAllowAvx512(wasWide);
 }
 
 const struct {
@@ -92,11 +97,13 @@ const struct {
 };
 
 const bool kRegistered = [] {
-  for (const auto& m : kMembers)
-    benchmark::RegisterBenchmark((std::string("BM_GameBlit/") + m.name).c_str(), BM_GameBlit, m.member, m.mirrored)
-        ->Arg(32)
-        ->Arg(64)
-        ->Arg(128);
+  for (const bool portable : {false, true})
+    for (const auto& m : kMembers)
+      benchmark::RegisterBenchmark((std::string(portable ? "BM_GameBlitPortable/" : "BM_GameBlit/") + m.name).c_str(),
+                                   BM_GameBlit, m.member, m.mirrored, portable)
+          ->Arg(32)
+          ->Arg(64)
+          ->Arg(128);
   return true;
 }();
 

@@ -64,17 +64,17 @@ WIDE void WideRun(uint16_t* d, const uint8_t* codes, size_t n, int64_t column, c
   const __m512i reverse = _mm512_loadu_si512(kReverse);
   for (size_t i = 0; i < n; i += 32) {
     const size_t m = std::min<size_t>(32, n - i);
-    const __mmask32 keep = FirstLanes32(m);
-    __m512i idx;
-    uint16_t* at;
+    // The lanes that hold the group's codes: the first m, or mirrored the
+    // last m, code k in lane 31 - k, so that lane 31 lands on d - i. Where
+    // the codes are read and the pixels stored then does not wait for the
+    // run's length, only which lanes do.
+    __mmask32 keep = FirstLanes32(m);
+    __m512i idx = LoadCodes32(codes + i, keep);
+    uint16_t* at = d + i;
     if constexpr (Mirrored) {
-      // The group's codes loaded into the top m lanes, then every lane
-      // reversed: code k lands in lane m - 1 - k, at the group's lowest pixel.
-      idx = _mm512_permutexvar_epi16(reverse, LoadCodes32(codes + i + m - 32, ~__mmask32{0} << (32 - m)));
-      at = d - i - (m - 1);
-    } else {
-      idx = LoadCodes32(codes + i, keep);
-      at = d + i;
+      idx = _mm512_permutexvar_epi16(reverse, idx);
+      keep = ~__mmask32{0} << (32 - m);
+      at = d - i - 31;
     }
     __mmask32 store = keep, ones = 0;
     if constexpr (kOne != OneCode::kColour) ones = _mm512_mask_cmpeq_epi16_mask(keep, idx, Splat32(1));
@@ -86,9 +86,10 @@ WIDE void WideRun(uint16_t* d, const uint8_t* codes, size_t n, int64_t column, c
       pixels = BlendMode4Pixels32<Is555>(pixels, _mm512_maskz_loadu_epi16(keep, at));
     }
     if constexpr (kLimit) {
+      // Codes 0 .. below - 1 of the group are drawn.
       const auto below = static_cast<size_t>(std::clamp<int64_t>(r.limit - column - static_cast<int64_t>(i), 0, m));
       __mmask32 drawn = FirstLanes32(below);
-      if constexpr (Mirrored) drawn = below == 0 ? 0 : drawn << (m - below);
+      if constexpr (Mirrored) drawn = below == 0 ? 0 : ~__mmask32{0} << (32 - below);
       store = (keep & drawn) | ones;
     }
     if constexpr (kOne == OneCode::kShadow) {

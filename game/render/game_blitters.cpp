@@ -2,16 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "game/render/game_blit_avx2.h"
 #include "game/render/game_blit_avx512.h"
-#include "game/render/game_blit_rows.h"
+#include "game/render/game_blit_rules.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/blit/code_runs.h"
-#include "w95_lib/blit/sprite_rows.h"
 #include "w95_lib/display/blend_mode4.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/sprites/palette_store.h"
@@ -21,280 +20,14 @@ GameBlitParams gGameBlit;
 
 namespace {
 
+using game_blit::sse2::Halved;
+using game_blit::sse2::Load8;
+using game_blit::sse2::Pixels8;
+using game_blit::sse2::Store8;
+
 constexpr int kTeamFirst = 245;
 constexpr int kTeamColours = 10;
 constexpr int kTeamSlots = 16;  // colour table 0 holds 16 entries a slot
-
-static_assert(std::endian::native == std::endian::little, "codes are read eight at a time, lowest byte first");
-
-// ---- eight pixels at a time --------------------------------------------------
-
-// Eight 16-bit pixels in one register (the compiler's vector extension).
-using Pixels8 = uint16_t __attribute__((vector_size(16)));
-using Lanes8 = int16_t __attribute__((vector_size(16)));
-
-inline Pixels8 Splat(uint16_t v) { return Pixels8{v, v, v, v, v, v, v, v}; }
-inline Pixels8 Load8(const uint16_t* d) {
-  Pixels8 v;
-  std::memcpy(&v, d, sizeof v);
-  return v;
-}
-inline void Store8(uint16_t* d, Pixels8 v) { std::memcpy(d, &v, sizeof v); }
-// Lanes of `a` where `keep` is all ones, of `b` elsewhere.
-inline Pixels8 Select(Pixels8 keep, Pixels8 a, Pixels8 b) { return (a & keep) | (b & ~keep); }
-
-// Eight codes in a row draw the pixels d, d + Step, ..., d + 7 x Step: from d
-// rightwards, or for a mirrored row from d leftwards. In memory they start
-// at Lowest(d); lane j holds code j, mirrored code 7 - j.
-template <int Step>
-inline uint16_t* Lowest(uint16_t* d) {
-  return Step > 0 ? d : d - 7;
-}
-// All ones in the lanes of codes 0 .. n - 1.
-template <int Step>
-inline Pixels8 FirstCodes(int64_t n) {
-  const Lanes8 code = Step > 0 ? Lanes8{0, 1, 2, 3, 4, 5, 6, 7} : Lanes8{7, 6, 5, 4, 3, 2, 1, 0};
-  const int16_t k = static_cast<int16_t>(std::clamp<int64_t>(n, 0, 8));
-  return reinterpret_cast<Pixels8>(code < Lanes8{k, k, k, k, k, k, k, k});
-}
-// Entries of a colour table for eight codes, in lane order.
-template <int Step>
-inline Pixels8 Lookup8(const uint16_t* t, const uint8_t* p) {
-  if constexpr (Step > 0) return Pixels8{t[p[0]], t[p[1]], t[p[2]], t[p[3]], t[p[4]], t[p[5]], t[p[6]], t[p[7]]};
-  else return Pixels8{t[p[7]], t[p[6]], t[p[5]], t[p[4]], t[p[3]], t[p[2]], t[p[1]], t[p[0]]};
-}
-
-// A non-zero byte for each of the eight codes in `w` that is not a plain
-// colour (0, and 1 unless the member draws code 1 as a colour); the lowest
-// flagged byte is exact, so countr_zero / 8 counts the colours before it.
-template <bool OneIsColour>
-inline uint64_t SpecialCodes(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  const uint64_t v = OneIsColour ? w : w & ~kOnes;  // 0 and 1 alike become zero bytes
-  return (v - kOnes) & ~v & kHighs;
-}
-
-// ---- the per-pixel rules --------------------------------------------------------
-
-// A rule says what a colour code (Colour) and, unless kOneIsColour, code 1
-// (One) do to the destination pixel at sprite column `column`; Colours8
-// gives the eight pixels that eight colour codes make of the destination's
-// pixels at `at` (Lowest), in lane order.
-
-inline uint16_t Halved(uint16_t d, uint16_t shadowMask) { return static_cast<uint16_t>((d & shadowMask) >> 1); }
-
-// Colour table entries ORed with a mask (0 for the plain members); code 1 a
-// shadow, or for the shifted member a colour like the others.
-template <bool OneIsColour>
-struct TableRule {
-  static constexpr bool kOneIsColour = OneIsColour;
-  const uint16_t* colours;
-  uint16_t shadowMask;
-  uint16_t mask;
-  Pixels8 mask8 = Splat(mask);
-  void Colour(uint16_t* d, uint8_t c, int64_t) const { *d = static_cast<uint16_t>(colours[c] | mask); }
-  void One(uint16_t* d, int64_t) const { *d = Halved(*d, shadowMask); }
-  template <int Step>
-  Pixels8 Colours8(const uint16_t*, const uint8_t* p, int64_t) const {
-    return Lookup8<Step>(colours, p) | mask8;
-  }
-};
-
-struct ColumnLimitRule {
-  static constexpr bool kOneIsColour = false;
-  const uint16_t* colours;
-  uint16_t shadowMask;
-  int64_t limit;
-  void Colour(uint16_t* d, uint8_t c, int64_t column) const {
-    if (column < limit) *d = colours[c];
-  }
-  void One(uint16_t* d, int64_t) const { *d = Halved(*d, shadowMask); }
-  template <int Step>
-  Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t column) const {
-    const Pixels8 drawn = Lookup8<Step>(colours, p);
-    if (column + 8 <= limit) return drawn;
-    return Select(FirstCodes<Step>(limit - column), drawn, Load8(at));
-  }
-};
-
-// A share k / 32 of each channel, truncated: red and blue, and green, each
-// masked to its own bits. Taken per channel, the products fit 16 bits, so
-// eight pixels go through it in one register as well as one in 32 bits.
-struct ChannelMasks {
-  uint16_t red, green, blue;
-};
-template <class T>
-inline T Share(T v, T k, T red, T green, T blue) {
-  return ((((v & red) >> 5) * k) & red) | ((((v & green) * k) >> 5) & green) | ((((v & blue) * k) >> 5) & blue);
-}
-
-// Source x alpha / 32 + destination x (31 - alpha) / 32 per channel; the
-// channel sums stay below their maximum, so adding the shares carries
-// nothing across channels. Code 1 draws nothing.
-struct BlendRule {
-  static constexpr bool kOneIsColour = false;
-  const uint16_t* colours;
-  ChannelMasks m;
-  uint16_t alpha;
-  uint16_t rest = static_cast<uint16_t>(31 - alpha);
-  Pixels8 red8 = Splat(m.red), green8 = Splat(m.green), blue8 = Splat(m.blue);
-  Pixels8 alpha8 = Splat(alpha), rest8 = Splat(rest);
-  void Colour(uint16_t* d, uint8_t c, int64_t) const {
-    *d = static_cast<uint16_t>(Share<uint32_t>(colours[c], alpha, m.red, m.green, m.blue) +
-                               Share<uint32_t>(*d, rest, m.red, m.green, m.blue));
-  }
-  void One(uint16_t*, int64_t) const {}
-  template <int Step>
-  Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t) const {
-    return Share(Lookup8<Step>(colours, p), alpha8, red8, green8, blue8) +
-           Share(Load8(at), rest8, red8, green8, blue8);
-  }
-};
-
-// Grey and brightened colours depend on the colour index alone: each call
-// makes the 256 colours once and draws them like the plain member.
-using ColourMap = uint16_t[256];
-
-// Grey: g = (R + G + B) / 4 with green taken to 5 bits; red, green and blue
-// all g (green 2 g in 5-6-5).
-void MakeGrey(const uint16_t* colours, bool is555, ColourMap& out) {
-  const unsigned redShift = is555 ? 10 : 11, greenShift = is555 ? 5 : 6;  // green's top five bits
-  const unsigned spread = is555 ? 0x0421 : 0x0841;                         // g into every channel
-  for (int c = 0; c < 256; ++c) {
-    const unsigned s = colours[c];
-    out[c] = static_cast<uint16_t>(((s >> redShift & 31) + (s >> greenShift & 31) + (s & 31)) / 4 * spread);
-  }
-}
-
-// Each channel plus its amount, at most the channel's maximum; the amounts
-// may pass the maximum, so the sums are taken in 32 bits.
-void MakeBrightened(const uint16_t* colours, const ChannelMasks& m, const GameBlitParams& p, ColourMap& out) {
-  for (int c = 0; c < 256; ++c) {
-    const uint32_t s = colours[c];
-    const uint32_t r = std::min<uint32_t>((s & m.red) + p.brightenRed, m.red) & m.red;
-    const uint32_t g = std::min<uint32_t>((s & m.green) + p.brightenGreen, m.green) & m.green;
-    const uint32_t b = std::min<uint32_t>((s & m.blue) + p.brightenBlue, m.blue) & m.blue;
-    out[c] = static_cast<uint16_t>(r | g | b);
-  }
-}
-
-// The blend tables of library blit mode 4, indexed [destination level]
-// [source level] per channel; code 1 is a colour too.
-template <bool Is555>
-struct BlendTableRule {
-  static constexpr bool kOneIsColour = true;
-  static constexpr unsigned kRedShift = Is555 ? 10 : 11;
-  static constexpr uint16_t kGreenMask = Is555 ? 0x03E0 : 0x07E0;
-  const uint16_t* colours;
-  const uint16_t* red;
-  const uint16_t* green;
-  const uint16_t* blue;
-  // Rows of 32 (green 64) entries: destination level x row + source level.
-  template <class T>
-  static T RedAt(T s, T t) {
-    return (((t >> kRedShift) & 31) << 5) | ((s >> kRedShift) & 31);
-  }
-  template <class T>
-  static T GreenAt(T s, T t) {
-    return ((t & kGreenMask) << 1) | ((s & kGreenMask) >> 5);
-  }
-  template <class T>
-  static T BlueAt(T s, T t) {
-    return ((t & 31) << 5) | (s & 31);
-  }
-  void Colour(uint16_t* d, uint8_t c, int64_t) const {
-    const unsigned s = colours[c], t = *d;
-    *d = static_cast<uint16_t>(red[RedAt(s, t)] | green[GreenAt(s, t)] | blue[BlueAt(s, t)]);
-  }
-  void One(uint16_t*, int64_t) const {}
-  // The table positions of eight pixels worked out together, then looked up
-  // one by one.
-  template <int Step>
-  Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t) const {
-    const Pixels8 s = Lookup8<Step>(colours, p), t = Load8(at);
-    const Pixels8 r = RedAt(s, t), g = GreenAt(s, t), b = BlueAt(s, t);
-    Pixels8 out;
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<uint16_t>(red[r[i]] | green[g[i]] | blue[b[i]]);
-    return out;
-  }
-};
-
-// The same with the tables' values worked out for eight pixels at once
-// (formula tables on a CPU with AVX2); single pixels still read the tables.
-template <bool Is555>
-struct BlendFormulaRule : BlendTableRule<Is555> {
-  template <int Step>
-  [[gnu::target("avx2")]] Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t) const {
-    const __m128i s = reinterpret_cast<__m128i>(Lookup8<Step>(this->colours, p));
-    const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return reinterpret_cast<Pixels8>(BlendMode4Pixels8<Is555>(s, t));
-  }
-};
-
-// A run of n pixel codes from sprite column `column`, the first landing at
-// d and each next one Step columns on. Colour codes go eight at a time where
-// eight follow in a row.
-template <int Step, class Rule>
-inline void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
-  const auto pixel = [&](size_t i) {
-    uint16_t* const at = d + Step * static_cast<int64_t>(i);
-    const int64_t c = column + static_cast<int64_t>(i);
-    if (!Rule::kOneIsColour && p[i] == 1) rule.One(at, c);
-    else rule.Colour(at, p[i], c);
-  };
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t codes;
-    std::memcpy(&codes, p + i, sizeof codes);
-    if (SpecialCodes<Rule::kOneIsColour>(codes) == 0) {
-      uint16_t* at = Lowest<Step>(d + Step * static_cast<int64_t>(i));
-      Store8(at, rule.template Colours8<Step>(at, p + i, column + static_cast<int64_t>(i)));
-      continue;
-    }
-    for (size_t k = i; k < i + 8; ++k) pixel(k);
-  }
-  for (; i < n; ++i) pixel(i);
-}
-
-// Decodes the rows of a validated sprite with one rule, each run of pixel
-// codes cut to the surface and drawn without a test for each pixel.
-template <bool Mirrored, class Rule>
-void DrawRows(const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y, const Rule& rule) {
-  GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* p, size_t n, int64_t column) {
-    DrawRun<Mirrored ? -1 : 1>(d, p, n, column, rule);
-  });
-}
-
-template <class Rule>
-[[gnu::always_inline]] inline void DrawSprite(const BlitSurface& target, bool mirrored, const SpriteView& sprite,
-                                              int32_t x, int32_t y, const Rule& rule) {
-  if (mirrored) DrawRows<true>(target, sprite, x, y, rule);
-  else DrawRows<false>(target, sprite, x, y, rule);
-}
-
-// Kept out of line: each rule's loop gets a function, and so registers, of
-// its own instead of sharing the dispatch's.
-template <class Rule>
-[[gnu::noinline]] void Draw(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
-                            const Rule& rule) {
-  DrawSprite(target, mirrored, sprite, x, y, rule);
-}
-
-// The blend-table member with mode 4 worked out: the whole walk is compiled
-// for AVX2 (flatten takes every call into this function).
-template <bool Is555>
-[[gnu::target("avx2"), gnu::flatten, gnu::noinline]] void DrawBlendFormula(const BlitSurface& target, bool mirrored,
-                                                                           const SpriteView& sprite, int32_t x,
-                                                                           int32_t y, const BlendTableRule<Is555>& t) {
-  DrawSprite(target, mirrored, sprite, x, y, BlendFormulaRule<Is555>{t});
-}
-
-template <bool Is555>
-void DrawBlendTable(const BlitSurface& target, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y,
-                    const BlendTableRule<Is555>& rule, bool formula) {
-  if (formula && CpuHasAvx2()) DrawBlendFormula(target, mirrored, sprite, x, y, rule);
-  else Draw(target, mirrored, sprite, x, y, rule);
-}
 
 // ---- pre-coloured sprites --------------------------------------------------------
 
@@ -499,6 +232,13 @@ void DrawPlainPrecoloured(const BlitSurface& target, uint16_t shadowMask, bool m
                   left, top);
 }
 
+// Whether the members below AVX-512 use their AVX2 build (chosen once, at
+// the first draw; GameBlitAllowAvx2).
+bool& Avx2Allowed() {
+  static bool allowed = CpuHasAvx2();
+  return allowed;
+}
+
 // A stored sprite through one member, into the clip window.
 void DrawStored(GameBlitMember member, bool mirrored, bool team, int32_t sprite, int32_t x, int32_t y) {
   SpriteView view;
@@ -533,75 +273,18 @@ void GameBlitApplyTeamColours(int32_t table, uint8_t slot) {
   std::copy_n(source.begin() + kTeamSlots * slot, kTeamColours, colours.begin() + kTeamFirst);
 }
 
+bool GameBlitAllowAvx2(bool allowed) {
+  const bool was = Avx2Allowed();
+  Avx2Allowed() = allowed && CpuHasAvx2();
+  return was;
+}
+
 void GameBlitDraw(const BlitSurface& target, const BlitFormat& format, const GameBlitParams& params,
                   GameBlitMember member, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y) {
   if (target.pixels == nullptr || sprite.data == nullptr || sprite.colours == nullptr) return;
   if (BlitAvx512InUse() && GameBlitDrawAvx512(target, format, params, member, mirrored, sprite, x, y)) return;
-  const uint16_t* colours = sprite.colours;
-  const uint16_t shadow = format.shadowMask;
-  const ChannelMasks masks{format.redMask, format.greenMask, format.blueMask};
-  switch (member) {
-    case GameBlitMember::kTeam:
-      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, 0});
-      break;
-    case GameBlitMember::kBlend: {
-      const auto alpha = static_cast<uint16_t>(std::clamp(params.alpha, 0, 31));
-      Draw(target, mirrored, sprite, x, y, BlendRule{colours, masks, alpha});
-      break;
-    }
-    case GameBlitMember::kColumnLimit:
-      // A limit at or past the sprite's width keeps back no colour pixel.
-      if (params.columnLimit >= sprite.header.width)
-        Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, 0});
-      else
-        Draw(target, mirrored, sprite, x, y, ColumnLimitRule{colours, shadow, params.columnLimit});
-      break;
-    case GameBlitMember::kShifted: {
-      // Entry (code + shift) mod 256: the table turned by the shift.
-      uint16_t turned[256];
-      std::copy(colours + params.shift, colours + 256, turned);
-      std::copy(colours, colours + params.shift, turned + (256 - params.shift));
-      Draw(target, mirrored, sprite, x, y, TableRule<true>{turned, shadow, 0});
-      break;
-    }
-    case GameBlitMember::kOrBlue:
-      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, format.blueMask});
-      break;
-    case GameBlitMember::kTintRed:
-      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, params.redTint});
-      break;
-    case GameBlitMember::kTintGreen:
-      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, params.greenTint});
-      break;
-    case GameBlitMember::kTintBlue:
-      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, params.blueTint});
-      break;
-    case GameBlitMember::kTeamTintBlue:
-      Draw(target, mirrored, sprite, x, y, TableRule<false>{colours, shadow, params.teamBlueTint});
-      break;
-    case GameBlitMember::kGrey: {
-      ColourMap grey;
-      MakeGrey(colours, format.is555, grey);
-      Draw(target, mirrored, sprite, x, y, TableRule<false>{grey, shadow, 0});
-      break;
-    }
-    case GameBlitMember::kBrighten: {
-      ColourMap brightened;
-      MakeBrightened(colours, masks, params, brightened);
-      Draw(target, mirrored, sprite, x, y, TableRule<false>{brightened, shadow, 0});
-      break;
-    }
-    case GameBlitMember::kBlendTable: {
-      const BlendModeTables& t = format.blend[3];  // library blit mode 4
-      if (t.red == nullptr || t.green == nullptr || t.blue == nullptr) return;
-      if (format.is555)
-        DrawBlendTable(target, mirrored, sprite, x, y, BlendTableRule<true>{colours, t.red, t.green, t.blue}, t.formula);
-      else
-        DrawBlendTable(target, mirrored, sprite, x, y, BlendTableRule<false>{colours, t.red, t.green, t.blue},
-                       t.formula);
-      break;
-    }
-  }
+  if (Avx2Allowed()) GameBlitDrawAvx2(target, format, params, member, mirrored, sprite, x, y);
+  else game_blit::sse2::DrawMember(target, format, params, member, mirrored, sprite, x, y);
 }
 
 void BlitRleTeam(int32_t s, int32_t x, int32_t y) { DrawStored(GameBlitMember::kTeam, false, true, s, x, y); }

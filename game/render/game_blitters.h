@@ -115,6 +115,11 @@ enum class GameBlitMember : uint8_t {
 void GameBlitDraw(const BlitSurface& target, const BlitFormat& format, const GameBlitParams& params,
                   GameBlitMember member, bool mirrored, const SpriteView& sprite, int32_t x, int32_t y);
 
+// Below AVX-512 (BlitAllowAvx512), the members draw with their AVX2 build on
+// a CPU that has AVX2 and with their SSE2 build otherwise; false keeps them
+// on the SSE2 build (tests). Returns the setting before the call.
+bool GameBlitAllowAvx2(bool allowed);
+
 // Copies slot `slot`'s ten team colours from colour table 0 into entries
 // 245-254 of colour table `table`; nothing for a slot above 15 or a table
 // outside the palette store.

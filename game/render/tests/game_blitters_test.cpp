@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "game/render/tests/render_fixture.h"
 #include "testsupport/checkout_paths.h"
@@ -238,8 +239,9 @@ TEST_P(GameBlittersTest, WideRowsDrawTheirRulePerPixelWhereverTheyAreCut) {
 // Random sprites of odd widths up to 38 (colour runs longer than the 32
 // codes the AVX-512 drawers take at once, shadows inside runs, transparent
 // runs anywhere, rows that start or end transparent), drawn by every member
-// on the AVX-512 path (where the CPU has it) and on the portable one, inside
-// the screen and across each of its edges, against the rules per pixel.
+// on the AVX-512 path (where the CPU has it) and on the AVX2 (where it has
+// that) and SSE2 builds of the portable one, inside the screen and across
+// each of its edges, against the rules per pixel.
 TEST_P(GameBlittersTest, RandomSpritesDrawTheirRulePerPixelOnEveryPath) {
   uint32_t seed = 97;
   const auto next = [&seed](uint32_t bound) {
@@ -262,18 +264,19 @@ TEST_P(GameBlittersTest, RandomSpritesDrawTheirRulePerPixelOnEveryPath) {
     gGameBlit.columnLimit = next(w + 2);
     const int x = next(3) == 0 ? next(kW + w) - w : next(std::max(1, kW - w - 2)) + 2;
     const int y = next(kH + h) - h;
-    for (const bool wide : {true, false})
+    for (const auto& [wide, avx2] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}})
       for (const Member& m : kMembers) {
-        SCOPED_TRACE(testing::Message() << m.name << (wide ? " wide" : " portable") << ", round " << round << " at "
-                                        << x << ", " << y);
+        SCOPED_TRACE(testing::Message() << m.name << (wide ? " wide" : avx2 ? " AVX2" : " SSE2") << ", round " << round
+                                        << " at " << x << ", " << y);
         for (size_t i = 0; i < display_.Screen().size(); ++i)
           display_.Screen()[i] = static_cast<uint16_t>(0x1111 * (i % 7 + 1) ^ (i * 0x0841));
         if (is555())
           for (uint16_t& v : display_.Screen()) v &= 0x7FFF;
         const std::vector<uint16_t> before = display_.Screen();
-        const bool was = BlitAllowAvx512(wide);
+        const bool was = BlitAllowAvx512(wide), wasAvx2 = GameBlitAllowAvx2(avx2);
         m.blit(index, x, y);
         BlitAllowAvx512(was);
+        GameBlitAllowAvx2(wasAvx2);
         ASSERT_TRUE(testsupport::Pixels16Equal(m.name, display_.Screen(), Reference(m, drawn, before, x, y), kW, kH,
                                                display_.Layout()));
       }
