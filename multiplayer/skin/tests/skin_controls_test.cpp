@@ -229,12 +229,17 @@ TEST_F(SkinControlsTest, AScrollBarWhoseTrackIsNoLongerThanItsThumbDoesNotMoveOn
   EXPECT_EQ(bar.GetPosition(), 30);
 }
 
-TEST_F(SkinControlsTest, SpinListStopsAtBothEndsAndRefusesWhatItCannotHold) {
-  SpinList spin;
+// A spin list on the owner, its host subclassed as the windows do.
+HWND SpinOn(HWND owner, SpinList& spin) {
   gSpin = &spin;
   HWND host = spin.Create(owner, "", kSpinId, 10, 10, 120, 24, 16);
-  ASSERT_NE(host, 0u);
-  SubclassWindow(host, SpinSubclass);
+  if (host != 0) SubclassWindow(host, SpinSubclass);
+  return host;
+}
+
+TEST_F(SkinControlsTest, SpinListStopsAtBothEndsAndRefusesWhatItCannotHold) {
+  SpinList spin;
+  ASSERT_NE(SpinOn(owner, spin), 0u);
   spin.LoadUpImages(276, 276);
   spin.LoadDownImages(277, 277);
   EXPECT_EQ(spin.GetText(), nullptr);
@@ -259,10 +264,8 @@ TEST_F(SkinControlsTest, SpinListStopsAtBothEndsAndRefusesWhatItCannotHold) {
 // the Up and Down keys step as the buttons do.
 TEST_F(SkinControlsTest, SpinListTakesTypedTextsAndTheArrowKeys) {
   SpinList spin;
-  gSpin = &spin;
-  HWND host = spin.Create(owner, "", kSpinId, 10, 10, 120, 24, 16);
+  const HWND host = SpinOn(owner, spin);
   ASSERT_NE(host, 0u);
-  SubclassWindow(host, SpinSubclass);
   ASSERT_TRUE(spin.AddString("Year"));
   for (int year = 1930; year < 2010; ++year) ASSERT_TRUE(spin.AddString(std::to_string(year).c_str()));
   auto type = [&](const char* keys) {
