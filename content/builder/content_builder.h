@@ -64,7 +64,12 @@ std::map<uint32_t, std::string> UnitNameTexts(const BuildPaths& paths);
 void BuildRosterFolder(const BuildPaths& paths, const std::filesystem::path& roster);
 // lobbyd's catalogue of the units a new account may start with, beside the set.
 inline constexpr char kLobbyCatalogue[] = "lobby_catalogue.txt";
+// Beside it, the set's item table, by which lobbyd checks what an avatar may
+// wear.
+inline constexpr char kLobbyItemTable[] = "lobby_items.itm";
 void BuildLobbyCatalogue(const BuildPaths& paths);
+// The set's item table file (the table archive's member 2).
+std::string ItemTableBytes();
 // Its weapon, magic and doodad media folders, tables, item icons and the name
 // tables of the game's texts, cut from the built set's members.
 void WriteRosterMedia(const BuildPaths& paths, const std::filesystem::path& roster);

@@ -13,7 +13,8 @@ Canvas Backdrop(const UiPieces& p, int32_t width, int32_t height, const char* ti
   c.FrameRect(0, 0, width, height, p.goldDark);
   c.FrameRect(1, 1, width - 2, height - 2, p.gold);
   const uint8_t gold = p.gold;
-  c.DrawText((width - Canvas::TextWidth(14, title)) / 2, 14, 14, title, [gold](int32_t, int32_t) { return gold; });
+  // Its baseline 22 pixels down keeps the title inside the frame.
+  c.DrawText((width - Canvas::TextWidth(14, title)) / 2, 22, 14, title, [gold](int32_t, int32_t) { return gold; });
   return c;
 }
 

@@ -8,10 +8,14 @@
 #include "content/builder/content_builder.h"
 #include "content/builder/layout_text.h"
 #include "multiplayer/skin/layout_table.h"
+#include "platform/cp949/cp949.h"
 
 namespace content {
 
 namespace {
+
+// The game's texts are in its code page.
+std::string Korean(const char* utf8) { return plat::cp949::FromUtf8(utf8); }
 
 // No update key: the sample set never runs a downloaded program.
 constexpr char kSettings[] =
@@ -32,15 +36,15 @@ constexpr char kSettings[] =
 std::map<uint32_t, std::string> NetWindowTexts() {
   return {
       {339, kSettings},
-      {340, "Play on the Fenhold net lobby server: chat, rankings and games with players everywhere."},
-      {341, "Play with the computers of your local network."},
-      {344, "Play on a free internet game server of your choice."},
-      {345, "Connect straight to another player's computer."},
+      {340, Korean("펜홀드 넷 로비 서버에서 합니다: 채팅과 순위, 어디서나 모인 사람들과의 게임.")},
+      {341, Korean("같은 근거리 네트워크의 컴퓨터들과 합니다.")},
+      {344, Korean("고른 무료 인터넷 게임 서버에서 합니다.")},
+      {345, Korean("다른 사람의 컴퓨터에 바로 연결합니다.")},
       {354, LayoutText({{0, 0, 400, 360}, {140, 60, 200, 20}, {140, 92, 200, 20}, {140, 124, 200, 20},
                     {140, 156, 200, 20}, {20, 196, 360, 90}, {96, 300, 96, 40}, {208, 300, 96, 40}},
                    "ChangePassword: window, ID, password, new, confirmation, notice, OK, Cancel")},
-      {355, LayoutText({{0, 0, 440, 420}, {20, 20, 190, 48}, {230, 20, 190, 48}, {20, 80, 190, 48},
-                    {230, 80, 190, 48}, {20, 144, 400, 170}, {112, 340, 96, 40}, {232, 340, 96, 40}},
+      {355, LayoutText({{0, 0, 440, 420}, {20, 32, 190, 48}, {230, 32, 190, 48}, {20, 88, 190, 48},
+                    {230, 88, 190, 48}, {20, 150, 400, 170}, {112, 340, 96, 40}, {232, 340, 96, 40}},
                    "Connect: window, four modes, description, OK, Cancel")},
       {361, LayoutText({{0, 0, 440, 400}, {140, 40, 200, 20}, {140, 72, 200, 20}, {20, 110, 400, 170},
                     {20, 296, 128, 36}, {156, 296, 128, 36}, {20, 344, 96, 40}, {292, 344, 96, 40},

@@ -29,7 +29,9 @@ ItemRecord Item(int32_t index, int32_t purpose, int32_t useMethod) {
   return r;
 }
 
-std::string Items() {
+}  // namespace
+
+std::string ItemTableBytes() {
   std::vector<ItemRecord> items;
   items.push_back(Item(0, -1, 0));  // none
   for (int32_t pile = 1; pile <= 4; ++pile) {
@@ -55,6 +57,8 @@ std::string Items() {
   items.push_back(hide);
   return WriteItemTableFile(ITEM_TABLE_VERSION, items);
 }
+
+namespace {
 
 std::string Upgrades() {
   std::vector<UpgradeRecord> ups(UPGRADE_TABLE_CAPACITY);
@@ -82,7 +86,7 @@ void BuildTableArchive(const BuildPaths& paths) {
   ArchiveStage stage(paths.out, kTableArchive, ARCHIVE_ZLIB);
   stage.Add(0, "upgrade.upi", Upgrades());
   stage.Add(1, "reserved.bin", std::string(4, '\0'));
-  stage.Add(2, "item.itm", Items());
+  stage.Add(2, "item.itm", ItemTableBytes());
   stage.Pack();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/win/window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string_view>
 
@@ -95,6 +96,45 @@ void SpinList::PaintHost(HWND window) {
   }
 }
 
+void SpinList::Show(HWND window) {
+  InvalidateRect(window, nullptr, true);
+  if (count_ > 0) PaintHost(window);
+}
+
+void SpinList::Step(HWND window, int32_t delta) {
+  typed_.clear();
+  index_ = delta > 0 ? std::max(0, std::min(index_ + 1, count_ - 1)) : std::max(index_ - 1, 0);
+  Show(window);
+}
+
+void SpinList::Type(HWND window, char c) {
+  auto begins = [](const char* text, const std::string& typed) {
+    for (size_t i = 0; i < typed.size(); ++i) {
+      const unsigned char t = static_cast<unsigned char>(text[i]);
+      if (t == 0 || std::tolower(t) != std::tolower(static_cast<unsigned char>(typed[i]))) return false;
+    }
+    return true;
+  };
+  auto find = [&](const std::string& typed) {
+    for (int32_t i = minimum_; i < count_; ++i)
+      if (begins(texts_[i], typed)) return i;
+    return -1;
+  };
+  typed_ += c;
+  int32_t found = find(typed_);
+  if (found < 0) {
+    // A miss starts the typing again from this character.
+    typed_.assign(1, c);
+    found = find(typed_);
+  }
+  if (found < 0) {
+    typed_.clear();
+    return;
+  }
+  index_ = found;
+  Show(window);
+}
+
 LRESULT SpinList::WindowProc(HWND window, uint32_t message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_DRAWITEM: {
@@ -107,13 +147,20 @@ LRESULT SpinList::WindowProc(HWND window, uint32_t message, WPARAM wParam, LPARA
     }
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
-      if (id == baseId_ + 1) index_ = std::max(0, std::min(index_ + 1, count_ - 1));
-      else if (id == baseId_ + 2) index_ = std::max(index_ - 1, 0);
+      if (id == baseId_ + 1) Step(window, 1);
+      else if (id == baseId_ + 2) Step(window, -1);
       else return CallWindowProc(classProc_, window, message, wParam, lParam);
-      InvalidateRect(window, nullptr, true);
-      if (count_ > 0) PaintHost(window);
       return 0;
     }
+    case WM_KEYDOWN:
+      if (wParam == VK_UP) Step(window, 1);
+      else if (wParam == VK_DOWN) Step(window, -1);
+      else return CallWindowProc(classProc_, window, message, wParam, lParam);
+      return 0;
+    case WM_CHAR:
+      if (wParam <= 0x20 || wParam >= 0x7F) return CallWindowProc(classProc_, window, message, wParam, lParam);
+      Type(window, static_cast<char>(wParam));
+      return 0;
     case WM_PAINT:
       if (count_ > 0) {
         PaintHost(window);

@@ -1,10 +1,14 @@
 // The skinned spin list: a one-line chooser among up to 100 texts, an
 // owner-drawn host with small Up and Down skinned buttons at its right edge.
 // The owner subclasses the host and hands every message to WindowProc.
+// Focused (a click on the host gives it the focus), it also takes the Up and
+// Down keys as its buttons and typing: the characters typed in a row choose
+// the first text that begins with them, so a year is typed, not clicked to.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "multiplayer/skin/skin_button.h"
 #include "platform/win/win_types.h"
@@ -43,6 +47,10 @@ class SpinList {
 
  private:
   void PaintHost(plat::HWND window);
+  // Up (+1) or Down (-1), kept within the texts; the host shows the result.
+  void Step(plat::HWND window, int32_t delta);
+  void Type(plat::HWND window, char c);
+  void Show(plat::HWND window);
 
   plat::WNDPROC classProc_ = nullptr;
   int32_t x_ = 0, y_ = 0, width_ = 0, height_ = 0;
@@ -57,4 +65,5 @@ class SpinList {
   plat::HWND host_ = 0;
   char texts_[kCapacity][kTextBytes] = {};
   int32_t hidden_ = 0;
+  std::string typed_;   // the characters typed since the last step or miss
 };

@@ -31,6 +31,8 @@ struct AvatarShopOutcome {
 // Menu lines of the shop's popups.
 inline constexpr uint32_t kShopNothingChosen = 196;
 inline constexpr uint32_t kShopNoGold = 197;
+// The lobby server refused a change and sent the record as it stands.
+inline constexpr uint32_t kShopRefused = 198;
 inline constexpr uint32_t kShopNoAvatar = 199;
 inline constexpr uint32_t kShopInventoryFull = 200;
 inline constexpr uint32_t kShopNoName = 201;

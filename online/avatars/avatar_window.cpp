@@ -260,9 +260,12 @@ void AvatarLobbyNotify(WPARAM wParam, LPARAM lParam) {
     case AvatarShopReply::UnitOffers: FillList(0); return;
     case AvatarShopReply::ItemOffers: return;
     case AvatarShopReply::Record:
+      // The server sends the whole record only when it refused a change the
+      // window had already made: the player is told it was undone.
       ShowNumbers();
       SelectAvatar(gAvatarShop.avatarSlot);
       SelectInventorySlot(gAvatarShop.inventorySlot);
+      AvatarPopup(kShopRefused);
       return;
     case AvatarShopReply::None:
       if (const HWND lobby = gGameListCalls.lobbyWindow()) SendMessage(lobby, kListLobbyMessage, wParam, lParam);

@@ -259,6 +259,9 @@ bool SearchWindowCreate(HWND parent, uintptr_t instance) {
   CommunityUiTexts(years, kSearchYears);
   for (const std::string& age : SearchAgeLines(years, CommunityLocalYear()))
     for (size_t i = 0; i < 2; ++i) gSearch.spins[i].AddString(age.c_str());
+  // The highest age starts at the oldest line, so a search as opened covers
+  // every age and a limit is set with a few steps down, not eighty up.
+  gSearch.spins[1].SetIndex(gSearch.spins[1].GetCount() - 1);
   CommunityUiTexts(gSearch.locations, kSearchLocationTexts);
   for (uint32_t i = 0; i < gSearch.locations.Count(); ++i) gSearch.spins[2].AddString(gSearch.locations.GetItem(i));
   CommunityUiTexts(gSearch.sexes, kSearchSexTexts);

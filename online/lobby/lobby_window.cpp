@@ -46,6 +46,9 @@ namespace {
 
 constexpr char kLobbyName[] = "Lobby";
 constexpr int32_t kLobbyItemHeight = 16;
+// A user entry's name is drawn 2 pixels in from its top and bottom: the
+// font's whole cell (descenders too) needs 20.
+constexpr int32_t kLobbyUserHeight = 20;
 constexpr int32_t kLobbyMarkStep = 42;
 
 // The skinned buttons in table order: layout item, id, caption, pictures.
@@ -343,7 +346,7 @@ LRESULT lobby_window_proc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPa
     case WM_COMMAND: LobbyCommand(hwnd, wParam); return 0;
     case WM_MEASUREITEM: {
       auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-      if (m != nullptr) m->itemHeight = kLobbyItemHeight;
+      if (m != nullptr) m->itemHeight = m->CtlID == kLobbyUserList ? kLobbyUserHeight : kLobbyItemHeight;
       return 1;
     }
     case WM_DRAWITEM: return DrawItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));

@@ -186,6 +186,13 @@ std::optional<LobbyCatalogue> LobbyCatalogueLoad(const std::string& path, std::s
       return std::nullopt;
     }
   }
+  // Without the item table no equip of an offered item could be checked, and
+  // every one would be refused after the player had bought the item.
+  const bool offered = std::any_of(c.itemOnSale.begin(), c.itemOnSale.end(), [](int32_t v) { return v != 0; });
+  if (offered && c.items.empty()) {
+    *error = path + ":0: items are offered but no item table is named (\"items FILE\")";
+    return std::nullopt;
+  }
   return c;
 }
 

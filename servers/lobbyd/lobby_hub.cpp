@@ -132,7 +132,7 @@ void LobbyHub::PumpRequests(Session& s) {
 
 void LobbyHub::Fail(Session& s, size_t offset, const std::string& reason) {
   log_(s.link->Peer() + ": offset " + std::to_string(offset) + ": " + reason + "; closing");
-  if (!s.account.empty()) Line(s, "Disconnected by the server: " + reason);
+  if (!s.account.empty()) Line(s, GameText("서버가 연결을 끊었습니다: ") + reason);
   s.link->Close();
   Closed(s.id);
 }

@@ -220,38 +220,38 @@ void LobbyHub::OnChat(Session& s, std::span<const uint8_t> p) {
 
 void LobbyHub::OnCommand(Session& s, const std::string& text) {
   auto [command, rest] = Word(text);
-  if (command == "/help") return Line(s, "Commands: /w ID text, /memo ID text, /stats ID, /invite ID");
+  if (command == "/help") return Line(s, GameText("명령: /w 아이디 할말, /memo 아이디 할말, /stats 아이디, /invite 아이디"));
   if (command == "/w") {
     auto [target, message] = Word(rest);
     if (!DeliverTo(target, LobbyBuildChatLine({kWhisperName, s.account + "> ", kWhisperText, message})))
-      return Line(s, target + " is not online.");
+      return Line(s, target + GameText(" 님은 접속해 있지 않습니다."));
     return;
   }
   if (command == "/memo") {
     auto [target, message] = Word(rest);
-    return Line(s, SendMemo(s, target, message) ? "Memo sent to " + target + "." : "No memo could go to " + target + ".");
+    return Line(s, target + GameText(SendMemo(s, target, message) ? " 님에게 쪽지를 보냈습니다." : " 님에게 쪽지를 보낼 수 없습니다."));
   }
   if (command == "/stats") {
     auto [target, ignored] = Word(rest);
     std::optional<LobbyAccount> a = store_.FindAccount(target);
-    if (!a) return Line(s, target + ": no such user.");
-    return Line(s, a->id + ": " + std::to_string(a->wins) + " wins, " + std::to_string(a->losses) + " losses, " +
-                       std::to_string(a->draws) + " draws");
+    if (!a) return Line(s, target + GameText(": 없는 아이디입니다."));
+    return Line(s, a->id + ": " + std::to_string(a->wins) + GameText("승 ") + std::to_string(a->losses) +
+                       GameText("패 ") + std::to_string(a->draws) + GameText("무"));
   }
   if (command == "/invite") {
     auto [target, ignored] = Word(rest);
     if (LobbySameId(target, s.account) || !DeliverTo(target, LobbyBuildTextReply(kLobbyInvitation, s.account, 31)))
-      return Line(s, target + " is not online.");
-    return Line(s, "Invitation sent to " + target + ".");
+      return Line(s, target + GameText(" 님은 접속해 있지 않습니다."));
+    return Line(s, target + GameText(" 님을 초대했습니다."));
   }
-  Line(s, "Unknown command; /help lists them.");
+  Line(s, GameText("모르는 명령입니다. /help 가 명령을 보여 줍니다."));
 }
 
 void LobbyHub::OnGroupMessage(Session& s, std::span<const uint8_t> p, bool guild) {
   uint32_t type = guild ? kLobbyGuildMessage : kLobbyFriendsMessage;
   LOBBY_LOAD(LobbyGroupTextPacket, r);
   const LobbyGuild* own = guild ? Guild(s) : nullptr;
-  if (guild && !own) return Line(s, "You belong to no guild.");
+  if (guild && !own) return Line(s, GameText("길드에 들어 있지 않습니다."));
   std::string line = LobbyBuildChatLine({kWhisperName, s.account + "> ", kWhisperText, std::string(plat::FieldText(r.text))});
   for (const std::string& f : guild ? own->members : store_.Friends(s.account))
     if (!LobbySameId(f, s.account)) DeliverTo(f, line);

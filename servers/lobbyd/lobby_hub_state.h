@@ -5,8 +5,13 @@
 #include <array>
 #include <chrono>
 
+#include "platform/cp949/cp949.h"
 #include "servers/lobbyd/lobby_hub.h"
 #include "servers/lobbyd/lobby_shop.h"
+
+// A fixed text of the server's chat lines, written here in UTF-8, as the game
+// shows it: in its code page.
+inline std::string GameText(std::string_view utf8) { return plat::cp949::FromUtf8(utf8); }
 
 // Requests a second per connection, refilled continuously.
 class LobbyTokenBucket {

@@ -49,7 +49,7 @@ TEST_F(XvfbCommunityTest, EachWindowFromTheLoginAndTheLobby) {
   ASSERT_TRUE(Reaches("community_personal_back", kLobbyWindow));
   Click(302, 557);   // Memos
   ASSERT_TRUE(Reaches("community_memo"));
-  Click(250, 435);   // Close
+  Click(236, 376);   // Close
   ASSERT_TRUE(Reaches("community_personal_back", kLobbyWindow));
   Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));

@@ -229,12 +229,17 @@ TEST_F(SkinControlsTest, AScrollBarWhoseTrackIsNoLongerThanItsThumbDoesNotMoveOn
   EXPECT_EQ(bar.GetPosition(), 30);
 }
 
-TEST_F(SkinControlsTest, SpinListStopsAtBothEndsAndRefusesWhatItCannotHold) {
-  SpinList spin;
+// A spin list on the owner, its host subclassed as the windows do.
+HWND SpinOn(HWND owner, SpinList& spin) {
   gSpin = &spin;
   HWND host = spin.Create(owner, "", kSpinId, 10, 10, 120, 24, 16);
-  ASSERT_NE(host, 0u);
-  SubclassWindow(host, SpinSubclass);
+  if (host != 0) SubclassWindow(host, SpinSubclass);
+  return host;
+}
+
+TEST_F(SkinControlsTest, SpinListStopsAtBothEndsAndRefusesWhatItCannotHold) {
+  SpinList spin;
+  ASSERT_NE(SpinOn(owner, spin), 0u);
   spin.LoadUpImages(276, 276);
   spin.LoadDownImages(277, 277);
   EXPECT_EQ(spin.GetText(), nullptr);
@@ -252,6 +257,35 @@ TEST_F(SkinControlsTest, SpinListStopsAtBothEndsAndRefusesWhatItCannotHold) {
   EXPECT_TRUE(spin.SetIndex(1));
   while (spin.GetCount() < SpinList::kCapacity) ASSERT_TRUE(spin.AddString("x"));
   EXPECT_FALSE(spin.AddString("one too many"));
+}
+
+// A year among eighty is typed, not clicked to: the characters typed in a row
+// choose the first text they begin; a miss starts again from its character;
+// the Up and Down keys step as the buttons do.
+TEST_F(SkinControlsTest, SpinListTakesTypedTextsAndTheArrowKeys) {
+  SpinList spin;
+  const HWND host = SpinOn(owner, spin);
+  ASSERT_NE(host, 0u);
+  ASSERT_TRUE(spin.AddString("Year"));
+  for (int year = 1930; year < 2010; ++year) ASSERT_TRUE(spin.AddString(std::to_string(year).c_str()));
+  auto type = [&](const char* keys) {
+    for (const char* k = keys; *k; ++k) SendMessage(host, WM_CHAR, static_cast<unsigned char>(*k), 0);
+    return std::string(spin.GetText());
+  };
+  struct Case {
+    const char* keys;
+    const char* shown;
+  } cases[] = {
+      {"1995", "1995"}, {"2", "2000"}, {"007", "2007"}, {"1", "1930"},
+      {"9", "1930"},    {"y", "Year"}, {"1", "1930"},   {"x", "1930"}, {"198", "1980"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(type(c.keys), c.shown) << c.keys;
+  SendMessage(host, WM_KEYDOWN, VK_UP, 0);
+  EXPECT_STREQ(spin.GetText(), "1981");
+  SendMessage(host, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessage(host, WM_KEYDOWN, VK_DOWN, 0);
+  EXPECT_STREQ(spin.GetText(), "1979");
+  EXPECT_EQ(type("5"), "1979") << "a step ends the typing before it (1985 else)";
 }
 
 TEST_F(SkinControlsTest, SpinListCutsALongTextBeforeTheCharacterThatWouldPass254Bytes) {

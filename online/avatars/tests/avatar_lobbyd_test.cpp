@@ -211,13 +211,14 @@ TEST_F(AvatarLobbydTest, ShopBuysSellsEquipsAndLobbydAgrees) {
   EXPECT_EQ(Arrived(kLobbyAvatarRecord), 1u) << "no refusal so far";
 
   // A sale of an item lobbyd does not know of is refused: its 89 puts the
-  // window's record right again.
+  // window's record right again, and a popup says so.
   gMyAvatarInfo.inventory[4] = kMail;
   Command(w, kAvatarInventoryFirst + 4);
   Answered(kLobbyAvatarRecord, [&] { Command(w, kAvatarSell); });
   EXPECT_EQ(gMyAvatarInfo.inventory[4], 0);
   EXPECT_EQ(gMyAvatarInfo.gold, gold);
   EXPECT_EQ(Text(w, kAvatarGold), std::to_string(gold));
+  EXPECT_EQ(std::string(gNoticePopup.text), MenuText(kShopRefused)) << "the player is told it was undone";
 
   // Too little gold for the dearer avatar: line 197, the name emptied.
   Command(w, kAvatarTabFirst + 0);

@@ -123,6 +123,10 @@ TEST_F(AccountScriptedTest, RefusalsKeepTheForm) {
     ASSERT_NE(AccountWindow(), 0u);
     EXPECT_EQ(Text(kAccountFourthEdit), "hello");
   }
+  // A year is typed into its list, not clicked to from the first.
+  for (char c : std::string("1987")) SendMessage(GetDlgItem(AccountWindow(), kAccountYear), WM_CHAR, c, 0);
+  SendMessage(AccountWindow(), WM_COMMAND, kAccountOk, 0);
+  EXPECT_EQ(plat::ReadLE<int32_t>(Request(kLobbyCreateAccount, 157).data() + 133), 1987) << "the year typed";
 }
 
 TEST_F(AccountWindowTest, TakenIdRefusedByTheServer) {

@@ -53,6 +53,12 @@ TEST_F(SearchWindowTest, AgesAndTheRequest) {
   ASSERT_TRUE(SearchWindowCreate(main, 0));
   EXPECT_EQ(gLobbyTarget, SearchWindow());
   EXPECT_TRUE(NothingSent()) << "nothing at opening";
+  Command(kSearchGo);
+  EXPECT_EQ(Asked(), (std::vector<int32_t>{0, 2010, 1930, 0, 0})) << "as opened: ages 1 to 81";
+  SendMessage(Item(kSearchHighestAge), WM_CHAR, '4', 0);
+  SendMessage(Item(kSearchHighestAge), WM_CHAR, '5', 0);
+  Command(kSearchGo);
+  EXPECT_EQ(Asked(), (std::vector<int32_t>{0, 2010, 1966, 0, 0})) << "an age typed: 1 to 45";
   Spin(kSearchLowestAge, 19);
   Spin(kSearchHighestAge, 29);
   Spin(kSearchLocation, 2);

@@ -15,6 +15,7 @@
 #include "online/lobby/emoticon_sheet.h"
 #include "online/lobby/lobby_report.h"
 #include "online/lobby/tests/lobby_window_fixture.h"
+#include "platform/cp949/cp949.h"
 #include "platform/display/display_device.h"
 #include "platform/records/packed.h"
 #include "platform/win/controls/chat_edit.h"
@@ -177,6 +178,10 @@ TEST_F(LobbyTest, ListAndResultRepliesBecomeNoticeLines) {
     EXPECT_EQ(LinesFrom(before), c.lines) << c.packet.size();
   }
   EXPECT_EQ(ChatListEntry(gLobbyParts.chatView, 0)[1], 250) << "notices are green";
+  // The count and the refusal serve the guild's list as well as the friends'
+  // (an account in no guild is refused its list): neither names the friends.
+  const std::string friends = cp949::FromUtf8("친구");
+  for (uint32_t text : {212u, 219u}) EXPECT_EQ(std::string(MenuText(text)).find(friends), std::string::npos) << text;
 }
 
 TEST_F(LobbyTest, OnlyWebAddressesOfTheGuildOpen) {

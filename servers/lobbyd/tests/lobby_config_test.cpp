@@ -66,7 +66,9 @@ TEST(LobbyConfig, ReadsSettingsAndNamesTheBadLine) {
 TEST(LobbyCatalogue, OffersAndTheStartingRecord) {
   testsupport::TempGameDir dir;
   std::string error;
-  auto c = LobbyCatalogueLoad(Write(dir, "c.txt", "unit 3 100 50 10 7 4\nitem 5 1 30\ngold 500\n"), &error);
+  std::ofstream(dir.path() / "items.itm", std::ios::binary)
+      << WriteItemTableFile(ITEM_TABLE_VERSION, std::vector<ItemRecord>(6));
+  auto c = LobbyCatalogueLoad(Write(dir, "c.txt", "unit 3 100 50 10 7 4\nitem 5 1 30\ngold 500\nitems items.itm\n"), &error);
   ASSERT_TRUE(c) << error;
   ASSERT_TRUE(c->Unit(3));
   EXPECT_FALSE(c->Unit(4));
@@ -79,6 +81,11 @@ TEST(LobbyCatalogue, OffersAndTheStartingRecord) {
   EXPECT_EQ(info.gold, 500);
   EXPECT_FALSE(LobbyCatalogueLoad(Write(dir, "bad.txt", "unit 3 100\n"), &error));
   EXPECT_NE(error.find("bad.txt:1:"), std::string::npos);
+  // Items on offer without the table that checks where each may be worn:
+  // every equip would be refused after the purchase.
+  EXPECT_FALSE(LobbyCatalogueLoad(Write(dir, "bare.txt", "unit 3 100 50 10 7 4\nitem 5 1 30\n"), &error));
+  EXPECT_NE(error.find("no item table"), std::string::npos) << error;
+  EXPECT_TRUE(LobbyCatalogueLoad(Write(dir, "off.txt", "unit 3 100 50 10 7 4\nitem 5 0 30\n"), &error)) << error;
 }
 
 TEST(LobbyCatalogue, ItemTableAndGrowthFromTheirLines) {

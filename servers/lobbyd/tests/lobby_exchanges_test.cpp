@@ -2,6 +2,7 @@
 // modified client could.
 #include <array>
 
+#include "platform/cp949/cp949.h"
 #include "platform/records/field_copy.h"
 #include "servers/lobbyd/tests/lobby_hub_fixture.h"
 
@@ -274,12 +275,30 @@ TEST_P(LobbyHubTest, UserListWalkPushesAndChat) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(LobbyReadChatLine(LobbyBytesOf(got[0]))->text, "psst");
   EXPECT_TRUE(a.link->Take().empty());
-  for (std::string command : {"/help", "/stats bravo", "/w ghost hi", "/memo bravo note", "/nonsense"}) {
-    Say(a, LobbyBuildChatRequest({{}, "alpha> ", {}, command}));
+  // Their answers are the game's language in its code page.
+  const struct {
+    const char* command;
+    const char* answer;
+  } commands[] = {
+      {"/help", "명령: /w 아이디 할말, /memo 아이디 할말, /stats 아이디, /invite 아이디"},
+      {"/stats bravo", "bravo: 0승 0패 0무"},
+      {"/w ghost hi", "ghost 님은 접속해 있지 않습니다."},
+      {"/memo bravo note", "bravo 님에게 쪽지를 보냈습니다."},
+      {"/nonsense", "모르는 명령입니다. /help 가 명령을 보여 줍니다."},
+  };
+  for (const auto& c : commands) {
+    Say(a, LobbyBuildChatRequest({{}, "alpha> ", {}, c.command}));
     got = a.link->Take();
-    ASSERT_EQ(got.size(), 1u) << command;
-    EXPECT_EQ(LobbyReadChatLine(LobbyBytesOf(got[0]))->name, "") << command;
+    ASSERT_EQ(got.size(), 1u) << c.command;
+    auto answer = LobbyReadChatLine(LobbyBytesOf(got[0]));
+    EXPECT_EQ(answer->name, "") << c.command;
+    EXPECT_EQ(answer->text, plat::cp949::FromUtf8(c.answer)) << c.command;
   }
+  b.link->Take();
+  Say(b, LobbyPacketBytes(LobbyGroupTextPacket{}, kLobbyGuildMessage));   // alpha's chat rate is spent
+  got = b.link->Take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(LobbyReadChatLine(LobbyBytesOf(got[0]))->text, plat::cp949::FromUtf8("길드에 들어 있지 않습니다."));
   Say(a, LobbyBuildChatRequest({{}, "alpha> ", {}, "/invite bravo"}));
   a.link->Take();
   got = b.link->Take();
