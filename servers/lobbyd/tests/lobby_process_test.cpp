@@ -27,6 +27,7 @@
 #include "testsupport/loopback.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_game_dir.h"
+#include "world/records/table_files.h"
 
 namespace {
 
@@ -334,7 +335,10 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
 // swapped until alpha agrees again to what bravo was shown last.
 TEST_P(LobbySharedDatabaseTest, AnOfferChangedByTheShopIsShownAgainAcrossServers) {
   constexpr int32_t kSword = 2, kPotion = 4;
-  dir_.Write("offers.txt", "unit 3 100 50 10 7 4\nitem 2 1 50\nitem 4 1 10\n");
+  // Items on offer need the item table the equip checks read.
+  const std::vector<ItemRecord> records(5);
+  dir_.Write("offers.itm", WriteItemTableFile(ITEM_TABLE_VERSION, records));
+  dir_.Write("offers.txt", "items offers.itm\nunit 3 100 50 10 7 4\nitem 2 1 50\nitem 4 1 10\n");
   std::optional<testsupport::Socket> alpha, bravo;
   ASSERT_TRUE(OnTwoServers("alpha2", "bravo2", alpha, bravo));
   GiveGold({"alpha2", "bravo2"}, 100);
