@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,10 @@ constexpr Box kTribeList = {253, 157, 353, 232};
 constexpr int kTribeRowStep = 73;
 // The room's speed bar's right arrow: each click one step faster.
 constexpr int kFasterX = 582, kFasterY = 258;
+
+// Where the pointer rests while the game's screen is grabbed: on the panel,
+// away from the edges that scroll the view and from what is looked at.
+constexpr int kGameRestX = 600, kGameRestY = 460;
 
 class XvfbFrontEndTest : public ::testing::Test {
  protected:
@@ -178,8 +183,8 @@ class XvfbFrontEndTest : public ::testing::Test {
   // game whose view goes on moving); the rest counts as black.
   // `blank` are parts that count as black too (what differs from game to
   // game).
-  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240),
-                                     const Box* keep = nullptr, const std::vector<Box>& blank = {}) {
+  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240), const Box* keep = nullptr,
+                                     const std::vector<Box>& blank = {}) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     std::optional<RgbImage> screen;
@@ -190,7 +195,8 @@ class XvfbFrontEndTest : public ::testing::Test {
           return (page && screen && screen->rgb == page->rgb) || !game_->Running();
         },
         page ? limit : seconds(45));
-    if (!game_->Running()) return ::testing::AssertionFailure() << "fenhold ended before " << name << ": " << game_->Stop().err;
+    if (!game_->Running())
+      return ::testing::AssertionFailure() << "fenhold ended before " << name << ": " << game_->Stop().err;
     if (!screen) return ::testing::AssertionFailure() << "no screen grab while waiting for " << name;
     return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
   }
@@ -284,6 +290,34 @@ class XvfbFrontEndTest : public ::testing::Test {
     ASSERT_TRUE(Reaches("main_menu"));
     Key("q");
     EXPECT_EQ(Ended(), 0);
+  }
+
+  // The game's screen as the 5-6-5 picture it shows, the pointer resting on
+  // the panel (in a corner it would scroll the view).
+  std::optional<RgbImage> GameScreen() {
+    Xdo({"mousemove", std::to_string(kGameRestX), std::to_string(kGameRestY)});
+    std::optional<RgbImage> grab = server_->Grab();
+    if (!grab) return std::nullopt;
+    return testsupport::As16BitPicture(*grab, false);
+  }
+
+  // Waits up to `limit` until the game's screen is `seen`, keeping the last
+  // grab in `screen`; when it did not come, that grab is written beside the
+  // test's outputs as `artifact` and named.
+  ::testing::AssertionResult Sees(std::optional<RgbImage>& screen, const std::function<bool(const RgbImage&)>& seen,
+                                  seconds limit, const char* artifact) {
+    if (testsupport::WaitFor(
+            [&] {
+              screen = GameScreen();
+              return screen && seen(*screen);
+            },
+            limit))
+      return ::testing::AssertionSuccess();
+    if (!screen) return ::testing::AssertionFailure() << "no screen grab within " << limit.count() << " s";
+    fs::create_directories(testsupport::ArtifactDir());
+    testsupport::WritePng(testsupport::ArtifactDir() / artifact, *screen);
+    return ::testing::AssertionFailure() << "not seen within " << limit.count() << " s; the screen is "
+                                         << (testsupport::ArtifactDir() / artifact).string();
   }
 
   // Where fenhold writes the tick line of every tick of every game.
@@ -412,9 +446,6 @@ constexpr Box kMinimapMiddle = {372, 514, 398, 540};
 constexpr Box kGoldCounter = {676, 4, 730, 20};
 constexpr Box kSupplyCounter = {732, 4, 800, 20};
 constexpr Box kPortraits = {12, 510, 140, 595};
-// Where the pointer rests while the game's screen is grabbed: on the panel,
-// away from the edges that scroll the view and from what is looked at.
-constexpr int kGameRestX = 600, kGameRestY = 460;
 // The warm pixels of a training ground's box once it stands finished (its
 // last construction stage has fewer than half of them).
 constexpr int kFinishedTrainingGround = 3000;
@@ -496,58 +527,35 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   for (int step = 0; step < 10; ++step) Click(kFasterX, kFasterY);
   ASSERT_NO_FATAL_FAILURE(ChoosesTheFirstTribeAndStarts(nullptr));
 
-  // The grabs of the game leave the pointer on the panel: in a corner it
-  // would scroll the view.
-  const auto game = [&]() -> std::optional<RgbImage> {
-    Xdo({"mousemove", std::to_string(kGameRestX), std::to_string(kGameRestY)});
-    std::optional<RgbImage> grab = server_->Grab();
-    if (!grab) return std::nullopt;
-    return testsupport::As16BitPicture(*grab, false);
-  };
-  const auto saved = [&](const std::optional<RgbImage>& screen, const char* name) {
-    if (!screen) return std::string("not grabbed");
-    fs::create_directories(testsupport::ArtifactDir());
-    testsupport::WritePng(testsupport::ArtifactDir() / name, *screen);
-    return (testsupport::ArtifactDir() / name).string();
-  };
   // Which start is the local player's: its units' dots on the minimap.
   std::optional<RgbImage> start;
   const FordStart* ford = nullptr;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        start = game();
-        if (!start) return false;
+  ASSERT_TRUE(Sees(
+      start,
+      [&](const RgbImage& screen) {
         for (const FordStart& f : kFordStarts)
-          if (OwnDots(*start, f.minimapArea) > 0) ford = &f;
+          if (OwnDots(screen, f.minimapArea) > 0) ford = &f;
         return ford != nullptr;
       },
-      seconds(60)))
-      << "no own units on the minimap; the screen is " << saved(start, "start.png");
+      seconds(60), "start.png"))
+      << "no own units on the minimap";
   const FordStart& enemy = kFordStarts[ford == &kFordStarts[0] ? 1 : 0];
 
   // The hall, idle, where a click on the minimap centres the view on it.
   Click(ford->hallClickX, ford->hallClickY);
   std::optional<RgbImage> hall;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        hall = game();
-        return hall && WarmPixels(*hall, ford->hall) > 1500;
-      },
-      seconds(30)))
-      << "the idle main building was not drawn (" << (hall ? WarmPixels(*hall, ford->hall) : -1)
-      << " warm pixels); the screen is " << saved(hall, "hall.png");
+  ASSERT_TRUE(Sees(
+      hall, [&](const RgbImage& screen) { return WarmPixels(screen, ford->hall) > 1500; }, seconds(30), "hall.png"))
+      << "the idle main building was not drawn (" << (hall ? WarmPixels(*hall, ford->hall) : -1) << " warm pixels)";
 
   // A box over the view selects the start workers: portraits on the panel.
   Xdo({"mousemove", "20", "40", "mousedown", "1", "mousemove", "400", "240", "mousemove", "780", "420", "mouseup",
        "1"});
   std::optional<RgbImage> selected;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        selected = game();
-        return selected && Only(*selected, kPortraits).rgb != Only(*hall, kPortraits).rgb;
-      },
-      seconds(30)))
-      << "the box selected nothing; the screen is " << saved(selected, "selected.png");
+  ASSERT_TRUE(Sees(
+      selected, [&](const RgbImage& screen) { return Only(screen, kPortraits).rgb != Only(*hall, kPortraits).rgb; },
+      seconds(30), "selected.png"))
+      << "the box selected nothing";
 
   // To the berry field by the minimap, and a right click on the bush; a
   // second one once the workers have walked near enough to have seen all of
@@ -560,14 +568,10 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
     if (order == 0) std::this_thread::sleep_for(seconds(8));
   }
   std::optional<RgbImage> gathered;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        gathered = game();
-        return gathered && Only(*gathered, kGoldCounter).rgb != Only(*hall, kGoldCounter).rgb;
-      },
-      seconds(90)))
-      << "the gold counter did not change within 90 s of the gather order; the screen is "
-      << saved(gathered, "gathered.png");
+  ASSERT_TRUE(Sees(
+      gathered, [&](const RgbImage& screen) { return Only(screen, kGoldCounter).rgb != Only(*hall, kGoldCounter).rgb; },
+      seconds(90), "gathered.png"))
+      << "the gold counter did not change within 90 s of the gather order";
 
   // Back at the hall, the workers still selected: the tech build list (T),
   // its training ground (A), and a click on the grass beside the hall; one
@@ -581,14 +585,11 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Xdo({"click", "1"});
   std::optional<RgbImage> built;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        built = game();
-        return built && WarmPixels(*built, ford->site) > kFinishedTrainingGround;
-      },
-      seconds(150)))
-      << "no finished training ground drawn beside the hall within 150 s (" << (built ? WarmPixels(*built, ford->site) : -1)
-      << " warm pixels); the screen is " << saved(built, "built.png");
+  ASSERT_TRUE(Sees(
+      built, [&](const RgbImage& screen) { return WarmPixels(screen, ford->site) > kFinishedTrainingGround; },
+      seconds(150), "built.png"))
+      << "no finished training ground drawn beside the hall within 150 s ("
+      << (built ? WarmPixels(*built, ford->site) : -1) << " warm pixels)";
 
   // A click on its middle selects it (its portrait on the panel); S twice
   // trains two spearmen: the supply counter counts them, and after their
@@ -597,23 +598,18 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   const auto [middleX, middleY] = WarmMiddle(*built, ford->site);
   Click(middleX, middleY);
   std::optional<RgbImage> chosen;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        chosen = game();
-        return chosen && Only(*chosen, kPortraits).rgb != Only(*built, kPortraits).rgb;
-      },
-      seconds(30)))
-      << "a click on the training ground selected nothing; the screen is " << saved(chosen, "chosen.png");
+  ASSERT_TRUE(Sees(
+      chosen, [&](const RgbImage& screen) { return Only(screen, kPortraits).rgb != Only(*built, kPortraits).rgb; },
+      seconds(30), "chosen.png"))
+      << "a click on the training ground selected nothing";
   Key("s");
   Key("s");
   std::optional<RgbImage> training;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        training = game();
-        return training && Only(*training, kSupplyCounter).rgb != Only(*chosen, kSupplyCounter).rgb;
-      },
-      seconds(30)))
-      << "the supply counter did not count the spearmen within 30 s; the screen is " << saved(training, "training.png");
+  ASSERT_TRUE(Sees(
+      training,
+      [&](const RgbImage& screen) { return Only(screen, kSupplyCounter).rgb != Only(*chosen, kSupplyCounter).rgb; },
+      seconds(30), "training.png"))
+      << "the supply counter did not count the spearmen within 30 s";
   const int queued = LastTick();
   ASSERT_TRUE(testsupport::WaitFor([&] { return LastTick() > queued + 2 * kSpearmanTicks + 40; }, seconds(90)))
       << "the game did not reach tick " << queued + 2 * kSpearmanTicks + 40 << " within 90 s (it is at " << LastTick()
@@ -630,14 +626,10 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Click(enemy.hallClickX, enemy.hallClickY);
   std::optional<RgbImage> attacking;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        attacking = game();
-        return attacking && OwnDots(*attacking, kMinimapMiddle) > 0;
-      },
-      seconds(120)))
-      << "no own unit reached the minimap's middle within 120 s of the attack order; the screen is "
-      << saved(attacking, "attacking.png");
+  ASSERT_TRUE(Sees(
+      attacking, [&](const RgbImage& screen) { return OwnDots(screen, kMinimapMiddle) > 0; }, seconds(120),
+      "attacking.png"))
+      << "no own unit reached the minimap's middle within 120 s of the attack order";
 
   // F10's menu, its save page; a click on the first slot opens it for a
   // name, typed; the page's save button saves the game and closes it.
@@ -651,8 +643,8 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   Xdo({"type", "ford base"});
   ASSERT_TRUE(Reaches("save_named", seconds(60), &kSlotPage));
   Click(kSlotPageDoX, kSlotPageDoY);
-  ASSERT_TRUE(testsupport::WaitFor([&] { return fs::exists(dir_ / "Save" / "_Vk7_00.sav") || !game_->Running(); },
-                                   seconds(60)))
+  ASSERT_TRUE(
+      testsupport::WaitFor([&] { return fs::exists(dir_ / "Save" / "_Vk7_00.sav") || !game_->Running(); }, seconds(60)))
       << "the game was not saved in the first slot within 60 s";
 
   // Out through F10's menu and its quit page: the result screen, its boxes
@@ -666,8 +658,8 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   std::this_thread::sleep_for(seconds(3));
   Xdo({"type", "ford"});
   Key("Return");
-  ASSERT_TRUE(testsupport::WaitFor([&] { return fs::exists(dir_ / "Replays" / "ford.ply") || !game_->Running(); },
-                                   seconds(60)))
+  ASSERT_TRUE(
+      testsupport::WaitFor([&] { return fs::exists(dir_ / "Replays" / "ford.ply") || !game_->Running(); }, seconds(60)))
       << "the replay was not saved within 60 s";
   ASSERT_TRUE(Reaches("create_game"));
   Click(kCancelX, kCancelY);
@@ -686,14 +678,11 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   ASSERT_TRUE(LeavesScreen(*loadPage)) << "no game screen after the load";
   Click(ford->hallClickX, ford->hallClickY);
   std::optional<RgbImage> loaded;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        loaded = game();
-        return loaded && WarmPixels(*loaded, ford->site) > kFinishedTrainingGround;
-      },
-      seconds(60)))
+  ASSERT_TRUE(Sees(
+      loaded, [&](const RgbImage& screen) { return WarmPixels(screen, ford->site) > kFinishedTrainingGround; },
+      seconds(60), "loaded.png"))
       << "the loaded game does not show the training ground (" << (loaded ? WarmPixels(*loaded, ford->site) : -1)
-      << " warm pixels); the screen is " << saved(loaded, "loaded.png");
+      << " warm pixels)";
 
   // A command makes the loaded game one a replay can be saved of; left
   // through the menu, the replay offer leads back to the single-player page
@@ -709,8 +698,8 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   std::string live;
   for (const std::string& line : played) live += line + "\n";
   const testsupport::ProgramRun replay = testsupport::RunProgram(
-      testsupport::BuildPath(FEN_REPLAYRUN), {(dir_ / "Replays" / "ford.ply").string(), "--content", dir_.path().string()},
-      dir_.path());
+      testsupport::BuildPath(FEN_REPLAYRUN),
+      {(dir_ / "Replays" / "ford.ply").string(), "--content", dir_.path().string()}, dir_.path());
   ASSERT_EQ(replay.status, 0) << replay.err;
   EXPECT_EQ(replay.out, live);
 }
