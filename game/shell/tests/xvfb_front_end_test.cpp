@@ -347,7 +347,7 @@ class XvfbFrontEndTest : public ::testing::Test {
 
   // Where the pointer rests while the screen is grabbed: the screen's
   // corner, left out of the comparisons; during a game a point on the panel
-  // (in the corner the pointer scrolls the view, also behind a page).
+  // (in the corner the pointer scrolls the view).
   int restX_ = testsupport::kPointerRestX, restY_ = testsupport::kPointerRestY;
   testsupport::XTools x_;
   testsupport::TempGameDir dir_;
@@ -667,16 +667,17 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   const std::vector<std::string> played = TickLines();
 
   // The front end's load page: the slot shows the typed name; loaded, the
-  // game shows the training ground where it stood once the minimap takes
-  // the view to the hall.
+  // game shows the training ground where it stood, from the view it was
+  // saved with (the pointer rests on the panel from then on).
   Key("l");
   ASSERT_TRUE(Reaches("load_used_slot"));
+  restX_ = kGameRestX;
+  restY_ = kGameRestY;
   Click(kFrontSlotX, kFrontSlotY);
   const std::optional<RgbImage> loadPage = Screen();
   ASSERT_TRUE(loadPage.has_value());
   Click(kFrontLoadX, kFrontLoadY);
   ASSERT_TRUE(LeavesScreen(*loadPage)) << "no game screen after the load";
-  Click(ford->hallClickX, ford->hallClickY);
   std::optional<RgbImage> loaded;
   ASSERT_TRUE(Sees(
       loaded, [&](const RgbImage& screen) { return WarmPixels(screen, ford->site) > kFinishedTrainingGround; },
@@ -689,6 +690,8 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   // (the game came from no room), and the menus out.
   Say("heavy pockets");
   LeavesByTheGameMenu();
+  restX_ = testsupport::kPointerRestX;
+  restY_ = testsupport::kPointerRestY;
   ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
   Key("c");
   LeavesByTheMenus();
