@@ -81,6 +81,17 @@ ProgramRun DisplayedProgram::Run(const std::string& tool, const std::vector<std:
   return RunProgram(FindOnPath(tool), args, folder_, {{"DISPLAY", server_->Name()}});
 }
 
+std::pair<int, int> DisplayedProgram::WindowCorner(const std::string& title) const {
+  const std::string id = WindowId(title);
+  if (id.empty()) return {-1, -1};
+  const std::string shell = Xdo({"getwindowgeometry", "--shell", id}).out;
+  const auto value = [&](std::string_view key) {
+    const size_t at = shell.find(key);
+    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + key.size());
+  };
+  return {value("X="), value("Y=")};
+}
+
 std::string DisplayedProgram::WindowId(const std::string& title) const {
   std::string pattern;  // xdotool matches names as extended regular expressions
   for (char c : title) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testsupport/private_display.h"
@@ -56,6 +57,10 @@ class DisplayedProgram {
   // xdotool's id of the first window named exactly `title`; empty when no
   // such window shows within 10 s.
   std::string WindowId(const std::string& title) const;
+
+  // The top-left corner on the screen of the first window named exactly
+  // `title`; (-1, -1) when no such window shows within 10 s.
+  std::pair<int, int> WindowCorner(const std::string& title) const;
 
   // The window of xdotool's id `windowId` (empty: the whole screen) as the
   // server holds it, windows inside it included; nothing when it cannot be

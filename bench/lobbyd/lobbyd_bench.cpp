@@ -272,7 +272,10 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   const bool storm = state.range(1) != 0;
   LobbyConfig config = LobbyQuickConfig();
+  // Every client here comes from one address: it may hold them all, and
+  // check all their passwords at once, as many addresses would.
   config.connectionsPerAddress = clients + kStormLogins + 1;
+  config.checksPerAddress = clients + kStormLogins;
   if (storm) {
     config.hashOps = config.hashMemory = 0;   // the default costs
     config.hashThreads = LobbyHashProcessBound(std::thread::hardware_concurrency());
@@ -388,6 +391,8 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   state.counters["vs_ref"] = p99Reference / p99;
 }
 BENCHMARK(BM_LobbyRequestP99)->Args({200, 0})->Unit(benchmark::kMillisecond);
+// Ten times the members: each round's chat line goes to 2,000 of them.
+BENCHMARK(BM_LobbyRequestP99)->Args({2000, 0})->Iterations(20)->Unit(benchmark::kMillisecond);
 // Fewer rounds than a login storm lasts, so that every round meets it.
 BENCHMARK(BM_LobbyRequestP99)->Args({200, 1})->Iterations(100)->Unit(benchmark::kMillisecond);
 

@@ -109,10 +109,12 @@ std::string SystemSprite(int run, int group, int frame, int frames) {
       return CanvasSprite(c, -24, -24);
     }
     case 5: {  // rubble: three stages of a pile
+      // Drawn at a building's position, the top-left corner of its
+      // footprint: the pile lies inside the footprint's first two cells.
       Canvas c(32 + group % 4 * 8, 24);
       for (int k = 0; k < 6 - frame * 2; ++k) c.FillRect(2 + k * 5, 10 + (k * 3 + group) % 8, 6, 6, Hue(8, 4 + k));
       c.FillRect(0, 22, c.width(), 2, kBootShadow);
-      return CanvasSprite(c, -c.width() / 2, -12);
+      return CanvasSprite(c, 12, 24);
     }
     default: {  // items lying on the map: a gem of the item's colour
       Canvas c(16, 16);

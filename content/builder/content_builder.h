@@ -23,8 +23,12 @@ void BuildTilesetArchive(const BuildPaths& paths);
 // the menu pages (94-141), the sprite groups every tribe shares (142-306),
 // the tribes' panel groups (307-338) and the fog shade masks (339, 340).
 void BuildInterfaceArchive(const BuildPaths& paths);
-// "VK7_18.QVC": the panel extras (0-7) and the replay controls (8-26).
+// "VK7_18.QVC": the panel extras (0-7, the players' colour marks) and the
+// replay controls (8-26).
 void BuildPanelExtrasArchive(const BuildPaths& paths);
+// Player `player`'s colour mark, a square `side` pixels wide in the main
+// palette's (and the page palettes') colours.
+std::string PlayerMark(int player, int32_t side);
 // Fog shade table 0 (codes 0-255) or 1 (codes 256-511): 256 masks of 32 x 32
 // weights.
 std::string FogShadeTable(int table);

@@ -33,7 +33,6 @@ namespace {
 
 // ----- the page palette -------------------------------------------------------
 
-constexpr uint8_t kMarks[8] = {9, 12, 10, 11, 13, 14, 7, 3};  // player colours 0-7
 
 // The page's accent: tribe t's (0-3), or the front end's blue.
 constexpr int kFrontEnd = 4;
@@ -122,12 +121,7 @@ std::string Toggle(bool on) {
   return CanvasSprite(c, 0, 0);
 }
 
-// A player's colour mark.
-std::string Mark(int player) {
-  Canvas c(18, 18, kMarks[player]);
-  c.FrameRect(0, 0, 18, 18, page_ink::kBlack);
-  return CanvasSprite(c, 0, 0);
-}
+std::string Mark(int player) { return PlayerMark(player, 18); }
 
 // A picture with a title and lines of text (the campaign descriptions, the
 // outcome titles) on a dark ground.
@@ -626,6 +620,15 @@ void AddMenuPages(ArchiveStage& stage) {
     stage.Add(base + 8, name(base + 8), ChatPage(tribe));
     stage.Add(base + 9, name(base + 9), WaitingPage(tribe));
   }
+}
+
+std::string PlayerMark(int player, int32_t side) {
+  // Player colours 0-7: basic colours of the main palette, which the page
+  // palettes repeat in their first sixteen entries.
+  constexpr uint8_t kPlayerColours[8] = {9, 12, 10, 11, 13, 14, 7, 3};
+  Canvas c(side, side, kPlayerColours[player & 7]);
+  c.FrameRect(0, 0, side, side, page_ink::kBlack);
+  return CanvasSprite(c, 0, 0);
 }
 
 }  // namespace content

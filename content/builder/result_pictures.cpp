@@ -3,8 +3,11 @@
 // and a full-screen picture for each tribe after a win or draw (78 + 4t) and
 // after a loss (80 + 4t). The screen uses sprites 3-6 (the outcome titles),
 // 7 + t (the tribes' colour marks), 11, 12, 13 and 22 (the column headers)
-// and 14-20 (the boxes behind each row's numbers, in colour 1, which
-// darkens what lies below); the other numbers hold an empty sprite.
+// and 14-20 (each row's names of its seven columns, drawn along the row's
+// top above the column's number and bar: under the units heading what the
+// player has, killed and lost, under the buildings heading what it has,
+// lost and destroyed, under the resources heading what it gathered); the
+// other numbers hold an empty sprite.
 #include <string>
 
 #include "content/builder/archive_stage.h"
@@ -60,9 +63,9 @@ std::string Sprite(uint32_t n) {
   }
   if (n == 11 || n == 12 || n == 13) return Label(140, 14, kHeaders[n - 11], result_ink::kGold + 14);
   if (n == 22) return Label(120, 14, kHeaders[3], result_ink::kGold + 14);
-  if (n >= 14 && n <= 20) {  // the darkened box behind a row's number
-    Canvas c(n == 20 ? 100 : 46, 42, result_ink::kShadow);
-    return CanvasSprite(c, 0, 0);
+  if (n >= 14 && n <= 20) {  // a column's name, centred over its bar
+    static const char* kColumns[7] = {"보유", "처치", "손실", "보유", "손실", "파괴", "채집"};
+    return Label(36, 12, kColumns[n - 14], result_ink::kGold + 12);
   }
   return CanvasSprite(Canvas(1, 1), 0, 0);
 }

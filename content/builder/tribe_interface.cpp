@@ -333,16 +333,6 @@ std::string PanelButton(int n) {
   return CanvasSprite(c, 0, 0);
 }
 
-// A panel extra: a small numbered tile in the main palette's greys.
-std::string NumberedTile(int32_t w, int32_t h, int n, uint8_t fill, uint8_t ink) {
-  Canvas c(w, h);
-  c.FillRect(0, 0, w, h, fill);
-  c.FrameRect(0, 0, w, h, ink);
-  const std::string text = std::to_string(n);
-  c.DrawText((w - Canvas::TextWidth(12, text)) / 2, h / 2 + 6, 12, text, [ink](int32_t, int32_t) { return ink; });
-  return CanvasSprite(c, 0, 0);
-}
-
 // Replay control `i`: three frames for each of play, pause, slower, faster,
 // the sound track and following the view. The state is normal, held or
 // disabled for the first four, off, on or disabled for the two switches; an
@@ -429,9 +419,10 @@ void AddPanelGroups(ArchiveStage& stage) {
 
 void BuildPanelExtrasArchive(const BuildPaths& paths) {
   ArchiveStage stage(paths.out, kPanelExtrasArchive, ARCHIVE_STORED);
-  // Drawn with the main palette: indexes of its grey ramp.
+  // The players' colour marks, drawn with the main palette; the statistics
+  // overlay puts one in a row 18 pixels high.
   for (uint32_t m = 0; m < kPanelExtraSprites; ++m)
-    stage.Add(m, "x" + std::to_string(m) + ".spr", NumberedTile(24, 24, static_cast<int>(m), 6, 15));
+    stage.Add(m, "x" + std::to_string(m) + ".spr", PlayerMark(static_cast<int>(m), 16));
   stage.Add(kReplayControlsPalette, "replay.pal", PaletteFileEncode(InterfacePalette(1, Rgb(200, 200, 210))));
   for (uint32_t i = 0; i < kReplayControlSprites; ++i) {
     const uint32_t m = kReplayControlsPalette + 1 + i;

@@ -229,8 +229,12 @@ Canvas BuildingCanvas(Role role, int tribe, int width, int height, int stage) {
   return c;
 }
 
+// A building's pictures hang from its position, the top-left corner of its
+// footprint, so that they cover the footprint the game places it on.
+std::string FootprintSprite(const Canvas& c) { return CanvasSprite(c, 0, 0); }
+
 std::string BuildingStage(Role role, int tribe, int width, int height, int stage) {
-  return CentredSprite(BuildingCanvas(role, tribe, width, height, stage));
+  return FootprintSprite(BuildingCanvas(role, tribe, width, height, stage));
 }
 
 // Smoke rising from the roof while the building trains or researches, drawn
@@ -238,7 +242,7 @@ std::string BuildingStage(Role role, int tribe, int width, int height, int stage
 std::string SmokeFrame(int width, int height, int frame) {
   Canvas c(width, height);
   for (int k = 0; k < 3; ++k) c.FillCircle(width / 4 + k * 3, height / 5 - frame * 4 - k * 5, 3 + k + frame, 12 - k);
-  return CentredSprite(c);
+  return FootprintSprite(c);
 }
 
 // The banner's tip fluttering over the finished picture while the building
@@ -246,7 +250,7 @@ std::string SmokeFrame(int width, int height, int frame) {
 std::string BannerFrame(int width, int height, int frame) {
   Canvas c(width, height);
   c.FillRect(width / 2 + 22, 3 + frame * 2, 3, 5, kTeam);
-  return CentredSprite(c);
+  return FootprintSprite(c);
 }
 
 UnitBundleParts Building(const BuildPaths& paths, Role role, int tribe) {

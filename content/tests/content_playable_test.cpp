@@ -525,18 +525,31 @@ TEST_F(BootedContentTest, CursorImagesPointWhereTheyScrollAndAnimateTheOrders) {
 
 // Every tribe's buildings are seen wherever they stand: idle (the finished
 // picture under its looping animation), under construction, and while they
-// train, each drawn by the game's building drawer onto a cleared screen.
+// train, each drawn by the game's building drawer onto a cleared screen; and
+// each lies on its footprint, which hangs from the building's position, as
+// does the picture of the placement preview.
 TEST_F(BootedContentTest, EveryTribesBuildingsAreDrawnIdleUnderConstructionAndTraining) {
   UnitPoolFresh();
-  const auto drawnPixels = [](uint32_t unit) {
+  struct Drawn {
+    int64_t all = 0, onFootprint = 0;
+  };
+  constexpr int32_t kAtX = 300, kAtY = 250;
+  // The pixels drawn by `draw` at (kAtX, kAtY), and those of them on the
+  // footprint of a building of `type` there.
+  const auto drawnPixels = [](int32_t type, auto draw) {
     DisplayClear();
-    DrawBuilding(unit, 300, 250);
-    int64_t n = 0;
+    draw();
+    const UnitTypeRecord& r = gUnitTypes[type];
+    Drawn d;
     for (int32_t y = 0; y < gDisplayState.height; ++y) {
       const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
-      n += std::count_if(row, row + gDisplayState.width, [](uint16_t p) { return p != 0; });
+      for (int32_t x = 0; x < gDisplayState.width; ++x) {
+        if (row[x] == 0) continue;
+        ++d.all;
+        if (x >= kAtX && x < kAtX + r.gridWidth * 32 && y >= kAtY && y < kAtY + r.gridHeight * 32) ++d.onFootprint;
+      }
     }
-    return n;
+    return d;
   };
   const struct {
     const char* name;
@@ -562,10 +575,16 @@ TEST_F(BootedContentTest, EveryTribesBuildingsAreDrawnIdleUnderConstructionAndTr
         u.x = u.cellX = 320;
         u.y = u.cellY = 320;
         // A good part of the footprint shows the building (half-built walls
-        // stand lower than finished ones).
-        EXPECT_GT(drawnPixels(unit) * 4, footprint);
+        // stand lower than finished ones), and the picture stays on it.
+        const Drawn d = drawnPixels(type, [unit] { DrawBuilding(unit, kAtX, kAtY); });
+        EXPECT_GT(d.all * 4, footprint);
+        EXPECT_EQ(d.onFootprint, d.all);
         UnitFreeLive(unit);
       }
+      SCOPED_TRACE(std::string("type ") + std::to_string(type) + " placement preview");
+      const Drawn preview = drawnPixels(type, [type] { DrawBuildingPreview(type, kAtX, kAtY); });
+      EXPECT_GT(preview.all * 2, footprint);
+      EXPECT_EQ(preview.onFootprint, preview.all);
     }
   }
   // The idle bases side by side, a tribe a row: main building, supply
@@ -583,7 +602,7 @@ TEST_F(BootedContentTest, EveryTribesBuildingsAreDrawnIdleUnderConstructionAndTr
       u.hp = u.maxHp = static_cast<int32_t>(gUnitTypes[types[k]].hp);
       u.state = STATE_IDLE;
       u.bag[0] = 0;
-      DrawBuilding(unit, 130 + 260 * k, 75 + 145 * tribe);
+      DrawBuilding(unit, 60 + 260 * k, 25 + 145 * tribe);
       UnitFreeLive(unit);
     }
   }

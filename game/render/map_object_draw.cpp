@@ -14,7 +14,6 @@ namespace {
 
 constexpr uint32_t kItemLayer = 0x40000000;
 constexpr int kPoolSlots = 512;  // a walk never takes more steps than the pool has objects
-constexpr int32_t kItemSprites = 120;  // the item group's map sprites
 
 // What the local player knows of the cell under map pixel (x, y): explored,
 // and with the fog option on also in sight. Cells off the grid are unexplored.
@@ -46,8 +45,6 @@ void DrawMapObjectRecord(const DrawRecord& record) {
   MapObjectView view;
   if (!gRenderFrameCalls.mapObject || !gRenderFrameCalls.mapObject(record.object, view)) return;
   const ItemRecord* item = ItemFind(view.item);
-  if (item == nullptr || gSystemSpriteBases.items < 0) return;
-  const int32_t icon = item->icon;
-  if (icon < 0 || icon >= kItemSprites) return;
-  BlitSpriteRle(gSystemSpriteBases.items + icon, record.x, record.y);
+  const int32_t sprite = item == nullptr ? -1 : SystemItemSprite(item->icon);
+  if (sprite >= 0) BlitSpriteRle(sprite, record.x, record.y);
 }

@@ -116,6 +116,7 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
       {"hash_ops", u64(c.hashOps)},
       {"hash_memory", u64(c.hashMemory)},
       {"hash_threads", u32(c.hashThreads, 1)},
+      {"checks_per_address", u32(c.checksPerAddress, 1)},
       {"requests_per_second", rate(c.requestsPerSecond)},
       {"chat_per_second", rate(c.chatPerSecond)},
   };

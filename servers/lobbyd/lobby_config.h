@@ -48,6 +48,10 @@ struct LobbyConfig {
   // Not read from the file: the program the password workers run (lobbyd
   // itself, which sets it); empty runs them as threads of this process.
   std::string hashWorkerProgram;
+  // Password checks one address may have waiting their delay or running at
+  // once (one account never has more than one); several players may sit
+  // behind one address.
+  uint32_t checksPerAddress = 2;
   double requestsPerSecond = 200;               // every request type
   double chatPerSecond = 4;                     // 42, 111, 123, 129, 131
 };

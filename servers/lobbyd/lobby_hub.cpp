@@ -276,15 +276,10 @@ void LobbyHub::OnGuildMark(Session& s, std::span<const uint8_t> p) {
 std::string LobbyHub::AddressKey(const Session& s) { return "addr:" + s.link->Address(); }
 std::string LobbyHub::AccountKey(std::string_view id) { return "id:" + LobbyIdKey(id); }
 
-namespace {
-
-// Checks running at once for one address (behind which several players may
-// sit) and for one account.
-constexpr uint32_t kChecksPerAddress = 2, kChecksPerAccount = 1;
-
-uint32_t ChecksAllowed(const std::string& key) { return key.starts_with("addr:") ? kChecksPerAddress : kChecksPerAccount; }
-
-}  // namespace
+uint32_t LobbyHub::ChecksAllowed(const std::string& key) const {
+  // An address may have several players behind it; an account one check at a time.
+  return key.starts_with("addr:") ? config_.checksPerAddress : 1;
+}
 
 void LobbyHub::Throttled(Session& s, std::optional<std::string> account, std::function<void()> then) {
   s.busy = true;

@@ -116,10 +116,10 @@ class LobbyHub {
   void AfterCredentials(uint64_t sid, const std::string& id, const std::optional<LobbyAccount>& account,
                         const LobbyPasswordOutcome& outcome, uint32_t resultType,
                         const std::function<bool(Session&)>& store);
-  // Runs `then` once no other check of the session's address or of `account`
-  // (when given) holds their places and the throttles' delays for them have
-  // passed, counted when its turn comes; the check's end gives the places
-  // back (Settled).
+  // Runs `then` once the session's address and `account` (when given) have a
+  // free place among their checks in flight (ChecksAllowed) and the
+  // throttles' delays for them have passed, counted when its turn comes; the
+  // check's end gives the places back (Settled).
   void Throttled(Session& s, std::optional<std::string> account, std::function<void()> then);
   void Settled(uint64_t session);
   void StartWaitingChecks();
@@ -127,6 +127,8 @@ class LobbyHub {
   // IDs are keyed by, so that its spellings in other cases share one delay.
   static std::string AddressKey(const Session& s);
   static std::string AccountKey(std::string_view id);
+  // The checks one throttle key may have in flight at once.
+  uint32_t ChecksAllowed(const std::string& key) const;
 
   // lobby, lists and chat
   void EnterLobby(Session& s, uint32_t key);

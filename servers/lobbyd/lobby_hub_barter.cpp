@@ -32,10 +32,21 @@ std::string ShownOffer(const LobbyAvatarInfo& info, const LobbyBarterOffer& offe
   return LobbyPacketBytes(shown, kLobbyBarterPartnerOffer);
 }
 
-std::array<int32_t, 4> OfferItems(const LobbyAvatarInfo& info, const LobbyBarterOffer& offer) {
+using OfferedItems = std::array<int32_t, 4>;
+
+OfferedItems OfferItems(const LobbyAvatarInfo& info, const LobbyBarterOffer& offer) {
   int32_t items[4];
   LobbyBarterOfferItems(info, offer, items);
   return {items[0], items[1], items[2], items[3]};
+}
+
+// The items shown behind an offer as the shared table keeps them; none
+// shown (no offer yet) reads as four empty slots, as an empty offer shows.
+std::string ItemsBytes(const OfferedItems& items) { return {reinterpret_cast<const char*>(items.data()), sizeof items}; }
+OfferedItems ItemsOf(const std::string& bytes) {
+  OfferedItems items{-1, -1, -1, -1};
+  if (bytes.size() == sizeof items) std::memcpy(items.data(), bytes.data(), sizeof items);
+  return items;
 }
 
 std::string DonePacket(const LobbyAvatarInfo& info) {
@@ -136,12 +147,12 @@ void LobbyHub::OnBarterOffer(Session& s, std::span<const uint8_t> p) {
     Send(s, LobbyBuildValue(kLobbyBarterEnded, kOwnOfferRefused));
     toPartner(LobbyBuildValue(kLobbyBarterEnded, kPartnerOfferRefused));
   }
-  s.offerShown = OfferItems(info, offer);
   if (partner) {
     s.barterReady = partner->barterReady = false;
     s.offer = offer;
+    s.offerShown = OfferItems(info, offer);
   } else {
-    mesh_.BarterOffer(s.account, OfferBytes(offer));
+    mesh_.BarterOffer(s.account, OfferBytes(offer), ItemsBytes(OfferItems(info, offer)));
   }
   toPartner(ShownOffer(info, offer));
 }
@@ -166,15 +177,15 @@ void LobbyHub::OnBarterReady(Session& s) {
   if (!a || !b) return EndBarter(s, kPartnerGone);
   // Each side gets what it was shown: the items now behind the offered
   // slots must be those.
-  const bool asShown = OfferItems(LobbyAvatarOf(a->avatar), mine) == s.offerShown &&
-                       (!partner || OfferItems(LobbyAvatarOf(b->avatar), theirs) == partner->offerShown);
+  const OfferedItems myShown = partner ? s.offerShown : ItemsOf(far->shown);
+  const OfferedItems theirShown = partner ? partner->offerShown : ItemsOf(far->partnerShown);
+  const bool asShown = OfferItems(LobbyAvatarOf(a->avatar), mine) == myShown &&
+                       OfferItems(LobbyAvatarOf(b->avatar), theirs) == theirShown;
   std::optional<BarterSwapped> swapped = asShown ? SwapOffers(*a, mine, *b, theirs) : std::nullopt;
-  bool ok = swapped && (partner ? store_.ChangeAvatars(swapped->changes)
-                                : mesh_.BarterSwap(s.account, far->offer, far->partnerOffer, swapped->changes));
+  bool ok = swapped && (partner ? store_.ChangeAvatars(swapped->changes) : mesh_.BarterSwap(s.account, *far, swapped->changes));
   if (!ok) {
     // An offer no longer holds (the shop changed a record meanwhile) or the items do not fit.
-    bool own = !LobbyBarterOfferValid(LobbyAvatarOf(a->avatar), mine) ||
-               OfferItems(LobbyAvatarOf(a->avatar), mine) != s.offerShown;
+    bool own = !LobbyBarterOfferValid(LobbyAvatarOf(a->avatar), mine) || OfferItems(LobbyAvatarOf(a->avatar), mine) != myShown;
     Send(s, LobbyBuildValue(kLobbyBarterEnded, own ? kOwnOfferRefused : kPartnerOfferRefused));
     toPartner(LobbyBuildValue(kLobbyBarterEnded, own ? kPartnerOfferRefused : kOwnOfferRefused));
     return;
@@ -189,10 +200,17 @@ void LobbyHub::OnBarterReady(Session& s) {
 
 void LobbyHub::BarterRecordChanged(Session& s, const LobbyAvatarInfo& now) {
   Session* partner = BarterPartner(s);
-  if (!partner || !s.barterOpen) return;
-  const std::array<int32_t, 4> items = OfferItems(now, s.offer);
-  if (items == s.offerShown && now.gold >= s.offer.gold) return;
-  s.offerShown = items;
-  s.barterReady = partner->barterReady = false;
-  Send(*partner, ShownOffer(now, s.offer));
+  std::optional<LobbyMeshBarter> far = partner ? std::nullopt : mesh_.BarterOf(s.account);
+  if (partner ? !s.barterOpen : !far || !far->open) return;
+  const LobbyBarterOffer offer = partner ? s.offer : OfferOf(far->offer);
+  const OfferedItems items = OfferItems(now, offer);
+  if (items == (partner ? s.offerShown : ItemsOf(far->shown)) && now.gold >= offer.gold) return;
+  if (partner) {
+    s.offerShown = items;
+    s.barterReady = partner->barterReady = false;
+    Send(*partner, ShownOffer(now, offer));
+  } else {
+    mesh_.BarterOffer(s.account, far->offer, ItemsBytes(items));
+    DeliverTo(far->partner, ShownOffer(now, offer));
+  }
 }

@@ -70,7 +70,8 @@ void LobbyHub::OnShop(Session& s, uint32_t type, std::span<const uint8_t> p) {
       LOBBY_LOAD(LobbyAvatarItemsRequest, r);
       int32_t items[kLobbyAvatarSlots];
       std::memcpy(items, r.items, sizeof items);
-      return Shop(s, type, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, r.row, items); });
+      const bool inPlay = s.place == Place::kGame;
+      return Shop(s, type, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, r.row, items, inPlay); });
     }
     default:
       return;

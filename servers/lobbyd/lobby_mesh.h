@@ -14,13 +14,15 @@
 #include "servers/lobbyd/lobby_store.h"
 
 // One side of a barter as the shared table holds it: its partner, who
-// proposed, whether the invitation was accepted, and each side's offer (the
-// offer's bytes, empty for none) and readiness.
+// proposed, whether the invitation was accepted, each side's offer (the
+// offer's bytes, empty for none), the items the other side was last shown
+// behind it (their bytes, empty for none) and its readiness.
 struct LobbyMeshBarter {
   std::string partner;
   bool proposer = false, open = false;
   std::string offer, partnerOffer;
   bool ready = false, partnerReady = false;
+  std::string shown, partnerShown;
 };
 
 struct LobbyMeshEvent {
@@ -77,17 +79,17 @@ class LobbyMesh {
   virtual std::optional<std::string> BarterEnd(std::string_view) { return std::nullopt; }
   // The invitation accepted: both sides may offer.
   virtual void BarterOpen(std::string_view) {}
-  // Sets the offer of `account`; both sides are no longer ready.
-  virtual void BarterOffer(std::string_view, std::string_view) {}
+  // Sets the offer of `account` and the items its partner is shown behind
+  // it (again when the shop changed them); both sides are no longer ready.
+  virtual void BarterOffer(std::string_view, std::string_view, std::string_view) {}
   // Marks `account` ready; true when its partner is ready too, both then
   // no longer ready, as the swap is tried on the offers as they stand.
   virtual bool BarterReady(std::string_view) { return false; }
-  // In one transaction: the two offers are still `offer` and `partnerOffer`,
-  // both avatars still as `changes` found them; then they change and the
-  // offers are cleared. False, with nothing changed, otherwise.
-  virtual bool BarterSwap(std::string_view, std::string_view, std::string_view, const std::vector<LobbyAvatarChange>&) {
-    return false;
-  }
+  // In one transaction: both offers and the items shown behind them are
+  // still as `seen` (the barter of `account`) holds them, both avatars still
+  // as `changes` found them; then they change and the offers are cleared.
+  // False, with nothing changed, otherwise.
+  virtual bool BarterSwap(std::string_view, const LobbyMeshBarter&, const std::vector<LobbyAvatarChange>&) { return false; }
 };
 
 // A process with no others.

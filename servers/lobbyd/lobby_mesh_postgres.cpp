@@ -168,12 +168,13 @@ class PostgresMesh final : public LobbyMesh {
 
   std::optional<LobbyMeshBarter> BarterOf(std::string_view account) override {
     LobbyPgResult r(LobbyPgExec(query_,
-                                "SELECT mine.partner, mine.proposer, mine.open, mine.offer, theirs.offer, mine.ready, theirs.ready"
+                                "SELECT mine.partner, mine.proposer, mine.open, mine.offer, theirs.offer, mine.ready, theirs.ready,"
+                                " mine.shown, theirs.shown"
                                 " FROM barters mine JOIN barters theirs ON theirs.key = $2 WHERE mine.key = $1",
                                 {LobbyPgBytes(LobbyIdKey(account)), LobbyPgBytes(LobbyIdKey(PartnerOf(account)))}));
     if (r.rows() != 1) return std::nullopt;
-    return LobbyMeshBarter{r.Bytes(0, 0), r.Text(0, 1) == "t", r.Text(0, 2) == "t", r.Bytes(0, 3),
-                           r.Bytes(0, 4),  r.Text(0, 5) == "t", r.Text(0, 6) == "t"};
+    return LobbyMeshBarter{r.Bytes(0, 0),         r.Text(0, 1) == "t", r.Text(0, 2) == "t", r.Bytes(0, 3), r.Bytes(0, 4),
+                           r.Text(0, 5) == "t", r.Text(0, 6) == "t", r.Bytes(0, 7),       r.Bytes(0, 8)};
   }
 
   std::optional<std::string> BarterEnd(std::string_view account) override {
@@ -189,12 +190,12 @@ class PostgresMesh final : public LobbyMesh {
                                 {LobbyPgBytes(LobbyIdKey(account)), LobbyPgBytes(LobbyIdKey(PartnerOf(account)))}));
   }
 
-  void BarterOffer(std::string_view account, std::string_view offer) override {
+  void BarterOffer(std::string_view account, std::string_view offer, std::string_view shown) override {
     LobbyPgResult r(LobbyPgExec(query_,
-                                "UPDATE barters SET ready = FALSE, offer = CASE WHEN key = $1 THEN $3 ELSE offer END"
-                                " WHERE key IN ($1, $2)",
+                                "UPDATE barters SET ready = FALSE, offer = CASE WHEN key = $1 THEN $3 ELSE offer END,"
+                                " shown = CASE WHEN key = $1 THEN $4 ELSE shown END WHERE key IN ($1, $2)",
                                 {LobbyPgBytes(LobbyIdKey(account)), LobbyPgBytes(LobbyIdKey(PartnerOf(account))),
-                                 LobbyPgBytes(offer)}));
+                                 LobbyPgBytes(offer), LobbyPgBytes(shown)}));
   }
 
   bool BarterReady(std::string_view account) override {
@@ -213,17 +214,19 @@ class PostgresMesh final : public LobbyMesh {
     return swap && commit.ok();
   }
 
-  bool BarterSwap(std::string_view account, std::string_view offer, std::string_view partnerOffer,
-                  const std::vector<LobbyAvatarChange>& changes) override {
+  bool BarterSwap(std::string_view account, const LobbyMeshBarter& seen, const std::vector<LobbyAvatarChange>& changes) override {
     LobbyPgParam mine = LobbyPgBytes(LobbyIdKey(account)), theirs = LobbyPgBytes(LobbyIdKey(PartnerOf(account)));
     LobbyPgResult begin(PQexec(query_, "BEGIN"));
     LobbyPgResult held(LobbyPgExec(query_,
-                                   "SELECT 1 FROM barters WHERE (key = $1 AND offer = $3) OR (key = $2 AND offer = $4) FOR UPDATE",
-                                   {mine, theirs, LobbyPgBytes(offer), LobbyPgBytes(partnerOffer)}));
+                                   "SELECT 1 FROM barters WHERE (key = $1 AND offer = $3 AND shown = $5)"
+                                   " OR (key = $2 AND offer = $4 AND shown = $6) FOR UPDATE",
+                                   {mine, theirs, LobbyPgBytes(seen.offer), LobbyPgBytes(seen.partnerOffer),
+                                    LobbyPgBytes(seen.shown), LobbyPgBytes(seen.partnerShown)}));
     bool ok = held.rows() == 2;
     for (const LobbyAvatarChange& c : changes) ok = ok && LobbyPgChangeAvatar(query_, c);
     if (ok) {
-      LobbyPgResult r(LobbyPgExec(query_, "UPDATE barters SET offer = '', ready = FALSE WHERE key IN ($1, $2)", {mine, theirs}));
+      LobbyPgResult r(LobbyPgExec(query_, "UPDATE barters SET offer = '', shown = '', ready = FALSE WHERE key IN ($1, $2)",
+                                  {mine, theirs}));
       ok = r.changed() == 2;
     }
     LobbyPgResult end(PQexec(query_, ok ? "COMMIT" : "ROLLBACK"));

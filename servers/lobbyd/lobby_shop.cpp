@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "world/items/item_table.h"
@@ -132,7 +133,7 @@ bool LobbyShopGrowth(LobbyAvatarInfo& a, const LobbyCatalogue& c, const LobbyGro
 }
 
 bool LobbyShopItemsChanged(LobbyAvatarInfo& a, const LobbyCatalogue& c, uint32_t row,
-                           const int32_t (&items)[kLobbyAvatarSlots]) {
+                           const int32_t (&items)[kLobbyAvatarSlots], bool inPlay) {
   LobbyAvatarItem* v = Avatar(a, row);
   if (!v) return false;
   // Each slot as the avatar window fills it: a weapon first, armour second,
@@ -145,14 +146,20 @@ bool LobbyShopItemsChanged(LobbyAvatarInfo& a, const LobbyCatalogue& c, uint32_t
       if ((i == 0 && item->purpose != ITEM_WEAPON) || (i == 1 && item->purpose != ITEM_ARMOUR)) return false;
     }
   }
-  std::vector<int32_t> held, now;
+  std::vector<int32_t> held, now, gained;
   for (int i = 0; i < kLobbyAvatarSlots; ++i)
     if (v->items[i] >= 1) held.push_back(v->items[i]);
   for (int32_t i : items)
     if (i >= 1) now.push_back(i);
   std::sort(held.begin(), held.end());
   std::sort(now.begin(), now.end());
-  if (!std::includes(held.begin(), held.end(), now.begin(), now.end())) return false;
+  // What it holds beyond its items before was picked up in play: only an
+  // item the game drops at random can have been there to pick up.
+  std::set_difference(now.begin(), now.end(), held.begin(), held.end(), std::back_inserter(gained));
+  for (int32_t i : gained) {
+    const ItemRecord* item = c.Item(i);
+    if (!inPlay || !item || (item->flags & ITEM_RANDOM_DROP) == 0) return false;
+  }
   for (int i = 0; i < kLobbyAvatarSlots; ++i) v->items[i] = items[i] < 1 ? 0 : items[i];
   return true;
 }

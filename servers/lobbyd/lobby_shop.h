@@ -33,10 +33,13 @@ struct LobbyGrowthClaim {
 };
 bool LobbyShopGrowth(LobbyAvatarInfo& a, const LobbyCatalogue& c, const LobbyGrowthClaim& claim);
 
-// An avatar's six item slots after a game changed them: only a rearrangement
-// or a using up of the items it held.
+// An avatar's six item slots after a game changed them: a rearrangement or a
+// using up of the items it held and, while `inPlay` (its player's game has
+// started), items the game may have dropped there (those the item table marks
+// for random drops). A weapon goes only in the first slot, armour only in the
+// second, and nothing the avatar's type may not use.
 bool LobbyShopItemsChanged(LobbyAvatarInfo& a, const LobbyCatalogue& c, uint32_t row,
-                           const int32_t (&items)[kLobbyAvatarSlots]);
+                           const int32_t (&items)[kLobbyAvatarSlots], bool inPlay);
 
 // A barter offer: up to four inventory slots (-1 none) and gold.
 struct LobbyBarterOffer {

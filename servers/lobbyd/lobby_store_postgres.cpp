@@ -44,6 +44,8 @@ const char* const kMigrations[] = {
     " ADD CONSTRAINT friends_other_fkey FOREIGN KEY (other) REFERENCES accounts (key) ON UPDATE CASCADE;"
     "ALTER TABLE memos DROP CONSTRAINT memos_recipient_fkey,"
     " ADD CONSTRAINT memos_recipient_fkey FOREIGN KEY (recipient) REFERENCES accounts (key) ON UPDATE CASCADE;",
+    // A barter side's items as its partner was last shown them behind its offer.
+    "ALTER TABLE barters ADD COLUMN shown BYTEA DEFAULT '';",
 };
 // The schema step after which every key is made with today's folding.
 constexpr int kKeysRemade = 6;

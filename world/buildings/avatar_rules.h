@@ -5,13 +5,13 @@
 
 #include <cstdint>
 
+#include "world/records/item_record.h"
+
 // Builder unit type and avatar building type of tribe t (0-3).
 inline constexpr int32_t AVATAR_BUILDERS[4] = {0, 16, 32, 48};
 inline constexpr int32_t AVATAR_BUILDINGS[4] = {111, 127, 143, 159};
 // The last tick at which a dying dinosaur may drop an item: 30 minutes.
 inline constexpr uint32_t AVATAR_DROP_LAST_TICK = 39600;
-// The item flag that marks an item for random drops.
-inline constexpr uint32_t ITEM_RANDOM_DROP = 4;
 
 // With the header's avatar-game flag set, appends each tribe's avatar
 // building to its builder's list once (a full list stays as it is);

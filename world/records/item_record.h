@@ -18,6 +18,9 @@ inline constexpr int32_t ITEM_WEAPON = 1;
 inline constexpr int32_t ITEM_ARMOUR = 2;
 inline constexpr int32_t ITEM_FOOD = 3;
 
+// `flags`: the bit that marks an item for random drops in avatar games.
+inline constexpr uint32_t ITEM_RANDOM_DROP = 4;
+
 struct FEN_PACKED ItemRecord {
   char name[64];
   char description[64];

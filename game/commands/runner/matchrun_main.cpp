@@ -240,8 +240,11 @@ void IssueCommands(uint32_t tick) {
     SendCommand(CommandWord(gSeat.seat, CMD_UNIT_ORDER), REQUEST_BUILD, unit, type,
                 static_cast<uint32_t>(std::max(x, 0)) & ~31u, static_cast<uint32_t>(std::max(y, 0)) & ~31u);
   } else {
-    SendCommand(CommandWord(gSeat.seat, CMD_UNIT_ORDER), 1, unit, 0, static_cast<uint32_t>(64 + r() % 1800),
-                static_cast<uint32_t>(64 + r() % 1800));
+    // Drawn one statement at a time: the order in which a call's arguments
+    // are evaluated differs between compilers, and with it the target.
+    const auto x = static_cast<uint32_t>(64 + r() % 1800);
+    const auto y = static_cast<uint32_t>(64 + r() % 1800);
+    SendCommand(CommandWord(gSeat.seat, CMD_UNIT_ORDER), 1, unit, 0, x, y);
   }
 }
 

@@ -223,6 +223,48 @@ TEST_F(IssueOrderTest, PlacementCutsThePointToItsCellAndAsksTheBuildingOfTheClic
   EXPECT_EQ(Notice(), "line 98");
 }
 
+// Whatever refuses a site, the player is told that nothing can be built
+// there and no order goes out.
+TEST_F(IssueOrderTest, ARefusedSiteSaysItCannotBeBuiltThereForEveryReason) {
+  constexpr uint32_t kHouse = 100;
+  gUnitTypes[kHouse].gridWidth = gUnitTypes[kHouse].gridHeight = 2;
+  gFake.placeBuilding = kHouse - 96;
+  const int site = MapCellIndex(7, 4);  // the site's last cell; the click is on cell (6, 3)
+  struct Case {
+    const char* why;
+    std::function<void(IssueOrderTest&)> setup;
+  };
+  const Case cases[] = {
+      {"ground that takes no building", [site](IssueOrderTest&) { gMapTerrain[site] = 0; }},
+      {"a cell the player never saw", [site](IssueOrderTest&) { gFogGrid2[site] = 0; }},
+      {"one of the player's units on it, seen there",
+       [site](IssueOrderTest& t) {
+         UnitAt(t.b_).x = 7 * 32 + 8, UnitAt(t.b_).y = 4 * 32 + 8;
+         gFogGrid2[site] |= FOG_VISIBLE;
+       }},
+      {"a builder of another player", [](IssueOrderTest& t) { gFake.primary = t.enemy_; }},
+  };
+  const Case free{"a free site", [](IssueOrderTest&) {}};
+  for (const Case& c : cases) {
+    for (const Case* run : {&free, &c}) {
+      SCOPED_TRACE(run->why);
+      for (int i = 0; i < MAP_LAYER_WORDS; ++i) {
+        gMapTerrain[i] = TERRAIN_BUILDABLE;
+        gFogGrid2[i] = FOG_EXPLORED;
+      }
+      gFake.primary = a_;
+      UnitAt(b_).x = 140, UnitAt(b_).y = 100;
+      ClearNotice();
+      ClearSent();
+      run->setup(*this);
+      const bool refused = run != &free;
+      EXPECT_EQ(IssueOrderAtPoint(6, 6 * 32 + 5, 3 * 32 + 5), !refused);
+      EXPECT_EQ(Notice(), refused ? "line 98" : "");
+      EXPECT_EQ(Sent().size(), refused ? 0u : 1u);
+    }
+  }
+}
+
 TEST_F(IssueOrderTest, GatheringMovesToTheSeenResourceAndAnimatesItsCell) {
   AnimCellsClear();
   const int cell = MapCellIndex(1, 2);

@@ -71,14 +71,16 @@ void DrawRow(const ResultRow& r, int32_t first, int32_t y) {
   std::memcpy(name, r.name, sizeof name);
   name[19] = '\0';
   GdiText(0, y + 3, name);
-  for (int c = 0; c < kResultShownColumns; ++c) Number(1, kNumberX[c], y + 23, r.stats[kResultColumnStatistic[c]]);
-  Number(2, 620, y + 23, static_cast<int32_t>(static_cast<uint32_t>(r.total) - static_cast<uint32_t>(r.bonus)));
+  // A column's number lies inside its bar's frame: the bars go first, so
+  // that the numbers stay readable over them.
   for (int c = 0; c < kResultShownColumns; ++c) {
     const int32_t x = kBarX[c];
     if (r.bar[c] <= 0) continue;
     FillRect(x + 2, y + 22, x + 2 + r.bar[c] - 1, y + 22 + 11 - 1, fill);
     DrawRect(x, y + 20, 40, 15, frame);
   }
+  for (int c = 0; c < kResultShownColumns; ++c) Number(1, kNumberX[c], y + 23, r.stats[kResultColumnStatistic[c]]);
+  Number(2, 620, y + 23, static_cast<int32_t>(static_cast<uint32_t>(r.total) - static_cast<uint32_t>(r.bonus)));
 }
 }  // namespace
 

@@ -73,6 +73,8 @@ ResultStandings ResultStandingsOf(uint32_t result, uint32_t mapPlayers, uint32_t
 }
 
 ResultElapsed ResultElapsedOf(uint32_t milliseconds) {
+  // Whole seconds of the time played: units of 1024 ms would show an hour
+  // of play as 58:35.
   const uint32_t t = milliseconds / 1000;
   return {t / 3600, t / 60 % 60, t % 60};
 }

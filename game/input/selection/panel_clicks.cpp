@@ -70,7 +70,7 @@ void Build(const PanelButtonView& b) {
   if (!AllowedAndEnabled(b)) return;
   int32_t reason = 0;
   if (!PlayerCanAffordUnit(static_cast<int32_t>(b.id), static_cast<int32_t>(LocalPlayer()), reason)) {
-    AnnounceTextLine(20 + reason);  // message line 114 + reason
+    AnnounceTextLine(reason);  // message line 94 + the reason the check names
     return;
   }
   gTargetingMode = TARGETING_PLACE_BUILDING;

@@ -24,6 +24,7 @@
 #include "game/shell/tests/game_screen_program.h"
 #include "game/shell/tests/shell_fixture.h"
 #include "game/ui/layout/interface_layout.h"
+#include "game/ui/panel/panel_ids.h"
 #include "platform/clock/manual_clock.h"
 #include "platform/display/display_device.h"
 #include "testsupport/checkout_paths.h"
@@ -39,7 +40,9 @@
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 #include "world/state/player_setup_block.h"
+#include "world/terrain_edit/minimap.h"
 #include "world/units/unit_bits.h"
+#include "world/types/unit_types.h"
 #include "world/units/unit_pool.h"
 
 namespace {
@@ -422,16 +425,24 @@ void GrabMinimap(uint32_t tick) {
 
 TEST_P(GameScreenTest, TheMinimapShowsTheExploredTerrain) {
   MinimapFrame::pixels.clear();
-  Play(nullptr, GrabMinimap);
+  MinimapNoiseFill(1);  // the terrain's shading, otherwise drawn anew each run
+  // The pointer rests mid-screen, so the view stays on the start (at the
+  // screen's edge it would scroll).
+  Play([](uint32_t tick) { if (tick == 1) Pointer(400, 300); }, GrabMinimap);
   const InterfaceLayoutState& l = gInterfaceLayout;
   ASSERT_EQ(MinimapFrame::pixels.size(), static_cast<size_t>(l.minimapWidth) * l.minimapHeight)
       << "no frame showed tick " << MinimapFrame::kTick;
   // Explored ground shows the tile set's colours in many shades (the view
   // rectangle and the unit dots add a few colours of their own).
   std::set<uint16_t> colours(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end());
-  EXPECT_GT(colours.size(), 12u);
+  EXPECT_GT(colours.size(), 8u);
   // The unexplored rest is black.
   EXPECT_GT(std::count(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end(), 0), l.minimapWidth * l.minimapHeight / 2);
+  const auto layout =
+      GetParam() == plat::PixelLayout::Rgb555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
+  EXPECT_TRUE(testsupport::MatchesGoldenPng(
+      "minimap", testsupport::FromPixels16(MinimapFrame::pixels, l.minimapWidth, l.minimapHeight, layout),
+      testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("game_screen_minimap_" + LayoutName() + ".png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,
@@ -439,11 +450,14 @@ INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,
                          [](const auto& info) { return info.param == plat::PixelLayout::Rgb555 ? "Rgb555" : "Rgb565"; });
 
 
-// A right click on a bush the local player sees, with one worker selected:
-// the cursor offers the gather order there, and the worker walks to the
-// bush, harvests, carries the load home and the gold counter rises by one
-// trip's load.
+// One selected worker ordered to gather in each of a player's ways: a right
+// click on a bush it sees (the cursor offers the gather order there), the
+// gather key or the gather button (both issued at once, to the resource the
+// worker finds). The worker walks to a bush, harvests, carries the load home
+// and the gold counter rises by one trip's load.
+enum class GatherWay { kRightClick, kKey, kButton };
 struct Gather {
+  static inline GatherWay way = GatherWay::kRightClick;
   static inline uint32_t worker = 0, cursorOverBush = 0, hoverOverBush = 0, orderTick = 0, riseTick = 0;
   static inline uint32_t goldBefore = 0, goldAfter = 0;
   static inline int32_t bushX = -1, bushY = -1;
@@ -508,8 +522,17 @@ void GatherInput(uint32_t tick) {
       Gather::orderTick = tick;
       Gather::goldBefore = gPlayerSlots.resourceA[0];
       const int32_t x = Gather::bushX * 32 + 12 - gViewX, y = Gather::bushY * 32 + 16 - gViewY;
-      Mouse(kMouseRightDown, x, y);
-      Mouse(kMouseRightUp, x, y);
+      if (Gather::way == GatherWay::kRightClick) {
+        Mouse(kMouseRightDown, x, y);
+        Mouse(kMouseRightUp, x, y);
+      } else if (Gather::way == GatherWay::kKey) {
+        Key(0x22);  // G
+      } else {
+        int32_t bx = 0, by = 0;
+        if (!ButtonCentre(CMD_GATHER, CMD_GATHER, bx, by)) return;
+        Mouse(kMouseLeftDown, bx, by);
+        Mouse(kMouseLeftUp, bx, by);
+      }
       break;
     }
     default:
@@ -526,18 +549,25 @@ void GatherInput(uint32_t tick) {
 // Games whose checks do not depend on the pixel layout run in one.
 class GameScreenOneLayoutTest : public GameScreenTest {};
 
-TEST_P(GameScreenOneLayoutTest, ARightClickOnASeenBushGathersAndTheGoldRises) {
-  gGameScreenScript.lastTick = kGatherTicks;
-  gGameScreenScript.input = GatherInput;
-  SetGameThreadProgram(GameScreenProgram);
-  ASSERT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
-  ASSERT_NE(Gather::worker, 0u) << "no worker was selected";
-  ASSERT_GE(Gather::bushX, 0) << "the worker sees no bush";
-  EXPECT_EQ(Gather::cursorOverBush, 7u) << "the cursor over the bush does not offer gathering (hover kind "
-                                        << Gather::hoverOverBush << ")";
-  ASSERT_NE(Gather::riseTick, 0u) << "the gold did not rise within " << kGatherTicks << " ticks";
-  // One trip: the load of a worker without a gathering bonus.
-  EXPECT_EQ(Gather::goldAfter - Gather::goldBefore, 12u);
+TEST_P(GameScreenOneLayoutTest, ASeenBushOrderedGatheredInEachWayGathersAndTheGoldRises) {
+  for (GatherWay way : {GatherWay::kRightClick, GatherWay::kKey, GatherWay::kButton}) {
+    SCOPED_TRACE(way == GatherWay::kRightClick ? "right click" : way == GatherWay::kKey ? "the gather key G"
+                                                                                                : "the gather button");
+    Gather::way = way;
+    gGameScreenScript.lastTick = kGatherTicks;
+    gGameScreenScript.input = GatherInput;
+    SetGameThreadProgram(GameScreenProgram);
+    ASSERT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+    ASSERT_NE(Gather::worker, 0u) << "no worker was selected";
+    ASSERT_GE(Gather::bushX, 0) << "the worker sees no bush";
+    if (way == GatherWay::kRightClick) {
+      EXPECT_EQ(Gather::cursorOverBush, 7u) << "the cursor over the bush does not offer gathering (hover kind "
+                                            << Gather::hoverOverBush << ")";
+    }
+    ASSERT_NE(Gather::riseTick, 0u) << "the gold did not rise within " << kGatherTicks << " ticks";
+    // One trip: the load of a worker without a gathering bonus.
+    EXPECT_EQ(Gather::goldAfter - Gather::goldBefore, 12u);
+  }
 }
 
 // A press on the minimap with no order waiting starts a drag: while the
@@ -627,6 +657,84 @@ TEST_P(GameScreenOneLayoutTest, AQuickClickOnTheMinimapMovesTheView) {
   EXPECT_LE(MinimapClick::after[0], 10 * cellsPerPixel * 32);
   EXPECT_LE(MinimapClick::after[1], 10 * cellsPerPixel * 32);
   EXPECT_NE(MinimapClick::after[1], MinimapClick::before[1]);
+}
+
+// A building being placed: one worker selected, the build page and its
+// first building chosen, and the pointer on the cell beside the hall's
+// top-right corner, so that the site's first column lies on the hall. The
+// picture of the building to place covers its footprint's cells (blue
+// where it may stand, red on the hall), and the hall stands on its own.
+struct Placement {
+  static constexpr int32_t kWidth = 352, kHeight = 224;
+  static inline uint32_t step = 0, at = 0, mode = 0;
+  static inline int32_t left = 0, top = 0;
+  static inline std::vector<uint16_t> pixels;
+};
+
+void PlacementInput(uint32_t tick) {
+  if (tick == 1) Placement::step = Placement::at = 0;
+  if (tick < 4 || tick < Placement::at + 2) return;
+  int32_t x = 0, y = 0;
+  switch (Placement::step) {
+    case 0:
+      ViewOnOwnStart();
+      break;
+    case 1:
+      if (!GameScreenWorkerPoint(x, y)) return;
+      Pointer(x, y);
+      Mouse(kMouseLeftDown, x, y);
+      Mouse(kMouseLeftUp, x, y);
+      break;
+    case 2:
+    case 3:  // the build page, then its first building
+      if (!(Placement::step == 2 ? ButtonCentre(194, 194, x, y) : ButtonCentre(96, 169, x, y))) return;
+      Pointer(x, y);
+      Mouse(kMouseLeftDown, x, y);
+      Mouse(kMouseLeftUp, x, y);
+      break;
+    case 4: {
+      const GameScreenBox hall = GameScreenUnits(0, true);
+      if (hall.count != 1) return;
+      const int32_t hallType = 96 + 16 * static_cast<int32_t>(gGameScreenScript.localTribe);
+      const int32_t right = hall.x1 + gUnitTypes[hallType].gridWidth * 32 - 32;
+      Placement::left = hall.x1 - 32;
+      Placement::top = hall.y1 - 32;
+      Pointer(right + 16, hall.y1 + 16);
+      break;
+    }
+    default: return;
+  }
+  ++Placement::step;
+  Placement::at = tick;
+}
+
+void GrabPlacement(uint32_t tick) {
+  if (Placement::step < 5 || tick < Placement::at + 2 || !Placement::pixels.empty()) return;
+  if (Placement::left < 0 || Placement::top < 0 || Placement::left + Placement::kWidth > gDisplayState.width ||
+      Placement::top + Placement::kHeight > gDisplayState.height)
+    return;
+  Placement::mode = gTargetingMode;
+  for (int32_t y = Placement::top; y < Placement::top + Placement::kHeight; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+    Placement::pixels.insert(Placement::pixels.end(), row + Placement::left, row + Placement::left + Placement::kWidth);
+  }
+}
+
+TEST_P(GameScreenOneLayoutTest, ThePlacementPreviewLiesOnItsFootprint) {
+  Placement::pixels.clear();
+  gGameScreenScript.lastTick = 40;
+  gGameScreenScript.input = PlacementInput;
+  gGameScreenScript.frame = GrabPlacement;
+  SetGameThreadProgram(GameScreenProgram);
+  ASSERT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+  ASSERT_EQ(Placement::step, 5u) << "the script did not run to its end";
+  ASSERT_FALSE(Placement::pixels.empty()) << "no frame was drawn after the pointer came to the site, or the site ("
+                                           << Placement::left << ", " << Placement::top << ") lies off the screen";
+  EXPECT_EQ(Placement::mode, static_cast<uint32_t>(TARGETING_PLACE_BUILDING)) << "the building button did not start placing";
+  EXPECT_TRUE(testsupport::MatchesGoldenPng(
+      "placement",
+      testsupport::FromPixels16(Placement::pixels, Placement::kWidth, Placement::kHeight, testsupport::PixelLayout::Rgb565),
+      testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "game_screen_placement_565.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenOneLayoutTest, ::testing::Values(plat::PixelLayout::Rgb565),

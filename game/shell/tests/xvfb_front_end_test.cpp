@@ -436,8 +436,8 @@ struct FordStart {
   Box site;
 };
 constexpr FordStart kFordStarts[2] = {
-    {{329, 527, 386, 585}, 345, 555, {330, 150, 440, 235}, 343, 558, 400, 240, 560, 270, {490, 200, 680, 340}},
-    {{386, 470, 444, 527}, 425, 499, {330, 180, 440, 265}, 427, 496, 432, 272, 560, 300, {490, 230, 680, 370}}};
+    {{329, 527, 386, 585}, 345, 555, {394, 198, 504, 283}, 343, 558, 400, 240, 560, 270, {512, 200, 700, 350}},
+    {{386, 470, 444, 527}, 425, 499, {394, 228, 504, 313}, 427, 496, 432, 272, 560, 300, {512, 230, 700, 380}}};
 constexpr Box kMinimap = {329, 470, 444, 585};
 // The minimap's middle, on the way from either start to the other.
 constexpr Box kMinimapMiddle = {372, 514, 398, 540};
@@ -615,7 +615,7 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
       << "the game did not reach tick " << queued + 2 * kSpearmanTicks + 40 << " within 90 s (it is at " << LastTick()
       << ")";
   const int top = std::max(ford->site.top - 60, 20), bottom = std::min(ford->site.bottom + 60, 430);
-  Xdo({"mousemove", std::to_string(ford->hall.right + 25), std::to_string(top), "mousedown", "1", "mousemove",
+  Xdo({"mousemove", std::to_string(ford->hall.right + 4), std::to_string(top), "mousedown", "1", "mousemove",
        std::to_string(ford->site.right), std::to_string(bottom), "mousemove", std::to_string(ford->site.right + 60),
        std::to_string(bottom), "mouseup", "1"});
   std::this_thread::sleep_for(seconds(1));

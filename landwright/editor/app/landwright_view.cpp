@@ -30,6 +30,7 @@
 #include "scripting/triggers/trigger_block.h"
 #include "w95_lib/blit/blit_table.h"
 #include "w95_lib/sprites/system_sprite_groups.h"
+#include "world/items/item_table.h"
 #include "world/map/map_layers.h"
 #include "world/map/terrain_tiles.h"
 #include "world/map/tileset.h"
@@ -205,14 +206,19 @@ void CLandwrightView::DrawMapLabels(QPainter& painter) {
 }
 
 void CLandwrightView::DrawStartMarkers() {
-  const int32_t markers = gSystemSpriteBases.unusedGroup;
-  if (markers < 0) return;
   for (int32_t p = 0; p < PLAYER_COUNT; ++p) {
     const StartLocation& at = gPlayerSlots.startLocations[p];
-    if (at.x == -1) continue;
-    gGameBlit.teamSlot = static_cast<uint8_t>(p);
-    BlitRleTeam(markers + p, at.x - gMapHeaderBlock.viewX, at.y - gMapHeaderBlock.viewY);
+    if (at.x != -1) DrawStartMarker(p, at.x - gMapHeaderBlock.viewX, at.y - gMapHeaderBlock.viewY);
   }
+}
+
+// Player p's start marker in its team colours, its anchor at (x, y) of the
+// back buffer; nothing while the marker pictures are not loaded.
+void CLandwrightView::DrawStartMarker(int32_t player, int32_t x, int32_t y) {
+  const int32_t markers = gSystemSpriteBases.unusedGroup;
+  if (markers < 0) return;
+  gGameBlit.teamSlot = static_cast<uint8_t>(player);
+  BlitRleTeam(markers + player, x, y);
 }
 
 void CLandwrightView::DrawBrushCursor() {
@@ -317,10 +323,25 @@ void CLandwrightView::DrawOverlay() {
       for (int32_t dy = 0; dy < main.gridHeight; ++dy)
         for (int32_t dx = 0; dx < main.gridWidth; ++dx)
           tintCell(cx + dx, cy + dy, FootprintPasses(cx + dx, cy + dy, 1, 1, true));
+      // The marker the press would set, over its cells.
+      DrawStartMarker(work - 2, sx, sy);
       return;
     }
     if (id < 0 || id >= UNIT_TYPE_COUNT) return;
     const UnitTypeRecord& t = gUnitTypes[id];
+    // The unit as the press would place it, in its owner's colours (neutral
+    // units in the first player's): a unit at the pointer, standing as in its
+    // first action that has frames; a building finished, at the cell.
+    gGameBlit.teamSlot = static_cast<uint8_t>(work == 10 ? 0 : work - 2);
+    const int32_t action = t.unitKind == 2 || t.frameCount[0] != 0 ? 0 : 1;
+    const int32_t first = gUnitFirstSprite[id][action];
+    if (t.version != 0 && first >= 0) {
+      if (t.unitKind == 2) {
+        BlitRleTeam(first + t.aniLength[0] - 1, sx, sy);
+      } else {
+        BlitRleTeam(first + t.directionStart[action][5], mouseX_, mouseY_);
+      }
+    }
     if (t.unitKind == 2) {
       const bool mainBuilding = id == 96 || id == 112 || id == 128 || id == 144;
       for (int32_t dy = 0; dy < t.gridHeight; ++dy)
@@ -331,6 +352,13 @@ void CLandwrightView::DrawOverlay() {
     const bool allowed = PlacementAllowed(vx + mouseX_, vy + mouseY_, id);
     DrawRect(mouseX_ + t.collisionRect[0], mouseY_ + t.collisionRect[1], t.collisionRect[2], t.collisionRect[3],
              allowed ? kGreen : kRed);
+    return;
+  }
+  if (work == 11) {
+    // The item the press would drop, as it lies on the map, at the pointer.
+    const ItemRecord* item = ItemFind(GetCurrentPieceId(work, app.GetFirstChoice(), 0, piece));
+    const int32_t sprite = item == nullptr ? -1 : SystemItemSprite(item->icon);
+    if (sprite >= 0) BlitSpriteRle(sprite, mouseX_, mouseY_);
     return;
   }
   if ((work == 12 || (work == 13 && app.GetFirstChoice() == 0)) && app.IsSelecting()) {

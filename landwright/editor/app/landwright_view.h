@@ -74,6 +74,7 @@ class CLandwrightView : public QAbstractScrollArea {
   void DrawOverlay();
   void DrawLocationLayer(QImage& picture);
   void DrawStartMarkers();
+  void DrawStartMarker(int32_t player, int32_t x, int32_t y);
   void DrawMapLabels(QPainter& painter);
   void PaintPicture(QPainter& painter);
   void Redraw();

@@ -67,6 +67,8 @@ BrushMap::~BrushMap() = default;
 void BrushMap::SetBrushGridSize(int32_t width, int32_t height) {
   m_gridWidth = width;
   m_gridHeight = height;
+  m_inWidth = static_cast<uint32_t>(std::clamp(width, 0, BRUSH_TABLE_COLUMNS));
+  m_inHeight = static_cast<uint32_t>(std::clamp(height, 0, BRUSH_TABLE_ROWS));
 }
 
 BrushPointPos BrushMap::GridSizeFor(int32_t width, int32_t height) {
@@ -86,14 +88,10 @@ BrushPointPos BrushMap::PixelToBrushPoint(int32_t px, int32_t py) {
   return {x, y};
 }
 
-bool BrushMap::InBrushGrid(int32_t x, int32_t y) const {
-  return x >= 0 && y >= 0 && x < m_gridWidth && y < m_gridHeight && x < BRUSH_TABLE_COLUMNS &&
-         y < BRUSH_TABLE_ROWS;
-}
+BrushPoint BrushMap::Point(int32_t x, int32_t y) const { return InBrushGrid(x, y) ? PointInGrid(x, y) : BrushPoint{}; }
 
-BrushPoint BrushMap::Point(int32_t x, int32_t y) const {
-  BrushPoint p{};
-  if (!InBrushGrid(x, y)) return p;
+BrushPoint BrushMap::PointInGrid(int32_t x, int32_t y) const {
+  BrushPoint p;
   std::memcpy(&p, gBrushTable + (static_cast<size_t>(y) * BRUSH_TABLE_COLUMNS + x) * sizeof p, sizeof p);
   return p;
 }
@@ -250,10 +248,13 @@ void BrushMap::MaskUpdate(int32_t x, int32_t y) {
     const int32_t i = f.next++;
     const int32_t qx = f.x + m_offsets[i][0], qy = f.y + m_offsets[i][1];
     if (!InBrushGrid(qx, qy)) continue;
-    const int32_t old = Mask(qx, qy, L);
+    // One read gives the old mask and both codes (setting the mask leaves
+    // the codes as they are).
+    const BrushPoint q = PointInGrid(qx, qy);
+    const int32_t old = (q.masks >> (8 * (L & 3))) & 0xFF;
     const int32_t m = MatchMask(qx, qy);
     SetMask(qx, qy, L, m);
-    const int32_t A = BaseCode(qx, qy, L), B = CoverCode(qx, qy, L);
+    const int32_t A = Field(q.codes, L & 3, 0), B = Field(q.codes, L & 3, 3);
     if (m != 255 && A == B) SetBrushCode(qx, qy, 0, m_parent[B]);
     if (m == 255) SetBrushCode(qx, qy, 0, CoverCode(qx, qy, L));
     if (m == 0) {
@@ -270,10 +271,13 @@ int32_t BrushMap::MatchMask(int32_t x, int32_t y) const {
   const int32_t L = gBrushLayer;
   const int32_t cover = CoverCode(x, y, L);
   int32_t mask = 0;
+  // Away from the grid's edges every neighbour (two points at most) is in it.
+  const bool inside = x >= 2 && y >= 2 && static_cast<uint32_t>(x) + 2 < m_inWidth &&
+                      static_cast<uint32_t>(y) + 2 < m_inHeight;
   for (int32_t i = 0; i < 8; ++i) {
     const int32_t qx = x + m_offsets[i][0], qy = y + m_offsets[i][1];
-    if (!InBrushGrid(qx, qy)) continue;
-    const uint32_t codes = Point(qx, qy).codes;
+    if (!inside && !InBrushGrid(qx, qy)) continue;
+    const uint32_t codes = PointInGrid(qx, qy).codes;
     if (cover == Field(codes, L & 3, 3) || cover == Field(codes, L & 3, 0)) mask |= 1 << i;
   }
   return mask;
@@ -287,7 +291,7 @@ void BrushMap::ResolveBrushTransitions(int32_t x, int32_t y) {
     const int32_t px = x + dx, py = y + dy;
     if (!InBrushGrid(px, py)) continue;
     // One read of the point gives its layer, both codes there and the mask.
-    const BrushPoint p = Point(px, py);
+    const BrushPoint p = PointInGrid(px, py);
     const int32_t L = (p.codes >> 24) & 3;
     const int32_t m = Field(p.codes, L, 0) == Field(p.codes, L, 3) ? 255 : (p.masks >> (8 * L)) & 0xFF;
     const int32_t config = kBrushConfiguration[m];

@@ -40,10 +40,13 @@ struct BrushPointPos {
 // The brush's tables of diamond offsets, shared with the hill brush.
 extern std::array<BrushStep, BRUSH_DIAMOND_SIZE> gBrushDiamond;
 
+// Not polymorphic: nothing derives from it, and a class with a virtual
+// member has its dynamic type checked at every member use under the
+// undefined-behaviour sanitizer, which a stroke makes millions of.
 class BrushMap {
  public:
   BrushMap();
-  virtual ~BrushMap();
+  ~BrushMap();
 
   // The hill brush that raises ground under a stroke that reaches a lower
   // level; without one, such strokes paint as they are.
@@ -70,7 +73,12 @@ class BrushMap {
   void RaiseBrushPointLayer(int32_t x, int32_t y);
   void LowerBrushPointLayer(int32_t x, int32_t y);
 
-  bool InBrushGrid(int32_t x, int32_t y) const;
+  // Inside the grid and inside the table: one unsigned compare a side
+  // against the grid's size cut to the table's (strokes ask it of every
+  // neighbour of every point they touch).
+  bool InBrushGrid(int32_t x, int32_t y) const {
+    return static_cast<uint32_t>(x) < m_inWidth && static_cast<uint32_t>(y) < m_inHeight;
+  }
   int32_t BaseCode(int32_t x, int32_t y, int32_t layer) const;
   int32_t CoverCode(int32_t x, int32_t y, int32_t layer) const;
   int32_t Mask(int32_t x, int32_t y, int32_t layer) const;
@@ -114,12 +122,16 @@ class BrushMap {
 
  private:
   BrushPoint Point(int32_t x, int32_t y) const;
+  // A point known to be in the grid.
+  BrushPoint PointInGrid(int32_t x, int32_t y) const;
   void StorePoint(int32_t x, int32_t y, const BrushPoint& p);
   void PaintPoint(int32_t x, int32_t y, int32_t code);
   void ChainFix(int32_t x, int32_t y, int32_t code, int32_t direction);
   void MaskUpdate(int32_t x, int32_t y);
   int32_t MatchMask(int32_t x, int32_t y) const;
 
+  // The grid's size cut to the table's, 0 for a negative size.
+  uint32_t m_inWidth = 0, m_inHeight = 0;
   HillBrushMap* m_hill = nullptr;
   // Work lists of the spreading steps, kept between strokes.
   struct ChainFrame {

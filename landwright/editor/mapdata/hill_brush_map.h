@@ -35,10 +35,13 @@ struct HillPointPos {
   int32_t y;
 };
 
+// Not polymorphic: nothing derives from it, and a class with a virtual
+// member has its dynamic type checked at every member use under the
+// undefined-behaviour sanitizer, which a stroke makes millions of.
 class HillBrushMap {
  public:
   HillBrushMap();
-  virtual ~HillBrushMap();
+  ~HillBrushMap();
 
   // The terrain brush whose points follow the hill points' levels.
   void LinkBrush(BrushMap* brush) { m_brush = brush; }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/session/map_container.h"
+#include "landwright/scenario/tests/sheet_walk.h"
 #include "platform/records/packed.h"
 #include "scripting/triggers/trigger_block.h"
 #include "testsupport/checkout_paths.h"
@@ -36,13 +37,6 @@ int TriggersInUse(const fs::path& map, std::string* lastName) {
     if (lastName) *lastName = std::string(r.name, strnlen(r.name, sizeof r.name));
   }
   return n;
-}
-
-// One key press per letter of `text` (lowercase letters only).
-std::vector<std::string> Typed(const std::string& text) {
-  std::vector<std::string> keys;
-  for (char c : text) keys.emplace_back(1, c);
-  return keys;
 }
 
 // The sample map copied as Walk.qvk into a game folder with the content set.
@@ -73,14 +67,7 @@ TEST(ScenarioProgram, ATriggerAddedThroughTheWizardIsSavedWithTheMap) {
   ASSERT_TRUE(ShowWalk(shown)) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("Walk.qvk - Landwright", {"alt+Return"}));
   ASSERT_TRUE(shown.Viewable("Scenario properties")) << shown.Stop().err;
-  // Page by page to the triggers, each page shown before the next key.
-  ASSERT_TRUE(shown.KeysEachSeen("Scenario properties", std::vector<std::string>(9, "ctrl+Tab")));
-  ASSERT_TRUE(shown.Keys("Scenario properties", {"alt+a"}));
-  ASSERT_TRUE(shown.Viewable("Trigger wizard")) << shown.Stop().err;
-  ASSERT_TRUE(shown.KeysEachSeen("Trigger wizard", {"alt+n"}));
-  ASSERT_TRUE(shown.Keys("Trigger wizard", {"alt+f"}));
-  // The sheet takes keys again once the wizard over it has closed.
-  ASSERT_TRUE(shown.Gone("Trigger wizard")) << shown.Stop().err;
+  ASSERT_TRUE(sheet_walk::AddTriggerByWizard(shown, 0)) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("Scenario properties", {"Return"}));
   ASSERT_TRUE(shown.Viewable("Walk.qvk* - Landwright")) << shown.Stop().err;
   ASSERT_TRUE(shown.Keys("Walk.qvk* - Landwright", {"ctrl+s"}));
@@ -104,10 +91,10 @@ TEST(ScenarioProgram, ATitleAndAPlayerNameTypedInTheSheetReachTheGame) {
   ASSERT_TRUE(shown.Viewable("Scenario properties")) << shown.Stop().err;
   // The map page opens first: its title edit, emptied, then typed into.
   std::vector<std::string> keys = {"alt+t", "ctrl+a", "BackSpace"};
-  for (const std::string& k : Typed("walked")) keys.push_back(k);
+  for (const std::string& k : sheet_walk::Typed("walked")) keys.push_back(k);
   // The player page next: the first slot's name follows its radio button.
   for (const char* k : {"ctrl+Tab", "alt+1", "Tab", "ctrl+a", "BackSpace"}) keys.emplace_back(k);
-  for (const std::string& k : Typed("rowan")) keys.push_back(k);
+  for (const std::string& k : sheet_walk::Typed("rowan")) keys.push_back(k);
   keys.emplace_back("Return");
   ASSERT_TRUE(shown.Keys("Scenario properties", keys));
   ASSERT_TRUE(shown.Viewable("Walk.qvk* - Landwright")) << shown.Stop().err;

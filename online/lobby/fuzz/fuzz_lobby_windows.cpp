@@ -2,7 +2,11 @@
 // its stream, each whole packet handed to the lobby window or the Change
 // Lobby window (by the bits of the first byte) on the window system's null
 // backend with the sample content set, the chat lines they post added to
-// the chat view and the views drawn. Boxes that a reply opens are ended.
+// the chat view and what they changed drawn. Boxes that a reply opens are
+// ended. The two windows are made once and serve input after input, as they
+// serve a session's stream (making them reads and decodes their pictures,
+// some forty times the cost of an input); a window that a reply closed is
+// made again for the next input.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -75,19 +79,30 @@ void Pump(HWND ender) {
   PumpWaiting();
 }
 
+// Paints what the packets left to paint, in the window and its controls.
 void Draw(HWND window) {
-  InvalidateRect(window, nullptr, true);
   UpdateWindow(window);
   for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
+}
+
+// Closes the windows at the end of the run, before the window system they
+// live in goes: what their lists hold is freed as they close.
+void CloseWindows() {
+  if (ChangeLobbyWindow() != 0) DestroyWindow(ChangeLobbyWindow());
+  if (gLobbyWindow.window != 0) DestroyWindow(gLobbyWindow.window);
+  PumpWaiting();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Setup setup;
+  static const bool closing = std::atexit(CloseWindows) == 0;
+  (void)closing;
   if (size < 1) return 0;
   gLobbyConnection.connected = true;
-  if (!LobbyWindowCreate(setup.main, 0, 1) || !ChangeLobbyWindowCreate(setup.main, 0)) std::abort();
+  if (gLobbyWindow.window == 0 && !LobbyWindowCreate(setup.main, 0, 1)) std::abort();
+  if (ChangeLobbyWindow() == 0 && !ChangeLobbyWindowCreate(setup.main, 0)) std::abort();
   uint8_t route = data[0];
   std::span<const uint8_t> stream(data + 1, size - 1);
   for (int n = 0; n < 64; ++n) {
@@ -106,8 +121,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (gLobbyWindow.window != 0) Draw(gLobbyWindow.window);
   if (ChangeLobbyWindow() != 0) Draw(ChangeLobbyWindow());
-  if (ChangeLobbyWindow() != 0) DestroyWindow(ChangeLobbyWindow());
-  if (gLobbyWindow.window != 0) DestroyWindow(gLobbyWindow.window);
-  Pump(setup.ender);
   return 0;
 }

@@ -26,6 +26,10 @@ TEST(LobbyConfig, ReadsSettingsAndNamesTheBadLine) {
   ASSERT_TRUE(c) << error;
   EXPECT_EQ(c->lobbyPort, 7000);
   EXPECT_EQ(c->notice, "Hello there");
+  EXPECT_EQ(c->checksPerAddress, 2u);
+  c = LobbyConfigLoad(Write(dir, "checks.conf", "checks_per_address = 5\n"), &error);
+  ASSERT_TRUE(c) << error;
+  EXPECT_EQ(c->checksPerAddress, 5u);
   // The game's texts are written in UTF-8 and kept in its code page.
   const std::string korean = Write(dir, "korean.conf",
                                    "notice = \xED\x99\x98\xEC\x98\x81\naccount_text = \xC8\xAF\xBF\xB5\n"
@@ -39,6 +43,7 @@ TEST(LobbyConfig, ReadsSettingsAndNamesTheBadLine) {
     std::string text, reason;
   } cases[] = {
       {"lobby_port = 70000\n", ":1: bad value \"70000\" for lobby_port"},
+      {"checks_per_address = 0\n", ":1: bad value \"0\" for checks_per_address"},
       {"\n\nwhat = 1\n", ":3: unknown setting \"what\""},
       {"notice\n", ":1: expected \"key = value\""},
       {"store = postgres:x\n", ":1: bad value"},

@@ -106,11 +106,15 @@ TEST_P(LobbyHubTest, GuessesInFlightAreBoundedPerAccountAndPerAddress) {
   EXPECT_EQ(work_.delays, growing);
   while (!work_.held.empty()) work_.Finish();
 
-  // One address: two checks at once, the third waits.
-  work_.delays.clear();
-  for (int i = 0; i < 3; ++i) Say(Greeted("198.51.100.9"), Login("user" + std::to_string(i), "wrong"));
-  EXPECT_EQ(work_.held.size(), 2u);
-  while (!work_.held.empty()) work_.Finish();
+  // One address: two checks at once by default, the third waits; as many
+  // as checks_per_address sets.
+  for (uint32_t allowed : {2u, 3u}) {
+    config_.checksPerAddress = allowed;
+    work_.delays.clear();
+    for (uint32_t i = 0; i <= allowed; ++i) Say(Greeted("198.51.100.9"), Login("user" + std::to_string(i), "wrong"));
+    EXPECT_EQ(work_.held.size(), allowed);
+    while (!work_.held.empty()) work_.Finish();
+  }
   work_.deferred = false;
   Client& own = Greeted("198.51.100.9");
   EXPECT_EQ(LobbyWordAt(Ask(own, Login("alpha", "pass1")).back(), 13), kLobbyLoginOk);

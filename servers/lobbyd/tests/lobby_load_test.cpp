@@ -38,6 +38,9 @@ TEST(LobbyLoad, TwoHundredClientsLogInWalkAndChat) {
   config.bind = "127.0.0.1";
   config.lobbyPort = config.addressPort = config.updatePort = 0;
   config.connectionsPerAddress = 1000;
+  // Every client comes from loopback: the per-address bound on password
+  // checks in flight would queue the whole crowd behind two checks.
+  config.checksPerAddress = kClients;
   config.hashThreads = std::max(2u, std::thread::hardware_concurrency());
   config.hashWorkerProgram = LobbydProgram();   // as lobbyd itself runs them
   LobbyCatalogue catalogue = LobbyTestCatalogue();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,8 @@ TEST(LobbydStart, WithoutUnitsOnOfferItSaysWhyAndDoesNotStart) {
   const testsupport::ProgramRun help = testsupport::RunProgram(LobbydProgram(), {"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("catalogue: the units and items on offer, required"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("checks_per_address: password checks one address may have waiting"), std::string::npos)
+      << help.out;
 }
 
 class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
@@ -75,7 +78,10 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
 
   // Starts lobbyd number `n` on free ports; its lobby port, read from its log.
   uint16_t Start(size_t n = 0) {
-    if (pids_.size() <= n) pids_.resize(n + 1, -1);
+    if (pids_.size() <= n) {
+      pids_.resize(n + 1, -1);
+      ports_.resize(n + 1, 0);
+    }
     std::ostringstream config;
     config << "bind = 127.0.0.1\nlobby_port = 0\naddress_port = 0\nupdate_port = 0\nstore = " << store_
            << "\nhash_ops = " << crypto_pwhash_OPSLIMIT_MIN << "\nhash_memory = " << crypto_pwhash_MEMLIMIT_MIN
@@ -98,7 +104,7 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
       std::string text = Log(n);
       size_t at = text.find(mark);
       if (at != std::string::npos && text.find(',', at) != std::string::npos)
-        return static_cast<uint16_t>(std::stoi(text.substr(at + mark.size())));
+        return ports_[n] = static_cast<uint16_t>(std::stoi(text.substr(at + mark.size())));
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     ADD_FAILURE() << "lobbyd did not start:\n" << Log(n);
@@ -132,6 +138,35 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
     EXPECT_TRUE(store) << error;
     return store;
   }
+  // lobbyd 0 and 1 started, `a` a player of `idA` in the lobby of the first
+  // and `b` one of `idB` in that of the second; false when any is missing.
+  bool OnTwoServers(const std::string& idA, const std::string& idB, std::optional<testsupport::Socket>& a,
+                    std::optional<testsupport::Socket>& b) {
+    uint16_t portA = Start(0), portB = Start(1);
+    if (portA == 0 || portB == 0) return false;
+    a = Player(portA, idA);
+    b = Player(portB, idB);
+    return a && b;
+  }
+  // The avatar record of `id` as the database holds it.
+  LobbyAvatarInfo Stored(const std::string& id) {
+    std::unique_ptr<LobbyStore> store = Reopen();
+    std::optional<LobbyAccount> a = store ? store->FindAccount(id) : std::nullopt;
+    EXPECT_TRUE(a) << id;
+    return LobbyAvatarOf(a ? a->avatar : std::string());
+  }
+  // New accounts hold no gold: each is given some to offer.
+  void GiveGold(std::initializer_list<const char*> ids, int32_t gold) {
+    std::unique_ptr<LobbyStore> store = Reopen();
+    ASSERT_TRUE(store);
+    for (const char* id : ids) {
+      std::optional<LobbyAccount> a = store->FindAccount(id);
+      ASSERT_TRUE(a) << id;
+      LobbyAvatarInfo info = LobbyAvatarOf(a->avatar);
+      info.gold = gold;
+      ASSERT_TRUE(store->ChangeAvatars({{id, a->avatar, LobbyAvatarBytes(info)}}));
+    }
+  }
   // A client on `port` that created account `id` and entered the main lobby.
   std::optional<testsupport::Socket> Player(uint16_t port, const std::string& id) {
     std::optional<testsupport::Socket> s = testsupport::ConnectLoopback(port);
@@ -144,6 +179,7 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
   testsupport::TempGameDir dir_;
   std::string store_, conninfo_;
   std::vector<pid_t> pids_;
+  std::vector<uint16_t> ports_;   // each started lobbyd's lobby port
 };
 
 TEST_P(LobbyProcessTest, AnsweredWorkSurvivesKillAndStop) {
@@ -196,6 +232,13 @@ Record Load(const std::optional<std::string>& p) {
   return r;
 }
 
+std::string BarterOffer(std::array<int32_t, 4> slots, int32_t gold) {
+  LobbyBarterOfferRequest r{};
+  std::memcpy(r.slots, slots.data(), sizeof r.slots);
+  r.gold = gold;
+  return LobbyPacketBytes(r, kLobbyBarterOffer);
+}
+
 using LobbySharedDatabaseTest = LobbyProcessTest;
 
 // Two lobbyd on one database: players on either see one lobby, its chat, their
@@ -203,13 +246,8 @@ using LobbySharedDatabaseTest = LobbyProcessTest;
 // other's lobby, its games leave the list, and its accounts may log in again.
 // A barter between them is held in the database, its swap one transaction.
 TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
-  uint16_t portA = Start(0), portB = Start(1);
-  ASSERT_NE(portA, 0);
-  ASSERT_NE(portB, 0);
-  std::optional<testsupport::Socket> alpha = Player(portA, "alpha1");
-  ASSERT_TRUE(alpha);
-  std::optional<testsupport::Socket> bravo = Player(portB, "bravo1");
-  ASSERT_TRUE(bravo);
+  std::optional<testsupport::Socket> alpha, bravo;
+  ASSERT_TRUE(OnTwoServers("alpha1", "bravo1", alpha, bravo));
 
   // bravo's entry reaches alpha on the other process; bravo's list holds alpha.
   auto entered = Load<LobbyUserEnteredReply>(LobbyReadUntil(*alpha, kLobbyUserEntered, kAcross));
@@ -228,7 +266,7 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   EXPECT_TRUE(HearsLine(*alpha, "hello there"));
   ASSERT_TRUE(alpha->SendAll(LobbyBuildChatRequest({{}, "alpha1> ", {}, "/w BRAVO1 psst"})));
   EXPECT_TRUE(HearsLine(*bravo, "psst"));
-  std::optional<testsupport::Socket> twice = testsupport::ConnectLoopback(portB);
+  std::optional<testsupport::Socket> twice = testsupport::ConnectLoopback(ports_[1]);
   ASSERT_TRUE(twice);
   LobbyLoginRequest login{};
   plat::SetFieldText(login.id, "alpha1");
@@ -241,31 +279,10 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
 
   // A barter across the two: proposed on A, accepted, offered and readied on
   // both, swapped on B; both sides see the swap, and the database holds it.
-  auto goldOf = [&](const char* id) {
-    std::unique_ptr<LobbyStore> store = Reopen();
-    std::optional<LobbyAccount> a = store ? store->FindAccount(id) : std::nullopt;
-    return a ? LobbyAvatarOf(a->avatar).gold : -1;
-  };
-  {
-    // New accounts hold no gold: each is given some to offer.
-    std::unique_ptr<LobbyStore> store = Reopen();
-    ASSERT_TRUE(store);
-    for (const char* id : {"alpha1", "bravo1"}) {
-      std::optional<LobbyAccount> a = store->FindAccount(id);
-      ASSERT_TRUE(a);
-      LobbyAvatarInfo info = LobbyAvatarOf(a->avatar);
-      info.gold = 100;
-      ASSERT_TRUE(store->ChangeAvatars({{id, a->avatar, LobbyAvatarBytes(info)}}));
-    }
-  }
+  GiveGold({"alpha1", "bravo1"}, 100);
+  auto goldOf = [&](const char* id) { return Stored(id).gold; };
   int32_t alphaGold = goldOf("alpha1"), bravoGold = goldOf("bravo1");
-  auto offer = [](int32_t gold) {
-    LobbyBarterOfferRequest r{};
-    const int32_t none[4] = {-1, -1, -1, -1};
-    std::memcpy(r.slots, none, sizeof none);
-    r.gold = gold;
-    return LobbyPacketBytes(r, kLobbyBarterOffer);
-  };
+  auto offer = [](int32_t gold) { return BarterOffer({-1, -1, -1, -1}, gold); };
   LobbyNamePacket propose{};
   plat::SetFieldText(propose.name, "BRAVO1");
   ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
@@ -310,6 +327,65 @@ TEST_P(LobbySharedDatabaseTest, TwoServersShareOneLobby) {
   EXPECT_EQ(LobbyWordAt(*again, 13), kLobbyLoginOk) << Log(1);
 }
 
+// Bait and switch across two processes: alpha on A offers a sword for
+// bravo's gold on B and is ready; then sells the sword and buys a potion,
+// which lands in the offered slot. bravo is shown each change, and its
+// "ready" sent after them is no agreement to the earlier offer: nothing is
+// swapped until alpha agrees again to what bravo was shown last.
+TEST_P(LobbySharedDatabaseTest, AnOfferChangedByTheShopIsShownAgainAcrossServers) {
+  constexpr int32_t kSword = 2, kPotion = 4;
+  dir_.Write("offers.txt", "unit 3 100 50 10 7 4\nitem 2 1 50\nitem 4 1 10\n");
+  std::optional<testsupport::Socket> alpha, bravo;
+  ASSERT_TRUE(OnTwoServers("alpha2", "bravo2", alpha, bravo));
+  GiveGold({"alpha2", "bravo2"}, 100);
+  auto shop = [&](uint32_t type, uint32_t value) {
+    ASSERT_TRUE(alpha->SendAll(LobbyBuildValue(type, value)));
+    ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyGrowthGold, kAcross));
+  };
+  auto shownToBravo = [&] {
+    auto shown = Load<LobbyBarterOfferRequest>(LobbyReadUntil(*bravo, kLobbyBarterPartnerOffer, kAcross));
+    return std::vector<int32_t>{shown.slots[0], shown.slots[1], shown.slots[2], shown.slots[3], shown.gold};
+  };
+  shop(kLobbyBuyItem, kSword);
+  ASSERT_EQ(Stored("alpha2").inventory[0], kSword);
+
+  LobbyNamePacket propose{};
+  plat::SetFieldText(propose.name, "bravo2");
+  ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(propose, kLobbyBarterPropose)));
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterInvitation, kAcross));
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterAnswer, 0) + BarterOffer({-1, -1, -1, -1}, 100)));
+  EXPECT_EQ(Load<LobbyBarterOfferRequest>(LobbyReadUntil(*alpha, kLobbyBarterPartnerOffer, kAcross)).gold, 100);
+  ASSERT_TRUE(alpha->SendAll(BarterOffer({0, -1, -1, -1}, 0) + LobbyBuildValue(kLobbyBarterReady, 1)));
+  EXPECT_EQ(shownToBravo(), (std::vector<int32_t>{kSword, -1, -1, -1, 0}));
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterReady, kAcross));
+
+  // The switch: each change is shown to bravo on the other process.
+  shop(kLobbySellItem, 0);
+  shop(kLobbyBuyItem, kPotion);
+  ASSERT_EQ(Stored("alpha2").inventory[0], kPotion);
+  EXPECT_EQ(shownToBravo(), (std::vector<int32_t>{0, -1, -1, -1, 0}));   // the slot emptied
+  EXPECT_EQ(shownToBravo(), (std::vector<int32_t>{kPotion, -1, -1, -1, 0}));
+
+  // bravo's "ready" now finds alpha no longer ready: no swap. (A request
+  // answered after it tells when B has acted on it.)
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyBarterReady, 1) + LobbyBuildValue(kLobbyUserNext, 0)));
+  while (std::optional<std::string> p = LobbyReadPacket(*bravo, kAcross)) {
+    if (LobbyWordAt(*p, 0) == 0) continue;
+    ASSERT_NE(LobbyWordAt(*p, 4), kLobbyBarterDone) << "swapped on alpha's earlier readiness";
+    if (LobbyWordAt(*p, 4) == kLobbyUserEntry) break;
+  }
+  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyBarterReady, kAcross));
+  EXPECT_EQ(Stored("bravo2").gold, 100);
+  EXPECT_EQ(Stored("alpha2").inventory[0], kPotion);
+
+  // alpha agrees to what bravo was shown: it goes.
+  ASSERT_TRUE(alpha->SendAll(LobbyBuildValue(kLobbyBarterReady, 1)));
+  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyBarterDone, kAcross));
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyBarterDone, kAcross));
+  EXPECT_EQ(Stored("bravo2").inventory[0], kPotion);
+  EXPECT_EQ(Stored("bravo2").gold, 0);
+}
+
 // A player in the lobby of a process that is killed, or stopped, leaves the
 // other process's lobby, its barter with a player there ends, and the account
 // may log in there.
@@ -319,11 +395,8 @@ TEST_P(LobbySharedDatabaseTest, EndedServersPlayersLeave) {
     const char *stays, *goes;
   } cases[] = {{SIGKILL, "stays1", "goes1"}, {SIGTERM, "stays2", "goes2"}};
   for (const Case& k : cases) {
-    uint16_t portA = Start(0), portB = Start(1);
-    std::optional<testsupport::Socket> alpha = Player(portA, k.goes);
-    ASSERT_TRUE(alpha);
-    std::optional<testsupport::Socket> bravo = Player(portB, k.stays);
-    ASSERT_TRUE(bravo);
+    std::optional<testsupport::Socket> alpha, bravo;
+    ASSERT_TRUE(OnTwoServers(k.goes, k.stays, alpha, bravo));
     ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyUserEntered, kAcross));
     ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyUserNext, 1)));
     auto listed = Load<LobbyUserEntryReply>(LobbyReadUntil(*bravo, kLobbyUserEntry, kAcross));

@@ -11,6 +11,8 @@
 namespace {
 
 constexpr int32_t kSword = 2, kMail = 3, kPotion = 4, kAxeForOthers = 5;
+// Items the game drops at random in avatar games, to be picked up there.
+constexpr int32_t kRelic = 6, kDroppedMail = 7;
 
 LobbyCatalogue Shop() {
   LobbyCatalogue c;
@@ -18,7 +20,11 @@ LobbyCatalogue Shop() {
   c.growth.push_back({3, 2, 3, 20, 10, 2, 2});   // threshold: level x 3 + 2
   c.itemOnSale = {0, 0, 1, 1, 1, 0};
   c.itemPrice = {0, 0, 40, 60, 11, 90};
-  c.items.resize(6);
+  c.items.resize(8);
+  c.items[kRelic].purpose = ITEM_CONSUMABLE;
+  c.items[kRelic].flags = ITEM_RANDOM_DROP;
+  c.items[kDroppedMail].purpose = ITEM_ARMOUR;
+  c.items[kDroppedMail].flags = ITEM_RANDOM_DROP;
   c.items[kSword].purpose = ITEM_WEAPON;
   c.items[kMail].purpose = ITEM_ARMOUR;
   c.items[kPotion].purpose = ITEM_CONSUMABLE;
@@ -57,6 +63,7 @@ TEST(LobbyShop, RefusedActionsLeaveTheRecordAlone) {
   const int32_t mailAsWeapon[6] = {kMail, 0, 0, 0, 0, 0};
   const int32_t swordAsArmour[6] = {0, kSword, 0, 0, 0, 0};
   const int32_t axeCarried[6] = {0, 0, 0, kAxeForOthers, 0, 0};
+  const int32_t droppedMailAsWeapon[6] = {kDroppedMail, 0, 0, 0, 0, 0};
   struct Case {
     const char* what;
     std::function<void(LobbyAvatarInfo&)> setUp;
@@ -83,16 +90,22 @@ TEST(LobbyShop, RefusedActionsLeaveTheRecordAlone) {
        [&](LobbyAvatarInfo& a) { return LobbyShopBuyAvatar(a, c, 3, "x"); }},
       {"delete an empty row", none, [&](LobbyAvatarInfo& a) { return LobbyShopDeleteAvatar(a, 5); }},
       {"delete row 8", none, [&](LobbyAvatarInfo& a) { return LobbyShopDeleteAvatar(a, 8); }},
-      {"items made up in a game", none, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, madeUp); }},
+      {"items made up in a game", none, [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, madeUp, true); }},
       {"an item doubled in a game", [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kPotion; },
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, doubled); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, doubled, true); }},
       {"armour moved into the weapon slot in a game", [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kMail; },
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, mailAsWeapon); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, mailAsWeapon, true); }},
       {"a weapon moved into the armour slot in a game", [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kSword; },
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, swordAsArmour); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, swordAsArmour, true); }},
       {"an item the type may not use carried in a game",
        [](LobbyAvatarInfo& a) { a.avatars[0].items[2] = kAxeForOthers; },
-       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, axeCarried); }},
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, axeCarried, true); }},
+      {"a dropped item reported outside play", none, [&](LobbyAvatarInfo& a) {
+         const int32_t relic[6] = {0, 0, kRelic, 0, 0, 0};
+         return LobbyShopItemsChanged(a, c, 0, relic, false);
+       }},
+      {"dropped armour picked up into the weapon slot", none,
+       [&](LobbyAvatarInfo& a) { return LobbyShopItemsChanged(a, c, 0, droppedMailAsWeapon, true); }},
   };
   for (const Case& k : cases) {
     LobbyAvatarInfo a = Record();
@@ -134,9 +147,14 @@ TEST(LobbyShop, AcceptedActionsMirrorTheGame) {
   a.avatars[0].items[2] = kPotion;
   a.avatars[0].items[3] = kSword;
   const int32_t used[6] = {kSword, 0, 0, -5, 0, 0};   // moved, one used up
-  ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, used));
+  ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, used, false));
   EXPECT_EQ(a.avatars[0].items[0], kSword);
   EXPECT_EQ(a.avatars[0].items[3], 0);
+  // Items the game dropped, picked up in play beside those held.
+  const int32_t pickedUp[6] = {kSword, kDroppedMail, kRelic, kRelic, 0, 0};
+  ASSERT_TRUE(LobbyShopItemsChanged(a, c, 0, pickedUp, true));
+  EXPECT_EQ(a.avatars[0].items[1], kDroppedMail);
+  EXPECT_EQ(a.avatars[0].items[3], kRelic);
 }
 
 TEST(LobbyShop, GrowthLevelsOnlyAtTheThresholdWithinTheBounds) {

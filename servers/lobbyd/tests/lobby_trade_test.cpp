@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int32_t kTradeSword = 2, kTradePotion = 4;
+constexpr int32_t kTradeSword = 2, kTradePotion = 4, kTradeRelic = 5;   // the relic drops at random in play
 
 std::vector<uint32_t> PacketTypes(const std::vector<std::string>& packets) {
   std::vector<uint32_t> out;
@@ -35,8 +35,9 @@ class LobbyTradeTest : public LobbyHubTest {
     if (IsSkipped()) return;
     catalogue_.itemOnSale = {0, 0, 1, 0, 1};
     catalogue_.itemPrice = {0, 0, 40, 0, 11};
-    catalogue_.items.resize(5);
+    catalogue_.items.resize(6);
     catalogue_.items[kTradeSword].purpose = ITEM_WEAPON;
+    catalogue_.items[kTradeRelic].flags = ITEM_RANDOM_DROP;
     config_.rankSite = "https://ranks.example/";
   }
   LobbyAvatarInfo Stored(const std::string& id) { return LobbyAvatarOf(store_->FindAccount(id)->avatar); }
@@ -86,6 +87,15 @@ TEST_P(LobbyTradeTest, ShopRequestsChangeTheStoredRecordOrAreCorrected) {
   LobbyAvatarInfo now = Stored("alpha");
   EXPECT_EQ(now.avatars[0].items[2], kTradeSword);
   EXPECT_EQ(now.avatars[0].items[3], 0);
+  // An item the game drops at random, picked up: only in a started game.
+  items.items[3] = kTradeRelic;
+  ExpectCorrected(Ask(a, LobbyPacketBytes(items, kLobbyAvatarItems)), true, 360, "a drop in the lobby");
+  uint8_t map[kLobbyMapInfoBytes] = {};
+  Ask(a, LobbyBuildCreateGame("room", "", LobbyAddressMake(0x0A000005, 6200), map));
+  const uint32_t tribes[8] = {};
+  Ask(a, LobbyBuildGameStarted(tribes, 1));
+  ExpectCorrected(Ask(a, LobbyPacketBytes(items, kLobbyAvatarItems)), false, 360, "a drop in play");
+  EXPECT_EQ(Stored("alpha").avatars[0].items[3], kTradeRelic);
 
   // Growth points: none were given, so the claim is refused.
   LobbyGrowthRequest growth{};

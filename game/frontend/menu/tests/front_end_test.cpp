@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/commands/transport/transport_game.h"
 #include "game/frontend/menu/front_end_calls.h"
 #include "game/frontend/menu/front_end_page.h"
 #include "game/frontend/menu/menu_pages.h"
@@ -515,7 +516,10 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
   gMusicTypes.clear();
   SetGameThreadProgram(nullptr);
   const uint32_t createGameOpens = CreateGameScreenOpens();
-  std::thread user([this, createGameOpens] {
+  // The recordings begun so far, seen in each game.
+  std::vector<uint64_t> recordings;
+  const uint64_t recordingsBefore = gTransportLaterCounts.replayStart;
+  std::thread user([this, createGameOpens, &recordings] {
     EndShort endShort;
     uint32_t opened = 0;
     const auto page = [&opened](uint32_t member) {
@@ -523,8 +527,9 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
       Saw(shown ? "page " + std::to_string(member) : "no page " + std::to_string(member));
       return shown;
     };
-    const auto playing = [this, createGameOpens] {
+    const auto playing = [this, createGameOpens, &recordings] {
       if (!WaitForGame()) return Saw("no game");
+      recordings.push_back(gTransportLaterCounts.replayStart);
       Saw("game on " + gCurrentMap.path + ", window opened " + std::to_string(CreateGameScreenOpens() - createGameOpens) +
           "x");
       const uint64_t painted = backend.framesPainted() + 5;
@@ -570,6 +575,10 @@ TEST_F(FrontEndTest, NetworkPlayReturnsToTheMenuAndARestartReloadsWithoutTheWind
   // The game's window opened once for the game and once more after it,
   // when it leaves as its back does.
   EXPECT_EQ(CreateGameScreenOpens() - createGameOpens, 2u);
+  // The game and its restart each record a replay of their own.
+  ASSERT_EQ(recordings.size(), 2u);
+  EXPECT_GT(recordings[0], recordingsBefore);
+  EXPECT_EQ(recordings[1], recordings[0] + 1);
   // The menu's, silence for the network windows, the menu's, each game's,
   // the menu's after the games, the defeat's over the result screen and
   // the menu's after the single-player pages.

@@ -1,5 +1,8 @@
 #include "game/input/selection/tests/selection_fixture.h"
+#include "game/render/text_overlay.h"
+#include "w95_lib/text/text_tables.h"
 #include "world/items/item_table.h"
+#include "world/state/map_header_block.h"
 
 namespace selection_test {
 namespace {
@@ -206,15 +209,46 @@ TEST_F(PanelClicks, LeftHandlersRowByRow) {
   EXPECT_EQ(gFakes.log, std::vector<std::string>{"dequeue 1 8 1"});
 }
 
-TEST_F(PanelClicks, BuildingButtonsPlaceOrAnnounce) {
+TEST_F(PanelClicks, BuildingButtonsPlaceOrAnnounceWhyNot) {
+  std::string table;
+  for (int i = 0; i < 300; ++i) table += "line " + std::to_string(i) + "\r\n";
+  ASSERT_TRUE(gMessageLines.LoadText(table));
+  // Each refusal shows the message line the affordability check names
+  // (94 + its reason) and leaves no placement waiting.
+  struct Case {
+    const char* why;
+    uint32_t berries, water;
+    bool required;  // the type's required building stands
+    const char* line;
+  };
+  const Case cases[] = {
+      {"short of the first resource", 10, 500, true, "line 94"},
+      {"short of the second resource", 500, 10, true, "line 95"},
+      {"the required building missing", 500, 500, false, "line 109"},
+  };
   gUnitTypes[100].berryCost = 50;
-  gPlayerSlots.resourceA[kMe] = 10;
-  PanelButtonExecute(Button(100, 0));
-  EXPECT_EQ(gTargetingMode, 0u);
-  gPlayerSlots.resourceA[kMe] = 500;
+  gUnitTypes[100].waterCost = 20;
+  gUnitTypes[100].requiredCount = 1;
+  gUnitTypes[100].requiredTypes[0] = static_cast<int32_t>(kHall);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TextOverlayReset();
+    gPlayerSlots.resourceA[kMe] = c.berries;
+    gPlayerSlots.resourceB[kMe] = c.water;
+    gMapHeaderBlock.typeCount[kMe][kHall] = c.required ? 1 : 0;
+    PanelButtonExecute(Button(100, 0));
+    EXPECT_EQ(gTargetingMode, 0u);
+    ASSERT_TRUE(gAnnouncement.pending.active);
+    EXPECT_EQ(gAnnouncement.pending.text, c.line);
+  }
+  TextOverlayReset();
+  gPlayerSlots.resourceA[kMe] = gPlayerSlots.resourceB[kMe] = 500;
+  gMapHeaderBlock.typeCount[kMe][kHall] = 1;
   PanelButtonExecute(Button(100, 0));
   EXPECT_EQ(gTargetingMode, TARGETING_PLACE_BUILDING);
   EXPECT_EQ(gPlaceBuilding, 4u);
+  EXPECT_FALSE(gAnnouncement.pending.active);
+  ASSERT_TRUE(gMessageLines.LoadText(""));
 }
 
 TEST_F(PanelClicks, CarriedItems) {

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -81,18 +80,6 @@ TEST(LandwrightProgram, OpensANamedMapAndAClickInItMarksItModified) {
   EXPECT_EQ(run.status, 128 + 15) << "landwright ended by itself:\n" << run.err;
 }
 
-// Where a window lies on the screen: "x y" of its top-left corner.
-std::pair<int, int> WindowCorner(const testsupport::DisplayedProgram& shown, const std::string& title) {
-  const std::string found = shown.Xdo({"search", "--name", "^" + title + "$"}).out;
-  if (found.empty()) return {-1, -1};
-  const std::string shell = shown.Xdo({"getwindowgeometry", "--shell", found.substr(0, found.find('\n'))}).out;
-  const auto value = [&](const char* key) {
-    const size_t at = shell.find(key);
-    return at == std::string::npos ? -1 : std::atoi(shell.c_str() + at + std::string(key).size());
-  };
-  return {value("X="), value("Y=")};
-}
-
 // File New on a private display, as a user does it: the new-map dialog filled
 // by keys (64 x 64, forest, a title), OK, the empty map shown; a terrain
 // piece chosen and painted and a Player 1 unit placed by mouse; Save As by
@@ -125,7 +112,7 @@ TEST(LandwrightProgram, FileNewPaintAUnitAndSaveAsGiveAMapTheGameLoads) {
 
   // The eighth terrain piece of the brush bar (three buttons a row), then a
   // press in the map paints it.
-  const auto [bx, by] = WindowCorner(shown, "Brush");
+  const auto [bx, by] = shown.WindowCorner("Brush");
   ASSERT_GE(bx, 0);
   shown.Xdo({"mousemove", std::to_string(bx + 74), std::to_string(by + 233), "click", "1"});
   const int paintX = 420, paintY = 420, unitX = 580, unitY = 500;

@@ -497,6 +497,38 @@ TEST_F(LandwrightWindowTest, GoldenRubberBandAndLocations) {
   EXPECT_TRUE(MatchesGolden("locations_555"));
 }
 
+// Eight flag sprites, 12 x 20 and anchored at the foot of the pole, their
+// cloth of team colours (palette entries 245 on), loaded through two
+// made-up palettes; the first one's index.
+int32_t LoadFlagSprites() {
+  SpriteStoreClear();
+  PaletteStoreReset();
+  for (int p = 0; p < 2; ++p) {
+    for (int i = 0; i < 256; ++i)
+      gPaletteStore.palettes[p].entries[i] = {static_cast<uint8_t>(i * 5), static_cast<uint8_t>(255 - i),
+                                              static_cast<uint8_t>(i * 3 + 40 * p), 0};
+    PaletteAlloc();
+    PaletteBuildColourTable(p);
+  }
+  int32_t first = -1;
+  for (int s = 0; s < 8; ++s) {
+    std::vector<uint8_t> picture(12 * 20, 0);
+    for (int y = 0; y < 20; ++y) picture[y * 12] = 20;                  // the pole
+    for (int y = 0; y < 8; ++y)
+      for (int x = 1; x < 12 - y / 2; ++x) picture[y * 12 + x] = static_cast<uint8_t>(245 + (x + y + s) % 10);
+    SpriteHeader h{};
+    h.width = 12;
+    h.height = 20;
+    h.rx = 0;
+    h.ry = -20;
+    h.colourTable = 1;
+    const std::string file = *SpriteFileEncode(h, picture);
+    const int32_t index = SpriteLoadFromMemory({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
+    if (s == 0) first = index;
+  }
+  return first;
+}
+
 TEST_F(LandwrightWindowTest, GoldenOverlayOfEachWorkType) {
   ASSERT_TRUE(StartWithTexts());
   app_->GetMainFrame()->resize(500, 400);
@@ -529,6 +561,18 @@ TEST_F(LandwrightWindowTest, GoldenOverlayOfEachWorkType) {
   gUnitTypes[building].unitKind = 2;
   gUnitTypes[building].gridWidth = 3;
   gUnitTypes[building].gridHeight = 2;
+  // Both drawn from the flags, in Player 1's colours: the unit standing as
+  // its first action's sixth direction begins (the second flag), the
+  // building as its first action's last step (the fourth flag).
+  const int32_t flags = LoadFlagSprites();
+  ASSERT_GE(flags, 0);
+  for (const int32_t type : {unit, building}) {
+    gUnitTypes[type].version = UNIT_TYPE_VERSION;
+    gUnitFirstSprite[type][0] = flags;
+  }
+  gUnitTypes[unit].frameCount[0] = 8;
+  gUnitTypes[unit].directionStart[0][5] = 1;
+  gUnitTypes[building].aniLength[0] = 4;
   const struct {
     const char* golden;
     int32_t work, first, second, piece;
@@ -554,38 +598,8 @@ TEST_F(LandwrightWindowTest, GoldenOverlayOfEachWorkType) {
   }
   doodad = DoodadRecord{};
   UnitTypesReset();
-}
-
-// Eight flag sprites, 12 x 20 and anchored at the foot of the pole, their
-// cloth of team colours (palette entries 245 on), loaded through two
-// made-up palettes; the first one's index.
-int32_t LoadFlagSprites() {
   SpriteStoreClear();
   PaletteStoreReset();
-  for (int p = 0; p < 2; ++p) {
-    for (int i = 0; i < 256; ++i)
-      gPaletteStore.palettes[p].entries[i] = {static_cast<uint8_t>(i * 5), static_cast<uint8_t>(255 - i),
-                                              static_cast<uint8_t>(i * 3 + 40 * p), 0};
-    PaletteAlloc();
-    PaletteBuildColourTable(p);
-  }
-  int32_t first = -1;
-  for (int s = 0; s < 8; ++s) {
-    std::vector<uint8_t> picture(12 * 20, 0);
-    for (int y = 0; y < 20; ++y) picture[y * 12] = 20;                  // the pole
-    for (int y = 0; y < 8; ++y)
-      for (int x = 1; x < 12 - y / 2; ++x) picture[y * 12 + x] = static_cast<uint8_t>(245 + (x + y + s) % 10);
-    SpriteHeader h{};
-    h.width = 12;
-    h.height = 20;
-    h.rx = 0;
-    h.ry = -20;
-    h.colourTable = 1;
-    const std::string file = *SpriteFileEncode(h, picture);
-    const int32_t index = SpriteLoadFromMemory({reinterpret_cast<const uint8_t*>(file.data()), file.size()});
-    if (s == 0) first = index;
-  }
-  return first;
 }
 
 TEST_F(LandwrightWindowTest, GoldenStartMarkersAndUnitNamesAsLabels) {
@@ -642,6 +656,21 @@ TEST_F(LandwrightWindowTest, GoldenStartMarkersAndUnitNamesAsLabels) {
   ASSERT_GE(right, 0) << "the label is not shown";
   EXPECT_LE(std::abs((left + right) / 2 - label.x), 2);
   EXPECT_GE(top, label.y);
+
+  // Hovering with Player 2's start-location piece shows the main building's
+  // footprint tinted by whether the press would take it, and Player 2's
+  // marker where the press would set it.
+  UnitTypeRecord& main = gUnitTypes[MAIN_BUILDING_TYPE];
+  main.gridWidth = 3;
+  main.gridHeight = 2;
+  View().SetHandMode(false);
+  app_->SetWorkType(3);
+  app_->SetFirstChoice(0);
+  app_->SetSecondChoice(2);
+  app_->SetCurrentPiece(0);
+  ASSERT_EQ(GetCurrentPieceId(3, 0, 2, 0), START_LOCATION_PIECE);
+  Hover(250, 250);
+  EXPECT_TRUE(MatchesGolden("overlay_start_location_555"));
   SpriteStoreClear();
   PaletteStoreReset();
   gSystemSpriteBases.unusedGroup = -1;
@@ -1110,6 +1139,37 @@ TEST_F(LandwrightWindowTest, GoldenMinimapOfFord) {
   View().Compose();
   EXPECT_TRUE(testsupport::MatchesWidgetGolden(*app_->GetMainFrame()->GetMiniMapBar()->widget(), "minimap_ford",
                                                "landwright/editor/app/tests/golden"));
+}
+
+// With the content set, an item piece shows the item as it lies on the map
+// at the pointer, and the eraser shows nothing there.
+TEST_F(LandwrightWindowTest, AnItemPieceShowsItsPictureAtThePointer) {
+  testsupport::LinkContentSet(testsupport::BuildPath(FEN_CONTENT_DIR), dir_.path());
+  ASSERT_TRUE(Start());
+  app_->GetMainFrame()->resize(500, 400);
+  QApplication::processEvents();
+  constexpr int kAtX = 200, kAtY = 150;
+  app_->SetWorkType(11);
+  app_->SetFirstChoice(0);
+  app_->SetSecondChoice(0);
+  app_->SetCurrentPiece(0);  // the eraser
+  Hover(kAtX, kAtY);
+  const std::vector<uint16_t> bare = Pixels();
+  app_->SetCurrentPiece(1);
+  ASSERT_GT(GetCurrentPieceId(11, 0, 0, 1), 0);
+  Hover(kAtX, kAtY);
+  const std::vector<uint16_t> shown = Pixels();
+  ASSERT_EQ(shown.size(), bare.size());
+  const int width = View().BackBuffer().width();
+  int changed = 0, far = 0;
+  for (size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == bare[i]) continue;
+    ++changed;
+    const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+    far += std::abs(x - kAtX) > 48 || std::abs(y - kAtY) > 48;
+  }
+  EXPECT_GT(changed, 40) << "no item picture at the pointer";
+  EXPECT_EQ(far, 0);
 }
 #endif
 
