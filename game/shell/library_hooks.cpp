@@ -34,8 +34,7 @@
 #include "game/replay/replay_window_parts.h"
 #include "game/replay/replay_windows.h"
 #include "game/shell/front_end_handover.h"
-#include "game/session/computer_players_install.h"
-#include "game/session/game_types.h"
+#include "game/session/game_rules.h"
 #include "game/render/building_draw.h"
 #include "game/render/fog_tiles.h"
 #include "game/render/frame_render.h"
@@ -129,13 +128,9 @@ void InstallLibraryHooks() {
   // setup after a flip.
   gTypeLoaderHooks.spriteSetWord = SetupSpriteSetWord();
   gTypeLoaderHooks.setupDataWrite = SetupDataWrite;
-  // The world's rules that plug into each other: weapon shots and magic
-  // effects into combat and the effect pool, the items on the map and the
-  // level rules into the item rules.
-  WeaponShotsInstall();
-  MagicEffectsPlugIn();
-  MapObjectsInstallItemHooks();
-  UnitLevelRulesInstall();
+  // The rules that change what every machine shares, as every program that
+  // plays a game plugs them in; then the triggers' calls into the screen.
+  GameRulesInstall();
   TriggerHooksInstall();
   // The world's fog layer shades its cells through the renderer.
   gWorldGameHooks.drawFogTileShade = DrawFogTileShade;
@@ -153,8 +148,6 @@ void InstallLibraryHooks() {
   };
   // A map load clears the animated cells of the last map.
   gMapContainerHooks.animatedCellsClear = AnimCellsClear;
-  // Fog, rendering and the minimap read the setup data's fog option.
-  gWorldGameHooks.fogOption = SetupFogOption;
   // The frame's unit passes and the drawers of units and remembered buildings.
   gRenderFrameCalls.drawUnits = DrawUnits;
   gRenderFrameCalls.drawDyingUnits = DrawDyingUnits;
@@ -193,9 +186,6 @@ void InstallLibraryHooks() {
   InterfaceWiringInstall();
   // The in-game transport, the game types and the base relay.
   TransportInstall();
-  GameTypesInstall();
-  // The computer players' turns, start, producer index and attack reports.
-  ComputerPlayersInstall();
   gBootServices.aiBuildProducerIndex = AiBuildProducerIndex;
   // A launch by another program hosts or joins from the main window.
   gMainWindowHooks.LaunchNetGame = LaunchNetGame;

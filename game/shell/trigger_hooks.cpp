@@ -10,25 +10,14 @@
 #include "game/render/render_calls.h"
 #include "game/render/render_screen.h"
 #include "game/session/game_state_flags.h"
-#include "game/session/game_type_calls.h"
-#include "game/session/map_container_hooks.h"
-#include "game/session/scenario_block.h"
-#include "game/session/session_calls.h"
 #include "game/ui/layout/interface_layout.h"
 #include "scripting/trigger_pass/trigger_pass.h"
 #include "scripting/trigger_pass/trigger_services.h"
-#include "scripting/triggers/trigger_block.h"
 #include "w95_lib/sound/sound_channels.h"
 #include "world/services/map_view.h"
 
 void TriggerHooksInstall() {
-  TriggerBlockShareInChecksum();
-  gSessionCalls.triggerPass = TriggerPass;
-  gSessionCalls.triggerFramePass = TriggerFramePassOfTick;
   gRenderFrameCalls.triggerPass = [](int32_t) { TriggerFrameDraw(); };
-  gMapContainerHooks.triggerStateClear = TriggerClearRuntime;
-  gGameTypeCalls.triggerClearRuntime = TriggerClearRuntime;
-  gGameTypeCalls.triggerBlockReset = TriggerBlockReset;
   gInputOutsideCalls.skipRequest = [] { TextSkipRequest = 1; };
 
   TriggerServices& s = gTriggerServices;
@@ -45,16 +34,6 @@ void TriggerHooksInstall() {
   s.dialogVoiceStop = [](int32_t index) { DialogVoiceStop(index); };
   s.dialogVoiceIsPlaying = DialogVoiceIsPlaying;
   s.soundAvailable = SoundReady;
-  s.gameOver = [] { return gGameDecided != 0; };
-  s.gameResult = [] { return GameResult; };
-  s.setGameOver = [](bool over, uint32_t result) {
-    gGameDecided = over ? 1 : 0;
-    if (over) GameResult = result;
-  };
   s.selectionClear = SelectionClear;
   s.setInputLock = [](bool locked) { gInputLock = locked ? 1 : 0; };
-  s.objectivesText = [](uint32_t* size) {
-    *size = SCENARIO_OBJECTIVES_SIZE;
-    return gScenarioBlock.objectives;
-  };
 }

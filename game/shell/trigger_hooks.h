@@ -1,6 +1,7 @@
-// Plugs the scenario triggers into the game: the game loop's tick and frame
-// passes, the renderer's frame pass, the container's and the game set-up's
-// resets, the skip key, and what the triggers call of the game.
+// Plugs the scenario triggers into the game's screen: the renderer's frame
+// pass, the skip key, and what the triggers call of the view, the sounds,
+// the selection and the input (their passes and resets are the game's rules,
+// game_rules.h).
 #pragma once
 
 void TriggerHooksInstall();

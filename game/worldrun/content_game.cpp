@@ -2,20 +2,16 @@
 
 #include <cstring>
 
-#include "game/session/computer_players_install.h"
 #include "game/session/game_loop.h"
 #include "game/session/game_state_flags.h"
-#include "game/session/game_types.h"
+#include "game/session/game_rules.h"
 #include "game/session/map_container_hooks.h"
-#include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
 #include "game/session/unit_names.h"
 #include "game/shell/game_version.h"
 #include "game/shell/setup/setup_data.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "scripting/ai/ai_producers.h"
-#include "scripting/trigger_pass/trigger_pass.h"
-#include "scripting/trigger_pass/trigger_services.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
@@ -23,12 +19,8 @@
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/abilities/building_placement_check.h"
-#include "world/effects/magic_effect.h"
-#include "world/effects/weapon_shots.h"
 #include "world/items/item_table.h"
-#include "world/map_objects/map_objects.h"
 #include "world/overrides/overrides.h"
-#include "world/rules/unit_levels.h"
 #include "world/services/direction_tables.h"
 #include "world/services/game_hooks.h"
 #include "world/types/type_loader_hooks.h"
@@ -76,21 +68,11 @@ bool ContentGameLoad(const std::filesystem::path& content, std::string& error) {
   return true;
 }
 
-void ContentGameTriggerCalls() {
-  TriggerBlockShareInChecksum();
-  gSessionCalls.triggerPass = TriggerPass;
-  gSessionCalls.triggerFramePass = TriggerFramePassOfTick;
-}
-
 void ContentGameInstall() {
   SetupDataReset();
   MapContainerHooksReset();
   gMapContainerHooks.fileTimeNow = [] { return uint64_t{133'000'000'000'000'000}; };
-  gMapContainerHooks.triggerStateClear = TriggerClearRuntime;
-  WeaponShotsInstall();
-  MagicEffectsPlugIn();
-  MapObjectsInstallItemHooks();
-  UnitLevelRulesInstall();
+  GameRulesInstall();
   gWorldGameHooks.unitNameAdd = [](const char* name) {
     return name ? UnitNameAdd(std::string_view(name, std::strlen(name))) : 0;
   };
@@ -98,25 +80,10 @@ void ContentGameInstall() {
   gWorldGameHooks.buildingPlacementCheckAny = [](uint32_t builder, int type, int x, int y, int* reason) {
     return BuildingPlacementCheckAny(builder, type, x, y, reason);
   };
-  ContentGameTriggerCalls();
-  TriggerServices& s = gTriggerServices;
-  s.gameOver = [] { return gGameDecided != 0; };
-  s.gameResult = [] { return GameResult; };
-  s.setGameOver = [](bool over, uint32_t result) {
-    gGameDecided = over ? 1 : 0;
-    if (over) GameResult = result;
-  };
-  s.objectivesText = [](uint32_t* size) {
-    *size = SCENARIO_OBJECTIVES_SIZE;
-    return gScenarioBlock.objectives;
-  };
-  GameTypesInstall();
-  ComputerPlayersInstall();
   GameStateFlagsReset();
   gLocalGame = 1;
   GameResult = RESULT_UNDECIDED;
   TickStepsReset();
 }
-
 
 uint32_t ContentGameVersion() { return gContentVersion; }

@@ -14,14 +14,10 @@
 // nothing shared hears them. False with the archive, the member and what
 // was being read in `error`.
 bool ContentGameLoad(const std::filesystem::path& content, std::string& error);
-// The world's rules into each other, the unit names, the placement check,
-// the triggers (their entries of the session's calls; the caller empties
-// that table first when it should start empty), the game types and the
-// computer players; the setup data, the loader's hooks and the game flags
-// reset, a local game.
+// The game's rules as every program plugs them in (game_rules.h), the unit
+// names and the placement check; the setup data, the loader's hooks and the
+// game flags reset, a local game. A caller that empties the session's calls
+// afterwards plugs the rules in again (GameRulesInstall).
 void ContentGameInstall();
-// The triggers' entries of the session's calls alone (again, after a caller
-// emptied that table).
-void ContentGameTriggerCalls();
 // The game version of the content set last loaded (0 when it has none).
 uint32_t ContentGameVersion();

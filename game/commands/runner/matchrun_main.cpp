@@ -39,6 +39,7 @@
 #include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
 #include "game/shell/setup/setup_data.h"
+#include "game/session/game_rules.h"
 #include "game/worldrun/content_game.h"
 #include "game/replay/replay_outside.h"
 #include "platform/clock/clock.h"
@@ -363,7 +364,7 @@ int RunSeat(const MatchOptions& o) {
   }
   ReplayHeadlessCalls(o.replay);
   if (!o.content.empty()) {
-    ContentGameTriggerCalls();
+    GameRulesInstall();
     const uint32_t version = ContentGameVersion();
     static uint32_t contentVersion;
     contentVersion = version;

@@ -14,12 +14,10 @@
 #include "game/session/map_container.h"
 #include "game/render/status_overlay.h"
 #include "game/session/game_state_flags.h"
-#include "game/session/game_type_calls.h"
 #include "game/session/session_calls.h"
 #include "game/ui/panel/tooltips.h"
 #include "game/ui/side_interface.h"
 #include "multiplayer/skin/menu_text_table.h"
-#include "scripting/trigger_pass/trigger_services.h"
 #include "w95_lib/archive/archive_reader.h"
 
 namespace {
@@ -51,8 +49,6 @@ void InGamePagesInstall() {
   gRenderFrameCalls.drawPlayerStats = StatusOverlayDraw;
   gRenderFrameCalls.drawInGamePage = [] { InGamePageDraw(); };
   gStatusOverlayCalls.scoreTotal = PlayerScoreTotal;
-  gTriggerServices.playerScoreTotal = [](int32_t p) { return PlayerScoreTotal(static_cast<uint32_t>(p)); };
-  gGameTypeCalls.playerStatsClear = PlayerStatsClear;
 
   gTransportLater.waitingPageOpen = WaitingPageOpen;
   gTransportLater.waitingPageClose = WaitingPageClose;

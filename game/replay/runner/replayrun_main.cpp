@@ -22,6 +22,7 @@
 #include "game/session/map_container_hooks.h"
 #include "game/session/session_calls.h"
 #include "game/shell/setup/setup_data.h"
+#include "game/session/game_rules.h"
 #include "game/worldrun/content_game.h"
 #include "platform/clock/manual_clock.h"
 #include "w95_lib/input/input_state.h"
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
   if (!LoadSavedGame(name, 0, origin)) return Fail(file, MapContainerError());
 
   ReplayHeadlessCalls();
-  if (!contentDir.empty()) ContentGameTriggerCalls();
+  if (!contentDir.empty()) GameRulesInstall();
   UseClockTrack();
   gSessionCalls.recordViewport = AfterStep;
   StartReplayPlayback();

@@ -15,11 +15,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/shell/setup/setup_data.h"
@@ -52,6 +56,15 @@ RgbImage Only(RgbImage screen, const Box& keep) {
   return screen;
 }
 
+// The screen with the boxes `blank` black.
+RgbImage Without(RgbImage screen, const std::vector<Box>& blank) {
+  for (const Box& b : blank)
+    for (int y = std::max(b.top, 0); y < b.bottom && y < screen.height; ++y)
+      for (int x = std::max(b.left, 0); x < b.right && x < screen.width; ++x)
+        std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
+  return screen;
+}
+
 // The replay offer's panel below the result screen's standings (which
 // depend on how long the game ran).
 constexpr Box kReplayOffer = {180, 440, 620, 590};
@@ -69,8 +82,16 @@ constexpr Box kRoomSettings = {420, 90, 600, 270};
 // top-left corner).
 constexpr int kMapListX = 40, kMapListFirstY = 170, kCreateX = 608, kCreateY = 536, kCancelX = 718, kCancelY = 536;
 constexpr int kTribeBoxX = 303, kTribeBoxY = 145, kFirstTribeY = 164, kStartX = 650, kStartY = 560;
-// Where the first tribe box drops its list.
+// Where the first tribe box drops its list; the second slot's box (the
+// computer player's) and its list lie this far below.
 constexpr Box kTribeList = {253, 157, 353, 232};
+constexpr int kTribeRowStep = 73;
+// The room's speed bar's right arrow: each click one step faster.
+constexpr int kFasterX = 582, kFasterY = 258;
+
+// Where the pointer rests while the game's screen is grabbed: on the panel,
+// away from the edges that scroll the view and from what is looked at.
+constexpr int kGameRestX = 600, kGameRestY = 460;
 
 class XvfbFrontEndTest : public ::testing::Test {
  protected:
@@ -90,6 +111,7 @@ class XvfbFrontEndTest : public ::testing::Test {
     if (server_->Name().empty()) GTEST_SKIP() << "Xvfb could not start a display";
     testsupport::ProgramEnvironment environment = server_->QtEnvironment(dir_.path());
     environment["SDL_AUDIODRIVER"] = "dummy";
+    environment["FEN_TICK_LOG"] = TickLog().string();
     game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
   }
 
@@ -116,7 +138,7 @@ class XvfbFrontEndTest : public ::testing::Test {
   // The screen as the 5-6-5 picture it shows, the pointer moved to its
   // corner and the cursor there left out; nothing when no grab came.
   std::optional<RgbImage> Screen() {
-    Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
+    Xdo({"mousemove", std::to_string(restX_), std::to_string(restY_)});
     std::optional<RgbImage> grab = server_->Grab();
     if (!grab) return std::nullopt;
     return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
@@ -159,18 +181,22 @@ class XvfbFrontEndTest : public ::testing::Test {
   // FEN_UPDATE_GOLDEN=1) the screen of some seconds later is written.
   // `keep`, when given, is the part of the screen compared (a page over a
   // game whose view goes on moving); the rest counts as black.
-  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240),
-                                     const Box* keep = nullptr) {
+  // `blank` are parts that count as black too (what differs from game to
+  // game).
+  ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240), const Box* keep = nullptr,
+                                     const std::vector<Box>& blank = {}) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     std::optional<RgbImage> screen;
     testsupport::WaitFor(
         [&] {
-          if (std::optional<RgbImage> grab = Screen()) screen = keep ? Only(std::move(*grab), *keep) : std::move(*grab);
+          if (std::optional<RgbImage> grab = Screen())
+            screen = Without(keep ? Only(std::move(*grab), *keep) : std::move(*grab), blank);
           return (page && screen && screen->rgb == page->rgb) || !game_->Running();
         },
         page ? limit : seconds(45));
-    if (!game_->Running()) return ::testing::AssertionFailure() << "fenhold ended before " << name << ": " << game_->Stop().err;
+    if (!game_->Running())
+      return ::testing::AssertionFailure() << "fenhold ended before " << name << ": " << game_->Stop().err;
     if (!screen) return ::testing::AssertionFailure() << "no screen grab while waiting for " << name;
     return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
   }
@@ -209,17 +235,25 @@ class XvfbFrontEndTest : public ::testing::Test {
     ASSERT_TRUE(Shows("room_local", kRoomSettings)) << "no room after Create";
   }
 
-  // In the room: the first tribe rather than a random one (the tribe box
-  // drops its list, and the first entry is chosen from it once it shows: a
-  // click before that lands beside the box); `room`, when given, the room's
-  // golden picture the choice must lead to; then Start, and the screen
-  // leaves the room for the game's.
-  void ChoosesTheFirstTribeAndStarts(const char* room) {
+  // In the room: the first tribe rather than a random one for the slot of
+  // row `row` (0 the player's, 1 the one below): its tribe box drops its
+  // list, and the first entry is chosen from it once it shows (a click
+  // before that lands beside the box).
+  void ChoosesTheFirstTribe(int row) {
+    const int below = row * kTribeRowStep;
     const std::optional<RgbImage> listClosed = Screen();
     ASSERT_TRUE(listClosed.has_value());
-    Click(kTribeBoxX, kTribeBoxY);
-    ASSERT_TRUE(Changes(*listClosed, kTribeList)) << "the tribe box dropped no list within 60 s";
-    Click(kTribeBoxX, kFirstTribeY);
+    Click(kTribeBoxX, kTribeBoxY + below);
+    const Box list = {kTribeList.left, kTribeList.top + below, kTribeList.right, kTribeList.bottom + below};
+    ASSERT_TRUE(Changes(*listClosed, list)) << "the tribe box of row " << row << " dropped no list within 60 s";
+    Click(kTribeBoxX, kFirstTribeY + below);
+  }
+
+  // The player's first tribe; `room`, when given, the room's golden picture
+  // the choice must lead to; then Start, and the screen leaves the room for
+  // the game's.
+  void ChoosesTheFirstTribeAndStarts(const char* room) {
+    ASSERT_NO_FATAL_FAILURE(ChoosesTheFirstTribe(0));
     if (room) ASSERT_TRUE(Reaches(room));
     const std::optional<RgbImage> before = Screen();
     ASSERT_TRUE(before.has_value());
@@ -258,6 +292,51 @@ class XvfbFrontEndTest : public ::testing::Test {
     EXPECT_EQ(Ended(), 0);
   }
 
+  // The game's screen as the 5-6-5 picture it shows, the pointer resting on
+  // the panel (in a corner it would scroll the view).
+  std::optional<RgbImage> GameScreen() {
+    Xdo({"mousemove", std::to_string(kGameRestX), std::to_string(kGameRestY)});
+    std::optional<RgbImage> grab = server_->Grab();
+    if (!grab) return std::nullopt;
+    return testsupport::As16BitPicture(*grab, false);
+  }
+
+  // Waits up to `limit` until the game's screen is `seen`, keeping the last
+  // grab in `screen`; when it did not come, that grab is written beside the
+  // test's outputs as `artifact` and named.
+  ::testing::AssertionResult Sees(std::optional<RgbImage>& screen, const std::function<bool(const RgbImage&)>& seen,
+                                  seconds limit, const char* artifact) {
+    if (testsupport::WaitFor(
+            [&] {
+              screen = GameScreen();
+              return screen && seen(*screen);
+            },
+            limit))
+      return ::testing::AssertionSuccess();
+    if (!screen) return ::testing::AssertionFailure() << "no screen grab within " << limit.count() << " s";
+    fs::create_directories(testsupport::ArtifactDir());
+    testsupport::WritePng(testsupport::ArtifactDir() / artifact, *screen);
+    return ::testing::AssertionFailure() << "not seen within " << limit.count() << " s; the screen is "
+                                         << (testsupport::ArtifactDir() / artifact).string();
+  }
+
+  // Where fenhold writes the tick line of every tick of every game.
+  fs::path TickLog() const { return dir_.path() / "ticks.txt"; }
+
+  // The tick lines written so far.
+  std::vector<std::string> TickLines() const {
+    std::ifstream in(TickLog());
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // The tick of the last line written (0 before the first).
+  int LastTick() const {
+    const std::vector<std::string> lines = TickLines();
+    return lines.empty() ? 0 : std::atoi(lines.back().c_str());
+  }
+
   // Waits until fenhold has ended; its status, or -1 when it did not end.
   int Ended(seconds limit = seconds(180)) {
     if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return -1;
@@ -266,6 +345,10 @@ class XvfbFrontEndTest : public ::testing::Test {
     return run.status;
   }
 
+  // Where the pointer rests while the screen is grabbed: the screen's
+  // corner, left out of the comparisons; during a game a point on the panel
+  // (in the corner the pointer scrolls the view).
+  int restX_ = testsupport::kPointerRestX, restY_ = testsupport::kPointerRestY;
   testsupport::XTools x_;
   testsupport::TempGameDir dir_;
   std::unique_ptr<testsupport::PrivateDisplay> server_;
@@ -341,23 +424,45 @@ TEST_F(XvfbFrontEndTest, WinsACampaignStageFromTheChatLineToItsResultScreen) {
 // the minimap centres the view on its hall and where the hall then shows, and
 // where a click puts the view over the start's berry field and where the
 // bush nearest the hall then lies on the screen (its left cell, where the
-// amount is kept).
+// amount is kept); with the view on the hall, where a click places a
+// building of 3 x 2 cells on the start's open grass (clear of the hall, the
+// pond and the berry field), and the box its picture lies in.
 struct FordStart {
   Box minimapArea;
   int hallClickX, hallClickY;
   Box hall;
   int fieldClickX, fieldClickY, bushX, bushY;
+  int siteX, siteY;
+  Box site;
 };
 constexpr FordStart kFordStarts[2] = {
-    {{329, 527, 386, 585}, 345, 555, {394, 198, 504, 283}, 343, 558, 400, 240},
-    {{386, 470, 444, 527}, 425, 499, {394, 228, 504, 313}, 427, 496, 432, 272}};
+    {{329, 527, 386, 585}, 345, 555, {394, 198, 504, 283}, 343, 558, 400, 240, 560, 270, {512, 200, 700, 350}},
+    {{386, 470, 444, 527}, 425, 499, {394, 228, 504, 313}, 427, 496, 432, 272, 560, 300, {512, 230, 700, 380}}};
 constexpr Box kMinimap = {329, 470, 444, 585};
-// The gold counter at the top right, and the panel's portraits of a selection.
+// The minimap's middle, on the way from either start to the other.
+constexpr Box kMinimapMiddle = {372, 514, 398, 540};
+// The gold and supply counters at the top right, and the panel's portraits
+// of a selection.
 constexpr Box kGoldCounter = {676, 4, 730, 20};
+constexpr Box kSupplyCounter = {732, 4, 800, 20};
 constexpr Box kPortraits = {12, 510, 140, 595};
-// Where the pointer rests while the game's screen is grabbed: on the panel,
-// away from the edges that scroll the view and from what is looked at.
-constexpr int kGameRestX = 600, kGameRestY = 460;
+// The warm pixels of a training ground's box once it stands finished (its
+// last construction stage has fewer than half of them).
+constexpr int kFinishedTrainingGround = 3000;
+// The ticks a spearman takes to train.
+constexpr int kSpearmanTicks = 200;
+
+// The in-game save and load pages (inside their frames), the first slot and
+// the page's save or load button; the front end's load page, its first slot
+// and its load button.
+constexpr Box kSlotPage = {176, 24, 626, 414};
+constexpr int kSlotX = 400, kSlotY = 84, kSlotPageDoX = 330, kSlotPageDoY = 369;
+constexpr int kFrontSlotX = 400, kFrontSlotY = 144, kFrontLoadX = 330, kFrontLoadY = 429;
+
+// The standings of the result screen's first two rows (the computer
+// player's and the player's): their numbers and bars, which differ from game
+// to game.
+const std::vector<Box> kStandingsNumbers = {{140, 83, 800, 104}, {140, 128, 800, 149}};
 
 // Pixels of the box whose red stands clearly above their green: on the
 // grass around a start, the walls and roof of a building.
@@ -371,6 +476,21 @@ int WarmPixels(const RgbImage& s, const Box& b) {
   return n;
 }
 
+// The middle of the box's warm pixels (of a building drawn there).
+std::pair<int, int> WarmMiddle(const RgbImage& s, const Box& b) {
+  long sx = 0, sy = 0, n = 0;
+  for (int y = b.top; y < b.bottom; ++y)
+    for (int x = b.left; x < b.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
+      if (s.rgb[i] <= s.rgb[i + 1] + 10) continue;
+      sx += x;
+      sy += y;
+      ++n;
+    }
+  return n == 0 ? std::pair{(b.left + b.right) / 2, (b.top + b.bottom) / 2}
+                : std::pair{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+}
+
 // Pixels of the box in the minimap's colour of the local player's units.
 int OwnDots(const RgbImage& s, const Box& b) {
   int n = 0;
@@ -382,70 +502,60 @@ int OwnDots(const RgbImage& s, const Box& b) {
   return n;
 }
 
-// A skirmish on Ford against the room's computer player, played by mouse and
-// keys: the main building stands drawn while idle, a box selects the start
-// workers (their portraits fill the panel), a click on the minimap takes the
-// view to the start's berry field and a right click on a bush sends them
-// gathering until the gold counter changes; F10's menu leaves the game for
-// its result screen with the replay offer, and the menus lead out of the
-// program.
-TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordGathersFromABush) {
+// A skirmish on Ford against the room's computer player (both of the first
+// tribe, at the fastest speed), played by mouse and keys: the main building
+// stands drawn while idle, a box selects the start workers (their portraits
+// fill the panel), a click on the minimap takes the view to the start's
+// berry field and a right click on a bush sends them gathering until the
+// gold counter changes; back at the hall, the tech build list's training
+// ground is placed beside it and stands drawn once finished and idle; a
+// click selects it, two spearmen are trained there and, selected by a box,
+// sent by the attack key and a click on the minimap towards the enemy's
+// start, which they walk to; the game is saved in the first slot under a
+// typed name; F10's menu leaves it for its result screen (its boxes as the
+// golden picture), whose replay is saved; the front end's load page shows
+// the slot under that name, and the game loaded from it shows the training
+// ground again; left again through the menu, the menus lead out of the
+// program. The replay then plays back in fen_replayrun to the tick lines the
+// game wrote.
+TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
   ASSERT_TRUE(Reaches("main_menu"));
   Key("s");
   ASSERT_TRUE(Reaches("single_player"));
   ASSERT_NO_FATAL_FAILURE(CreatesAGameOnFord());
+  ASSERT_NO_FATAL_FAILURE(ChoosesTheFirstTribe(1));
+  for (int step = 0; step < 10; ++step) Click(kFasterX, kFasterY);
   ASSERT_NO_FATAL_FAILURE(ChoosesTheFirstTribeAndStarts(nullptr));
 
-  // The grabs of the game leave the pointer on the panel: in a corner it
-  // would scroll the view.
-  const auto game = [&]() -> std::optional<RgbImage> {
-    Xdo({"mousemove", std::to_string(kGameRestX), std::to_string(kGameRestY)});
-    std::optional<RgbImage> grab = server_->Grab();
-    if (!grab) return std::nullopt;
-    return testsupport::As16BitPicture(*grab, false);
-  };
-  const auto saved = [&](const RgbImage& screen, const char* name) {
-    fs::create_directories(testsupport::ArtifactDir());
-    testsupport::WritePng(testsupport::ArtifactDir() / name, screen);
-    return (testsupport::ArtifactDir() / name).string();
-  };
   // Which start is the local player's: its units' dots on the minimap.
   std::optional<RgbImage> start;
   const FordStart* ford = nullptr;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        start = game();
-        if (!start) return false;
+  ASSERT_TRUE(Sees(
+      start,
+      [&](const RgbImage& screen) {
         for (const FordStart& f : kFordStarts)
-          if (OwnDots(*start, f.minimapArea) > 0) ford = &f;
+          if (OwnDots(screen, f.minimapArea) > 0) ford = &f;
         return ford != nullptr;
       },
-      seconds(60)))
-      << "no own units on the minimap; the screen is " << (start ? saved(*start, "start.png") : "not grabbed");
+      seconds(60), "start.png"))
+      << "no own units on the minimap";
+  const FordStart& enemy = kFordStarts[ford == &kFordStarts[0] ? 1 : 0];
 
   // The hall, idle, where a click on the minimap centres the view on it.
   Click(ford->hallClickX, ford->hallClickY);
   std::optional<RgbImage> hall;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        hall = game();
-        return hall && WarmPixels(*hall, ford->hall) > 1500;
-      },
-      seconds(30)))
-      << "the idle main building was not drawn (" << (hall ? WarmPixels(*hall, ford->hall) : -1)
-      << " warm pixels); the screen is " << (hall ? saved(*hall, "hall.png") : "not grabbed");
+  ASSERT_TRUE(Sees(
+      hall, [&](const RgbImage& screen) { return WarmPixels(screen, ford->hall) > 1500; }, seconds(30), "hall.png"))
+      << "the idle main building was not drawn (" << (hall ? WarmPixels(*hall, ford->hall) : -1) << " warm pixels)";
 
   // A box over the view selects the start workers: portraits on the panel.
   Xdo({"mousemove", "20", "40", "mousedown", "1", "mousemove", "400", "240", "mousemove", "780", "420", "mouseup",
        "1"});
   std::optional<RgbImage> selected;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        selected = game();
-        return selected && Only(*selected, kPortraits).rgb != Only(*hall, kPortraits).rgb;
-      },
-      seconds(30)))
-      << "the box selected nothing; the screen is " << (selected ? saved(*selected, "selected.png") : "not grabbed");
+  ASSERT_TRUE(Sees(
+      selected, [&](const RgbImage& screen) { return Only(screen, kPortraits).rgb != Only(*hall, kPortraits).rgb; },
+      seconds(30), "selected.png"))
+      << "the box selected nothing";
 
   // To the berry field by the minimap, and a right click on the bush; a
   // second one once the workers have walked near enough to have seen all of
@@ -458,19 +568,143 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordGathersFromABush) {
     if (order == 0) std::this_thread::sleep_for(seconds(8));
   }
   std::optional<RgbImage> gathered;
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        gathered = game();
-        return gathered && Only(*gathered, kGoldCounter).rgb != Only(*hall, kGoldCounter).rgb;
-      },
-      seconds(90)))
-      << "the gold counter did not change within 90 s of the gather order; the screen is "
-      << (gathered ? saved(*gathered, "gathered.png") : "not grabbed");
+  ASSERT_TRUE(Sees(
+      gathered, [&](const RgbImage& screen) { return Only(screen, kGoldCounter).rgb != Only(*hall, kGoldCounter).rgb; },
+      seconds(90), "gathered.png"))
+      << "the gold counter did not change within 90 s of the gather order";
 
-  // Out through F10's menu and its quit page: the result screen offers the
-  // replay; without one, the Create Game window, its Cancel and the menus.
+  // Back at the hall, the workers still selected: the tech build list (T),
+  // its training ground (A), and a click on the grass beside the hall; one
+  // worker builds it. Finished, it stands drawn while idle.
+  Click(ford->hallClickX, ford->hallClickY);
+  std::this_thread::sleep_for(seconds(1));
+  Key("t");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Key("a");
+  Xdo({"mousemove", std::to_string(ford->siteX), std::to_string(ford->siteY)});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Xdo({"click", "1"});
+  std::optional<RgbImage> built;
+  ASSERT_TRUE(Sees(
+      built, [&](const RgbImage& screen) { return WarmPixels(screen, ford->site) > kFinishedTrainingGround; },
+      seconds(150), "built.png"))
+      << "no finished training ground drawn beside the hall within 150 s ("
+      << (built ? WarmPixels(*built, ford->site) : -1) << " warm pixels)";
+
+  // A click on its middle selects it (its portrait on the panel); S twice
+  // trains two spearmen: the supply counter counts them, and after their
+  // training time (by the game's tick lines) a box around the training
+  // ground selects them with the builder beside it.
+  const auto [middleX, middleY] = WarmMiddle(*built, ford->site);
+  Click(middleX, middleY);
+  std::optional<RgbImage> chosen;
+  ASSERT_TRUE(Sees(
+      chosen, [&](const RgbImage& screen) { return Only(screen, kPortraits).rgb != Only(*built, kPortraits).rgb; },
+      seconds(30), "chosen.png"))
+      << "a click on the training ground selected nothing";
+  Key("s");
+  Key("s");
+  std::optional<RgbImage> training;
+  ASSERT_TRUE(Sees(
+      training,
+      [&](const RgbImage& screen) { return Only(screen, kSupplyCounter).rgb != Only(*chosen, kSupplyCounter).rgb; },
+      seconds(30), "training.png"))
+      << "the supply counter did not count the spearmen within 30 s";
+  const int queued = LastTick();
+  ASSERT_TRUE(testsupport::WaitFor([&] { return LastTick() > queued + 2 * kSpearmanTicks + 40; }, seconds(90)))
+      << "the game did not reach tick " << queued + 2 * kSpearmanTicks + 40 << " within 90 s (it is at " << LastTick()
+      << ")";
+  const int top = std::max(ford->site.top - 60, 20), bottom = std::min(ford->site.bottom + 60, 430);
+  Xdo({"mousemove", std::to_string(ford->hall.right + 4), std::to_string(top), "mousedown", "1", "mousemove",
+       std::to_string(ford->site.right), std::to_string(bottom), "mousemove", std::to_string(ford->site.right + 60),
+       std::to_string(bottom), "mouseup", "1"});
+  std::this_thread::sleep_for(seconds(1));
+
+  // The attack key and a click on the minimap at the enemy's hall: they walk
+  // towards it, through the minimap's middle.
+  Key("a");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Click(enemy.hallClickX, enemy.hallClickY);
+  std::optional<RgbImage> attacking;
+  ASSERT_TRUE(Sees(
+      attacking, [&](const RgbImage& screen) { return OwnDots(screen, kMinimapMiddle) > 0; }, seconds(120),
+      "attacking.png"))
+      << "no own unit reached the minimap's middle within 120 s of the attack order";
+
+  // F10's menu, its save page; a click on the first slot opens it for a
+  // name, typed; the page's save button saves the game and closes it.
+  restX_ = kGameRestX;
+  restY_ = kGameRestY;
+  Key("F10");
+  std::this_thread::sleep_for(seconds(2));
+  Key("s");
+  ASSERT_TRUE(Reaches("save_page", seconds(60), &kSlotPage));
+  Click(kSlotX, kSlotY);
+  Xdo({"type", "ford base"});
+  ASSERT_TRUE(Reaches("save_named", seconds(60), &kSlotPage));
+  Click(kSlotPageDoX, kSlotPageDoY);
+  ASSERT_TRUE(
+      testsupport::WaitFor([&] { return fs::exists(dir_ / "Save" / "_Vk7_00.sav") || !game_->Running(); }, seconds(60)))
+      << "the game was not saved in the first slot within 60 s";
+
+  // Out through F10's menu and its quit page: the result screen, its boxes
+  // as their picture (the numbers and bars differ from game to game); its
+  // replay saved under a name, then the Create Game window and its Cancel.
   LeavesByTheGameMenu();
-  LeavesByTheReplayOffer();
+  restX_ = testsupport::kPointerRestX;
+  restY_ = testsupport::kPointerRestY;
+  ASSERT_TRUE(Reaches("skirmish_result", seconds(240), nullptr, kStandingsNumbers));
+  Key("s");
+  std::this_thread::sleep_for(seconds(3));
+  Xdo({"type", "ford"});
+  Key("Return");
+  ASSERT_TRUE(
+      testsupport::WaitFor([&] { return fs::exists(dir_ / "Replays" / "ford.ply") || !game_->Running(); }, seconds(60)))
+      << "the replay was not saved within 60 s";
+  ASSERT_TRUE(Reaches("create_game"));
+  Click(kCancelX, kCancelY);
+  ASSERT_TRUE(Reaches("single_player"));
+  const std::vector<std::string> played = TickLines();
+
+  // The front end's load page: the slot shows the typed name; loaded, the
+  // game shows the training ground where it stood, from the view it was
+  // saved with (the pointer rests on the panel from then on).
+  Key("l");
+  ASSERT_TRUE(Reaches("load_used_slot"));
+  restX_ = kGameRestX;
+  restY_ = kGameRestY;
+  Click(kFrontSlotX, kFrontSlotY);
+  const std::optional<RgbImage> loadPage = Screen();
+  ASSERT_TRUE(loadPage.has_value());
+  Click(kFrontLoadX, kFrontLoadY);
+  ASSERT_TRUE(LeavesScreen(*loadPage)) << "no game screen after the load";
+  std::optional<RgbImage> loaded;
+  ASSERT_TRUE(Sees(
+      loaded, [&](const RgbImage& screen) { return WarmPixels(screen, ford->site) > kFinishedTrainingGround; },
+      seconds(60), "loaded.png"))
+      << "the loaded game does not show the training ground (" << (loaded ? WarmPixels(*loaded, ford->site) : -1)
+      << " warm pixels)";
+
+  // A command makes the loaded game one a replay can be saved of; left
+  // through the menu, the replay offer leads back to the single-player page
+  // (the game came from no room), and the menus out.
+  Say("heavy pockets");
+  LeavesByTheGameMenu();
+  restX_ = testsupport::kPointerRestX;
+  restY_ = testsupport::kPointerRestY;
+  ASSERT_TRUE(Reaches("replay_offer", seconds(240), &kReplayOffer));
+  Key("c");
+  LeavesByTheMenus();
+
+  // The replay of the first game, played by fen_replayrun on the content
+  // set, prints the lines the game wrote tick by tick.
+  std::string live;
+  for (const std::string& line : played) live += line + "\n";
+  const testsupport::ProgramRun replay = testsupport::RunProgram(
+      testsupport::BuildPath(FEN_REPLAYRUN),
+      {(dir_ / "Replays" / "ford.ply").string(), "--content", dir_.path().string()}, dir_.path());
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(replay.out, live);
 }
 
 // Closing the game's window (a window manager's close button) during a game
