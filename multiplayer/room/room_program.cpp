@@ -19,8 +19,10 @@
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/room/room_window_face.h"
 #include "multiplayer/skin/skin_message_box.h"
+#include "multiplayer/windows/window_parts.h"
 #include "platform/clock/clock.h"
 #include "platform/net/winsock.h"
+#include "platform/win/accelerators.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
 #include "platform/win/gdi/dc.h"
@@ -83,6 +85,7 @@ struct ProgramRoom {
   RoomSlotBoxes slotBoxes;
   RoomChoiceControls choices;
   CreateGameControls createControls;
+  SkinDialogSave createKeys;  // the main window's keys while Create Game is open
   PendingBox box;
   bool countdownBoxOpen = false;
   // Rooms set up so far, and how many of them there were when the Create
@@ -395,6 +398,41 @@ void CreateGameLobbyNotify(CreateGameWindow* w, WPARAM wParam, LPARAM lParam) {
   if (lobby != 0) SendMessage(lobby, kLobbySocketMessage, wParam, lParam);
 }
 
+// Create Game's keys while it is open: Alt and a control's letter gives the
+// control the focus or presses the button; Enter does what a double click on
+// the map list does. The hidden screen-size box takes no focus.
+constexpr uint16_t kCreateGameCancel = 2, kCreateGameCreate = 6012, kCreateGameScreenSize = 6003,
+                   kCreateGameMapList = 6005, kCreateGameListDefault = 1;
+constexpr ACCEL kCreateGameKeys[] = {
+    {FVIRTKEY | FALT, 'C', kCreateGameCancel},
+    {FVIRTKEY | FALT, 'G', kCreateGameCreate},
+    {FVIRTKEY | FALT, 'N', CREATE_GAME_NAME_EDIT},
+    {FVIRTKEY | FALT, 'P', CREATE_GAME_PASSWORD_EDIT},
+    {FVIRTKEY | FALT, 'R', kCreateGameScreenSize},
+    {FVIRTKEY | FALT, 'S', kCreateGameMapList},
+    {FVIRTKEY | FALT, 'T', CREATE_GAME_TYPE_BOX},
+    {FVIRTKEY, VK_RETURN, kCreateGameListDefault},
+};
+
+// A key of the table (a command without a control, marked 1); the map list
+// is drawn on the window itself, so its focus is the window's.
+void CreateGameKey(HWND hwnd, CreateGameWindow& w, uint16_t id) {
+  switch (id) {
+    case kCreateGameCancel: w.Cancel(); break;
+    case kCreateGameCreate: w.Create(); break;
+    case kCreateGameListDefault: w.OpenSelected(); break;
+    case kCreateGameMapList: SetFocus(hwnd); return;
+    default:
+      if (const HWND control = GetDlgItem(hwnd, id); control != 0 && IsWindowVisible(control)) SetFocus(control);
+      return;
+  }
+  // Create and Cancel close the window; the room opens in its place.
+  if (CreateGameWindowCurrent() == nullptr)
+    CreateGameScreenDestroy();
+  else
+    Repaint(hwnd);
+}
+
 LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   CreateGameWindow* w = CreateGameWindowCurrent();
   switch (message) {
@@ -416,7 +454,10 @@ LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
         Repaint(hwnd);
       return 0;
     case WM_COMMAND:
-      if (w != nullptr) gProgram.createControls.Command(wParam, lParam, *w);
+      if (w != nullptr && lParam == 0 && HIWORD(wParam) == 1)
+        CreateGameKey(hwnd, *w, LOWORD(wParam));
+      else if (w != nullptr)
+        gProgram.createControls.Command(wParam, lParam, *w);
       return 0;
     case WM_DRAWITEM:
       if (gProgram.createControls.DrawItem(lParam)) return 1;
@@ -441,12 +482,14 @@ bool CreateGameScreenOpen(uint32_t mode) {
     CreateGameScreenDestroy();
     return false;
   }
+  gProgram.createKeys.Become(gProgram.createWindow, CreateAcceleratorTable(kCreateGameKeys));
   if (RoomModeLobby(mode)) gNetOuterCalls.LobbyTargetSet(gProgram.createWindow);
   return true;
 }
 
 void CreateGameScreenDestroy() {
   if (gProgram.createWindow == 0) return;
+  gProgram.createKeys.Restore(gProgram.createWindow);
   gProgram.createControls.Destroy();
   DestroyWindow(std::exchange(gProgram.createWindow, HWND{0}));
   CreateGameFaceFree(gProgram.createFace);

@@ -17,7 +17,7 @@ fen_module(fen_room_window
 # room's session on the process-wide network objects.
 fen_module(fen_room_program
   SOURCES room_program.cpp room_screen_controls.cpp room_choice_controls.cpp
-  DEPS fen_room_window fen_room fen_skin fen_win fen_w95_net fen_clock fen_w95_app fen_w95_gdi)
+  DEPS fen_room_window fen_room fen_skin fen_net_windows fen_win fen_w95_net fen_clock fen_w95_app fen_w95_gdi)
 
 fen_tests(room_window_tests
   SOURCES tests/map_info_reader_test.cpp tests/create_game_rules_test.cpp tests/room_window_setup_test.cpp

@@ -138,7 +138,9 @@ bool TilesetSetTiles(std::span<const uint8_t> member, bool is555) { return Tiles
 bool TilesetStage(std::string_view archivePath, int32_t set, TilesetStaging& out) {
   out = TilesetStaging{};
   out.set = set;
-  if (set >= 0 && set == gTileset.set) {
+  // The set in force is kept only in the display's layout: a game on a
+  // display of the other layout reads its tiles anew.
+  if (set >= 0 && set == gTileset.set && gTileset.is555 == (gDisplayState.is555 != 0)) {
     out.same = true;
     return true;
   }

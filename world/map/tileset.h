@@ -52,7 +52,7 @@ bool LoadTileset(std::string_view archivePath, int32_t set);
 // sprites and palettes become the decoration groups at the commit.
 struct TilesetStaging {
   int32_t set = -1;
-  bool same = false;  // the set in force already: nothing was read
+  bool same = false;  // the set in force already, in the display's layout: nothing was read
   Tileset tiles;
   std::vector<std::unique_ptr<uint8_t[]>> doodadBytes;
   std::vector<DoodadFile> doodadFiles;

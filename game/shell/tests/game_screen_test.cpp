@@ -141,7 +141,7 @@ class GameScreenTest : public shelltest::ShellFixture,
     if (played_) {
       ShellFixture::TearDown();
       ShellFixture::SetUp();
-      plat::DisplaySelectPixelLayout(GetParam());
+      plat::DisplaySelectPixelLayout(layout_);
     }
     played_ = true;
     gGameScreenScript.lastTick = kTicks;
@@ -154,12 +154,16 @@ class GameScreenTest : public shelltest::ShellFixture,
     return gGameScreenChecksums;
   }
   static std::string LayoutName() { return GetParam() == plat::PixelLayout::Rgb555 ? "555" : "565"; }
+  static plat::PixelLayout Other(plat::PixelLayout l) {
+    return l == plat::PixelLayout::Rgb555 ? plat::PixelLayout::Rgb565 : plat::PixelLayout::Rgb555;
+  }
 
   // Each read of the clock moves it on 4 ms; a frame reads it several times,
   // so a few frames are drawn between two ticks (71 ms apart at the setup's
   // speed) rather than dozens, each of which would only cost time.
   plat::ScopedManualClock clock{0, 4};
   bool played_ = false;
+  plat::PixelLayout layout_ = GetParam();  // the display of the next game but the first
 };
 
 TEST_P(GameScreenTest, LocalInputLeavesTheSharedChecksumsAlone) {
@@ -424,25 +428,36 @@ void GrabMinimap(uint32_t tick) {
 }
 
 TEST_P(GameScreenTest, TheMinimapShowsTheExploredTerrain) {
-  MinimapFrame::pixels.clear();
   MinimapNoiseFill(1);  // the terrain's shading, otherwise drawn anew each run
-  // The pointer rests mid-screen, so the view stays on the start (at the
-  // screen's edge it would scroll).
-  Play([](uint32_t tick) { if (tick == 1) Pointer(400, 300); }, GrabMinimap);
-  const InterfaceLayoutState& l = gInterfaceLayout;
-  ASSERT_EQ(MinimapFrame::pixels.size(), static_cast<size_t>(l.minimapWidth) * l.minimapHeight)
-      << "no frame showed tick " << MinimapFrame::kTick;
-  // Explored ground shows the tile set's colours in many shades (the view
-  // rectangle and the unit dots add a few colours of their own).
-  std::set<uint16_t> colours(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end());
-  EXPECT_GT(colours.size(), 8u);
-  // The unexplored rest is black.
-  EXPECT_GT(std::count(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end(), 0), l.minimapWidth * l.minimapHeight / 2);
-  const auto layout =
-      GetParam() == plat::PixelLayout::Rgb555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565;
-  EXPECT_TRUE(testsupport::MatchesGoldenPng(
-      "minimap", testsupport::FromPixels16(MinimapFrame::pixels, l.minimapWidth, l.minimapHeight, layout),
-      testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("game_screen_minimap_" + LayoutName() + ".png")));
+  // Three games in one run, the second on a display of the other layout:
+  // each draws what a run's first game draws (a player's next skirmish shows
+  // nothing of the last).
+  int game = 0;
+  for (const plat::PixelLayout display : {GetParam(), Other(GetParam()), GetParam()}) {
+    SCOPED_TRACE("game " + std::to_string(++game));
+    MinimapFrame::pixels.clear();
+    layout_ = display;
+    // The pointer rests mid-screen, so the view stays on the start (at the
+    // screen's edge it would scroll).
+    Play([](uint32_t tick) { if (tick == 1) Pointer(400, 300); }, GrabMinimap);
+    const InterfaceLayoutState& l = gInterfaceLayout;
+    ASSERT_EQ(MinimapFrame::pixels.size(), static_cast<size_t>(l.minimapWidth) * l.minimapHeight)
+        << "no frame showed tick " << MinimapFrame::kTick;
+    // Explored ground shows the tile set's colours in many shades (the view
+    // rectangle and the unit dots add a few colours of their own).
+    std::set<uint16_t> colours(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end());
+    EXPECT_GT(colours.size(), 8u);
+    // The unexplored rest is black.
+    EXPECT_GT(std::count(MinimapFrame::pixels.begin(), MinimapFrame::pixels.end(), 0),
+              l.minimapWidth * l.minimapHeight / 2);
+    const bool is555 = display == plat::PixelLayout::Rgb555;
+    EXPECT_TRUE(testsupport::MatchesGoldenPng(
+        "minimap",
+        testsupport::FromPixels16(MinimapFrame::pixels, l.minimapWidth, l.minimapHeight,
+                                  is555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565),
+        testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) /
+            (std::string("game_screen_minimap_") + (is555 ? "555" : "565") + ".png")));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,

@@ -27,6 +27,7 @@
 #include "multiplayer/room/room_window_face.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/tests/skin_fixture.h"
+#include "platform/win/accelerators.h"
 #include "platform/win/timers.h"
 #include "w95_lib/app/app_context.h"
 #include "w95_lib/app/lib_hooks.h"
@@ -108,6 +109,17 @@ class RoomProgramTest : public SkinTest {
     ChooseInBox(GetDlgItem(CreateGameScreen(), CREATE_GAME_TYPE_BOX), static_cast<int32_t>(type));
     ASSERT_EQ(CreateGameWindowCurrent()->GameType(), type);
   }
+  // A key as the program's loop takes it: the current window's keys first.
+  static void LoopKey(uint32_t message, WPARAM vk, LPARAM bits) {
+    DeliverKeyInput(message, vk, bits);
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+      if (TranslateAccelerator(gAppContext.acceleratorWindow, gAppContext.acceleratorTable, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessage(&msg);
+    }
+  }
+  static void AltKey(char letter) { LoopKey(WM_SYSKEYDOWN, static_cast<WPARAM>(letter), KF_ALTDOWN_BIT); }
   // Opens the Create Game window and chooses the Octagon map in its list.
   void ChooseOctagon(uint32_t mode) {
     ASSERT_TRUE(CreateGameScreenOpen(mode));
@@ -203,6 +215,42 @@ TEST_F(RoomProgramTest, TheRoomsNameAndPasswordAreTypedIntoTheirEdits) {
   ASSERT_NE(RoomWindowCurrent(), nullptr);
   EXPECT_STREQ(RoomWindowCurrent()->Model().info.name, "Ford");
   EXPECT_EQ(std::string(RoomWindowCurrent()->Model().info.password, 9), "open-sesa");
+}
+
+// Create Game's keys: Alt and a letter puts the focus on the password, the
+// game type box or the name; in the box the arrow keys move the game type
+// without dropping its list; Enter on a chosen map makes the room.
+TEST_F(RoomProgramTest, CreateGameKeysReachItsControlsAndTheArrowsChooseTheGameType) {
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ChooseGameType(1);
+  const HWND window = CreateGameScreen();
+  const struct {
+    char letter;
+    int control;
+  } kFocus[] = {{'P', CREATE_GAME_PASSWORD_EDIT}, {'T', CREATE_GAME_TYPE_BOX}, {'N', CREATE_GAME_NAME_EDIT}};
+  for (const auto& k : kFocus) {
+    AltKey(k.letter);
+    EXPECT_EQ(GetFocus(), GetDlgItem(window, k.control)) << "Alt+" << k.letter;
+  }
+  AltKey('T');
+  const HWND box = GetDlgItem(window, CREATE_GAME_TYPE_BOX);
+  const struct {
+    WPARAM key;
+    uint32_t type;
+  } kMoves[] = {{VK_DOWN, 2}, {VK_DOWN, 3}, {VK_UP, 2}, {VK_UP, 1}};
+  for (const auto& m : kMoves) {
+    LoopKey(WM_KEYDOWN, m.key, 1);
+    LoopKey(WM_KEYUP, m.key, KF_UP_BIT);
+    EXPECT_EQ(CreateGameWindowCurrent()->GameType(), m.type);
+    EXPECT_EQ(SendMessage(box, CB_GETCURSEL, 0, 0), static_cast<LRESULT>(m.type));
+    EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), 0);
+  }
+  LoopKey(WM_KEYDOWN, VK_RETURN, 1);
+  EXPECT_EQ(CreateGameScreen(), 0);
+  ASSERT_NE(RoomWindowCurrent(), nullptr);
+  EXPECT_EQ(RoomWindowCurrent()->Model().map.gameType, 1u);
+  // The main window's keys are its own again.
+  EXPECT_NE(gAppContext.acceleratorWindow, window);
 }
 
 // The rows' slot and tribe boxes drop their lists: the host closes a

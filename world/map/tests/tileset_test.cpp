@@ -123,6 +123,17 @@ TEST_F(TilesetTest, LoadsTilesAndDoodadGroups) {
   EXPECT_EQ(gTileset.decorationSpriteFirst, 3);
   EXPECT_EQ(gSpriteStore.count, 59);
   EXPECT_EQ(gPaletteStore.count, 15);
+
+  // The same set on a display of the other layout (a later game of the run)
+  // is read anew, its tiles and averages in that layout, its groups in place.
+  gDisplayState.is555 = 1;
+  ASSERT_TRUE(LoadTileset(kArchive, 1));
+  EXPECT_TRUE(gTileset.is555);
+  EXPECT_EQ(TilesetTile(3000)[0], 7 << 10 | 31 << 5 | 9);
+  EXPECT_EQ(gTileset.averages[3400], TileAverageColour(TilesetTile(3400), true));
+  EXPECT_EQ(gTileset.decorationSpriteFirst, 3);
+  EXPECT_EQ(gSpriteStore.count, 59);
+  EXPECT_EQ(gPaletteStore.count, 15);
   FreeTileset();
   EXPECT_EQ(gSpriteStore.count, 3);
   EXPECT_EQ(gPaletteStore.count, 1);
