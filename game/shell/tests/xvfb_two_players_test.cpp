@@ -6,6 +6,7 @@
 // their tick lines (FEN_TICK_LOG), whose shared checksums must agree tick by
 // tick. Every wait has a deadline and says what it waited for; a screen that
 // does not come is written beside the test as a PNG.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 #include "testsupport/loopback.h"
+#include "testsupport/png_writer.h"
 
 namespace {
 
@@ -28,6 +30,48 @@ using namespace xvfbnet;
 // The windows behind the Connect window (their layouts).
 constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kDirectWindow{440, 330},
     kLoginWindow{440, 400}, kLobbyWindow{800, 600};
+// In the game: where the message lines show, the view above the panel, the
+// panel's portraits of a selection, the in-game menu's pages, the outcome's
+// box, and the result screen's elapsed game time.
+constexpr Hidden kMessageLines{0, 340, 400, 400}, kView{0, 20, 800, 420}, kPortraits{12, 510, 140, 595},
+    kGamePage{252, 62, 550, 360}, kMinimap{329, 474, 444, 588}, kOutcomeBox{204, 132, 598, 268}, kElapsedTime{440, 0, 800, 34};
+
+// Everything of the screen but `keep`, as parts a comparison leaves out.
+std::vector<Hidden> Outside(const Hidden& keep) {
+  return {{0, 0, 800, keep.top}, {0, keep.bottom, 800, 600}, {0, keep.top, keep.left, keep.bottom},
+          {keep.right, keep.top, 800, keep.bottom}};
+}
+
+// The screen's white pixels, all else black: the message lines as they show
+// over whatever ground the view holds.
+RgbImage WhiteOnly(RgbImage screen) {
+  for (size_t i = 0; i + 2 < screen.rgb.size(); i += 3)
+    if (std::min({screen.rgb[i], screen.rgb[i + 1], screen.rgb[i + 2]}) < 0xE0) screen.rgb[i] = screen.rgb[i + 1] = screen.rgb[i + 2] = 0;
+  return screen;
+}
+
+// The middle of the local player's units on the minimap (its dots are bright
+// green), or none.
+std::optional<std::pair<int, int>> OwnUnitsOnMinimap(const RgbImage& s) {
+  long sx = 0, sy = 0, n = 0;
+  for (int y = kMinimap.top; y < kMinimap.bottom; ++y)
+    for (int x = kMinimap.left; x < kMinimap.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
+      if (s.rgb[i] < 16 && s.rgb[i + 1] > 200 && s.rgb[i + 2] < 32) sx += x, sy += y, ++n;
+    }
+  if (n == 0) return std::nullopt;
+  return std::pair{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+}
+
+// The pixels of `box` of a screen.
+std::vector<uint8_t> Only(const RgbImage& screen, const Hidden& box) {
+  std::vector<uint8_t> out;
+  for (int y = box.top; y < box.bottom && y < screen.height; ++y)
+    for (int x = box.left; x < box.right && x < screen.width; ++x)
+      for (int c = 0; c < 3; ++c) out.push_back(screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3 + c]);
+  return out;
+}
+
 // The direct connection window's own address, which is the machine's.
 const std::vector<Hidden> kOwnAddress{{148, 46, 412, 72}};
 
@@ -63,7 +107,13 @@ class Seat {
   }
 
   void Xdo(const std::vector<std::string>& args) { display_->Xdo(x_.xdotool, args, dir_.path()); }
-  void Rest() { Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)}); }
+  void Rest() { Xdo({"mousemove", std::to_string(rest_.first), std::to_string(rest_.second)}); }
+  // In a game the pointer rests on the panel: in the screen's corner it
+  // would scroll the view.
+  void InGame(bool playing) {
+    rest_ = playing ? std::pair{600, 460} : std::pair{testsupport::kPointerRestX, testsupport::kPointerRestY};
+    Rest();
+  }
   void Click(int x, int y) {
     for (const auto& command : ClickCommands(x, y)) Xdo(command);
   }
@@ -80,6 +130,15 @@ class Seat {
     return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
   }
 
+  // The screen written beside the test as `what`; where it went.
+  std::string Saved(const std::string& what) {
+    const std::optional<RgbImage> screen = Screen();
+    const fs::path file = testsupport::ArtifactDir() / (name_ + "_" + what + ".png");
+    fs::create_directories(file.parent_path());
+    if (!screen || !testsupport::WritePng(file, *screen)) return "not grabbed";
+    return file.string();
+  }
+
   // Waits until the `window` at the screen's top-left corner (the whole
   // screen without one) is the golden picture xvfb_`name`, doing `again`
   // every few seconds meanwhile (a key pressed before the window that takes
@@ -87,7 +146,8 @@ class Seat {
   // once it holds still and the walk goes on. A failure names the seat.
   template <class Again>
   ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window, Again again,
-                                     seconds limit = seconds(240), const std::vector<Hidden>& hidden = {}) {
+                                     seconds limit = seconds(240), const std::vector<Hidden>& hidden = {},
+                                     bool whiteOnly = false) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     const bool update = !page && std::getenv("FEN_UPDATE_GOLDEN") != nullptr;
@@ -98,6 +158,7 @@ class Seat {
           before = std::move(screen);
           whole = Screen();
           if (whole) screen = WithHidden(window ? Crop(*whole, *window) : *whole, hidden);
+          if (screen && whiteOnly) screen = WhiteOnly(std::move(*screen));
           // A new picture is a screen that changed from the last one taken
           // and then held still for some seconds.
           if (update && whole && accepted_ && whole->rgb == accepted_->rgb) before.reset();
@@ -153,6 +214,7 @@ class Seat {
   std::unique_ptr<testsupport::PrivateDisplay> display_;
   std::optional<testsupport::BackgroundProgram> game_;
   std::optional<RgbImage> accepted_;   // the whole screen of the last picture reached
+  std::pair<int, int> rest_{testsupport::kPointerRestX, testsupport::kPointerRestY};
 };
 
 class TwoPlayersPlay : public ::testing::Test {
@@ -185,36 +247,138 @@ class TwoPlayersPlay : public ::testing::Test {
   }
 
   // In the room both reached by `route`: a line Alice types in the room's
-  // chat shows on both sides under her name; her Start begins the game.
+  // chat shows on both sides under her name; Alice takes the elves and Bob
+  // the tyranos from their tribe lists, and her Start begins the game.
   void ChatStartAndPlay(const std::string& route) {
     host_.Click(300, 566);
     host_.Type("hello Bob");
     host_.Key("Return");
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_guest_chat"));
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_host_chat"));
+    host_.Click(345, 146);   // Alice's tribe list, then its 엘프
+    host_.Click(302, 181);
+    guest_.Click(345, 218);  // Bob's tribe list, then its 티라노
+    guest_.Click(302, 266);
+    ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_tribes_Alice"));
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_tribes_Bob"));
     host_.Click(650, 560);   // 시작
-    PlayTogether();
+    PlayTogether(route);
   }
 
-  // The game runs on both: each has played some ticks, and every tick both
-  // played has the same checksums on both.
-  void PlayTogether() {
+  // The game runs on both: each has played some ticks; a chat line typed in
+  // each shows in the other under its sender's name; each seat orders its
+  // start workers off; Bob leaves by the in-game menu, and both see the
+  // outcome and the result screen. Every tick both played has the same
+  // checksums on both.
+  void PlayTogether(const std::string& route) {
     constexpr size_t kTicks = 40;
+    for (Seat* seat : {&host_, &guest_}) seat->InGame(true);
     for (Seat* seat : {&host_, &guest_})
       ASSERT_TRUE(testsupport::WaitFor([&] { return seat->Ticks().size() >= kTicks; }, seconds(300)))
           << seat->Name() << "'s game played " << seat->Ticks().size() << " ticks, not " << kTicks;
-    ExpectTicksAgree();
+    host_.Key("Return");
+    host_.Type("gl hf");
+    host_.Key("Return");
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_game_chat_Bob", {}, [] {}, seconds(240), Outside(kMessageLines), true));
+    // Bob answers once Alice's own line has gone from her screen.
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> screen = host_.Screen();
+          if (!screen) return false;
+          const std::vector<uint8_t> lines = Only(WhiteOnly(*screen), kMessageLines);
+          return std::all_of(lines.begin(), lines.end(), [](uint8_t c) { return c == 0; });
+        },
+        seconds(30)))
+        << "Alice's own line stayed on her screen; it is " << host_.Saved("own_line");
+    guest_.Key("Return");
+    guest_.Type("thanks");
+    guest_.Key("Return");
+    ASSERT_TRUE(host_.Reaches("two_players_" + route + "_game_chat_Alice", {}, [] {}, seconds(240), Outside(kMessageLines), true));
+    for (Seat* seat : {&host_, &guest_}) ASSERT_NO_FATAL_FAILURE(OrderWorkersOff(*seat));
+    // Bob leaves by F10's menu and its quit page.
+    guest_.Key("F10");
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_game_menu_Bob", {}, [] {}, seconds(240), Outside(kGamePage)));
+    guest_.Key("q");
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_quit_page_Bob", {}, [] {}, seconds(240), Outside(kGamePage)));
+    // From the tick the leave is carried out the two games part by design:
+    // the others give Bob's slot up while his own game keeps him and only
+    // waits for their answers; every tick before it must agree.
+    const uint32_t beforeLeave = guest_.Ticks().rbegin()->first;
+    guest_.Key("d");
+    // Both are told the outcome; its OK leads to the result screen.
+    for (Seat* seat : {&guest_, &host_}) {
+      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_outcome_" + seat->Name(), {}, [] {}, seconds(240),
+                                Outside(kOutcomeBox)));
+      seat->Click(400, 310);   // 확인
+    }
+    for (Seat* seat : {&guest_, &host_})
+      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_result_" + seat->Name(), {}, [] {}, seconds(240),
+                                {kElapsedTime}));
+    for (Seat* seat : {&host_, &guest_}) seat->InGame(false);
+    ExpectTicksAgree(beforeLeave);
+    // 계속 on the replay offer: back to where each came from.
+    for (Seat* seat : {&guest_, &host_}) {
+      seat->Key("c");
+      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_after_" + seat->Name()));
+    }
   }
-  void ExpectTicksAgree() {
+
+  // A click on the minimap where the seat's units show takes the view to
+  // them; a box over the view selects the start workers (their portraits
+  // fill the panel) and a right click sends them off: the view changes as
+  // they walk and their sight moves.
+  void OrderWorkersOff(Seat& seat) {
+    std::optional<RgbImage> before;
+    std::optional<std::pair<int, int>> units;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          before = seat.Screen();
+          return before && (units = OwnUnitsOnMinimap(*before));
+        },
+        seconds(60)))
+        << seat.Name() << "'s minimap shows no own units; the screen is " << seat.Saved("start");
+    seat.Click(units->first, units->second);
+    seat.Rest();
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> moved = seat.Screen();
+          return moved && Only(*moved, kView) != Only(*before, kView);
+        },
+        seconds(60)))
+        << seat.Name() << "'s view did not move to its units; the screen is " << seat.Saved("start");
+    before = seat.Screen();
+    ASSERT_TRUE(before);
+    seat.Xdo({"mousemove", "10", "30", "mousedown", "1", "mousemove", "400", "240", "mousemove", "790", "425",
+              "mouseup", "1"});
+    std::optional<RgbImage> selected;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          selected = seat.Screen();
+          return selected && Only(*selected, kPortraits) != Only(*before, kPortraits);
+        },
+        seconds(60)))
+        << seat.Name() << "'s box selected nothing; the screen is " << seat.Saved("selected");
+    seat.Xdo({"mousemove", "120", "60", "click", "3"});
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> walked = seat.Screen();
+          return walked && Only(*walked, kView) != Only(*selected, kView);
+        },
+        seconds(60)))
+        << seat.Name() << "'s workers did not walk; the screen is " << seat.Saved("walked");
+  }
+
+  void ExpectTicksAgree(uint32_t last) {
     const std::map<uint32_t, std::string> a = host_.Ticks(), b = guest_.Ticks();
     ASSERT_FALSE(a.empty()) << "the host wrote no tick lines";
     ASSERT_FALSE(b.empty()) << "the guest wrote no tick lines";
     size_t compared = 0;
     for (const auto& [tick, sums] : a) {
       const auto other = b.find(tick);
-      if (other == b.end()) continue;
+      if (other == b.end() || tick > last) continue;
       ++compared;
-      ASSERT_EQ(sums, other->second) << "the checksums part at tick " << tick;
+      ASSERT_EQ(sums, other->second) << "the checksums part at tick " << tick << "; Alice played to tick "
+                                     << a.rbegin()->first << ", Bob to tick " << b.rbegin()->first;
     }
     EXPECT_GT(compared, 10u) << "too few ticks played on both";
   }
