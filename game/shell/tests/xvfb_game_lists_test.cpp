@@ -74,4 +74,22 @@ TEST_F(XvfbGameListsTest, NameWindowLanListAndServerList) {
   CancelConnectAndQuit(*menu, "xvfb_game_lists_menu_back");
 }
 
+// Create Game opened from the local-network list and cancelled gives the
+// whole screen back as it was: the list, and nothing of the closed window
+// left painted around it.
+TEST_F(XvfbGameListsTest, CancelledCreateGameLeavesNothingBehind) {
+  std::optional<RgbImage> menu;
+  ASSERT_TRUE(MainMenu(menu));
+  Xdo({"key", "n"});
+  ASSERT_TRUE(Reaches("connect", kConnectWindow));
+  DoubleClick(324, 103);   // the local network
+  ASSERT_TRUE(Reaches("lan_name", kNameWindow));
+  Xdo({"key", "Return"});
+  ASSERT_TRUE(Reaches("lan_list_whole"));
+  Xdo({"key", "alt+g"});
+  ASSERT_TRUE(Reaches("lan_create_game"));
+  Click(718, 536);   // 취소
+  ASSERT_TRUE(Reaches("lan_list_whole"));
+}
+
 }  // namespace

@@ -32,9 +32,11 @@ constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kDire
     kLoginWindow{440, 400}, kLobbyWindow{800, 600};
 // In the game: where the message lines show, the view above the panel, the
 // panel's portraits of a selection, the in-game menu's pages, the outcome's
-// box, and the result screen's elapsed game time.
+// box, and the result screen's elapsed game time and the players' figures
+// and bars (the names, the outcome and the replay offer are compared).
 constexpr Hidden kMessageLines{0, 340, 400, 400}, kView{0, 20, 800, 420}, kPortraits{12, 510, 140, 595},
-    kGamePage{252, 62, 550, 360}, kMinimap{329, 474, 444, 588}, kOutcomeBox{204, 132, 598, 268}, kElapsedTime{440, 0, 800, 34};
+    kGamePage{252, 62, 550, 360}, kMinimap{329, 474, 444, 588}, kOutcomeBox{204, 132, 598, 268}, kElapsedTime{440, 0, 800, 34},
+    kResultFigures{148, 60, 800, 160};
 
 // Everything of the screen but `keep`, as parts a comparison leaves out.
 std::vector<Hidden> Outside(const Hidden& keep) {
@@ -117,8 +119,21 @@ class Seat {
   void Click(int x, int y) {
     for (const auto& command : ClickCommands(x, y)) Xdo(command);
   }
-  void DoubleClick(int x, int y) {
-    for (const auto& command : ClickCommands(x, y, true)) Xdo(command);
+  // Opens the list whose arrow is at `arrow` and, once it shows (the screen
+  // around `item` changed), clicks its line at `item`.
+  void Choose(std::pair<int, int> arrow, std::pair<int, int> item) {
+    const Hidden around{item.first - 40, item.second - 6, item.first + 40, item.second + 6};
+    const std::optional<RgbImage> before = Screen();
+    ASSERT_TRUE(before);
+    Click(arrow.first, arrow.second);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> open = Screen();
+          return open && Only(*open, around) != Only(*before, around);
+        },
+        seconds(60)))
+        << name_ << "'s list did not open; the screen is " << Saved("list");
+    Click(item.first, item.second);
   }
   void Key(const std::string& key) { Xdo({"key", key}); }
   void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }
@@ -255,10 +270,8 @@ class TwoPlayersPlay : public ::testing::Test {
     host_.Key("Return");
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_guest_chat"));
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_host_chat"));
-    host_.Click(345, 146);   // Alice's tribe list, then its 엘프
-    host_.Click(302, 181);
-    guest_.Click(345, 218);  // Bob's tribe list, then its 티라노
-    guest_.Click(302, 266);
+    ASSERT_NO_FATAL_FAILURE(host_.Choose({345, 146}, {302, 181}));    // Alice's tribe list, its 엘프
+    ASSERT_NO_FATAL_FAILURE(guest_.Choose({345, 218}, {302, 266}));   // Bob's tribe list, its 티라노
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_tribes_Alice"));
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_tribes_Bob"));
     host_.Click(650, 560);   // 시작
@@ -299,21 +312,23 @@ class TwoPlayersPlay : public ::testing::Test {
     guest_.Key("F10");
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_game_menu_Bob", {}, [] {}, seconds(240), Outside(kGamePage)));
     guest_.Key("q");
-    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_quit_page_Bob", {}, [] {}, seconds(240), Outside(kGamePage)));
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_quit_page_Bob", {}, [this] { guest_.Key("q"); }, seconds(240),
+                               Outside(kGamePage)));
     // From the tick the leave is carried out the two games part by design:
     // the others give Bob's slot up while his own game keeps him and only
     // waits for their answers; every tick before it must agree.
     const uint32_t beforeLeave = guest_.Ticks().rbegin()->first;
     guest_.Key("d");
-    // Both are told the outcome; its OK leads to the result screen.
-    for (Seat* seat : {&guest_, &host_}) {
-      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_outcome_" + seat->Name(), {}, [] {}, seconds(240),
-                                Outside(kOutcomeBox)));
-      seat->Click(400, 310);   // 확인
-    }
+    // Both are told the outcome; its OK leads to the result screen. (A key
+    // or click the page took before it was ready is given again.)
     for (Seat* seat : {&guest_, &host_})
-      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_result_" + seat->Name(), {}, [] {}, seconds(240),
-                                {kElapsedTime}));
+      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_outcome_" + seat->Name(), {},
+                                [&, seat] { if (seat == &guest_) guest_.Key("d"); }, seconds(240),
+                                Outside(kOutcomeBox)));
+    for (Seat* seat : {&guest_, &host_})
+      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_result_" + seat->Name(), {},
+                                [seat] { seat->Click(400, 310); },   // 확인
+                                seconds(240), {kElapsedTime, kResultFigures}));
     for (Seat* seat : {&host_, &guest_}) seat->InGame(false);
     ExpectTicksAgree(beforeLeave);
     // 계속 on the replay offer: back to where each came from.
@@ -395,7 +410,8 @@ TEST_F(TwoPlayersPlay, OverTheLocalNetwork) {
   for (Seat* seat : {&host_, &guest_}) {
     // The main menu's network game, pressed until Connect shows.
     ASSERT_TRUE(seat->Reaches("connect", kConnectWindow, [seat] { seat->Key("n"); }));
-    seat->DoubleClick(324, 103);   // the local network
+    seat->Click(324, 103);   // the local network, then OK (a loaded display
+    seat->Click(160, 360);   // server may stretch a double click into two)
     ASSERT_TRUE(seat->Reaches("two_players_lan_name_" + seat->Name(), kNameWindow));
     seat->Key("Return");
     ASSERT_TRUE(seat->Reaches("two_players_lan_list_" + seat->Name(), kLanWindow));
@@ -418,7 +434,8 @@ TEST_F(TwoPlayersPlay, OverADirectConnection) {
   ASSERT_TRUE(BothStart(1));
   for (Seat* seat : {&host_, &guest_}) {
     ASSERT_TRUE(seat->Reaches("connect", kConnectWindow, [seat] { seat->Key("n"); }));
-    seat->DoubleClick(324, 44);   // 1:1 연결
+    seat->Click(324, 44);    // 1:1 연결, then OK
+    seat->Click(160, 360);
     ASSERT_TRUE(seat->Reaches("two_players_direct_" + seat->Name(), kDirectWindow, [] {}, seconds(240), kOwnAddress));
   }
   host_.Key("alt+h");
