@@ -490,6 +490,13 @@ TEST_F(TwoPlayersPlay, OverTheLobby) {
   ASSERT_TRUE(guest_.Reaches("two_players_lobby_room_guest"));
   ASSERT_TRUE(host_.Reaches("two_players_lobby_room_host_with_guest"));
   ChatStartAndPlay("lobby");
+  // Connect's Cancel leads Bob to the main menu, which takes his keys: its
+  // Quit ends fenhold.
+  guest_.Click(280, 360);   // 취소
+  ASSERT_TRUE(guest_.Reaches("two_players_menu_Bob"));
+  guest_.Key("q");
+  const auto [status, err] = guest_.Ended();
+  EXPECT_EQ(status, 0) << err;
 }
 
 }  // namespace
