@@ -318,12 +318,12 @@ class TwoPlayersPlay : public ::testing::Test {
     // the others give Bob's slot up while his own game keeps him and only
     // waits for their answers; every tick before it must agree.
     const uint32_t beforeLeave = guest_.Ticks().rbegin()->first;
-    guest_.Key("d");
+    guest_.Click(400, 197);   // 무효로 나가기
     // Both are told the outcome; its OK leads to the result screen. (A key
     // or click the page took before it was ready is given again.)
     for (Seat* seat : {&guest_, &host_})
       ASSERT_TRUE(seat->Reaches("two_players_" + route + "_outcome_" + seat->Name(), {},
-                                [&, seat] { if (seat == &guest_) guest_.Key("d"); }, seconds(240),
+                                [&, seat] { if (seat == &guest_) guest_.Click(400, 197); }, seconds(240),
                                 Outside(kOutcomeBox)));
     for (Seat* seat : {&guest_, &host_})
       ASSERT_TRUE(seat->Reaches("two_players_" + route + "_result_" + seat->Name(), {},
