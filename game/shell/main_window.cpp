@@ -135,11 +135,12 @@ LRESULT MainWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       if (hwnd == gAppContext.mainWindow) PostQuitMessage(0);
       break;
     case WM_PAINT:
-      if (MoviePlaying()) {
-        PaintBlack(hwnd);
-        return 0;
-      }
-      break;
+      // The window has no background of its own: what a closed or moved
+      // window uncovers on it turns black, as the network windows' desktop
+      // is, instead of keeping that window's picture. The game thread draws
+      // its frames and pages over it again whenever it draws.
+      PaintBlack(hwnd);
+      return 0;
     case WM_CLOSE:
       // During a multiplayer game an inactive program is not closed from
       // outside: the window comes back instead.

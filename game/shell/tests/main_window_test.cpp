@@ -158,7 +158,7 @@ TEST_F(MainWindow, FatalBoxesMinimiseShowTheirTextAndClose) {
   EXPECT_FALSE(PumpWaiting()) << "the posted close ends the program";
 }
 
-TEST_F(MainWindow, WhileAMoviePlaysTheWindowPaintsBlack) {
+TEST_F(MainWindow, TheWindowPaintsBlackWithOrWithoutAMovie) {
   PumpWaiting();
   gAppContext.moviePlaying = 1;
   EXPECT_EQ(SendMessage(main_, WM_ERASEBKGND, 0, 0), 1);
@@ -172,7 +172,8 @@ TEST_F(MainWindow, WhileAMoviePlaysTheWindowPaintsBlack) {
   testsupport::FillDesktop(0xFFFF);
   InvalidateRect(main_, nullptr, true);
   PumpWaiting();
-  EXPECT_EQ(testsupport::DesktopPixels(), std::vector<uint16_t>(800 * 600, 0xFFFF)) << "without a movie the picture stays";
+  EXPECT_EQ(testsupport::DesktopPixels(), std::vector<uint16_t>(800 * 600, 0))
+      << "without a movie too: what the window is asked to paint (a closed window's place) turns black";
   EXPECT_EQ(SendMessage(main_, WM_SETCURSOR, 0, 0), 1);
 }
 

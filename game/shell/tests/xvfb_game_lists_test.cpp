@@ -4,6 +4,8 @@
 // fen_netpeer process hosts on the loopback, chosen to show its map; the list's Cancel comes back to
 // Connect, whose free-server choice opens the game server list; its Cancel
 // comes back to Connect and Connect's Cancel to the main menu as it was.
+// A second walk cancels Create Game from the list and looks at the whole
+// screen, where nothing of a closed window may stay.
 // Each window is compared with its golden picture.
 #include <chrono>
 #include <fstream>
@@ -50,18 +52,24 @@ class XvfbGameListsTest : public XvfbNetTest {
   // settings of a network without broadcast say.
   std::string ExtraSettings() const override { return "50 = \"127.0.0.1\"\r\n51 = \"" + port_ + "\"\r\n"; }
 
+  // From the main menu (kept in `menu`) through Connect's local network and
+  // the name window's OK: the local-network list opens.
+  void ToTheLanList(std::optional<RgbImage>& menu) {
+    ASSERT_TRUE(MainMenu(menu));
+    Xdo({"key", "n"});
+    ASSERT_TRUE(Reaches("connect", kConnectWindow));
+    DoubleClick(324, 103);   // the local network
+    ASSERT_TRUE(Reaches("lan_name", kNameWindow));
+    Xdo({"key", "Return"});
+  }
+
   std::string port_;
   std::optional<testsupport::BackgroundProgram> host_;
 };
 
 TEST_F(XvfbGameListsTest, NameWindowLanListAndServerList) {
   std::optional<RgbImage> menu;
-  ASSERT_TRUE(MainMenu(menu));
-  Xdo({"key", "n"});
-  ASSERT_TRUE(Reaches("connect", kConnectWindow));
-  DoubleClick(324, 103);   // the local network
-  ASSERT_TRUE(Reaches("lan_name", kNameWindow));
-  Xdo({"key", "Return"});
+  ASSERT_NO_FATAL_FAILURE(ToTheLanList(menu));
   ASSERT_TRUE(Reaches("lan_list", kLanWindow));
   Click(80, 92);   // the hosted room's row: its map and host in the panel
   ASSERT_TRUE(Reaches("lan_list_chosen", kLanWindow));
@@ -72,6 +80,19 @@ TEST_F(XvfbGameListsTest, NameWindowLanListAndServerList) {
   Xdo({"key", "alt+x"});
   ASSERT_TRUE(Reaches("connect_free", kConnectWindow));
   CancelConnectAndQuit(*menu, "xvfb_game_lists_menu_back");
+}
+
+// Create Game opened from the local-network list and cancelled gives the
+// whole screen back as it was: the list, and nothing of the closed window
+// left painted around it.
+TEST_F(XvfbGameListsTest, CancelledCreateGameLeavesNothingBehind) {
+  std::optional<RgbImage> menu;
+  ASSERT_NO_FATAL_FAILURE(ToTheLanList(menu));
+  ASSERT_TRUE(Reaches("lan_list_whole"));
+  Xdo({"key", "alt+g"});
+  ASSERT_TRUE(Reaches("lan_create_game"));
+  Click(718, 536);   // 취소
+  ASSERT_TRUE(Reaches("lan_list_whole"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // their tick lines (FEN_TICK_LOG), whose shared checksums must agree tick by
 // tick. Every wait has a deadline and says what it waited for; a screen that
 // does not come is written beside the test as a PNG.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobbyd_on_loopback.h"
 #include "testsupport/loopback.h"
+#include "testsupport/png_writer.h"
 
 namespace {
 
@@ -28,6 +30,50 @@ using namespace xvfbnet;
 // The windows behind the Connect window (their layouts).
 constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kDirectWindow{440, 330},
     kLoginWindow{440, 400}, kLobbyWindow{800, 600};
+// In the game: where the message lines show, the view above the panel, the
+// panel's portraits of a selection, the in-game menu's pages, the outcome's
+// box, and the result screen's elapsed game time and the players' figures
+// and bars (the names, the outcome and the replay offer are compared).
+constexpr Hidden kMessageLines{0, 340, 400, 400}, kView{0, 20, 800, 420}, kPortraits{12, 510, 140, 595},
+    kGamePage{252, 62, 550, 360}, kMinimap{329, 474, 444, 588}, kOutcomeBox{204, 132, 598, 268}, kElapsedTime{440, 0, 800, 34},
+    kResultFigures{148, 60, 800, 160};
+
+// Everything of the screen but `keep`, as parts a comparison leaves out.
+std::vector<Hidden> Outside(const Hidden& keep) {
+  return {{0, 0, 800, keep.top}, {0, keep.bottom, 800, 600}, {0, keep.top, keep.left, keep.bottom},
+          {keep.right, keep.top, 800, keep.bottom}};
+}
+
+// The screen's white pixels, all else black: the message lines as they show
+// over whatever ground the view holds.
+RgbImage WhiteOnly(RgbImage screen) {
+  for (size_t i = 0; i + 2 < screen.rgb.size(); i += 3)
+    if (std::min({screen.rgb[i], screen.rgb[i + 1], screen.rgb[i + 2]}) < 0xE0) screen.rgb[i] = screen.rgb[i + 1] = screen.rgb[i + 2] = 0;
+  return screen;
+}
+
+// The middle of the local player's units on the minimap (its dots are bright
+// green), or none.
+std::optional<std::pair<int, int>> OwnUnitsOnMinimap(const RgbImage& s) {
+  long sx = 0, sy = 0, n = 0;
+  for (int y = kMinimap.top; y < kMinimap.bottom; ++y)
+    for (int x = kMinimap.left; x < kMinimap.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
+      if (s.rgb[i] < 16 && s.rgb[i + 1] > 200 && s.rgb[i + 2] < 32) sx += x, sy += y, ++n;
+    }
+  if (n == 0) return std::nullopt;
+  return std::pair{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+}
+
+// The pixels of `box` of a screen.
+std::vector<uint8_t> Only(const RgbImage& screen, const Hidden& box) {
+  std::vector<uint8_t> out;
+  for (int y = box.top; y < box.bottom && y < screen.height; ++y)
+    for (int x = box.left; x < box.right && x < screen.width; ++x)
+      for (int c = 0; c < 3; ++c) out.push_back(screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3 + c]);
+  return out;
+}
+
 // The direct connection window's own address, which is the machine's.
 const std::vector<Hidden> kOwnAddress{{148, 46, 412, 72}};
 
@@ -63,12 +109,31 @@ class Seat {
   }
 
   void Xdo(const std::vector<std::string>& args) { display_->Xdo(x_.xdotool, args, dir_.path()); }
-  void Rest() { Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)}); }
+  void Rest() { Xdo({"mousemove", std::to_string(rest_.first), std::to_string(rest_.second)}); }
+  // In a game the pointer rests on the panel: in the screen's corner it
+  // would scroll the view.
+  void InGame(bool playing) {
+    rest_ = playing ? std::pair{600, 460} : std::pair{testsupport::kPointerRestX, testsupport::kPointerRestY};
+    Rest();
+  }
   void Click(int x, int y) {
     for (const auto& command : ClickCommands(x, y)) Xdo(command);
   }
-  void DoubleClick(int x, int y) {
-    for (const auto& command : ClickCommands(x, y, true)) Xdo(command);
+  // Opens the list whose arrow is at `arrow` and, once it shows (the screen
+  // around `item` changed), clicks its line at `item`.
+  void Choose(std::pair<int, int> arrow, std::pair<int, int> item) {
+    const Hidden around{item.first - 40, item.second - 6, item.first + 40, item.second + 6};
+    const std::optional<RgbImage> before = Screen();
+    ASSERT_TRUE(before);
+    Click(arrow.first, arrow.second);
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> open = Screen();
+          return open && Only(*open, around) != Only(*before, around);
+        },
+        seconds(60)))
+        << name_ << "'s list did not open; the screen is " << Saved("list");
+    Click(item.first, item.second);
   }
   void Key(const std::string& key) { Xdo({"key", key}); }
   void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }
@@ -80,6 +145,15 @@ class Seat {
     return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
   }
 
+  // The screen written beside the test as `what`; where it went.
+  std::string Saved(const std::string& what) {
+    const std::optional<RgbImage> screen = Screen();
+    const fs::path file = testsupport::ArtifactDir() / (name_ + "_" + what + ".png");
+    fs::create_directories(file.parent_path());
+    if (!screen || !testsupport::WritePng(file, *screen)) return "not grabbed";
+    return file.string();
+  }
+
   // Waits until the `window` at the screen's top-left corner (the whole
   // screen without one) is the golden picture xvfb_`name`, doing `again`
   // every few seconds meanwhile (a key pressed before the window that takes
@@ -87,7 +161,8 @@ class Seat {
   // once it holds still and the walk goes on. A failure names the seat.
   template <class Again>
   ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window, Again again,
-                                     seconds limit = seconds(240), const std::vector<Hidden>& hidden = {}) {
+                                     seconds limit = seconds(240), const std::vector<Hidden>& hidden = {},
+                                     bool whiteOnly = false) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     const bool update = !page && std::getenv("FEN_UPDATE_GOLDEN") != nullptr;
@@ -98,6 +173,7 @@ class Seat {
           before = std::move(screen);
           whole = Screen();
           if (whole) screen = WithHidden(window ? Crop(*whole, *window) : *whole, hidden);
+          if (screen && whiteOnly) screen = WhiteOnly(std::move(*screen));
           // A new picture is a screen that changed from the last one taken
           // and then held still for some seconds.
           if (update && whole && accepted_ && whole->rgb == accepted_->rgb) before.reset();
@@ -153,6 +229,7 @@ class Seat {
   std::unique_ptr<testsupport::PrivateDisplay> display_;
   std::optional<testsupport::BackgroundProgram> game_;
   std::optional<RgbImage> accepted_;   // the whole screen of the last picture reached
+  std::pair<int, int> rest_{testsupport::kPointerRestX, testsupport::kPointerRestY};
 };
 
 class TwoPlayersPlay : public ::testing::Test {
@@ -185,36 +262,138 @@ class TwoPlayersPlay : public ::testing::Test {
   }
 
   // In the room both reached by `route`: a line Alice types in the room's
-  // chat shows on both sides under her name; her Start begins the game.
+  // chat shows on both sides under her name; Alice takes the elves and Bob
+  // the tyranos from their tribe lists, and her Start begins the game.
   void ChatStartAndPlay(const std::string& route) {
     host_.Click(300, 566);
     host_.Type("hello Bob");
     host_.Key("Return");
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_guest_chat"));
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_host_chat"));
+    ASSERT_NO_FATAL_FAILURE(host_.Choose({345, 146}, {302, 181}));    // Alice's tribe list, its 엘프
+    ASSERT_NO_FATAL_FAILURE(guest_.Choose({345, 218}, {302, 266}));   // Bob's tribe list, its 티라노
+    ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_tribes_Alice"));
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_tribes_Bob"));
     host_.Click(650, 560);   // 시작
-    PlayTogether();
+    PlayTogether(route);
   }
 
-  // The game runs on both: each has played some ticks, and every tick both
-  // played has the same checksums on both.
-  void PlayTogether() {
+  // The game runs on both: each has played some ticks; a chat line typed in
+  // each shows in the other under its sender's name; each seat orders its
+  // start workers off; Bob leaves by the in-game menu, and both see the
+  // outcome and the result screen. Every tick both played has the same
+  // checksums on both.
+  void PlayTogether(const std::string& route) {
     constexpr size_t kTicks = 40;
+    for (Seat* seat : {&host_, &guest_}) seat->InGame(true);
     for (Seat* seat : {&host_, &guest_})
       ASSERT_TRUE(testsupport::WaitFor([&] { return seat->Ticks().size() >= kTicks; }, seconds(300)))
           << seat->Name() << "'s game played " << seat->Ticks().size() << " ticks, not " << kTicks;
-    ExpectTicksAgree();
+    host_.Key("Return");
+    host_.Type("gl hf");
+    host_.Key("Return");
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_game_chat_Bob", {}, [] {}, seconds(240), Outside(kMessageLines), true));
+    // Bob answers once Alice's own line has gone from her screen.
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> screen = host_.Screen();
+          if (!screen) return false;
+          const std::vector<uint8_t> lines = Only(WhiteOnly(*screen), kMessageLines);
+          return std::all_of(lines.begin(), lines.end(), [](uint8_t c) { return c == 0; });
+        },
+        seconds(30)))
+        << "Alice's own line stayed on her screen; it is " << host_.Saved("own_line");
+    guest_.Key("Return");
+    guest_.Type("thanks");
+    guest_.Key("Return");
+    ASSERT_TRUE(host_.Reaches("two_players_" + route + "_game_chat_Alice", {}, [] {}, seconds(240), Outside(kMessageLines), true));
+    for (Seat* seat : {&host_, &guest_}) ASSERT_NO_FATAL_FAILURE(OrderWorkersOff(*seat));
+    // Bob leaves by F10's menu and its quit page.
+    guest_.Key("F10");
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_game_menu_Bob", {}, [] {}, seconds(240), Outside(kGamePage)));
+    guest_.Key("q");
+    ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_quit_page_Bob", {}, [this] { guest_.Key("q"); }, seconds(240),
+                               Outside(kGamePage)));
+    // From the tick the leave is carried out the two games part by design:
+    // the others give Bob's slot up while his own game keeps him and only
+    // waits for their answers; every tick before it must agree.
+    const uint32_t beforeLeave = guest_.Ticks().rbegin()->first;
+    guest_.Click(400, 197);   // 무효로 나가기
+    // Both are told the outcome; its OK leads to the result screen. (A key
+    // or click the page took before it was ready is given again.)
+    for (Seat* seat : {&guest_, &host_})
+      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_outcome_" + seat->Name(), {},
+                                [&, seat] { if (seat == &guest_) guest_.Click(400, 197); }, seconds(240),
+                                Outside(kOutcomeBox)));
+    for (Seat* seat : {&guest_, &host_})
+      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_result_" + seat->Name(), {},
+                                [seat] { seat->Click(400, 310); },   // 확인
+                                seconds(240), {kElapsedTime, kResultFigures}));
+    for (Seat* seat : {&host_, &guest_}) seat->InGame(false);
+    ExpectTicksAgree(beforeLeave);
+    // 계속 on the replay offer: back to where each came from.
+    for (Seat* seat : {&guest_, &host_}) {
+      seat->Key("c");
+      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_after_" + seat->Name()));
+    }
   }
-  void ExpectTicksAgree() {
+
+  // A click on the minimap where the seat's units show takes the view to
+  // them; a box over the view selects the start workers (their portraits
+  // fill the panel) and a right click sends them off: the view changes as
+  // they walk and their sight moves.
+  void OrderWorkersOff(Seat& seat) {
+    std::optional<RgbImage> before;
+    std::optional<std::pair<int, int>> units;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          before = seat.Screen();
+          return before && (units = OwnUnitsOnMinimap(*before));
+        },
+        seconds(60)))
+        << seat.Name() << "'s minimap shows no own units; the screen is " << seat.Saved("start");
+    seat.Click(units->first, units->second);
+    seat.Rest();
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> moved = seat.Screen();
+          return moved && Only(*moved, kView) != Only(*before, kView);
+        },
+        seconds(60)))
+        << seat.Name() << "'s view did not move to its units; the screen is " << seat.Saved("start");
+    before = seat.Screen();
+    ASSERT_TRUE(before);
+    seat.Xdo({"mousemove", "10", "30", "mousedown", "1", "mousemove", "400", "240", "mousemove", "790", "425",
+              "mouseup", "1"});
+    std::optional<RgbImage> selected;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          selected = seat.Screen();
+          return selected && Only(*selected, kPortraits) != Only(*before, kPortraits);
+        },
+        seconds(60)))
+        << seat.Name() << "'s box selected nothing; the screen is " << seat.Saved("selected");
+    seat.Xdo({"mousemove", "120", "60", "click", "3"});
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> walked = seat.Screen();
+          return walked && Only(*walked, kView) != Only(*selected, kView);
+        },
+        seconds(60)))
+        << seat.Name() << "'s workers did not walk; the screen is " << seat.Saved("walked");
+  }
+
+  void ExpectTicksAgree(uint32_t last) {
     const std::map<uint32_t, std::string> a = host_.Ticks(), b = guest_.Ticks();
     ASSERT_FALSE(a.empty()) << "the host wrote no tick lines";
     ASSERT_FALSE(b.empty()) << "the guest wrote no tick lines";
     size_t compared = 0;
     for (const auto& [tick, sums] : a) {
       const auto other = b.find(tick);
-      if (other == b.end()) continue;
+      if (other == b.end() || tick > last) continue;
       ++compared;
-      ASSERT_EQ(sums, other->second) << "the checksums part at tick " << tick;
+      ASSERT_EQ(sums, other->second) << "the checksums part at tick " << tick << "; Alice played to tick "
+                                     << a.rbegin()->first << ", Bob to tick " << b.rbegin()->first;
     }
     EXPECT_GT(compared, 10u) << "too few ticks played on both";
   }
@@ -231,7 +410,8 @@ TEST_F(TwoPlayersPlay, OverTheLocalNetwork) {
   for (Seat* seat : {&host_, &guest_}) {
     // The main menu's network game, pressed until Connect shows.
     ASSERT_TRUE(seat->Reaches("connect", kConnectWindow, [seat] { seat->Key("n"); }));
-    seat->DoubleClick(324, 103);   // the local network
+    seat->Click(324, 103);   // the local network, then OK (a loaded display
+    seat->Click(160, 360);   // server may stretch a double click into two)
     ASSERT_TRUE(seat->Reaches("two_players_lan_name_" + seat->Name(), kNameWindow));
     seat->Key("Return");
     ASSERT_TRUE(seat->Reaches("two_players_lan_list_" + seat->Name(), kLanWindow));
@@ -254,7 +434,8 @@ TEST_F(TwoPlayersPlay, OverADirectConnection) {
   ASSERT_TRUE(BothStart(1));
   for (Seat* seat : {&host_, &guest_}) {
     ASSERT_TRUE(seat->Reaches("connect", kConnectWindow, [seat] { seat->Key("n"); }));
-    seat->DoubleClick(324, 44);   // 1:1 연결
+    seat->Click(324, 44);    // 1:1 연결, then OK
+    seat->Click(160, 360);
     ASSERT_TRUE(seat->Reaches("two_players_direct_" + seat->Name(), kDirectWindow, [] {}, seconds(240), kOwnAddress));
   }
   host_.Key("alt+h");
@@ -309,6 +490,13 @@ TEST_F(TwoPlayersPlay, OverTheLobby) {
   ASSERT_TRUE(guest_.Reaches("two_players_lobby_room_guest"));
   ASSERT_TRUE(host_.Reaches("two_players_lobby_room_host_with_guest"));
   ChatStartAndPlay("lobby");
+  // Connect's Cancel leads Bob to the main menu, which takes his keys: its
+  // Quit ends fenhold.
+  guest_.Click(280, 360);   // 취소
+  ASSERT_TRUE(guest_.Reaches("two_players_menu_Bob"));
+  guest_.Key("q");
+  const auto [status, err] = guest_.Ended();
+  EXPECT_EQ(status, 0) << err;
 }
 
 }  // namespace
