@@ -61,7 +61,6 @@ constexpr int kStartX[2] = {300, 500}, kStartY = 150;
 constexpr int kMapListX = 40, kMapListFirstY = 170, kCreateX = 608, kCreateY = 536, kStartButtonX = 650,
               kStartButtonY = 560;
 // Its game type box.
-constexpr int kGameTypeX = 500, kGameTypeY = 70;
 constexpr int kGameRestX = 600, kGameRestY = 460, kGameViewBottom = 440;
 // The minimap's top-left corner for a 64 x 64 map, a pixel a cell.
 constexpr int kMinimapLeft = 355, kMinimapTop = 496;
@@ -254,15 +253,13 @@ TEST_F(MapMakerWalk, ANewMapMadeInTheEditorIsPlayedWithItsUnits) {
   ASSERT_TRUE(before);
   xdo({"key", "g"});
   ASSERT_TRUE(leaves(*before)) << "no Create Game window: " << game.Stop().err;
-  // The only map, then the game type: the box dropped by a click, five
-  // entries down from the first (team game) to the map's own settings,
-  // Enter; Create.
+  // The only map, then the game type: Alt+T and five steps down from the
+  // first (team game) to the map's own settings; Create.
   click(kMapListX, kMapListFirstY);
   std::this_thread::sleep_for(seconds(1));
-  click(kGameTypeX, kGameTypeY);
-  std::this_thread::sleep_for(seconds(2));
+  xdo({"key", "alt+t"});
+  std::this_thread::sleep_for(seconds(1));
   for (int i = 0; i < 5; ++i) xdo({"key", "Down"});
-  xdo({"key", "Return"});
   std::this_thread::sleep_for(seconds(1));
   before = screen(testsupport::kPointerRestX, testsupport::kPointerRestY);
   ASSERT_TRUE(before);
