@@ -154,13 +154,20 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     Pump();
     const HWND box = dropped != 0 ? GetDlgItem(window, dropped) : 0;
     ::testing::AssertionResult whole = ::testing::AssertionSuccess();
+    const std::vector<uint16_t> before = Capture(window);
     if (box != 0) {
       SendMessage(box, CB_SHOWDROPDOWN, 1, 0);
       Pump();
       whole = ItemsWhole(box);
     }
     const std::vector<uint16_t> picture = Capture(window);
-    if (box != 0) SendMessage(box, CB_SHOWDROPDOWN, 0, 0);
+    if (box != 0) {
+      SendMessage(box, CB_SHOWDROPDOWN, 0, 0);
+      Pump();
+      // Closed again, the list leaves what it covered (the next group's
+      // heading and rows) as it was.
+      if (Capture(window) != before) whole = ::testing::AssertionFailure() << "the closed list left a mark";
+    }
     // Gone before the next picture: a window left behind would paint again
     // over the next one where its controls went.
     slotBoxes_.Destroy();
