@@ -56,6 +56,11 @@ LRESULT KitControlProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
   auto it = gKitProcs.find(hwnd);
   if (it == gKitProcs.end()) return DefWindowProc(hwnd, message, wParam, lParam);
   const WNDPROC proc = it->second;
+  if (message == WM_SETFONT) {
+    const LRESULT result = CallWindowProc(proc, hwnd, message, wParam, lParam);
+    if (auto combo = gKitCombos.find(hwnd); combo != gKitCombos.end()) combo->second->FitItems();
+    return result;
+  }
   if (message == WM_NCDESTROY) {
     gKitProcs.erase(it);
     gKitBars.erase(hwnd);

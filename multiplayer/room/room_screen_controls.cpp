@@ -73,7 +73,6 @@ LRESULT ChatBarProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-constexpr int32_t kDroppedListHeight = 150;
 constexpr uint32_t kComboStyle = WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS;
 constexpr uint16_t kTypeBoxPicture = 102, kSlotBoxOn = 131, kSlotBoxOff = 132, kTribeBoxOn = 133, kTribeBoxOff = 134;
 constexpr uint32_t kTextFirstGameType = 109;
@@ -113,11 +112,12 @@ bool RoomComboDrawn(const SkinComboBox& box, LPARAM lParam) {
 }
 
 bool RoomComboMake(SkinComboBox& box, HWND parent, const char* caption, int id, int32_t x, int32_t y, int32_t width,
-                   int32_t height) {
-  const HWND window = box.Create(parent, caption, id, kComboStyle, x, y, width, height + kDroppedListHeight);
+                   int32_t height, int32_t listHeight) {
+  const HWND window = box.Create(parent, caption, id, kComboStyle, x, y, width, height + listHeight);
   if (window == 0) return false;
   box.SetFrameColours(0xABB2B0, 0);
   SetMenuFont(window);
+  box.FitItems();
   gCombos[window] = {SubclassWindow(window, ComboProc), &box};
   return true;
 }
@@ -149,7 +149,10 @@ bool CreateGameControls::Make(HWND window, const std::vector<LayoutRect>& layout
   const HWND password = MakeEdit(window, layout[2], CREATE_GAME_PASSWORD_EDIT, ES_PASSWORD, CREATE_GAME_PASSWORD_MAX);
   type_ = std::make_unique<SkinComboBox>();
   const LayoutRect& t = layout[6];
-  if (name == 0 || password == 0 || !RoomComboMake(*type_, window, "Game Type", CREATE_GAME_TYPE_BOX, t.x, t.y, t.width, t.height))
+  // The game types' list drops whole: room for all of its items.
+  const int32_t list = ROOM_GAME_TYPES * SkinComboBox::ItemHeight(gGdiFonts[kMenuFont]) + 2;
+  if (name == 0 || password == 0 ||
+      !RoomComboMake(*type_, window, "Game Type", CREATE_GAME_TYPE_BOX, t.x, t.y, t.width, t.height, list))
     return false;
   type_->LoadImages(kTypeBoxPicture, 0);
   std::vector<std::string> types;

@@ -23,11 +23,13 @@ inline constexpr int ROOM_SLOT_BOX_FIRST = 2503, ROOM_TRIBE_BOX_FIRST = 2511;
 inline constexpr int ROOM_CHAT_LIST = 2535, ROOM_CHAT_EDIT = 2536, ROOM_CHAT_BAR = 2542, ROOM_CHAT_SEND = 2543;
 inline constexpr int32_t ROOM_CHAT_MAX = 200;
 
-// A skinned drop-down list child of `parent` at `r` (its list 150 pixels
-// below), in the menu font, subclassed so that it paints its closed box
-// first; false when it cannot be made.
+// The room's boxes drop their lists this far below the layout's box.
+inline constexpr int32_t ROOM_DROPPED_LIST_HEIGHT = 150;
+// A skinned drop-down list child of `parent` at `r` (its list `listHeight`
+// pixels below), in the menu font with its items sized for it, subclassed
+// so that it paints its closed box first; false when it cannot be made.
 bool RoomComboMake(SkinComboBox& box, plat::HWND parent, const char* caption, int id, int32_t x, int32_t y,
-                   int32_t width, int32_t height);
+                   int32_t width, int32_t height, int32_t listHeight = ROOM_DROPPED_LIST_HEIGHT);
 // WM_DRAWITEM: true when it was the box's (then drawn).
 bool RoomComboDrawn(const SkinComboBox& box, plat::LPARAM lParam);
 // A skinned bar's own messages: painted from its pictures, moved by the

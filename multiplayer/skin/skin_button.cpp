@@ -2,6 +2,7 @@
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/dc_draw.h"
 #include "platform/win/gdi/dc_draw_text.h"
+#include "platform/win/gdi/dc_text.h"
 #include "platform/win/gdi/gdi_objects.h"
 #include "platform/win/gdi/gdi_types.h"
 #include "platform/win/gdi/paint.h"
@@ -13,6 +14,10 @@
 using namespace plat;
 
 namespace {
+
+// A list item's text lies this far in from its top, left and right; the
+// dropped list's two-line frame covers as much of the list's edges.
+constexpr int32_t kItemInset = 2;
 
 void DrawPressedOrNormal(const DRAWITEMSTRUCT* item, const DibPicture& normal, const DibPicture& pressed) {
   if (item == nullptr) return;
@@ -118,11 +123,27 @@ void SkinComboBox::DrawItem(const DRAWITEMSTRUCT* item) const {
   char text[256];
   TextBuffer buffer{text, sizeof text};
   if (SendMessage(window_, CB_GETLBTEXT, item->itemID, reinterpret_cast<LPARAM>(&buffer)) == CB_ERR) return;
-  Rect r{item->rcItem.left + 2, item->rcItem.top + 2, item->rcItem.right - 2, item->rcItem.bottom};
+  Rect r{item->rcItem.left + kItemInset, item->rcItem.top + kItemInset, item->rcItem.right - kItemInset,
+         item->rcItem.bottom};
   SetTextColor(dc, RGB(255, 255, 255));
   SetBkMode(dc, OPAQUE);
   SetBkColor(dc, (item->itemState & ODS_SELECTED) ? GetSysColor(COLOR_HIGHLIGHT) : RGB(0, 0, 0));
   DrawTextA(dc, text, -1, &r, DT_NOPREFIX);
+}
+
+int32_t SkinComboBox::ItemHeight(HFONT font) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  DeleteDC(dc);
+  return kItemInset + metrics.tmHeight + kItemInset;
+}
+
+void SkinComboBox::FitItems() {
+  if (window_ == 0) return;
+  const auto font = reinterpret_cast<HFONT>(SendMessage(window_, WM_GETFONT, 0, 0));
+  SendMessage(window_, CB_SETITEMHEIGHT, 0, ItemHeight(font));
 }
 
 void SkinComboBox::Paint() {

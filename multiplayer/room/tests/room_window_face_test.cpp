@@ -19,6 +19,7 @@
 #include "multiplayer/skin/tests/skin_fixture.h"
 #include "platform/win/controls/tests/control_golden.h"
 #include "platform/win/controls/tests/scripted_steps.h"
+#include "platform/win/gdi/dc_text.h"
 #include "platform/win/gdi/paint.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/services/game_folder.h"
@@ -54,6 +55,8 @@ CreateGameControls* gCreateControls = nullptr;
 LRESULT FaceProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
   if (m == WM_DRAWITEM) return gSlotBoxes->DrawItem(l) || gChoices->DrawItem(l) || gCreateControls->DrawItem(l);
   if (m == WM_COMMAND && gPainted != nullptr) return gChoices->Command(w, *gPainted);
+  // Black under the dropped lists, as the program's windows answer.
+  if (m == WM_CTLCOLORLISTBOX) return reinterpret_cast<LRESULT>(GetStockObject(BLACK_BRUSH));
   if (m == WM_PAINT && (gPainted != nullptr || gCreatePainted != nullptr)) {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(h, &ps);
@@ -127,15 +130,16 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
       room.RowRefresh(s);
     }
   }
-  ::testing::AssertionResult Painted(const char* name, RoomWindow& room) {
+  // The window's picture; with `dropped`, that box's list dropped over it.
+  ::testing::AssertionResult Painted(const char* name, RoomWindow& room, int dropped = 0) {
     gPainted = &room;
-    return Matches(name);
+    return Matches(name, dropped);
   }
-  ::testing::AssertionResult Painted(const char* name, const CreateGameWindow& create) {
+  ::testing::AssertionResult Painted(const char* name, const CreateGameWindow& create, int dropped = 0) {
     gCreatePainted = &create;
-    return Matches(name);
+    return Matches(name, dropped);
   }
-  ::testing::AssertionResult Matches(const char* name) {
+  ::testing::AssertionResult Matches(const char* name, int dropped) {
     HWND window = Popup("Room", 0, 0, 800, 600, main);
     if (gPainted != nullptr) {
       if (!slotBoxes_.Make(window) || !choices_.Make(window, face_.layout))
@@ -148,7 +152,22 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     UpdateWindow(window);
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) UpdateWindow(child);
     Pump();
+    const HWND box = dropped != 0 ? GetDlgItem(window, dropped) : 0;
+    ::testing::AssertionResult whole = ::testing::AssertionSuccess();
+    const std::vector<uint16_t> before = Capture(window);
+    if (box != 0) {
+      SendMessage(box, CB_SHOWDROPDOWN, 1, 0);
+      Pump();
+      whole = ItemsWhole(box);
+    }
     const std::vector<uint16_t> picture = Capture(window);
+    if (box != 0) {
+      SendMessage(box, CB_SHOWDROPDOWN, 0, 0);
+      Pump();
+      // Closed again, the list leaves what it covered (the next group's
+      // heading and rows) as it was.
+      if (Capture(window) != before) whole = ::testing::AssertionFailure() << "the closed list left a mark";
+    }
     // Gone before the next picture: a window left behind would paint again
     // over the next one where its controls went.
     slotBoxes_.Destroy();
@@ -156,8 +175,31 @@ class RoomWindowFaceTest : public SkinTest, public ::testing::WithParamInterface
     createControls_.Destroy();
     DestroyWindow(window);
     Pump();
+    if (!whole) return whole;
     return controlgolden::Matches(testsupport::SourcePath(FEN_ROOM_GOLDEN_DIR) / (std::string(name) + ".txt"),
                                   picture, 800, 600, GetParam() == PixelLayout::Rgb555);
+  }
+  // A dropped list shows every item whole: each item holds its text below
+  // the skin's 2-pixel inset, the last one's text stays clear of the
+  // 2-pixel frame drawn over the list's bottom, and the height the window
+  // gave the box below its field holds them all.
+  static ::testing::AssertionResult ItemsWhole(HWND box) {
+    HDC dc = GetDC(box);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessage(box, WM_GETFONT, 0, 0)));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    ReleaseDC(box, dc);
+    const auto item = static_cast<int32_t>(SendMessage(box, CB_GETITEMHEIGHT, 0, 0));
+    const auto count = static_cast<int32_t>(SendMessage(box, CB_GETCOUNT, 0, 0));
+    Rect field{}, dropped{};
+    GetWindowRect(box, &field);
+    SendMessage(box, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    const int32_t room = dropped.bottom - field.bottom - 2;
+    if (item < 2 + tm.tmHeight + 2)
+      return ::testing::AssertionFailure() << "items " << item << " px high for text " << tm.tmHeight << " px";
+    if (count * item > room)
+      return ::testing::AssertionFailure() << count << " items of " << item << " px in " << room << " px";
+    return ::testing::AssertionSuccess();
   }
 
   RoomWindowFace face_;
@@ -325,6 +367,26 @@ TEST_P(RoomWindowFaceTest, CreateGameWithAMapChosenAndWithNone) {
   create.GameTypeChosen(3);
   ASSERT_TRUE(create.MapValid());
   EXPECT_TRUE(Painted("create_game_map", create));
+}
+
+// Each kind of the room's and Create Game's drop-down lists dropped: the
+// host's tribe box, the slot box of a computer's slot, the start-resource
+// box and the game type box show every item whole.
+TEST_P(RoomWindowFaceTest, EveryDroppedListShowsItsLastItemWhole) {
+  RoomWindow room(quiet_);
+  ASSERT_TRUE(room.Open(Opening()));
+  SeatHostAndAri(room);
+  room.Model().info.slotState[1] = ROOM_SLOT_COMPUTER;
+  room.RowRefresh(1);
+  EXPECT_TRUE(Painted("room_tribe_list", room, ROOM_TRIBE_BOX_FIRST));
+  EXPECT_TRUE(Painted("room_slot_list", room, ROOM_SLOT_BOX_FIRST + 1));
+  EXPECT_TRUE(Painted("room_resource_list", room, ROOM_START_RESOURCE_BOX));
+  gPainted = nullptr;
+  CreateGameWindow create;
+  create.Open(3, "Host");
+  create.Select(-1);
+  create.GameTypeChosen(0);
+  EXPECT_TRUE(Painted("create_game_type_list", create, CREATE_GAME_TYPE_BOX));
 }
 
 // A maps folder with a folder beside its map: the folder is listed first,

@@ -232,6 +232,22 @@ TEST_P(AccountWindowPicture, DrawnFilled) {
   EXPECT_TRUE(MatchesGolden(window, "account.txt", GetParam() == PixelLayout::Rgb555));
 }
 
+// The sex box dropped shows both of its items whole, the last one clear of
+// the list's frame.
+TEST_P(AccountWindowPicture, SexListDroppedWhole) {
+  DisplaySelectPixelLayout(GetParam());
+  const HWND window = Open();
+  SendMessage(window, WM_COMMAND, kAccountAvatarFirst + 1, 0);  // not the one an earlier opening chose
+  const HWND sex = GetDlgItem(window, kAccountSex);
+  SendMessage(sex, CB_SHOWDROPDOWN, 1, 0);
+  PumpWaiting();
+  Rect r;
+  GetWindowRect(window, &r);
+  EXPECT_TRUE(controlgolden::Matches(testsupport::SourcePath(FEN_NET_WINDOWS_GOLDEN_DIR) / "account_sex_list.txt",
+                                     Capture(window), r.width(), r.height(), GetParam() == PixelLayout::Rgb555));
+  SendMessage(sex, CB_SHOWDROPDOWN, 0, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Layouts, AccountWindowPicture, ::testing::Values(PixelLayout::Rgb565, PixelLayout::Rgb555));
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The "combobox" class as a drop-down list: a selection field with a button,
 // and a list that drops as a top-most popup of the desktop below the field
-// (its height is the window's height at creation less the field's). The
+// (its height is the window's height at creation less the field's, cut to whole items). The
 // list is chosen from by the mouse (hover highlights, a release over an item
 // chooses, a press outside cancels) and by keys (arrows move, Enter
 // chooses, Escape cancels, F4 or Alt+Down drops and closes). The field and
@@ -128,9 +128,14 @@ void DropDown(HWND hwnd, Combo& c) {
   if (again == nullptr || again->drop != 0) return;
   Rect box;
   GetWindowRect(hwnd, &box);
-  int32_t rows = 0;
-  for (int32_t k = 0; k < again->list.Count(); ++k) rows += again->list.HeightOf(k);
-  const int32_t height = std::max(again->list.itemHeight, std::min(again->dropHeight, rows)) + 2;
+  // As tall as the items, at most the room below the field cut to whole
+  // items, so that no item shows in part (the rest scroll into view).
+  int32_t rows = 0, whole = 0;
+  for (int32_t k = 0; k < again->list.Count(); ++k) {
+    rows += again->list.HeightOf(k);
+    if (rows <= again->dropHeight) whole = rows;
+  }
+  const int32_t height = std::max(again->list.itemHeight, whole) + 2;
   HWND top = hwnd;
   while (GetWindowLongPtr(top, GWL_STYLE) & WS_CHILD) top = GetParent(top);
   HWND drop = CreateWindowEx(WS_EX_TOPMOST, kDropClass, "", WS_POPUP, box.left, box.bottom, box.width(), height, top,
