@@ -319,12 +319,20 @@ class TwoPlayersPlay : public ::testing::Test {
     // waits for their answers; every tick before it must agree.
     const uint32_t beforeLeave = guest_.Ticks().rbegin()->first;
     guest_.Click(400, 197);   // 무효로 나가기
-    // Both are told the outcome; its OK leads to the result screen. (A key
-    // or click the page took before it was ready is given again.)
+    // Both are told the outcome; its OK leads to the result screen. (A click
+    // the quit page took before it was ready is given again, but only while
+    // that page still shows: the outcome's box opens where it was.)
+    const std::optional<RgbImage> quitPage = testsupport::ReadPng(
+        testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_two_players_" + route + "_quit_page_Bob_565.png"));
+    ASSERT_TRUE(quitPage);
+    const auto stillQuitting = [&] {
+      const std::optional<RgbImage> s = guest_.Screen();
+      return s && Only(*s, kGamePage) == Only(*quitPage, kGamePage);
+    };
     for (Seat* seat : {&guest_, &host_})
       ASSERT_TRUE(seat->Reaches("two_players_" + route + "_outcome_" + seat->Name(), {},
-                                [&, seat] { if (seat == &guest_) guest_.Click(400, 197); }, seconds(240),
-                                Outside(kOutcomeBox)));
+                                [&, seat] { if (seat == &guest_ && stillQuitting()) guest_.Click(400, 197); },
+                                seconds(240), Outside(kOutcomeBox)));
     for (Seat* seat : {&guest_, &host_})
       ASSERT_TRUE(seat->Reaches("two_players_" + route + "_result_" + seat->Name(), {},
                                 [seat] { seat->Click(400, 310); },   // 확인
