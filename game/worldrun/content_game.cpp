@@ -87,3 +87,9 @@ void ContentGameInstall() {
 }
 
 uint32_t ContentGameVersion() { return gContentVersion; }
+
+std::string GameFileName(const std::string& given) {
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(given, ignored)) return given;
+  return std::filesystem::absolute(given, ignored).string();
+}

@@ -21,3 +21,8 @@ bool ContentGameLoad(const std::filesystem::path& content, std::string& error);
 void ContentGameInstall();
 // The game version of the content set last loaded (0 when it has none).
 uint32_t ContentGameVersion();
+
+// A map or saved game named as the shell sees it (relative to the current
+// folder, or a full path) is used there, made absolute; any other name is
+// left as given, to be looked up in the content set.
+std::string GameFileName(const std::string& given);

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "game/worldrun/content_game.h"
 #include "game/worldrun/computer_soak.h"
 #include "game/worldrun/saved_game_run.h"
 #include "game/worldrun/trigger_scenario.h"
@@ -276,15 +277,6 @@ bool ContentSetThere(const std::filesystem::path& folder, std::string& error) {
   error = shown.string() + ": no content set here (" + content::kTextArchive +
           " is missing); give its folder with --content DIR (make content builds one in build/content)";
   return false;
-}
-
-// A map or saved game named as the shell sees it (relative to the current
-// folder, or a full path) is used there; any other name is one of the
-// content set's.
-std::string GameFileName(const std::string& given) {
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(given, ignored)) return given;
-  return std::filesystem::absolute(given, ignored).string();
 }
 
 // The computer players' soak: one line a tick until the game is decided or

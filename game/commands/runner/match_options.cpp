@@ -35,7 +35,7 @@ const char* MatchUsage() {
          "seat sends, --interval is the tick interval in milliseconds (45), --desync K@T makes\n"
          "seat K's world differ at tick T, --kill K@T ends seat K at tick T. --replay: each seat also saves\n"
          "its game as the replay DIR/seat-K/seat-K.ply (beside its copy of the map), a killed seat at its end.\n"
-         "--content DIR plays FILE (a name in DIR, or a full path) with the game's content set in DIR\n"
+         "--content DIR plays FILE (a path from the current folder, else a name in DIR) with the game's content set in DIR\n"
          "(its tables, tile sets and rules) instead of the world runner's own unit types; --computers C\n"
          "fills the C slots after the seats with computer players, which every seat runs in lockstep.\n"
          "Exit status: 0 the seats agree (or the planted fault went as it should), 1 they differ (the\n"

@@ -316,7 +316,7 @@ int RunSeat(const MatchOptions& o) {
   gSeat.seat = *o.seat;
   static ScaledClock clock(o.intervalMs);
   plat::SetActiveClock(&clock);
-  fs::path map = o.content.empty() ? fs::absolute(o.map) : fs::absolute(fs::path(o.content) / o.map);
+  fs::path map = fs::absolute(fs::path(o.content) / GameFileName(o.map));
   if (o.replay) {
     // The replay copies the map the game was loaded from: each seat loads
     // its own copy in a folder of its own, where its recording files and
@@ -511,7 +511,7 @@ int RunMatch(const MatchOptions& o, const std::vector<std::string>& args) {
     for (uint32_t k = 0; k < 8; ++k) fs::remove(fs::path(o.out) / (stale + std::to_string(k)), ec);
   fs::remove(fs::path(o.out) / "lan-port", ec);
   for (uint32_t k = 0; k < 8; ++k) fs::remove(DoneMark(o, k), ec);
-  const fs::path map = o.content.empty() ? fs::path(o.map) : fs::path(o.content) / o.map;
+  const fs::path map = fs::path(o.content) / GameFileName(o.map);
   if (!fs::is_regular_file(map)) {
     std::fprintf(stderr, "fen_matchrun: %s: no such map file\n", map.string().c_str());
     return 2;

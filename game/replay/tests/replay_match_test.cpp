@@ -96,10 +96,14 @@ std::filesystem::path ContentSet() {
 // it is refused as another game version's, as the game's Replay list does.
 TEST_F(ReplayMatch, OnTheContentSetSeatsAndComputersAgreeAndEveryReplayPlaysBack) {
   const std::string content = std::filesystem::absolute(ContentSet()).string();
+  // The map named in the content set, and as the shell sees it from the
+  // runner's folder (a path that exists there is used there).
+  const std::string besideShell = std::filesystem::relative(content + "/Maps/Octagon.qvk", dir_.path()).string();
   for (const char* carrier : {"udp", "lan"}) {
     SCOPED_TRACE(carrier);
     std::filesystem::remove_all(dir_.path() / "out");
-    const auto match = Match({"--content", content, "--map", "Maps/Octagon.qvk", "--players", "4", "--computers", "4",
+    const std::string map = carrier == std::string("udp") ? "Maps/Octagon.qvk" : besideShell;
+    const auto match = Match({"--content", content, "--map", map, "--players", "4", "--computers", "4",
                               "--ticks", "240", "--loss", "10", "--carrier", carrier});
     ASSERT_EQ(match.status, 0) << match.out << match.err;
     for (uint32_t k = 0; k < 4; ++k) {
