@@ -21,10 +21,7 @@ constexpr intptr_t kCreateGameWindow = 0, kLaunchWindow = 2;
 constexpr uint32_t kLocalPlayerNameLine = 178;
 enum : uint32_t { kResultMapFailed = 2, kReasonPlayed = 0, kReasonMapError = 3 };
 
-void HandOver(uint32_t message, intptr_t lParam) {
-  gFrontEndResult.store(FRONT_END_BACK, std::memory_order_release);
-  FrontEndCall(&FrontEndCalls::handOver, message, lParam);
-}
+void HandOver(uint32_t message, intptr_t lParam) { FrontEndCall(&FrontEndCalls::handOver, message, lParam); }
 
 // The Create Game window opened for a local game; false when it was left
 // without one.
@@ -64,6 +61,10 @@ void FrontEndLocalGame() {
 }
 
 void FrontEndMultiplayer() {
+  // The network windows open at Connect on the way in; after each game the
+  // result the room left (a game was played) takes the player back to the
+  // window of the mode chosen.
+  gFrontEndResult.store(FRONT_END_BACK, std::memory_order_release);
   for (;;) {
     MusicSetType(MUSIC_TYPE_SILENCE);
     gMultiplayer.store(1, std::memory_order_release);

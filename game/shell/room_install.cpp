@@ -22,6 +22,7 @@
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/net_menu.h"
 #include "multiplayer/windows/net_mode.h"
+#include "w95_lib/app/app_context.h"
 
 namespace {
 
@@ -34,8 +35,12 @@ void ResumeFromRoom() {
   ResumeGameFromRoom();
 }
 
-// The room hands the game thread a network game to play.
+// The room hands the game thread a network game to play. During the game
+// the main window reads the lobby connection itself: the lobby's chat lines
+// show in the game and a lost connection is noted there, not sent to the
+// room window that is gone.
 void PlayFromRoom() {
+  gLobbyTargetWindow.store(gAppContext.mainWindow);
   gFrontEndResult.store(FRONT_END_PLAY, std::memory_order_release);
   NetMenuClose();
 }

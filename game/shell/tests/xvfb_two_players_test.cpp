@@ -2,10 +2,13 @@
 // display and a game folder of their own, driven only by XTest events
 // (xdotool) the way two people use the menus: every route from the main menu
 // to a game played together. Each route reaches the room on both sides,
-// chats there, starts, plays a few ticks and leaves; both processes write
-// their tick lines (FEN_TICK_LOG), whose shared checksums must agree tick by
-// tick. Every wait has a deadline and says what it waited for; a screen that
-// does not come is written beside the test as a PNG.
+// chats there, starts at the fastest speed, plays until a surrender counts
+// (the game's tick 1800) and one player surrenders; both see the outcome and
+// come back to the window their route began from, and over the lobby the
+// result reaches the rank list. Both processes write their tick lines
+// (FEN_TICK_LOG), whose shared checksums must agree tick by tick. Every wait
+// has a deadline and says what it waited for; a screen that does not come is
+// written beside the test as a PNG.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -29,7 +32,10 @@ using namespace xvfbnet;
 
 // The windows behind the Connect window (their layouts).
 constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kDirectWindow{440, 330},
-    kLoginWindow{440, 400}, kLobbyWindow{800, 600};
+    kLoginWindow{440, 400}, kLobbyWindow{800, 600}, kRankWindow{520, 470};
+// A network game's leave counts as a surrender from this tick on; before it
+// the game ends void.
+constexpr uint32_t kSurrenderTick = 1800;
 // In the game: where the message lines show, the view above the panel, the
 // panel's portraits of a selection, the in-game menu's pages, the outcome's
 // box, and the result screen's elapsed game time and the players' figures
@@ -89,6 +95,7 @@ class Seat {
       std::snprintf(s.lanName, sizeof s.lanName, "%s", name_.c_str());
       std::snprintf(s.directName, sizeof s.directName, "%s", name_.c_str());
       std::snprintf(s.loginName, sizeof s.loginName, "%s", Account().c_str());
+      s.gameSpeed = 0;   // the room starts at the fastest speed: the surrender comes soonest
     });
     if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << name_ << ": no game folder";
     // A folder of its own for the maps: a joiner makes its download folder
@@ -199,6 +206,12 @@ class Seat {
     return Reaches(name, window, [] {});
   }
 
+  // The last tick written so far (0 before the first).
+  uint32_t LastTick() const {
+    const std::map<uint32_t, std::string> ticks = Ticks();
+    return ticks.empty() ? 0 : ticks.rbegin()->first;
+  }
+
   // The tick lines written so far: tick -> the shared checksum.
   std::map<uint32_t, std::string> Ticks() const {
     std::map<uint32_t, std::string> out;
@@ -261,10 +274,17 @@ class TwoPlayersPlay : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // The window a route's players come back to after a game: its picture's
+  // part of the screen and what of it is left out.
+  struct Home {
+    std::pair<int, int> window;
+    std::vector<Hidden> hidden;
+  };
+
   // In the room both reached by `route`: a line Alice types in the room's
   // chat shows on both sides under her name; Alice takes the elves and Bob
   // the tyranos from their tribe lists, and her Start begins the game.
-  void ChatStartAndPlay(const std::string& route) {
+  void ChatStartAndPlay(const std::string& route, const Home& home) {
     host_.Click(300, 566);
     host_.Type("hello Bob");
     host_.Key("Return");
@@ -275,15 +295,16 @@ class TwoPlayersPlay : public ::testing::Test {
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_tribes_Alice"));
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_tribes_Bob"));
     host_.Click(650, 560);   // 시작
-    PlayTogether(route);
+    PlayTogether(route, home);
   }
 
   // The game runs on both: each has played some ticks; a chat line typed in
   // each shows in the other under its sender's name; each seat orders its
-  // start workers off; Bob leaves by the in-game menu, and both see the
-  // outcome and the result screen. Every tick both played has the same
-  // checksums on both.
-  void PlayTogether(const std::string& route) {
+  // start workers off; once a leave counts as a surrender Bob surrenders by
+  // the in-game menu, and both see the outcome (his defeat, her victory) and
+  // the result screen, then come back to `home`. Every tick both played has
+  // the same checksums on both.
+  void PlayTogether(const std::string& route, const Home& home) {
     constexpr size_t kTicks = 40;
     for (Seat* seat : {&host_, &guest_}) seat->InGame(true);
     for (Seat* seat : {&host_, &guest_})
@@ -308,7 +329,10 @@ class TwoPlayersPlay : public ::testing::Test {
     guest_.Key("Return");
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_game_chat_Alice", {}, [] {}, seconds(240), Outside(kMessageLines), true));
     for (Seat* seat : {&host_, &guest_}) ASSERT_NO_FATAL_FAILURE(OrderWorkersOff(*seat));
-    // Bob leaves by F10's menu and its quit page.
+    // Bob surrenders by F10's menu and its quit page once the game lets a
+    // leave count.
+    ASSERT_TRUE(testsupport::WaitFor([&] { return guest_.LastTick() > kSurrenderTick; }, seconds(300)))
+        << "Bob's game played to tick " << guest_.LastTick() << ", not past " << kSurrenderTick;
     guest_.Key("F10");
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_game_menu_Bob", {}, [] {}, seconds(240), Outside(kGamePage)));
     guest_.Key("q");
@@ -318,7 +342,7 @@ class TwoPlayersPlay : public ::testing::Test {
     // the others give Bob's slot up while his own game keeps him and only
     // waits for their answers; every tick before it must agree.
     const uint32_t beforeLeave = guest_.Ticks().rbegin()->first;
-    guest_.Click(400, 197);   // 무효로 나가기
+    guest_.Click(400, 197);   // 항복
     // Both are told the outcome; its OK leads to the result screen. (A click
     // the quit page took before it was ready is given again, but only while
     // that page still shows: the outcome's box opens where it was.)
@@ -339,10 +363,11 @@ class TwoPlayersPlay : public ::testing::Test {
                                 seconds(240), {kElapsedTime, kResultFigures}));
     for (Seat* seat : {&host_, &guest_}) seat->InGame(false);
     ExpectTicksAgree(beforeLeave);
-    // 계속 on the replay offer: back to where each came from.
+    // 계속 on the replay offer: back to the route's window, Bob first.
     for (Seat* seat : {&guest_, &host_}) {
       seat->Key("c");
-      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_after_" + seat->Name()));
+      ASSERT_TRUE(seat->Reaches("two_players_" + route + "_after_" + seat->Name(), home.window, [] {}, seconds(240),
+                                home.hidden));
     }
   }
 
@@ -433,7 +458,7 @@ TEST_F(TwoPlayersPlay, OverTheLocalNetwork) {
   guest_.Key("alt+j");
   ASSERT_TRUE(guest_.Reaches("two_players_lan_room_guest"));
   ASSERT_TRUE(host_.Reaches("two_players_lan_room_host_with_guest"));
-  ChatStartAndPlay("lan");
+  ChatStartAndPlay("lan", {kLanWindow, {}});
 }
 
 // A direct connection: both choose it in Connect; Alice hosts from it and
@@ -455,7 +480,7 @@ TEST_F(TwoPlayersPlay, OverADirectConnection) {
   guest_.Key("alt+j");
   ASSERT_TRUE(guest_.Reaches("two_players_direct_room_guest"));
   ASSERT_TRUE(host_.Reaches("two_players_direct_room_host_with_guest"));
-  ChatStartAndPlay("direct");
+  ChatStartAndPlay("direct", {kDirectWindow, kOwnAddress});
 }
 
 // The lobby: lobbyd runs in the test with the catalogue the content set
@@ -497,9 +522,15 @@ TEST_F(TwoPlayersPlay, OverTheLobby) {
   guest_.Click(163, 360);  // 참가
   ASSERT_TRUE(guest_.Reaches("two_players_lobby_room_guest"));
   ASSERT_TRUE(host_.Reaches("two_players_lobby_room_host_with_guest"));
-  ChatStartAndPlay("lobby");
-  // Connect's Cancel leads Bob to the main menu, which takes his keys: its
-  // Quit ends fenhold.
+  ChatStartAndPlay("lobby", {kLobbyWindow, {}});
+  // Back in the lobby, Bob's rank list counts Alice's win and his loss; he
+  // closes it and quits the lobby. Connect's Cancel leads him to the main
+  // menu, which takes his keys: its Quit ends fenhold.
+  guest_.Click(530, 557);   // 순위
+  ASSERT_TRUE(guest_.Reaches("two_players_lobby_ranks", kRankWindow));
+  guest_.Key("alt+c");
+  guest_.Click(730, 558);   // 나가기 (again while the lobby still shows)
+  ASSERT_TRUE(guest_.Reaches("connect", kConnectWindow, [this] { guest_.Click(730, 558); }));
   guest_.Click(280, 360);   // 취소
   ASSERT_TRUE(guest_.Reaches("two_players_menu_Bob"));
   guest_.Key("q");
