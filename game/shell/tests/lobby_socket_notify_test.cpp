@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "w95_lib/members/content_members.h"
+#include "game/session/front_end_flow.h"
+#include "game/session/game_state_flags.h"
+#include "game/shell/room_install.h"
 #include "game/shell/tests/shell_fixture.h"
+#include "multiplayer/room/room_window.h"
+#include "multiplayer/windows/net_menu.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "platform/net/winsock.h"
 #include "platform/records/packed.h"
@@ -327,3 +332,26 @@ TEST_F(LobbyNotify, AReceiveErrorShowsItsBoxUnlessAGameIsOn) {
 }
 
 }  // namespace
+
+// The room that starts a game of the lobby modes gives the lobby connection
+// to the main window: its window is gone, and during the game the lobby's
+// chat lines show as message lines and a lost connection is noted.
+TEST_F(LobbyNotify, TheRoomsStartGivesTheLobbyConnectionToTheMainWindow) {
+  const RoomWindowCalls roomCalls = gRoomWindowCalls;
+  const NetMenuCalls menuCalls = gNetMenuCalls;
+  RoomInstall();
+  gLobbyTargetWindow = waiting_;   // the room's window reads the lobby
+  gRoomWindowCalls.netMenuClose();
+  DestroyWindow(waiting_);
+  gRoomWindowCalls = roomCalls;
+  gNetMenuCalls = menuCalls;
+  gFrontEndResult.store(FRONT_END_BACK);
+  gConn.netMode = 0;
+  gGameRunning = 1;
+  gMultiplayer = 1;
+  Arrive(Chat("ab", "hi"), {});
+  const std::vector<uint8_t> line = {10, 20, 30, 2, 'a', 'b', 40, 50, 60, 2, 'h', 'i'};
+  EXPECT_EQ(gConn.lines, (std::vector<std::vector<uint8_t>>{line}));
+  Notify(FD_CLOSE);
+  EXPECT_TRUE(gConn.disconnected);
+}
