@@ -35,8 +35,12 @@ namespace {
 uint32_t NetGameVersion() { return gGameVersion.load(std::memory_order_acquire); }
 bool NetFullScreen() { return !gAppContext.windowed; }
 
+// A Connect window that cannot open leaves network play: back to the menus,
+// also when a game was played just before.
 void NetOpenConnect() {
-  if (!ConnectWindowCreate(gAppContext.mainWindow, gAppContext.instance)) NetMenuClose();
+  if (ConnectWindowCreate(gAppContext.mainWindow, gAppContext.instance)) return;
+  gFrontEndResult.store(FRONT_END_BACK);
+  NetMenuClose();
 }
 void NetOpenLogin() {
   if (!LoginWindowCreate(gAppContext.mainWindow, gAppContext.instance)) NetOpenConnect();
