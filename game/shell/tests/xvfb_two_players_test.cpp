@@ -524,13 +524,24 @@ TEST_F(TwoPlayersPlay, OverTheLobby) {
   ASSERT_TRUE(host_.Reaches("two_players_lobby_room_host_with_guest"));
   ChatStartAndPlay("lobby", {kLobbyWindow, {}});
   // Back in the lobby, Bob's rank list counts Alice's win and his loss; he
-  // closes it and quits the lobby. Connect's Cancel leads him to the main
-  // menu, which takes his keys: its Quit ends fenhold.
+  // closes it, quits the lobby and logs in again, then quits once more.
+  // Connect's Cancel leads him to the main menu, which takes his keys: its
+  // Quit ends fenhold.
   guest_.Click(530, 557);   // 순위
   ASSERT_TRUE(guest_.Reaches("two_players_lobby_ranks", kRankWindow));
   guest_.Key("alt+c");
-  guest_.Click(730, 558);   // 나가기 (again while the lobby still shows)
-  ASSERT_TRUE(guest_.Reaches("connect", kConnectWindow, [this] { guest_.Click(730, 558); }));
+  const auto quitLobby = [this] {
+    guest_.Click(730, 558);   // 나가기 (again while the lobby still shows)
+    return guest_.Reaches("connect", kConnectWindow, [this] { guest_.Click(730, 558); });
+  };
+  ASSERT_TRUE(quitLobby());
+  guest_.Click(115, 44);    // the lobby server
+  guest_.Click(160, 360);   // OK
+  ASSERT_TRUE(guest_.Reaches("two_players_lobby_login_Bob", kLoginWindow));
+  guest_.Type("pass1");
+  guest_.Click(68, 364);    // OK
+  ASSERT_TRUE(guest_.Reaches("two_players_lobby_again_Bob", kLobbyWindow));
+  ASSERT_TRUE(quitLobby());
   guest_.Click(280, 360);   // 취소
   ASSERT_TRUE(guest_.Reaches("two_players_menu_Bob"));
   guest_.Key("q");
