@@ -596,6 +596,11 @@ void RoomProgramInstall() {
   c.timeMs = [] { return ActiveClock().Now(); };
   c.timeSeconds = [] { return static_cast<uint32_t>(std::time(nullptr)); };
   c.chatListAddLine = [](std::span<const uint8_t> line) { gProgram.chat.AddLine(line); };
+  c.chatSend = [](const std::string& text, const std::string& name, uint32_t nameColour, uint32_t textColour) {
+    if (gRoomSession == nullptr) return;
+    gRoomSession->ChatSend(text, 0, name, nameColour, textColour);
+    gRoomSession->Deliver();  // the own copy shows at once
+  };
   gNetOuterCalls.RoomWindowDestroy = RoomScreenDestroy;
   gNetOuterCalls.MapDownloadDiscard = [] {
     if (RoomWindow* room = RoomWindowLast()) room->Download().Leave();

@@ -286,7 +286,8 @@ TEST_F(RoomProgramTest, TheRowsBoxesDropTheirListsAndTheChoiceGoesToTheRoom) {
 }
 
 // The room's chat: Enter in the chat edit sends its line, which the chat
-// list shows under the player's name and the edit empties; the list stays
+// list shows under the player's name and "> " (in the own line's green) and
+// the edit empties; the list stays
 // at its end as lines come while its bar stands there, and stays where the
 // bar was moved otherwise.
 TEST_F(RoomProgramTest, ChatLinesAreTypedSentAndListed) {
@@ -302,7 +303,8 @@ TEST_F(RoomProgramTest, ChatLinesAreTypedSentAndListed) {
   Press(VK_RETURN);
   const RoomChatControls& chat = RoomScreenChat();
   ASSERT_EQ(chat.Lines().size(), 1u);
-  EXPECT_EQ(chat.Lines()[0].name, "Host");
+  EXPECT_EQ(chat.Lines()[0].name, "Host> ");
+  EXPECT_EQ(chat.Lines()[0].nameColour, 0x14C814u);  // the own line's green
   EXPECT_NE(chat.Lines()[0].text.find("hello"), std::string::npos);
   EXPECT_EQ(GetWindowText(edit), "");
   // An empty line sends nothing.
