@@ -287,9 +287,8 @@ TEST_F(RoomProgramTest, TheRowsBoxesDropTheirListsAndTheChoiceGoesToTheRoom) {
 
 // The room's chat: Enter in the chat edit sends its line, which the chat
 // list shows under the player's name and "> " (in the own line's green) and
-// the edit empties; the list stays
-// at its end as lines come while its bar stands there, and stays where the
-// bar was moved otherwise.
+// the edit empties; the list stays at its end as lines come while its bar
+// stands there, and stays where the bar was moved otherwise.
 TEST_F(RoomProgramTest, ChatLinesAreTypedSentAndListed) {
   ChooseOctagon(ROOM_MODE_LOCAL);
   ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
