@@ -43,6 +43,7 @@ using namespace skintest;
 // Items of the two layouts the clicks aim at.
 constexpr size_t kMapList = 3, kCreateButton = 13, kCancelButton = 14;
 constexpr size_t kStartButton = 5, kRoomCancelButton = 6;
+constexpr WPARAM kDeliverTimerId = 2;  // the room's delivery and refresh
 
 struct Asked {
   int resumes = 0, menuCloses = 0;
@@ -283,6 +284,37 @@ TEST_F(RoomProgramTest, TheRowsBoxesDropTheirListsAndTheChoiceGoesToTheRoom) {
   ChooseInBox(tribe, 1);
   EXPECT_EQ(room.Model().info.tribe[0], room.Row(0).tribeEntries[1].value);
   EXPECT_EQ(SendMessage(tribe, CB_GETCURSEL, 0, 0), 1);
+}
+
+// A dropped list stays on top while the room paints again under it (the
+// room alone, as a window closing over it or a control of its own asks).
+TEST_F(RoomProgramTest, ADroppedListStaysOverTheRoomsRepaints) {
+  ChooseOctagon(ROOM_MODE_LOCAL);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  ASSERT_NE(RoomScreen(), 0);
+  const HWND tribe = GetDlgItem(RoomScreen(), ROOM_TRIBE_BOX_FIRST);
+  ASSERT_NE(tribe, 0);
+  SendMessage(RoomScreen(), WM_TIMER, kDeliverTimerId, 0);
+  Pump();
+  synthetic::ClickAt(tribe, {10, 5});
+  ASSERT_NE(SendMessage(tribe, CB_GETDROPPEDSTATE, 0, 0), 0);
+  Rect field{}, list{};
+  GetWindowRect(tribe, &field);
+  const HWND drop = WindowFromPoint({field.left + 5, field.bottom + 5});
+  ASSERT_NE(drop, tribe);
+  GetWindowRect(drop, &list);
+  const auto listPicture = [&list] {
+    PrimaryFrame frame;
+    std::vector<uint16_t> out;
+    for (int y = list.top; y < list.bottom; ++y)
+      for (int x = list.left; x < list.right; ++x) out.push_back(frame.pixels()[y * frame.pitchPixels() + x]);
+    return out;
+  };
+  const std::vector<uint16_t> shown = listPicture();
+  InvalidateRect(RoomScreen(), nullptr, true);
+  Pump();
+  EXPECT_EQ(listPicture(), shown) << "the room's paint covered the list";
+  ASSERT_NE(SendMessage(tribe, CB_GETDROPPEDSTATE, 0, 0), 0);
 }
 
 // The room's chat: Enter in the chat edit sends its line, which the chat
