@@ -219,8 +219,9 @@ TEST_F(RoomProgramTest, TheRoomsNameAndPasswordAreTypedIntoTheirEdits) {
 }
 
 // Create Game's keys: Alt and a letter puts the focus on the password, the
-// game type box or the name; in the box the arrow keys move the game type
-// without dropping its list; Enter on a chosen map makes the room.
+// game type box, the name or the map list; in the box the arrow keys move
+// the game type without dropping its list, in the map list the chosen map;
+// Enter on a chosen map makes the room.
 TEST_F(RoomProgramTest, CreateGameKeysReachItsControlsAndTheArrowsChooseTheGameType) {
   ChooseOctagon(ROOM_MODE_LOCAL);
   ChooseGameType(1);
@@ -246,6 +247,26 @@ TEST_F(RoomProgramTest, CreateGameKeysReachItsControlsAndTheArrowsChooseTheGameT
     EXPECT_EQ(SendMessage(box, CB_GETCURSEL, 0, 0), static_cast<LRESULT>(m.type));
     EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), 0);
   }
+  // Alt+S: the map list, where the arrows, Home and End move the chosen
+  // map (Ford, Octagon, Outpost); Alt+R (the hidden screen-size box) leaves
+  // the focus there.
+  AltKey('S');
+  EXPECT_EQ(GetFocus(), window);
+  CreateGameWindow& w = *CreateGameWindowCurrent();
+  const int32_t octagon = w.Selected();
+  const struct {
+    WPARAM key;
+    int32_t selected;
+  } kListMoves[] = {{VK_DOWN, octagon + 1}, {VK_DOWN, octagon + 1}, {VK_HOME, 0}, {VK_UP, 0}, {VK_END, octagon + 1},
+                    {VK_UP, octagon}};
+  for (const auto& m : kListMoves) {
+    LoopKey(WM_KEYDOWN, m.key, 1);
+    LoopKey(WM_KEYUP, m.key, KF_UP_BIT);
+    EXPECT_EQ(w.Selected(), m.selected) << "key " << m.key;
+    EXPECT_TRUE(w.MapValid());
+  }
+  AltKey('R');
+  EXPECT_EQ(GetFocus(), window);
   LoopKey(WM_KEYDOWN, VK_RETURN, 1);
   EXPECT_EQ(CreateGameScreen(), 0);
   ASSERT_NE(RoomWindowCurrent(), nullptr);
