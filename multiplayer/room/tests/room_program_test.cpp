@@ -136,6 +136,13 @@ class RoomProgramTest : public SkinTest {
     ASSERT_TRUE(w->MapValid());
   }
 
+  // A local game's room on the Octagon map, made from Create Game.
+  void OpenLocalRoom() {
+    ChooseOctagon(ROOM_MODE_LOCAL);
+    ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+    ASSERT_NE(RoomScreen(), 0);
+  }
+
   Asked asked_;
   RoomWindowFace roomFace_;
   CreateGameFace createFace_;
@@ -175,9 +182,7 @@ TEST_F(RoomProgramTest, CancelLeavesEachWindowTheWayItsModeGoesBack) {
 
   // The room's Cancel in a local game: the room goes and Create Game opens again.
   gNetWindowOpeners.CreateGame = [] { CreateGameScreenOpen(ROOM_MODE_LOCAL); };
-  ChooseOctagon(ROOM_MODE_LOCAL);
-  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
-  ASSERT_NE(RoomScreen(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenLocalRoom());
   ClickItem(RoomScreen(), roomFace_.layout, kRoomCancelButton);
   EXPECT_EQ(RoomScreen(), 0);
   EXPECT_NE(CreateGameScreen(), 0);
@@ -279,9 +284,7 @@ TEST_F(RoomProgramTest, CreateGameKeysReachItsControlsAndTheArrowsChooseTheGameT
 // computer's slot and picks its own tribe from them; its own slot box never
 // drops.
 TEST_F(RoomProgramTest, TheRowsBoxesDropTheirListsAndTheChoiceGoesToTheRoom) {
-  ChooseOctagon(ROOM_MODE_LOCAL);
-  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
-  ASSERT_NE(RoomScreen(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenLocalRoom());
   RoomWindow& room = *RoomWindowCurrent();
   const HWND own = GetDlgItem(RoomScreen(), ROOM_SLOT_BOX_FIRST);
   ASSERT_NE(own, 0);
@@ -310,9 +313,7 @@ TEST_F(RoomProgramTest, TheRowsBoxesDropTheirListsAndTheChoiceGoesToTheRoom) {
 // A dropped list stays on top while the room paints again under it (the
 // room alone, as a window closing over it or a control of its own asks).
 TEST_F(RoomProgramTest, ADroppedListStaysOverTheRoomsRepaints) {
-  ChooseOctagon(ROOM_MODE_LOCAL);
-  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
-  ASSERT_NE(RoomScreen(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenLocalRoom());
   const HWND tribe = GetDlgItem(RoomScreen(), ROOM_TRIBE_BOX_FIRST);
   ASSERT_NE(tribe, 0);
   SendMessage(RoomScreen(), WM_TIMER, kDeliverTimerId, 0);
@@ -343,9 +344,7 @@ TEST_F(RoomProgramTest, ADroppedListStaysOverTheRoomsRepaints) {
 // the edit empties; the list stays at its end as lines come while its bar
 // stands there, and stays where the bar was moved otherwise.
 TEST_F(RoomProgramTest, ChatLinesAreTypedSentAndListed) {
-  ChooseOctagon(ROOM_MODE_LOCAL);
-  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
-  ASSERT_NE(RoomScreen(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenLocalRoom());
   const HWND edit = GetDlgItem(RoomScreen(), ROOM_CHAT_EDIT);
   ASSERT_NE(edit, 0);
   EXPECT_EQ(GetFocus(), edit);
