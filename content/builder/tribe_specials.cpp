@@ -20,13 +20,15 @@ constexpr int32_t kDetector[kSpecialTribes] = {5, 22, 38, 51};
 constexpr int32_t kTransport[kSpecialTribes] = {5, 24, 41, 52};
 constexpr int32_t kGatheringUpgrade[kSpecialTribes] = {0, 11, 20, 31};
 
+// The keys keep clear of the fighter's S, the shooter's L, the builder's W,
+// the rally point's R and the halls' G command, on the same panels.
 constexpr TribeSpecialType kSpecials[] = {
-    {5, 0, SpecialKind::kScout, "Scout"},       {22, 1, SpecialKind::kScout, "Scout"},
-    {24, 1, SpecialKind::kCarrier, "Carrier"},  {38, 2, SpecialKind::kScout, "Scout"},
-    {41, 2, SpecialKind::kCarrier, "Carrier"},  {52, 3, SpecialKind::kCarrier, "Carrier"},
-    {6, 0, SpecialKind::kAnswer, "Rammer"},
-    {13, 0, SpecialKind::kPickedUp, "Rider"},   {28, 1, SpecialKind::kAnswer, "Clubman"},
-    {29, 1, SpecialKind::kAnswer, "Shade"},
+    {5, 0, SpecialKind::kScout, "Scout", 'O'},       {22, 1, SpecialKind::kScout, "Scout", 'O'},
+    {24, 1, SpecialKind::kCarrier, "Carrier", 'C'},  {38, 2, SpecialKind::kScout, "Scout", 'O'},
+    {41, 2, SpecialKind::kCarrier, "Carrier", 'C'},  {52, 3, SpecialKind::kCarrier, "Carrier", 'C'},
+    {6, 0, SpecialKind::kAnswer, "Rammer", 'M'},
+    {13, 0, SpecialKind::kPickedUp, "Rider", 'R'},   {28, 1, SpecialKind::kAnswer, "Clubman", 'B'},
+    {29, 1, SpecialKind::kAnswer, "Shade", 'D'},
 };
 
 // The first tribe's answer of type 1 is the record without pictures that the
@@ -63,7 +65,7 @@ UnitTypeRecord TribeSpecialRecord(const BuildPaths& paths, const TribeSpecialTyp
   if (special.kind == SpecialKind::kCarrier) r.abilityFlags &= ~kInnateDetector;
   std::memset(r.name, 0, sizeof r.name);
   std::strncpy(r.name, special.name, sizeof r.name - 1);
-  r.hotkey = special.name[0];
+  r.hotkey = special.hotkey;
   return r;
 }
 

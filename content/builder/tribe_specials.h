@@ -20,11 +20,14 @@ namespace content {
 // counter answers are fighters, trained in the tribe's hall except the one
 // its unit obtains by picking up an item.
 enum class SpecialKind { kScout, kCarrier, kAnswer, kPickedUp };
+// Its key on the panels that offer it is its own there: no other button
+// of the hall that trains it (nor of the tribe's main building) has it.
 struct TribeSpecialType {
   int32_t type;
   int tribe;
   SpecialKind kind;
   const char* name;
+  char hotkey;
 };
 std::span<const TribeSpecialType> TribeSpecialTypes();
 

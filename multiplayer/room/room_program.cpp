@@ -1,5 +1,6 @@
 #include "multiplayer/room/room_program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -400,7 +401,9 @@ void CreateGameLobbyNotify(CreateGameWindow* w, WPARAM wParam, LPARAM lParam) {
 
 // Create Game's keys while it is open: Alt and a control's letter gives the
 // control the focus or presses the button; Enter does what a double click on
-// the map list does. The hidden screen-size box takes no focus.
+// the map list does; Alt+S gives the map list the focus, where the arrows
+// move through it. The screen-size box stays hidden and takes no focus, so
+// Alt+R leaves the focus where it is.
 constexpr uint16_t kCreateGameCancel = 2, kCreateGameCreate = 6012, kCreateGameScreenSize = 6003,
                    kCreateGameMapList = 6005, kCreateGameListDefault = 1;
 constexpr ACCEL kCreateGameKeys[] = {
@@ -433,6 +436,24 @@ void CreateGameKey(HWND hwnd, CreateGameWindow& w, uint16_t id) {
     Repaint(hwnd);
 }
 
+// A key on the map list: the line it moves to is selected; false for keys
+// the list does not take.
+bool CreateGameListKey(CreateGameWindow& w, uint32_t key) {
+  const auto count = static_cast<int32_t>(w.Items().size());
+  if (count == 0) return false;
+  const int32_t at = w.Selected();
+  int32_t to;
+  switch (key) {
+    case VK_UP: to = std::max(at - 1, 0); break;
+    case VK_DOWN: to = std::min(at + 1, count - 1); break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = count - 1; break;
+    default: return false;
+  }
+  if (to != at) w.Select(to);
+  return true;
+}
+
 LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
   CreateGameWindow* w = CreateGameWindowCurrent();
   switch (message) {
@@ -453,6 +474,14 @@ LRESULT CreateGameScreenProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM 
       else
         Repaint(hwnd);
       return 0;
+    case WM_KEYDOWN:
+      // The map list (drawn on the window itself) has the window's focus:
+      // the arrows, Home and End move its selection as a list box's do.
+      if (w != nullptr && GetFocus() == hwnd && CreateGameListKey(*w, static_cast<uint32_t>(wParam))) {
+        Repaint(hwnd);
+        return 0;
+      }
+      return ScreenDefault(hwnd, message, wParam, lParam);
     case WM_COMMAND:
       if (w != nullptr && lParam == 0 && HIWORD(wParam) == 1)
         CreateGameKey(hwnd, *w, LOWORD(wParam));
@@ -596,6 +625,11 @@ void RoomProgramInstall() {
   c.timeMs = [] { return ActiveClock().Now(); };
   c.timeSeconds = [] { return static_cast<uint32_t>(std::time(nullptr)); };
   c.chatListAddLine = [](std::span<const uint8_t> line) { gProgram.chat.AddLine(line); };
+  c.chatSend = [](const std::string& text, const std::string& name, uint32_t nameColour, uint32_t textColour) {
+    if (gRoomSession == nullptr) return;
+    gRoomSession->ChatSend(text, 0, name, nameColour, textColour);
+    gRoomSession->Deliver();  // the own copy shows at once
+  };
   gNetOuterCalls.RoomWindowDestroy = RoomScreenDestroy;
   gNetOuterCalls.MapDownloadDiscard = [] {
     if (RoomWindow* room = RoomWindowLast()) room->Download().Leave();

@@ -230,13 +230,7 @@ bool RoomWindow::StatsAsked(const std::string& text) {
 
 void RoomWindow::ChatSend(const std::string& text) {
   if (!model_.seated || StatsAsked(text)) return;
-  const auto line = ChatLineBuild(kChatName, Name(model_.self), kChatText, text);
-  if (!line) return;
-  if (model_.Host())
-    model_.RelayChat(*line, 0);
-  else
-    model_.SendRaw(0, 1, line->data(), static_cast<uint32_t>(line->size()));
-  ChatLine(*line);
+  gRoomWindowCalls.chatSend(text, Name(model_.self), kChatName, kChatText);
 }
 
 void RoomWindow::Box(uint32_t colour, const std::string& text) { gRoomWindowCalls.box(colour, text); }

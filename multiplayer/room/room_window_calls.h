@@ -65,6 +65,10 @@ struct RoomWindowCalls {
   // A lobby request; false when it could not be sent.
   NarrowEntry<bool(const std::string& packet)> lobbySend;
   NarrowEntry<void(std::span<const uint8_t> line)> chatListAddLine;
+  // The chat edit's line, under the player's name, by the room's session
+  // (to everyone, or to the lobby as a command); its own copy comes back to
+  // the chat list.
+  NarrowEntry<void(const std::string& text, const std::string& name, uint32_t nameColour, uint32_t textColour)> chatSend;
   // The lobby is asked for the statistics of the player in a slot (the
   // chat edit's "/N"); false when it could not be asked.
   NarrowEntry<bool(uint32_t slot)> statsRequest;
@@ -90,5 +94,5 @@ struct RoomWindowCalls {
   NarrowEntry<uint32_t()> timeMs;
   NarrowEntry<uint32_t()> timeSeconds;
 };
-TABLE_ENTRIES(RoomWindowCalls, box, cancelBox, cancelBoxEnable, cancelBoxEnd, okCancelBox, buttonSound, menuSound, netWindowsReset, netWindowsPrime, netTimeoutsReset, netPlayRoute, netCarrier, resumeGameFromRoom, netMenuClose, carrier, sessionSetup, sessionClose, leave, closeToJoiners, openToJoiners, closeConnections, handshakeStart, handshakeRun, handshakeProbe, handshakeDone, chunkCaps, seatRequest, lobbySend, chatListAddLine, statsRequest, ownAvatarRecord, avatarGrowthNeeded, tcpServerInit, hostSession, backToList, lobbyLocalAddress, roomPort, gameSpeed, timeMs, timeSeconds)
+TABLE_ENTRIES(RoomWindowCalls, box, cancelBox, cancelBoxEnable, cancelBoxEnd, okCancelBox, buttonSound, menuSound, netWindowsReset, netWindowsPrime, netTimeoutsReset, netPlayRoute, netCarrier, resumeGameFromRoom, netMenuClose, carrier, sessionSetup, sessionClose, leave, closeToJoiners, openToJoiners, closeConnections, handshakeStart, handshakeRun, handshakeProbe, handshakeDone, chunkCaps, seatRequest, lobbySend, chatListAddLine, chatSend, statsRequest, ownAvatarRecord, avatarGrowthNeeded, tcpServerInit, hostSession, backToList, lobbyLocalAddress, roomPort, gameSpeed, timeMs, timeSeconds)
 extern RoomWindowCalls gRoomWindowCalls;

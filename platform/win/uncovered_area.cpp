@@ -1,5 +1,6 @@
 // What a window leaves behind when it goes away or moves: the windows that
-// show in that part of the desktop are told to paint it again.
+// show in that part of the desktop are told to paint it again; and what a
+// window's paint covers of the windows in front of it: they paint again.
 //
 // Windows paint straight into the one desktop picture and a paint is not
 // clipped by the windows in front, so every visible window that shows in the
@@ -59,6 +60,18 @@ void InvalidateDesktopArea(const Rect& area, HWND from) {
     InvalidateRect(h, &local, true);
   };
   WalkPaintOrder(S().topLevel, DesktopRect(), visit);
+}
+
+void InvalidateInFront(HWND hwnd, const Rect& area) {
+  WindowRecord* w = Find(hwnd);
+  while (w && w->parent) w = Find(w->parent);
+  if (!w || area.Empty()) return;
+  const std::vector<HWND>& list = S().topLevel;
+  const auto it = std::find(list.begin(), list.end(), w->handle);
+  // The window painted right after `hwnd`'s top-level one is the one just in
+  // front of it; from there on every window in front is reached.
+  if (it == list.end() || it == list.begin()) return;
+  InvalidateDesktopArea(area, *(it - 1));
 }
 
 Rect UncoveredBounds(const Rect& before, const Rect& after) {

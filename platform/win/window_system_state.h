@@ -171,6 +171,10 @@ Rect ShownDesktopRect(HWND hwnd);
 // of it; 0: every window). What a child uncovers lies inside its parent, so
 // the windows behind the parent keep their pictures: pass the parent.
 void InvalidateDesktopArea(const Rect& area, HWND from = 0);
+// Invalidates `area` (desktop coordinates) in the windows whose top-level
+// window stands in front of `hwnd`'s: a window about to paint there would
+// cover them, so they paint again after it.
+void InvalidateInFront(HWND hwnd, const Rect& area);
 // The bounds of what `before` covers and `after` does not.
 Rect UncoveredBounds(const Rect& before, const Rect& after);
 

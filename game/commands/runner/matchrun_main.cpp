@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -35,6 +36,7 @@
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
+#include "game/session/map_members.h"
 #include "game/session/room_settings.h"
 #include "game/session/scenario_block.h"
 #include "game/session/session_calls.h"
@@ -43,6 +45,7 @@
 #include "game/worldrun/content_game.h"
 #include "game/replay/replay_outside.h"
 #include "platform/clock/clock.h"
+#include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/input/input_state.h"
 #include "w95_lib/net/net_play.h"
 #include "w95_lib/net/sock_services.h"
@@ -311,6 +314,15 @@ void AfterStep() {
   }
 }
 
+// Whether a map of `players` players has a slot for every seat and computer
+// player; says why not.
+bool MapHoldsMatch(const MatchOptions& o, int32_t players) {
+  if (players >= static_cast<int32_t>(o.players + o.computers)) return true;
+  std::fprintf(stderr, "fen_matchrun: %s: a map of %d players has no room for %u seats and %u computer players\n",
+               o.map.c_str(), players, o.players, o.computers);
+  return false;
+}
+
 int RunSeat(const MatchOptions& o) {
   gSeat.o = o;
   gSeat.seat = *o.seat;
@@ -357,11 +369,7 @@ int RunSeat(const MatchOptions& o) {
     std::fprintf(stderr, "fen_matchrun: seat %u: %s\n", gSeat.seat, MapContainerError().c_str());
     return 2;
   }
-  if (gScenarioBlock.playerCount < static_cast<int32_t>(o.players + o.computers)) {
-    std::fprintf(stderr, "fen_matchrun: %s: a map of %d players has no room for %u seats and %u computer players\n",
-                 o.map.c_str(), gScenarioBlock.playerCount, o.players, o.computers);
-    return 2;
-  }
+  if (!MapHoldsMatch(o, gScenarioBlock.playerCount)) return 2;
   ReplayHeadlessCalls(o.replay);
   if (!o.content.empty()) {
     GameRulesInstall();
@@ -516,6 +524,14 @@ int RunMatch(const MatchOptions& o, const std::vector<std::string>& args) {
     std::fprintf(stderr, "fen_matchrun: %s: no such map file\n", map.string().c_str());
     return 2;
   }
+  // A map too small for the match is refused once, before any seat starts;
+  // one that does not read is left to the seats, which say why.
+  auto scenario = std::make_unique<ScenarioBlock>();
+  ArchiveReader reader;
+  if (reader.EntrySize(map.string(), MAP_MEMBER_SCENARIO) == static_cast<int64_t>(sizeof *scenario) &&
+      reader.ReadEntry(map.string(), MAP_MEMBER_SCENARIO, scenario.get()) &&
+      !MapHoldsMatch(o, scenario->playerCount))
+    return 2;
   std::vector<pid_t> children;
   for (uint32_t k = 0; k < o.players; ++k) {
     std::vector<std::string> a = args;

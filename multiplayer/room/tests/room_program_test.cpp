@@ -43,6 +43,7 @@ using namespace skintest;
 // Items of the two layouts the clicks aim at.
 constexpr size_t kMapList = 3, kCreateButton = 13, kCancelButton = 14;
 constexpr size_t kStartButton = 5, kRoomCancelButton = 6;
+constexpr WPARAM kDeliverTimerId = 2;  // the room's delivery and refresh
 
 struct Asked {
   int resumes = 0, menuCloses = 0;
@@ -135,6 +136,13 @@ class RoomProgramTest : public SkinTest {
     ASSERT_TRUE(w->MapValid());
   }
 
+  // A local game's room on the Octagon map, made from Create Game.
+  void OpenLocalRoom() {
+    ChooseOctagon(ROOM_MODE_LOCAL);
+    ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+    ASSERT_NE(RoomScreen(), 0);
+  }
+
   Asked asked_;
   RoomWindowFace roomFace_;
   CreateGameFace createFace_;
@@ -174,9 +182,7 @@ TEST_F(RoomProgramTest, CancelLeavesEachWindowTheWayItsModeGoesBack) {
 
   // The room's Cancel in a local game: the room goes and Create Game opens again.
   gNetWindowOpeners.CreateGame = [] { CreateGameScreenOpen(ROOM_MODE_LOCAL); };
-  ChooseOctagon(ROOM_MODE_LOCAL);
-  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
-  ASSERT_NE(RoomScreen(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenLocalRoom());
   ClickItem(RoomScreen(), roomFace_.layout, kRoomCancelButton);
   EXPECT_EQ(RoomScreen(), 0);
   EXPECT_NE(CreateGameScreen(), 0);
@@ -218,8 +224,9 @@ TEST_F(RoomProgramTest, TheRoomsNameAndPasswordAreTypedIntoTheirEdits) {
 }
 
 // Create Game's keys: Alt and a letter puts the focus on the password, the
-// game type box or the name; in the box the arrow keys move the game type
-// without dropping its list; Enter on a chosen map makes the room.
+// game type box, the name or the map list; in the box the arrow keys move
+// the game type without dropping its list, in the map list the chosen map;
+// Enter on a chosen map makes the room.
 TEST_F(RoomProgramTest, CreateGameKeysReachItsControlsAndTheArrowsChooseTheGameType) {
   ChooseOctagon(ROOM_MODE_LOCAL);
   ChooseGameType(1);
@@ -245,6 +252,26 @@ TEST_F(RoomProgramTest, CreateGameKeysReachItsControlsAndTheArrowsChooseTheGameT
     EXPECT_EQ(SendMessage(box, CB_GETCURSEL, 0, 0), static_cast<LRESULT>(m.type));
     EXPECT_EQ(SendMessage(box, CB_GETDROPPEDSTATE, 0, 0), 0);
   }
+  // Alt+S: the map list, where the arrows, Home and End move the chosen
+  // map (Ford, Octagon, Outpost); Alt+R (the hidden screen-size box) leaves
+  // the focus there.
+  AltKey('S');
+  EXPECT_EQ(GetFocus(), window);
+  CreateGameWindow& w = *CreateGameWindowCurrent();
+  const int32_t octagon = w.Selected();
+  const struct {
+    WPARAM key;
+    int32_t selected;
+  } kListMoves[] = {{VK_DOWN, octagon + 1}, {VK_DOWN, octagon + 1}, {VK_HOME, 0}, {VK_UP, 0}, {VK_END, octagon + 1},
+                    {VK_UP, octagon}};
+  for (const auto& m : kListMoves) {
+    LoopKey(WM_KEYDOWN, m.key, 1);
+    LoopKey(WM_KEYUP, m.key, KF_UP_BIT);
+    EXPECT_EQ(w.Selected(), m.selected) << "key " << m.key;
+    EXPECT_TRUE(w.MapValid());
+  }
+  AltKey('R');
+  EXPECT_EQ(GetFocus(), window);
   LoopKey(WM_KEYDOWN, VK_RETURN, 1);
   EXPECT_EQ(CreateGameScreen(), 0);
   ASSERT_NE(RoomWindowCurrent(), nullptr);
@@ -257,9 +284,7 @@ TEST_F(RoomProgramTest, CreateGameKeysReachItsControlsAndTheArrowsChooseTheGameT
 // computer's slot and picks its own tribe from them; its own slot box never
 // drops.
 TEST_F(RoomProgramTest, TheRowsBoxesDropTheirListsAndTheChoiceGoesToTheRoom) {
-  ChooseOctagon(ROOM_MODE_LOCAL);
-  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
-  ASSERT_NE(RoomScreen(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenLocalRoom());
   RoomWindow& room = *RoomWindowCurrent();
   const HWND own = GetDlgItem(RoomScreen(), ROOM_SLOT_BOX_FIRST);
   ASSERT_NE(own, 0);
@@ -285,14 +310,41 @@ TEST_F(RoomProgramTest, TheRowsBoxesDropTheirListsAndTheChoiceGoesToTheRoom) {
   EXPECT_EQ(SendMessage(tribe, CB_GETCURSEL, 0, 0), 1);
 }
 
+// A dropped list stays on top while the room paints again under it (the
+// room alone, as a window closing over it or a control of its own asks).
+TEST_F(RoomProgramTest, ADroppedListStaysOverTheRoomsRepaints) {
+  ASSERT_NO_FATAL_FAILURE(OpenLocalRoom());
+  const HWND tribe = GetDlgItem(RoomScreen(), ROOM_TRIBE_BOX_FIRST);
+  ASSERT_NE(tribe, 0);
+  SendMessage(RoomScreen(), WM_TIMER, kDeliverTimerId, 0);
+  Pump();
+  synthetic::ClickAt(tribe, {10, 5});
+  ASSERT_NE(SendMessage(tribe, CB_GETDROPPEDSTATE, 0, 0), 0);
+  Rect field{}, list{};
+  GetWindowRect(tribe, &field);
+  const HWND drop = WindowFromPoint({field.left + 5, field.bottom + 5});
+  ASSERT_NE(drop, tribe);
+  GetWindowRect(drop, &list);
+  const auto listPicture = [&list] {
+    PrimaryFrame frame;
+    std::vector<uint16_t> out;
+    for (int y = list.top; y < list.bottom; ++y)
+      for (int x = list.left; x < list.right; ++x) out.push_back(frame.pixels()[y * frame.pitchPixels() + x]);
+    return out;
+  };
+  const std::vector<uint16_t> shown = listPicture();
+  InvalidateRect(RoomScreen(), nullptr, true);
+  Pump();
+  EXPECT_EQ(listPicture(), shown) << "the room's paint covered the list";
+  ASSERT_NE(SendMessage(tribe, CB_GETDROPPEDSTATE, 0, 0), 0);
+}
+
 // The room's chat: Enter in the chat edit sends its line, which the chat
-// list shows under the player's name and the edit empties; the list stays
-// at its end as lines come while its bar stands there, and stays where the
-// bar was moved otherwise.
+// list shows under the player's name and "> " (in the own line's green) and
+// the edit empties; the list stays at its end as lines come while its bar
+// stands there, and stays where the bar was moved otherwise.
 TEST_F(RoomProgramTest, ChatLinesAreTypedSentAndListed) {
-  ChooseOctagon(ROOM_MODE_LOCAL);
-  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
-  ASSERT_NE(RoomScreen(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenLocalRoom());
   const HWND edit = GetDlgItem(RoomScreen(), ROOM_CHAT_EDIT);
   ASSERT_NE(edit, 0);
   EXPECT_EQ(GetFocus(), edit);
@@ -302,7 +354,8 @@ TEST_F(RoomProgramTest, ChatLinesAreTypedSentAndListed) {
   Press(VK_RETURN);
   const RoomChatControls& chat = RoomScreenChat();
   ASSERT_EQ(chat.Lines().size(), 1u);
-  EXPECT_EQ(chat.Lines()[0].name, "Host");
+  EXPECT_EQ(chat.Lines()[0].name, "Host> ");
+  EXPECT_EQ(chat.Lines()[0].nameColour, 0x14C814u);  // the own line's green
   EXPECT_NE(chat.Lines()[0].text.find("hello"), std::string::npos);
   EXPECT_EQ(GetWindowText(edit), "");
   // An empty line sends nothing.

@@ -74,6 +74,9 @@ class RoomWindowTest : public ::testing::Test {
       Say("chat");
       gAsked->chatLines.emplace_back(line.begin(), line.end());
     };
+    gRoomWindowCalls.chatSend = [](const std::string& text, const std::string& name, uint32_t, uint32_t) {
+      Say("chatSend:" + name + "|" + text);
+    };
     gRoomWindowCalls.statsRequest = [](uint32_t slot) {
       gAsked->statsAsked.push_back(slot);
       return true;
@@ -435,12 +438,13 @@ TEST_F(RoomWindowTest, SlashNumberAsksForAPlayersStatisticsInTheLobbyModes) {
     ASSERT_TRUE(room.Open(o)) << c.text;
     room.Model().seated = true;
     room.ChatSend(c.text);
+    const bool chat = Said("chatSend:Host|" + std::string(c.text));
     if (c.asked < 0) {
       EXPECT_TRUE(asked_.statsAsked.empty()) << c.mode << c.text;
-      EXPECT_TRUE(Said("chat")) << c.mode << c.text;
+      EXPECT_TRUE(chat) << c.mode << c.text;
     } else {
       EXPECT_EQ(asked_.statsAsked, std::vector<uint32_t>{static_cast<uint32_t>(c.asked)}) << c.mode << c.text;
-      EXPECT_FALSE(Said("chat")) << c.mode << c.text;
+      EXPECT_FALSE(chat) << c.mode << c.text;
     }
   }
 }

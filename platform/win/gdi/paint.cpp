@@ -5,6 +5,7 @@
 
 #include "platform/win/desktop.h"
 #include "platform/win/window.h"
+#include "platform/win/window_system_state.h"
 
 namespace plat {
 
@@ -86,6 +87,9 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     } else {
       ps->held = true;
       ps->rcPaint = update;
+      // A paint is not clipped by the windows in front: those it reaches
+      // paint again after it and stay on top.
+      detail::InvalidateInFront(hwnd, target.clip);
     }
   }
   ps->hdc = &ps->context.emplace(target);

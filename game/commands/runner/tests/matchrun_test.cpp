@@ -83,6 +83,17 @@ TEST_F(MatchRun, ABadOptionOrMapEndsWithTwoSayingWhy) {
   r = Run({"--players", "2", "--ticks", "10", "--map", (dir_.path() / "none.qvk").string()});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("none.qvk"), std::string::npos) << r.err;
+  // A map of two players for two seats and a computer: refused once, before
+  // any seat starts.
+  gScenarioBlock.playerCount = 2;
+  ASSERT_TRUE(SaveGame("two.qvk", "two")) << MapContainerError();
+  r = Run({"--players", "2", "--computers", "1", "--ticks", "10", "--map", (dir_.path() / "two.qvk").string()});
+  EXPECT_EQ(r.status, 2);
+  const std::string refusal = "a map of 2 players has no room for 2 seats and 1 computer players";
+  const size_t first = r.err.find(refusal);
+  EXPECT_NE(first, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(refusal, first + 1), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("ended with"), std::string::npos) << r.err;  // no seat ran
 }
 
 }  // namespace

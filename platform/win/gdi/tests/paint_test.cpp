@@ -11,6 +11,8 @@
 #include "platform/display/test_hooks.h"
 #include "platform/win/desktop.h"
 #include "platform/win/gdi/dc_draw.h"
+#include "platform/win/message_pump.h"
+#include "platform/win/messages.h"
 #include "platform/win/null_backend.h"
 #include "platform/win/styles.h"
 #include "platform/win/win_types.h"
@@ -118,6 +120,44 @@ TEST_F(PaintTest, OnlyTheWindowThreadPaints) {
   EXPECT_EQ(BeginPaint(0xDEAD, &ps), nullptr);
   EXPECT_EQ(BeginPaint(window_, nullptr), nullptr);
   EXPECT_TRUE(GetUpdateRect(window_, nullptr)) << "still invalid";
+}
+
+// Fills the whole client area: white for windows whose user data is 1,
+// black for the others.
+LRESULT FillProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProc(hwnd, message, wParam, lParam);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  PatBlt(dc, 0, 0, 4096, 4096, GetWindowLongPtr(hwnd, GWLP_USERDATA) == 1 ? WHITENESS : BLACKNESS);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+// A window behind that paints again (a lobby under its shop, a room under a
+// dropped list) leaves the window in front as it was: the window in front
+// paints again after it.
+TEST_F(PaintTest, APaintBehindLeavesTheWindowInFrontOnTop) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = FillProc;
+  wc.lpszClassName = "Filled";
+  ASSERT_TRUE(RegisterClass(wc));
+  const HWND behind = CreateWindowEx(0, "Filled", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+  const HWND front = CreateWindowEx(0, "Filled", "", WS_POPUP | WS_VISIBLE, 100, 100, 100, 50, 0, 0, 0, nullptr);
+  ASSERT_TRUE(behind != 0 && front != 0);
+  SetWindowLongPtr(front, GWLP_USERDATA, 1);
+  InvalidateRect(front, nullptr, false);
+  PumpWaiting();
+  const auto frontShown = [] {
+    const std::vector<uint16_t> desktop = Desktop();
+    for (int y = 100; y < 150; ++y)
+      for (int x = 100; x < 200; ++x)
+        if (desktop[y * 800 + x] != 0xFFFF) return false;
+    return desktop[99 * 800 + 100] == 0 && desktop[150 * 800 + 100] == 0;
+  };
+  ASSERT_TRUE(frontShown());
+  InvalidateRect(behind, nullptr, true);
+  PumpWaiting();
+  EXPECT_TRUE(frontShown()) << "the window behind painted over the one in front";
 }
 
 }  // namespace
