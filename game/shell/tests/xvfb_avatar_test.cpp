@@ -24,6 +24,17 @@ class XvfbAvatarTest : public WithLobbyd<XvfbNetTest> {
  protected:
   // The name the direct connection window proposes, in place of the user's.
   void FillSetup(SetupData& setup) override { std::snprintf(setup.directName, sizeof setup.directName, "walker"); }
+
+  // From the main menu through the login into the lobby, and from there the
+  // avatar window on its first tab; `menu` keeps the main menu's picture.
+  ::testing::AssertionResult ToTheAvatarWindow(std::optional<RgbImage>& menu) {
+    if (::testing::AssertionResult login = ToTheLogin(menu); !login) return login;
+    Xdo({"type", "--delay", "60", "pass1"});
+    Click(68, 364);   // OK
+    if (::testing::AssertionResult lobby = Reaches("lobbyd_lobby", kLobbyWindow); !lobby) return lobby;
+    Click(416, 557);   // Avatar
+    return Reaches("avatar_tab0");
+  }
 };
 
 // The direct connection window's size (its layout), and its own address,
@@ -33,12 +44,7 @@ const std::vector<Hidden> kOwnAddress = {{148, 46, 412, 72}};
 
 TEST_F(XvfbAvatarTest, AvatarTabsFromTheLobbyAndTheDirectConnectionWindow) {
   std::optional<RgbImage> menu;
-  ASSERT_TRUE(ToTheLogin(menu));
-  Xdo({"type", "--delay", "60", "pass1"});
-  Click(68, 364);   // OK
-  ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
-  Click(416, 557);   // Avatar
-  ASSERT_TRUE(Reaches("avatar_tab0"));
+  ASSERT_TRUE(ToTheAvatarWindow(menu));
   const int tabs[] = {460, 525, 580};
   for (int tab = 1; tab <= 3; ++tab) {
     Click(tabs[tab - 1], 32);
@@ -77,12 +83,7 @@ TEST_F(XvfbAvatarTest, AvatarTabsFromTheLobbyAndTheDirectConnectionWindow) {
 // user shows where the lobby's list is left uncovered.
 TEST_F(XvfbAvatarTest, TheAvatarWindowStaysWholeWhileTheLobbyBehindItChanges) {
   std::optional<RgbImage> menu;
-  ASSERT_TRUE(ToTheLogin(menu));
-  Xdo({"type", "--delay", "60", "pass1"});
-  Click(68, 364);   // OK
-  ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
-  Click(416, 557);   // Avatar
-  ASSERT_TRUE(Reaches("avatar_tab0"));
+  ASSERT_TRUE(ToTheAvatarWindow(menu));
   std::optional<testsupport::Socket> bravo = testsupport::ConnectLoopback(lobbyd_.LobbyPort());
   ASSERT_TRUE(bravo);
   ASSERT_TRUE(bravo->SendAll(LobbyLoginStream("bravo")));
