@@ -5,7 +5,8 @@
 // QUIT back to the lobby; a second user's barter proposal taken, the barter
 // window, the partner leaving it; the lobby's Quit back to Connect, then the
 // 1:1 connection's window and its Cancel back to Connect, whose Cancel
-// returns to the main menu. Each window is compared with its golden picture.
+// returns to the main menu; and the avatar window staying whole while the
+// lobby behind it changes. Each window is compared with its golden picture.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -23,6 +24,17 @@ class XvfbAvatarTest : public WithLobbyd<XvfbNetTest> {
  protected:
   // The name the direct connection window proposes, in place of the user's.
   void FillSetup(SetupData& setup) override { std::snprintf(setup.directName, sizeof setup.directName, "walker"); }
+
+  // From the main menu through the login into the lobby, and from there the
+  // avatar window on its first tab; `menu` keeps the main menu's picture.
+  ::testing::AssertionResult ToTheAvatarWindow(std::optional<RgbImage>& menu) {
+    if (::testing::AssertionResult login = ToTheLogin(menu); !login) return login;
+    Xdo({"type", "--delay", "60", "pass1"});
+    Click(68, 364);   // OK
+    if (::testing::AssertionResult lobby = Reaches("lobbyd_lobby", kLobbyWindow); !lobby) return lobby;
+    Click(416, 557);   // Avatar
+    return Reaches("avatar_tab0");
+  }
 };
 
 // The direct connection window's size (its layout), and its own address,
@@ -32,12 +44,7 @@ const std::vector<Hidden> kOwnAddress = {{148, 46, 412, 72}};
 
 TEST_F(XvfbAvatarTest, AvatarTabsFromTheLobbyAndTheDirectConnectionWindow) {
   std::optional<RgbImage> menu;
-  ASSERT_TRUE(ToTheLogin(menu));
-  Xdo({"type", "--delay", "60", "pass1"});
-  Click(68, 364);   // OK
-  ASSERT_TRUE(Reaches("lobbyd_lobby", kLobbyWindow));
-  Click(416, 557);   // Avatar
-  ASSERT_TRUE(Reaches("avatar_tab0"));
+  ASSERT_TRUE(ToTheAvatarWindow(menu));
   const int tabs[] = {460, 525, 580};
   for (int tab = 1; tab <= 3; ++tab) {
     Click(tabs[tab - 1], 32);
@@ -69,6 +76,19 @@ TEST_F(XvfbAvatarTest, AvatarTabsFromTheLobbyAndTheDirectConnectionWindow) {
   Click(360, 290);   // Cancel
   ASSERT_TRUE(Reaches("connect_direct", kConnectWindow));   // 1:1 still chosen
   CancelConnectAndQuit(*menu, "xvfb_avatar_menu_back");
+}
+
+// The lobby behind the avatar window takes a second user (its title and
+// its user list change): the avatar window in front stays whole, the new
+// user shows where the lobby's list is left uncovered.
+TEST_F(XvfbAvatarTest, TheAvatarWindowStaysWholeWhileTheLobbyBehindItChanges) {
+  std::optional<RgbImage> menu;
+  ASSERT_TRUE(ToTheAvatarWindow(menu));
+  std::optional<testsupport::Socket> bravo = testsupport::ConnectLoopback(lobbyd_.LobbyPort());
+  ASSERT_TRUE(bravo);
+  ASSERT_TRUE(bravo->SendAll(LobbyLoginStream("bravo")));
+  ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyAccountResult));
+  ASSERT_TRUE(Reaches("avatar_lobby_changed_behind"));
 }
 
 }  // namespace
