@@ -254,12 +254,30 @@ struct BlendFormulaRule : BlendTableRule<Is555> {
 };
 #endif
 
+// Whether a run of n >= 8 codes (none of them 0) holds no code 1: sixteen
+// codes are compared at a time, the last sixteen (or eight) overlapping the
+// ones before.
+inline bool NoOnes(const uint8_t* p, size_t n) {
+  if (n < 16) {
+    uint64_t a, b;
+    std::memcpy(&a, p, sizeof a);
+    std::memcpy(&b, p + n - 8, sizeof b);
+    return (SpecialCodes<false>(a) | SpecialCodes<false>(b)) == 0;
+  }
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i ones = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), one);
+  for (size_t i = 0; i + 16 < n; i += 16)
+    ones = _mm_or_si128(ones, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), one));
+  return _mm_movemask_epi8(ones) == 0;
+}
+
 // A run of n pixel codes from sprite column `column`, the first landing at
 // d and each next one Step columns on. Colour codes go eight at a time where
 // eight follow in a row. A run of eight or more that is not a whole number
 // of groups ends with a group of its last eight codes, overlapping the one
 // before: it is worked out before any pixel of the run is stored, so a rule
-// that reads the destination reads it as it was, and stored last.
+// that reads the destination reads it as it was, and stored last. A run
+// found to hold colours only is drawn without a test for each group.
 template <int Step, class Rule>
 inline void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
   const auto pixel = [&](size_t i) {
@@ -267,11 +285,6 @@ inline void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, con
     const int64_t c = column + static_cast<int64_t>(i);
     if (!Rule::kOneIsColour && p[i] == 1) rule.One(at, c);
     else rule.Colour(at, p[i], c);
-  };
-  const auto plain = [&](size_t i) {
-    uint64_t codes;
-    std::memcpy(&codes, p + i, sizeof codes);
-    return SpecialCodes<Rule::kOneIsColour>(codes) == 0;
   };
   const auto group = [&](size_t i, uint16_t*& at) {
     at = Lowest<Step>(d + Step * static_cast<int64_t>(i));
@@ -281,24 +294,40 @@ inline void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, con
     for (size_t i = 0; i < n; ++i) pixel(i);
     return;
   }
-  const size_t last = n - 8;
-  const bool overlap = Rule::kLastGroup && (n & 7) != 0 && plain(last);
-  uint16_t* lastAt = nullptr;
-  Pixels8 lastGroup{};
-  if (overlap) lastGroup = group(last, lastAt);
-  size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    if (plain(i)) {
-      uint16_t* at;
-      const Pixels8 v = group(i, at);
-      Store8(at, v);
-    } else {
-      for (size_t k = i; k < i + 8; ++k) pixel(k);
+  const auto draw = [&]<bool kColours>() {
+    const auto plain = [&](size_t i) {
+      if constexpr (kColours) return true;
+      uint64_t codes;
+      std::memcpy(&codes, p + i, sizeof codes);
+      return SpecialCodes<Rule::kOneIsColour>(codes) == 0;
+    };
+    const size_t last = n - 8;
+    const bool overlap = Rule::kLastGroup && (n & 7) != 0 && plain(last);
+    uint16_t* lastAt = nullptr;
+    Pixels8 lastGroup{};
+    if (overlap) lastGroup = group(last, lastAt);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      if (plain(i)) {
+        uint16_t* at;
+        const Pixels8 v = group(i, at);
+        Store8(at, v);
+      } else {
+        for (size_t k = i; k < i + 8; ++k) pixel(k);
+      }
     }
-  }
-  if (overlap) Store8(lastAt, lastGroup);
-  else
-    for (; i < n; ++i) pixel(i);
+    if (overlap) {
+      Store8(lastAt, lastGroup);
+    } else {
+      for (; i < n; ++i) {
+        if constexpr (kColours) rule.Colour(d + Step * static_cast<int64_t>(i), p[i], column + static_cast<int64_t>(i));
+        else pixel(i);
+      }
+    }
+  };
+  // Code 0 ends a run, so only code 1 can stand in the way.
+  if (Rule::kOneIsColour || NoOnes(p, n)) draw.template operator()<true>();
+  else draw.template operator()<false>();
 }
 
 // Decodes the rows of a validated sprite with one rule, each run of pixel
