@@ -242,14 +242,75 @@ struct BlendTableRule {
 
 #ifdef __AVX2__
 // The same with the tables' values worked out for eight pixels at once
-// (formula tables); single pixels still read the tables.
+// (formula tables) in their 16-bit lanes, without division: a channel's
+// level below L - 1 is (d << (16 - c)) x M(s) / 2^16 (blend_mode4.h), the
+// multiplier M depending on the source level alone. Each code's colour and
+// its three multipliers are made once for a colour table (Mode4Codes), so
+// a pixel reads them with one load; single pixels still read the tables.
+struct Mode4Codes {
+  uint16_t colours[256];
+  bool made = false;
+  // Per code: its colour, then the red, green and blue multipliers, from
+  // the lowest 16 bits up.
+  uint64_t of[256];
+};
+
+// The entries for `colours`, made again only when the colours differ from
+// those they were last made for (this thread's copy).
+template <bool Is555>
+inline const uint64_t* Mode4CodesOf(const uint16_t* colours) {
+  static thread_local Mode4Codes codes;
+  if (codes.made && std::memcmp(codes.colours, colours, sizeof codes.colours) == 0) return codes.of;
+  constexpr unsigned kRedShift = Is555 ? 10 : 11, kGreenLevels = Is555 ? 31 : 63;
+  const uint16_t* five = blend_mode4::kMultipliers<5>.of;
+  const uint16_t* green = blend_mode4::kMultipliers<Is555 ? 5 : 6>.of;
+  for (int c = 0; c < 256; ++c) {
+    const unsigned s = colours[c];
+    codes.of[c] = uint64_t{s} | uint64_t{five[(s >> kRedShift) & 31]} << 16 |
+                  uint64_t{green[(s >> 5) & kGreenLevels]} << 32 | uint64_t{five[s & 31]} << 48;
+  }
+  std::memcpy(codes.colours, colours, sizeof codes.colours);
+  codes.made = true;
+  return codes.of;
+}
+
+// The level of each 16-bit lane for channels of 2^Bits levels.
+template <int Bits>
+inline __m128i Mode4Level(__m128i d, __m128i s, __m128i m) {
+  const __m128i top = _mm_set1_epi16((1 << Bits) - 1);
+  __m128i scaled = _mm_slli_epi16(d, 6);
+  if constexpr (Bits == 6)  // c = 12 below 32 source levels
+    scaled = _mm_blendv_epi8(_mm_slli_epi16(d, 4), scaled, _mm_cmpgt_epi16(s, _mm_set1_epi16(31)));
+  const __m128i full = _mm_cmpgt_epi16(_mm_add_epi16(d, s), top);  // d >= L - s
+  return _mm_max_epi16(_mm_blendv_epi8(_mm_mulhi_epu16(scaled, m), top, full), s);
+}
+
 template <bool Is555>
 struct BlendFormulaRule : BlendTableRule<Is555> {
+  const uint64_t* codes = Mode4CodesOf<Is555>(this->colours);
   template <int Step>
   Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t) const {
-    const __m128i s = reinterpret_cast<__m128i>(Lookup8<Step>(this->colours, p));
+    constexpr unsigned kRedShift = Is555 ? 10 : 11;
+    constexpr short kGreenLevels = Is555 ? 31 : 63;
+    const auto entry = [&](int k) { return static_cast<long long>(codes[p[Step > 0 ? k : 7 - k]]); };
+    // Pixels 0-7's entries, transposed into colours and multipliers.
+    const __m128i x01 = _mm_set_epi64x(entry(1), entry(0)), x23 = _mm_set_epi64x(entry(3), entry(2));
+    const __m128i x45 = _mm_set_epi64x(entry(5), entry(4)), x67 = _mm_set_epi64x(entry(7), entry(6));
+    const __m128i u0 = _mm_unpacklo_epi16(x01, x23), u1 = _mm_unpackhi_epi16(x01, x23);
+    const __m128i u2 = _mm_unpacklo_epi16(x45, x67), u3 = _mm_unpackhi_epi16(x45, x67);
+    const __m128i v0 = _mm_unpacklo_epi16(u0, u1), v1 = _mm_unpackhi_epi16(u0, u1);
+    const __m128i v2 = _mm_unpacklo_epi16(u2, u3), v3 = _mm_unpackhi_epi16(u2, u3);
+    const __m128i s = _mm_unpacklo_epi64(v0, v2), red = _mm_unpackhi_epi64(v0, v2);
+    const __m128i green = _mm_unpacklo_epi64(v1, v3), blue = _mm_unpackhi_epi64(v1, v3);
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return reinterpret_cast<Pixels8>(BlendMode4Pixels8<Is555>(s, t));
+    const __m128i five = _mm_set1_epi16(31), greens = _mm_set1_epi16(kGreenLevels);
+    const __m128i r = Mode4Level<5>(_mm_and_si128(_mm_srli_epi16(t, kRedShift), five),
+                                    _mm_and_si128(_mm_srli_epi16(s, kRedShift), five), red);
+    const __m128i g = Mode4Level<Is555 ? 5 : 6>(_mm_and_si128(_mm_srli_epi16(t, 5), greens),
+                                                _mm_and_si128(_mm_srli_epi16(s, 5), greens), green);
+    const __m128i b = Mode4Level<5>(_mm_and_si128(t, five), _mm_and_si128(s, five), blue);
+    return reinterpret_cast<Pixels8>(
+        _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, kRedShift), _mm_slli_epi16(g, 5)), b));
   }
 };
 #endif
