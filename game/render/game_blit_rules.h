@@ -79,16 +79,6 @@ inline Pixels8 Lookup8(const uint16_t* t, const uint8_t* p) {
   else return Pixels8{t[p[7]], t[p[6]], t[p[5]], t[p[4]], t[p[3]], t[p[2]], t[p[1]], t[p[0]]};
 }
 
-// A non-zero byte for each of the eight codes in `w` that is not a plain
-// colour (0, and 1 unless the member draws code 1 as a colour); the lowest
-// flagged byte is exact, so countr_zero / 8 counts the colours before it.
-template <bool OneIsColour>
-inline uint64_t SpecialCodes(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  const uint64_t v = OneIsColour ? w : w & ~kOnes;  // 0 and 1 alike become zero bytes
-  return (v - kOnes) & ~v & kHighs;
-}
-
 // ---- the per-pixel rules --------------------------------------------------------
 
 // A rule says what a colour code (Colour) and, unless kOneIsColour, code 1
@@ -315,89 +305,59 @@ struct BlendFormulaRule : BlendTableRule<Is555> {
 };
 #endif
 
-// Whether a run of n >= 8 codes (none of them 0) holds no code 1: sixteen
-// codes are compared at a time, the last sixteen (or eight) overlapping the
-// ones before.
-inline bool NoOnes(const uint8_t* p, size_t n) {
-  if (n < 16) {
-    uint64_t a, b;
-    std::memcpy(&a, p, sizeof a);
-    std::memcpy(&b, p + n - 8, sizeof b);
-    return (SpecialCodes<false>(a) | SpecialCodes<false>(b)) == 0;
-  }
-  const __m128i one = _mm_set1_epi8(1);
-  __m128i ones = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + n - 16)), one);
-  for (size_t i = 0; i + 16 < n; i += 16)
-    ones = _mm_or_si128(ones, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), one));
-  return _mm_movemask_epi8(ones) == 0;
-}
-
-// A run of n pixel codes from sprite column `column`, the first landing at
-// d and each next one Step columns on. Colour codes go eight at a time where
-// eight follow in a row. A run of eight or more that is not a whole number
-// of groups ends with a group of its last eight codes, overlapping the one
-// before: it is worked out before any pixel of the run is stored, so a rule
-// that reads the destination reads it as it was, and stored last. A run
-// found to hold colours only is drawn without a test for each group.
+// A run of n colour codes (none of them 0, nor 1 unless the rule draws it
+// as a colour) from sprite column `column`, the first landing at d and each
+// next one Step columns on: eight at a time, the last codes short of a group
+// one by one or, for the rules whose single pixels cost more than a group,
+// as a group of the run's last eight codes overlapping the one before. That
+// group is worked out before any pixel of the run is stored, so a rule that
+// reads the destination reads it as it was, and stored last.
 template <int Step, class Rule>
 inline void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
-  const auto pixel = [&](size_t i) {
-    uint16_t* const at = d + Step * static_cast<int64_t>(i);
-    const int64_t c = column + static_cast<int64_t>(i);
-    if (!Rule::kOneIsColour && p[i] == 1) rule.One(at, c);
-    else rule.Colour(at, p[i], c);
+  const auto colour = [&](size_t i) {
+    rule.Colour(d + Step * static_cast<int64_t>(i), p[i], column + static_cast<int64_t>(i));
   };
   const auto group = [&](size_t i, uint16_t*& at) {
     at = Lowest<Step>(d + Step * static_cast<int64_t>(i));
     return rule.template Colours8<Step>(at, p + i, column + static_cast<int64_t>(i));
   };
   if (n < 8) {
-    for (size_t i = 0; i < n; ++i) pixel(i);
+    for (size_t i = 0; i < n; ++i) colour(i);
     return;
   }
-  const auto draw = [&]<bool kColours>() {
-    const auto plain = [&](size_t i) {
-      if constexpr (kColours) return true;
-      uint64_t codes;
-      std::memcpy(&codes, p + i, sizeof codes);
-      return SpecialCodes<Rule::kOneIsColour>(codes) == 0;
-    };
-    const size_t last = n - 8;
-    const bool overlap = Rule::kLastGroup && (n & 7) != 0 && plain(last);
-    uint16_t* lastAt = nullptr;
-    Pixels8 lastGroup{};
-    if (overlap) lastGroup = group(last, lastAt);
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-      if (plain(i)) {
-        uint16_t* at;
-        const Pixels8 v = group(i, at);
-        Store8(at, v);
-      } else {
-        for (size_t k = i; k < i + 8; ++k) pixel(k);
-      }
-    }
-    if (overlap) {
-      Store8(lastAt, lastGroup);
-    } else {
-      for (; i < n; ++i) {
-        if constexpr (kColours) rule.Colour(d + Step * static_cast<int64_t>(i), p[i], column + static_cast<int64_t>(i));
-        else pixel(i);
-      }
-    }
-  };
-  // Code 0 ends a run, so only code 1 can stand in the way.
-  if (Rule::kOneIsColour || NoOnes(p, n)) draw.template operator()<true>();
-  else draw.template operator()<false>();
+  const bool overlap = Rule::kLastGroup && (n & 7) != 0;
+  uint16_t* lastAt = nullptr;
+  Pixels8 lastGroup{};
+  if (overlap) lastGroup = group(n - 8, lastAt);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint16_t* at;
+    const Pixels8 v = group(i, at);
+    Store8(at, v);
+  }
+  if (overlap) Store8(lastAt, lastGroup);
+  else
+    for (; i < n; ++i) colour(i);
 }
 
 // Decodes the rows of a validated sprite with one rule, each run of pixel
 // codes cut to the surface and drawn without a test for each pixel.
 template <bool Mirrored, class Rule>
 void DrawRows(const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y, const Rule& rule) {
-  GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* p, size_t n, int64_t column) {
-    DrawRun<Mirrored ? -1 : 1>(d, p, n, column, rule);
-  });
+  constexpr int kStep = Mirrored ? -1 : 1;
+  if constexpr (Rule::kOneIsColour) {
+    GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* p, size_t n, int64_t column) {
+      DrawRun<kStep>(d, p, n, column, rule);
+    });
+  } else {
+    // Runs of code 1 come apart from the colour runs.
+    GameBlitRows<Mirrored, true>(target, sprite, x, y,
+                                 [&](uint16_t* d, const uint8_t* p, size_t n, int64_t column, bool ones) {
+                                   if (!ones) return DrawRun<kStep>(d, p, n, column, rule);
+                                   for (size_t i = 0; i < n; ++i)
+                                     rule.One(d + kStep * static_cast<int64_t>(i), column + static_cast<int64_t>(i));
+                                 });
+  }
 }
 
 // Kept out of line: each rule's loop gets a function, and so registers, of
