@@ -311,9 +311,11 @@ struct BlendFormulaRule : BlendTableRule<Is555> {
 // one by one or, for the rules whose single pixels cost more than a group,
 // as a group of the run's last eight codes overlapping the one before. That
 // group is worked out before any pixel of the run is stored, so a rule that
-// reads the destination reads it as it was, and stored last.
+// reads the destination reads it as it was, and stored last. Kept out of
+// line, so that the groups' loop has registers of its own apart from the
+// row walk's.
 template <int Step, class Rule>
-inline void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
+[[gnu::noinline]] void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
   const auto colour = [&](size_t i) {
     rule.Colour(d + Step * static_cast<int64_t>(i), p[i], column + static_cast<int64_t>(i));
   };
