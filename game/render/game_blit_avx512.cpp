@@ -104,6 +104,19 @@ WIDE void WideRun(uint16_t* d, const uint8_t* codes, size_t n, int64_t column, c
   }
 }
 
+// Halves the n destination pixels of a run of code 1 (a shadow), 32 at a
+// time, from d rightwards (Mirrored: leftwards).
+template <bool Mirrored>
+WIDE void WideShadow(uint16_t* d, size_t n, const WideRule& r) {
+  for (size_t i = 0; i < n; i += 32) {
+    const size_t m = std::min<size_t>(32, n - i);
+    const __mmask32 keep = Mirrored ? ~__mmask32{0} << (32 - m) : FirstLanes32(m);
+    uint16_t* const at = Mirrored ? d - i - 31 : d + i;
+    const __m512i under = _mm512_maskz_loadu_epi16(keep, at);
+    _mm512_mask_storeu_epi16(at, keep, _mm512_srli_epi16(_mm512_and_si512(under, r.shadowMask), 1));
+  }
+}
+
 // Grey: g = (R + G + B) / 4 with green taken to its top five bits, spread
 // into every channel (green 2 g in 5-6-5).
 WIDE __m512i Grey32(__m512i s, bool is555) {
@@ -145,9 +158,21 @@ template <bool Mirrored, OneCode kOne, bool kLimit, bool kShift, WideMix kMix, b
                           Brighten32(t, f.blueMask, p.brightenBlue));
     if constexpr (kChange == ColourChange::kShare) t = Share32(t, Splat32(w.value), r.red, r.green, r.blue);
   }
-  GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* codes, size_t n, int64_t column) {
-    WideRun<Mirrored, kOne, kLimit, kShift, kMix, Is555>(d, codes, n, column, r);
-  });
+  if constexpr (kOne == OneCode::kColour) {
+    GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* codes, size_t n, int64_t column) {
+      WideRun<Mirrored, kOne, kLimit, kShift, kMix, Is555>(d, codes, n, column, r);
+    });
+  } else {
+    // Runs of code 1 come apart from the colour runs, which then hold none.
+    GameBlitRows<Mirrored, true>(target, sprite, x, y,
+                                 [&](uint16_t* d, const uint8_t* codes, size_t n, int64_t column, bool ones) {
+                                   if (!ones)
+                                     WideRun<Mirrored, OneCode::kColour, kLimit, kShift, kMix, Is555>(d, codes, n,
+                                                                                                      column, r);
+                                   else if constexpr (kOne == OneCode::kShadow)
+                                     WideShadow<Mirrored>(d, n, r);
+                                 });
+  }
 }
 
 template <OneCode kOne, bool kLimit, bool kShift, WideMix kMix, bool Is555 = false,

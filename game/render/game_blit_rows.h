@@ -15,7 +15,9 @@
 // and vy) with run(d, codes, n, column) for every run of n pixel codes that
 // lands inside the surface: sprite column `column` onwards, its first pixel
 // at d, each next one a column further right (Mirrored: further left).
-template <bool Mirrored, class Run>
+// kSplitOnes: runs of code 1 apart from runs of the other codes, as
+// run(d, codes, n, column, ones).
+template <bool Mirrored, bool kSplitOnes = false, class Run>
 inline void GameBlitRows(const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y, Run run) {
   const SpriteHeader& h = sprite.header;
   const int64_t px = int64_t{x} + (Mirrored ? h.vx : h.rx), py = int64_t{y} + (Mirrored ? h.vy : h.ry);
@@ -30,9 +32,15 @@ inline void GameBlitRows(const BlitSurface& target, const SpriteView& sprite, in
   const auto rows = [&]<bool Cut>() {
     ForEachSpriteRow(target, h, sprite.data, py, [&](uint16_t* line, const uint8_t* codes, const uint8_t* end) {
       uint16_t* const origin = line + first;
-      ForEachCodeRun<Cut>(codes, end, dataEnd, from, to, [&](const uint8_t* p, size_t n, int64_t column) {
-        run(origin + kStep * column, p, n, column);
-      });
+      if constexpr (kSplitOnes)
+        ForEachCodeRun<Cut, true>(codes, end, dataEnd, from, to,
+                                  [&](const uint8_t* p, size_t n, int64_t column, bool ones) {
+                                    run(origin + kStep * column, p, n, column, ones);
+                                  });
+      else
+        ForEachCodeRun<Cut>(codes, end, dataEnd, from, to, [&](const uint8_t* p, size_t n, int64_t column) {
+          run(origin + kStep * column, p, n, column);
+        });
     });
   };
   // A sprite whose every column lands inside the surface draws its runs uncut.

@@ -79,16 +79,6 @@ inline Pixels8 Lookup8(const uint16_t* t, const uint8_t* p) {
   else return Pixels8{t[p[7]], t[p[6]], t[p[5]], t[p[4]], t[p[3]], t[p[2]], t[p[1]], t[p[0]]};
 }
 
-// A non-zero byte for each of the eight codes in `w` that is not a plain
-// colour (0, and 1 unless the member draws code 1 as a colour); the lowest
-// flagged byte is exact, so countr_zero / 8 counts the colours before it.
-template <bool OneIsColour>
-inline uint64_t SpecialCodes(uint64_t w) {
-  constexpr uint64_t kOnes = 0x0101010101010101, kHighs = 0x8080808080808080;
-  const uint64_t v = OneIsColour ? w : w & ~kOnes;  // 0 and 1 alike become zero bytes
-  return (v - kOnes) & ~v & kHighs;
-}
-
 // ---- the per-pixel rules --------------------------------------------------------
 
 // A rule says what a colour code (Colour) and, unless kOneIsColour, code 1
@@ -242,72 +232,134 @@ struct BlendTableRule {
 
 #ifdef __AVX2__
 // The same with the tables' values worked out for eight pixels at once
-// (formula tables); single pixels still read the tables.
+// (formula tables) in their 16-bit lanes, without division: a channel's
+// level below L - 1 is (d << (16 - c)) x M(s) / 2^16 (blend_mode4.h), the
+// multiplier M depending on the source level alone. Each code's colour and
+// its three multipliers are made once for a colour table (Mode4Codes), so
+// a pixel reads them with one load; single pixels still read the tables.
+struct Mode4Codes {
+  uint16_t colours[256];
+  bool made = false;
+  // Per code: its colour, then the red, green and blue multipliers, from
+  // the lowest 16 bits up.
+  uint64_t of[256];
+};
+
+// The entries for `colours`, made again only when the colours differ from
+// those they were last made for (this thread's copy).
+template <bool Is555>
+inline const uint64_t* Mode4CodesOf(const uint16_t* colours) {
+  static thread_local Mode4Codes codes;
+  if (codes.made && std::memcmp(codes.colours, colours, sizeof codes.colours) == 0) return codes.of;
+  constexpr unsigned kRedShift = Is555 ? 10 : 11, kGreenLevels = Is555 ? 31 : 63;
+  const uint16_t* five = blend_mode4::kMultipliers<5>.of;
+  const uint16_t* green = blend_mode4::kMultipliers<Is555 ? 5 : 6>.of;
+  for (int c = 0; c < 256; ++c) {
+    const unsigned s = colours[c];
+    codes.of[c] = uint64_t{s} | uint64_t{five[(s >> kRedShift) & 31]} << 16 |
+                  uint64_t{green[(s >> 5) & kGreenLevels]} << 32 | uint64_t{five[s & 31]} << 48;
+  }
+  std::memcpy(codes.colours, colours, sizeof codes.colours);
+  codes.made = true;
+  return codes.of;
+}
+
+// The level of each 16-bit lane for channels of 2^Bits levels.
+template <int Bits>
+inline __m128i Mode4Level(__m128i d, __m128i s, __m128i m) {
+  const __m128i top = _mm_set1_epi16((1 << Bits) - 1);
+  __m128i scaled = _mm_slli_epi16(d, 6);
+  if constexpr (Bits == 6)  // c = 12 below 32 source levels
+    scaled = _mm_blendv_epi8(_mm_slli_epi16(d, 4), scaled, _mm_cmpgt_epi16(s, _mm_set1_epi16(31)));
+  const __m128i full = _mm_cmpgt_epi16(_mm_add_epi16(d, s), top);  // d >= L - s
+  return _mm_max_epi16(_mm_blendv_epi8(_mm_mulhi_epu16(scaled, m), top, full), s);
+}
+
 template <bool Is555>
 struct BlendFormulaRule : BlendTableRule<Is555> {
+  const uint64_t* codes = Mode4CodesOf<Is555>(this->colours);
   template <int Step>
   Pixels8 Colours8(const uint16_t* at, const uint8_t* p, int64_t) const {
-    const __m128i s = reinterpret_cast<__m128i>(Lookup8<Step>(this->colours, p));
+    constexpr unsigned kRedShift = Is555 ? 10 : 11;
+    constexpr short kGreenLevels = Is555 ? 31 : 63;
+    const auto entry = [&](int k) { return static_cast<long long>(codes[p[Step > 0 ? k : 7 - k]]); };
+    // Pixels 0-7's entries, transposed into colours and multipliers.
+    const __m128i x01 = _mm_set_epi64x(entry(1), entry(0)), x23 = _mm_set_epi64x(entry(3), entry(2));
+    const __m128i x45 = _mm_set_epi64x(entry(5), entry(4)), x67 = _mm_set_epi64x(entry(7), entry(6));
+    const __m128i u0 = _mm_unpacklo_epi16(x01, x23), u1 = _mm_unpackhi_epi16(x01, x23);
+    const __m128i u2 = _mm_unpacklo_epi16(x45, x67), u3 = _mm_unpackhi_epi16(x45, x67);
+    const __m128i v0 = _mm_unpacklo_epi16(u0, u1), v1 = _mm_unpackhi_epi16(u0, u1);
+    const __m128i v2 = _mm_unpacklo_epi16(u2, u3), v3 = _mm_unpackhi_epi16(u2, u3);
+    const __m128i s = _mm_unpacklo_epi64(v0, v2), red = _mm_unpackhi_epi64(v0, v2);
+    const __m128i green = _mm_unpacklo_epi64(v1, v3), blue = _mm_unpackhi_epi64(v1, v3);
     const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    return reinterpret_cast<Pixels8>(BlendMode4Pixels8<Is555>(s, t));
+    const __m128i five = _mm_set1_epi16(31), greens = _mm_set1_epi16(kGreenLevels);
+    const __m128i r = Mode4Level<5>(_mm_and_si128(_mm_srli_epi16(t, kRedShift), five),
+                                    _mm_and_si128(_mm_srli_epi16(s, kRedShift), five), red);
+    const __m128i g = Mode4Level<Is555 ? 5 : 6>(_mm_and_si128(_mm_srli_epi16(t, 5), greens),
+                                                _mm_and_si128(_mm_srli_epi16(s, 5), greens), green);
+    const __m128i b = Mode4Level<5>(_mm_and_si128(t, five), _mm_and_si128(s, five), blue);
+    return reinterpret_cast<Pixels8>(
+        _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, kRedShift), _mm_slli_epi16(g, 5)), b));
   }
 };
 #endif
 
-// A run of n pixel codes from sprite column `column`, the first landing at
-// d and each next one Step columns on. Colour codes go eight at a time where
-// eight follow in a row. A run of eight or more that is not a whole number
-// of groups ends with a group of its last eight codes, overlapping the one
-// before: it is worked out before any pixel of the run is stored, so a rule
-// that reads the destination reads it as it was, and stored last.
+// A run of n colour codes (none of them 0, nor 1 unless the rule draws it
+// as a colour) from sprite column `column`, the first landing at d and each
+// next one Step columns on: eight at a time, the last codes short of a group
+// one by one or, for the rules whose single pixels cost more than a group,
+// as a group of the run's last eight codes overlapping the one before. That
+// group is worked out before any pixel of the run is stored, so a rule that
+// reads the destination reads it as it was, and stored last. Kept out of
+// line, so that the groups' loop has registers of its own apart from the
+// row walk's.
 template <int Step, class Rule>
-inline void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
-  const auto pixel = [&](size_t i) {
-    uint16_t* const at = d + Step * static_cast<int64_t>(i);
-    const int64_t c = column + static_cast<int64_t>(i);
-    if (!Rule::kOneIsColour && p[i] == 1) rule.One(at, c);
-    else rule.Colour(at, p[i], c);
-  };
-  const auto plain = [&](size_t i) {
-    uint64_t codes;
-    std::memcpy(&codes, p + i, sizeof codes);
-    return SpecialCodes<Rule::kOneIsColour>(codes) == 0;
+[[gnu::noinline]] void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
+  const auto colour = [&](size_t i) {
+    rule.Colour(d + Step * static_cast<int64_t>(i), p[i], column + static_cast<int64_t>(i));
   };
   const auto group = [&](size_t i, uint16_t*& at) {
     at = Lowest<Step>(d + Step * static_cast<int64_t>(i));
     return rule.template Colours8<Step>(at, p + i, column + static_cast<int64_t>(i));
   };
   if (n < 8) {
-    for (size_t i = 0; i < n; ++i) pixel(i);
+    for (size_t i = 0; i < n; ++i) colour(i);
     return;
   }
-  const size_t last = n - 8;
-  const bool overlap = Rule::kLastGroup && (n & 7) != 0 && plain(last);
+  const bool overlap = Rule::kLastGroup && (n & 7) != 0;
   uint16_t* lastAt = nullptr;
   Pixels8 lastGroup{};
-  if (overlap) lastGroup = group(last, lastAt);
+  if (overlap) lastGroup = group(n - 8, lastAt);
   size_t i = 0;
   for (; i + 8 <= n; i += 8) {
-    if (plain(i)) {
-      uint16_t* at;
-      const Pixels8 v = group(i, at);
-      Store8(at, v);
-    } else {
-      for (size_t k = i; k < i + 8; ++k) pixel(k);
-    }
+    uint16_t* at;
+    const Pixels8 v = group(i, at);
+    Store8(at, v);
   }
   if (overlap) Store8(lastAt, lastGroup);
   else
-    for (; i < n; ++i) pixel(i);
+    for (; i < n; ++i) colour(i);
 }
 
 // Decodes the rows of a validated sprite with one rule, each run of pixel
 // codes cut to the surface and drawn without a test for each pixel.
 template <bool Mirrored, class Rule>
 void DrawRows(const BlitSurface& target, const SpriteView& sprite, int32_t x, int32_t y, const Rule& rule) {
-  GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* p, size_t n, int64_t column) {
-    DrawRun<Mirrored ? -1 : 1>(d, p, n, column, rule);
-  });
+  constexpr int kStep = Mirrored ? -1 : 1;
+  if constexpr (Rule::kOneIsColour) {
+    GameBlitRows<Mirrored>(target, sprite, x, y, [&](uint16_t* d, const uint8_t* p, size_t n, int64_t column) {
+      DrawRun<kStep>(d, p, n, column, rule);
+    });
+  } else {
+    // Runs of code 1 come apart from the colour runs.
+    GameBlitRows<Mirrored, true>(target, sprite, x, y,
+                                 [&](uint16_t* d, const uint8_t* p, size_t n, int64_t column, bool ones) {
+                                   if (!ones) return DrawRun<kStep>(d, p, n, column, rule);
+                                   for (size_t i = 0; i < n; ++i)
+                                     rule.One(d + kStep * static_cast<int64_t>(i), column + static_cast<int64_t>(i));
+                                 });
+  }
 }
 
 // Kept out of line: each rule's loop gets a function, and so registers, of

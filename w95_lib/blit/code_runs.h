@@ -14,16 +14,21 @@
 #define FEN_BLIT_AVX512 "avx512f,avx512bw,avx512vl"
 
 // The end of the run of pixel codes (non-zero bytes) at `p`: the first 0 code
-// or the row's `end`. Sixteen bytes are tested at a time wherever the
-// sprite's data (ending at `dataEnd`) holds them, past the row if need be.
+// (kStopAtOne: the first 0 or 1 code) or the row's `end`. Sixteen bytes are
+// tested at a time wherever the sprite's data (ending at `dataEnd`) holds
+// them, past the row if need be.
+template <bool kStopAtOne = false>
 inline const uint8_t* PixelRunEnd(const uint8_t* p, const uint8_t* end, const uint8_t* dataEnd) {
-  const __m128i zero = _mm_setzero_si128();
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi8(1);
   for (; dataEnd - p >= 16; p += 16) {
-    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), zero));
-    if (zeros != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(zeros)), end);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // A byte at most 1 is its own minimum with 1.
+    const __m128i stop = kStopAtOne ? _mm_cmpeq_epi8(_mm_min_epu8(v, one), v) : _mm_cmpeq_epi8(v, zero);
+    const int stops = _mm_movemask_epi8(stop);
+    if (stops != 0) return std::min(p + __builtin_ctz(static_cast<unsigned>(stops)), end);
     if (end - p <= 16) return end;
   }
-  while (p < end && *p != 0) ++p;
+  while (p < end && *p > (kStopAtOne ? 1 : 0)) ++p;
   return p;
 }
 
@@ -64,10 +69,25 @@ inline __mmask32 FirstLanes32(size_t n) { return n >= 32 ? ~__mmask32{0} : (__mm
 // sprite's data ending at dataEnd) that land in sprite columns from .. to - 1:
 // run(codes, n, column) for each, the run cut to those columns (Cut false:
 // the caller knows every column lands there). A row's leading transparent
-// run is passed over before any run is looked for.
-template <bool Cut = true, class Run>
+// run is passed over before any run is looked for. kSplitOnes: runs of code
+// 1 and runs of the other codes are told apart, as run(codes, n, column,
+// ones).
+template <bool Cut = true, bool kSplitOnes = false, class Run>
 inline void ForEachCodeRun(const uint8_t* p, const uint8_t* end, const uint8_t* dataEnd, int64_t from, int64_t to,
                            Run run) {
+  const auto emit = [&](const uint8_t* codes, int64_t n, int64_t column, bool ones) {
+    if constexpr (Cut) {
+      const int64_t lo = std::max(column, from), hi = std::min(column + n, to);
+      if (lo >= hi) return;
+      codes += lo - column;
+      n = hi - lo;
+      column = lo;
+    } else if (n == 0) {
+      return;
+    }
+    if constexpr (kSplitOnes) run(codes, static_cast<size_t>(n), column, ones);
+    else run(codes, static_cast<size_t>(n), column);
+  };
   int64_t column = 0;
   if (p < end && *p == 0) {
     column = p[1];
@@ -75,16 +95,15 @@ inline void ForEachCodeRun(const uint8_t* p, const uint8_t* end, const uint8_t* 
   }
   while (p < end && (!Cut || column < to)) {
     const uint8_t* const codes = p;
-    p = PixelRunEnd(p, end, dataEnd);
-    const int64_t n = p - codes;
-    if constexpr (Cut) {
-      const int64_t lo = std::max(column, from), hi = std::min(column + n, to);
-      if (lo < hi) run(codes + (lo - column), static_cast<size_t>(hi - lo), lo);
-    } else if (n != 0) {
-      run(codes, static_cast<size_t>(n), column);
-    }
-    column += n;
-    if (p < end) {  // a transparent run
+    p = PixelRunEnd<kSplitOnes>(p, end, dataEnd);
+    emit(codes, p - codes, column, false);
+    column += p - codes;
+    if (kSplitOnes && p < end && *p == 1) {
+      const uint8_t* const ones = p;
+      while (p < end && *p == 1) ++p;
+      emit(ones, p - ones, column, true);
+      column += p - ones;
+    } else if (p < end) {  // a transparent run
       column += p[1];
       p += 2;
     }

@@ -1,17 +1,19 @@
 // Feeds arbitrary bytes as a sprite member (a header, then its rows) to the
 // sprite store, and draws whatever the store takes with every member of the
 // game's blitters, mirrored twins included, at positions around a small
-// screen without touching memory outside it. The parameters (team slot,
-// alpha, shift, column limit, brighten amounts) come from the header, past
-// their ranges too.
+// screen without touching memory outside it, and with the same pixels on
+// every instruction path. The parameters (team slot, alpha, shift, column
+// limit, brighten amounts) come from the header, past their ranges too.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "game/render/game_blitters.h"
 #include "platform/records/packed.h"
 #include "w95_lib/blit/blit_table.h"
+#include "w95_lib/blit/sprite_blitters.h"
 #include "w95_lib/display/blend_tables.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/sprites/palette_store.h"
@@ -81,11 +83,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         at(int64_t{kW} - header.rx), at(-int64_t{header.vx} - 1), at(int64_t{kW} - header.vx)};
   const int32_t ys[] = {at(-int64_t{header.height} - 1), at(-int64_t{header.ry} - 1), 0, 3, kH - 2,
                         at(int64_t{kH} - header.ry), at(-int64_t{header.vy} - 1)};
+  // Each draw on every path the CPU has (AVX-512, the AVX2 and SSE2 builds
+  // of the portable one) from the same screen: the paths draw the same pixels.
+  std::vector<uint16_t>& buffer = Buffer();
+  std::vector<uint16_t> drawn;
   for (int32_t x : xs)
     for (int32_t y : ys)
-      for (Member member : kMembers) member(sprite, x, y);
+      for (Member member : kMembers) {
+        const std::vector<uint16_t> before = buffer;
+        for (const auto& [wide, avx2] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}}) {
+          buffer = before;
+          const bool was = BlitAllowAvx512(wide), wasAvx2 = GameBlitAllowAvx2(avx2);
+          member(sprite, x, y);
+          BlitAllowAvx512(was);
+          GameBlitAllowAvx2(wasAvx2);
+          if (wide) drawn = buffer;
+          else if (buffer != drawn) std::abort();
+        }
+      }
 
-  const std::vector<uint16_t>& buffer = Buffer();
   for (int row = 0; row < kH + 2 * kMargin; ++row)
     for (int col = 0; col < kPitch; ++col) {
       const bool inside = row >= kMargin && row < kH + kMargin && col >= kMargin && col < kW + kMargin;

@@ -303,6 +303,44 @@ TEST_P(GameBlittersTest, BlendTableReadsTablesThatAreNotTheFormulas) {
           << c << ", " << r;
 }
 
+// Every source level of each channel over every destination level, mirrored
+// or not, on every path: codes 1-255 in each of 64 rows, colour c of levels
+// (c & 31, c & green top, c / 8 & 31) over row k's (k & 31, k & green top,
+// k + column & 31).
+TEST_P(GameBlittersTest, BlendTableMixesEverySourceLevelOverEveryDestinationLevel) {
+  constexpr int kCodes = 255, kRows = 64;
+  const int gTop = GreenLevels() - 1;
+  std::vector<uint8_t> picture(kCodes * kRows);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint8_t>(1 + i % kCodes);
+  const TestSprite all(kCodes, kRows, picture);
+  std::vector<uint16_t> colours(256);
+  for (int c = 0; c < 256; ++c) colours[c] = Join({c & 31, c & gTop, c / 8 & 31});
+  std::vector<uint16_t> before(kCodes * kRows);
+  for (int k = 0; k < kRows; ++k)
+    for (int j = 0; j < kCodes; ++j) before[k * kCodes + j] = Join({k & 31, k & gTop, (k + j) & 31});
+  const BlitFormat format = CurrentBlitFormat();
+  for (const bool mirrored : {false, true})
+    for (const auto& [wide, avx2] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}}) {
+      SCOPED_TRACE(testing::Message() << (mirrored ? "mirrored " : "") << (wide ? "wide" : avx2 ? "AVX2" : "SSE2"));
+      std::vector<uint16_t> pixels = before;
+      const bool was = BlitAllowAvx512(wide), wasAvx2 = GameBlitAllowAvx2(avx2);
+      // Mirrored, code k + 1 lands at column kCodes - 1 - k from x = -1.
+      GameBlitDraw({pixels.data(), kCodes, kCodes, kRows}, format, gGameBlit, GameBlitMember::kBlendTable, mirrored,
+                   all.Rle(colours.data()), mirrored ? -1 : 0, 0);
+      BlitAllowAvx512(was);
+      GameBlitAllowAvx2(wasAvx2);
+      for (int k = 0; k < kRows; ++k)
+        for (int j = 0; j < kCodes; ++j) {
+          const int at = k * kCodes + (mirrored ? kCodes - 1 - j : j);
+          const Levels S = Split(colours[1 + j]), D = Split(before[at]);
+          const uint16_t mixed = Join({blit_test::BlendLevel(4, D.r, S.r, 32),
+                                       blit_test::BlendLevel(4, D.g, S.g, GreenLevels()),
+                                       blit_test::BlendLevel(4, D.b, S.b, 32)});
+          ASSERT_EQ(pixels[at], mixed) << "code " << 1 + j << ", row " << k;
+        }
+    }
+}
+
 TEST_P(GameBlittersTest, ASpriteThreeRowsAboveTheScreenSkipsThemByTheirCounts) {
   // ry = 1: drawn at y = -4 the sprite's top row lies at -3.
   display_.Fill(kBackground);
