@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "testsupport/golden.h"
+#include "testsupport/png_reader.h"
 #include "testsupport/screen_grab.h"
 
 namespace testsupport {
@@ -20,6 +22,19 @@ RgbImage WithoutPointerCorner(RgbImage screen) {
     for (int x = std::max(kPointerRestX - kPointerCorner, 0); x < screen.width; ++x)
       std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
   return screen;
+}
+
+std::optional<RgbImage> ReadGoldenScreen(const std::filesystem::path& file) {
+  std::optional<RgbImage> golden = ReadPng(file);
+  if (golden) golden = WithoutPointerCorner(std::move(*golden));
+  return golden;
+}
+
+::testing::AssertionResult MatchesGoldenScreen(std::string_view name, const RgbImage& screen,
+                                               const std::filesystem::path& file) {
+  const std::optional<RgbImage> golden = ReadGoldenScreen(file);
+  if (!golden) return MatchesGoldenPng(name, screen, file);
+  return ImagesEqual(name, WithoutPointerCorner(screen), *golden);
 }
 
 bool OneColour(const RgbImage& screen) {

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "testsupport/png_writer.h"
 #include "testsupport/run_program.h"
@@ -46,6 +49,14 @@ void LinkContentSet(const std::filesystem::path& content, const std::filesystem:
 constexpr int kPointerRestX = 799, kPointerRestY = 599, kPointerCorner = 48;
 // The screen with that corner blacked out.
 RgbImage WithoutPointerCorner(RgbImage screen);
+// A golden screen as a walk compares it: the picture at `file` with the
+// pointer's corner blacked out; nothing when there is no such file.
+std::optional<RgbImage> ReadGoldenScreen(const std::filesystem::path& file);
+// Whether `screen`, as grabbed, is the golden screen at `file` once the
+// pointer's corner is left out of both. Without the file, FEN_UPDATE_GOLDEN
+// writes `screen` whole: a golden shows all that the screen showed.
+::testing::AssertionResult MatchesGoldenScreen(std::string_view name, const RgbImage& screen,
+                                               const std::filesystem::path& file);
 // Whether every pixel of the screen has one colour (nothing drawn yet).
 bool OneColour(const RgbImage& screen);
 

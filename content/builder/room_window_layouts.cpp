@@ -31,6 +31,15 @@ Canvas Box(const UiPieces& p, int32_t width, int32_t height, bool enabled) {
   return c;
 }
 
+// A button nobody here may press: the disabled box with its label in grey
+// (a joiner's Start, which only the host can use).
+Canvas GreyedButton(const UiPieces& p, int32_t width, int32_t height, const char* label) {
+  Canvas c = Box(p, width, height, false);
+  const int32_t x = (width - Canvas::TextWidth(14, label)) / 2;
+  c.DrawText(x, height / 2 + 5, 14, label, [&p](int32_t, int32_t) { return p.grey; });
+  return c;
+}
+
 Canvas ScrollTrack(const UiPieces& p, int32_t width, int32_t height) {
   Canvas c(width, height, p.track);
   if (width < height)
@@ -86,7 +95,7 @@ std::map<uint32_t, std::function<Canvas()>> RoomWindowPictures(const UiPieces& p
       {134, [p] { return Box(p, 102, 23, false); }},
       {135, [p] { return p.button(80, 40, "시작", false); }},
       {136, [p] { return p.button(80, 40, "시작", true); }},
-      {137, [p] { return Box(p, 80, 40, false); }},
+      {137, [p] { return GreyedButton(p, 80, 40, "시작"); }},
       {138, [p] { return p.button(80, 40, "취소", false); }},
       {139, [p] { return p.button(80, 40, "취소", true); }},
       {141, [p] { return p.arrow(16, 16, false); }},

@@ -543,6 +543,7 @@ void RoomModel::OnJoinRequest(uint32_t sender, const RoomJoinRequest& r) {
 
 void RoomModel::Seat(uint32_t sender, uint32_t slot, const PlayerRecord& r) {
   players[slot].record = r;
+  progress[slot] = 0;  // until the joiner tells its map is there
   players[slot].record.connectionId = sender;
   ShowPlayer(slot);
   SendPair(ROOM_MSG_JOIN_RESULT, slot, ROOM_JOIN_ACCEPTED, sender);

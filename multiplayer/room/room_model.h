@@ -92,7 +92,10 @@ struct RoomState {
   MapInfo map{};
   RoomSettings settings{};
   std::array<RoomPlayerSlot, ROOM_SLOT_COUNT> players{};
-  std::array<uint32_t, ROOM_SLOT_COUNT> progress{};
+  // Map download progress per slot in percent: 100 is also the value of a
+  // slot without a download (the host's, a player whose copy matched).
+  std::array<uint32_t, ROOM_SLOT_COUNT> progress{100, 100, 100, 100, 100, 100, 100, 100};
+  static_assert(ROOM_SLOT_COUNT == 8);
   // Host, internet modes: the connections that passed the join checks (id
   // and connection number); only they may ask for a seat, and only while
   // that same connection lasts.

@@ -46,6 +46,27 @@ TEST(Golden, MismatchLeavesThreePictures) {
   unsetenv("FEN_ARTIFACT_DIR");
 }
 
+// A walk's golden screen keeps what the screen showed in the corner where
+// the pointer rests; only the comparison leaves that corner out.
+TEST(Golden, AScreensGoldenIsWholeAndItsPointerCornerIsNotCompared) {
+  testsupport::TempGameDir dir;
+  setenv("FEN_ARTIFACT_DIR", dir.path().c_str(), 1);
+  setenv("FEN_UPDATE_GOLDEN", "1", 1);
+  testsupport::RgbImage screen{800, 600, std::vector<uint8_t>(800 * 600 * 3, 0x40)};
+  const auto at = [](testsupport::RgbImage& s, int x, int y) { return &s.rgb[(static_cast<size_t>(y) * 800 + x) * 3]; };
+  *at(screen, 790, 590) = 0xFF;
+  const std::filesystem::path file = dir.path() / "screen.png";
+  EXPECT_FALSE(testsupport::MatchesGoldenScreen("new", screen, file));  // written, to be looked at
+  ASSERT_EQ(testsupport::ReadPng(file)->rgb, screen.rgb);
+  testsupport::RgbImage cursor = screen, moved = screen;
+  *at(cursor, 790, 590) = 0x00;
+  EXPECT_TRUE(testsupport::MatchesGoldenScreen("cursor", cursor, file));
+  *at(moved, 700, 590) = 0x00;
+  EXPECT_FALSE(testsupport::MatchesGoldenScreen("moved", moved, file));
+  unsetenv("FEN_UPDATE_GOLDEN");
+  unsetenv("FEN_ARTIFACT_DIR");
+}
+
 TEST(Png, WhatIsWrittenReadsBackWhicheverRowFilterWasChosen) {
   // A ramp (packs as differences to the left), repeated rows (as the row
   // above) and noise (as it is).

@@ -138,10 +138,16 @@ class XvfbFrontEndTest : public ::testing::Test {
   // The screen as the 5-6-5 picture it shows, the pointer moved to its
   // corner and the cursor there left out; nothing when no grab came.
   std::optional<RgbImage> Screen() {
+    std::optional<RgbImage> grab = Grab();
+    if (grab) grab = testsupport::WithoutPointerCorner(std::move(*grab));
+    return grab;
+  }
+  // The same with the corner as grabbed.
+  std::optional<RgbImage> Grab() {
     Xdo({"mousemove", std::to_string(restX_), std::to_string(restY_)});
     std::optional<RgbImage> grab = server_->Grab();
     if (!grab) return std::nullopt;
-    return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
+    return testsupport::As16BitPicture(*grab, false);
   }
 
   // Waits until the part `keep` of the screen differs from that of `before`:
@@ -163,7 +169,7 @@ class XvfbFrontEndTest : public ::testing::Test {
   // the window it replaces.
   bool Shows(const std::string& name, const Box& keep) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
-    const std::optional<RgbImage> page = testsupport::ReadPng(file);
+    const std::optional<RgbImage> page = testsupport::ReadGoldenScreen(file);
     if (!page) return false;
     const RgbImage want = Only(*page, keep);
     const bool shown = testsupport::WaitFor(
@@ -186,19 +192,19 @@ class XvfbFrontEndTest : public ::testing::Test {
   ::testing::AssertionResult Reaches(const std::string& name, seconds limit = seconds(240), const Box* keep = nullptr,
                                      const std::vector<Box>& blank = {}) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
-    const std::optional<RgbImage> page = testsupport::ReadPng(file);
+    const std::optional<RgbImage> page = testsupport::ReadGoldenScreen(file);
     std::optional<RgbImage> screen;
     testsupport::WaitFor(
         [&] {
-          if (std::optional<RgbImage> grab = Screen())
+          if (std::optional<RgbImage> grab = Grab())
             screen = Without(keep ? Only(std::move(*grab), *keep) : std::move(*grab), blank);
-          return (page && screen && screen->rgb == page->rgb) || !game_->Running();
+          return (page && screen && testsupport::WithoutPointerCorner(*screen).rgb == page->rgb) || !game_->Running();
         },
         page ? limit : seconds(45));
     if (!game_->Running())
       return ::testing::AssertionFailure() << "fenhold ended before " << name << ": " << game_->Stop().err;
     if (!screen) return ::testing::AssertionFailure() << "no screen grab while waiting for " << name;
-    return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
+    return testsupport::MatchesGoldenScreen("xvfb_" + name, *screen, file);
   }
 
   // From the main menu to campaign 0's stage under play: the single-player

@@ -141,10 +141,16 @@ class XvfbNetTest : public ::testing::Test {
   }
 
   std::optional<RgbImage> Screen() {
+    std::optional<RgbImage> grab = Grab();
+    if (grab) grab = testsupport::WithoutPointerCorner(std::move(*grab));
+    return grab;
+  }
+  // The same with the corner as grabbed.
+  std::optional<RgbImage> Grab() {
     Xdo({"mousemove", std::to_string(testsupport::kPointerRestX), std::to_string(testsupport::kPointerRestY)});
     std::optional<RgbImage> grab = server_->Grab();
     if (!grab) return std::nullopt;
-    return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
+    return testsupport::As16BitPicture(*grab, false);
   }
 
   // Waits until the screen is the golden picture `name` (5-6-5); without the
@@ -155,18 +161,18 @@ class XvfbNetTest : public ::testing::Test {
   ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window = {},
                                      seconds limit = seconds(240), const std::vector<Hidden>& hidden = {}) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
-    const std::optional<RgbImage> page = testsupport::ReadPng(file);
+    const std::optional<RgbImage> page = testsupport::ReadGoldenScreen(file);
     std::optional<RgbImage> screen;
     testsupport::WaitFor(
         [&] {
-          if (std::optional<RgbImage> grab = Screen())
+          if (std::optional<RgbImage> grab = Grab())
             screen = WithHidden(window ? Crop(*grab, *window) : std::move(*grab), hidden);
-          return (page && screen && screen->rgb == page->rgb) || !game_->Running();
+          return (page && screen && testsupport::WithoutPointerCorner(*screen).rgb == page->rgb) || !game_->Running();
         },
         page ? limit : seconds(45));
     if (!game_->Running()) return ::testing::AssertionFailure() << "fenhold ended before " << name << ": " << game_->Stop().err;
     if (!screen) return ::testing::AssertionFailure() << "no screen grab while waiting for " << name;
-    return testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
+    return testsupport::MatchesGoldenScreen("xvfb_" + name, *screen, file);
   }
 
   // The main menu after boot, kept in `menu` as it showed: the screen once
@@ -175,7 +181,7 @@ class XvfbNetTest : public ::testing::Test {
   // failure says whether fenhold ended first or what the screen showed.
   ::testing::AssertionResult MainMenu(std::optional<RgbImage>& menu) {
     if (::testing::AssertionResult shown = Reaches("main_menu"); !shown) return shown;
-    menu = testsupport::ReadPng(testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "xvfb_main_menu_565.png");
+    menu = testsupport::ReadGoldenScreen(testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "xvfb_main_menu_565.png");
     return ::testing::AssertionSuccess();
   }
 

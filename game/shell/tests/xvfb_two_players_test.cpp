@@ -145,11 +145,18 @@ class Seat {
   void Key(const std::string& key) { Xdo({"key", key}); }
   void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }
 
-  std::optional<RgbImage> Screen() {
+  // The screen as grabbed with the pointer at rest, and the same with the
+  // pointer's corner left out, as the walk compares screens.
+  std::optional<RgbImage> Grab() {
     Rest();
     std::optional<RgbImage> grab = display_->Grab();
     if (!grab) return std::nullopt;
-    return testsupport::WithoutPointerCorner(testsupport::As16BitPicture(*grab, false));
+    return testsupport::As16BitPicture(*grab, false);
+  }
+  std::optional<RgbImage> Screen() {
+    std::optional<RgbImage> grab = Grab();
+    if (grab) grab = testsupport::WithoutPointerCorner(std::move(*grab));
+    return grab;
   }
 
   // The screen written beside the test as `what`; where it went.
@@ -171,14 +178,14 @@ class Seat {
                                      seconds limit = seconds(240), const std::vector<Hidden>& hidden = {},
                                      bool whiteOnly = false) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
-    const std::optional<RgbImage> page = testsupport::ReadPng(file);
+    const std::optional<RgbImage> page = testsupport::ReadGoldenScreen(file);
     const bool update = !page && std::getenv("FEN_UPDATE_GOLDEN") != nullptr;
     std::optional<RgbImage> screen, before, whole;
     auto last = std::chrono::steady_clock::now(), still = last;
     testsupport::WaitFor(
         [&] {
           before = std::move(screen);
-          whole = Screen();
+          whole = Grab();
           if (whole) screen = WithHidden(window ? Crop(*whole, *window) : *whole, hidden);
           if (screen && whiteOnly) screen = WhiteOnly(std::move(*screen));
           // A new picture is a screen that changed from the last one taken
@@ -190,13 +197,13 @@ class Seat {
             last = std::chrono::steady_clock::now();
           }
           if (update && std::chrono::steady_clock::now() - still > seconds(4)) return true;
-          return (page && screen && screen->rgb == page->rgb) || !game_->Running();
+          return (page && screen && testsupport::WithoutPointerCorner(*screen).rgb == page->rgb) || !game_->Running();
         },
         page ? limit : seconds(60));
     if (!game_->Running())
       return ::testing::AssertionFailure() << name_ << "'s fenhold ended before " << name << ": " << game_->Stop().err;
     if (!screen) return ::testing::AssertionFailure() << name_ << ": no screen grab while waiting for " << name;
-    ::testing::AssertionResult matched = testsupport::MatchesGoldenPng("xvfb_" + name, *screen, file);
+    ::testing::AssertionResult matched = testsupport::MatchesGoldenScreen("xvfb_" + name, *screen, file);
     accepted_ = whole;
     if (update) return ::testing::AssertionSuccess();
     if (!matched) matched << " (" << name_ << "'s screen)";
@@ -346,7 +353,7 @@ class TwoPlayersPlay : public ::testing::Test {
     // Both are told the outcome; its OK leads to the result screen. (A click
     // the quit page took before it was ready is given again, but only while
     // that page still shows: the outcome's box opens where it was.)
-    const std::optional<RgbImage> quitPage = testsupport::ReadPng(
+    const std::optional<RgbImage> quitPage = testsupport::ReadGoldenScreen(
         testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_two_players_" + route + "_quit_page_Bob_565.png"));
     ASSERT_TRUE(quitPage);
     const auto stillQuitting = [&] {

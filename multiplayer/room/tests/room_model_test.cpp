@@ -174,6 +174,12 @@ TEST_F(RoomTest, JoinersAreSeatedAndEveryMachineSeesTheSameRoom) {
     }
     // The host knows each joiner by its connection.
     EXPECT_EQ(h.room.players[2].record.connectionId, 102u);
+    // A joiner knows of no download but its own (none shows beside the host
+    // or the others); the host waits for each joiner to tell its map is there.
+    for (Machine* m : {&a, &b, &c})
+      for (uint32_t s = 0; s < 4; ++s) EXPECT_EQ(m->room.progress[s], 100u) << "machine " << m->carrier.id << " slot " << s;
+    EXPECT_EQ(h.room.progress[0], 100u);
+    EXPECT_EQ(h.room.progress[2], 0u);
     // Each joiner announced itself on its own chat and to the host.
     ASSERT_FALSE(b.view.chat.empty());
     EXPECT_EQ(ChatName(b.view.chat[0]), "Bob joins");
