@@ -20,7 +20,7 @@
 //                               (its tribes, a draw seeded with the time)
 //   mark FILE                   writes FILE, for another machine's wait
 //   wait seated N | wait log LINE | wait countdown | wait file FILE
-//   wait progress P             the own download reached P percent
+//   wait progress P             the own download began and reached P percent
 //   play TICKS                  once started: the game from the start block and
 //                               the map it names, TICKS ticks without commands;
 //                               prints "game TICK CHECKSUM"
@@ -401,8 +401,13 @@ int main(int argc, char** argv) {
       } else if (what == "countdown") {
         wait([&] { return room.countdown; }, "the countdown");
       } else if (what == "progress") {
+        // A slot without a download also shows 100: wait for the own
+        // download to be under way (or done) as well.
         const uint32_t p = static_cast<uint32_t>(std::stoul(value));
-        wait([&] { return room.progress[room.ownSlot] >= p; }, "progress " + value);
+        wait([&] {
+          return peer.machine && peer.machine->download.State() != MapDownloadState::kUnchecked &&
+                 room.progress[room.ownSlot] >= p;
+        }, "progress " + value);
       } else if (what == "file") {
         wait([&] { return std::filesystem::exists(value); }, value);
       } else {
