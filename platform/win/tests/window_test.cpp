@@ -207,17 +207,10 @@ LRESULT NoPointerProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
 }
 
 TEST_F(Windows, TheWindowUnderThePointerChoosesItsShapeAndAChildAsksItsParentFirst) {
-  WNDCLASS own;
-  own.lpfnWndProc = NoPointerProc;
-  own.hCursor = LoadCursor(0, IDC_ARROW);
-  own.lpszClassName = "OwnPointer";
-  ASSERT_TRUE(RegisterClass(own));
-  WNDCLASS arrow;
-  arrow.lpfnWndProc = DefWindowProc;
-  arrow.hCursor = LoadCursor(0, IDC_ARROW);
-  arrow.lpszClassName = "Arrow";
-  ASSERT_TRUE(RegisterClass(arrow));
-  ASSERT_NE(arrow.hCursor, 0u);
+  const HCURSOR arrow = LoadCursor(0, IDC_ARROW);
+  ASSERT_NE(arrow, 0u);
+  ASSERT_TRUE(wintest::RegisterWindowClass("OwnPointer", NoPointerProc, arrow));
+  ASSERT_TRUE(wintest::RegisterWindowClass("Arrow", DefWindowProc, arrow));
 
   HWND main = MakePopup(0, 0, 800, 600, 0, 0, "OwnPointer");
   MakeChild(main, 1, 10, 10, 50, 50, "Arrow");
