@@ -11,6 +11,7 @@
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_picture_control.h"
 #include "platform/cp949/cp949.h"
+#include "platform/win/cursor.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/dc_draw.h"
 #include "platform/win/gdi/dc_draw_text.h"
@@ -138,6 +139,7 @@ bool ReplayWindowCreate(ReplayWindowParts& parts, const ReplayWindowDesign& desi
   RegisterStandardControls();
   WNDCLASS wc;
   wc.lpfnWndProc = proc;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.lpszClassName = design.className;
   RegisterClass(wc);
 

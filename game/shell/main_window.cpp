@@ -8,6 +8,7 @@
 #include "game/shell/game_thread.h"
 #include "game/shell/lobby_socket_notify.h"
 #include "platform/cp949/cp949.h"
+#include "platform/win/cursor.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/messages.h"
@@ -163,6 +164,7 @@ LRESULT MainWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam
       break;
     case WM_SETCURSOR:
       // The library draws its own cursor; the window shows none.
+      SetCursor(0);
       return 1;
     case WM_IME_SETCONTEXT:
       return 0;

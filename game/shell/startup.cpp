@@ -12,6 +12,7 @@
 #include "game/shell/startup_texts.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "platform/win/accelerators.h"
+#include "platform/win/cursor.h"
 #include "platform/win/desktop.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_pump.h"
@@ -151,6 +152,7 @@ int StartupRun(const ProgramParts& parts, uintptr_t instance, int showCommand) {
   WNDCLASS wc;
   wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
   wc.lpfnWndProc = MainWindowProc;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.hInstance = instance;
   wc.lpszClassName = caption.empty() ? std::string("fenhold") : caption;
   if (!RegisterClass(wc)) return 0;

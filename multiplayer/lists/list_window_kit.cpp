@@ -10,6 +10,7 @@
 #include "multiplayer/skin/skin_picture_control.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
+#include "platform/win/cursor.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/dc_text.h"
 #include "platform/win/gdi/gdi_objects.h"
@@ -82,6 +83,7 @@ HWND ListKitWindow(const char* className, const char* caption, WNDPROC proc, con
   RegisterStandardControls();
   WNDCLASS wc;
   wc.lpfnWndProc = proc;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.hInstance = gAppContext.instance;
   wc.lpszClassName = className;
   RegisterClass(wc);

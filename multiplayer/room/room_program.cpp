@@ -26,6 +26,7 @@
 #include "platform/win/accelerators.h"
 #include "platform/win/controls/control_messages.h"
 #include "platform/win/controls/controls.h"
+#include "platform/win/cursor.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/gdi_objects.h"
 #include "platform/win/gdi/paint.h"
@@ -101,6 +102,7 @@ HWND MakeWindow(const char* className, WNDPROC proc, const std::vector<LayoutRec
   WNDCLASS wc;
   wc.style = CS_DBLCLKS;
   wc.lpfnWndProc = proc;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.hInstance = gAppContext.instance;
   wc.lpszClassName = className;
   RegisterClass(wc);  // a second registration changes nothing

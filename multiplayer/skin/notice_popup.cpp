@@ -1,5 +1,6 @@
 #include "multiplayer/skin/notice_popup.h"
 #include "multiplayer/skin/skin_picture_control.h"
+#include "platform/win/cursor.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/dc_draw_text.h"
 #include "platform/win/gdi/dc_text.h"
@@ -130,6 +131,7 @@ bool NoticePopupShow(HWND owner, uintptr_t instance, const char* text, COLORREF 
 
   WNDCLASS wc;
   wc.lpfnWndProc = PopupProc;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.hInstance = instance;
   wc.lpszClassName = kPopupClass;
   RegisterClass(wc);  // already registered: the class stays as it is

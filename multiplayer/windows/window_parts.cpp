@@ -8,6 +8,7 @@
 #include "platform/win/gdi/gdi_objects.h"
 #include "platform/win/gdi/paint.h"
 #include "multiplayer/skin/skin_picture_control.h"
+#include "platform/win/cursor.h"
 #include "platform/win/styles.h"
 #include "platform/win/window.h"
 #include "w95_lib/app/app_context.h"
@@ -19,6 +20,7 @@ HWND SkinWindowOpen(const char* name, WNDPROC proc, HWND parent, uintptr_t insta
   RegisterStandardControls();
   WNDCLASS wc;
   wc.lpfnWndProc = proc;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.hInstance = instance;
   wc.lpszClassName = name;
   RegisterClass(wc);

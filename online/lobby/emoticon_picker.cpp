@@ -8,6 +8,7 @@
 #include "multiplayer/skin/skin_picture_control.h"
 #include "online/lobby/emoticon_sheet.h"
 #include "online/lobby/lobby_calls.h"
+#include "platform/win/cursor.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/dc_draw.h"
 #include "platform/win/gdi/gdi_objects.h"
@@ -108,6 +109,7 @@ bool EmoticonPickerCreate(HWND parent, uintptr_t instance, int32_t screenX, int3
   if (gPicker.window != 0) DestroyWindow(gPicker.window);
   WNDCLASS wc;
   wc.lpfnWndProc = PickerProc;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   wc.hInstance = instance;
   wc.lpszClassName = kPickerName;
   RegisterClass(wc);

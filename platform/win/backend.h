@@ -43,6 +43,9 @@ class Backend {
   virtual void DesktopResized(int32_t width, int32_t height) = 0;
   // Window thread: moves the pointer to a desktop position (best effort).
   virtual void WarpPointer(Point desktop) = 0;
+  // Window thread: the pointer's shape over the desktop changed
+  // (IDC_ARROW, or 0 for none: the program draws its own).
+  virtual void SetPointerShape(HCURSOR cursor) = 0;
 
   // Whether an input method serves the desktop, and (any thread) whether
   // typed text goes through it: composition on, or plain keys.

@@ -62,6 +62,7 @@ void WindowSystemInit(Backend& backend) {
   for (auto& k : s.asyncKeyState) k.store(0, std::memory_order_relaxed);
   s.cursorX = 0;
   s.cursorY = 0;
+  s.cursor = 0;
   s.hooks = {};
   s.frameSource = nullptr;
   s.desktopWidth = 800;
@@ -192,7 +193,12 @@ void DeliverMouseInput(uint32_t message, Point desktop, WPARAM keys) {
   s.cursorY = desktop.y;
   HWND target = s.capture;
   if (!target || !detail::Find(target)) target = WindowFromPoint(desktop);
-  if (!target || !IsWindowEnabled(target)) return;
+  if (!target) return;
+  // The window chooses the pointer's shape before it hears of the event; a
+  // disabled one hears nothing else.
+  const bool enabled = IsWindowEnabled(target);
+  SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(enabled ? HTCLIENT : HTERROR, static_cast<uint16_t>(message)));
+  if (!enabled || !detail::Find(target)) return;
   Point client = desktop;
   ScreenToClient(target, &client);
   PostMessage(target, message, keys,

@@ -67,6 +67,9 @@ void ComposeDesktop(DesktopFrame& frame);
 // Input from the backend, window thread. Positions are desktop pixels.
 // A mouse message goes to the window that has the capture, else to the
 // top-most enabled visible window under the pointer, in its client coordinates.
+// That window is first sent WM_SETCURSOR (wParam itself, lParam the hit code
+// HTCLIENT, or HTERROR when it is disabled, and the message) to set the
+// pointer's shape.
 void DeliverMouseInput(uint32_t message, Point desktop, WPARAM keys);
 // A keyboard or character message goes to the focus window, else the active
 // window, else the primary window.

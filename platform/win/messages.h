@@ -77,6 +77,11 @@ constexpr bool IsMouseMessage(uint32_t m) { return m >= WM_MOUSEMOVE && m <= WM_
 constexpr uint32_t WA_INACTIVE = 0;
 constexpr uint32_t WA_ACTIVE = 1;
 
+// WM_SETCURSOR lParam's low word (the high word is the mouse message): the
+// pointer is over the client area, or over a disabled window.
+constexpr uint16_t HTCLIENT = 1;
+constexpr uint16_t HTERROR = 0xFFFE;
+
 // WM_SYSCOMMAND wParam.
 constexpr uint32_t SC_CLOSE = 0xF060;
 

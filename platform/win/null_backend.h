@@ -37,6 +37,7 @@ class NullBackend final : public Backend {
   void SetDesktopMinimized(bool minimized) override { minimized_ = minimized; }
   void DesktopResized(int32_t width, int32_t height) override;
   void WarpPointer(Point desktop) override { pointer_ = desktop; }
+  void SetPointerShape(HCURSOR cursor) override { pointerShape_ = cursor; }
 
   // Window thread: composes the desktop into the captured frame when a
   // repaint was asked for; true when it painted.
@@ -62,6 +63,7 @@ class NullBackend final : public Backend {
   bool desktopShown() const { return shown_; }
   bool desktopMinimized() const { return minimized_; }
   Point pointer() const { return pointer_; }
+  HCURSOR pointerShape() const { return pointerShape_; }
   int32_t resizedWidth() const { return resizedWidth_; }
   int32_t resizedHeight() const { return resizedHeight_; }
 
@@ -91,6 +93,7 @@ class NullBackend final : public Backend {
   bool shown_ = false;
   bool minimized_ = false;
   Point pointer_;
+  HCURSOR pointerShape_ = 0;
   int32_t resizedWidth_ = 0;
   int32_t resizedHeight_ = 0;
   std::vector<WaitDescriptor> noDescriptors_;

@@ -1,6 +1,7 @@
 // The handle, message and geometry types the whole system shares with the window
-// system: window and accelerator-table handles are small numbers, 0 meaning none;
-// message parameters are pointer-sized as the window procedures expect.
+// system: window, accelerator-table and cursor handles are small numbers, 0
+// meaning none; message parameters are pointer-sized as the window procedures
+// expect.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@ namespace plat {
 
 using HWND = uint32_t;
 using HACCEL = uint32_t;
+using HCURSOR = uint32_t;
 
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/win/cursor.h"
 #include "platform/win/messages.h"
 #include "platform/win/message_pump.h"
 #include "platform/win/styles.h"
@@ -187,7 +188,7 @@ bool RegisterClass(const WNDCLASS& wc) {
   std::string key = LowerAscii(wc.lpszClassName);
   auto& classes = S().classes;
   if (classes.count(key)) return false;
-  classes[key] = detail::ClassRecord{wc.style, wc.lpfnWndProc, wc.hInstance, wc.lpszClassName};
+  classes[key] = detail::ClassRecord{wc.style, wc.lpfnWndProc, wc.hInstance, wc.hCursor, wc.lpszClassName};
   return true;
 }
 
@@ -209,6 +210,7 @@ HWND CreateWindowEx(uint32_t exStyle, std::string_view className, std::string_vi
   w->handle = s.nextHandle++;
   w->className = cls->second.name;
   w->classStyle = cls->second.style;
+  w->classCursor = cls->second.cursor;
   w->proc = cls->second.proc;
   w->instance = instance;
   w->style = style & ~WS_VISIBLE;
@@ -657,6 +659,18 @@ LRESULT DefWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam)
       return 0;
     case WM_MOUSEACTIVATE:
       return 1;
+    case WM_SETCURSOR: {
+      // A child's parent chooses first; a non-zero answer is final.
+      if (w->parent && SendMessage(w->parent, WM_SETCURSOR, wParam, lParam) != 0) return 1;
+      // Over a client area, the class's shape of the window under the
+      // pointer (none: the shape stays); over a disabled window, the arrow.
+      if (LOWORD(static_cast<uintptr_t>(lParam)) != HTCLIENT) {
+        SetCursor(LoadCursor(0, IDC_ARROW));
+      } else if (WindowRecord* under = Find(static_cast<HWND>(wParam)); under && under->classCursor != 0) {
+        SetCursor(under->classCursor);
+      }
+      return 0;
+    }
     default:
       return 0;
   }

@@ -16,6 +16,7 @@ struct WNDCLASS {
   uint32_t style = 0;
   WNDPROC lpfnWndProc = nullptr;
   uintptr_t hInstance = 0;
+  HCURSOR hCursor = 0;  // the shape over the class's windows (LoadCursor); 0: left as it is
   std::string lpszClassName;
 };
 

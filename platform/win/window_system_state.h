@@ -26,6 +26,7 @@ struct ClassRecord {
   uint32_t style = 0;
   WNDPROC proc = nullptr;
   uintptr_t instance = 0;
+  HCURSOR cursor = 0;
   std::string name;
 };
 
@@ -33,6 +34,7 @@ struct WindowRecord {
   HWND handle = 0;
   std::string className;
   uint32_t classStyle = 0;
+  HCURSOR classCursor = 0;
   WNDPROC proc = nullptr;
   uintptr_t instance = 0;
   HWND parent = 0;  // children only
@@ -115,6 +117,7 @@ struct State {
   std::atomic<uint8_t> asyncKeyState[256] = {};
   std::atomic<int32_t> cursorX{0};
   std::atomic<int32_t> cursorY{0};
+  HCURSOR cursor = 0;  // the shape the desktop shows over the windows
 
   WaitHooks hooks;
   std::atomic<FrameSource*> frameSource{nullptr};

@@ -3,6 +3,7 @@
 
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/display/display_device.h"
+#include "platform/win/cursor.h"
 #include "testsupport/desktop.h"
 #include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/input/input_state.h"
@@ -174,7 +175,9 @@ TEST_F(MainWindow, TheWindowPaintsBlackWithOrWithoutAMovie) {
   PumpWaiting();
   EXPECT_EQ(testsupport::DesktopPixels(), std::vector<uint16_t>(800 * 600, 0))
       << "without a movie too: what the window is asked to paint (a closed window's place) turns black";
-  EXPECT_EQ(SendMessage(main_, WM_SETCURSOR, 0, 0), 1);
+  SetCursor(LoadCursor(0, IDC_ARROW));
+  EXPECT_EQ(SendMessage(main_, WM_SETCURSOR, main_, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
+  EXPECT_EQ(GetCursor(), 0u) << "the library draws its own cursor over the window";
 }
 
 }  // namespace

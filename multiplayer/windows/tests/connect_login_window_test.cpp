@@ -24,6 +24,7 @@
 #include "multiplayer/windows/tests/net_window_fixture.h"
 #include "multiplayer/windows/tests/update_signer.h"
 #include "platform/display/display_device.h"
+#include "platform/win/cursor.h"
 #include "platform/win/timers.h"
 #include "testsupport/temp_game_dir.h"
 #include "w95_lib/text/line_fill.h"
@@ -122,6 +123,18 @@ TEST_F(ConnectWindowTest, CancelLeavesTheNetworkMenus) {
   EXPECT_EQ(ConnectWindow(), 0u);
   EXPECT_EQ(gLog, (std::vector<std::string>{"sound", "result 2", "sockets off", "menu closed"}));
   EXPECT_EQ(gAppContext.acceleratorWindow, main);
+}
+
+TEST_F(ConnectWindowTest, ThePointerIsTheArrowOverTheWindowAndItsButtons) {
+  // The game hides its own cursor at the hand-over: the window shows the
+  // desktop's arrow instead.
+  ASSERT_TRUE(ConnectWindowCreate(main, 0));
+  for (const HWND over : {ConnectWindow(), GetDlgItem(ConnectWindow(), kConnectCompany)}) {
+    SetCursor(0);
+    MouseAt(WM_MOUSEMOVE, over, 2, 2, 0);
+    EXPECT_EQ(GetCursor(), IDC_ARROW) << "window " << over;
+    EXPECT_EQ(backend.pointerShape(), IDC_ARROW) << "window " << over;
+  }
 }
 
 class ConnectWindowPicture : public ConnectWindowTest, public ::testing::WithParamInterface<PixelLayout> {};

@@ -272,6 +272,7 @@ void RegisterButtonClass() {
   wc.lpfnWndProc = ButtonProc;
   wc.style = CS_DBLCLKS;
   wc.lpszClassName = "button";
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(wc);
 }
 

@@ -391,10 +391,12 @@ void RegisterComboBoxClass() {
   wc.lpfnWndProc = ComboProc;
   wc.style = CS_DBLCLKS;
   wc.lpszClassName = "combobox";
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(wc);
   WNDCLASS drop;
   drop.lpfnWndProc = DropProc;
   drop.lpszClassName = kDropClass;
+  drop.hCursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(drop);
 }
 

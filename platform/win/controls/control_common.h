@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/win/controls/controls.h"
+#include "platform/win/cursor.h"
 #include "platform/win/gdi/dc.h"
 #include "platform/win/gdi/gdi_objects.h"
 #include "platform/win/gdi/paint.h"

@@ -162,6 +162,7 @@ void RegisterDialogClass() {
   WNDCLASS wc;
   wc.lpfnWndProc = DialogProc;
   wc.lpszClassName = "dialog";
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(wc);
 }
 }  // namespace controls

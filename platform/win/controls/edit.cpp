@@ -552,6 +552,7 @@ void RegisterEditClass() {
   wc.lpfnWndProc = EditProc;
   wc.style = CS_DBLCLKS;
   wc.lpszClassName = "edit";
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(wc);
 }
 
@@ -560,6 +561,7 @@ void RegisterChatEditClass() {
   wc.lpfnWndProc = EditProc;
   wc.style = CS_DBLCLKS;
   wc.lpszClassName = "chatedit";
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(wc);
 }
 

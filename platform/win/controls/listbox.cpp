@@ -161,6 +161,7 @@ void RegisterListBoxClass() {
   wc.lpfnWndProc = ListBoxProc;
   wc.style = CS_DBLCLKS;
   wc.lpszClassName = "listbox";
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(wc);
 }
 

@@ -184,6 +184,7 @@ void RegisterScrollBarClass() {
   wc.lpfnWndProc = ScrollBarProc;
   wc.style = CS_DBLCLKS;
   wc.lpszClassName = "scrollbar";
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(wc);
 }
 

@@ -87,6 +87,7 @@ void RegisterStaticClass() {
   WNDCLASS wc;
   wc.lpfnWndProc = StaticProc;
   wc.lpszClassName = "static";
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
   RegisterClass(wc);
 }
 

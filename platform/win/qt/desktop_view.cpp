@@ -17,7 +17,8 @@ DesktopView::DesktopView(std::atomic<bool>& repaintPending) : repaintPending_(re
   setMouseTracking(true);
   // Hangul is typed through the input method; its text arrives here.
   setAttribute(Qt::WA_InputMethodEnabled);
-  // The library draws its own cursor over the picture.
+  // No pointer until a window sets one (the library draws its own cursor
+  // over the picture).
   setCursor(Qt::BlankCursor);
 }
 

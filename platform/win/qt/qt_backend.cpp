@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "platform/cp949/cp949.h"
+#include "platform/win/cursor.h"
 #include "platform/win/desktop.h"
 #include "platform/win/message_box.h"
 #include "platform/win/qt/desktop_view.h"
@@ -144,6 +145,10 @@ void QtBackend::WarpPointer(Point desktop) {
   if (!view_->isVisible()) return;
   Point at = view_->CurrentLetterbox().ToWindow(desktop);
   QCursor::setPos(view_->mapToGlobal(QPoint(at.x, at.y)));
+}
+
+void QtBackend::SetPointerShape(HCURSOR cursor) {
+  view_->setCursor(cursor == IDC_ARROW ? Qt::ArrowCursor : Qt::BlankCursor);
 }
 
 void QtBackend::SetClipboardText(std::string_view text) {

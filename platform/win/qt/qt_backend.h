@@ -26,6 +26,8 @@ class QtBackend final : public QObject, public Backend {
   void SetDesktopMinimized(bool minimized) override;
   void DesktopResized(int32_t width, int32_t height) override;
   void WarpPointer(Point desktop) override;
+  // The arrow, or a blank pointer while the program draws its own.
+  void SetPointerShape(HCURSOR cursor) override;
   // The system clipboard; texts converted between CP949 and Unicode.
   void SetClipboardText(std::string_view text) override;
   std::string ClipboardText() override;

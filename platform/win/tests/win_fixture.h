@@ -63,12 +63,15 @@ inline plat::LRESULT LoggingProc(plat::HWND h, uint32_t m, plat::WPARAM w, plat:
   return plat::DefWindowProc(h, m, w, l);
 }
 
-inline void RegisterLoggingClass(const char* name = "Log") {
+inline bool RegisterWindowClass(const char* name, plat::WNDPROC proc, plat::HCURSOR cursor = 0) {
   plat::WNDCLASS wc;
-  wc.lpfnWndProc = LoggingProc;
+  wc.lpfnWndProc = proc;
+  wc.hCursor = cursor;
   wc.lpszClassName = name;
-  plat::RegisterClass(wc);
+  return plat::RegisterClass(wc);
 }
+
+inline void RegisterLoggingClass(const char* name = "Log") { RegisterWindowClass(name, LoggingProc); }
 
 inline plat::HWND MakePopup(int x, int y, int w, int h, uint32_t exStyle = 0, plat::HWND owner = 0,
                             const char* cls = "Log") {

@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/win/cursor.h"
 #include "platform/win/tests/win_fixture.h"
 
 namespace {
@@ -194,6 +195,51 @@ TEST_F(Windows, CaptureTakesTheMouseInItsOwnCoordinates) {
   Point p;
   GetCursorPos(&p);
   EXPECT_EQ(p.x, 10);
+}
+
+// A window that draws its own pointer: it shows none over itself.
+LRESULT NoPointerProc(HWND h, uint32_t m, WPARAM w, LPARAM l) {
+  if (m == WM_SETCURSOR) {
+    SetCursor(0);
+    return 1;
+  }
+  return DefWindowProc(h, m, w, l);
+}
+
+TEST_F(Windows, TheWindowUnderThePointerChoosesItsShapeAndAChildAsksItsParentFirst) {
+  const HCURSOR arrow = LoadCursor(0, IDC_ARROW);
+  ASSERT_NE(arrow, 0u);
+  ASSERT_TRUE(wintest::RegisterWindowClass("OwnPointer", NoPointerProc, arrow));
+  ASSERT_TRUE(wintest::RegisterWindowClass("Arrow", DefWindowProc, arrow));
+
+  HWND main = MakePopup(0, 0, 800, 600, 0, 0, "OwnPointer");
+  MakeChild(main, 1, 10, 10, 50, 50, "Arrow");
+  HWND popup = MakePopup(100, 100, 300, 200, 0, main, "Arrow");
+  MakeChild(popup, 2, 10, 10, 50, 50, "Arrow");
+  HWND disabled = MakePopup(500, 400, 100, 100);  // a class without a shape
+  EnableWindow(disabled, false);
+  SetCursor(IDC_ARROW);
+  struct Case {
+    const char* over;
+    Point at;
+    HCURSOR shape;
+  };
+  const Case cases[] = {
+      {"the window that draws its own", {700, 50}, 0},
+      {"a pop-up of a class with the arrow", {200, 250}, IDC_ARROW},
+      {"a child whose parent answers with none", {20, 20}, 0},
+      {"a disabled window", {550, 450}, IDC_ARROW},
+      {"the main window again", {700, 50}, 0},
+      {"a child of the pop-up", {120, 120}, IDC_ARROW},
+  };
+  for (const Case& c : cases) {
+    DeliverMouseInput(WM_MOUSEMOVE, c.at, 0);
+    EXPECT_EQ(GetCursor(), c.shape) << c.over;
+    EXPECT_EQ(backend.pointerShape(), c.shape) << c.over;
+  }
+  SetCapture(main);
+  DeliverMouseInput(WM_MOUSEMOVE, Point{200, 250}, 0);
+  EXPECT_EQ(GetCursor(), 0u) << "the window with the capture chooses";
 }
 
 TEST_F(Windows, APointerWarpFromAnotherThreadIsDoneOnTheWindowThread) {

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/win/cursor.h"
 #include "platform/win/desktop.h"
 #include "platform/win/message_box.h"
 #include "platform/win/message_pump.h"
@@ -158,6 +159,15 @@ TEST_F(QtDesktop, PointerPositionsArriveAsDesktopPixels) {
   EXPECT_EQ(messages[1].message, WM_MOUSEMOVE);
   EXPECT_EQ(GET_X_LPARAM(messages[1].lParam), 2);
   EXPECT_EQ(GET_Y_LPARAM(messages[1].lParam), 0) << "above the picture: its top edge";
+}
+
+TEST_F(QtDesktop, TheViewShowsTheArrowOrNoPointerAsTheWindowsChoose) {
+  DesktopView& view = backend_->view();
+  EXPECT_EQ(view.cursor().shape(), Qt::BlankCursor) << "no pointer until a window sets one";
+  SetCursor(LoadCursor(0, IDC_ARROW));
+  EXPECT_EQ(view.cursor().shape(), Qt::ArrowCursor);
+  SetCursor(0);
+  EXPECT_EQ(view.cursor().shape(), Qt::BlankCursor);
 }
 
 TEST_F(QtDesktop, KeysBecomeKeyAndCp949CharacterMessages) {
