@@ -316,7 +316,10 @@ struct BlendFormulaRule : BlendTableRule<Is555> {
 // line, so that the groups' loop has registers of its own apart from the
 // row walk's.
 template <int Step, class Rule>
-[[gnu::noinline]] void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
+[[gnu::noinline]] void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& shared) {
+  // A copy of its own, which no pixel store can be taken to change, so the
+  // single pixels do not read the table and mask again after each store.
+  const Rule rule = shared;
   const auto colour = [&](size_t i) {
     rule.Colour(d + Step * static_cast<int64_t>(i), p[i], column + static_cast<int64_t>(i));
   };
