@@ -70,13 +70,19 @@ WIDE void WideRun(uint16_t* d, const uint8_t* codes, size_t n, int64_t column, c
     // lanes and all 32 lanes reversed. The group is then stored from its
     // left end with its first m lanes, as an unmirrored one is: a store
     // reaching left of the pixels it writes, through lanes kept back, was
-    // measured slower.
-    const __mmask32 keep = FirstLanes32(m);
+    // measured slower. The members that read the destination first keep
+    // that store (the codes in the last m lanes, code k in lane 31 - k, lane
+    // 31 on d - i): for them it measured faster.
+    __mmask32 keep = FirstLanes32(m);
     __m512i idx;
     uint16_t* at = d + i;
-    if constexpr (Mirrored) {
+    if constexpr (Mirrored && kMix == WideMix::kNone) {
       idx = _mm512_permutexvar_epi16(reverse, LoadCodes32(codes + i + m - 32, ~__mmask32{0} << (32 - m)));
       at = d - i - (m - 1);
+    } else if constexpr (Mirrored) {
+      idx = _mm512_permutexvar_epi16(reverse, LoadCodes32(codes + i, keep));
+      keep = ~__mmask32{0} << (32 - m);
+      at = d - i - 31;
     } else {
       idx = LoadCodes32(codes + i, keep);
     }
@@ -93,6 +99,7 @@ WIDE void WideRun(uint16_t* d, const uint8_t* codes, size_t n, int64_t column, c
       // Codes 0 .. below - 1 of the group are drawn.
       const auto below = static_cast<size_t>(std::clamp<int64_t>(r.limit - column - static_cast<int64_t>(i), 0, m));
       __mmask32 drawn = FirstLanes32(below);
+      static_assert(kMix == WideMix::kNone, "the limit's lanes follow the first layout");
       if constexpr (Mirrored) drawn = keep & ~FirstLanes32(m - below);  // lanes m - below .. m - 1
       store = (keep & drawn) | ones;
     }
