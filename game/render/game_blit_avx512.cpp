@@ -64,17 +64,27 @@ WIDE void WideRun(uint16_t* d, const uint8_t* codes, size_t n, int64_t column, c
   const __m512i reverse = _mm512_loadu_si512(kReverse);
   for (size_t i = 0; i < n; i += 32) {
     const size_t m = std::min<size_t>(32, n - i);
-    // The lanes that hold the group's codes: the first m, or mirrored the
-    // last m, code k in lane 31 - k, so that lane 31 lands on d - i. Where
-    // the codes are read and the pixels stored then does not wait for the
-    // run's length, only which lanes do.
+    // The group's codes in its first m lanes; mirrored, reversed within
+    // them (code k in lane m - 1 - k), so that lane 0 lands on the group's
+    // leftmost pixel, d - i - (m - 1): the codes are read into the last m
+    // lanes and all 32 lanes reversed. The group is then stored from its
+    // left end with its first m lanes, as an unmirrored one is: a store
+    // reaching left of the pixels it writes, through lanes kept back, was
+    // measured slower. The members that read the destination first keep
+    // that store (the codes in the last m lanes, code k in lane 31 - k, lane
+    // 31 on d - i): for them it measured faster.
     __mmask32 keep = FirstLanes32(m);
-    __m512i idx = LoadCodes32(codes + i, keep);
+    __m512i idx;
     uint16_t* at = d + i;
-    if constexpr (Mirrored) {
-      idx = _mm512_permutexvar_epi16(reverse, idx);
+    if constexpr (Mirrored && kMix == WideMix::kNone) {
+      idx = _mm512_permutexvar_epi16(reverse, LoadCodes32(codes + i + m - 32, ~__mmask32{0} << (32 - m)));
+      at = d - i - (m - 1);
+    } else if constexpr (Mirrored) {
+      idx = _mm512_permutexvar_epi16(reverse, LoadCodes32(codes + i, keep));
       keep = ~__mmask32{0} << (32 - m);
       at = d - i - 31;
+    } else {
+      idx = LoadCodes32(codes + i, keep);
     }
     __mmask32 store = keep, ones = 0;
     if constexpr (kOne != OneCode::kColour) ones = _mm512_mask_cmpeq_epi16_mask(keep, idx, Splat32(1));
@@ -89,7 +99,8 @@ WIDE void WideRun(uint16_t* d, const uint8_t* codes, size_t n, int64_t column, c
       // Codes 0 .. below - 1 of the group are drawn.
       const auto below = static_cast<size_t>(std::clamp<int64_t>(r.limit - column - static_cast<int64_t>(i), 0, m));
       __mmask32 drawn = FirstLanes32(below);
-      if constexpr (Mirrored) drawn = below == 0 ? 0 : ~__mmask32{0} << (32 - below);
+      static_assert(kMix == WideMix::kNone, "the limit's lanes follow the first layout");
+      if constexpr (Mirrored) drawn = keep & ~FirstLanes32(m - below);  // lanes m - below .. m - 1
       store = (keep & drawn) | ones;
     }
     if constexpr (kOne == OneCode::kShadow) {
@@ -110,8 +121,8 @@ template <bool Mirrored>
 WIDE void WideShadow(uint16_t* d, size_t n, const WideRule& r) {
   for (size_t i = 0; i < n; i += 32) {
     const size_t m = std::min<size_t>(32, n - i);
-    const __mmask32 keep = Mirrored ? ~__mmask32{0} << (32 - m) : FirstLanes32(m);
-    uint16_t* const at = Mirrored ? d - i - 31 : d + i;
+    const __mmask32 keep = FirstLanes32(m);
+    uint16_t* const at = Mirrored ? d - i - (m - 1) : d + i;
     const __m512i under = _mm512_maskz_loadu_epi16(keep, at);
     _mm512_mask_storeu_epi16(at, keep, _mm512_srli_epi16(_mm512_and_si512(under, r.shadowMask), 1));
   }

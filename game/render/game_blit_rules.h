@@ -177,13 +177,14 @@ inline void MakeGrey(const uint16_t* colours, bool is555, ColourMap& out) {
 }
 
 // Each channel plus its amount, at most the channel's maximum; the amounts
-// may pass the maximum, so the sums are taken in 32 bits.
+// may reach 32 bits, so the sums are taken in 64 (an amount near 2^32 must
+// saturate the channel, not wrap it dark).
 inline void MakeBrightened(const uint16_t* colours, const ChannelMasks& m, const GameBlitParams& p, ColourMap& out) {
   for (int c = 0; c < 256; ++c) {
-    const uint32_t s = colours[c];
-    const uint32_t r = Min<uint32_t>((s & m.red) + p.brightenRed, m.red) & m.red;
-    const uint32_t g = Min<uint32_t>((s & m.green) + p.brightenGreen, m.green) & m.green;
-    const uint32_t b = Min<uint32_t>((s & m.blue) + p.brightenBlue, m.blue) & m.blue;
+    const uint64_t s = colours[c];
+    const uint64_t r = Min<uint64_t>((s & m.red) + p.brightenRed, m.red) & m.red;
+    const uint64_t g = Min<uint64_t>((s & m.green) + p.brightenGreen, m.green) & m.green;
+    const uint64_t b = Min<uint64_t>((s & m.blue) + p.brightenBlue, m.blue) & m.blue;
     out[c] = static_cast<uint16_t>(r | g | b);
   }
 }
@@ -315,7 +316,10 @@ struct BlendFormulaRule : BlendTableRule<Is555> {
 // line, so that the groups' loop has registers of its own apart from the
 // row walk's.
 template <int Step, class Rule>
-[[gnu::noinline]] void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& rule) {
+[[gnu::noinline]] void DrawRun(uint16_t* d, const uint8_t* p, size_t n, int64_t column, const Rule& shared) {
+  // A copy of its own, which no pixel store can be taken to change, so the
+  // single pixels do not read the table and mask again after each store.
+  const Rule rule = shared;
   const auto colour = [&](size_t i) {
     rule.Colour(d + Step * static_cast<int64_t>(i), p[i], column + static_cast<int64_t>(i));
   };

@@ -458,6 +458,16 @@ TEST_P(GameBlittersTest, PixelRulesAtTheirLimits) {
   BlitRleTeamBrighten(dot, 0, 0);
   EXPECT_EQ(display_.At(0, 0), Join({31, 5, 8}));
   EXPECT_EQ(32u << 11, 0x10000u);
+  // An amount near 2^32 saturates the channel on every path too (a 32-bit
+  // sum wrapped it dark).
+  gGameBlit.brightenRed = 0xFFFFFFF0u;
+  for (const auto& [wide, avx2] : {std::pair{true, true}, std::pair{false, true}, std::pair{false, false}}) {
+    const bool was = BlitAllowAvx512(wide), wasAvx2 = GameBlitAllowAvx2(avx2);
+    BlitRleTeamBrighten(dot, 0, 0);
+    BlitAllowAvx512(was);
+    GameBlitAllowAvx2(wasAvx2);
+    EXPECT_EQ(display_.At(0, 0), Join({31, 5, 8})) << wide << avx2;
+  }
 
   // Shadow halves each channel.
   display_.At(0, 0) = Join({31, gTop, 31});
