@@ -71,6 +71,12 @@ void LobbyHub::Apply(const LobbyMeshEvent& e) {
     case LobbyMeshEvent::kGameClosed:
       if (remoteGames_.erase(e.key)) toWatchers(LobbyBuildValue(kLobbyGameClosed, e.key));
       return;
+    case LobbyMeshEvent::kGameEntered:
+      return GameEntered(e.key, e.account);
+    case LobbyMeshEvent::kGameLeft:
+      return GameLeft(e.key, e.account);
+    case LobbyMeshEvent::kGameResult:
+      return GameClaimed(e.key, e.account, e.valueA);
     case LobbyMeshEvent::kServerGone: {
       for (auto& [key, members] : remoteMembers_) {
         std::vector<RemoteMember> gone;
