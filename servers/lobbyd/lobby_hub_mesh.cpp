@@ -94,6 +94,17 @@ void LobbyHub::Apply(const LobbyMeshEvent& e) {
         toWatchers(LobbyBuildValue(kLobbyGameClosed, it->first));
         it = remoteGames_.erase(it);
       }
+      // Its players in the games listed here went with it, through no doing
+      // of theirs: no longer players of a game to come, nothing awaited of
+      // them in a game under way.
+      std::vector<uint32_t> settled;
+      for (auto& entry : games_) {
+        Game& g = *entry.second;
+        auto gone = [&](const std::string& a) { return a != g.hostAccount && !FindOnline(a) && !mesh_.Elsewhere(a); };
+        std::erase_if(g.started ? g.awaited : g.played.players, gone);
+        if (g.started && g.awaited.empty()) settled.push_back(g.id);
+      }
+      for (uint32_t id : settled) SettleGame(id);
       return;
     }
   }

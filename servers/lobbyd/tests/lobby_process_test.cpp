@@ -476,6 +476,24 @@ TEST_P(LobbySharedDatabaseTest, AGameAcrossTwoServersIsRanked) {
     ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyUserListWalk, kAcross));
     ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyUserListWalk, kAcross));
   }
+
+  // The joiner's process dies during a game: the joiner did not leave it, and
+  // the host's draw settles the game without waiting for it.
+  ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(enter, kLobbyEnter)));
+  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyUserListWalk, kAcross));
+  bravo = Player(ports_[1], "charlie3");
+  ASSERT_TRUE(bravo);
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
+  LobbyCreateGameRequest game{};
+  ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(game, kLobbyCreateGame)));
+  const uint32_t id = Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameOpened, kAcross)).gameId;
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyEnteringGame, id) +
+                             LobbyBuildChatRequest({{}, "charlie3> ", {}, "/w alpha3 seated"})));
+  ASSERT_TRUE(HearsLine(*alpha, "seated"));
+  ASSERT_TRUE(alpha->SendAll(LobbyBuildGameStarted(tribes, 2) + LobbyBuildGameResult(2, "Korea")));
+  Stop(SIGKILL, 1);
+  EXPECT_EQ(countsOnceThere("alpha3", {2, 0, 1}), (std::array<uint32_t, 3>{2, 0, 1})) << Log(0);
+  EXPECT_EQ(countsOnceThere("charlie3", {0, 0, 0}), (std::array<uint32_t, 3>{0, 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Postgres, LobbySharedDatabaseTest, ::testing::Values("postgres"));
