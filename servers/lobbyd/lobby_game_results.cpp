@@ -19,7 +19,11 @@ std::map<std::string, uint32_t> LobbyGameResults(const LobbyPlayedGame& g) {
     const bool asHost = !overfull && hostClaim != g.claims.end() && hostClaim->second == outcome;
     if (outcome == kLoss || seated || asHost) out[account] = outcome;
   }
-  const bool decided = std::any_of(out.begin(), out.end(), [](const auto& e) { return e.second != kDraw; });
+  // Any player's word that the game was decided will do here: it only
+  // charges those who left without one.
+  const bool decided = std::any_of(g.claims.begin(), g.claims.end(), [&](const auto& e) {
+    return g.players.count(e.first) && (e.second == kWin || e.second == kLoss);
+  });
   if (decided)
     for (const std::string& account : g.leftSilent)
       if (g.players.count(account) && !out.count(account)) out[account] = kLoss;

@@ -25,7 +25,7 @@ struct LobbyPlayedGame {
 // - a joiner the host did not name has only its loss counted, unless it
 //   reported the host's own outcome (allies win together, a drawn game is
 //   drawn for all) and no more accounts entered the game than the map takes;
-// - a player who left without a report counts a loss, unless every counted
+// - a player who left without a report counts a loss, unless every player's
 //   report is a draw (or there is none): a game that ends before it can be
 //   decided, or is won with nobody leaving, is a draw for all who stay;
 // - a win is kept only beside another player's loss: the game turns a win

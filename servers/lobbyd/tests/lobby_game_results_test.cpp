@@ -35,7 +35,7 @@ TEST(LobbyGameResults, JoinersTheHostDidNotNameCountOnlyTheHostsOutcomeOrALoss) 
       {"a draw as the host's", {"h", "j"}, {}, 2, {{"h", kDraw}, {"j", kDraw}}, {}, {{"h", kDraw}, {"j", kDraw}}},
       {"an unnamed draw beside the host's win", {"h", "j", "k"}, {}, 4, {{"h", kWin}, {"j", kDraw}, {"k", kLoss}}, {},
        {{"h", kWin}, {"k", kLoss}}},
-      {"no host report", {"h", "j"}, {}, 2, {{"j", kWin}}, {"h"}, {}},
+      {"the host leaves silently, beaten by an unnamed joiner", {"h", "j"}, {}, 2, {{"j", kWin}}, {"h"}, {{"h", kLoss}}},
       {"the loser leaves silently", {"h", "j"}, {}, 2, {{"h", kWin}}, {"j"}, {{"h", kWin}, {"j", kLoss}}},
       {"the host leaves silently beaten", {"h", "j"}, {"j"}, 2, {{"j", kWin}}, {"h"}, {{"h", kLoss}, {"j", kWin}}},
       {"a silent leave in a drawn game", {"h", "j", "k"}, {}, 4, {{"h", kDraw}, {"j", kDraw}}, {"k"},
