@@ -44,6 +44,7 @@ inline constexpr uint32_t kLobbyMapInfoBytes = 732;
 inline constexpr uint32_t kLobbyAvatarInfoBytes = 1012;
 inline constexpr uint32_t kLobbyMapInfoGameType = 680;   // offsets inside MapInfo
 inline constexpr uint32_t kLobbyMapInfoFlag = 368;
+inline constexpr uint32_t kLobbyMapInfoPlayerCount = 360;   // one byte
 inline constexpr uint32_t kLobbyMapInfoHostName = 688;
 
 // An IPv4 socket address as the platform lays it out: family 2, port and

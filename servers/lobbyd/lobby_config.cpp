@@ -108,6 +108,7 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
       {"updates_total", u32(c.updatesTotal, 1)},
       {"login_seconds", u32(c.loginSeconds, 1)},
       {"game_result_seconds", u32(c.gameResultSeconds, 0)},
+      {"game_draw_seconds", u32(c.gameDrawSeconds, 0)},
       {"lobbies_total", u32(c.lobbiesTotal, 0)},
       {"lobbies_per_account", u32(c.lobbiesPerAccount, 0)},
       {"lobby_empty_seconds", u32(c.lobbyEmptySeconds, 0)},

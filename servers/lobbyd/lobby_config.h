@@ -40,6 +40,11 @@ struct LobbyConfig {
   // Seconds after its start within which a game's players report their
   // outcomes; then it settles on those reported.
   uint32_t gameResultSeconds = 6 * 3600;
+  // Seconds after its start within which a game cannot yet be decided: the
+  // game turns a win before its tick 1800 into a draw, and at its fastest
+  // speed (45 ms a tick) that tick comes no sooner. A win reported sooner is
+  // not counted, nor is a loss for leaving sooner.
+  uint32_t gameDrawSeconds = 81;
   uint32_t updateStageSeconds = 30;
   uint64_t outputLimit = 8 << 20;               // bytes waiting to go to one connection before it is dropped
   uint64_t hashOps = 0;                         // argon2id costs; 0 takes libsodium's interactive ones

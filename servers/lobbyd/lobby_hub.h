@@ -153,9 +153,17 @@ class LobbyHub {
   void OnGameStarted(Session& s);
   void OnGameResult(Session& s, std::span<const uint8_t> p);
   void CloseGame(uint32_t gameId);
-  // The player of `s` leaves its game: an unstarted one loses it from its
-  // players (its host closes it), a started one stops awaiting its outcome.
+  // The player of `s` leaves its game, here or on the process that lists it.
   void LeaveGame(Session& s);
+  // What the players of a game listed here did, on this process or another:
+  // entered it; left it (an unstarted game loses the player, or closes when
+  // it is the host; a started one counts the player gone without a report);
+  // reported an outcome.
+  void GameEntered(uint32_t gameId, const std::string& account);
+  void GameLeft(uint32_t gameId, const std::string& account);
+  void GameClaimed(uint32_t gameId, const std::string& account, uint32_t outcome);
+  // The host of `s`'s game asked about `account`: a player of it, when it entered.
+  void HostAsked(Session& s, const std::string& account);
   // Counts the outcomes of a started game and frees it.
   void SettleGame(uint32_t gameId);
   // Settles the started games whose time for outcomes is up.
@@ -205,6 +213,8 @@ class LobbyHub {
   void OnRankPage(Session& s, std::span<const uint8_t> p);
   void OnRankSearch(Session& s, std::span<const uint8_t> p);
   void SendRankPage(Session& s, uint32_t ranking, uint32_t first);
+  // The account's place in a ranking, from 1; -1 when it holds none.
+  int32_t RankOf(uint32_t ranking, std::string_view id);
   // The catalogue's guilds by their members' wins (then fewer losses), summed
   // over the stored accounts.
   std::vector<LobbyRankEntry> GuildRanking();

@@ -2,6 +2,7 @@
 // counters the game windows ask for.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "multiplayer/net/lobby_messages.h"
 #include "servers/lobbyd/lobby_hub_state.h"
@@ -24,8 +25,13 @@ bool PrivateAddress(const LobbyAddressRecord& a) {
 // The game types played with avatars: their results are also the B counts.
 bool LobbyAvatarGameType(uint32_t gameType) { return gameType == 3 || gameType == 4 || gameType == 7; }
 
-// A ranking's points: two for a win, one for a draw.
-uint32_t Points(uint32_t wins, uint32_t draws) { return 2 * wins + draws; }
+// The players a game's map takes: its player count, eight in the types that
+// add watchers' places (6 and 7).
+uint32_t Places(const std::string& mapInfo) {
+  const uint32_t gameType = MapWord(mapInfo, kLobbyMapInfoGameType);
+  const uint8_t count = static_cast<uint8_t>(mapInfo[kLobbyMapInfoPlayerCount]);
+  return gameType == 6 || gameType == 7 || count == 0 || count > 8 ? 8 : count;
+}
 
 }  // namespace
 
@@ -55,6 +61,8 @@ void LobbyHub::OnCreateGame(Session& s, std::span<const uint8_t> p) {
   g->id = nextGameId_++;
   g->host = s.id;
   g->hostAccount = s.account;
+  g->played.host = s.account;
+  g->played.places = Places(g->mapInfo);
   g->name = std::string(plat::FieldText(r.name));
   // Joiners connect to the address this server sees, at the room's port; the
   // host's own view of its address goes second when it is a private one. The room password stays with
@@ -62,7 +70,7 @@ void LobbyHub::OnCreateGame(Session& s, std::span<const uint8_t> p) {
   g->first = s.link->Observed();
   std::memcpy(g->first.port, r.host.port, 2);
   g->second = PrivateAddress(r.host) ? r.host : g->first;
-  g->players.insert(s.account);
+  g->played.players.insert(s.account);
   s.gameId = g->id;
   LeaveLobby(s);
   s.place = Place::kRoom;
@@ -120,26 +128,41 @@ void LobbyHub::OnEnteringGame(Session& s, std::span<const uint8_t> p) {
   if (!listed || s.place != Place::kLobby || s.gameId != 0 || !MayPlay(s, mapInfo)) {
     return log_(s.link->Peer() + ": request 27 for game " + std::to_string(r.value) + " refused");
   }
-  // A game another process lists records its players there; none joins it here.
-  if (!remote) it->second->players.insert(s.account);
+  // A game another process lists records its players there.
+  if (remote) mesh_.Publish({LobbyMeshEvent::kGameEntered, 0, r.value, 0, 0, 0, s.account, {}});
+  else GameEntered(r.value, s.account);
   s.gameId = r.value;
   s.watchingGames = false;
   LeaveLobby(s);
   s.place = Place::kRoom;
 }
 
+void LobbyHub::GameEntered(uint32_t gameId, const std::string& account) {
+  auto it = games_.find(gameId);
+  if (it != games_.end() && !it->second->started) it->second->played.players.insert(account);
+}
+
 void LobbyHub::LeaveGame(Session& s) {
-  auto it = games_.find(s.gameId);
-  s.gameId = 0;
+  const uint32_t gameId = std::exchange(s.gameId, 0);
+  if (gameId == 0 || s.account.empty()) return;
+  if (games_.count(gameId)) return GameLeft(gameId, s.account);
+  mesh_.Publish({LobbyMeshEvent::kGameLeft, 0, gameId, 0, 0, 0, s.account, {}});
+}
+
+void LobbyHub::GameLeft(uint32_t gameId, const std::string& account) {
+  auto it = games_.find(gameId);
   if (it == games_.end()) return;
   Game& g = *it->second;
   if (!g.started) {
-    if (g.host == s.id) return CloseGame(it->first);
-    g.players.erase(s.account);
+    if (account == g.hostAccount) return CloseGame(gameId);
+    g.played.players.erase(account);
     return;
   }
-  g.awaited.erase(s.account);
-  if (g.awaited.empty()) SettleGame(it->first);
+  // Gone without a report: a loss, once the game could have been decided.
+  if (!g.awaited.erase(account)) return;
+  if (std::chrono::steady_clock::now() - g.startedAt >= std::chrono::seconds(config_.gameDrawSeconds))
+    g.played.leftSilent.insert(account);
+  if (g.awaited.empty()) SettleGame(gameId);
 }
 
 void LobbyHub::OnLeaveRoom(Session& s) {
@@ -151,48 +174,68 @@ void LobbyHub::OnGameStarted(Session& s) {
   SettleExpiredGames();
   auto it = games_.find(s.gameId);
   if (it == games_.end() || it->second->host != s.id || it->second->started) return;
-  it->second->started = true;
+  Game& g = *it->second;
+  g.started = true;
   // The players are those the game has now. A game of fewer than two
   // accounts ranks nobody: it is not kept.
-  it->second->awaited = it->second->players;
-  it->second->startedAt = std::chrono::steady_clock::now();
-  const bool ranked = it->second->players.size() >= 2;
-  mesh_.Publish({LobbyMeshEvent::kGameClosed, 0, it->first, 0, 0, 0, {}, {}});
-  std::string push = LobbyBuildValue(kLobbyGameClosed, it->first);
+  g.awaited = g.played.players;
+  g.startedAt = std::chrono::steady_clock::now();
+  const bool ranked = g.played.players.size() >= 2;
+  mesh_.Publish({LobbyMeshEvent::kGameClosed, 0, g.id, 0, 0, 0, {}, {}});
+  std::string push = LobbyBuildValue(kLobbyGameClosed, g.id);
   for (auto& [id, other] : sessions_) {
     if (other->closing) continue;
-    if (other->gameId == it->first) other->place = Place::kGame;
+    if (other->gameId == g.id) other->place = Place::kGame;
     if (other->watchingGames) Send(*other, push);
   }
-  if (!ranked) SettleGame(it->first);
+  if (!ranked) SettleGame(g.id);
 }
 
 void LobbyHub::OnGameResult(Session& s, std::span<const uint8_t> p) {
   uint32_t type = kLobbyGameResult;
   LOBBY_LOAD(LobbyGameResultRequest, r);
-  auto it = games_.find(s.gameId);
-  // Only a listed game that started counts, once for each player it had then.
-  if (it != games_.end() && it->second->started && it->second->awaited.count(s.account) && r.outcome <= 2) {
-    Game& g = *it->second;
-    g.claims.emplace(s.account, uint32_t{r.outcome});
-    g.awaited.erase(s.account);
-    if (g.awaited.empty()) SettleGame(g.id);
-  }
+  // A game another process lists counts its players' outcomes there.
+  if (s.gameId != 0 && !games_.count(s.gameId) && r.outcome <= 2)
+    mesh_.Publish({LobbyMeshEvent::kGameResult, 0, s.gameId, 0, r.outcome, 0, s.account, {}});
+  else
+    GameClaimed(s.gameId, s.account, r.outcome);
   SettleExpiredGames();
 }
 
-// Each player reports its own outcome, and any mix can be true: allies win
+void LobbyHub::GameClaimed(uint32_t gameId, const std::string& account, uint32_t outcome) {
+  auto it = games_.find(gameId);
+  // Only a listed game that started counts, once for each player it had then.
+  if (it == games_.end() || !it->second->started || outcome > 2 || !it->second->awaited.erase(account)) return;
+  Game& g = *it->second;
+  // A win before the game could be decided is none the game gives.
+  const bool early = std::chrono::steady_clock::now() - g.startedAt < std::chrono::seconds(config_.gameDrawSeconds);
+  if (outcome != 0 || !early) g.played.claims.emplace(account, outcome);
+  if (g.awaited.empty()) SettleGame(gameId);
+}
+
+// The host names a player of its game when it asks for its statistics (the
+// room sends "/stats" with a seat's name): the server's one sight of who sits
+// in the room.
+void LobbyHub::HostAsked(Session& s, const std::string& account) {
+  auto it = games_.find(s.gameId);
+  if (it == games_.end() || it->second->hostAccount != s.account) return;
+  LobbyPlayedGame& played = it->second->played;
+  for (const std::string& p : played.players)
+    if (LobbySameId(p, account) && p != s.account) played.named.insert(p);
+}
+
+// Each player reports its own outcome, and many mixes are true: allies win
 // together, everyone may lose or draw, observers draw, a win may have been
 // turned into a draw. Alliances change in play and the server never sees
-// them, so no claim can be shown false by another: each counts for its own
-// player.
+// them; what it can check is in LobbyGameResults. Those still awaited when
+// the game's time is up left it without a report.
 void LobbyHub::SettleGame(uint32_t gameId) {
   auto it = games_.find(gameId);
   if (it == games_.end() || !it->second->started) return;
   Game& g = *it->second;
   const bool avatarGame = LobbyAvatarGameType(MapWord(g.mapInfo, kLobbyMapInfoGameType));
-  if (g.players.size() >= 2)
-    for (const auto& [account, outcome] : g.claims) store_.AddResult(account, outcome, avatarGame);
+  g.played.leftSilent.insert(g.awaited.begin(), g.awaited.end());
+  for (const auto& [account, outcome] : LobbyGameResults(g.played)) store_.AddResult(account, outcome, avatarGame);
   for (auto& [id, other] : sessions_)
     if (other->gameId == g.id) other->gameId = 0;
   games_.erase(it);
@@ -220,11 +263,12 @@ void LobbyHub::CloseGame(uint32_t gameId) {
 }
 
 // The counters of the game windows: A1-A3 the wins, losses and draws of
-// every ranked game, A4-A6 those of the games without avatars, rank A the
-// line of the wins ranking (from 1; -1 before a first result), points A two
-// a win and one a draw; B1-B3 the avatar games' counts and points B theirs,
-// rank B the line of the avatar ranking (-1 without an avatar). B4-B6 and the
-// two further values are not kept: 0.
+// every ranked game, A4-A6 those of the games without avatars; rank A the
+// line of the wins ranking (from 1; -1 before a first result) and points A
+// its score, the wins; B1-B3 the avatar games' counts, rank B the line of the
+// avatar ranking (-1 without an avatar) and points B its score, the best
+// avatar level. Each score is the one the rank view and the profile show
+// beside the same rank. B4-B6 and the two further values are not kept: 0.
 void LobbyHub::SendCounters(Session& s, uint32_t type) {
   std::optional<LobbyAccount> found = store_.FindAccount(s.account);
   const LobbyAccount a = found.value_or(LobbyAccount{});
@@ -235,33 +279,21 @@ void LobbyHub::SendCounters(Session& s, uint32_t type) {
     r.a[2] = a.draws;
     return Send(s, LobbyPacketBytes(r, type));
   }
-  // The account's own line: the first whose ID begins with it, or one of the
-  // few after it that begin the same way.
-  auto rankOf = [&](uint32_t ranking) -> int32_t {
-    std::optional<uint32_t> line = store_.RankLineOf(ranking, s.account);
-    if (!line) return -1;
-    const std::vector<LobbyRankEntry> near = store_.Ranking(ranking, *line, 16);
-    for (size_t i = 0; i < near.size(); ++i)
-      if (LobbyIdKey(near[i].id) == LobbyIdKey(s.account)) return static_cast<int32_t>(*line + i + 1);
-    return -1;
-  };
   if (type == kLobbyCountersRankReply) {
     LobbyCountersRankReply r{};
     r.a[0] = a.wins - a.avatarWins;
     r.a[1] = a.losses - a.avatarLosses;
     r.a[2] = a.draws - a.avatarDraws;
-    r.rank = a.wins + a.losses + a.draws > 0 ? rankOf(0) : -1;
-    r.points = Points(a.wins, a.draws);
+    r.rank = a.wins + a.losses + a.draws > 0 ? RankOf(kLobbyWinsRanking, s.account) : -1;
+    r.points = a.wins;
     return Send(s, LobbyPacketBytes(r, type));
   }
   LobbyCountersBReply r{};
   r.b[0] = a.avatarWins;
   r.b[1] = a.avatarLosses;
   r.b[2] = a.avatarDraws;
-  const LobbyAvatarInfo avatars = LobbyAvatarOf(a.avatar);
-  const bool anyAvatar = std::any_of(std::begin(avatars.avatars), std::end(avatars.avatars),
-                                     [](const auto& v) { return v.unitType >= 0; });
-  r.rank = anyAvatar ? rankOf(1) : -1;
-  r.points = Points(a.avatarWins, a.avatarDraws);
+  const int32_t bestLevel = LobbyBestLevel(a.avatar);
+  r.rank = bestLevel > 0 ? RankOf(kLobbyAvatarRanking, s.account) : -1;
+  r.points = static_cast<uint32_t>(bestLevel);
   Send(s, LobbyPacketBytes(r, type));
 }

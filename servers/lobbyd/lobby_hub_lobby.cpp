@@ -25,17 +25,13 @@ void LobbyHub::EnterLobby(Session& s, uint32_t key) {
   if (s.nextLobby) key = std::exchange(s.nextLobby, 0);
   if (s.place == Place::kLobby && s.lobbyKey == key) return Send(s, LobbyBuildEmpty(kLobbyUserListWalk));
   if (s.place == Place::kLobby) LeaveLobby(s);
-  // Back from a room the host never started: the game leaves the list.
-  for (auto& [gid, g] : games_)
-    if (g->host == s.id && !g->started) {
-      CloseGame(gid);
-      break;
-    }
+  // Back from a room or a game without leaving it first: a room the host
+  // never started leaves the list, a game left without a report is lost.
+  LeaveGame(s);
   if (!lobbies_.count(key)) key = 1;
   Lobby& lobby = *lobbies_[key];
   s.lobbyKey = key;
   s.place = Place::kLobby;
-  s.gameId = 0;
   s.watchingGames = false;
   LobbyUserEnteredReply entered{};
   plat::SetFieldText(entered.name, s.account);
@@ -235,6 +231,7 @@ void LobbyHub::OnCommand(Session& s, const std::string& text) {
     auto [target, ignored] = Word(rest);
     std::optional<LobbyAccount> a = store_.FindAccount(target);
     if (!a) return Line(s, target + GameText(": 없는 아이디입니다."));
+    HostAsked(s, a->id);
     return Line(s, a->id + ": " + std::to_string(a->wins) + GameText("승 ") + std::to_string(a->losses) +
                        GameText("패 ") + std::to_string(a->draws) + GameText("무"));
   }

@@ -71,6 +71,12 @@ void LobbyHub::Apply(const LobbyMeshEvent& e) {
     case LobbyMeshEvent::kGameClosed:
       if (remoteGames_.erase(e.key)) toWatchers(LobbyBuildValue(kLobbyGameClosed, e.key));
       return;
+    case LobbyMeshEvent::kGameEntered:
+      return GameEntered(e.key, e.account);
+    case LobbyMeshEvent::kGameLeft:
+      return GameLeft(e.key, e.account);
+    case LobbyMeshEvent::kGameResult:
+      return GameClaimed(e.key, e.account, e.valueA);
     case LobbyMeshEvent::kServerGone: {
       for (auto& [key, members] : remoteMembers_) {
         std::vector<RemoteMember> gone;
@@ -88,6 +94,17 @@ void LobbyHub::Apply(const LobbyMeshEvent& e) {
         toWatchers(LobbyBuildValue(kLobbyGameClosed, it->first));
         it = remoteGames_.erase(it);
       }
+      // Its players in the games listed here went with it, through no doing
+      // of theirs: no longer players of a game to come, nothing awaited of
+      // them in a game under way.
+      std::vector<uint32_t> settled;
+      for (auto& entry : games_) {
+        Game& g = *entry.second;
+        auto gone = [&](const std::string& a) { return a != g.hostAccount && !FindOnline(a) && !mesh_.Elsewhere(a); };
+        std::erase_if(g.started ? g.awaited : g.played.players, gone);
+        if (g.started && g.awaited.empty()) settled.push_back(g.id);
+      }
+      for (uint32_t id : settled) SettleGame(id);
       return;
     }
   }

@@ -32,21 +32,6 @@ std::string Today() {
   return text;
 }
 
-// The account's line in a ranking (0 the first) with its entry, or none when
-// the ranking does not hold it. The ranking's own search finds the first ID
-// that begins with the account's; an exact match is at or after it.
-std::optional<std::pair<uint32_t, LobbyRankEntry>> PlaceIn(LobbyStore& store, uint32_t ranking, std::string_view id) {
-  constexpr uint32_t kPage = 64;
-  std::optional<uint32_t> line = store.RankLineOf(ranking, id);
-  if (!line) return std::nullopt;
-  for (uint32_t first = *line;; first += kPage) {
-    const std::vector<LobbyRankEntry> page = store.Ranking(ranking, first, kPage);
-    for (size_t i = 0; i < page.size(); ++i)
-      if (LobbySameId(page[i].id, id)) return std::make_pair(first + static_cast<uint32_t>(i), page[i]);
-    if (page.size() < kPage) return std::nullopt;
-  }
-}
-
 int32_t Clamped(uint32_t n) { return static_cast<int32_t>(std::min<uint32_t>(n, INT32_MAX)); }
 
 }  // namespace
@@ -68,7 +53,7 @@ void LobbyHub::OnProfileAsk(Session& s, std::span<const uint8_t> p) {
   plat::SetFieldText(out.introduction, a->introduction.substr(0, kIntroductionMax));
   // The first group: every ranked game, then the same counts beside the
   // place and score the rank list shows (wins). The second: the games played
-  // with avatars, beside the avatar ranking's place and the best level.
+  // with avatars, beside the avatar ranking's place and score (the best level).
   const int32_t games[3] = {Clamped(a->wins), Clamped(a->losses), Clamped(a->draws)};
   const int32_t avatarGames[3] = {Clamped(a->avatarWins), Clamped(a->avatarLosses), Clamped(a->avatarDraws)};
   std::memcpy(out.countsA1, games, sizeof games);
@@ -77,14 +62,10 @@ void LobbyHub::OnProfileAsk(Session& s, std::span<const uint8_t> p) {
   std::memcpy(out.countsB2, avatarGames, sizeof avatarGames);
   out.rank1 = -1;
   out.rank2 = -1;
-  if (auto place = PlaceIn(store_, kLobbyWinsRanking, a->id)) {
-    out.rank1 = Clamped(place->first + 1);
-    out.score1 = games[0];
-  }
-  if (auto place = PlaceIn(store_, kLobbyAvatarRanking, a->id)) {
-    out.rank2 = Clamped(place->first + 1);
-    out.score2 = place->second.bestLevel;
-  }
+  out.rank1 = RankOf(kLobbyWinsRanking, a->id);
+  out.score1 = out.rank1 < 0 ? 0 : games[0];
+  out.rank2 = RankOf(kLobbyAvatarRanking, a->id);
+  out.score2 = out.rank2 < 0 ? 0 : LobbyBestLevel(a->avatar);
   LobbyAvatarInfo info = LobbyAvatarOf(a->avatar);
   for (int i = 0; i < 8; ++i) {
     LobbyAvatarItem item = plat::LoadRecordAt<LobbyAvatarItem>(reinterpret_cast<const uint8_t*>(&info) + i * sizeof(LobbyAvatarItem));

@@ -12,11 +12,12 @@ constexpr uint32_t kRankLines = 16;
 constexpr uint32_t kSearchLines = 20;
 constexpr uint32_t kGuildRanking = 2;
 
-std::string RankShortText(const LobbyRankEntry& e) {
-  return std::to_string(e.wins) + "-" + std::to_string(e.losses) + "-" + std::to_string(e.draws);
-}
-
 }  // namespace
+
+int32_t LobbyHub::RankOf(uint32_t ranking, std::string_view id) {
+  std::optional<uint32_t> line = store_.RankLineOfAccount(ranking, id);
+  return line && *line < INT32_MAX ? static_cast<int32_t>(*line + 1) : -1;
+}
 
 std::vector<LobbyRankEntry> LobbyHub::GuildRanking() {
   std::vector<LobbyRankEntry> out;
@@ -48,18 +49,19 @@ void LobbyHub::SendRankPage(Session& s, uint32_t ranking, uint32_t first) {
   } else {
     lines = store_.Ranking(ranking, first, kRankLines);
   }
+  // The columns: the name; the score the ranking goes by (the wins, in the
+  // avatar ranking the best avatar level); the player's guild; the share of
+  // its ranked games won.
   for (size_t i = 0; i < lines.size() && i < kRankLines; ++i) {
     const LobbyRankEntry& e = lines[i];
     LobbyRankRow& row = page.rows[i];
     plat::SetFieldText(row.name, e.id);
-    if (ranking != kLobbyAvatarRanking) {
-      uint64_t games = uint64_t{e.wins} + e.losses + e.draws;
-      row.number = static_cast<int32_t>(std::min<uint32_t>(e.wins, INT32_MAX));
-      plat::SetFieldText(row.shortText, RankShortText(e).substr(0, sizeof row.shortText - 1));
-      row.percentage = games ? static_cast<int32_t>(uint64_t{e.wins} * 100 / games) : 0;
-    } else {
-      row.number = e.bestLevel;
-    }
+    row.number = ranking == kLobbyAvatarRanking ? e.bestLevel : static_cast<int32_t>(std::min<uint32_t>(e.wins, INT32_MAX));
+    if (ranking != kGuildRanking)
+      if (std::optional<int32_t> g = catalogue_.GuildOf(e.id))
+        plat::SetFieldText(row.shortText, catalogue_.guilds[*g]->name.substr(0, sizeof row.shortText - 1));
+    const uint64_t games = uint64_t{e.wins} + e.losses + e.draws;
+    row.percentage = games ? static_cast<int32_t>(uint64_t{e.wins} * 100 / games) : 0;
   }
   Send(s, LobbyPacketBytes(page, kLobbyRankPageReply));
 }

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "platform/cp949/cp949.h"
+#include "servers/lobbyd/lobby_game_results.h"
 #include "servers/lobbyd/lobby_hub.h"
 #include "servers/lobbyd/lobby_shop.h"
 
@@ -76,13 +77,14 @@ struct LobbyHub::Game {
   std::string name;
   LobbyAddressRecord first{}, second{};
   std::string mapInfo;
-  std::set<std::string> players;   // the host and the accounts that entered (27), less those that left
   bool started = false;
-  // From the start: the players whose outcome is still awaited, and the
-  // outcome each reported (41); the game settles when none is awaited or
+  // The host and the accounts that entered (27), less those that left before
+  // the start; the joiners the host asked about; from the start the players
+  // whose outcome is still awaited, the outcome each reported (41) and
+  // those that left without one. The game settles when none is awaited or
   // its time is up.
+  LobbyPlayedGame played;
   std::set<std::string> awaited;
-  std::map<std::string, uint32_t> claims;
   std::chrono::steady_clock::time_point startedAt;
 };
 

@@ -80,7 +80,7 @@ std::optional<LobbyMeshEvent> LobbyMeshDecode(std::string_view text) {
   e.valueB = r.Word();
   e.account = r.Piece();
   e.bytes = r.Piece();
-  if (!r.ok || !r.rest.empty() || kind < LobbyMeshEvent::kEnter || kind > LobbyMeshEvent::kServerGone) return std::nullopt;
+  if (!r.ok || !r.rest.empty() || kind < LobbyMeshEvent::kEnter || kind > LobbyMeshEvent::kGameResult) return std::nullopt;
   e.kind = static_cast<LobbyMeshEvent::Kind>(kind);
   return e;
 }

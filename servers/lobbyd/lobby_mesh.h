@@ -34,6 +34,11 @@ struct LobbyMeshEvent {
     kGameListed,    // game `key` listed: `bytes` is its list entry
     kGameClosed,    // game `key` left the list
     kServerGone,    // process `server` ended: its players and games are gone
+    // A player online on one process in a game another lists: `account`
+    // entered game `key` (27), left it, or reported outcome `valueA` (41).
+    kGameEntered,
+    kGameLeft,
+    kGameResult,
   };
   Kind kind = kEnter;
   uint32_t server = 0;   // the process the event comes from (kServerGone: the one gone)

@@ -76,6 +76,8 @@ class LobbyStore {
   // The line of the first account, in ranking order, whose ID begins with
   // `prefix` (ASCII case ignored; wildcards in it are plain characters).
   virtual std::optional<uint32_t> RankLineOf(uint32_t ranking, std::string_view prefix) = 0;
+  // The line of the account `id` (ASCII case ignored); none without it.
+  virtual std::optional<uint32_t> RankLineOfAccount(uint32_t ranking, std::string_view id) = 0;
   // Accounts by sex and location (-1: any) and year of birth within
   // [yearLow, yearHigh], ordered by ID.
   virtual std::vector<LobbySearchHit> Search(int32_t sex, int32_t location, int32_t yearLow, int32_t yearHigh,

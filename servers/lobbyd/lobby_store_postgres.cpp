@@ -171,11 +171,19 @@ class PostgresStore final : public LobbyStore {
     return out;
   }
   std::optional<uint32_t> RankLineOf(uint32_t ranking, std::string_view prefix) override {
-    if (ranking >= std::size(kRankOrder)) return std::nullopt;
     // LIKE's own escape character is the backslash that LobbyLikePrefix uses.
+    return FirstLine(ranking, "key LIKE $1", LobbyLikePrefix(prefix));
+  }
+  std::optional<uint32_t> RankLineOfAccount(uint32_t ranking, std::string_view id) override {
+    return FirstLine(ranking, "key = $1", LobbyIdKey(id));
+  }
+  // The first line, in ranking order, of an account whose key satisfies
+  // `where` with `value` as its one parameter.
+  std::optional<uint32_t> FirstLine(uint32_t ranking, const char* where, const std::string& value) {
+    if (ranking >= std::size(kRankOrder)) return std::nullopt;
     std::string sql = std::string("SELECT line FROM (SELECT key, ROW_NUMBER() OVER (ORDER BY ") + kRankOrder[ranking] +
-                      ") - 1 AS line FROM accounts) AS ranked WHERE key LIKE $1 ORDER BY line LIMIT 1";
-    Result r(Exec(sql.c_str(), {B(LobbyLikePrefix(prefix))}));
+                      ") - 1 AS line FROM accounts) AS ranked WHERE " + where + " ORDER BY line LIMIT 1";
+    Result r(Exec(sql.c_str(), {B(value)}));
     if (r.rows() != 1) return std::nullopt;
     return static_cast<uint32_t>(r.Int(0, 0));
   }

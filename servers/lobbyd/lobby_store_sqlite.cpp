@@ -105,6 +105,18 @@ class SqliteStore final : public LobbyStore {
     if (lockFd_ >= 0) close(lockFd_);
   }
 
+  // The first line, in ranking order, of an account for which `where` holds
+  // with `value` bound to its one parameter.
+  std::optional<uint32_t> FirstLine(uint32_t ranking, const char* where, std::string_view value) {
+    if (ranking >= std::size(kRankOrder)) return std::nullopt;
+    std::string sql = std::string("SELECT line FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY ") + kRankOrder[ranking] +
+                      ") - 1 AS line FROM accounts) WHERE " + where + " ORDER BY line LIMIT 1";
+    Statement s(db_, sql.c_str());
+    s.Text(value);
+    if (s.Step() != SQLITE_ROW) return std::nullopt;
+    return static_cast<uint32_t>(s.Column(0));
+  }
+
   bool Migrate(std::string* error) {
     // A commit in the write-ahead log reaches the file before the request's
     // reply leaves, so a killed server keeps every answered write; it is
@@ -210,13 +222,11 @@ class SqliteStore final : public LobbyStore {
     return out;
   }
   std::optional<uint32_t> RankLineOf(uint32_t ranking, std::string_view prefix) override {
-    if (ranking >= std::size(kRankOrder)) return std::nullopt;
-    std::string sql = std::string("SELECT line FROM (SELECT id, ROW_NUMBER() OVER (ORDER BY ") + kRankOrder[ranking] +
-                      ") - 1 AS line FROM accounts) WHERE lower(id) LIKE ? ESCAPE '\\' ORDER BY line LIMIT 1";
-    Statement s(db_, sql.c_str());
-    s.Text(LobbyLikePrefix(prefix));
-    if (s.Step() != SQLITE_ROW) return std::nullopt;
-    return static_cast<uint32_t>(s.Column(0));
+    return FirstLine(ranking, "lower(id) LIKE ? ESCAPE '\\'", LobbyLikePrefix(prefix));
+  }
+  std::optional<uint32_t> RankLineOfAccount(uint32_t ranking, std::string_view id) override {
+    // The stored spelling first, so the ranked IDs compare exactly.
+    return FirstLine(ranking, "id = (SELECT id FROM accounts WHERE id = ?)", id);
   }
   std::vector<LobbySearchHit> Search(int32_t sex, int32_t location, int32_t yearLow, int32_t yearHigh, uint32_t first,
                                      uint32_t count) override {

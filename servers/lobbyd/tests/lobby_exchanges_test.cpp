@@ -432,13 +432,12 @@ TEST_P(LobbyHubTest, GamesListedFromTheObservedAddressAndResultsReconciled) {
   got = watcher.link->Take();
   ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyGameClosed});
 
-  // Two winners may be allies: each claim counts for its own player. A
-  // player not recorded claims nothing.
+  // Each claim counts for its own player; a player not recorded claims nothing.
   Say(watcher, LobbyBuildGameResult(0, "Korea"));
   Say(host, LobbyBuildGameResult(0, "Korea"));
-  Say(joiner, LobbyBuildGameResult(0, "Korea"));
+  Say(joiner, LobbyBuildGameResult(1, "Korea"));
   EXPECT_EQ(store_->FindAccount("alpha")->wins, 1u);
-  EXPECT_EQ(store_->FindAccount("bravo")->wins, 1u);
+  EXPECT_EQ(store_->FindAccount("bravo")->losses, 1u);
   EXPECT_EQ(store_->FindAccount("carol")->wins, 0u);
 }
 
@@ -543,12 +542,12 @@ TEST_P(LobbyHubTest, LeaversFreeTheResultsAndAvatarGamesHaveTheirOwnCounters) {
   const LobbyCountersRankReply rank = plat::LoadRecordAt<LobbyCountersRankReply>(got[0].data());
   EXPECT_EQ(rank.a[0] + rank.a[1] + rank.a[2], 0u);
   EXPECT_EQ(rank.rank, 2);   // bravo's ten wins come first
-  EXPECT_EQ(rank.points, 12u);
+  EXPECT_EQ(rank.points, 6u);   // the wins ranking's score: the wins
   got = Ask(host, LobbyBuildId64(kLobbyCountersB, ""));
   const LobbyCountersBReply b = plat::LoadRecordAt<LobbyCountersBReply>(got[0].data());
   EXPECT_EQ(b.b[0], 6u);
   EXPECT_EQ(b.b[1], 5u);
-  EXPECT_EQ(b.points, 12u);
+  EXPECT_EQ(b.points, 1u);   // the avatar ranking's score: the best level, counted from 1
   EXPECT_EQ(static_cast<int32_t>(WordOfType(Ask(third, LobbyBuildId64(kLobbyCountersRank, "")),
                                             kLobbyCountersRankReply, 25)),
             -1);   // no result yet

@@ -17,6 +17,9 @@ TEST(LobbyMeshEvents, EveryKindRoundTripsAndDamagedTextIsRefused) {
       {LobbyMeshEvent::kGameListed, 5, 0x500001, 0, 0, 0, "", packet},
       {LobbyMeshEvent::kGameClosed, 5, 0x500001, 0, 0, 0, "", ""},
       {LobbyMeshEvent::kServerGone, 0xffffffff, 0, 0, 0, 0, "", ""},
+      {LobbyMeshEvent::kGameEntered, 6, 0x600001, 0, 0, 0, "joiner", ""},
+      {LobbyMeshEvent::kGameLeft, 6, 0x600001, 0, 0, 0, "joiner", ""},
+      {LobbyMeshEvent::kGameResult, 6, 0x600001, 0, 1, 0, "joiner", ""},
   };
   for (const LobbyMeshEvent& e : events) {
     std::string text = LobbyMeshEncode(e);
@@ -33,7 +36,7 @@ TEST(LobbyMeshEvents, EveryKindRoundTripsAndDamagedTextIsRefused) {
     EXPECT_FALSE(LobbyMeshDecode("X" + text.substr(1))) << "not hexadecimal";
   }
   LobbyMeshEvent unknown;
-  for (uint8_t kind : {0, 8}) {
+  for (uint8_t kind : {0, 11}) {
     unknown.kind = static_cast<LobbyMeshEvent::Kind>(kind);
     EXPECT_FALSE(LobbyMeshDecode(LobbyMeshEncode(unknown))) << int{kind};
   }

@@ -86,7 +86,7 @@ class LobbyProcessTest : public ::testing::TestWithParam<std::string> {
     std::ostringstream config;
     config << "bind = 127.0.0.1\nlobby_port = 0\naddress_port = 0\nupdate_port = 0\nstore = " << store_
            << "\nhash_ops = " << crypto_pwhash_OPSLIMIT_MIN << "\nhash_memory = " << crypto_pwhash_MEMLIMIT_MIN
-           << "\nrequests_per_second = 100000\nchat_per_second = 100000\ncatalogue = " << (dir_ / "offers.txt").string() << "\n";
+           << "\nrequests_per_second = 100000\nchat_per_second = 100000\ngame_draw_seconds = 0\ncatalogue = " << (dir_ / "offers.txt").string() << "\n";
     std::string name = "lobbyd" + std::to_string(n);
     dir_.Write(name + ".conf", config.str());
     std::string log = (dir_ / (name + ".log")).string();
@@ -426,6 +426,74 @@ TEST_P(LobbySharedDatabaseTest, EndedServersPlayersLeave) {
     bravo.reset();
     Stop(SIGTERM, 1);
   }
+}
+
+// A game hosted on one process and joined from the other is ranked: the
+// joiner's entry, its report and its leaving reach the host's process. The
+// joiner's whisper to the host, sent after its entry, tells when the host's
+// process has heard of the entry.
+TEST_P(LobbySharedDatabaseTest, AGameAcrossTwoServersIsRanked) {
+  std::optional<testsupport::Socket> alpha, bravo;
+  ASSERT_TRUE(OnTwoServers("alpha3", "bravo3", alpha, bravo));
+  LobbyEnterRequest enter{};
+  std::memcpy(enter.magic, "VORN", 4);
+  const uint32_t tribes[8] = {};
+  // Counts of `id` once the database holds `wanted`; the last read otherwise.
+  auto countsOnceThere = [&](const char* id, std::array<uint32_t, 3> wanted) {
+    std::array<uint32_t, 3> seen{};
+    for (int waited = 0; waited < kAcross; waited += 50) {
+      std::unique_ptr<LobbyStore> store = Reopen();
+      std::optional<LobbyAccount> a = store ? store->FindAccount(id) : std::nullopt;
+      if (a) seen = {a->wins, a->losses, a->draws};
+      if (seen == wanted) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return seen;
+  };
+  for (bool reports : {true, false}) {
+    ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
+    LobbyCreateGameRequest game{};
+    plat::SetFieldText(game.name, "far game");
+    ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(game, kLobbyCreateGame)));
+    ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyCreateGameResult, kAcross));
+    const uint32_t id = Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameOpened, kAcross)).gameId;
+    ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyEnteringGame, id) +
+                               LobbyBuildChatRequest({{}, "bravo3> ", {}, "/w alpha3 seated"})));
+    ASSERT_TRUE(HearsLine(*alpha, "seated"));
+    ASSERT_TRUE(alpha->SendAll(LobbyBuildGameStarted(tribes, 2) + LobbyBuildGameResult(0, "Korea")));
+    if (reports) {
+      ASSERT_TRUE(bravo->SendAll(LobbyBuildGameResult(1, "Korea")));
+    } else {
+      bravo.reset();   // drops out of the started game without a word
+    }
+    EXPECT_EQ(countsOnceThere("alpha3", {reports ? 1u : 2u, 0, 0}),
+              (std::array<uint32_t, 3>{reports ? 1u : 2u, 0, 0})) << reports << "\n" << Log(0);
+    EXPECT_EQ(countsOnceThere("bravo3", {0, reports ? 1u : 2u, 0}),
+              (std::array<uint32_t, 3>{0, reports ? 1u : 2u, 0})) << reports << "\n" << Log(1);
+    if (!reports) break;
+    ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(enter, kLobbyEnter)));
+    ASSERT_TRUE(bravo->SendAll(LobbyPacketBytes(enter, kLobbyEnter)));
+    ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyUserListWalk, kAcross));
+    ASSERT_TRUE(LobbyReadUntil(*bravo, kLobbyUserListWalk, kAcross));
+  }
+
+  // The joiner's process dies during a game: the joiner did not leave it, and
+  // the host's draw settles the game without waiting for it.
+  ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(enter, kLobbyEnter)));
+  ASSERT_TRUE(LobbyReadUntil(*alpha, kLobbyUserListWalk, kAcross));
+  bravo = Player(ports_[1], "charlie3");
+  ASSERT_TRUE(bravo);
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyGameNext, 0)));
+  LobbyCreateGameRequest game{};
+  ASSERT_TRUE(alpha->SendAll(LobbyPacketBytes(game, kLobbyCreateGame)));
+  const uint32_t id = Load<LobbyGameEntryReply>(LobbyReadUntil(*bravo, kLobbyGameOpened, kAcross)).gameId;
+  ASSERT_TRUE(bravo->SendAll(LobbyBuildValue(kLobbyEnteringGame, id) +
+                             LobbyBuildChatRequest({{}, "charlie3> ", {}, "/w alpha3 seated"})));
+  ASSERT_TRUE(HearsLine(*alpha, "seated"));
+  ASSERT_TRUE(alpha->SendAll(LobbyBuildGameStarted(tribes, 2) + LobbyBuildGameResult(2, "Korea")));
+  Stop(SIGKILL, 1);
+  EXPECT_EQ(countsOnceThere("alpha3", {2, 0, 1}), (std::array<uint32_t, 3>{2, 0, 1})) << Log(0);
+  EXPECT_EQ(countsOnceThere("charlie3", {0, 0, 0}), (std::array<uint32_t, 3>{0, 0, 0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Postgres, LobbySharedDatabaseTest, ::testing::Values("postgres"));

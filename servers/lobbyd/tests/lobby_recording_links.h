@@ -77,6 +77,7 @@ inline LobbyConfig LobbyQuickConfig() {
   config.hashMemory = crypto_pwhash_MEMLIMIT_MIN;
   config.requestsPerSecond = 1e7;
   config.chatPerSecond = 1e7;
+  config.gameDrawSeconds = 0;   // games are decided at once
   return config;
 }
 

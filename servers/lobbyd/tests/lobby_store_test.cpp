@@ -146,6 +146,12 @@ TEST_P(LobbyStoreTest, RankingsSearchAndPrefixesWithWildcardsAsPlainText) {
   EXPECT_EQ(store_->RankLineOf(0, "zed%"), 3u);
   EXPECT_FALSE(store_->RankLineOf(0, "%"));
   EXPECT_FALSE(store_->RankLineOf(7, "mike"));
+  // An account's own line: its whole ID in any case, never one it begins.
+  EXPECT_EQ(store_->RankLineOfAccount(0, "ABXC"), 2u);
+  EXPECT_EQ(store_->RankLineOfAccount(0, "zed%"), 3u);
+  EXPECT_FALSE(store_->RankLineOfAccount(0, "ab"));
+  EXPECT_FALSE(store_->RankLineOfAccount(0, "ab_"));
+  EXPECT_FALSE(store_->RankLineOfAccount(7, "mike"));
 
   LobbyAccount young = Account("youth");
   young.birthYear = 2005;

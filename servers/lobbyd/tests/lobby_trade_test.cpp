@@ -284,7 +284,7 @@ TEST_P(LobbyTradeTest, GuildRankingSumsMembersGames) {
     int32_t number;
     const char* text;
     int32_t percentage;
-  } rows[] = {{"Birch", 2, "2-0-0", 100}, {"Ash", 1, "1-1-1", 33}, {"", 0, "", 0}};
+  } rows[] = {{"Birch", 2, "", 100}, {"Ash", 1, "", 33}, {"", 0, "", 0}};   // a guild's line has no guild column
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(plat::FieldText(reply.rows[i].name), rows[i].name) << i;
     EXPECT_EQ(reply.rows[i].number, rows[i].number) << i;
