@@ -30,9 +30,12 @@ LobbyAddressRecord Record(const asio::ip::address& address, uint16_t port) {
 
 struct LobbyServer::Impl {
   // One lobby connection: reads feed the hub in order. What the hub sends
-  // gathers in one buffer and leaves, in order, at the server's next flush: a
-  // turn's messages to a connection (a login's push among them) go in one
-  // write. A close waits for them.
+  // gathers in one buffer and leaves, in order, in one write: the replies to
+  // the connection's own requests at the server's next flush, once the
+  // turn's other handlers have run; what others' doings push to it (chat
+  // lines, list changes, results of its password work) waits while requests
+  // keep arriving, for a while at most, so that it leaves with its next
+  // replies rather than in writes of its own. A close waits for them all.
   struct Connection : LobbyLink, std::enable_shared_from_this<Connection> {
     // The peer's address comes from the accept itself, and its texts are made
     // once here, not at each use.
@@ -74,7 +77,10 @@ struct LobbyServer::Impl {
           self->spoken = true;
           self->AwaitLogin(self->server.config.loginSeconds);
         }
+        ++self->server.reads;
+        self->replying = true;
         self->server.hub.Receive(self->id, {self->buffer.data(), n});
+        self->replying = false;
         if (!self->closing) self->Read();
       });
     }
@@ -92,9 +98,13 @@ struct LobbyServer::Impl {
         return;
       }
       pending.append(bytes);
-      if (!queued && !waiting) {
+      if (queued || waiting) return;
+      if (replying) {
         queued = true;
         server.Queue(shared_from_this());
+      } else if (!pushed) {
+        pushed = true;
+        server.Push(shared_from_this());
       }
     }
     // From the server's flush, or once a full socket has room: writes what
@@ -153,6 +163,8 @@ struct LobbyServer::Impl {
     std::array<uint8_t, 16384> buffer;   // left unset: each read fills what it hands on
     std::string pending;   // sent by the hub, not yet taken by the socket
     bool queued = false;    // in the server's next flush
+    bool pushed = false;    // among the connections with pushes waiting
+    bool replying = false;  // its own bytes are with the hub: what it is sent answers them
     bool waiting = false;   // for room in a full socket
     bool closing = false, ended = false;
     bool spoken = false;     // bytes have come
@@ -293,6 +305,31 @@ struct LobbyServer::Impl {
     for (const auto& c : flushing) c->Flush();
     flushing.clear();
   }
+  // Pushes leave once a millisecond has passed without a request read, or
+  // once the oldest has waited its most: a quiet server sends them almost at
+  // once, and under a burst of requests they go with the replies.
+  void Push(std::shared_ptr<Connection> c) {
+    if (pushes.empty()) {
+      oldestPush = std::chrono::steady_clock::now();
+      AwaitQuiet();
+    }
+    pushes.push_back(std::move(c));
+  }
+  void AwaitQuiet() {
+    readsAtLook = reads;
+    pushTimer.expires_after(std::chrono::milliseconds(1));
+    pushTimer.async_wait([this](const asio::error_code& ec) {
+      constexpr auto kPushPatience = std::chrono::milliseconds(50);
+      if (!ec && !stopped && reads != readsAtLook && std::chrono::steady_clock::now() - oldestPush < kPushPatience)
+        return AwaitQuiet();
+      std::vector<std::shared_ptr<Connection>> due;
+      due.swap(pushes);
+      for (const auto& c : due) {
+        c->pushed = false;
+        if (!c->queued && !c->waiting) c->Flush();
+      }
+    });
+  }
 
   void Forget(std::map<std::string, uint32_t>& counts, const std::string& address) {
     auto it = counts.find(address);
@@ -430,10 +467,14 @@ struct LobbyServer::Impl {
   size_t lobbyStrangers = 0, updateStrangers = 0;   // places held by addresses not logged in before
   std::set<std::shared_ptr<Connection>> connections;
   std::vector<std::shared_ptr<Connection>> toFlush, flushing;
+  std::vector<std::shared_ptr<Connection>> pushes;   // with pushes waiting, oldest first
+  std::chrono::steady_clock::time_point oldestPush;
+  uint64_t reads = 0, readsAtLook = 0;   // lobby reads handled, in all and by the last look at the pushes
   std::set<std::shared_ptr<Download>> downloads;
   asio::posix::stream_descriptor meshSocket;
   asio::steady_timer meshTimer;
   asio::steady_timer logTimer;
+  asio::steady_timer pushTimer{io};
   std::set<std::shared_ptr<asio::steady_timer>> acceptPauses;
   LobbyMesh* mesh;
   bool stopped = false;
@@ -505,6 +546,7 @@ void LobbyServer::Stop(const std::string& notice) {
   m.meshSocket.close(ec);
   m.meshTimer.cancel();
   m.logTimer.cancel();
+  m.pushTimer.cancel();
   m.hub.FlushLog(true);
   for (auto& pause : m.acceptPauses) pause->cancel();
   m.work.Stop();
