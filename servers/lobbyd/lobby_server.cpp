@@ -60,8 +60,9 @@ struct LobbyServer::Impl {
       loginDeadline.async_wait([self = shared_from_this(), seconds](const asio::error_code& ec) {
         if (ec || self->ended || self->server.hub.LoggedIn(self->id)) return;
         if (self->server.hub.Working(self->id)) return self->AwaitLogin(seconds);
-        self->server.hub.LogRepeated(self->address, self->spoken ? "connections not logged in in time closed" : "silent connections closed",
-                                     self->peer + (self->spoken ? ": not logged in within " : ": nothing sent within ") +
+        const bool spoken = self->spoken;
+        self->server.hub.LogRepeated(self->address, spoken ? "connections not logged in in time closed" : "silent connections closed",
+                                     self->peer + (spoken ? ": not logged in within " : ": nothing sent within ") +
                                          std::to_string(seconds) + " s; closed");
         self->End();
       });
@@ -256,7 +257,7 @@ struct LobbyServer::Impl {
        std::function<void(const std::string&)> log, LobbyMesh* mesh)
       : io(io), config(config), log(std::move(log)), work(io, config.hashThreads, config.hashWorkerProgram, this->log),
         hub(config, store, work, catalogue, this->log, mesh), lobby(io), update(io), address(io), meshSocket(io),
-        meshTimer(io), logTimer(io), mesh(mesh) {}
+        meshTimer(io), logTimer(io), pushTimer(io), mesh(mesh) {}
 
   // The counts of repeated log lines, written as their intervals end.
   void FlushLogEachSecond() {
@@ -474,7 +475,7 @@ struct LobbyServer::Impl {
   asio::posix::stream_descriptor meshSocket;
   asio::steady_timer meshTimer;
   asio::steady_timer logTimer;
-  asio::steady_timer pushTimer{io};
+  asio::steady_timer pushTimer;
   std::set<std::shared_ptr<asio::steady_timer>> acceptPauses;
   LobbyMesh* mesh;
   bool stopped = false;
