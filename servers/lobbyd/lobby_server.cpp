@@ -306,9 +306,9 @@ struct LobbyServer::Impl {
     for (const auto& c : flushing) c->Flush();
     flushing.clear();
   }
-  // Pushes leave once a millisecond has passed without a request read, or
-  // once the oldest has waited its most: a quiet server sends them almost at
-  // once, and under a burst of requests they go with the replies.
+  // Pushes leave once three milliseconds have passed without a request read,
+  // or once the oldest has waited its most: a quiet server sends them almost
+  // at once, and under a burst of requests they go with the replies.
   void Push(std::shared_ptr<Connection> c) {
     if (pushes.empty()) {
       oldestPush = std::chrono::steady_clock::now();
@@ -318,9 +318,9 @@ struct LobbyServer::Impl {
   }
   void AwaitQuiet() {
     readsAtLook = reads;
-    pushTimer.expires_after(std::chrono::milliseconds(1));
+    pushTimer.expires_after(std::chrono::milliseconds(3));
     pushTimer.async_wait([this](const asio::error_code& ec) {
-      constexpr auto kPushPatience = std::chrono::milliseconds(50);
+      constexpr auto kPushPatience = std::chrono::milliseconds(100);
       if (!ec && !stopped && reads != readsAtLook && std::chrono::steady_clock::now() - oldestPush < kPushPatience)
         return AwaitQuiet();
       std::vector<std::shared_ptr<Connection>> due;
