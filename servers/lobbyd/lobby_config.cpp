@@ -107,6 +107,7 @@ std::optional<LobbyConfig> LobbyConfigLoad(const std::string& path, std::string*
       {"updates_per_address", u32(c.updatesPerAddress, 1)},
       {"updates_total", u32(c.updatesTotal, 1)},
       {"login_seconds", u32(c.loginSeconds, 1)},
+      {"silent_seconds", u32(c.silentSeconds, 1)},
       {"game_result_seconds", u32(c.gameResultSeconds, 0)},
       {"game_draw_seconds", u32(c.gameDrawSeconds, 0)},
       {"lobbies_total", u32(c.lobbiesTotal, 0)},

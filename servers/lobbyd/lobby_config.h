@@ -30,8 +30,10 @@ struct LobbyConfig {
   uint32_t updatesTotal = 64;
   // Seconds a lobby connection may take to log in (a person may fill in the
   // new-account form on it first), and an update download to send its
-  // request or each acknowledgement, before it is closed.
+  // request or each acknowledgement, before it is closed. A lobby connection
+  // that has sent nothing has the shorter time: the game speaks at once.
   uint32_t loginSeconds = 600;
+  uint32_t silentSeconds = 15;
   // Lobbies players made: how many may stand, how many one account may have
   // made, and the seconds one may stand empty before it closes.
   uint32_t lobbiesTotal = 200;

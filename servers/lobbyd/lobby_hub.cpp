@@ -35,6 +35,7 @@ bool Chatty(uint32_t type) {
 LobbyHub::LobbyHub(const LobbyConfig& config, LobbyStore& store, LobbyWork& work, const LobbyCatalogue& catalogue,
                    std::function<void(const std::string&)> log, LobbyMesh* mesh)
     : config_(config), store_(store), work_(work), catalogue_(catalogue), log_(std::move(log)),
+      repeats_(log_, std::chrono::seconds(10)),
       loneMesh_(mesh ? nullptr : std::make_unique<LobbyLoneMesh>()), mesh_(mesh ? *mesh : *loneMesh_) {
   // Numbers handed out carry the process's number in their top bits.
   uint32_t base = mesh_.Server() << 20;
@@ -167,8 +168,18 @@ bool LobbyHub::Allowed(Session& s, uint32_t type) {
   auto now = std::chrono::steady_clock::now();
   bool ok = Chatty(type) ? s.chatBucket.Take(config_.chatPerSecond, now)
                          : s.buckets[type < s.buckets.size() ? type : 0].Take(config_.requestsPerSecond, now);
-  if (!ok) log_(s.link->Peer() + ": request " + std::to_string(type) + " over its rate; dropped");
+  if (!ok)
+    LogRepeated(s.link->Address(), "requests dropped over their rate",
+                s.link->Peer() + ": request " + std::to_string(type) + " over its rate; dropped");
   return ok;
+}
+
+void LobbyHub::LogRepeated(const std::string& address, const std::string& kind, const std::string& line) {
+  repeats_.Note(address, kind, line, LobbyRepeatedLines::Clock::now());
+}
+
+void LobbyHub::FlushLog(bool all) {
+  repeats_.Flush(all ? LobbyRepeatedLines::Clock::time_point::max() : LobbyRepeatedLines::Clock::now());
 }
 
 void LobbyHub::Dispatch(Session& s, std::span<const uint8_t> p) {
@@ -232,7 +243,8 @@ void LobbyHub::Dispatch(Session& s, std::span<const uint8_t> p) {
     case kLobbyGuildSite: return Send(s, LobbyBuildTextReply(kLobbyGuildSiteReply, Guild(s) ? Guild(s)->site : ""));
     default:
       // Types this server does not take part in are answered by nothing.
-      log_(s.link->Peer() + ": offset " + std::to_string(at) + ": request " + std::to_string(type) + " not served");
+      LogRepeated(s.link->Address(), "requests not served",
+                  s.link->Peer() + ": offset " + std::to_string(at) + ": request " + std::to_string(type) + " not served");
       return;
   }
 }
@@ -281,12 +293,34 @@ uint32_t LobbyHub::ChecksAllowed(const std::string& key) const {
   return key.starts_with("addr:") ? config_.checksPerAddress : 1;
 }
 
-void LobbyHub::Throttled(Session& s, std::optional<std::string> account, std::function<void()> then) {
-  s.busy = true;
+size_t LobbyHub::ChecksOf(const std::string& key) const {
+  auto running = checksPerKey_.find(key);
+  size_t n = running == checksPerKey_.end() ? 0 : running->second;
+  for (const WaitingCheck& w : waitingChecks_) n += std::count(w.keys.begin(), w.keys.end(), key);
+  return n;
+}
+
+bool LobbyHub::Throttled(Session& s, std::optional<std::string> account, std::function<void()> then) {
+  // One check of an account runs at a time, and behind it only a few wait:
+  // guesses from many connections can neither queue without end nor keep its
+  // owner waiting behind them. The owner's addresses go apart, each bounded
+  // by its own places and delayed by its own failures.
+  constexpr size_t kChecksPerAccount = 4;
   WaitingCheck check{s.id, {AddressKey(s)}, std::move(then)};
-  if (account) check.keys.push_back(AccountKey(*account));
+  if (account && !known_.KnownFor(s.link->Address(), AccountKey(*account))) {
+    const std::string key = AccountKey(*account);
+    if (ChecksOf(key) >= kChecksPerAccount) {
+      LogRepeated(s.link->Address(), "checks refused while an account had its most waiting",
+                  s.link->Peer() + ": a password check of an account with " + std::to_string(kChecksPerAccount) +
+                      " waiting; refused");
+      return false;
+    }
+    check.keys.push_back(key);
+  }
+  s.busy = true;
   waitingChecks_.push_back(std::move(check));
   StartWaitingChecks();
+  return true;
 }
 
 void LobbyHub::Settled(uint64_t session) {
@@ -346,6 +380,7 @@ void LobbyHub::LoggedIn(Session& s, const LobbyAccount& account, uint32_t result
   s.valueA = account.wins;
   s.valueB = account.losses;
   s.lobbyKey = 1;
+  known_.LoggedIn(s.link->Address(), AccountKey(account.id), LobbyKnownAddresses::Clock::now());
   if (!s.country.empty()) store_.SetCountry(account.id, s.country);
   SendAvatar(s, LobbyAvatarOf(account.avatar));
   Send(s, LobbyBuildValue(resultType, kLobbyLoginOk));

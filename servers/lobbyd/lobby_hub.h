@@ -20,8 +20,10 @@
 #include "multiplayer/net/lobby_records.h"
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/lobby_config.h"
+#include "servers/lobbyd/lobby_known_addresses.h"
 #include "servers/lobbyd/lobby_mesh.h"
 #include "servers/lobbyd/lobby_passwords.h"
+#include "servers/lobbyd/lobby_repeated_lines.h"
 #include "servers/lobbyd/lobby_store.h"
 
 // One client connection as the hub sees it.
@@ -44,6 +46,7 @@ enum LobbyLoginCode : uint32_t {
   kLobbyLoginUnknownId = 1,
   kLobbyLoginWrongPassword = 2,
   kLobbyLoginAlreadyOnline = 3,
+  kLobbyLoginTryLater = 4,         // "too many people on the server, try again later"
   kLobbyLoginVersion = 6,          // the game version was not accepted
   kLobbyLoginServerError = 8,      // also a new password the game should have refused
 };
@@ -54,6 +57,7 @@ enum LobbyAccountCode : uint32_t {
   kLobbyAccountOk = 0,
   kLobbyAccountTaken = 1,
   kLobbyAccountAlreadyOnline = 2,
+  kLobbyAccountTryLater = 4,       // the same text as the login's code 4
   kLobbyAccountVersion = 5,
   kLobbyAccountBadId = 6,          // not 4-31 bytes or holds a blank
   kLobbyAccountNotMade = 7,        // the server could not make it
@@ -80,6 +84,14 @@ class LobbyHub {
   // Acts on what the other processes told: called when the mesh's socket turns
   // readable, and now and then to notice processes that died.
   void MeshEvents();
+  // An address that has logged in here before: the ports keep a share of
+  // their places for such addresses.
+  bool KnownAddress(const std::string& address) const { return known_.Known(address); }
+  // A log line of the kind floods repeat, written at most once per address
+  // and kind an interval (LobbyRepeatedLines); FlushLog writes the counts of
+  // the intervals that are over (`all`: every count, as at the end).
+  void LogRepeated(const std::string& address, const std::string& kind, const std::string& line);
+  void FlushLog(bool all = false);
 
  private:
   enum class Place { kLogin, kLobby, kRoom, kGame };
@@ -119,8 +131,12 @@ class LobbyHub {
   // Runs `then` once the session's address and `account` (when given) have a
   // free place among their checks in flight (ChecksAllowed) and the
   // throttles' delays for them have passed, counted when its turn comes; the
-  // check's end gives the places back (Settled).
-  void Throttled(Session& s, std::optional<std::string> account, std::function<void()> then);
+  // check's end gives the places back (Settled). An address the account has
+  // logged in from before neither waits the account's delay nor queues
+  // behind the others' checks of it. False, and nothing runs, when the
+  // account already has as many checks from other addresses as may wait:
+  // the caller answers "try later".
+  bool Throttled(Session& s, std::optional<std::string> account, std::function<void()> then);
   void Settled(uint64_t session);
   void StartWaitingChecks();
   // The throttles' keys: the session's address; an account's ID in the form
@@ -129,6 +145,8 @@ class LobbyHub {
   static std::string AccountKey(std::string_view id);
   // The checks one throttle key may have in flight at once.
   uint32_t ChecksAllowed(const std::string& key) const;
+  // The checks holding or waiting for a place of `key`.
+  size_t ChecksOf(const std::string& key) const;
 
   // lobby, lists and chat
   void EnterLobby(Session& s, uint32_t key);
@@ -226,6 +244,8 @@ class LobbyHub {
   const LobbyCatalogue& catalogue_;
   std::function<void(const std::string&)> log_;
   LobbyThrottle throttle_;
+  LobbyKnownAddresses known_;
+  LobbyRepeatedLines repeats_;
   // Password checks: those waiting for their turn in order, the places each
   // running one holds (its address and account keys) and the checks running
   // per key. One account is checked once at a time, an address a few times:

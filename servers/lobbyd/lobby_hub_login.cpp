@@ -37,9 +37,11 @@ void LobbyHub::AfterCredentials(uint64_t sid, const std::string& id, const std::
     mesh_.Release(account->id);
     Send(*s, LobbyBuildValue(resultType, kLobbyLoginServerError));
   } else {
-    // The account's delay ends; the address's stays: a login to an account
-    // of its own must not clear what its guesses at others earned.
-    throttle_.Succeeded(AccountKey(id));
+    // The account's delay ends for a login that waited it; the address's
+    // stays: a login to an account of its own must not clear what its
+    // guesses at others earned. A login from an address the account knows
+    // waited nothing, and leaves the delay to those who earned it.
+    if (!known_.KnownFor(s->link->Address(), AccountKey(id))) throttle_.Succeeded(AccountKey(id));
     LoggedIn(*s, *account, resultType);
   }
   Settled(sid);
@@ -53,7 +55,7 @@ void LobbyHub::OnLogin(Session& s, std::span<const uint8_t> p) {
   std::string id(plat::FieldText(r.id)), password(plat::FieldText(r.password));
   uint64_t sid = s.id;
   LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
-  Throttled(s, id, [this, sid, id, password, costs] {
+  const bool queued = Throttled(s, id, [this, sid, id, password, costs] {
     std::optional<LobbyAccount> account = store_.FindAccount(id);
     LobbyPasswordJob job{LobbyPasswordJob::kCheckAndRenew, account ? account->passwordHash : dummyHash_, password, {},
                          costs};
@@ -64,6 +66,7 @@ void LobbyHub::OnLogin(Session& s, std::span<const uint8_t> p) {
       });
     });
   });
+  if (!queued) Send(s, LobbyBuildValue(kLobbyLoginResult, kLobbyLoginTryLater));
 }
 
 void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
@@ -88,7 +91,7 @@ void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
   a.avatar = LobbyStartingAvatar(*unit, catalogue_);
   uint64_t sid = s.id;
   LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
-  Throttled(s, a.id, [this, sid, a, password, costs] {
+  const bool queued = Throttled(s, a.id, [this, sid, a, password, costs] {
     work_.Run({LobbyPasswordJob::kMake, {}, password, {}, costs},
               [this, sid, a](const LobbyPasswordOutcome& out) mutable {
                 Session* s = Resume(sid);
@@ -109,6 +112,7 @@ void LobbyHub::OnCreateAccount(Session& s, std::span<const uint8_t> p) {
                 Pump(*s);
               });
   });
+  if (!queued) refuse(kLobbyAccountTryLater);
 }
 
 void LobbyHub::OnChangePassword(Session& s, std::span<const uint8_t> p) {
@@ -119,7 +123,7 @@ void LobbyHub::OnChangePassword(Session& s, std::span<const uint8_t> p) {
   if (!LobbyValidPassword(next)) return Send(s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginServerError));
   uint64_t sid = s.id;
   LobbyHashCosts costs{config_.hashOps, config_.hashMemory};
-  Throttled(s, id, [this, sid, id, current, next, costs] {
+  const bool queued = Throttled(s, id, [this, sid, id, current, next, costs] {
     std::optional<LobbyAccount> account = store_.FindAccount(id);
     LobbyPasswordJob job{LobbyPasswordJob::kCheckAndReplace, account ? account->passwordHash : dummyHash_, current,
                          next, costs};
@@ -128,4 +132,5 @@ void LobbyHub::OnChangePassword(Session& s, std::span<const uint8_t> p) {
                        [&](Session&) { return store_.SetPasswordHash(account->id, out.newHash); });
     });
   });
+  if (!queued) Send(s, LobbyBuildValue(kLobbyChangePasswordResult, kLobbyLoginTryLater));
 }

@@ -30,9 +30,12 @@ LobbyAddressRecord Record(const asio::ip::address& address, uint16_t port) {
 
 struct LobbyServer::Impl {
   // One lobby connection: reads feed the hub in order. What the hub sends
-  // gathers in one buffer and leaves, in order, at the server's next flush: a
-  // turn's messages to a connection (a login's push among them) go in one
-  // write. A close waits for them.
+  // gathers in one buffer and leaves, in order, in one write: the replies to
+  // the connection's own requests at the server's next flush, once the
+  // turn's other handlers have run; what others' doings push to it (chat
+  // lines, list changes, results of its password work) waits while requests
+  // keep arriving, for a while at most, so that it leaves with its next
+  // replies rather than in writes of its own. A close waits for them all.
   struct Connection : LobbyLink, std::enable_shared_from_this<Connection> {
     // The peer's address comes from the accept itself, and its texts are made
     // once here, not at each use.
@@ -44,19 +47,23 @@ struct LobbyServer::Impl {
       asio::error_code ec;
       socket.non_blocking(true, ec);
       id = server.hub.Open(this);
-      AwaitLogin();
+      AwaitLogin(server.config.silentSeconds);
       Read();
     }
     // A connection that has not logged in within its time holds a descriptor
     // for nothing; one whose login waits for password work (the server's
-    // own queue) is given another period.
-    void AwaitLogin() {
-      loginDeadline.expires_after(std::chrono::seconds(server.config.loginSeconds));
-      loginDeadline.async_wait([self = shared_from_this()](const asio::error_code& ec) {
+    // own queue) is given another period. Until its first bytes the time is
+    // the short one: the game speaks as soon as it is connected, and the
+    // long one is for a person filling in the new-account form.
+    void AwaitLogin(uint32_t seconds) {
+      loginDeadline.expires_after(std::chrono::seconds(seconds));
+      loginDeadline.async_wait([self = shared_from_this(), seconds](const asio::error_code& ec) {
         if (ec || self->ended || self->server.hub.LoggedIn(self->id)) return;
-        if (self->server.hub.Working(self->id)) return self->AwaitLogin();
-        self->server.log(self->peer + ": not logged in within " + std::to_string(self->server.config.loginSeconds) +
-                         " s; closed");
+        if (self->server.hub.Working(self->id)) return self->AwaitLogin(seconds);
+        const bool spoken = self->spoken;
+        self->server.hub.LogRepeated(self->address, spoken ? "connections not logged in in time closed" : "silent connections closed",
+                                     self->peer + (spoken ? ": not logged in within " : ": nothing sent within ") +
+                                         std::to_string(seconds) + " s; closed");
         self->End();
       });
     }
@@ -67,7 +74,14 @@ struct LobbyServer::Impl {
       auto self = shared_from_this();
       socket.async_read_some(asio::buffer(buffer), [self](const asio::error_code& ec, size_t n) {
         if (ec) return self->End();
+        if (!self->spoken) {
+          self->spoken = true;
+          self->AwaitLogin(self->server.config.loginSeconds);
+        }
+        ++self->server.reads;
+        self->replying = true;
         self->server.hub.Receive(self->id, {self->buffer.data(), n});
+        self->replying = false;
         if (!self->closing) self->Read();
       });
     }
@@ -85,9 +99,13 @@ struct LobbyServer::Impl {
         return;
       }
       pending.append(bytes);
-      if (!queued && !waiting) {
+      if (queued || waiting) return;
+      if (replying) {
         queued = true;
         server.Queue(shared_from_this());
+      } else if (!pushed) {
+        pushed = true;
+        server.Push(shared_from_this());
       }
     }
     // From the server's flush, or once a full socket has room: writes what
@@ -131,6 +149,7 @@ struct LobbyServer::Impl {
       socket.close(ec);
       server.hub.Closed(id);
       server.Forget(server.perAddress, address);
+      if (stranger) --server.lobbyStrangers;
       server.connections.erase(shared_from_this());
     }
     LobbyAddressRecord Observed() const override { return Record(remote.address(), remote.port()); }
@@ -145,8 +164,12 @@ struct LobbyServer::Impl {
     std::array<uint8_t, 16384> buffer;   // left unset: each read fills what it hands on
     std::string pending;   // sent by the hub, not yet taken by the socket
     bool queued = false;    // in the server's next flush
+    bool pushed = false;    // among the connections with pushes waiting
+    bool replying = false;  // its own bytes are with the hub: what it is sent answers them
     bool waiting = false;   // for room in a full socket
     bool closing = false, ended = false;
+    bool spoken = false;     // bytes have come
+    bool stranger = false;   // its address had not logged in before: it holds no reserved place
     asio::steady_timer loginDeadline;
   };
 
@@ -199,7 +222,8 @@ struct LobbyServer::Impl {
       asio::async_write(socket, asio::buffer(*data), [self, data](const asio::error_code&, size_t) {});
     }
     void Fail(const char* reason) {
-      server.log("update " + Text(remote()) + ": " + reason + "; closing");
+      server.hub.LogRepeated(address, std::string("update connections closed: ") + reason,
+                             "update " + Text(remote()) + ": " + reason + "; closing");
       End();
     }
     tcp::endpoint remote() const {
@@ -213,6 +237,7 @@ struct LobbyServer::Impl {
       asio::error_code ec;
       socket.close(ec);
       server.Forget(server.updatesPerAddress, address);
+      if (stranger) --server.updateStrangers;
       server.downloads.erase(shared_from_this());
     }
 
@@ -225,13 +250,24 @@ struct LobbyServer::Impl {
     std::array<uint8_t, 12> ack{};
     uint32_t sent = 0;
     bool finished = false;
+    bool stranger = false;   // as a lobby connection's
   };
 
   Impl(asio::io_context& io, const LobbyConfig& config, LobbyStore& store, const LobbyCatalogue& catalogue,
        std::function<void(const std::string&)> log, LobbyMesh* mesh)
       : io(io), config(config), log(std::move(log)), work(io, config.hashThreads, config.hashWorkerProgram, this->log),
         hub(config, store, work, catalogue, this->log, mesh), lobby(io), update(io), address(io), meshSocket(io),
-        meshTimer(io), mesh(mesh) {}
+        meshTimer(io), logTimer(io), pushTimer(io), mesh(mesh) {}
+
+  // The counts of repeated log lines, written as their intervals end.
+  void FlushLogEachSecond() {
+    logTimer.expires_after(std::chrono::seconds(1));
+    logTimer.async_wait([this](const asio::error_code& ec) {
+      if (ec || stopped) return;
+      hub.FlushLog();
+      FlushLogEachSecond();
+    });
+  }
 
   // The others' events as they arrive, and a look for dead processes every
   // quarter second. The descriptor is a copy, so closing it leaves libpq's.
@@ -270,26 +306,64 @@ struct LobbyServer::Impl {
     for (const auto& c : flushing) c->Flush();
     flushing.clear();
   }
+  // Pushes leave once three milliseconds have passed without a request read,
+  // or once the oldest has waited its most: a quiet server sends them almost
+  // at once, and under a burst of requests they go with the replies.
+  void Push(std::shared_ptr<Connection> c) {
+    if (pushes.empty()) {
+      oldestPush = std::chrono::steady_clock::now();
+      AwaitQuiet();
+    }
+    pushes.push_back(std::move(c));
+  }
+  void AwaitQuiet() {
+    readsAtLook = reads;
+    pushTimer.expires_after(std::chrono::milliseconds(3));
+    pushTimer.async_wait([this](const asio::error_code& ec) {
+      constexpr auto kPushPatience = std::chrono::milliseconds(100);
+      if (!ec && !stopped && reads != readsAtLook && std::chrono::steady_clock::now() - oldestPush < kPushPatience)
+        return AwaitQuiet();
+      std::vector<std::shared_ptr<Connection>> due;
+      due.swap(pushes);
+      for (const auto& c : due) {
+        c->pushed = false;
+        if (!c->queued && !c->waiting) c->Flush();
+      }
+    });
+  }
 
   void Forget(std::map<std::string, uint32_t>& counts, const std::string& address) {
     auto it = counts.find(address);
     if (it != counts.end() && --it->second == 0) counts.erase(it);
   }
   // Takes a place for `address` within its share and the total; false (and
-  // logged) when there is none.
+  // logged) when there is none. A quarter of the total is kept for addresses
+  // that have logged in before (`strangers` counts the places of the
+  // others, `*stranger` says which the new one is): connections from many
+  // new addresses cannot keep out the players who were here before.
   bool Admit(std::map<std::string, uint32_t>& counts, const std::string& address, uint32_t share, size_t open,
-             size_t total, const std::string& what) {
+             size_t total, size_t& strangers, bool* stranger, const std::string& what) {
+    *stranger = !hub.KnownAddress(address);
     if (open >= total) {
-      log(address + ": " + what + " at their limit of " + std::to_string(total) + "; refused");
+      hub.LogRepeated(address, what + " refused at their limit",
+                      address + ": " + what + " at their limit of " + std::to_string(total) + "; refused");
+      return false;
+    }
+    if (*stranger && strangers >= total - total / 4) {
+      hub.LogRepeated(address, what + " refused at the limit for new addresses",
+                      address + ": " + what + " from addresses not logged in before at their limit of " +
+                          std::to_string(total - total / 4) + "; refused");
       return false;
     }
     uint32_t& count = counts[address];
     if (count >= share) {
       if (count == 0) counts.erase(address);
-      log(address + ": too many " + what + " from this address; refused");
+      hub.LogRepeated(address, "too many " + what + " from one address refused",
+                      address + ": too many " + what + " from this address; refused");
       return false;
     }
     ++count;
+    if (*stranger) ++strangers;
     return true;
   }
   // The totals each port may hold: the update port's share of the process's
@@ -312,10 +386,13 @@ struct LobbyServer::Impl {
       asio::error_code e2;
       tcp::socket socket = std::move(incoming);
       std::string from = incomingFrom.address().to_string();
-      if (!Admit(perAddress, from, config.connectionsPerAddress, connections.size(), lobbyTotal, "connections")) {
+      bool stranger = false;
+      if (!Admit(perAddress, from, config.connectionsPerAddress, connections.size(), lobbyTotal, lobbyStrangers, &stranger,
+                 "connections")) {
         socket.close(e2);
       } else {
         auto c = std::make_shared<Connection>(*this, std::move(socket), incomingFrom, std::move(from));
+        c->stranger = stranger;
         connections.insert(c);
         c->Begin();
       }
@@ -329,7 +406,7 @@ struct LobbyServer::Impl {
   template <typename Again>
   void AcceptFailed(const asio::error_code& ec, Again again) {
     if (ec == asio::error::operation_aborted || stopped) return;
-    log("accept: " + ec.message() + "; trying again");
+    hub.LogRepeated("accept", "failed accepts", "accept: " + ec.message() + "; trying again");
     auto pause = std::make_shared<asio::steady_timer>(io, std::chrono::milliseconds(100));
     acceptPauses.insert(pause);
     pause->async_wait([this, pause, again](const asio::error_code& e) {
@@ -344,10 +421,13 @@ struct LobbyServer::Impl {
       asio::error_code e2;
       const tcp::endpoint remote = socket.remote_endpoint(e2);
       std::string from = e2 ? std::string("?") : remote.address().to_string();
-      if (e2 || !Admit(updatesPerAddress, from, config.updatesPerAddress, downloads.size(), updatesTotal, "update connections")) {
+      bool stranger = false;
+      if (e2 || !Admit(updatesPerAddress, from, config.updatesPerAddress, downloads.size(), updatesTotal, updateStrangers,
+                       &stranger, "update connections")) {
         socket.close(e2);
       } else {
         auto d = std::make_shared<Download>(*this, std::move(socket), std::move(from));
+        d->stranger = stranger;
         downloads.insert(d);
         d->Begin();
       }
@@ -385,11 +465,17 @@ struct LobbyServer::Impl {
   std::string updateFile;
   std::map<std::string, uint32_t> perAddress, updatesPerAddress;
   size_t lobbyTotal = 0, updatesTotal = 0;
+  size_t lobbyStrangers = 0, updateStrangers = 0;   // places held by addresses not logged in before
   std::set<std::shared_ptr<Connection>> connections;
   std::vector<std::shared_ptr<Connection>> toFlush, flushing;
+  std::vector<std::shared_ptr<Connection>> pushes;   // with pushes waiting, oldest first
+  std::chrono::steady_clock::time_point oldestPush;
+  uint64_t reads = 0, readsAtLook = 0;   // lobby reads handled, in all and by the last look at the pushes
   std::set<std::shared_ptr<Download>> downloads;
   asio::posix::stream_descriptor meshSocket;
   asio::steady_timer meshTimer;
+  asio::steady_timer logTimer;
+  asio::steady_timer pushTimer;
   std::set<std::shared_ptr<asio::steady_timer>> acceptPauses;
   LobbyMesh* mesh;
   bool stopped = false;
@@ -443,6 +529,7 @@ bool LobbyServer::Start(std::string* error) {
   m.AcceptUpdate();
   m.ReceiveAddress();
   m.HearMesh();
+  m.FlushLogEachSecond();
   return true;
 }
 
@@ -459,6 +546,9 @@ void LobbyServer::Stop(const std::string& notice) {
   m.stopped = true;
   m.meshSocket.close(ec);
   m.meshTimer.cancel();
+  m.logTimer.cancel();
+  m.pushTimer.cancel();
+  m.hub.FlushLog(true);
   for (auto& pause : m.acceptPauses) pause->cancel();
   m.work.Stop();
   m.hub.Shutdown(notice);

@@ -85,8 +85,9 @@ TEST_P(LobbyHubTest, FailedLoginsWaitLongerFromOneAddressOnNewConnections) {
 }
 
 // Guesses at one account from a hundred addresses at once: one check runs
-// at a time for the account, and each waits the delay the answers before it
-// earned. An address's delay stays when it logs in to an account of its own.
+// at a time for the account, each waits the delay the answers before it
+// earned, and past the few that may wait the rest are told at once to try
+// later. An address's delay stays when it logs in to an account of its own.
 TEST_P(LobbyHubTest, GuessesInFlightAreBoundedPerAccountAndPerAddress) {
   hub_->Closed(InLobby("alpha").id);
   work_.delays.clear();
@@ -98,14 +99,19 @@ TEST_P(LobbyHubTest, GuessesInFlightAreBoundedPerAccountAndPerAddress) {
     guessers.push_back(&c);
   }
   EXPECT_EQ(work_.held.size(), 1u);
+  for (size_t i = 4; i < guessers.size(); ++i) {
+    auto got = guessers[i]->link->Take();
+    ASSERT_EQ(Types(got), std::vector<uint32_t>{kLobbyLoginResult}) << i;
+    EXPECT_EQ(LobbyWordAt(got[0], 13), kLobbyLoginTryLater);
+  }
   for (int answered = 0; answered < 4; ++answered) {
     ASSERT_EQ(work_.held.size(), 1u) << answered;
     work_.Finish();
   }
+  EXPECT_TRUE(work_.held.empty());
   const std::vector<std::chrono::milliseconds> growing{std::chrono::milliseconds(250), std::chrono::milliseconds(500),
-                                                       std::chrono::milliseconds(1000), std::chrono::milliseconds(2000)};
+                                                       std::chrono::milliseconds(1000)};
   EXPECT_EQ(work_.delays, growing);
-  while (!work_.held.empty()) work_.Finish();
 
   // One address: two checks at once by default, the third waits; as many
   // as checks_per_address sets.
@@ -125,6 +131,50 @@ TEST_P(LobbyHubTest, GuessesInFlightAreBoundedPerAccountAndPerAddress) {
   EXPECT_GT(work_.delays[0].count(), 0);
 }
 
+// Wrong passwords at one account from eight connections of each of ten
+// addresses: a few checks wait and the rest are told at once to try later,
+// and the account's owner, from an address it logged in from before, is
+// checked beside them, waiting neither behind them nor for the delay their
+// answers earned. The delays stay with the addresses that earned them.
+TEST_P(LobbyHubTest, AnOwnerIsNotKeptWaitingBehindGuessesAtTheAccount) {
+  hub_->Closed(InLobby("alpha").id);   // made from 127.0.0.1
+  work_.delays.clear();
+  work_.deferred = true;
+  int refused = 0;
+  for (int a = 0; a < 10; ++a)
+    for (int k = 0; k < 8; ++k) {
+      Client& c = Greeted("203.0.113." + std::to_string(a));
+      auto got = Ask(c, Login("ALPHA", "wrong"));
+      if (got.empty()) continue;
+      EXPECT_EQ(Types(got), std::vector<uint32_t>{kLobbyLoginResult});
+      EXPECT_EQ(LobbyWordAt(got[0], 13), kLobbyLoginTryLater);
+      ++refused;
+    }
+  EXPECT_EQ(refused, 76);
+  // Three wrong answers: the next guess waits a second.
+  for (int answered = 0; answered < 3; ++answered) work_.Finish();
+  ASSERT_EQ(work_.held.size(), 1u);
+  ASSERT_EQ(work_.delays.back(), std::chrono::milliseconds(1000));
+  const size_t delays = work_.delays.size();
+
+  Client& owner = Greeted();
+  Say(owner, Login("alpha", "pass1"));
+  EXPECT_EQ(work_.held.size(), 2u);          // checked at once, beside the guess
+  EXPECT_EQ(work_.delays.size(), delays);   // without a delay
+  while (!work_.held.empty()) work_.Finish();
+  auto got = owner.link->Take();
+  ASSERT_EQ(Types(got), (std::vector<uint32_t>{kLobbyAvatarRecord, kLobbyLoginResult}));
+  EXPECT_EQ(LobbyWordAt(got[1], 13), kLobbyLoginOk);
+
+  // Another address, new to the account, still waits what the guesses earned.
+  work_.delays.clear();
+  work_.deferred = false;
+  hub_->Closed(owner.id);
+  Ask(Greeted("192.0.2.77"), Login("alpha", "pass1"));
+  ASSERT_EQ(work_.delays.size(), 1u);
+  EXPECT_GE(work_.delays[0], std::chrono::milliseconds(1000));
+}
+
 // Failures from ever new addresses do not grow the table without end: keys
 // whose last failure is long past go.
 TEST(LobbyThrottleTest, KeysLongForgottenAreDropped) {
@@ -136,6 +186,58 @@ TEST(LobbyThrottleTest, KeysLongForgottenAreDropped) {
   for (int i = 0; i < 1000; ++i) throttle.Failed("addr:new" + std::to_string(i), later);
   EXPECT_LE(throttle.Size(), 1000u);
   EXPECT_GT(throttle.Delay("addr:new999", later).count(), 0);
+}
+
+// A flood of requests over their rate writes one line for the address and
+// kind, and the count of the rest once its interval is over.
+TEST_P(LobbyHubTest, RequestsDroppedOverTheirRateAreSummedUpInTheLog) {
+  Client& c = Greeted("198.51.100.3");
+  std::string flood;
+  for (int i = 0; i < 2000; ++i) flood += LobbyBuildValue(kLobbyVersion, 7);
+  log_.clear();
+  Say(c, flood);
+  auto count = [&](const std::string& part) {
+    return std::count_if(log_.begin(), log_.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_EQ(count(": request 43 over its rate; dropped"), 1);
+  EXPECT_EQ(log_.size(), 1u);
+  hub_->FlushLog(true);
+  ASSERT_EQ(log_.size(), 2u);
+  EXPECT_EQ(log_[1].rfind("198.51.100.3: ", 0), 0u) << log_[1];
+  EXPECT_NE(log_[1].find(" more requests dropped over their rate in 10 s"), std::string::npos) << log_[1];
+}
+
+// Repeated lines: one per address and kind an interval, then its count;
+// past a bound on addresses within an interval, the new ones are counted
+// together, so a flood from ever new addresses keeps the log bounded too.
+TEST(LobbyRepeatedLinesTest, OneLineEachAddressAndKindAnIntervalAndBoundedOverAddresses) {
+  std::vector<std::string> lines;
+  LobbyRepeatedLines repeats([&](const std::string& l) { lines.push_back(l); }, std::chrono::seconds(10));
+  const LobbyRepeatedLines::Clock::time_point start{};
+  for (int i = 0; i < 100; ++i) {
+    repeats.Note("192.0.2.1", "refused", "192.0.2.1: refused", start + std::chrono::milliseconds(i));
+    repeats.Note("192.0.2.1", "dropped", "192.0.2.1: dropped", start + std::chrono::milliseconds(i));
+    repeats.Note("192.0.2.2", "refused", "192.0.2.2: refused", start + std::chrono::milliseconds(i));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"192.0.2.1: refused", "192.0.2.1: dropped", "192.0.2.2: refused"}));
+  lines.clear();
+  repeats.Flush(start + std::chrono::seconds(5));   // the interval is not over
+  EXPECT_TRUE(lines.empty());
+  // The next interval's first line comes with the count of the last one.
+  repeats.Note("192.0.2.1", "refused", "192.0.2.1: refused again", start + std::chrono::seconds(11));
+  EXPECT_EQ(lines, (std::vector<std::string>{"192.0.2.1: 99 more refused in 10 s", "192.0.2.1: refused again"}));
+  lines.clear();
+  repeats.Flush(start + std::chrono::seconds(12));
+  EXPECT_EQ(lines.size(), 2u);   // the two other counts
+  lines.clear();
+
+  for (int i = 0; i < 100000; ++i)
+    repeats.Note("10.0." + std::to_string(i / 256) + "." + std::to_string(i % 256), "refused", "a line",
+                 start + std::chrono::seconds(30));
+  EXPECT_LE(lines.size(), 1100u);
+  EXPECT_EQ(lines.back().rfind("other addresses: refused", 0), 0u) << lines.back();
+  repeats.Flush(start + std::chrono::seconds(60));
+  EXPECT_NE(lines.back().find("other addresses: "), std::string::npos) << lines.back();
 }
 
 TEST_P(LobbyHubTest, FailedLoginsWaitLongerForEverySpellingOfOneId) {

@@ -255,6 +255,7 @@ class LobbyServerFloodTest : public LobbyServerTest {
     config_.updatesPerAddress = 2;
     config_.updatesTotal = 12;
     config_.loginSeconds = 1;
+    config_.silentSeconds = 1;
     config_.updateStageSeconds = 1;
   }
   // A connection to `port` from the loopback address `source`, begun
@@ -365,10 +366,72 @@ TEST_F(LobbyServerFloodTest, SilentConnectionsFromAFewAddressesLeaveRoomForANorm
 
   // Every silent one is closed: refused at once or timed out.
   for (auto& crowd : crowds) EXPECT_EQ(crowd->StillOpen(), 0);
-  EXPECT_TRUE(Logged(": not logged in within 1 s; closed"));
+  EXPECT_TRUE(Logged(": nothing sent within 1 s; closed"));
   EXPECT_TRUE(Logged(": nothing heard in time; closing"));
   // The logged-in member stays past the login time.
   EXPECT_FALSE(ClosedByServer(member, 200));
+}
+
+class LobbyServerDeadlineTest : public LobbyServerFloodTest {
+ protected:
+  LobbyServerDeadlineTest() {
+    config_.silentSeconds = 1;
+    config_.loginSeconds = 600;
+  }
+};
+
+// A connection that has sent nothing is closed after the short time; one
+// that has spoken (a person filling in the new-account form, say) keeps the
+// long one.
+TEST_F(LobbyServerDeadlineTest, ASilentConnectionHasTheShortTimeAndOneThatSpokeTheLong) {
+  auto spoken = testsupport::ConnectLoopback(server_->LobbyPort());
+  auto silent = testsupport::ConnectLoopback(server_->LobbyPort());
+  ASSERT_TRUE(spoken && silent);
+  ASSERT_TRUE(spoken->SendAll(LobbyBuildCountry("Korea")));
+  for (uint32_t type : {kLobbyNotice, kLobbyGuildMarkList}) {
+    std::optional<std::string> packet = ReadPacket(*spoken);
+    ASSERT_TRUE(packet);
+    EXPECT_EQ(Word(*packet, 4), type);
+  }
+  EXPECT_TRUE(ClosedByServer(*silent, 30000));
+  EXPECT_TRUE(Logged(": nothing sent within 1 s; closed"));
+  // Well past the short time since both connected.
+  EXPECT_FALSE(ClosedByServer(*spoken, 1000));
+}
+
+class LobbyServerReserveTest : public LobbyServerFloodTest {
+ protected:
+  LobbyServerReserveTest() {
+    config_.silentSeconds = config_.loginSeconds = config_.updateStageSeconds = 600;
+  }
+};
+
+// Silent connections from many addresses new to the server fill each port
+// up to three quarters of its total; the rest is kept for addresses that
+// have logged in before, whose players still log in and download.
+TEST_F(LobbyServerReserveTest, AddressesNewToTheServerLeaveAShareOfThePlacesToThoseSeenBefore) {
+  Socket member = LoggedIn("alpha");   // from 127.0.0.1, which is known from now on
+  std::vector<Socket> crowd;
+  for (uint32_t address = 0; address < 10; ++address)
+    for (int k = 0; k < 2; ++k) {
+      crowd.push_back(ConnectFrom(0x7F000002 + address, server_->LobbyPort()));
+      crowd.push_back(ConnectFrom(0x7F000002 + address, server_->UpdatePort()));
+    }
+  EXPECT_TRUE(Logged(": connections from addresses not logged in before at their limit of 12; refused"));
+  EXPECT_TRUE(Logged(": update connections from addresses not logged in before at their limit of 9; refused"));
+
+  auto again = testsupport::ConnectLoopback(server_->LobbyPort());
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(again->SendAll(LobbyBuildCountry("Korea")));
+  std::optional<std::string> notice = ReadPacket(*again);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(Word(*notice, 4), kLobbyNotice);
+
+  auto s = testsupport::ConnectLoopback(server_->UpdatePort());
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->SendAll(LobbyUpdateRequest()));
+  ASSERT_EQ(s->ReceiveExactly(12), LobbyUpdateBeginPacket(static_cast<uint32_t>(file_.size())));
+  EXPECT_EQ(DownloadRest(*s), file_);
 }
 
 class LobbyServerOutputTest : public LobbyServerTest {

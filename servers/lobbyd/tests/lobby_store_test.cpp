@@ -1,6 +1,9 @@
 #include "servers/lobbyd/lobby_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "servers/lobbyd/lobby_names.h"
 
 #include "servers/lobbyd/tests/postgres_cluster.h"
 #include "testsupport/temp_game_dir.h"
@@ -108,6 +111,115 @@ TEST(LobbySqliteStore, OneProcessPerFileAndDataSurvivesReopening) {
   store = LobbyOpenSqliteStore(path, &error);
   ASSERT_TRUE(store) << error;
   EXPECT_TRUE(store->FindAccount("alpha"));
+}
+
+// A store file opened as an operator's tools open it: with SQLite's own
+// comparisons only.
+class PlainSqlite {
+ public:
+  explicit PlainSqlite(const std::string& path) { sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+  ~PlainSqlite() { sqlite3_close(db_); }
+  sqlite3* db() { return db_; }
+  // The first column of every row of `sql`, or the error's text.
+  std::vector<std::string> Rows(const std::string& sql) {
+    std::vector<std::string> rows;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) return {sqlite3_errmsg(db_)};
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+      rows.emplace_back(text ? text : "");
+    }
+    if (rc != SQLITE_DONE) rows.emplace_back(sqlite3_errmsg(db_));
+    sqlite3_finalize(s);
+    return rows;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// What the stock tools need of a store: its check passes, and an account, its
+// friends and its memos are found by the ID's key.
+void ExpectPlainToolsRead(const std::string& path) {
+  PlainSqlite plain(path);
+  EXPECT_EQ(plain.Rows("PRAGMA integrity_check"), std::vector<std::string>{"ok"});
+  EXPECT_EQ(plain.Rows("SELECT id FROM accounts WHERE id_key = 'kim01'"), std::vector<std::string>{"Kim01"});
+  EXPECT_EQ(plain.Rows("SELECT other_key FROM friends WHERE owner_key = 'kim01'"), std::vector<std::string>{"lee02"});
+  EXPECT_EQ(plain.Rows("SELECT body FROM memos WHERE recipient_key = 'lee02'"), std::vector<std::string>{"hi"});
+}
+
+TEST(LobbySqliteStore, StockToolsCheckAndQueryTheStore) {
+  testsupport::TempGameDir dir;
+  std::string path = (dir / "lobby.sqlite").string(), error;
+  {
+    auto store = LobbyOpenSqliteStore(path, &error);
+    ASSERT_TRUE(store) << error;
+    ASSERT_EQ(store->CreateAccount(Account("Kim01")), LobbyStore::Created::kOk);
+    ASSERT_EQ(store->CreateAccount(Account("Lee02")), LobbyStore::Created::kOk);
+    ASSERT_TRUE(store->AddFriend("KIM01", "lee02"));
+    ASSERT_TRUE(store->AddMemo("LEE02", "Kim01", "today", "hi"));
+  }
+  ExpectPlainToolsRead(path);
+}
+
+// A store of the layout before the key columns: its IDs under the LOBBYID
+// collation, which the old server defined itself.
+void WriteStoreWithCollatedIds(const std::string& path) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  auto compare = [](void*, int na, const void* a, int nb, const void* b) {
+    return LobbyIdKey({static_cast<const char*>(a), static_cast<size_t>(na)})
+        .compare(LobbyIdKey({static_cast<const char*>(b), static_cast<size_t>(nb)}));
+  };
+  sqlite3_create_collation_v2(db, "LOBBYID", SQLITE_UTF8, nullptr, compare, nullptr);
+  const char* sql =
+      "CREATE TABLE accounts (id TEXT NOT NULL PRIMARY KEY COLLATE LOBBYID, hash TEXT NOT NULL, fourth BLOB,"
+      " location INTEGER, birth_year INTEGER, sex INTEGER, start_unit INTEGER, country BLOB DEFAULT x'',"
+      " introduction BLOB DEFAULT x'', avatar BLOB NOT NULL, wins INTEGER DEFAULT 0, losses INTEGER DEFAULT 0,"
+      " draws INTEGER DEFAULT 0, best_level INTEGER DEFAULT 0, avatar_wins INTEGER DEFAULT 0,"
+      " avatar_losses INTEGER DEFAULT 0, avatar_draws INTEGER DEFAULT 0);"
+      "CREATE INDEX accounts_by_wins ON accounts (wins DESC, losses, id);"
+      "CREATE INDEX accounts_by_level ON accounts (best_level DESC, id);"
+      "CREATE TABLE friends (owner TEXT NOT NULL COLLATE LOBBYID, other TEXT NOT NULL COLLATE LOBBYID,"
+      " PRIMARY KEY (owner, other));"
+      "CREATE TABLE memos (id INTEGER PRIMARY KEY AUTOINCREMENT, recipient TEXT NOT NULL COLLATE LOBBYID,"
+      " sender TEXT NOT NULL, date TEXT NOT NULL, body BLOB NOT NULL, read INTEGER DEFAULT 0);"
+      "CREATE INDEX memos_recipient ON memos (recipient);"
+      "INSERT INTO accounts (id, hash, avatar, birth_year, wins) VALUES ('Kim01', 'h', zeroblob(1012), 1990, 3),"
+      " ('Lee02', 'h', zeroblob(1012), 1990, 0);"
+      "INSERT INTO friends VALUES ('Kim01', 'Lee02');"
+      "INSERT INTO memos (id, recipient, sender, date, body) VALUES (9, 'Lee02', 'Kim01', 'today', 'gone');"
+      "DELETE FROM memos;"
+      "INSERT INTO memos (id, recipient, sender, date, body) VALUES (7, 'lee02', 'Kim01', 'today', 'hi');"
+      "PRAGMA user_version = 4;";
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// An existing store gains its key columns once, keeping every account,
+// friend and memo, and memo numbers already handed out are not handed out again.
+TEST(LobbySqliteStore, AStoreWithCollatedIdsIsMovedToKeyColumnsOnce) {
+  testsupport::TempGameDir dir;
+  std::string path = (dir / "lobby.sqlite").string(), error;
+  WriteStoreWithCollatedIds(path);
+  EXPECT_NE(PlainSqlite(path).Rows("PRAGMA integrity_check")[0], "ok");   // what the tools met before
+  for (int opening = 0; opening < 2; ++opening) {
+    auto store = LobbyOpenSqliteStore(path, &error);
+    ASSERT_TRUE(store) << error;
+    auto kim = store->FindAccount("KIM01");
+    ASSERT_TRUE(kim);
+    EXPECT_EQ(kim->id, "Kim01");
+    EXPECT_EQ(kim->wins, 3u);
+    EXPECT_EQ(store->Friends("kim01"), std::vector<std::string>{"Lee02"});
+    ASSERT_EQ(store->Memos("LEE02").size(), 1u);
+    EXPECT_EQ(store->Memos("LEE02")[0].id, 7u);
+    EXPECT_EQ(store->CreateAccount(Account("kim01")), LobbyStore::Created::kTaken);
+    if (opening == 0) EXPECT_GT(store->AddMemo("kim01", "Lee02", "today", "next").value_or(0), 9u);
+  }
+  ExpectPlainToolsRead(path);
 }
 
 TEST_P(LobbyStoreTest, TextsAreDataNeverStatements) {
