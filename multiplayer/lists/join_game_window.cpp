@@ -415,7 +415,7 @@ bool JoinGameWindowCreate(HWND parent, uintptr_t, void*) {
   if (window == 0) return false;
   gJoin.window = window;
   gJoin.name = ListKitChild(window, "edit", ES_LEFT | ES_AUTOHSCROLL, at(1), kJoinGameName);
-  gJoin.password = ListKitChild(window, "edit", ES_LEFT | ES_AUTOHSCROLL, at(2), kJoinPassword);
+  gJoin.password = ListKitChild(window, "edit", ES_LEFT | ES_AUTOHSCROLL | ES_PASSWORD, at(2), kJoinPassword);
   SendMessage(gJoin.name, EM_LIMITTEXT, 20, 0);
   SendMessage(gJoin.password, EM_LIMITTEXT, 10, 0);
   const LayoutRect listRect = at(3), barRect = at(4), joinRect = at(6), cancelRect = at(7), boxRect = at(8);

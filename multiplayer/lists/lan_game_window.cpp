@@ -424,7 +424,7 @@ bool IpxGameWindowCreate(HWND parent, uintptr_t, void*) {
   if (window == 0) return false;
   gLan.window = window;
   gLan.name = ListKitChild(window, "edit", ES_LEFT | ES_AUTOHSCROLL, at(1), kLanGameName);
-  gLan.password = ListKitChild(window, "edit", ES_LEFT | ES_AUTOHSCROLL, at(2), kLanPassword);
+  gLan.password = ListKitChild(window, "edit", ES_LEFT | ES_AUTOHSCROLL | ES_PASSWORD, at(2), kLanPassword);
   SendMessage(gLan.name, EM_LIMITTEXT, 19, 0);
   SendMessage(gLan.password, EM_LIMITTEXT, 9, 0);
   const LayoutRect listRect = at(3), barRect = at(4);

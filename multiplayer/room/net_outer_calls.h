@@ -33,6 +33,9 @@ struct NetOuterCalls {
   // The room window: destroyed; a joiner's partial map download deleted.
   NarrowEntry<void()> RoomWindowDestroy;
   NarrowEntry<void()> MapDownloadDiscard;
+  // The message that a room was showing, or about to show, when its window
+  // closed: shown over `window`, the one the player is back in.
+  NarrowEntry<void(uint32_t window)> RoomLeftBoxShow;
 };
-TABLE_ENTRIES(NetOuterCalls, LobbySend, LobbyHead, LobbyClose, LobbyLoginClear, LobbyTargetClear, LobbyTargetSet, LobbyWindow, LobbyWindowClose, CountryName, AvatarBlockClear, LaunchedFromCommandLine, ResumeGameFromLaunch, WriteGameResult, FrontEndResult, RoomWindowDestroy, MapDownloadDiscard)
+TABLE_ENTRIES(NetOuterCalls, LobbySend, LobbyHead, LobbyClose, LobbyLoginClear, LobbyTargetClear, LobbyTargetSet, LobbyWindow, LobbyWindowClose, CountryName, AvatarBlockClear, LaunchedFromCommandLine, ResumeGameFromLaunch, WriteGameResult, FrontEndResult, RoomWindowDestroy, MapDownloadDiscard, RoomLeftBoxShow)
 extern NetOuterCalls gNetOuterCalls;

@@ -89,6 +89,10 @@ struct ProgramRoom {
   CreateGameControls createControls;
   SkinDialogSave createKeys;  // the main window's keys while Create Game is open
   PendingBox box;
+  PendingBox okBoxOpen;  // an OK box over the room while it shows
+  // The OK box the room showed or was about to show when its window closed,
+  // for the window the player goes back to; its text lives until the next.
+  PendingBox leftBox;
   bool countdownBoxOpen = false;
   // Rooms set up so far, and how many of them there were when the Create
   // Game window last opened: a room is the window's when it came later.
@@ -133,7 +137,9 @@ void ShowBox(HWND owner) {
     case PendingBox::kNone:
       return;
     case PendingBox::kOk:
+      gProgram.okBoxOpen = box;
       SkinMessageBoxShowOk(owner, box.text.c_str(), box.colour);
+      gProgram.okBoxOpen = {};
       return;
     case PendingBox::kOkCancel: {
       const intptr_t answer = SkinMessageBoxShowOkCancel(owner, box.text.c_str(), box.colour);
@@ -552,6 +558,11 @@ Point RoomScreenPoint(RoomWindowSpot spot) {
 
 void RoomScreenDestroy() {
   if (gProgram.roomWindow == 0) return;
+  if (gProgram.box.kind == PendingBox::kOk) {
+    gProgram.leftBox = std::exchange(gProgram.box, PendingBox{});
+  } else if (gProgram.okBoxOpen.kind == PendingBox::kOk) {
+    gProgram.leftBox = gProgram.okBoxOpen;
+  }
   const HWND window = std::exchange(gProgram.roomWindow, HWND{0});
   gProgram.chat.Destroy();
   gProgram.slotBoxes.Destroy();
@@ -633,6 +644,12 @@ void RoomProgramInstall() {
     gRoomSession->Deliver();  // the own copy shows at once
   };
   gNetOuterCalls.RoomWindowDestroy = RoomScreenDestroy;
+  gNetOuterCalls.RoomLeftBoxShow = [](uint32_t window) {
+    PendingBox& left = gProgram.leftBox;
+    if (left.kind != PendingBox::kOk || window == 0) return;
+    left.kind = PendingBox::kNone;  // shown once; the text stays for the box to read
+    PostMessage(static_cast<HWND>(window), WM_SKIN_SHOW_OK, reinterpret_cast<WPARAM>(left.text.c_str()), left.colour);
+  };
   gNetOuterCalls.MapDownloadDiscard = [] {
     if (RoomWindow* room = RoomWindowLast()) room->Download().Leave();
   };

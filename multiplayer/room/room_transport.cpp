@@ -141,6 +141,8 @@ void RoomSession::LobbyNotify(uint32_t event, std::span<const uint8_t> head) {
     gNetOuterCalls.LobbyTargetClear();
     gNetOuterCalls.RoomWindowDestroy();
     gNetWindowOpeners.Lobby(true);
+    // Why the room was left, over the lobby.
+    gNetOuterCalls.RoomLeftBoxShow(gNetOuterCalls.LobbyWindow());
   }
 }
 

@@ -362,6 +362,9 @@ void RoomWindow::OnTimer() {
   const int32_t shown = step == RoomCountdown::Step::kStart ? 0 : countdown_.Left();
   gRoomWindowCalls.cancelBox(kColourInfo, FillLine(MenuText(kTextCountdown), {shown}));
   if (step == RoomCountdown::Step::kPrime) {
+    // Resetting the in-game windows starts the game's recording, whose
+    // header keeps the start settings.
+    gRoomSettings = model_.settings;
     gRoomWindowCalls.netWindowsReset();
     gRoomWindowCalls.netWindowsPrime();
     uint32_t ids[ROOM_SLOT_COUNT] = {};

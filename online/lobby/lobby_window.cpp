@@ -329,6 +329,7 @@ LRESULT LobbyControlProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lPar
 }
 
 LRESULT lobby_window_proc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (SkinMessageBoxRequest(hwnd, message, wParam, lParam)) return 0;
   switch (message) {
     case kLobbySocketMessage: LobbyOnSocket(hwnd, wParam, lParam); return 0;
     case kChatLineMessage: {

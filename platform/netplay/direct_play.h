@@ -152,8 +152,9 @@ struct NetplaySettings {
   // Connections to a host that have not joined yet: at most this many, and
   // at most `maxPendingJoinsPerAddress` from one address. A new one pushes
   // out one of its own address when that holds its share, else, when all are
-  // taken, one of the address holding the most. Each is closed when it has
-  // not joined in time.
+  // taken, one of the address holding the most; among those, one of the
+  // stage (before or after its share) that holds more of them, the one
+  // longest at it. Each is closed when it has not joined in time.
   uint32_t maxPendingJoins = 32;
   uint32_t maxPendingJoinsPerAddress = 4;
   uint32_t joinDeadlineMs = 10000;

@@ -40,6 +40,7 @@ struct Connection {
   uint32_t peerIp = 0;
   uint16_t memberPort = 0;
   sock::Clock::time_point accepted;
+  sock::Clock::time_point stageSince;  // host side: accepted, or since its share came
   sock::Clock::time_point lastHeard;
   sock::Clock::time_point lastSent;
 };

@@ -37,6 +37,24 @@ constexpr auto kLongestAcceptBackoff = std::chrono::milliseconds(1000);
 // session states no smaller number.
 constexpr size_t kMostPlayers = 256;
 
+// Which of the waiting connections `from` (not empty) makes room for a new
+// one. A refused one first, as it goes anyway. Then one of the stage that
+// holds more of them: a real joiner spends its time deriving its key before
+// its share and answers the host's proof at once, so a crowd that stays at
+// either stage (silent, or silent after its share) pushes out its own and
+// not a joiner at the other. The one longest at its stage goes first, so a
+// joiner that has just sent its share after a long derivation is not the
+// first to go.
+Connection* PendingToPushOut(const std::vector<Connection*>& from) {
+  size_t shared = 0;
+  for (const Connection* c : from) shared += c->shared;
+  const bool fromShared = shared * 2 > from.size();
+  auto rank = [&](const Connection* c) { return c->closing ? 0 : c->shared == fromShared ? 1 : 2; };
+  return *std::min_element(from.begin(), from.end(), [&](const Connection* a, const Connection* b) {
+    return rank(a) != rank(b) ? rank(a) < rank(b) : a->stageSince < b->stageSince;
+  });
+}
+
 }  // namespace
 
 sock::Clock::duration SessionQuietTime(const NetplaySettings& settings) {
@@ -282,31 +300,27 @@ void DirectPlay::Impl::Accept(Clock::time_point now) {
       pending.push_back(c.get());
       ++perAddress[c->peerIp];
     }
-    // One that has not even sent its share goes before one in the middle of
-    // the exchange, then the one waiting longest.
-    auto sooner = [](const Connection* a, const Connection* b) {
-      return a->shared != b->shared ? !a->shared : a->accepted < b->accepted;
-    };
     if (perAddress[ip] >= std::max(1u, settings.maxPendingJoinsPerAddress)) {
       // The address holds its share of the waiting room: one of its own makes room.
-      Connection* out = nullptr;
+      std::vector<Connection*> own;
       for (Connection* c : pending)
-        if (c->peerIp == ip && (!out || sooner(c, out))) out = c;
-      out->dead = true;
+        if (c->peerIp == ip) own.push_back(c);
+      PendingToPushOut(own)->dead = true;
     } else if (!pending.empty() && pending.size() >= std::max(1u, settings.maxPendingJoins)) {
-      // Full: one of the address holding the most makes room, so that a
+      // Full: one of the addresses holding the most makes room, so that a
       // joiner on an address of its own keeps its place while it derives
       // its key.
-      auto before = [&](const Connection* a, const Connection* b) {
-        const uint32_t na = perAddress[a->peerIp], nb = perAddress[b->peerIp];
-        return na != nb ? na > nb : sooner(a, b);
-      };
-      (*std::min_element(pending.begin(), pending.end(), before))->dead = true;
+      uint32_t most = 0;
+      for (Connection* c : pending) most = std::max(most, perAddress[c->peerIp]);
+      std::vector<Connection*> crowded;
+      for (Connection* c : pending)
+        if (perAddress[c->peerIp] == most) crowded.push_back(c);
+      PendingToPushOut(crowded)->dead = true;
     }
     auto conn = std::make_unique<Connection>();
     conn->fd = fd;
     conn->peerIp = ip;
-    conn->accepted = conn->lastHeard = now;
+    conn->accepted = conn->stageSince = conn->lastHeard = now;
     conn->handshake.instance = session.instance;
     auth::Random(conn->handshake.hostNonce.data(), conn->handshake.hostNonce.size());
     Queue(*conn, ChallengeFrame(*conn));
@@ -366,6 +380,7 @@ void DirectPlay::Impl::HandleHostFrame(Connection& c, const std::vector<uint8_t>
       auth::Wipe(secret.data(), secret.size());
       if (!ok) return refuse(DPERR_GENERIC);
       c.shared = true;
+      c.stageSince = Clock::now();
       Queue(c, wire::Writer(wire::kProof)
                    .Bytes(c.handshake.hostShare)
                    .Bytes(auth::Confirm(c.sessionKey, auth::Side::kHost)));

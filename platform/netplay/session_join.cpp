@@ -18,6 +18,20 @@ JoinResult JoinHost(uint32_t ip, uint16_t port, const GUID& instance, const Join
   return JoinOver(fd, instance, credentials, deadline);
 }
 
+namespace {
+
+// The host's next frame of the exchange. A host keeps a quiet connection
+// alive, also while this machine derives its key, so keepalives may come
+// between any two frames.
+bool ReadExchangeFrame(int fd, ByteQueue& stream, std::vector<uint8_t>* frame, sock::Clock::time_point deadline) {
+  while (sock::ReadFrame(fd, stream, frame, deadline)) {
+    if ((*frame)[0] != wire::kKeepalive) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool ReadWelcome(const std::vector<uint8_t>& frame, const GUID& instance, JoinResult* out) {
   if (frame.empty() || frame[0] != wire::kWelcome) return false;
   wire::Reader r(frame.data() + 1, frame.size() - 1);
@@ -40,7 +54,7 @@ JoinResult JoinOver(int fd, const GUID& instance, const JoinCredentials& credent
     return std::move(out);
   };
   std::vector<uint8_t> frame;
-  if (!sock::ReadFrame(fd, out.stream, &frame, deadline) || frame[0] != wire::kChallenge) {
+  if (!ReadExchangeFrame(fd, out.stream, &frame, deadline) || frame[0] != wire::kChallenge) {
     return fail(DPERR_NOCONNECTION);
   }
   wire::Reader challenge(frame.data() + 1, frame.size() - 1);
@@ -63,7 +77,7 @@ JoinResult JoinOver(int fd, const GUID& instance, const JoinCredentials& credent
   auth::Scalar secret;
   if (!auth::MakeShare(out.verifier, h, &secret, &h.memberShare)) return fail(DPERR_GENERIC);
   std::vector<uint8_t> share = wire::Writer(wire::kShare).Bytes(h.memberNonce).Bytes(h.memberShare).Frame();
-  bool proved = sock::SendAll(fd, share, deadline) && sock::ReadFrame(fd, out.stream, &frame, deadline);
+  bool proved = sock::SendAll(fd, share, deadline) && ReadExchangeFrame(fd, out.stream, &frame, deadline);
   if (proved && frame[0] == wire::kRefused) {
     auth::Wipe(secret.data(), secret.size());
     return fail(DPERR_GENERIC);
@@ -91,7 +105,7 @@ JoinResult JoinOver(int fd, const GUID& instance, const JoinCredentials& credent
     answer.Bytes(mine);
   }
   answer.U16(credentials.memberPort);
-  if (!sock::SendAll(fd, answer.Frame(), deadline) || !sock::ReadFrame(fd, out.stream, &frame, deadline)) {
+  if (!sock::SendAll(fd, answer.Frame(), deadline) || !ReadExchangeFrame(fd, out.stream, &frame, deadline)) {
     return fail(DPERR_NOCONNECTION);
   }
   wire::Reader r(frame.data() + 1, frame.size() - 1);

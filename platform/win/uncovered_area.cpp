@@ -68,10 +68,19 @@ void InvalidateInFront(HWND hwnd, const Rect& area) {
   if (!w || area.Empty()) return;
   const std::vector<HWND>& list = S().topLevel;
   const auto it = std::find(list.begin(), list.end(), w->handle);
-  // The window painted right after `hwnd`'s top-level one is the one just in
-  // front of it; from there on every window in front is reached.
-  if (it == list.end() || it == list.begin()) return;
-  InvalidateDesktopArea(area, *(it - 1));
+  // The visible window painted right after `hwnd`'s top-level one is the one
+  // just in front of it; from there on every window in front is reached. (A
+  // hidden one between them, such as a box ended but not yet destroyed, is
+  // never painted and so never reached.)
+  if (it == list.end()) return;
+  for (auto front = it; front != list.begin();) {
+    --front;
+    const WindowRecord* f = Find(*front);
+    if (f && (f->style & WS_VISIBLE) && !f->minimized) {
+      InvalidateDesktopArea(area, *front);
+      return;
+    }
+  }
 }
 
 Rect UncoveredBounds(const Rect& before, const Rect& after) {

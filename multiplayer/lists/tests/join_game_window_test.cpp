@@ -214,6 +214,8 @@ TEST_F(JoinGameTest, AFilteredGameIsNeitherListedNorCountedAndTheFilterStays) {
 
 TEST_F(JoinGameTest, ChecksBeforeAJoinSendNothing) {
   Open();
+  // What is typed in the password shows as stars.
+  EXPECT_NE(GetWindowLongPtr(Item(kJoinPassword), GWL_STYLE) & ES_PASSWORD, 0);
   EXPECT_EQ(JoinBox().text, MenuText(31));
   Reply(Game(39, "ranked", 0, 31, 2));
   Choose(0);

@@ -285,6 +285,8 @@ TEST_F(LanWindowTest, PanelStatesAndTheChecksBeforeAJoin) {
       {2, kLanInfoVersion, "", 31},
       {3, kLanInfoClosed, "", 71},
   };
+  // What is typed there shows as stars.
+  EXPECT_NE(GetWindowLongPtr(Item(kLanPassword), GWL_STYLE) & ES_PASSWORD, 0);
   for (const Case& c : cases) {
     Choose(c.row);
     EXPECT_EQ(LanGameViewNow().info, c.info) << c.row;

@@ -26,6 +26,7 @@
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/room/room_window_face.h"
 #include "multiplayer/skin/menu_text_table.h"
+#include "multiplayer/skin/skin_message_box.h"
 #include "multiplayer/skin/tests/skin_fixture.h"
 #include "platform/win/accelerators.h"
 #include "platform/win/timers.h"
@@ -33,6 +34,7 @@
 #include "w95_lib/app/lib_hooks.h"
 #include "w95_lib/gdi/gdi_text.h"
 #include "testsupport/address_service_script.h"
+#include "testsupport/loopback.h"
 #include "w95_lib/net/net_play.h"
 #include "w95_lib/net/tcp_server.h"
 
@@ -600,6 +602,70 @@ TEST_F(RoomProgramTcpTest, TheLobbysAnswerToCreateOpensTheRoomOrSaysWhy) {
   EXPECT_EQ(traffic.lobbyCloses, 1);
   EXPECT_EQ(traffic.targets.back(), RoomScreen());
   EXPECT_TRUE(RoomWindowCurrent()->Model().Host());
+  gTraffic = nullptr;
+}
+
+// A room of the lobby modes that cannot go on (here: its in-game port is
+// another program's) says why and leaves; it closes when the lobby answers
+// the leave, and its message shows over the lobby the player is back in.
+struct ShownOver {
+  HWND lobby = 0;
+  std::vector<std::string> boxes;
+};
+ShownOver* gShown = nullptr;
+
+TEST_F(RoomProgramTcpTest, WhyALobbyRoomWasLeftShowsOverTheLobby) {
+  RoomProgramInstall();  // the program's own boxes, not the recorded ones
+  LobbyTraffic traffic;
+  gTraffic = &traffic;
+  ShownOver shown;
+  gShown = &shown;
+  gSessionHeader.netMode = 0;
+  gRoomNetSettings.mode = 0;
+  const testsupport::UdpEndpoint taken;
+  gRoomNetSettings.udpPort = taken.port();
+  gNetOuterCalls.LobbyHead = [] {
+    return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(gTraffic->head.data()), gTraffic->head.size());
+  };
+  gRoomWindowCalls.lobbySend = [](const std::string& packet) {
+    gTraffic->sent.push_back(packet);
+    return true;
+  };
+  gNetOuterCalls.LobbySend = [](std::span<const uint8_t> packet) {
+    gTraffic->sent.emplace_back(packet.begin(), packet.end());
+    return true;
+  };
+  WNDCLASS lobbyClass;
+  lobbyClass.lpfnWndProc = [](HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == WM_SKIN_SHOW_OK) gShown->boxes.push_back(reinterpret_cast<const char*>(wParam));
+    return DefWindowProc(hwnd, message, wParam, lParam);
+  };
+  lobbyClass.lpszClassName = "TestLobby";
+  RegisterClass(lobbyClass);
+  gNetWindowOpeners.Lobby = [](bool) {
+    gShown->lobby = CreateWindowEx(0, "TestLobby", "Lobby", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+  };
+  gNetOuterCalls.LobbyWindow = [] { return static_cast<uint32_t>(gShown->lobby); };
+
+  ChooseOctagon(0);
+  ChooseGameType(1);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  const LPARAM read = MAKELPARAM(FD_READ, 0);
+  traffic.head = LobbyPacketWriter(kLobbyCreateGameResult).U32(1).Finish();
+  SendMessage(CreateGameScreen(), WM_USER + 101, 0, read);
+  ASSERT_FALSE(traffic.sent.empty());
+  EXPECT_EQ(static_cast<uint8_t>(traffic.sent.back()[4]), kLobbyLeaveRoom) << "the room asked to leave";
+  const HWND room = RoomScreen();
+  ASSERT_NE(room, 0) << "the room waits for the lobby's answer";
+  traffic.head = LobbyPacketWriter(kLobbyRoomLeft).Finish();
+  SendMessage(room, WM_USER + 101, 0, read);
+  EXPECT_EQ(RoomScreen(), 0);
+  ASSERT_NE(shown.lobby, 0);
+  Pump();
+  EXPECT_EQ(shown.boxes, std::vector<std::string>{MenuText(ROOM_TEXT_UDP_PORT)});
+  DestroyWindow(shown.lobby);
+  gNetWindowOpeners.Lobby = {};
+  gShown = nullptr;
   gTraffic = nullptr;
 }
 

@@ -21,6 +21,7 @@ struct Asked {
   std::vector<std::string> chatLines;  // the bytes of each chat line
   std::vector<uint32_t> statsAsked;
   uint32_t now = 0;
+  RoomSettings settingsAtReset{};  // the start settings when the in-game windows were reset
 };
 Asked* gAsked = nullptr;
 void Say(std::string s) { gAsked->said.push_back(std::move(s)); }
@@ -58,6 +59,8 @@ class RoomWindowTest : public ::testing::Test {
     gRoomWindowCalls.cancelBoxEnable = [](bool on) { Say(on ? "enable:1" : "enable:0"); };
     gRoomWindowCalls.cancelBoxEnd = [] { Say("boxEnd"); };
     gRoomWindowCalls.netWindowsPrime = [] { Say("prime"); };
+    gRoomSettings = {};
+    gRoomWindowCalls.netWindowsReset = [] { gAsked->settingsAtReset = gRoomSettings; };
     gRoomWindowCalls.netCarrier = [](uint32_t mode, const uint32_t* ids, uint32_t own) {
       Say("carrier");
       gAsked->carrier = {mode, ids[0], ids[1], own};
@@ -150,6 +153,9 @@ TEST_F(RoomWindowTest, CountdownFromSixASecondApartThenTheGameStarts) {
   const RoomModel& m = room.Model();
   EXPECT_EQ(asked_.carrier, (std::vector<uint32_t>{m.mode, m.players[0].record.connectionId,
                                                     m.players[1].record.connectionId, m.ownId}));
+  // The recording that the reset starts keeps the settings the game starts from.
+  EXPECT_EQ(std::memcmp(&asked_.settingsAtReset, &m.settings, sizeof m.settings), 0);
+  EXPECT_NE(asked_.settingsAtReset.mapPath[0], '\0');
   room.CountdownCancelPressed();  // Cancel is disabled from 2 on
   EXPECT_FALSE(wire_.Sent(ROOM_MSG_CANCEL));
   room.OnTimer();

@@ -210,6 +210,11 @@ TEST_F(LobbyTest, ErrorsAreRedBoxesAndInvitationsAreAnswered) {
     EXPECT_EQ(box.text, MenuText(b.text));
     EXPECT_EQ(box.colour, RGB(250, 10, 10));
   }
+  // A box another window asks of the lobby (a room left says why over it).
+  const std::string why = "why the room was left";
+  const Box asked = BoxOf([&] { SendMessage(gLobbyWindow.window, WM_SKIN_SHOW_OK, reinterpret_cast<WPARAM>(why.c_str()), 0x0A0AFA); });
+  EXPECT_EQ(asked.text, why);
+  EXPECT_EQ(asked.colour, 0x0A0AFAu);
 
   ServeAndPump(LobbyBuildTextReply(kLobbyInvitation, "carol"));
   ASSERT_NE(gNoticePopup.window, 0u);

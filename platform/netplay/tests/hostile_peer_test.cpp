@@ -588,26 +588,23 @@ int ConnectFrom(uint32_t source, uint16_t port) {
   return fd;
 }
 
-}  // namespace flood
+// Outsiders that connect without end from `addresses` loopback addresses
+// (127.0.0.2 on), each sending a valid share at once (no password needed for
+// that) and never going on; the shares sent so far are counted.
+class ShareFlood {
+ public:
+  ShareFlood(uint16_t tcp, uint32_t addresses) : thread_([this, tcp, addresses] { Run(tcp, addresses); }) {}
+  ~ShareFlood() {
+    stop_ = true;
+    thread_.join();
+  }
+  int shares() const { return shares_; }
 
-// Outsiders on four addresses connect without end, each sending a valid share
-// at once (no password needed for that) and never going on. Real joiners,
-// which spend their time deriving the key first, still get in.
-TEST_F(Hostile, AFloodOfSharesLeavesRoomForRealJoiners) {
-  NetplaySettings s = GetNetplaySettings();
-  s.maxPendingJoins = 8;
-  s.maxPendingJoinsPerAddress = 4;
-  s.joinDeadlineMs = 3000;
-  SetNetplaySettings(s);
-  Peer host;
-  ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
-  const uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
-  std::atomic<bool> stop{false};
-  std::atomic<int> shares{0};
-  std::thread flooder([&] {
+ private:
+  void Run(uint16_t tcp, uint32_t addresses) {
     std::deque<int> open;
-    for (uint32_t turn = 0; !stop; ++turn) {
-      const int fd = flood::ConnectFrom(htonl(0x7F000002 + turn % 4), tcp);
+    for (uint32_t turn = 0; !stop_; ++turn) {
+      const int fd = ConnectFrom(htonl(0x7F000002 + turn % addresses), tcp);
       if (fd < 0) continue;
       RawMember m;
       m.fd = fd;
@@ -622,27 +619,135 @@ TEST_F(Hostile, AFloodOfSharesLeavesRoomForRealJoiners) {
       auth::Random(m.handshake.memberNonce.data(), m.handshake.memberNonce.size());
       auth::Scalar secret;
       auth::MakeShare(anything, m.handshake, &secret, &m.handshake.memberShare);
-      if (m.Send(wire::Writer(wire::kShare).Bytes(m.handshake.memberNonce).Bytes(m.handshake.memberShare))) ++shares;
+      if (m.Send(wire::Writer(wire::kShare).Bytes(m.handshake.memberNonce).Bytes(m.handshake.memberShare))) ++shares_;
       open.push_back(m.fd);
       m.fd = -1;  // kept open, silent
-      if (open.size() > 64) {
+      // Every address keeps a connection open (the host closes the older ones).
+      if (open.size() > std::max<size_t>(64, addresses + 16)) {
         ::close(open.front());
         open.pop_front();
       }
     }
     for (int fd : open) ::close(fd);
-  });
-  ASSERT_TRUE(Eventually([&] { return shares > 32; }));
-  int joined = 0;
-  for (int i = 0; i < 5; ++i) {
-    Peer member(host.dp->DiscoveryPort());
-    DPSESSIONDESC2 found;
-    ASSERT_TRUE(member.Find(&found));
-    joined += member.Join(found, "pw") == DP_OK;
   }
-  stop = true;
-  flooder.join();
+
+  std::atomic<bool> stop_{false};
+  std::atomic<int> shares_{0};
+  std::thread thread_;
+};
+
+}  // namespace flood
+
+// Outsiders on four addresses flood the host with shares. Real joiners, which
+// spend their time deriving the key first, still get in.
+TEST_F(Hostile, AFloodOfSharesLeavesRoomForRealJoiners) {
+  NetplaySettings s = GetNetplaySettings();
+  s.maxPendingJoins = 8;
+  s.maxPendingJoinsPerAddress = 4;
+  s.joinDeadlineMs = 3000;
+  SetNetplaySettings(s);
+  Peer host;
+  ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
+  int joined = 0;
+  int shares = 0;
+  {
+    flood::ShareFlood flooder(HostTcpPort(host.dp->DiscoveryPort()), 4);
+    ASSERT_TRUE(Eventually([&] { return flooder.shares() > 32; }));
+    for (int i = 0; i < 5; ++i) {
+      Peer member(host.dp->DiscoveryPort());
+      DPSESSIONDESC2 found;
+      ASSERT_TRUE(member.Find(&found));
+      joined += member.Join(found, "pw") == DP_OK;
+    }
+    shares = flooder.shares();
+  }
   EXPECT_EQ(joined, 5) << shares << " shares sent";
+}
+
+// Frames waiting unread on `fd`, counted without taking them.
+size_t FramesWaiting(int fd) {
+  std::vector<uint8_t> bytes(64 * 1024);
+  const ssize_t n = ::recv(fd, bytes.data(), bytes.size(), MSG_PEEK | MSG_DONTWAIT);
+  ByteQueue stream;
+  if (n > 0) stream.Append(bytes.data(), static_cast<size_t>(n));
+  size_t frames = 0;
+  for (std::vector<uint8_t> frame; wire::TakeFrame(stream, &frame) > 0;) ++frames;
+  return frames;
+}
+
+// A joiner that takes its time deriving its key: connected from `from`, it
+// says nothing until `derived` holds, then joins as the game's joiner does.
+HRESULT JoinDerivingSlowly(uint16_t tcp, const GUID& instance, const char* password, uint32_t from,
+                           const std::function<bool(int fd)>& derived) {
+  const int fd = flood::ConnectFrom(from, tcp);
+  if (fd < 0) return DPERR_NOCONNECTION;
+  if (!Eventually([&] { return derived(fd); }, 20000)) {
+    ::close(fd);
+    return DPERR_GENERIC;
+  }
+  JoinCredentials credentials;
+  credentials.password = password;
+  JoinResult j = JoinOver(fd, instance, credentials, RawMember::Deadline(10000));
+  sock::Close(j.fd);
+  return j.result;
+}
+
+// The host keeps every quiet connection alive, also one whose joiner is
+// still deriving its key; the keepalives that came meanwhile neither fail
+// a join with the right password nor turn a wrong one into another refusal.
+TEST_F(Hostile, AJoinerSlowerThanTheKeepalivesJoins) {
+  NetplaySettings s = GetNetplaySettings();
+  s.keepaliveMs = 20;
+  SetNetplaySettings(s);
+  Peer host;
+  ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
+  const uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
+  Peer lister(host.dp->DiscoveryPort());
+  DPSESSIONDESC2 found;
+  ASSERT_TRUE(lister.Find(&found));
+  const struct {
+    const char* password;
+    HRESULT result;
+  } cases[] = {{"pw", DP_OK}, {"wrong", DPERR_INVALIDPASSWORD}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.password);
+    // Derived once the challenge and at least one keepalive wait.
+    EXPECT_EQ(JoinDerivingSlowly(tcp, found.guidInstance, c.password, netplaytest::LoopbackIp(),
+                                 [](int fd) { return FramesWaiting(fd) >= 2; }),
+              c.result);
+  }
+}
+
+// Outsiders on many addresses, one connection each, fill the waiting room
+// with shares and keep coming. A joiner on an address of its own that is
+// still deriving its key while the whole room turns over keeps its place.
+TEST_F(Hostile, AShareFloodFromManyAddressesLeavesRoomForAJoinerDerivingItsKey) {
+  for (const uint32_t addresses : {64u, 300u}) {
+    SCOPED_TRACE(addresses);
+    NetplaySettings s = GetNetplaySettings();
+    s.maxPendingJoins = 32;
+    s.maxPendingJoinsPerAddress = 1;
+    s.joinDeadlineMs = 20000;
+    SetNetplaySettings(s);
+    Peer host;
+    ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
+    const uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
+    Peer lister(host.dp->DiscoveryPort());
+    DPSESSIONDESC2 found;
+    ASSERT_TRUE(lister.Find(&found));
+    flood::ShareFlood flooder(tcp, addresses);
+    ASSERT_TRUE(Eventually([&] { return flooder.shares() > 2 * 32; }, 20000));
+    int joined = 0;
+    for (int i = 0; i < 3; ++i) {
+      int sharesAtChallenge = -1;
+      // Derived once the room has turned over three times since its challenge came.
+      joined += JoinDerivingSlowly(tcp, found.guidInstance, "pw", netplaytest::LoopbackIp(), [&](int fd) {
+                  if (sharesAtChallenge < 0 && FramesWaiting(fd) >= 1) sharesAtChallenge = flooder.shares();
+                  return sharesAtChallenge >= 0 && flooder.shares() >= sharesAtChallenge + 3 * 32;
+                }) == DP_OK;
+    }
+    EXPECT_EQ(joined, 3) << flooder.shares() << " shares sent";
+  }
 }
 
 // A hostile host announces players without end: the member keeps no more than

@@ -135,29 +135,38 @@ LRESULT FillProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
 
 // A window behind that paints again (a lobby under its shop, a room under a
 // dropped list) leaves the window in front as it was: the window in front
-// paints again after it.
+// paints again after it, also past a hidden window between them (a box
+// ended but not yet destroyed, under the box that tells why a join failed).
 TEST_F(PaintTest, APaintBehindLeavesTheWindowInFrontOnTop) {
   WNDCLASS wc;
   wc.lpfnWndProc = FillProc;
   wc.lpszClassName = "Filled";
   ASSERT_TRUE(RegisterClass(wc));
-  const HWND behind = CreateWindowEx(0, "Filled", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
-  const HWND front = CreateWindowEx(0, "Filled", "", WS_POPUP | WS_VISIBLE, 100, 100, 100, 50, 0, 0, 0, nullptr);
-  ASSERT_TRUE(behind != 0 && front != 0);
-  SetWindowLongPtr(front, GWLP_USERDATA, 1);
-  InvalidateRect(front, nullptr, false);
-  PumpWaiting();
-  const auto frontShown = [] {
-    const std::vector<uint16_t> desktop = Desktop();
-    for (int y = 100; y < 150; ++y)
-      for (int x = 100; x < 200; ++x)
-        if (desktop[y * 800 + x] != 0xFFFF) return false;
-    return desktop[99 * 800 + 100] == 0 && desktop[150 * 800 + 100] == 0;
-  };
-  ASSERT_TRUE(frontShown());
-  InvalidateRect(behind, nullptr, true);
-  PumpWaiting();
-  EXPECT_TRUE(frontShown()) << "the window behind painted over the one in front";
+  for (const bool hiddenBetween : {false, true}) {
+    SCOPED_TRACE(hiddenBetween ? "a hidden window between" : "nothing between");
+    const HWND behind = CreateWindowEx(0, "Filled", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0, 0, nullptr);
+    const HWND between = CreateWindowEx(0, "Filled", "", WS_POPUP, 100, 100, 100, 50, 0, 0, 0, nullptr);
+    if (!hiddenBetween) DestroyWindow(between);
+    const HWND front = CreateWindowEx(0, "Filled", "", WS_POPUP | WS_VISIBLE, 100, 100, 100, 50, 0, 0, 0, nullptr);
+    ASSERT_TRUE(behind != 0 && front != 0);
+    SetWindowLongPtr(front, GWLP_USERDATA, 1);
+    InvalidateRect(front, nullptr, false);
+    PumpWaiting();
+    const auto frontShown = [] {
+      const std::vector<uint16_t> desktop = Desktop();
+      for (int y = 100; y < 150; ++y)
+        for (int x = 100; x < 200; ++x)
+          if (desktop[y * 800 + x] != 0xFFFF) return false;
+      return desktop[99 * 800 + 100] == 0 && desktop[150 * 800 + 100] == 0;
+    };
+    ASSERT_TRUE(frontShown());
+    InvalidateRect(behind, nullptr, true);
+    PumpWaiting();
+    EXPECT_TRUE(frontShown()) << "the window behind painted over the one in front";
+    for (const HWND w : {front, between, behind})
+      if (IsWindow(w)) DestroyWindow(w);
+    PumpWaiting();
+  }
 }
 
 }  // namespace
