@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +16,7 @@
 #include "game/session/tests/map_fixture.h"
 #include "landwright/editor/app/headless_editor.h"
 #include "landwright/editor/app/map_file.h"
+#include "landwright/editor/app/map_placing.h"
 #include "landwright/editor/mapdata/brush_variants.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
@@ -201,6 +203,36 @@ TEST_F(ContentMapsEditTest, AClickOnFordChangesOnlyTheGroundAroundIt) {
         EXPECT_LE(std::abs(y - cellY), 8) << "cell " << x << "," << y;
       }
   }
+}
+
+// A berry bush placed in the editor is drawn in its map view, as the game
+// draws it.
+TEST_F(ContentMapsEditTest, APlacedBerryBushIsDrawn) {
+  ASSERT_TRUE(resources_);
+  ASSERT_TRUE(Load(content::kTwoPlayerMap)) << MapFileError();
+  gMapHeaderBlock.viewX = 0;
+  gMapHeaderBlock.viewY = 0;
+  int32_t cx = -1, cy = -1;
+  for (int32_t y = 2; y < 16 && cx < 0; ++y)
+    for (int32_t x = 2; x < 20 && cx < 0; ++x)
+      if (BerryCellFree(x, y) && BerryCellFree(x + 1, y)) cx = x, cy = y;
+  ASSERT_GE(cx, 0) << "no free place for a bush in the view";
+  const auto draw = [&] {
+    std::fill(editor_.pixels.begin(), editor_.pixels.end(), 0);
+    editor_.data.DrawEditorMap();
+    return editor_.pixels;
+  };
+  const std::vector<uint16_t> before = draw();
+  PressBerry(cx, cy, 0, 2000);
+  ASSERT_TRUE(BerryAt(cx, cy));
+  const std::vector<uint16_t> after = draw();
+  int changed = 0;
+  for (int32_t y = cy * 32 - 32; y < cy * 32 + 64; ++y)
+    for (int32_t x = cx * 32 - 32; x < cx * 32 + 96; ++x) {
+      const size_t at = static_cast<size_t>(y) * HeadlessEditor::kWidth + static_cast<size_t>(x);
+      changed += before[at] != after[at];
+    }
+  EXPECT_GT(changed, 32) << "the bush at cell " << cx << "," << cy << " is not drawn";
 }
 
 }  // namespace
