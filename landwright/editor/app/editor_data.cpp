@@ -125,6 +125,11 @@ void EditorData::SetupEditorDisplay(uint16_t* pixels, int32_t width, int32_t hei
 bool EditorData::LoadEditorResources(const std::filesystem::path& folder, std::string& error) {
   error.clear();
   if (loaded_) return true;
+  // The editor draws 5-5-5 whatever the screen uses, and its colour tables
+  // are made for that from the first: the frame loads them before its view
+  // sets the display up, and the team colours are copied from table 0 as
+  // they stand.
+  gDisplayState.is555 = 1;
   DisplaySetShadowMask();
   workingDirectory_ = folder;
   if (!audioOpen_) audioOpen_ = MediaAudioOpen();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,10 +18,12 @@
 #include "landwright/editor/app/headless_editor.h"
 #include "landwright/editor/app/map_file.h"
 #include "landwright/editor/app/map_placing.h"
+#include "landwright/editor/app/map_placing.h"
 #include "landwright/editor/mapdata/brush_variants.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "testsupport/temp_game_dir.h"
+#include "w95_lib/display/display_state.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
 #include "world/map/map_layers.h"
@@ -233,6 +236,50 @@ TEST_F(ContentMapsEditTest, APlacedBerryBushIsDrawn) {
       changed += before[at] != after[at];
     }
   EXPECT_GT(changed, 32) << "the bush at cell " << cx << "," << cy << " is not drawn";
+}
+
+// Each player's building shows its own team colours, as in the game (Player
+// 1 purple, Player 2 blue), also when the resources are loaded before the
+// view has set the display up, as the frame does.
+TEST(EditorTeamColours, EachPlayersBuildingShowsItsOwnColours) {
+  testsupport::TempGameDir dir;
+  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR))) {
+    if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), dir / entry.path().filename().string());
+    if (entry.path().filename() == "Maps") fs::copy(entry.path(), dir / "Maps");
+  }
+  ScopedGameFolder folder(dir.path());
+  HeadlessEditor editor;
+  gDisplayState.is555 = 0;  // the screen's format before the view exists
+  std::string error;
+  ASSERT_TRUE(editor.LoadResources(dir.path(), error)) << error;
+  ASSERT_TRUE(editor.Open(content::kTwoPlayerMap)) << MapFileError();
+  gMapHeaderBlock.viewX = 0;
+  gMapHeaderBlock.viewY = 0;
+  int32_t at[2][2] = {};
+  for (int32_t owner = 0; owner < 2; ++owner) {
+    uint32_t placed = 0;
+    for (int32_t y = 96; y < 480 && placed == 0; y += 32)
+      for (int32_t x = 96 + owner * 320; x < 380 + owner * 320 && placed == 0; x += 32)
+        if ((placed = PressUnit(MAIN_BUILDING_TYPE, owner, x, y)) != 0) at[owner][0] = x, at[owner][1] = y;
+    ASSERT_NE(placed, 0u) << "no place for Player " << owner + 1 << "'s building";
+  }
+  std::fill(editor.pixels.begin(), editor.pixels.end(), 0);
+  editor.data.DrawEditorMap();
+  // Pixels about a building: purple (red and blue well above green) or blue
+  // (blue well above both).
+  const auto count = [&](int owner, bool blue) {
+    int n = 0;
+    for (int32_t y = std::max(at[owner][1] - 80, 0); y < std::min(at[owner][1] + 80, HeadlessEditor::kHeight); ++y)
+      for (int32_t x = std::max(at[owner][0] - 80, 0); x < std::min(at[owner][0] + 80, HeadlessEditor::kWidth); ++x) {
+        const uint16_t p = editor.pixels[static_cast<size_t>(y) * HeadlessEditor::kWidth + static_cast<size_t>(x)];
+        const int r = p >> 10 & 31, g = p >> 5 & 31, b = p & 31;
+        n += blue ? b > std::max(r, g) + 8 : r > g + 8 && b > g + 8;
+      }
+    return n;
+  };
+  EXPECT_GT(count(0, false), 8) << "Player 1's building shows no purple (blue: " << count(0, true) << ")";
+  EXPECT_EQ(count(0, true), 0) << "Player 1's building shows blue";
+  EXPECT_GT(count(1, true), 8) << "Player 2's building shows no blue";
 }
 
 }  // namespace
