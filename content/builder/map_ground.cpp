@@ -49,11 +49,13 @@ CellPoint PondCentre(CellPoint start) {
 
 namespace {
 
-constexpr int kGrass = 0, kEarth = 1, kSand = 2, kRock = 3, kDarkGrass = 4, kStony = 5;
+// The terrain codes as the tile set draws them (the editor's names: soil,
+// sand, grass, ...).
+constexpr int kEarth = 0, kSand = 1, kGrass = 2, kStony = 3, kRock = 4, kDarkGrass = 5;
 constexpr int kWater = TERRAIN_CODE_WATER;
 
 // Which side of a border becomes the transition cell: the lower rank.
-constexpr int kRank[7] = {/*grass*/ 6, /*earth*/ 1, /*sand*/ 2, /*rock*/ 4, /*dark grass*/ 5, /*stony*/ 3, /*water*/ 0};
+constexpr int kRank[7] = {/*earth*/ 1, /*sand*/ 2, /*grass*/ 6, /*stony*/ 3, /*rock*/ 4, /*dark grass*/ 5, /*water*/ 0};
 
 // The eight directions, clockwise from up.
 constexpr int kDir[8][2] = {{0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}};

@@ -1,8 +1,9 @@
 // "VK7_03.QVC", members 0-14: tile set 0 and its 14 doodads, drawn by code.
 //
 // The tiles lie at the numbers the terrain drawing reads: 200 textures of
-// each terrain code 0-5 (grass, earth, sand, rock, dark grass and the cliff
-// ground that magenta brush pixels show), six water frames of 200, the brush
+// each terrain code 0-5 in the order of the editor's terrain names (earth,
+// sand, grass, stony earth, grey rock standing for dry grass, and dark tall
+// grass, which magenta brush pixels show), six water frames of 200, the brush
 // tiles of codes 1-50 with their four marks, the composite tiles, the
 // transition masks (red, green and blue bands that weigh terrain pairs 1, 2
 // and 3 along a slope of the mask's own) and the brush blend masks (a blue
@@ -46,13 +47,19 @@ using Tile = std::vector<uint16_t>;  // 1024 pixels
 
 // Texture `variant` of terrain code `code`: a base colour with grain that
 // runs on across neighbouring variants (variant v shows cell (v mod 20, v / 20)).
+// Each look keeps its own grain.
 void Texture(Tile& tile, int code, int variant) {
-  static constexpr int kBase[6][3] = {{7, 34, 6}, {17, 26, 8}, {26, 46, 15}, {15, 30, 15}, {4, 22, 4}, {12, 18, 8}};
-  const int* base = kBase[code];
+  struct Look {
+    int base[3];
+    uint32_t grain;
+  };
+  static constexpr Look kLooks[6] = {{{17, 26, 8}, 1}, {{26, 46, 15}, 2}, {{7, 34, 6}, 0},
+                                     {{12, 18, 8}, 5}, {{15, 30, 15}, 3}, {{4, 22, 4}, 4}};
+  const int* base = kLooks[code].base;
   const int cx = variant % 20, cy = variant / 20;
   for (int y = 0; y < TILE_SIDE; ++y) {
     for (int x = 0; x < TILE_SIDE; ++x) {
-      const uint32_t g = Grain(static_cast<uint32_t>(cx * 32 + x), static_cast<uint32_t>(cy * 32 + y), static_cast<uint32_t>(code));
+      const uint32_t g = Grain(static_cast<uint32_t>(cx * 32 + x), static_cast<uint32_t>(cy * 32 + y), kLooks[code].grain);
       const int d = static_cast<int>(g % 5) - 2;
       tile[y * TILE_SIDE + x] = Rgb565(base[0] + d, base[1] + 2 * d, base[2] + d);
     }

@@ -67,7 +67,6 @@ const std::array<Args, kTriggerConditionCodes>& ConditionArgs() {
       {{16}, {Location(3), Team(2), N(1)}},
       {{17}, {Team(1)}},
       {{20}, {Trigger(1), N(2)}},
-      {{21}, {N(1), N(2)}},
       {{24}, {Team(1), Special(2), N(3)}},
       {{26, 27}, {Team(1), Item(2), N(3)}},
       {{28}, {Player(1), Unit(2)}},
@@ -80,7 +79,7 @@ const std::array<Args, kTriggerConditionCodes>& ConditionArgs() {
       {{38, 39, 40}, {Location(1), Player(2)}},
       {{41, 42}, {Location(1), Command(2)}},
       {{43}, {Location(2), Team(1)}},
-      {{44, 45}, {N1(1), N(2)}},
+      {{21, 44, 45}, {N1(1), N(2)}},
       {{46, 47}, {Player(1), Upgrade(2), N(3)}},
   });
   return table;
@@ -104,6 +103,7 @@ const std::array<Args, kTriggerActionCodes>& ActionArgs() {
       {{20, 21, 22, 23, 25, 50, 55, 58, 96}, {Team(1)}},
       {{29}, {Location(2), Location(3), Command(1)}},
       {{30, 41, 61}, {N(1)}},
+      {{26}, {N1(1)}},
       {{31}, {Team(1), Special(2), N(3)}},
       {{32}, {Unit(1), TextAt(4)}},
       {{33}, {Team(1), TextAt(4)}},
@@ -119,7 +119,7 @@ const std::array<Args, kTriggerActionCodes>& ActionArgs() {
       {{86}, {N(2)}},
       {{87}, {Team(1), Location(2), Unit(3)}},
       {{88}, {Team(1), Player(2)}},
-      {{89}, {TextAt(16), N(4)}},
+      {{89}, {TextAt(16), N1(4)}},
       {{98, 99}, {Location(1), Player(2), Unit(3)}},
       {{101, 102, 109}, {N1(1), N(2)}},
       {{105, 106}, {T9(791, 1)}},

@@ -34,6 +34,7 @@
 #include "world/state/player_setup_block.h"
 #include "world/terrain_edit/brush_cells.h"
 #include "world/terrain_edit/brush_tables.h"
+#include "world/terrain_edit/map_decorations.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_pool.h"
@@ -124,6 +125,11 @@ void EditorData::SetupEditorDisplay(uint16_t* pixels, int32_t width, int32_t hei
 bool EditorData::LoadEditorResources(const std::filesystem::path& folder, std::string& error) {
   error.clear();
   if (loaded_) return true;
+  // The editor draws 5-5-5 whatever the screen uses, and its colour tables
+  // are made for that from the first: the frame loads them before its view
+  // sets the display up, and the team colours are copied from table 0 as
+  // they stand.
+  gDisplayState.is555 = 1;
   DisplaySetShadowMask();
   workingDirectory_ = folder;
   if (!audioOpen_) audioOpen_ = MediaAudioOpen();
@@ -159,6 +165,8 @@ bool EditorData::LoadEditorResources(const std::filesystem::path& folder, std::s
   OverridesAlloc(OverrideCounts{4, 170, 64, 61, 46});
   MapMediaReset();
   SystemSpriteGroupsLoad();
+  // The map's berry bushes draw from the first bush group, as in the game.
+  gResourceSpriteFirst = gSystemSpriteBases.bushes;
   // The owner markers: their palette, then 64 sprites drawn through it.
   const int32_t markers = SpriteGroupLoad(content::kInterfaceArchive, kOwnerMarkerPalette, kOwnerMarkerCount + 1);
   if (markers < 0) return false;

@@ -167,10 +167,10 @@ void CLandwrightView::Compose() {
   const int32_t work = App().GetWorkType();
   if (work == 14) DrawLocationLayer(buffer_);
   DrawStartMarkers();
-  if (!hand_) DrawOverlay();
+  if (!hand_ && pointerInside_) DrawOverlay();
   if (CMainFrame* frame = App().GetMainFrame(); frame && frame->GetMiniMapBar())
     frame->GetMiniMapBar()->Draw(gMapHeaderBlock.viewX, gMapHeaderBlock.viewY, buffer_.width(), buffer_.height());
-  if (work == 0 && !hand_) DrawBrushCursor();
+  if (work == 0 && !hand_ && pointerInside_) DrawBrushCursor();
 }
 
 void CLandwrightView::paintEvent(QPaintEvent*) {
@@ -412,10 +412,20 @@ void CLandwrightView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CLandwrightView::mousePressEvent(QMouseEvent* event) {
+  pointerInside_ = true;
   if (event->button() == Qt::LeftButton) OnLButtonDown(event->position().x(), event->position().y(), true);
 }
 
+bool CLandwrightView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave && pointerInside_) {
+    pointerInside_ = false;
+    Redraw();
+  }
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
 void CLandwrightView::mouseMoveEvent(QMouseEvent* event) {
+  pointerInside_ = true;
   OnMouseMove(event->position().x(), event->position().y(), (event->buttons() & Qt::LeftButton) != 0,
               (event->modifiers() & Qt::ShiftModifier) != 0);
 }

@@ -62,6 +62,7 @@ class CLandwrightView : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void OnLButtonDown(int32_t x, int32_t y, bool buttonHeld);
@@ -88,6 +89,9 @@ class CLandwrightView : public QAbstractScrollArea {
   bool initialised_ = false;
   int32_t dragX_ = 0, dragY_ = 0;
   int32_t mouseX_ = 0, mouseY_ = 0;
+  // The pointer is over the map: only then do the brush outline and the
+  // piece at the pointer show.
+  bool pointerInside_ = false;
   int32_t locationMode_ = 0;
   int32_t currentLocation_ = 0;
   int32_t dragCellX_ = 0, dragCellY_ = 0;

@@ -10,6 +10,9 @@
 #include "game/session/scenario_block.h"
 #include "landwright/editor/app/map_placing.h"
 #include "landwright/editor/mapdata/hill_brush_map.h"
+#include "platform/fs/file_ops.h"
+#include "platform/fs/names.h"
+#include "w95_lib/services/game_folder.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "world/state/map_header_block.h"
 #include "world/state/player_setup_block.h"
@@ -94,6 +97,12 @@ void MapFileInstall() { gMapMemberOwners.brushTables = &gBrushTablesOwner; }
 
 bool SaveMapFile(std::string_view path, std::string_view title) {
   MapFileInstall();
+  // The editor saves into a folder that is there; it makes none.
+  const std::string_view folder = plat::fs::FolderPart(path);
+  if (!folder.empty() && !plat::fs::IsFolder(GameFolder(), folder)) {
+    gError = std::string(path) + ": its folder does not exist";
+    return false;
+  }
   const bool saved = SaveEditedMap(path, title);
   gError = saved ? std::string() : MapContainerError();
   return saved;

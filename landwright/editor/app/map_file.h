@@ -14,7 +14,8 @@ void MapFileInstall();
 
 // Writes every map block as a map file at `path` with `title` (cut to 31
 // bytes). The file is built beside the target and put in place whole, so a
-// failed save leaves the old file as it was. MapFileError() says why.
+// failed save leaves the old file as it was; a folder that is not there is
+// refused, not made. MapFileError() says why.
 bool SaveMapFile(std::string_view path, std::string_view title);
 
 // Reads the map file whose members 0-19 start at index `first`. Every block

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <regex>
+#include <vector>
 
 #include "game/ui/side_interface.h"
 #include "landwright/scenario/ally_dialog.h"
@@ -22,6 +24,8 @@
 #include "landwright/scenario/unit_properties.h"
 #include "landwright/scenario/wizard/hot_static.h"
 #include "landwright/scenario/wizard/param_dialogs.h"
+#include "landwright/scenario/wizard/segment_exchange.h"
+#include "landwright/scenario/wizard/trigger_fields.h"
 #include "landwright/scenario/wizard/trigger_wizard.h"
 #include "testsupport/checkout_paths.h"
 #include "w95_lib/sprite_format/palette_file.h"
@@ -58,6 +62,12 @@ class ScenarioGoldensTest : public scenario_test::ScenarioFixture {
   }
 };
 
+// A text that only numbers its code ("Condition 12: ...", "Action 3") tells a
+// map maker nothing.
+bool Placeholder(const std::string& text) {
+  return std::regex_search(text, std::regex("^(Condition|Action) [0-9]+"));
+}
+
 TEST_F(ScenarioGoldensTest, EveryCodeIsDescribedWithTheContentsFormats) {
   StartContent();
   std::strcpy(gTriggerBlock.teams[1].name, "Raiders");
@@ -66,7 +76,7 @@ TEST_F(ScenarioGoldensTest, EveryCodeIsDescribedWithTheContentsFormats) {
     c.code = code;
     c.p[0] = c.p[1] = c.p[2] = 1;
     const std::string d = DescribeCondition(gTriggerBlock, c);
-    EXPECT_TRUE(d.starts_with("Condition " + std::to_string(code))) << d;
+    EXPECT_FALSE(d.empty() || Placeholder(d)) << code << ": " << d;
     EXPECT_EQ(d.find('%'), std::string::npos) << d;
   }
   for (int code = 0; code < kTriggerActionCodes; ++code) {
@@ -75,7 +85,7 @@ TEST_F(ScenarioGoldensTest, EveryCodeIsDescribedWithTheContentsFormats) {
     const int32_t one = 1;
     for (int p = 0; p < 8; ++p) std::memcpy(a.params + p * 4, &one, 4);
     const std::string d = DescribeAction(gTriggerBlock, a);
-    EXPECT_TRUE(d.starts_with("Action " + std::to_string(code))) << d;
+    EXPECT_FALSE(d.empty() || Placeholder(d)) << code << ": " << d;
     EXPECT_EQ(d.find('%'), std::string::npos) << d;
   }
   // Every sentence the wizard offers is there, its brackets only around
@@ -85,6 +95,7 @@ TEST_F(ScenarioGoldensTest, EveryCodeIsDescribedWithTheContentsFormats) {
     for (uint32_t i = 0; i < count; ++i) {
       const QString sentence = Text9(first + i);
       EXPECT_FALSE(sentence.isEmpty()) << first + i;
+      EXPECT_FALSE(Placeholder(sentence.toStdString())) << first + i << ": " << sentence.toStdString();
       control.ParseSentence(sentence);
       const auto& segments = control.Segments();
       for (size_t k = 1; k < segments.size(); k += 2) {
@@ -97,8 +108,94 @@ TEST_F(ScenarioGoldensTest, EveryCodeIsDescribedWithTheContentsFormats) {
   a.code = 87;
   const int32_t values[3] = {1, 0, 3};
   std::memcpy(a.params, values, sizeof values);
-  EXPECT_EQ(DescribeAction(gTriggerBlock, a), "Action 87: team Raiders, location , unit " +
-                                                  std::string(gUnitTypeNames.GetItem(3)));
+  EXPECT_EQ(DescribeAction(gTriggerBlock, a),
+            "Nothing happens (Raiders, , " + std::string(gUnitTypeNames.GetItem(3)) + ")");
+}
+
+// Each sentence's links set every value its code stores, and each link sets
+// a value of its page: a trigger made by clicking the links of the sentence
+// stores what one made with every value set stores.
+TEST_F(ScenarioGoldensTest, EverySentenceSetsWhatItsCodeStores) {
+  StartContent();
+  for (int i = 0; i < 4; ++i) {
+    gTriggerBlock.teams[i].inUse = 1;
+    gTriggerBlock.locations[i].inUse = 1;
+    gTriggerBlock.triggers[i].inUse = 1;
+  }
+  CMyHotStatic control;
+  const auto links = [&control](uint32_t text) {
+    control.ParseSentence(Text9(text));
+    std::vector<int32_t> kinds;
+    for (const HotSegment& s : control.Segments())
+      if (s.kind >= 0) kinds.push_back(s.kind);
+    return kinds;
+  };
+  for (int code = 0; code < kTriggerConditionCodes; ++code) {
+    SCOPED_TRACE("condition " + std::to_string(code) + ": " + Text9(1200 + code).toStdString());
+    ConditionFields all;
+    all.code = code;
+    int32_t n = 1;
+    for (int32_t* f : {&all.number, &all.player, &all.score, &all.resource, &all.count, &all.count2, &all.upgrade,
+                       &all.location, &all.team, &all.command, &all.trigger, &all.specialIndex, &all.value,
+                       &all.special, &all.direction, &all.unitType}) {
+      *f = n++ % 3 + 1;  // positions 1-3 name teams, locations and triggers in use
+    }
+    ConditionFields clicked;
+    clicked.code = code;
+    for (int32_t kind : links(1200 + code)) {
+      int32_t* to = SegmentField(kind, &clicked, nullptr);
+      ASSERT_NE(to, nullptr) << "link " << kind << " sets nothing on the condition page";
+      *to = *SegmentField(kind, &all, nullptr);
+    }
+    TriggerCondition want{}, got{};
+    StoreCondition(all, want);
+    StoreCondition(clicked, got);
+    EXPECT_EQ(std::vector<int32_t>(std::begin(got.p), std::end(got.p)),
+              std::vector<int32_t>(std::begin(want.p), std::end(want.p)));
+  }
+  for (int code = 0; code < kTriggerActionCodes; ++code) {
+    SCOPED_TRACE("action " + std::to_string(code) + ": " + Text9(1300 + code).toStdString());
+    ActionFields all;
+    all.code = code;
+    int32_t n = 1;
+    for (int32_t* f : {&all.unitType, &all.unitType2, &all.magic, &all.location, &all.count, &all.player,
+                       &all.player2, &all.location2, &all.command, &all.number, &all.resource, &all.score,
+                       &all.trigger, &all.team, &all.special, &all.value, &all.voiceOn, &all.voiceNumber,
+                       &all.positionOn, &all.positionX, &all.positionY, &all.team2, &all.upgrade, &all.direction}) {
+      *f = n++ % 3 + 1;
+    }
+    all.text = "Hold the bridge";
+    all.newName = "Guard";
+    all.allies.fill(0xFF);
+    all.vision.fill(0x0F);
+    std::memset(all.unitAvailability, 0, sizeof all.unitAvailability);
+    std::memset(all.buildingAvailability, 0, sizeof all.buildingAvailability);
+    ActionFields clicked;
+    clicked.code = code;
+    for (int32_t kind : links(1300 + code)) {
+      switch (kind) {
+        case 12: clicked.text = all.text; continue;
+        case 27: clicked.newName = all.newName; continue;
+        case 13: clicked.voiceOn = all.voiceOn, clicked.voiceNumber = all.voiceNumber; continue;
+        case 33:
+          clicked.positionOn = all.positionOn, clicked.positionX = all.positionX, clicked.positionY = all.positionY;
+          continue;
+        case 26: clicked.allies = all.allies, clicked.vision = all.vision; continue;
+        case 31:
+          std::memcpy(clicked.unitAvailability, all.unitAvailability, sizeof all.unitAvailability);
+          std::memcpy(clicked.buildingAvailability, all.buildingAvailability, sizeof all.buildingAvailability);
+          continue;
+        default: break;
+      }
+      int32_t* to = SegmentField(kind, nullptr, &clicked);
+      ASSERT_NE(to, nullptr) << "link " << kind << " sets nothing on the action page";
+      *to = *SegmentField(kind, nullptr, &all);
+    }
+    TriggerAction want{}, got{};
+    StoreAction(all, want);
+    StoreAction(clicked, got);
+    EXPECT_EQ(std::memcmp(want.params, got.params, sizeof want.params), 0);
+  }
 }
 
 TEST_F(ScenarioGoldensTest, SheetWizardAndHoveredLink) {

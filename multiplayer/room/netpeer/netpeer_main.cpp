@@ -41,7 +41,7 @@
 //                               each tick, then "game TICK CHECKSUM"
 //   sleep MS
 // Exit status 0 when the script ran to its end, 1 for a script that cannot
-// run, 2 when a wait timed out.
+// run, 2 for a wrong command line, 3 when a wait timed out.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,6 +54,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "game/commands/transport/transport_game.h"
 #include "multiplayer/room/netpeer/netpeer_game.h"
@@ -61,9 +62,18 @@
 #include "multiplayer/room/netpeer/room_peer_machine.h"
 #include "multiplayer/room/netpeer/room_peer_world.h"
 #include "multiplayer/room/room_window_setup.h"
+#include "platform/cli/command_line.h"
 #include "platform/win/message_pump.h"
 
 namespace {
+
+constexpr char kUsage[] =
+    "usage: fen_netpeer SCRIPT\n"
+    "  Runs one machine of a game room on loopback as SCRIPT says (its lines\n"
+    "  are listed at the top of netpeer_main.cpp). Exit status 0 when the\n"
+    "  script ran to its end, 1 for a script that cannot run, 2 for a wrong\n"
+    "  command line, 3 when a wait timed out.\n";
+constexpr int kTimedOut = 3;
 
 using Clock = std::chrono::steady_clock;
 // The room whose records the game's chat reads.
@@ -174,11 +184,13 @@ std::string ReadPortFile(const std::string& path, Peer& peer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: fen_netpeer SCRIPT" << std::endl;
-    return 1;
+  const std::vector<std::string> arguments = plat::cli::Arguments(argc, argv);
+  if (plat::cli::AsksForHelp(arguments)) return plat::cli::PrintUsage(kUsage);
+  for (const std::string& a : arguments) {
+    if (a.size() > 1 && a[0] == '-') return plat::cli::WrongCommandLine("fen_netpeer", "unknown option " + a, kUsage);
   }
-  const std::string scriptPath = argv[1];
+  if (arguments.size() != 1) return plat::cli::WrongCommandLine("fen_netpeer", "takes one script", kUsage);
+  const std::string scriptPath = arguments[0];
   std::ifstream script(scriptPath);
   if (!script) {
     std::cerr << "fen_netpeer: " << scriptPath << ": cannot be read" << std::endl;
@@ -204,7 +216,7 @@ int main(int argc, char** argv) {
       status = code;
     };
     const auto wait = [&](const std::function<bool()>& done, const std::string& what) {
-      if (!peer.RunUntil(done, kWaitMs)) fail(2, "timed out waiting for " + what);
+      if (!peer.RunUntil(done, kWaitMs)) fail(kTimedOut, "timed out waiting for " + what);
     };
     std::string rest;
     std::getline(words >> std::ws, rest);
@@ -242,7 +254,7 @@ int main(int argc, char** argv) {
       args >> file >> name >> seat;
       const std::string port = ReadPortFile(file, peer);
       if (port.empty()) {
-        fail(2, "timed out waiting for " + file);
+        fail(kTimedOut, "timed out waiting for " + file);
         break;
       }
       RoomPeerMachine& m = peer.Machine(name.empty() ? "Joiner" : name);

@@ -86,7 +86,14 @@ bool AiReadCounterTable(const std::string& file, std::vector<AiCounterRow>& rows
   }
   std::stringstream text;
   text << in.rdbuf();
-  if (AiParseCounterTable(text.str(), rows, error)) return true;
-  error = file + ":" + error;
-  return false;
+  if (!AiParseCounterTable(text.str(), rows, error)) {
+    error = file + ":" + error;
+    return false;
+  }
+  if (rows.empty()) {
+    // A table without rows would leave every computer player without answers.
+    error = file + ": the table is empty: it holds no rows";
+    return false;
+  }
+  return true;
 }

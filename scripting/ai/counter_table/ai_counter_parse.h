@@ -25,6 +25,7 @@ struct AiCounterRow {
 // a percent, or a tribe and enemy type given twice.
 bool AiParseCounterTable(std::string_view text, std::vector<AiCounterRow>& rows, std::string& error);
 
-// The rows of the table in `file`; false with "FILE: cannot be read" or
-// "FILE:LINE: reason" in `error`.
+// The rows of the table in `file`; false with "FILE: cannot be read",
+// "FILE: the table is empty..." when it holds no rows, or "FILE:LINE: reason"
+// in `error`.
 bool AiReadCounterTable(const std::string& file, std::vector<AiCounterRow>& rows, std::string& error);

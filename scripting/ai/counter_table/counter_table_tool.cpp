@@ -15,14 +15,18 @@ namespace {
 constexpr char kUsage[] =
     "usage: fen_ai_counter_table TABLE.txt OUT.inc\n"
     "  Reads the computer players' counter table and writes its rows as C++\n"
-    "  initialisers. Exit status 0 when written, 1 for a wrong line or an\n"
-    "  unwritable output, 2 for a wrong command line.\n";
+    "  initialisers. Exit status 0 when written, 1 for a wrong line, a table\n"
+    "  without rows or an unwritable output, 2 for a wrong command line.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = plat::cli::Arguments(argc, argv);
   if (plat::cli::AsksForHelp(arguments)) return plat::cli::PrintUsage(kUsage);
+  for (const std::string& a : arguments) {
+    if (a.size() > 1 && a[0] == '-')
+      return plat::cli::WrongCommandLine("fen_ai_counter_table", "unknown option " + a, kUsage);
+  }
   if (arguments.size() != 2) {
     return plat::cli::WrongCommandLine("fen_ai_counter_table", "a table and an output file are needed", kUsage);
   }

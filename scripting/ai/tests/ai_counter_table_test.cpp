@@ -10,6 +10,8 @@
 #include "scripting/ai/ai_production_tables.h"
 #include "scripting/ai/counter_table/ai_counter_parse.h"
 #include "testsupport/checkout_paths.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_game_dir.h"
 
 namespace {
 
@@ -62,6 +64,38 @@ TEST(AiCounterTableTest, RowsAreReadAroundNotesAndBlankLinesAndWrongLinesAreName
     EXPECT_TRUE(error.starts_with("3: ")) << error;
     EXPECT_NE(error.find(w.reason), std::string::npos) << w.line << ": " << error;
   }
+}
+
+// The program the build runs: an unknown option and a table without rows are
+// named as such and fail; --help is answered.
+TEST(AiCounterTableTest, TheProgramNamesAnUnknownOptionAndAnEmptyTable) {
+  testsupport::TempGameDir dir;
+  {
+    std::ofstream(dir.path() / "empty.txt") << "# no rows yet\n\n";
+    std::ofstream(dir.path() / "one.txt") << "0 1 1 100 6 30 -1 0\n";
+  }
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* says;  // in the error output, or the usage on the standard output
+  } cases[] = {
+      {{"--bogus"}, 2, "fen_ai_counter_table: unknown option --bogus"},
+      {{"one.txt", "out.inc", "-x"}, 2, "unknown option -x"},
+      {{"one.txt"}, 2, "a table and an output file are needed"},
+      {{"empty.txt", "out.inc"}, 1, "empty.txt: the table is empty"},
+      {{"--help"}, 0, "usage: fen_ai_counter_table"},
+      {{"one.txt", "out.inc"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const testsupport::ProgramRun run =
+        testsupport::RunProgram(testsupport::BuildPath(FEN_AI_COUNTER_TABLE), c.arguments, dir.path());
+    EXPECT_EQ(run.status, c.status) << c.arguments[0] << ": " << run.err;
+    EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.says), std::string::npos) << run.out << run.err;
+  }
+  std::ifstream written(dir.path() / "out.inc");
+  std::stringstream rows;
+  rows << written.rdbuf();
+  EXPECT_NE(rows.str().find("{0, 1, {{1, 100}, {6, 30}, {-1, 0}}},"), std::string::npos) << rows.str();
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // same operations as the interactive Save All, with its settings copied into
 // the main frame, the grids and the sprite first. Progress and errors are
 // lines of the script viewer.
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "tools/framewright/core/framewright_document.h"
 
@@ -17,10 +20,35 @@ void CopyAnchor(SpriteAnchorSetting& to, const ScriptAnchor& from) {
   for (int i = 0; i < 4; ++i) to.values[i] = from.values[i];
 }
 
+// The line as it can be shown: a NUL byte would end the text where it stands.
+std::string Shown(std::string_view line) {
+  std::string shown;
+  for (char ch : line) {
+    if (ch == '\0') {
+      shown += "\\0";
+    } else {
+      shown += ch;
+    }
+  }
+  return shown;
+}
+
+// Why a sprite box, its corners in either order, takes nothing of a
+// `width` x `height` picture, or empty when it overlaps it (what lies
+// outside is cut off).
+std::string BoxOutside(const int16_t (&box)[4], int32_t width, int32_t height) {
+  const int32_t left = std::min(box[0], box[2]), right = std::max(box[0], box[2]);
+  const int32_t top = std::min(box[1], box[3]), bottom = std::max(box[1], box[3]);
+  if (left < width && top < height && right >= 0 && bottom >= 0) return {};
+  return "the /sprpos box " + std::to_string(box[0]) + "," + std::to_string(box[1]) + " - " + std::to_string(box[2]) +
+         "," + std::to_string(box[3]) + " lies outside the " + std::to_string(width) + " x " +
+         std::to_string(height) + " picture";
+}
+
 }  // namespace
 
 void FramewrightDocument::ErrorLine(std::string_view reason) {
-  const std::string line = Quoted("Error line -> '", core_.script.LineText(), "'");
+  const std::string line = Quoted("Error line -> '", Shown(core_.script.LineText()), "'");
   core_.Ui().ScriptViewerLine(line);
   core_.Ui().ScriptProblem(core_.script.Path(), core_.script.FileLine(), line + " (" + std::string(reason) + ")");
 }
@@ -91,6 +119,12 @@ BatchResult FramewrightDocument::SpriteBatchRun() {
       case kOutputSpr:
       case kOutputSpa:
       case kOutputSpz: {
+        if (std::string outside = BoxOutside(line.spriteBox, p.width, p.height); !outside.empty()) {
+          refused = true;
+          reason = std::move(outside);
+          kind = kOutputNone;
+          break;
+        }
         c.SelectKind(kind);
         SpriteSettings& s = c.frame.sprite;
         s.sprAuto = line.sprAuto;

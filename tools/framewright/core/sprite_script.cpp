@@ -27,6 +27,12 @@ void SetRect(ScriptRect& rect, const int32_t* v, bool sizes) {
   rect.y2 = sizes ? v[1] + v[3] : v[3];
 }
 
+// A token that begins with "/" is a command unless it is a path: no command
+// holds a "." or a second "/", an absolute file name does.
+bool IsCommandToken(std::string_view token) {
+  return token[0] == '/' && token.find_first_of("./", 1) == std::string_view::npos;
+}
+
 }  // namespace
 
 int32_t ScriptNumber(std::string_view text) {
@@ -85,6 +91,13 @@ bool SpriteScript::ReadLine() {
   lineError_.clear();
   tokens_.clear();
   nextToken_ = 0;
+  if (lineText_.find('\0') != std::string::npos) {
+    // A NUL would cut every name and message made from the line.
+    lineError_ = "the line holds a NUL byte";
+    cursor_.Advance();
+    TakeLine();
+    return false;
+  }
   for (size_t at = 0; at < lineText_.size();) {
     while (at < lineText_.size() && IsScriptSeparator(lineText_[at])) ++at;
     const size_t start = at;
@@ -95,7 +108,7 @@ bool SpriteScript::ReadLine() {
   while (nextToken_ < tokens_.size()) {
     const std::string token = tokens_[nextToken_++];
     if (token[0] == ';') break;  // the rest of the line is a comment
-    if (token[0] == '/') {
+    if (IsCommandToken(token)) {
       unknownCommand_ = false;
       if (!Command(ScriptLower(token))) {
         // The first failing command of a line says why the line failed.

@@ -85,15 +85,14 @@ void PackDocument::PackArchive(uint8_t method) {
   const std::string target = ChooseTarget(PackTarget::kArchive);
   if (target.empty()) return;
   // New mode builds the archive beside the target and renames it over the
-  // target at the end: a failure half-way never leaves a partial archive in
-  // place of a good one. Append mode adds to the target itself (each add
+  // target only when every row went in: a failed row never leaves a partial
+  // archive in place of a good one. Append mode adds to the target itself (each add
   // leaves the archive whole).
   const std::string building = appendMode_ ? target : target + ".new";
   if (!appendMode_) plat::fs::Remove(GameFolder(), building);
 
   int added = 0;
   int errors = 0;
-  int targetErrors = 0;  // rows whose file is there but could not be added
   for (size_t row : files) {
     SetStatus(row, kStatusWriting);
     const std::string source = rows_[row].text;
@@ -127,27 +126,27 @@ void PackDocument::PackArchive(uint8_t method) {
       SetStatus(row, status);
     } else {
       ++errors;
-      if (plat::fs::Exists(GameFolder(), source)) ++targetErrors;
       const char* reason = errno != 0 ? std::strerror(errno) : "the target is not an archive or cannot take it";
       SetStatus(row, kStatusOpenError, true, reason);
     }
   }
   packedFiles_ += added;
   AppendTotals(added + errors, errors, kTotalsDashes);
-  if (!appendMode_) ReplaceWithBuilt(building, target, targetErrors);
+  if (!appendMode_) ReplaceWithBuilt(building, target, errors);
 }
 
-void PackDocument::ReplaceWithBuilt(const std::string& built, const std::string& target, int targetErrors) {
+void PackDocument::ReplaceWithBuilt(const std::string& built, const std::string& target, int failedRows) {
   const std::filesystem::path& folder = GameFolder();
-  if (!plat::fs::Exists(folder, built)) return;  // no row was added
-  // A row whose file is missing is left out (its row says so); one that is
-  // there but could not be written means the new archive is damaged or
-  // short, and it never replaces one that was there.
-  if (targetErrors > 0 && plat::fs::Exists(folder, target)) {
+  // A pack with a failed row, a missing file or one that could not be
+  // written, is not the archive the rows ask for: the one that was there
+  // stays, and none is made where there was none.
+  if (failedRows > 0) {
     plat::fs::Remove(folder, built);
-    Fail(target + ": kept as it was, " + std::to_string(targetErrors) + " of the rows could not be written");
+    Fail(target + (plat::fs::Exists(folder, target) ? ": kept as it was, " : ": not written, ") +
+         std::to_string(failedRows) + " of the rows failed");
     return;
   }
+  if (!plat::fs::Exists(folder, built)) return;  // no row was added
   if (!plat::fs::Rename(folder, built, target)) {
     const std::string reason = std::strerror(errno);
     plat::fs::Remove(folder, built);

@@ -119,9 +119,9 @@ class PackDocument : public PackScriptSink {
   // Reports a row: its place, its text, `what` and the reason after it.
   void ReportRow(size_t row, std::string_view what, std::string_view reason, bool failed);
   // The end of a pack in new mode: the archive built beside the target
-  // takes its place, unless rows whose files are there could not be written
-  // while an archive was there.
-  void ReplaceWithBuilt(const std::string& built, const std::string& target, int targetErrors);
+  // takes its place only when no row failed; otherwise it is removed and the
+  // target left as it was.
+  void ReplaceWithBuilt(const std::string& built, const std::string& target, int failedRows);
 
  private:
   // The target of a pack command: the document's path, unless there is none

@@ -1,6 +1,7 @@
 // The sprite bundle commands of the packer's document: pack the rows into a
 // ".qvz" and list ".qvz" and ".qvs" bundles (sprite_bundle_format.h).
 #include "platform/fs/file.h"
+#include "platform/fs/file_ops.h"
 #include "tools/common/text_format.h"
 #include "tools/qvz/core/pack_document.h"
 #include "tools/qvz/core/sprite_bundle_format.h"
@@ -31,6 +32,7 @@ void PackDocument::PackSpriteBundle() {
     return;
   }
   int added = 0;
+  int failed = 0;
   for (size_t row : files) {
     SetStatus(row, kStatusWriting);
     const SpriteBundleWriter::AddResult result = writer.Add(rows_[row].text);
@@ -39,6 +41,7 @@ void PackDocument::PackSpriteBundle() {
       SetStatus(row, "OK");
       continue;
     }
+    ++failed;
     SetStatus(row, writer.Message(), true, writer.Reason());
     if (result == SpriteBundleWriter::AddResult::kFailed) {
       // Nothing of this pack reached the bundle.
@@ -46,6 +49,13 @@ void PackDocument::PackSpriteBundle() {
       return;
     }
     if (result == SpriteBundleWriter::AddResult::kStop) break;
+  }
+  if (!appendMode_ && failed > 0) {
+    // A new bundle takes the target's place only with every row in it; the
+    // writer's staged file goes with it.
+    Fail(target + (plat::fs::Exists(GameFolder(), target) ? ": kept as it was, " : ": not written, ") +
+         std::to_string(failed) + " of the rows failed");
+    return;
   }
   if (!writer.Commit()) {
     Fail(writer.Message(), writer.Reason());

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,10 +17,13 @@
 #include "game/session/tests/map_fixture.h"
 #include "landwright/editor/app/headless_editor.h"
 #include "landwright/editor/app/map_file.h"
+#include "landwright/editor/app/map_placing.h"
+#include "landwright/editor/app/map_placing.h"
 #include "landwright/editor/mapdata/brush_variants.h"
 #include "testsupport/checkout_paths.h"
 #include "testsupport/golden.h"
 #include "testsupport/temp_game_dir.h"
+#include "w95_lib/display/display_state.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
 #include "world/map/map_layers.h"
@@ -201,6 +206,80 @@ TEST_F(ContentMapsEditTest, AClickOnFordChangesOnlyTheGroundAroundIt) {
         EXPECT_LE(std::abs(y - cellY), 8) << "cell " << x << "," << y;
       }
   }
+}
+
+// A berry bush placed in the editor is drawn in its map view, as the game
+// draws it.
+TEST_F(ContentMapsEditTest, APlacedBerryBushIsDrawn) {
+  ASSERT_TRUE(resources_);
+  ASSERT_TRUE(Load(content::kTwoPlayerMap)) << MapFileError();
+  gMapHeaderBlock.viewX = 0;
+  gMapHeaderBlock.viewY = 0;
+  int32_t cx = -1, cy = -1;
+  for (int32_t y = 2; y < 16 && cx < 0; ++y)
+    for (int32_t x = 2; x < 20 && cx < 0; ++x)
+      if (BerryCellFree(x, y) && BerryCellFree(x + 1, y)) cx = x, cy = y;
+  ASSERT_GE(cx, 0) << "no free place for a bush in the view";
+  const auto draw = [&] {
+    std::fill(editor_.pixels.begin(), editor_.pixels.end(), 0);
+    editor_.data.DrawEditorMap();
+    return editor_.pixels;
+  };
+  const std::vector<uint16_t> before = draw();
+  PressBerry(cx, cy, 0, 2000);
+  ASSERT_TRUE(BerryAt(cx, cy));
+  const std::vector<uint16_t> after = draw();
+  int changed = 0;
+  for (int32_t y = cy * 32 - 32; y < cy * 32 + 64; ++y)
+    for (int32_t x = cx * 32 - 32; x < cx * 32 + 96; ++x) {
+      const size_t at = static_cast<size_t>(y) * HeadlessEditor::kWidth + static_cast<size_t>(x);
+      changed += before[at] != after[at];
+    }
+  EXPECT_GT(changed, 32) << "the bush at cell " << cx << "," << cy << " is not drawn";
+}
+
+// Each player's building shows its own team colours, as in the game (Player
+// 1 purple, Player 2 blue), also when the resources are loaded before the
+// view has set the display up, as the frame does.
+TEST(EditorTeamColours, EachPlayersBuildingShowsItsOwnColours) {
+  testsupport::TempGameDir dir;
+  for (const auto& entry : fs::directory_iterator(testsupport::BuildPath(FEN_CONTENT_DIR))) {
+    if (entry.path().extension() == ".QVC") fs::create_symlink(entry.path(), dir / entry.path().filename().string());
+    if (entry.path().filename() == "Maps") fs::copy(entry.path(), dir / "Maps");
+  }
+  ScopedGameFolder folder(dir.path());
+  HeadlessEditor editor;
+  gDisplayState.is555 = 0;  // the screen's format before the view exists
+  std::string error;
+  ASSERT_TRUE(editor.LoadResources(dir.path(), error)) << error;
+  ASSERT_TRUE(editor.Open(content::kTwoPlayerMap)) << MapFileError();
+  gMapHeaderBlock.viewX = 0;
+  gMapHeaderBlock.viewY = 0;
+  int32_t at[2][2] = {};
+  for (int32_t owner = 0; owner < 2; ++owner) {
+    uint32_t placed = 0;
+    for (int32_t y = 96; y < 480 && placed == 0; y += 32)
+      for (int32_t x = 96 + owner * 320; x < 380 + owner * 320 && placed == 0; x += 32)
+        if ((placed = PressUnit(MAIN_BUILDING_TYPE, owner, x, y)) != 0) at[owner][0] = x, at[owner][1] = y;
+    ASSERT_NE(placed, 0u) << "no place for Player " << owner + 1 << "'s building";
+  }
+  std::fill(editor.pixels.begin(), editor.pixels.end(), 0);
+  editor.data.DrawEditorMap();
+  // Pixels about a building: purple (red and blue well above green) or blue
+  // (blue well above both).
+  const auto count = [&](int owner, bool blue) {
+    int n = 0;
+    for (int32_t y = std::max(at[owner][1] - 80, 0); y < std::min(at[owner][1] + 80, HeadlessEditor::kHeight); ++y)
+      for (int32_t x = std::max(at[owner][0] - 80, 0); x < std::min(at[owner][0] + 80, HeadlessEditor::kWidth); ++x) {
+        const uint16_t p = editor.pixels[static_cast<size_t>(y) * HeadlessEditor::kWidth + static_cast<size_t>(x)];
+        const int r = p >> 10 & 31, g = p >> 5 & 31, b = p & 31;
+        n += blue ? b > std::max(r, g) + 8 : r > g + 8 && b > g + 8;
+      }
+    return n;
+  };
+  EXPECT_GT(count(0, false), 8) << "Player 1's building shows no purple (blue: " << count(0, true) << ")";
+  EXPECT_EQ(count(0, true), 0) << "Player 1's building shows blue";
+  EXPECT_GT(count(1, true), 8) << "Player 2's building shows no blue";
 }
 
 }  // namespace

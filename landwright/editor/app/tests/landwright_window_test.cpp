@@ -602,6 +602,33 @@ TEST_F(LandwrightWindowTest, GoldenOverlayOfEachWorkType) {
   PaletteStoreReset();
 }
 
+// The brush outline and the piece at the pointer show only while the pointer
+// is over the map: not at start (no line in the view's corner), and not
+// after it has left.
+TEST_F(LandwrightWindowTest, NothingIsDrawnAtThePointerWhileItIsNotOverTheMap) {
+  ASSERT_TRUE(StartWithTexts());
+  app_->GetMainFrame()->resize(500, 400);
+  QApplication::processEvents();
+  for (const int32_t work : {0, 10}) {
+    SCOPED_TRACE(work);
+    app_->SetWorkType(work);
+    app_->SetFirstChoice(work == 10 ? 3 : 1);
+    app_->SetCurrentPiece(work == 10 ? BERRY_ERASER : 2);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(Surface(), &leave);
+    const std::vector<uint16_t> away = Pixels();
+    const int width = View().BackBuffer().width();
+    int white = 0;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) white += away[static_cast<size_t>(y * width + x)] == 0x7FFF;
+    EXPECT_EQ(white, 0) << "a line in the view's corner";
+    Hover(150, 110);
+    EXPECT_NE(Pixels(), away) << "nothing drawn at the pointer";
+    QApplication::sendEvent(Surface(), &leave);
+    EXPECT_EQ(Pixels(), away) << "the pointer's drawing stays after it left";
+  }
+}
+
 TEST_F(LandwrightWindowTest, GoldenStartMarkersAndUnitNamesAsLabels) {
   ASSERT_TRUE(StartWithTexts());
   app_->GetMainFrame()->resize(500, 400);

@@ -9,12 +9,14 @@
 #endif
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/session/game_state_flags.h"
 #include "game/session/tests/map_file_fixture.h"
 #include "platform/fs/fault_injector.h"
+#include "w95_lib/services/game_folder.h"
 #include "w95_lib/archive/archive_format.h"
 #include "world/terrain_edit/brush_tables.h"
 
@@ -44,6 +46,7 @@ class MapFileTest : public maptest::MapFileFixture {
     for (size_t i = 0; i < sizeof gBrushTable; ++i) gBrushTable[i] = static_cast<uint8_t>(i * 7 / 5);
     for (size_t i = 0; i < sizeof gHillBrushTable; ++i) gHillBrushTable[i] = static_cast<uint8_t>(i % 4);
     MapFileInstall();
+    std::filesystem::create_directory(dir_.path() / "Maps");  // the editor makes no folder
   }
 };
 
@@ -68,6 +71,20 @@ TEST_F(MapFileTest, SavedFileHoldsTheEditorsThirtyMembers) {
   uint64_t stamp = 0;
   std::memcpy(&stamp, members[0].bytes.data() + 116164, 8);
   EXPECT_EQ(stamp, 0x01DB000011112222ull);
+}
+
+// A save into a folder that is not there is refused, and no folder is made on
+// the way, whether the path is under the game folder or absolute.
+TEST_F(MapFileTest, AFolderThatIsNotThereIsRefusedNotMade) {
+  const std::string absolute = (GameFolder() / "Gone" / "x.qvk").string();
+  for (const std::string& path : {std::string("Missing\\Deeper\\x.qvk"), absolute}) {
+    EXPECT_FALSE(SaveMapFile(path, "Ford")) << path;
+    EXPECT_NE(MapFileError().find("its folder does not exist"), std::string::npos) << MapFileError();
+  }
+  EXPECT_FALSE(std::filesystem::exists(GameFolder() / "Missing"));
+  EXPECT_FALSE(std::filesystem::exists(GameFolder() / "Gone"));
+  // A folder that is there, named in another case, takes the map.
+  EXPECT_TRUE(SaveMapFile("maps\\x.qvk", "Ford")) << MapFileError();
 }
 
 TEST_F(MapFileTest, LoadSaveLoadKeepsEveryBlockAndTheBytes) {

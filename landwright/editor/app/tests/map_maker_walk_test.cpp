@@ -1,16 +1,20 @@
 // A map maker's first map, walked on private displays with real input:
-// landwright's File New, terrain painted, the start locations and a unit of
+// landwright's File New (first once with each default terrain, whose name
+// the map view must show), terrain painted, the start locations and a unit of
 // each of two players placed, the second player made a computer and a
 // trigger added in the scenario sheet, Save As into the game's Maps folder;
-// the game's loader finds all of it. Then fenhold hosts a local game on that
+// the game's loader finds all of it, and the wizard's sentences for that
+// trigger say what it does. Then fenhold hosts a local game on that
 // map as the map's own settings (game type 5) and plays it with the placed
 // units of both players on the screen. Skips, saying why, without Xvfb,
 // xwininfo or xdotool.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -29,7 +33,10 @@
 #include "testsupport/run_program.h"
 #include "testsupport/screen_grab.h"
 #include "testsupport/temp_game_dir.h"
+#include "w95_lib/archive/archive_reader.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
+#include "w95_lib/text/text_tables.h"
 #include "world/items/item_table.h"
 #include "world/map/map_layers.h"
 #include "world/state/map_header_block.h"
@@ -68,6 +75,54 @@ constexpr int kMinimapLeft = 355, kMinimapTop = 496;
 struct Box {
   int left, top, right, bottom;
 };
+
+// A box of the editor's map view that no tool window covers.
+constexpr Box kViewPatch = {150, 380, 350, 520};
+
+struct Mean {
+  int r, g, b;
+};
+Mean MeanColour(const RgbImage& s, const Box& b) {
+  int64_t sum[3] = {0, 0, 0}, n = 0;
+  for (int y = std::max(b.top, 0); y < std::min(b.bottom, s.height); ++y)
+    for (int x = std::max(b.left, 0); x < std::min(b.right, s.width); ++x, ++n)
+      for (int c = 0; c < 3; ++c) sum[c] += s.rgb[(static_cast<size_t>(y) * s.width + x) * 3 + c];
+  if (n == 0) return {0, 0, 0};
+  return {static_cast<int>(sum[0] / n), static_cast<int>(sum[1] / n), static_cast<int>(sum[2] / n)};
+}
+
+// The New map dialog's default terrains in its list's order, and what each
+// name promises to the eye in the map view: soil brown, sand light and
+// yellow, grass green, dirty soil a dark brown, dry grass dull, tall grass a
+// dark green, water blue.
+struct TerrainLook {
+  const char* name;
+  bool (*looks)(const Mean&);
+};
+constexpr TerrainLook kTerrainLooks[7] = {
+    {"soil", [](const Mean& m) { return m.r > m.g && m.g > m.b && m.r < 180; }},
+    {"sand", [](const Mean& m) { return m.r > m.g && m.g > m.b && m.r >= 180; }},
+    {"grass", [](const Mean& m) { return m.g > m.r + 40 && m.g > m.b + 40 && m.g >= 110; }},
+    {"dirty soil", [](const Mean& m) { return m.r > m.g && m.g > m.b && m.r < 130; }},
+    {"dry grass", [](const Mean& m) { return std::abs(m.r - m.g) < 30 && std::abs(m.g - m.b) < 30; }},
+    {"tall grass", [](const Mean& m) { return m.g > m.r + 30 && m.g > m.b + 30 && m.g < 110; }},
+    {"water", [](const Mean& m) { return m.b > m.r + 30 && m.b > m.g; }},
+};
+
+// The keys that choose default terrain `terrain` in the open New map dialog:
+// from the title edit back over the height list to the terrain list.
+std::vector<std::string> DefaultTerrainKeys(int terrain) {
+  std::vector<std::string> keys = {"alt+t", "shift+Tab", "shift+Tab", "Home"};
+  for (int i = 0; i < terrain; ++i) keys.emplace_back("Down");
+  keys.emplace_back("alt+t");
+  return keys;
+}
+
+// A sentence the wizard shows that only numbers its code ("Condition 0",
+// "Action 1: [Text]") tells the map maker nothing.
+bool Placeholder(const std::string& sentence) {
+  return sentence.empty() || sentence.starts_with("Condition ") || sentence.starts_with("Action ");
+}
 
 // The team colours the two players' units show on grass: Player 1's purple
 // (red and blue well above green), Player 2's blue (blue well above both).
@@ -112,16 +167,40 @@ TEST_F(MapMakerWalk, ANewMapMadeInTheEditorIsPlayedWithItsUnits) {
     shown.Start(testsupport::BuildPath(FEN_LANDWRIGHT), {});
     ASSERT_TRUE(shown.Viewable("Untitled - Landwright")) << shown.Stop().err;
     ASSERT_TRUE(shown.SplashGone()) << shown.Stop().err;
-    // File New: 64 x 64, forest, titled.
+    // File New with each default terrain: the map view shows what its name
+    // says.
+    for (int terrain = 0; terrain < 7; ++terrain) {
+      SCOPED_TRACE(kTerrainLooks[terrain].name);
+      ASSERT_TRUE(shown.Keys("Untitled - Landwright", {"ctrl+n"}));
+      ASSERT_TRUE(shown.Viewable("New map")) << shown.Stop().err;
+      std::vector<std::string> keys = DefaultTerrainKeys(terrain);
+      keys.emplace_back("Return");
+      ASSERT_TRUE(shown.Keys("New map", keys));
+      ASSERT_TRUE(shown.Gone("New map")) << shown.Stop().err;
+      std::optional<RgbImage> view;
+      const bool looks = testsupport::WaitFor(
+          [&] {
+            view = shown.Grab();
+            return view && kTerrainLooks[terrain].looks(MeanColour(*view, kViewPatch));
+          },
+          seconds(20));
+      ASSERT_TRUE(view);
+      const Mean m = MeanColour(*view, kViewPatch);
+      EXPECT_TRUE(looks) << "a new map of " << kTerrainLooks[terrain].name << " shows the colour " << m.r << ", "
+                         << m.g << ", " << m.b << "; the screen is "
+                         << Saved(*view, (std::string("walk_terrain_") + std::to_string(terrain) + ".png").c_str());
+    }
+    // File New: 64 x 64, forest, soil, titled.
     ASSERT_TRUE(shown.Keys("Untitled - Landwright", {"ctrl+n"}));
     ASSERT_TRUE(shown.Viewable("New map")) << shown.Stop().err;
-    std::vector<std::string> keys = {"alt+f", "alt+6", "alt+t"};
+    std::vector<std::string> keys = DefaultTerrainKeys(0);
+    for (const char* k : {"alt+f", "alt+6", "alt+t"}) keys.emplace_back(k);
     for (const std::string& k : sheet_walk::Typed("walk")) keys.push_back(k);
     keys.emplace_back("Return");
     ASSERT_TRUE(shown.Keys("New map", keys));
     ASSERT_TRUE(shown.Gone("New map")) << shown.Stop().err;
 
-    // Sand, the third terrain piece of the brush bar, painted by a press.
+    // Grass, the third terrain piece of the brush bar, painted by a press.
     const auto [bx, by] = shown.WindowCorner("Brush");
     ASSERT_GE(bx, 0);
     Click(shown, bx + 120, by + 160);
@@ -193,7 +272,19 @@ TEST_F(MapMakerWalk, ANewMapMadeInTheEditorIsPlayedWithItsUnits) {
     TriggerBlockReset();
     ASSERT_TRUE(TriggerBlockLoad((dir_ / "Maps" / "walk.qvk").string(), TRIGGER_MEMBER_INDEX));
     int triggers = 0;
-    for (const TriggerRecord& r : gTriggerBlock.triggers) triggers += r.inUse != 0;
+    for (const TriggerRecord& r : gTriggerBlock.triggers) {
+      if (r.inUse == 0) continue;
+      ++triggers;
+      // The sentences the wizard showed for this trigger's codes.
+      const std::unique_ptr<uint8_t[]> text = ArchiveLoadEntryAlloc(content::kTextArchive, content::kEditorTextsMember, 1);
+      ASSERT_NE(text, nullptr);
+      TextList texts;
+      ASSERT_TRUE(texts.LoadText(reinterpret_cast<const char*>(text.get())));
+      const std::string condition = texts.GetItem(1200 + static_cast<uint32_t>(r.condition.code));
+      const std::string action = texts.GetItem(1300 + static_cast<uint32_t>(r.action.code));
+      EXPECT_FALSE(Placeholder(condition)) << "condition " << r.condition.code << ": " << condition;
+      EXPECT_FALSE(Placeholder(action)) << "action " << r.action.code << ": " << action;
+    }
     EXPECT_EQ(triggers, 1);
     TriggerBlockReset();
     // Not the first start: no opening movies.

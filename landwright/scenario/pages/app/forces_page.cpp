@@ -66,6 +66,18 @@ void UnitProForces::OnInitDialog() {
   }
 }
 
+bool UnitProForces::OnSetActive() {
+  if (lists_[0] == nullptr) return true;  // the page was not set up
+  static const TextList kNoTexts;
+  const CLandwrightApp* app = AfxGetLandwrightApp();
+  ReadControls();
+  for (int32_t j = 0; j < FORCES_PLAYER_SLOTS; ++j)
+    fields_.labels[j] = ForcesPlayerLabel(gPlayerSlots, j, app ? app->TextTable9() : kNoTexts);
+  for (ForceFields& force : fields_.forces) ForcesSortMembers(fields_, force.members);
+  PushControls();
+  return true;
+}
+
 void UnitProForces::PushControls() {
   for (int i = 0; i < FORCE_COUNT; ++i) {
     const ForceControls& c = kForces[i];

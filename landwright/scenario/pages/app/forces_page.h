@@ -18,6 +18,9 @@ class UnitProForces : public plat::appkit::PropertyPage {
  public:
   UnitProForces();
   void OnInitDialog() override;
+  // The player labels again from the blocks: what another page applied
+  // shows here, the lists' unapplied moves kept.
+  bool OnSetActive() override;
   bool OnApply() override;
 
   QListWidget* List(int force) const { return lists_[force]; }

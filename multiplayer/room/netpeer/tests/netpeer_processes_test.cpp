@@ -39,6 +39,30 @@ std::string Field(const std::string& out, const std::string& key) {
   return std::regex_search(out, m, pattern) ? m[1].str() : std::string();
 }
 
+// The command line is answered as every program's is: --help gives the usage
+// and 0; an option it does not know, or not one script, is a wrong command
+// line (2); a script that is not there cannot run (1).
+TEST(NetpeerProcesses, HelpAndWrongCommandLinesAreAnsweredBeforeAnyScript) {
+  testsupport::TempGameDir dir;
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* says;  // on the standard output for 0, else in the error output
+  } cases[] = {
+      {{"--help"}, 0, "usage: fen_netpeer SCRIPT"},
+      {{"--bogus"}, 2, "fen_netpeer: unknown option --bogus"},
+      {{}, 2, "fen_netpeer: takes one script"},
+      {{"a.txt", "b.txt"}, 2, "fen_netpeer: takes one script"},
+      {{"missing.txt"}, 1, "missing.txt: cannot be read"},
+  };
+  for (const auto& c : cases) {
+    const testsupport::ProgramRun run =
+        testsupport::RunProgram(testsupport::BuildPath(FEN_NETPEER), c.arguments, dir.path());
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.says), std::string::npos) << run.out << run.err;
+  }
+}
+
 TEST(NetpeerProcesses, AHostAndTwoJoinersJoinChooseMoveReachEachOtherAndStartAlike) {
   testsupport::AddressServiceScript service;
   const std::filesystem::path folder = testing::TempDir() + "/netpeer_" + std::to_string(::getpid());

@@ -188,6 +188,30 @@ TEST_F(SpriteBatchTest, RefusedLinesAndFailedSaves) {
   EXPECT_FALSE(std::filesystem::exists(dir / "tiles.trt"));
 }
 
+// Each refused line says why: a NUL byte in the line, a sprite box that takes
+// nothing of the picture; an absolute output name is a name, not a command.
+TEST_F(SpriteBatchTest, RefusedLinesSayWhyAndAbsoluteNamesAreNames) {
+  using namespace std::string_literals;
+  const std::string absolute = (dir.path() / "abs.spz").string();
+  const ScriptRun run = Run("tiles.bmp /spz x\0y\r\n"s +
+                            "tiles.bmp /spz /sprpos 5000 5000 6000 6000\r\n"
+                            "tiles.bmp /spz /sprpos -50 -50 -1 10\r\n"
+                            "tiles.bmp " + absolute + " /spz /sprpos 200 200 90 60\r\n");
+  ASSERT_TRUE(run.opened);
+  EXPECT_EQ(run.batch.errorLines, 3);
+  EXPECT_EQ(ui.problems, (std::vector<std::string>{
+                             "1: Error line -> 'tiles.bmp /spz x\\0y' (the line holds a NUL byte)",
+                             "2: Error line -> 'tiles.bmp /spz /sprpos 5000 5000 6000 6000' (the /sprpos box 5000,5000 - "
+                             "6000,6000 lies outside the 96 x 64 picture)",
+                             "3: Error line -> 'tiles.bmp /spz /sprpos -50 -50 -1 10' (the /sprpos box -50,-50 - -1,10 "
+                             "lies outside the 96 x 64 picture)",
+                         }));
+  // A box over the picture's corner, its corners in either order, is cut to it.
+  EXPECT_TRUE(std::filesystem::exists(absolute));
+  EXPECT_EQ(ui.lines.back(), "Total 1 Files.");
+  EXPECT_FALSE(std::filesystem::exists(dir / "tiles.spz"));
+}
+
 TEST_F(SpriteBatchTest, PauseNoCloseAndEmptyScripts) {
   ScriptRun run = Run("tiles.bmp a.pal /pal /pause\r\ntiles.bmp b.pal /pal /noclose\r\n");
   EXPECT_TRUE(run.Succeeded());

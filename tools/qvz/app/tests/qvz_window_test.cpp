@@ -180,7 +180,12 @@ TEST_F(QvzWindowTest, PacksFromTheToolBarAndShowsEachRow) {
   Trigger(ID_PACK_ZIP);
   EXPECT_EQ(Column(1).mid(0, 3), (QStringList{"ZIP OK", "ZIP OK", "Open Error !"}));
   EXPECT_EQ(Column(0).last(), "Total 3 files, 1 errors");
+  // A pack with a failed row makes no archive, and says so.
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.qvc"));
+  EXPECT_EQ(answers.messages, QStringList{QStringLiteral("%1: not written, 1 of the rows failed").arg(PathOf("out.qvc"))});
+  answers.messages.clear();
   // The Qvc button packs stored members even after the Zip button.
+  dir_.Write("missing.txt", "here now");
   Trigger(ID_PACK_QVC);
   const std::string archive = dir_.Read("out.qvc");
   EXPECT_EQ(plat::LoadRecordAt<ArchiveEntry>(archive.data() + 32).method, ARCHIVE_STORED);

@@ -88,17 +88,16 @@ TEST_F(ArchiveCommandsTest, PacksRowsAndReportsEachOne) {
   EXPECT_EQ(Statuses(), (std::vector<std::string>{"DBC OK", "Open Error !", "DBC OK", "", ""}));
   EXPECT_EQ(Texts()[3], std::string(56, '-'));
   EXPECT_EQ(Texts()[4], "Total 3 files, 1 errors");
-  EXPECT_EQ(doc.Failures(), std::vector<std::string>{"missing.bin: Open Error ! (No such file or directory)"});
-  std::string archive = Read("P.QVC");
-  EXPECT_EQ(HeaderOf(archive).capacity, 3u);
-  EXPECT_EQ(HeaderOf(archive).usedCount, 2u);
+  EXPECT_EQ(doc.Failures(), (std::vector<std::string>{"missing.bin: Open Error ! (No such file or directory)",
+                                                       "P.QVC: not written, 1 of the rows failed"}));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "P.QVC"));
   EXPECT_EQ(doc.Path(), "P.QVC");
 
-  // Packing again in new mode replaces the archive; the dash and totals rows
-  // are not packed.
+  // With every file there the archive is made; the dash and totals rows are
+  // not packed.
   Write("missing.bin", "now here");
   doc.PackArchive(ARCHIVE_STORED);
-  archive = Read("P.QVC");
+  std::string archive = Read("P.QVC");
   EXPECT_EQ(HeaderOf(archive).capacity, 3u);
   EXPECT_EQ(HeaderOf(archive).usedCount, 3u);
   EXPECT_EQ(SlotOf(archive, 1).method, ARCHIVE_STORED);
@@ -115,9 +114,9 @@ TEST_F(ArchiveCommandsTest, PacksRowsAndReportsEachOne) {
   EXPECT_EQ(doc.Rows()[0].status, "ZIP OK");
 }
 
-// New mode builds beside the target: a write that fails half-way keeps the
-// archive that was there and leaves no half-built file; a missing file is
-// only left out, as its row says.
+// New mode builds beside the target: a row that fails, whether its write
+// fails half-way or its file is missing, keeps the archive that was there
+// and leaves no half-built file.
 TEST_F(ArchiveCommandsTest, ANewPackThatCannotWriteARowKeepsTheOldArchive) {
   Write("a.bin", "aaaa");
   Write("b.bin", "bbbbbbbb");
@@ -138,12 +137,15 @@ TEST_F(ArchiveCommandsTest, ANewPackThatCannotWriteARowKeepsTheOldArchive) {
   ASSERT_FALSE(failures.empty());
   EXPECT_NE(failures.back().find("P.QVC: kept as it was"), std::string::npos) << failures.back();
 
-  // A missing file: the others replace the archive.
+  // A missing file: the archive stays whole, not cut to the rows there.
   std::filesystem::remove(dir_ / "b.bin");
-  doc.PackArchive(ARCHIVE_ZLIB);
-  EXPECT_EQ(HeaderOf(Read("P.QVC")).usedCount, 1u);
-  EXPECT_EQ(SlotOf(Read("P.QVC"), 0).method, ARCHIVE_ZLIB);
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "P.QVC.new"));
+  for (uint8_t method : {ARCHIVE_ZLIB, ARCHIVE_STORED, ARCHIVE_DBC}) {
+    doc.PackArchive(method);
+    EXPECT_EQ(Read("P.QVC"), good) << int{method};
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "P.QVC.new"));
+    EXPECT_NE(doc.Failures().back().find("P.QVC: kept as it was, 1 of the rows failed"), std::string::npos)
+        << doc.Failures().back();
+  }
 }
 
 // An archive whose members are written as given, names included.

@@ -75,7 +75,9 @@ TEST_F(PackDocumentTest, NeverPacksIntoAPackList) {
   // PackArchive leaves the document's path alone; a bundle takes it.
   EXPECT_EQ(doc.Path(), "list.qvl");
   ui.target = "chosen.qvz";
+  doc.SetAppendMode(true);  // a.bin is no sprite: appended, it is left out of a bundle still made
   doc.PackSpriteBundle();
+  doc.SetAppendMode(false);
   EXPECT_EQ(doc.Path(), "chosen.qvz");
   EXPECT_EQ(ui.asked.back(), PackTarget::kSpriteBundle);
   // ... and the next archive pack targets the bundle's path without asking.
@@ -197,8 +199,9 @@ TEST_F(PackDocumentTest, FailedRowsAreRecorded) {
   ASSERT_TRUE(doc.OpenByExtension("list.qvl"));
   doc.RunPackScript();
   EXPECT_EQ(doc.Failures(), (std::vector<std::string>{"list.qvl:3: gone.bin: Open Error ! (No such file or directory)",
-                                       "list.qvl:5: Script Error line - '/bogus' (unknown command '/bogus')"}));
-  EXPECT_EQ(HeaderOf(Read("o.qvc")).usedCount, 1u);
+                                                       "list.qvl:4: o.qvc: not written, 1 of the rows failed",
+                                                       "list.qvl:5: Script Error line - '/bogus' (unknown command '/bogus')"}));
+  EXPECT_FALSE(Exists("o.qvc"));
 }
 
 }  // namespace

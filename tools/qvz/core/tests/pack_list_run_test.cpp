@@ -21,7 +21,9 @@ TEST_F(PackListRunTest, ReportsWhatFailed) {
   const PackListRun bad = RunPackList("bad.qvl");
   EXPECT_TRUE(bad.opened);
   EXPECT_EQ(bad.failures, (std::vector<std::string>{"bad.qvl:2: a.bin: Read Error ! (shorter than its sprite header says)",
-                                       "bad.qvl:3: none.spz: Open Error ! (No such file or directory)"}));
+                                       "bad.qvl:3: none.spz: Open Error ! (No such file or directory)",
+                                       "bad.qvl:4: out.qvz: not written, 2 of the rows failed"}));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.qvz"));
 
   EXPECT_FALSE(RunPackList("asks.qvl").Succeeded());
   EXPECT_FALSE(RunPackList("missing.qvl").opened);

@@ -88,12 +88,14 @@ TEST_F(SpriteBundleTest, ANewBundleHasRoomForItsRows) {
 
 TEST_F(SpriteBundleTest, AppendingGrowsOnlyWhatIsMissing) {
   WriteSprites(7);
-  // Capacity 5 holding 3: the two free slots hold two of the four new rows.
-  Pack({"s0.spz", "s1.spz", "s2.spz", "missing.spz", "nothere.spz"}, false);
+  // Capacity 5 holding 3 (rows appended without their files leave their
+  // slots free): the two free slots hold two of the four new rows.
+  Pack({"s0.spz", "s1.spz", "s2.spz"}, false);
+  Pack({"missing.spz", "nothere.spz"}, true);
   std::string bundle = Read("B.QVZ");
   ASSERT_EQ(BundleHeaderOf(bundle).capacity, 5u);
   ASSERT_EQ(BundleHeaderOf(bundle).count, 3u);
-  EXPECT_EQ(doc.Rows()[3].status, "Open Error !");
+  EXPECT_EQ(doc.Rows()[0].status, "Open Error !");
 
   Pack({"s3.spz", "s4.spz", "s5.spz", "s6.spz"}, true);
   bundle = Read("B.QVZ");
@@ -120,10 +122,12 @@ TEST_F(SpriteBundleTest, GrowthTable) {
   const GrowthCase cases[] = {{5, 3, 2, 5}, {5, 3, 4, 7}, {3, 3, 1, 4}, {4, 0, 6, 6}};
   WriteSprites(6);
   for (const GrowthCase& c : cases) {
-    std::vector<std::string> first;
+    std::filesystem::remove(dir_ / "B.QVZ");
+    std::vector<std::string> first, free;
     for (uint32_t i = 0; i < c.count; ++i) first.push_back("s" + std::to_string(i) + ".spz");
-    for (uint32_t i = c.count; i < c.capacity; ++i) first.push_back("missing.spz");
-    Pack(first, false);
+    for (uint32_t i = c.count; i < c.capacity; ++i) free.push_back("missing.spz");
+    if (!first.empty()) Pack(first, false);
+    if (!free.empty()) Pack(free, true);
     std::vector<std::string> second;
     for (uint32_t i = 0; i < c.rows; ++i) second.push_back("s" + std::to_string(i) + ".spz");
     Pack(second, true);
@@ -148,7 +152,8 @@ TEST_F(SpriteBundleTest, EmptyFilesAndWrongFiles) {
 
   // A sprite file shorter than its header says takes no slot.
   Write("short.spz", SpriteFile(4, 4, 0, "abcdef").substr(0, 34));
-  Pack({"short.spz", "s1.spz"}, false);
+  std::filesystem::remove(dir_ / "B.QVZ");
+  Pack({"short.spz", "s1.spz"}, true);
   EXPECT_EQ(doc.Rows()[0].status, "Read Error !");
   EXPECT_EQ(doc.Rows()[1].status, "OK");
   EXPECT_EQ(BundleHeaderOf(Read("B.QVZ")).count, 1u);
@@ -178,11 +183,23 @@ TEST_F(SpriteBundleTest, AFailedPackLeavesTheBundleByteForByteAsItWas) {
     EXPECT_FALSE(doc.Failures().empty());
     EXPECT_EQ(Listing(), std::vector<std::string>{"B.QVZ"}) << "no temporary file is left";
   }
+  // A new pack with a row whose file is missing, or is no sprite, is not
+  // put in place of the bundle either.
+  Write("short.spz", SpriteFile(4, 4, 0, "abcdef").substr(0, 34));
+  for (const char* bad : {"missing.spz", "short.spz"}) {
+    Pack({"s2.spz", bad, "s3.spz"}, false);
+    EXPECT_EQ(Read("B.QVZ"), before) << bad;
+    ASSERT_FALSE(doc.Failures().empty());
+    EXPECT_NE(doc.Failures().back().find("B.QVZ: kept as it was, 1 of the rows failed"), std::string::npos)
+        << doc.Failures().back();
+    EXPECT_EQ(Listing(), std::vector<std::string>{"B.QVZ"}) << "no temporary file is left";
+  }
 }
 
 TEST_F(SpriteBundleTest, ListsBundles) {
   WriteSprites(2);
-  Pack({"s0.spz", "s1.spz", "missing.spz"}, false);
+  Pack({"s0.spz", "s1.spz"}, false);
+  Pack({"missing.spz"}, true);  // a free third slot
   ASSERT_TRUE(doc.OpenByExtension("B.QVZ"));
   EXPECT_EQ(doc.Mode(), DocMode::kBundleListed);
   const std::string dashes(61, '-');
@@ -198,7 +215,8 @@ TEST_F(SpriteBundleTest, ListsBundles) {
                      }));
 
   // A bundle with no sprites: the header rows and the summary.
-  Pack({"missing.spz"}, false);
+  std::filesystem::remove(dir_ / "B.QVZ");
+  Pack({"missing.spz"}, true);
   ASSERT_TRUE(doc.OpenByExtension("B.QVZ"));
   EXPECT_EQ(Texts().size(), 6u);
   EXPECT_EQ(Texts()[4], "     0 Sprites, 1 Dirs, Data size=0(0x0) Bytes");

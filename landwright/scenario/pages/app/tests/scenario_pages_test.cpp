@@ -164,6 +164,33 @@ TEST_F(ScenarioPagesTest, ForcesApplyAfterPlayers) {
   EXPECT_EQ(gPlayerSlots.allianceMask[12], 0x80u);
 }
 
+// A controller applied on the Player page shows in the Forces page's labels
+// when that page is shown again; what was not applied does not.
+TEST_F(ScenarioPagesTest, ForcesLabelsFollowAppliedControllers) {
+  auto* players = Page(kPlayerTab);
+  auto* forces = static_cast<UnitProForces*>(Page(kForcesTab));
+  const auto label = [&](int32_t slot) {
+    for (int i = 0; i < FORCE_COUNT; ++i)
+      for (int row = 0; row < forces->List(i)->count(); ++row)
+        if (forces->List(i)->item(row)->data(Qt::UserRole).toInt() == slot)
+          return forces->List(i)->item(row)->text().toStdString();
+    return std::string("(slot not listed)");
+  };
+  EXPECT_NE(label(1).find("Human"), std::string::npos) << label(1);
+  forces->List(0)->item(0)->setSelected(true);
+  forces->MoveSelectedPlayers(forces->List(0), forces->List(2));
+  Page(kPlayerTab);
+  qobject_cast<QComboBox*>(ControlOf(players, 1022 + 1))->setCurrentIndex(1);
+  Page(kForcesTab);
+  EXPECT_NE(label(1).find("Human"), std::string::npos) << "not applied yet: " << label(1);
+  Page(kPlayerTab);
+  ASSERT_TRUE(sheet_->PressApply());
+  EXPECT_EQ(gPlayerSlots.types[1], 1);
+  Page(kForcesTab);
+  EXPECT_NE(label(1).find("Computer"), std::string::npos) << label(1);
+  EXPECT_EQ(forces->List(2)->count(), 1) << "the move made before stays";
+}
+
 TEST_F(ScenarioPagesTest, DraggedPlayersMoveByTheirSlots) {
   std::strcpy(gPlayerSlots.names[0], "Twin");
   std::strcpy(gPlayerSlots.names[2], "Twin");
