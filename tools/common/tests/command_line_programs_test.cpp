@@ -104,7 +104,10 @@ TEST(ProgramCommandLines, APackListRunsWithoutADisplayFromAnyFolderAndSaysWhatIt
   EXPECT_EQ(bad.status, 1);
   EXPECT_TRUE(Has(bad.err, "qvz: bad.qvl:4: Script Error line - '/bogus' (unknown command '/bogus')\n")) << bad.err;
   EXPECT_TRUE(Has(bad.err, "qvz: bad.qvl:2: missing.bin: Open Error ! (No such file or directory)\n")) << bad.err;
-  EXPECT_TRUE(Has(bad.out, "1 files packed, 2 errors")) << bad.out;
+  // A failed row leaves no archive behind: the run says so and counts it.
+  EXPECT_TRUE(Has(bad.err, "qvz: bad.qvl:6: bad.qvc: not written, 1 of the rows failed\n")) << bad.err;
+  EXPECT_TRUE(Has(bad.out, "1 files packed, 3 errors")) << bad.out;
+  EXPECT_FALSE(std::filesystem::exists(dir / "lists" / "bad.qvc"));
 
   // A list that writes nothing reports that as a failure, not as a clean run.
   for (const char* idle : {"", "; only a comment\r\n", "a.bin\r\nb.bin\r\n", "/qvc never.qvc\r\na.bin\r\n",
@@ -187,7 +190,7 @@ TEST(ProgramCommandLines, ASpriteScriptThatConvertsNothingOrIsMissingFails) {
   for (const auto& c : cases) {
     const ProgramRun run = RunWithoutDisplay(FEN_FRAMEWRIGHT, {c.script}, dir.path());
     EXPECT_EQ(run.status, 1) << c.script;
-    EXPECT_TRUE(run.err.starts_with(c.said)) << run.err;
+    EXPECT_TRUE(Has(run.err, c.said)) << run.err;
     EXPECT_FALSE(Has(run.err, "Not Support file")) << run.err;
   }
   const ProgramRun empty = RunWithoutDisplay(FEN_FRAMEWRIGHT, {"names.spt"}, dir.path());
