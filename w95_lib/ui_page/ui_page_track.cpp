@@ -334,8 +334,22 @@ bool UiPageTrack(UiPage& page, int32_t& controlIndex, int32_t& newState) {
   return activated;
 }
 
+bool UiPageFrameDue() {
+  // Page loops run on the game thread only.
+  static uint32_t lastFrame = 0;
+  static bool drawn = false;
+  const uint32_t now = plat::ActiveClock().Now();
+  // A clock set back (another test's clock) starts afresh.
+  const bool inFrame = plat::TimeReached(now, lastFrame) && !plat::TimeReached(now, lastFrame + kUiPageFrameMs);
+  if (drawn && inFrame) return false;
+  lastFrame = now;
+  drawn = true;
+  return true;
+}
+
 void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState) {
   while (!UiPageTrack(page, controlIndex, newState)) {
+    if (!UiPageFrameDue()) continue;
     UiPageDraw(page, nullptr);
     // The cursor's present, with or without cursor surfaces, so that screen
     // shots are taken here too.

@@ -54,6 +54,7 @@ bool FrontEndPageStep(UiPage& page, int32_t& control) {
 }
 
 void FrontEndPageShow(UiPage& page) {
+  if (!UiPageFrameDue()) return;
   UiPageDraw(page, nullptr);
   DisplayPresentFrame();
 }
