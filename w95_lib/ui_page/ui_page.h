@@ -116,3 +116,5 @@ void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState);
 // picture a thousand times a second.
 inline constexpr uint32_t kUiPageFrameMs = 16;
 bool UiPageFrameDue();
+// The next UiPageFrameDue is true: a page just opened is drawn at once.
+void UiPageFrameRestart();

@@ -334,10 +334,17 @@ bool UiPageTrack(UiPage& page, int32_t& controlIndex, int32_t& newState) {
   return activated;
 }
 
+namespace {
+// The page loops' frames (they run on the game thread only).
+uint32_t gPageFrameAt = 0;
+bool gPageFrameDrawn = false;
+}  // namespace
+
+void UiPageFrameRestart() { gPageFrameDrawn = false; }
+
 bool UiPageFrameDue() {
-  // Page loops run on the game thread only.
-  static uint32_t lastFrame = 0;
-  static bool drawn = false;
+  uint32_t& lastFrame = gPageFrameAt;
+  bool& drawn = gPageFrameDrawn;
   const uint32_t now = plat::ActiveClock().Now();
   // A clock set back (another test's clock) starts afresh.
   const bool inFrame = plat::TimeReached(now, lastFrame) && !plat::TimeReached(now, lastFrame + kUiPageFrameMs);
@@ -348,6 +355,7 @@ bool UiPageFrameDue() {
 }
 
 void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState) {
+  UiPageFrameRestart();
   while (!UiPageTrack(page, controlIndex, newState)) {
     if (!UiPageFrameDue()) continue;
     UiPageDraw(page, nullptr);
