@@ -118,3 +118,8 @@ inline constexpr uint32_t kUiPageFrameMs = 16;
 bool UiPageFrameDue();
 // The next UiPageFrameDue is true: a page just opened is drawn at once.
 void UiPageFrameRestart();
+// Between frames: returns at once when an input event waits, else sleeps
+// towards the next frame, at most kUiPageIdleStepMs, so that a page left
+// open wakes a few hundred times a second instead of a thousand.
+inline constexpr uint32_t kUiPageIdleStepMs = 4;
+void UiPageWaitForFrameOrInput();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "platform/clock/clock.h"
@@ -354,10 +355,20 @@ bool UiPageFrameDue() {
   return true;
 }
 
+void UiPageWaitForFrameOrInput() {
+  if (InputEventPending()) return;
+  const uint32_t left = gPageFrameAt + kUiPageFrameMs - plat::ActiveClock().Now();
+  if (static_cast<int32_t>(left) <= 0) return;
+  plat::ActiveClock().Sleep(std::min(left, kUiPageIdleStepMs));
+}
+
 void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState) {
   UiPageFrameRestart();
   while (!UiPageTrack(page, controlIndex, newState)) {
-    if (!UiPageFrameDue()) continue;
+    if (!UiPageFrameDue()) {
+      UiPageWaitForFrameOrInput();
+      continue;
+    }
     UiPageDraw(page, nullptr);
     // The cursor's present, with or without cursor surfaces, so that screen
     // shots are taken here too.

@@ -55,7 +55,10 @@ bool FrontEndPageStep(UiPage& page, int32_t& control) {
 }
 
 void FrontEndPageShow(UiPage& page) {
-  if (!UiPageFrameDue()) return;
+  if (!UiPageFrameDue()) {
+    UiPageWaitForFrameOrInput();
+    return;
+  }
   UiPageDraw(page, nullptr);
   DisplayPresentFrame();
 }
