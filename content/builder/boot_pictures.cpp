@@ -82,12 +82,18 @@ std::string SystemSprite(int run, int group, int frame, int frames) {
       c.FillRect(17, 4, 12, 9, Hue(frame, 12));
       return CanvasSprite(c, -16, -28);
     }
-    case 2: {  // berry bushes: kind x 4 + stage, berries growing
-      Canvas c(32, 32);
-      c.FillCircle(16, 28, 6, kBootShadow);
-      c.FillCircle(16, 18, 11, Hue(2, 5 + group));
-      for (int b = 0; b < frame * 3; ++b) c.FillCircle(8 + (b * 7) % 17, 12 + (b * 5) % 12, 2, Hue(group == 1 ? 1 : 0, 13));
-      return CanvasSprite(c, -16, -24);
+    case 2: {  // berry bushes: kind x 4 + depletion stage
+      // Drawn at the bush's left cell, the bush covers both of its cells
+      // and rises a little above them: what the player sees of it is where
+      // the pointer finds it. A full bush (stage 0) bears the most berries,
+      // fewer as it is gathered.
+      Canvas c(64, 40);
+      for (int x = 6; x < 58; x += 4) c.FillCircle(x, 36, 3, kBootShadow);
+      c.FillCircle(18, 24, 13, Hue(2, 4 + group));
+      c.FillCircle(46, 24, 13, Hue(2, 4 + group));
+      c.FillCircle(32, 18, 14, Hue(2, 6 + group));
+      for (int b = 0; b < (4 - frame) * 5; ++b) c.FillCircle(10 + (b * 11) % 44, 12 + (b * 7) % 20, 2, Hue(group == 1 ? 1 : 0, 13));
+      return CanvasSprite(c, 0, -8);
     }
     case 3: {  // fires: three damage levels of 21 frames each
       const int level = frame / 21, step = frame % 21;

@@ -109,9 +109,10 @@ void Ability(Canvas& c, int which, bool on) {
 Canvas CommandIcon(int k) {
   Canvas c = IconBackdrop(kIconSide);
   switch (k) {
-    case 0:  // gather: a pick
-      Stroke(c, 11, 29, 25, 13, 3, kIconBrown);
-      Stroke(c, 14, 9, 24, 11, 3, kIconSteel), Stroke(c, 24, 11, 30, 20, 3, kIconSteel);
+    case 0:  // stop: a red sign with a white bar
+      c.FillCircle(19, 19, 11, kIconBlack);
+      c.FillCircle(19, 19, 9, kIconRed);
+      c.FillRect(12, 17, 15, 4, kIconWhite);
       break;
     case 4: Arrow(c, 9, 28, 28, 10, kIconWhite); break;  // move
     case 5: Sword(c, 11, 27, 29, 9); break;               // attack

@@ -49,6 +49,9 @@
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_pool.h"
+#include "world/orders/order_requests.h"
+#include "world/update/world_update.h"
+#include "world/units/sorted_unit_list.h"
 #include "world/upgrades/upgrade_table.h"
 #include "testsupport/checkout_paths.h"
 
@@ -386,6 +389,54 @@ TEST_P(MapsTest, AGameStartsWithEveryPlayersHallAndWorkersAtItsStart) {
   gMapHeaderBlock.tick = kVictoryCheckEvery;
   CheckVictory();
   EXPECT_EQ(gGameDecided, 0u);
+  gSessionCalls = {};
+}
+
+// Every start's workers gather from the bush nearest their hall: each
+// player's five start workers are sent to it (as a right click on it sends
+// them) and, the world left to run, every player's gold rises.
+TEST_P(MapsTest, EveryStartsWorkersGatherFromTheBushNearestTheirHall) {
+  const SampleMap& map = GetParam();
+  for (int s = 0; s < 8; ++s) {
+    gRoomSettings.slotKind[s] = s < map.players ? SLOT_HUMAN : SLOT_NONE;
+    gRoomSettings.tribe[s] = 0;
+    gRoomSettings.startPosition[s] = static_cast<uint8_t>(s);
+  }
+  gRoomSettings.startResources = 3;
+  gSessionCalls = {};
+  gLocalGame = 1;
+  GameScreenSetup();
+  Load();
+  GamePlayerSetup(false);
+  std::vector<uint32_t> before(static_cast<size_t>(map.players));
+  for (int p = 0; p < map.players; ++p) {
+    before[static_cast<size_t>(p)] = gPlayerSlots.resourceA[p];
+    const StartLocation at = gPlayerSlots.startLocations[p];
+    int64_t best = INT64_MAX;
+    int bx = -1, by = -1;
+    for (int y = 0; y < kCells; ++y)
+      for (int x = 0; x < kCells; ++x) {
+        const uint32_t o = Object(x, y);
+        if (ObjectKind(o) != OBJECT_KIND_RESOURCE || (o & OBJECT_RIGHT_CELL)) continue;
+        const int64_t dx = x * 32 - at.x, dy = y * 32 - at.y;
+        if (dx * dx + dy * dy < best) best = dx * dx + dy * dy, bx = x, by = y;
+      }
+    ASSERT_GE(bx, 0) << "player " << p << " has no bush";
+    int sent = 0;
+    for (uint32_t u = gMapHeaderBlock.unitLive; u != 0; u = UnitAt(u).next) {
+      if (UnitAt(u).owner != static_cast<uint32_t>(p) || UnitAt(u).type != 0) continue;
+      UnitIssueOrder07(u, bx * 32 + 16, by * 32 + 16, false);
+      ++sent;
+    }
+    EXPECT_EQ(sent, 5) << "player " << p;
+  }
+  for (int tick = 0; tick < 1500; ++tick) {
+    ++gMapHeaderBlock.tick;
+    UnitListsRebuild();
+    WorldUpdate();
+  }
+  for (int p = 0; p < map.players; ++p)
+    EXPECT_GT(gPlayerSlots.resourceA[p], before[static_cast<size_t>(p)]) << "player " << p << "'s gold did not rise";
   gSessionCalls = {};
 }
 

@@ -18,6 +18,7 @@
 #include "game/media/music_control.h"
 #include "game/media/sound_effects.h"
 #include "game/render/building_draw.h"
+#include "game/render/draw_list_flush.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_services.h"
 #include "game/shell/library_hooks.h"
@@ -48,8 +49,14 @@
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "w95_lib/ui_page/ui_page.h"
+#include "world/fog/fog_grids.h"
+#include "world/map/cell_queries.h"
+#include "world/map/map_layers.h"
 #include "world/orders/state_numbers.h"
 #include "world/records/unit_bundle.h"
+#include "world/services/draw_list.h"
+#include "world/state/map_properties_block.h"
+#include "world/terrain_edit/map_decorations.h"
 #include "world/types/type_loader_hooks.h"
 #include "world/types/unit_types.h"
 #include "world/types/weapon_tables.h"
@@ -616,6 +623,50 @@ TEST_F(BootedContentTest, EveryTribesBuildingsAreDrawnIdleUnderConstructionAndTr
       testsupport::FromPixels16(screen, gDisplayState.width, gDisplayState.height,
                                 gDisplayState.is555 ? testsupport::PixelLayout::Rgb555 : testsupport::PixelLayout::Rgb565),
       testsupport::SourcePath(FEN_CONTENT_GOLDEN_DIR) / "idle_bases_565.png"));
+}
+
+// Every berry bush picture (four kinds at four stages) is drawn over the two
+// cells the bush stands on: a pointer on any pixel of it finds the bush, as
+// the hover's tooltip and a right click look for it, and the middle of each
+// of its two cells shows the picture.
+TEST_F(BootedContentTest, EveryBerryBushIsDrawnWhereThePointerFindsIt) {
+  ASSERT_GE(gResourceSpriteFirst, 0);
+  MapLayersClear();
+  FogGridsClear();
+  const MapPropertiesBlock before = gMapProperties;
+  gMapProperties.width = gMapProperties.height = 16;
+  constexpr int32_t kCx = 6, kCy = 6;
+  const int left = MapCellIndex(kCx, kCy), right = MapCellIndex(kCx + 1, kCy);
+  const auto lit = [](int32_t x, int32_t y) {
+    return reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y])[x] != 0;
+  };
+  for (uint32_t number = 0; number < 16; ++number) {
+    SCOPED_TRACE("bush picture " + std::to_string(number));
+    gMapObjects[left] = static_cast<uint32_t>(OBJECT_KIND_RESOURCE) << 8 | number;
+    gMapObjects[right] = static_cast<uint32_t>(OBJECT_KIND_RESOURCE) << 8 | OBJECT_RIGHT_CELL;
+    gFogGrid1[left] = gFogGrid1[right] = FOG_EXPLORED | FOG_VISIBLE;
+    DisplayClear();
+    DrawListReset();
+    DrawMapDecorations(0, 0, 16 * MAP_CELL_PIXELS, 16 * MAP_CELL_PIXELS, true);
+    DrawListFlush();
+    int64_t drawn = 0, found = 0;
+    for (int32_t y = 0; y < 16 * MAP_CELL_PIXELS; ++y) {
+      for (int32_t x = 0; x < 16 * MAP_CELL_PIXELS; ++x) {
+        if (!lit(x, y)) continue;
+        ++drawn;
+        MapPoint at{};
+        found += MapFindVisibleKind1Point({x, y}, &at) ? 1 : 0;
+      }
+    }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(found, drawn);
+    EXPECT_TRUE(lit(kCx * MAP_CELL_PIXELS + 16, kCy * MAP_CELL_PIXELS + 16));
+    EXPECT_TRUE(lit((kCx + 1) * MAP_CELL_PIXELS + 16, kCy * MAP_CELL_PIXELS + 16));
+  }
+  DrawListReset();
+  MapLayersClear();
+  FogGridsClear();
+  gMapProperties = before;
 }
 
 }  // namespace

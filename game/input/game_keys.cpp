@@ -7,6 +7,7 @@
 #include "game/input/panel_calls.h"
 #include "game/input/selection_calls.h"
 #include "game/input/view_bookmarks.h"
+#include "game/input/view_scroll.h"
 #include "game/interface/input_state.h"
 #include "game/render/text_overlay.h"
 #include "game/session/frame_timer.h"
@@ -110,5 +111,6 @@ void GameKeyInput() {
     if (ch == '\r' || ch == '\n') ChatLineOpen();
     return;
   }
+  ScrollKeyPressed(scan);
   if (scan < kScanTableEnd) KeyTable(scan);
 }

@@ -88,11 +88,20 @@ void ViewEdgeScroll() {
     ScrollDown();
     s.cursorCode += kEdgeBottom;
   }
+  const uint8_t pressed = s.arrowsPressed;
+  s.arrowsPressed = 0;
   if (s.scrolled) return;
-  if (InputKeyDown(kScanLeft)) ScrollLeft();
-  if (InputKeyDown(kScanRight)) ScrollRight();
-  if (InputKeyDown(kScanUp)) ScrollUp();
-  if (InputKeyDown(kScanDown)) ScrollDown();
+  const auto arrow = [pressed](uint8_t scan, int bit) { return InputKeyDown(scan) || (pressed >> bit & 1) != 0; };
+  if (arrow(kScanLeft, 0)) ScrollLeft();
+  if (arrow(kScanRight, 1)) ScrollRight();
+  if (arrow(kScanUp, 2)) ScrollUp();
+  if (arrow(kScanDown, 3)) ScrollDown();
+}
+
+void ScrollKeyPressed(uint8_t scan) {
+  const uint8_t arrows[4] = {kScanLeft, kScanRight, kScanUp, kScanDown};
+  for (int bit = 0; bit < 4; ++bit)
+    if (scan == arrows[bit]) gScroll.arrowsPressed |= static_cast<uint8_t>(1u << bit);
 }
 
 void ScrollAccelerate() {

@@ -18,8 +18,10 @@ void ScrollRight();
 void ScrollUp();
 void ScrollDown();
 // The frame's scroll: by the edges the pointer touches (setting the scroll
-// cursor code), else by the arrow keys held.
+// cursor code), else by the arrow keys held or pressed since the last frame.
 void ViewEdgeScroll();
+// Notes a key press for the next frame's scroll (arrow keys only).
+void ScrollKeyPressed(uint8_t scan);
 // After the frame's pointer step: the acceleration step rises while the view
 // scrolled, falls otherwise; the scrolled flag is cleared.
 void ScrollAccelerate();

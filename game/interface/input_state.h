@@ -64,6 +64,10 @@ extern ViewBookmark gViewBookmarks[VIEW_BOOKMARKS];
 // and the replay limiter's last 31 ms slot.
 struct ScrollState {
   uint8_t scrolled = 0;
+  // Arrow keys pressed since the last frame's scroll (bit 0 left, 1 right,
+  // 2 up, 3 down): a tap released before the frame read the keys still
+  // scrolls once.
+  uint8_t arrowsPressed = 0;
   uint32_t accel = 0;
   uint32_t cursorCode = 0;
   uint32_t lastSlot = 0xFFFFFFFF;

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "w95_lib/members/content_members.h"
+#include "platform/fs/file_ops.h"
 #include "game/media/music_control.h"
 #include "game/media/sound_effects.h"
 #include "game/session/opening_movies.h"
@@ -23,6 +26,7 @@
 #include "w95_lib/fonts/text_state.h"
 #include "w95_lib/gdi/gdi_text.h"
 #include "w95_lib/input/software_cursor.h"
+#include "w95_lib/services/game_folder.h"
 #include "w95_lib/services/window_requests.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
@@ -88,7 +92,19 @@ bool ClearSprites() {
 }
 
 // 3. The setup file: created when missing, then its run counter counted.
+// The game runs in its own folder: in a folder without the system archive
+// nothing is written, and the box names the archive where it was looked for
+// (with the member the loading picture reads first).
 bool SetupFile() {
+  if (!plat::fs::Exists(GameFolder(), content::kSystemArchive)) {
+    std::error_code ignored;
+    const std::filesystem::path folder = std::filesystem::absolute(GameFolder(), ignored);
+    gAppContext.caption = MessageLine(kLineFileErrorCaption);
+    gAppContext.failingFileName = (folder / content::kSystemArchive).lexically_normal().string();
+    gAppContext.failingFileNumber = content::kLoadingPaletteMember;
+    ReportFatalFileError();
+    return false;
+  }
   gSetupJustCreated = SetupDataBootLoad();
   return true;
 }

@@ -105,5 +105,21 @@ bool UiPageTrack(UiPage& page, int32_t& controlIndex, int32_t& newState);
 // are not drawn).
 void UiPageDraw(UiPage& page, plat::HDC dc);
 
-// Tracks, draws and presents until a control is activated.
+// Tracks until a control is activated, drawing and presenting the page once
+// a display frame (UiPageFrameDue).
 void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState);
+
+// Whether a page loop draws on this pass: once kUiPageFrameMs have passed
+// since the last frame it drew (then the next frame's time starts). The
+// passes between frames only track the input, each sleeping its
+// millisecond, so a page left open waits instead of drawing the same
+// picture a thousand times a second.
+inline constexpr uint32_t kUiPageFrameMs = 16;
+bool UiPageFrameDue();
+// The next UiPageFrameDue is true: a page just opened is drawn at once.
+void UiPageFrameRestart();
+// Between frames: returns at once when an input event waits, else sleeps
+// towards the next frame, at most kUiPageIdleStepMs, so that a page left
+// open wakes a few hundred times a second instead of a thousand.
+inline constexpr uint32_t kUiPageIdleStepMs = 4;
+void UiPageWaitForFrameOrInput();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "platform/clock/clock.h"
@@ -334,8 +335,40 @@ bool UiPageTrack(UiPage& page, int32_t& controlIndex, int32_t& newState) {
   return activated;
 }
 
+namespace {
+// The page loops' frames (they run on the game thread only).
+uint32_t gPageFrameAt = 0;
+bool gPageFrameDrawn = false;
+}  // namespace
+
+void UiPageFrameRestart() { gPageFrameDrawn = false; }
+
+bool UiPageFrameDue() {
+  uint32_t& lastFrame = gPageFrameAt;
+  bool& drawn = gPageFrameDrawn;
+  const uint32_t now = plat::ActiveClock().Now();
+  // A clock set back (another test's clock) starts afresh.
+  const bool inFrame = plat::TimeReached(now, lastFrame) && !plat::TimeReached(now, lastFrame + kUiPageFrameMs);
+  if (drawn && inFrame) return false;
+  lastFrame = now;
+  drawn = true;
+  return true;
+}
+
+void UiPageWaitForFrameOrInput() {
+  if (InputEventPending()) return;
+  const uint32_t left = gPageFrameAt + kUiPageFrameMs - plat::ActiveClock().Now();
+  if (static_cast<int32_t>(left) <= 0) return;
+  plat::ActiveClock().Sleep(std::min(left, kUiPageIdleStepMs));
+}
+
 void UiPageRunModal(UiPage& page, int32_t& controlIndex, int32_t& newState) {
+  UiPageFrameRestart();
   while (!UiPageTrack(page, controlIndex, newState)) {
+    if (!UiPageFrameDue()) {
+      UiPageWaitForFrameOrInput();
+      continue;
+    }
     UiPageDraw(page, nullptr);
     // The cursor's present, with or without cursor surfaces, so that screen
     // shots are taken here too.

@@ -23,6 +23,7 @@ bool FrontEndPageLoad(UiPage& page, std::string_view archive, uint32_t member) {
     return false;
   }
   page.bitmapText = 1;
+  UiPageFrameRestart();
   gFrontEndPagesOpened.fetch_add(1, std::memory_order_acq_rel);
   gFrontEndPage.store(member, std::memory_order_release);
   return true;
@@ -54,6 +55,10 @@ bool FrontEndPageStep(UiPage& page, int32_t& control) {
 }
 
 void FrontEndPageShow(UiPage& page) {
+  if (!UiPageFrameDue()) {
+    UiPageWaitForFrameOrInput();
+    return;
+  }
   UiPageDraw(page, nullptr);
   DisplayPresentFrame();
 }

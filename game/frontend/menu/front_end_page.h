@@ -28,7 +28,8 @@ void FrontEndControlText(UiControl& control, std::string_view text, int32_t narr
 // One tracking step: true when a control was activated (`control` names it).
 // A quit request (Alt+F4) ends the program.
 bool FrontEndPageStep(UiPage& page, int32_t& control);
-// Draws the page and presents the frame.
+// Draws the page and presents the frame when a display frame is due;
+// between frames waits a little for one or for input.
 void FrontEndPageShow(UiPage& page);
 // Steps, draws and presents until a control is activated.
 int32_t FrontEndPageRun(UiPage& page);

@@ -103,6 +103,29 @@ TEST_F(ViewScrollTest, AHeldArrowClimbsItsRowThenFallsAStepAFrame) {
   HoldKey(0x4D, false);
 }
 
+// A tap released before the frame reads the keys scrolls once, by the
+// step of the speed's row; the next frame does not scroll again.
+TEST_F(ViewScrollTest, ATappedArrowScrollsOnceEvenWhenReleasedBeforeTheFrame) {
+  struct Case {
+    uint8_t scan;
+    int32_t dx, dy;
+  };
+  gSetupData.scrollSpeed = 4;  // 2 at rest
+  for (const Case& c : {Case{0x4B, -2, 0}, Case{0x4D, 2, 0}, Case{0x48, 0, -2}, Case{0x50, 0, 2}}) {
+    SCOPED_TRACE(c.scan);
+    gViewX = gViewY = 1000;
+    gScroll = {};
+    Key(c.scan);
+    HoldKey(c.scan, false);
+    GameInput();
+    EXPECT_EQ(gViewX, 1000 + c.dx);
+    EXPECT_EQ(gViewY, 1000 + c.dy);
+    GameInput();
+    EXPECT_EQ(gViewX, 1000 + c.dx);
+    EXPECT_EQ(gViewY, 1000 + c.dy);
+  }
+}
+
 TEST_F(ViewScrollTest, PlaybackStepsOncePerThirtyOneMsSlot) {
   fakes.replay = true;
   gSetupData.scrollSpeed = 0;

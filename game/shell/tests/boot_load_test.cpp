@@ -317,6 +317,21 @@ TEST_P(BootFatalStep, ShowsItsBoxAndNoLaterStepRuns) {
 INSTANTIATE_TEST_SUITE_P(Boot, BootFatalStep, ::testing::ValuesIn(kFatalCases),
                          [](const ::testing::TestParamInfo<FatalCase>& info) { return std::string(info.param.what); });
 
+// Started in a folder without the content set: no setup file is written
+// there, and the box names the system archive by the path it was looked for at.
+TEST_F(BootLoadTest, InAFolderWithoutTheSystemArchiveNothingIsWrittenAndTheBoxSaysWhereItLooked) {
+  std::filesystem::remove(dir_.path() / content::kSystemArchive);
+  EXPECT_FALSE(BootLoad());
+  EXPECT_EQ(calls_.serves, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / kSetupFileName));
+  ASSERT_EQ(calls_.boxes.size(), 1u);
+  const Calls::Box& box = calls_.boxes[0];
+  EXPECT_EQ(box.message, WM_USER_FATAL_FILE_ERROR);
+  EXPECT_EQ(box.caption, Line(kLineFileErrorCaption));
+  EXPECT_EQ(box.file, std::filesystem::absolute(dir_.path() / content::kSystemArchive).lexically_normal().string());
+  EXPECT_EQ(box.member, content::kLoadingPaletteMember);
+}
+
 TEST_F(BootLoadTest, CursorSurfacesThatCannotBeMadeShowTheDisplaysErrorUnderLine28) {
   DisplayShutdown(kWindow);
   ASSERT_EQ(DisplayInit(kWindow), plat::DD_OK);

@@ -1,9 +1,11 @@
 // The game's own start-up, with its hooks and boot: boot's fatal report of a
-// missing loading picture ends the program with a failure, and the mode set
+// missing system archive (named by where it was looked for, with no setup
+// file written there) or loading picture ends the program with a failure, and the mode set
 // points the drawing targets at the whole back surface.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,20 +24,23 @@ TEST_F(ProgramStartupTest, AMissingLoadingPictureIsAFatalFileErrorThatEndsThePro
     const char* name;
     bool texts;        // the text archive is there
     bool paletteOnly;  // the picture member is missing, the palette is there
-    const char* text;
+    const char* file;  // as the box names it; empty: the archive's path in the folder, where it was looked for
+    uint32_t member;
     const char* caption;
   };
   const Case cases[] = {
-      {"an empty folder", false, false, "File = 'VK7_01.QVC'\nFile No = 7\n\nFATAL ERROR - Reinstall the game.", ""},
-      {"no archive", true, false, "File = 'VK7_01.QVC'\nFile No = 7\n\nFATAL ERROR - Reinstall the game.",
-       "File error"},
-      {"no picture member", true, true, "File = 'VK7_01.QVC'\nFile No = 8\n\nFATAL ERROR - Reinstall the game.",
-       "File error"},
+      {"an empty folder", false, false, "", 7, ""},
+      {"no archive", true, false, "", 7, "File error"},
+      {"no picture member", true, true, "VK7_01.QVC", 8, "File error"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::TempGameDir own;
     ScopedGameFolder folder(own.path());
+    const std::string file =
+        *c.file ? std::string(c.file) : std::filesystem::absolute(own.path() / "VK7_01.QVC").lexically_normal().string();
+    const std::string text =
+        "File = '" + file + "'\nFile No = " + std::to_string(c.member) + "\n\nFATAL ERROR - Reinstall the game.";
     if (c.texts) shelltest::WriteMessageLines(shelltest::kStartupLines);
     if (c.paletteOnly) {
       for (int i = 0; i < 8; ++i) {
@@ -52,10 +57,11 @@ TEST_F(ProgramStartupTest, AMissingLoadingPictureIsAFatalFileErrorThatEndsThePro
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(status, 1) << "the box closes the program, which fails";
     ASSERT_EQ(fresh.boxes().size(), 1u);
-    EXPECT_EQ(fresh.boxes()[0].text, c.text);
+    EXPECT_EQ(fresh.boxes()[0].text, text);
     EXPECT_EQ(fresh.boxes()[0].caption, c.caption);
     const std::string caption = *c.caption ? std::string(c.caption) + ": " : std::string();
-    EXPECT_NE(stderrText.find("fenhold: " + caption + c.text + "\n"), std::string::npos) << stderrText;
+    EXPECT_NE(stderrText.find("fenhold: " + caption + text + "\n"), std::string::npos) << stderrText;
+    EXPECT_EQ(std::filesystem::exists(own.path() / "_SETUP.DAT"), c.paletteOnly) << "a setup file only beside the archive";
     EXPECT_FALSE(GameThreadExists());
     WindowSystemShutdown();
     WindowSystemInit(backend);

@@ -437,13 +437,13 @@ struct FordStart {
   Box minimapArea;
   int hallClickX, hallClickY;
   Box hall;
-  int fieldClickX, fieldClickY, bushX, bushY;
+  int fieldClickX, fieldClickY;
   int siteX, siteY;
   Box site;
 };
 constexpr FordStart kFordStarts[2] = {
-    {{329, 527, 386, 585}, 345, 555, {394, 198, 504, 283}, 343, 558, 400, 240, 560, 270, {512, 200, 700, 350}},
-    {{386, 470, 444, 527}, 425, 499, {394, 228, 504, 313}, 427, 496, 432, 272, 560, 300, {512, 230, 700, 380}}};
+    {{329, 527, 386, 585}, 345, 555, {394, 198, 504, 283}, 343, 558, 560, 270, {512, 200, 700, 350}},
+    {{386, 470, 444, 527}, 425, 499, {394, 228, 504, 313}, 427, 496, 560, 300, {512, 230, 700, 380}}};
 constexpr Box kMinimap = {329, 470, 444, 585};
 // The minimap's middle, on the way from either start to the other.
 constexpr Box kMinimapMiddle = {372, 514, 398, 540};
@@ -495,6 +495,39 @@ std::pair<int, int> WarmMiddle(const RgbImage& s, const Box& b) {
     }
   return n == 0 ? std::pair{(b.left + b.right) / 2, (b.top + b.bottom) / 2}
                 : std::pair{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+}
+
+// Where a berry bush is drawn on the screen: the middle of the berries (red
+// or blue dots among the bush's green) of the bush that shows the most of
+// them within the map's view (above the panel); nothing when none shows.
+std::optional<std::pair<int, int>> BerryBushOnScreen(const RgbImage& s) {
+  constexpr int kViewBottom = 460;
+  const auto at = [&s](int x, int y) { return &s.rgb[(static_cast<size_t>(y) * s.width + x) * 3]; };
+  const auto berry = [](const uint8_t* p) {
+    return (p[0] > 160 && p[1] < 90 && p[2] < 90) || (p[2] > 160 && p[0] < 90 && p[1] < 130);
+  };
+  const auto leaf = [](const uint8_t* p) { return p[1] > p[0] + 30 && p[1] > p[2] + 30; };
+  std::vector<std::pair<int, int>> berries;
+  for (int y = 4; y < kViewBottom - 4; ++y)
+    for (int x = 4; x < s.width - 4; ++x) {
+      if (!berry(at(x, y))) continue;
+      int leaves = 0;
+      for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) leaves += leaf(at(x + dx, y + dy));
+      if (leaves >= 8) berries.emplace_back(x, y);
+    }
+  // The bush: a box of a bush's size around the berry with the most others in it.
+  std::optional<std::pair<int, int>> best;
+  size_t most = 0;
+  for (const auto& [bx, by] : berries) {
+    long sx = 0, sy = 0;
+    size_t n = 0;
+    for (const auto& [x, y] : berries)
+      if (std::abs(x - bx) <= 30 && std::abs(y - by) <= 18) sx += x, sy += y, ++n;
+    if (n > most) most = n, best = std::pair{static_cast<int>(sx / static_cast<long>(n)), static_cast<int>(sy / static_cast<long>(n))};
+  }
+  if (most < 12) return std::nullopt;
+  return best;
 }
 
 // Pixels of the box in the minimap's colour of the local player's units.
@@ -563,16 +596,24 @@ TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
       seconds(30), "selected.png"))
       << "the box selected nothing";
 
-  // To the berry field by the minimap, and a right click on the bush; a
-  // second one once the workers have walked near enough to have seen all of
-  // it (the first is a walk there when its cell was still unexplored).
+  // To the berry field by the minimap; a right click in the middle of the
+  // view walks the workers there (its cells are still unexplored), and once
+  // a bush shows on the screen a right click where its picture is drawn
+  // sends them gathering.
   Click(ford->fieldClickX, ford->fieldClickY);
-  for (int order = 0; order < 2; ++order) {
-    Xdo({"mousemove", std::to_string(ford->bushX), std::to_string(ford->bushY)});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Xdo({"click", "3"});
-    if (order == 0) std::this_thread::sleep_for(seconds(8));
-  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Xdo({"mousemove", "400", "240"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Xdo({"click", "3"});
+  std::optional<RgbImage> field;
+  std::optional<std::pair<int, int>> bush;
+  ASSERT_TRUE(Sees(
+      field, [&](const RgbImage& screen) { return (bush = BerryBushOnScreen(screen)).has_value(); }, seconds(90),
+      "field.png"))
+      << "no berry bush drawn in the view over the start's berry field";
+  Xdo({"mousemove", std::to_string(bush->first), std::to_string(bush->second)});
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  Xdo({"click", "3"});
   std::optional<RgbImage> gathered;
   ASSERT_TRUE(Sees(
       gathered, [&](const RgbImage& screen) { return Only(screen, kGoldCounter).rgb != Only(*hall, kGoldCounter).rgb; },

@@ -29,7 +29,9 @@ Letterbox DesktopView::CurrentLetterbox() const {
 void DesktopView::paintEvent(QPaintEvent*) {
   // A change from now on asks for the next repaint.
   repaintPending_.store(false, std::memory_order_release);
+  lastPaint_.start();
   ComposeDesktop(frame_);
+  painted_ = frame_;
   ++paints_;
   // The picture is scaled here, the same way on every machine; Qt only
   // copies it into place.
@@ -40,6 +42,12 @@ void DesktopView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::black);
   painter.drawImage(QPoint(box.target.left, box.target.top), image);
+}
+
+bool DesktopView::ComposeChanged() {
+  ComposeDesktop(frame_);
+  return frame_.width != painted_.width || frame_.height != painted_.height || frame_.rgb555 != painted_.rgb555 ||
+         frame_.pixels != painted_.pixels;
 }
 
 void DesktopView::closeEvent(QCloseEvent* event) {

@@ -4,6 +4,7 @@
 // and turns Qt input into the window system's messages at desktop pixels.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 #include <atomic>
 
@@ -20,6 +21,11 @@ class DesktopView final : public QWidget {
 
   Letterbox CurrentLetterbox() const;
   uint64_t paints() const { return paints_; }
+  // Composes the desktop as it stands; whether that differs from the
+  // picture last painted.
+  bool ComposeChanged();
+  // Milliseconds since the last paint began (a large number before the first).
+  int64_t SinceLastPaint() const { return lastPaint_.isValid() ? lastPaint_.elapsed() : INT64_MAX; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -39,8 +45,10 @@ class DesktopView final : public QWidget {
   std::atomic<bool>& repaintPending_;
   QtInputTranslator input_;
   DesktopFrame frame_;
+  DesktopFrame painted_;  // the picture of the last paint
   DesktopScaler scaler_;
   uint64_t paints_ = 0;
+  QElapsedTimer lastPaint_;
 };
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QScreen>
@@ -22,9 +23,22 @@ QEvent::Type QtBackend::WakeEventType() {
   return type;
 }
 
+namespace {
+
+// The screen is painted at most once a frame of a 60 Hz display: presents
+// that come faster replace the picture waiting to be painted, so the window
+// thread does not scale and copy frames nobody could see, nor a picture the
+// same as the one it shows.
+constexpr int64_t kDisplayFrameMs = 16;
+
+}  // namespace
+
 QtBackend::QtBackend() : view_(std::make_unique<DesktopView>(repaintPending_)) {
   timeout_.setSingleShot(true);
   timeout_.setTimerType(Qt::PreciseTimer);
+  repaintTimer_.setSingleShot(true);
+  repaintTimer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&repaintTimer_, &QTimer::timeout, this, [this] { RepaintIfChanged(); });
   // The program's activation as the window system's messages.
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
@@ -53,6 +67,30 @@ void QtBackend::BlockUntilEvent(int32_t timeoutMs, DescriptorWait* descriptors) 
   if (descriptors) descriptors_.Disarm(*descriptors);
 }
 
+namespace {
+
+// Alt+F4 closes a message box as the system's own boxes close on it: like
+// Escape, with the box's way out (OK alone, Cancel, or No).
+class AltF4ClosesBox final : public QObject {
+ public:
+  explicit AltF4ClosesBox(QMessageBox& box) : box_(box) { qApp->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->key() != Qt::Key_F4 || !(key->modifiers() & Qt::AltModifier)) return false;
+    if (QApplication::activeModalWidget() != &box_) return false;
+    box_.close();
+    return true;
+  }
+
+ private:
+  QMessageBox& box_;
+};
+
+}  // namespace
+
 void QtBackend::Wake() {
   if (!wakePending_.exchange(true, std::memory_order_acq_rel)) {
     QCoreApplication::postEvent(this, new QEvent(WakeEventType()));
@@ -61,8 +99,25 @@ void QtBackend::Wake() {
 
 void QtBackend::RequestRepaint() {
   if (!repaintPending_.exchange(true, std::memory_order_acq_rel)) {
-    QMetaObject::invokeMethod(view_.get(), [view = view_.get()] { view->update(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { ScheduleRepaint(); }, Qt::QueuedConnection);
   }
+}
+
+void QtBackend::ScheduleRepaint() {
+  if (repaintTimer_.isActive()) return;
+  const int64_t since = view_->SinceLastPaint();
+  if (since >= kDisplayFrameMs) {
+    RepaintIfChanged();
+  } else {
+    repaintTimer_.start(static_cast<int>(kDisplayFrameMs - since));
+  }
+}
+
+void QtBackend::RepaintIfChanged() {
+  // A present from now on asks for the next repaint; a picture the same as
+  // the one on the screen is not painted again.
+  repaintPending_.store(false, std::memory_order_release);
+  if (view_->ComposeChanged()) view_->update();
 }
 
 void QtBackend::InputMethodSetNative(bool native) {
@@ -105,6 +160,7 @@ int QtBackend::ShowMessageBox(std::string_view text, std::string_view caption, u
   QMessageBox box(icon, QString::fromStdString(cp949::ToUtf8(caption)), QString::fromStdString(cp949::ToUtf8(text)),
                   buttons, parent);
   box.setWindowModality(Qt::ApplicationModal);
+  const AltF4ClosesBox altF4(box);
   switch (box.exec()) {
     case QMessageBox::Ok:
       return IDOK;

@@ -44,11 +44,17 @@ class QtBackend final : public QObject, public Backend {
 
  private:
   static QEvent::Type WakeEventType();
+  // Window thread: the asked-for repaint, at once when a display frame has
+  // passed since the last one, else when it has; and then only when the
+  // picture differs from the one painted last.
+  void ScheduleRepaint();
+  void RepaintIfChanged();
 
   // The flags outlive the view, which refers to the repaint flag.
   std::atomic<bool> wakePending_{false};
   std::atomic<bool> repaintPending_{false};
   QTimer timeout_;
+  QTimer repaintTimer_;
   DescriptorNotifier descriptors_;
   std::unique_ptr<DesktopView> view_;
 };

@@ -241,4 +241,32 @@ TEST_F(QtDesktop, MessageBoxesShowCp949TextAsUnicode) {
   }
 }
 
+// Alt+F4 closes a box by its way out, as Escape does; F4 alone does nothing.
+TEST_F(QtDesktop, AltF4ClosesAMessageBox) {
+  struct Case {
+    uint32_t type;
+    int expected;
+  };
+  for (const Case& c : {Case{MB_OK | MB_ICONWARNING, IDOK}, Case{MB_OKCANCEL, IDCANCEL}, Case{MB_YESNO, IDNO}}) {
+    SCOPED_TRACE(c.type);
+    bool stayedOnF4 = false, closedByAltF4 = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+      QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+      QApplication::sendEvent(target, &f4);
+      stayedOnF4 = box->isVisible();
+      QKeyEvent altF4(QEvent::KeyPress, Qt::Key_F4, Qt::AltModifier);
+      QApplication::sendEvent(target, &altF4);
+      closedByAltF4 = !box->isVisible();
+      if (!closedByAltF4) box->done(QMessageBox::Cancel);  // a box left open would wait for ever
+    });
+    const int answer = MessageBox(0, "text", "caption", c.type);
+    EXPECT_TRUE(stayedOnF4);
+    ASSERT_TRUE(closedByAltF4);
+    EXPECT_EQ(answer, c.expected);
+  }
+}
+
 }  // namespace
