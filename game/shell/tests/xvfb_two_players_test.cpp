@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/shell/tests/xvfb_net_fixture.h"
@@ -69,6 +70,20 @@ std::optional<std::pair<int, int>> OwnUnitsOnMinimap(const RgbImage& s) {
     }
   if (n == 0) return std::nullopt;
   return std::pair{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+}
+
+// The white outline of the view on the minimap: the box around its pixels,
+// or none.
+std::optional<Hidden> ViewOnMinimap(const RgbImage& s) {
+  Hidden box{kMinimap.right, kMinimap.bottom, kMinimap.left, kMinimap.top};
+  for (int y = kMinimap.top; y < kMinimap.bottom; ++y)
+    for (int x = kMinimap.left; x < kMinimap.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
+      if (std::min({s.rgb[i], s.rgb[i + 1], s.rgb[i + 2]}) < 0xF0) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    }
+  if (box.left >= box.right) return std::nullopt;
+  return box;
 }
 
 // The pixels of `box` of a screen.
@@ -133,14 +148,31 @@ class Seat {
     const std::optional<RgbImage> before = Screen();
     ASSERT_TRUE(before);
     Click(arrow.first, arrow.second);
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-          const std::optional<RgbImage> open = Screen();
-          return open && Only(*open, around) != Only(*before, around);
-        },
-        seconds(60)))
-        << name_ << "'s list did not open; the screen is " << Saved("list");
+    ASSERT_TRUE(Changes(*before, around)) << name_ << "'s list did not open; the screen is " << Saved("list");
     Click(item.first, item.second);
+  }
+  // The pixels of `box` (in rows) that change by themselves: those that
+  // differ from `from` on some screen taken over `span`.
+  std::vector<bool> Restless(const RgbImage& from, const Hidden& box, seconds span) {
+    const std::vector<uint8_t> first = Only(from, box);
+    std::vector<bool> out(first.size() / 3, false);
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      if (const std::optional<RgbImage> now = Screen()) {
+        const std::vector<uint8_t> b = Only(*now, box);
+        for (size_t p = 0; p < out.size(); ++p)
+          out[p] = out[p] || b[3 * p] != first[3 * p] || b[3 * p + 1] != first[3 * p + 1] || b[3 * p + 2] != first[3 * p + 2];
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return out;
+  }
+  // Waits until `box` of the screen differs from `before`'s; the screen then.
+  std::optional<RgbImage> Changes(const RgbImage& before, const Hidden& box) {
+    std::optional<RgbImage> now;
+    if (!testsupport::WaitFor([&] { return (now = Screen()) && Only(*now, box) != Only(before, box); }, seconds(60)))
+      return std::nullopt;
+    return now;
   }
   void Key(const std::string& key) { Xdo({"key", key}); }
   void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }
@@ -172,7 +204,8 @@ class Seat {
   // screen without one) is the golden picture xvfb_`name`, doing `again`
   // every few seconds meanwhile (a key pressed before the window that takes
   // it was there). Without the picture, FEN_UPDATE_GOLDEN=1 writes the screen
-  // once it holds still and the walk goes on. A failure names the seat.
+  // once it holds still and the walk goes on, but the test fails: a new
+  // picture is looked at before it is committed. A failure names the seat.
   template <class Again>
   ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window, Again again,
                                      seconds limit = seconds(240), const std::vector<Hidden>& hidden = {},
@@ -205,8 +238,11 @@ class Seat {
     if (!screen) return ::testing::AssertionFailure() << name_ << ": no screen grab while waiting for " << name;
     ::testing::AssertionResult matched = testsupport::MatchesGoldenScreen("xvfb_" + name, *screen, file);
     accepted_ = whole;
-    if (update) return ::testing::AssertionSuccess();
     if (!matched) matched << " (" << name_ << "'s screen)";
+    if (update) {
+      ADD_FAILURE() << matched.message() << ": a new picture, to be looked at before it is committed";
+      return ::testing::AssertionSuccess();
+    }
     return matched;
   }
   ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window = {}) {
@@ -379,9 +415,10 @@ class TwoPlayersPlay : public ::testing::Test {
   }
 
   // A click on the minimap where the seat's units show takes the view to
-  // them; a box over the view selects the start workers (their portraits
-  // fill the panel) and a right click sends them off: the view changes as
-  // they walk and their sight moves.
+  // them (the minimap's outline of the view takes them in); a box over the
+  // view selects the start workers (their portraits fill the panel) and a
+  // right click on the ground up and left of them sends them off: the view
+  // changes where it otherwise holds still.
   void OrderWorkersOff(Seat& seat) {
     std::optional<RgbImage> before;
     std::optional<std::pair<int, int>> units;
@@ -394,33 +431,49 @@ class TwoPlayersPlay : public ::testing::Test {
         << seat.Name() << "'s minimap shows no own units; the screen is " << seat.Saved("start");
     seat.Click(units->first, units->second);
     seat.Rest();
+    std::optional<Hidden> view;
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
           const std::optional<RgbImage> moved = seat.Screen();
-          return moved && Only(*moved, kView) != Only(*before, kView);
+          view = moved ? ViewOnMinimap(*moved) : std::nullopt;
+          return view && view->left <= units->first && units->first < view->right && view->top <= units->second &&
+                 units->second < view->bottom;
         },
         seconds(60)))
-        << seat.Name() << "'s view did not move to its units; the screen is " << seat.Saved("start");
+        << seat.Name() << "'s view did not move to its units at " << units->first << "," << units->second
+        << " of the minimap; the screen is " << seat.Saved("start");
     before = seat.Screen();
     ASSERT_TRUE(before);
     seat.Xdo({"mousemove", "10", "30", "mousedown", "1", "mousemove", "400", "240", "mousemove", "790", "425",
               "mouseup", "1"});
-    std::optional<RgbImage> selected;
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-          selected = seat.Screen();
-          return selected && Only(*selected, kPortraits) != Only(*before, kPortraits);
-        },
-        seconds(60)))
-        << seat.Name() << "'s box selected nothing; the screen is " << seat.Saved("selected");
-    seat.Xdo({"mousemove", "120", "60", "click", "3"});
+    const std::optional<RgbImage> selected = seat.Changes(*before, kPortraits);
+    ASSERT_TRUE(selected) << seat.Name() << "'s box selected nothing; the screen is " << seat.Saved("selected");
+    // What of the view changes by itself meanwhile (the water, the units'
+    // idle motions) proves nothing; the walk changes the ground the workers
+    // leave and reach.
+    const std::vector<bool> restless = seat.Restless(*selected, kView, seconds(6));
+    const auto steady = [&](const RgbImage& now) {
+      const std::vector<uint8_t> a = Only(now, kView), b = Only(*selected, kView);
+      int changed = 0;
+      for (size_t p = 0; p < restless.size(); ++p)
+        changed += !restless[p] && (a[3 * p] != b[3 * p] || a[3 * p + 1] != b[3 * p + 1] || a[3 * p + 2] != b[3 * p + 2]);
+      return changed;
+    };
+    // The pointer rests there for some frames first: the game takes a click's
+    // order from what the pointer was over when it last drew.
+    seat.Xdo({"mousemove", "200", "150"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    seat.Xdo({"click", "3"});
+    constexpr int kWalkedPixels = 400;
+    int changed = 0;
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
           const std::optional<RgbImage> walked = seat.Screen();
-          return walked && Only(*walked, kView) != Only(*selected, kView);
+          return walked && (changed = steady(*walked)) >= kWalkedPixels;
         },
         seconds(60)))
-        << seat.Name() << "'s workers did not walk; the screen is " << seat.Saved("walked");
+        << seat.Name() << "'s workers did not walk: " << changed << " pixels of the view that hold still changed; the screen is "
+        << seat.Saved("walked");
   }
 
   void ExpectTicksAgree(uint32_t last) {
