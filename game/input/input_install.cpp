@@ -33,6 +33,7 @@ void SessionMessageLine(const uint8_t colour[3], std::string_view text) {
 // lines, bookmarks, groups' double press and scrolling as at the start.
 void NewGame() {
   GameInputStateReset();
+  std::lock_guard guard(gMessageLineLock);
   std::memset(gMessageLineSlots, 0, sizeof gMessageLineSlots);
 }
 

@@ -67,6 +67,7 @@ bool MessageLineAdd(const uint8_t* data, uint32_t length) {
   const uint32_t firstKept = kHead + line[3];
   if (second != 0) copySegment(firstKept, first, second);
 
+  std::lock_guard guard(gMessageLineLock);
   std::memmove(&gMessageLineSlots[0], &gMessageLineSlots[1], sizeof(MessageLineSlot) * (MESSAGE_LINE_SLOTS - 1));
   MessageLineSlot& slot = gMessageLineSlots[MESSAGE_LINE_SLOTS - 1];
   slot.active = 1;

@@ -13,6 +13,7 @@
 #include "world/state/map_header_block.h"
 
 MessageLineSlot gMessageLineSlots[MESSAGE_LINE_SLOTS];
+std::mutex gMessageLineLock;
 AnnouncementState gAnnouncement;
 uint8_t gShowFps = 0;
 FpsCounter gFpsSteps, gFpsFrames;
@@ -95,6 +96,7 @@ size_t DrawMessageRun(const MessageLineSlot& slot, size_t at) {
 }
 
 void DrawMessageLines(int32_t panelTop, uint32_t now) {
+  std::lock_guard guard(gMessageLineLock);
   for (int i = 0; i < MESSAGE_LINE_SLOTS; ++i) {
     MessageLineSlot& slot = gMessageLineSlots[i];
     if (slot.active == 0) continue;
@@ -208,6 +210,9 @@ void TextOverlayReset() {
   gAnnouncement = AnnouncementState{};
   gFpsSteps = FpsCounter{};
   gFpsFrames = FpsCounter{};
-  std::memset(gMessageLineSlots, 0, sizeof gMessageLineSlots);
+  {
+    std::lock_guard guard(gMessageLineLock);
+    std::memset(gMessageLineSlots, 0, sizeof gMessageLineSlots);
+  }
   gShowFps = 0;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "platform/records/packed.h"
@@ -19,6 +20,9 @@ struct FEN_PACKED MessageLineSlot {
 FEN_RECORD_SIZE(MessageLineSlot, 264);
 inline constexpr int MESSAGE_LINE_SLOTS = 5;
 extern MessageLineSlot gMessageLineSlots[MESSAGE_LINE_SLOTS];
+// Held around every change and every drawing of the message lines: the
+// lobby's lines arrive on the window thread while the game thread draws.
+extern std::mutex gMessageLineLock;
 
 // The announcement: the current one rests at the target y (the panel top
 // - 20) for 5000 ms; a pending one slides up to it and then takes its place.

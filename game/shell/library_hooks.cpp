@@ -27,6 +27,7 @@
 #include "platform/win/window_send.h"
 #include "game/input/selection/selection_install.h"
 #include "game/input/input_install.h"
+#include "game/input/message_line_add.h"
 #include "game/commands/transport/transport_game.h"
 #include "game/replay/replay_install.h"
 #include "game/replay/replay_recorder.h"
@@ -259,6 +260,7 @@ void InstallLibraryHooks() {
   gLobbySocketHooks.Close = LobbyLinkClose;
   gLobbySocketHooks.MarkDisconnected = LobbyLinkMarkDisconnected;
   gLobbySocketHooks.NetMode = [] { return static_cast<uint32_t>(gNetMode); };
+  gLobbySocketHooks.MessageLineAdd = [](const uint8_t* data, uint32_t length) { MessageLineAdd(data, length); };
   gSessionCalls.netMode = [] { return gNetMode; };
   // A map loaded for a network game keeps the local player the room chose.
   gMapContainerHooks.multiplayerGame = [] { return gMultiplayer.load(std::memory_order_acquire) != 0; };

@@ -128,6 +128,8 @@ LobbySocketHooks gLobbySocketHooks = kDefaults;
 
 void LobbySocketHooksReset() { gLobbySocketHooks = kDefaults; }
 
+const LobbySocketHooks& LobbySocketHooksDefaults() { return kDefaults; }
+
 void LobbySocketNotify(HWND window, WPARAM wParam, LPARAM lParam) {
   const HWND target = Target();
   switch (LOWORD(static_cast<uintptr_t>(lParam))) {

@@ -25,7 +25,9 @@ struct LobbySocketHooks {
   uint32_t (*NetMode)();                    // the network mode chosen
   void (*MessageLineAdd)(const uint8_t* data, uint32_t length);  // a new in-game message line
 };
-TABLE_ENTRIES(LobbySocketHooks, Receive, Peek, Consume, Flush, IsOpen, Close, MarkDisconnected, NetMode, MessageLineAdd)
+// The defaults: a connection with nothing waiting, a game that shows nothing.
+const LobbySocketHooks& LobbySocketHooksDefaults();
+TABLE_ENTRIES_DEFAULTS(LobbySocketHooks, LobbySocketHooksDefaults(), Receive, Peek, Consume, Flush, IsOpen, Close, MarkDisconnected, NetMode, MessageLineAdd)
 extern LobbySocketHooks gLobbySocketHooks;
 void LobbySocketHooksReset();
 

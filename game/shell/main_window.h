@@ -46,11 +46,11 @@ struct MainWindowHooks {
   void (*ReplayListOpen)();
   void (*RunUpdateProgram)(plat::HWND window, plat::LPARAM parameters);
 };
-TABLE_ENTRIES(MainWindowHooks, ImeComposition, NetMenuOpen, CreateGameWindowCreate, LaunchNetGame, ReplaySaveOpen, ReplayListOpen, RunUpdateProgram)
-extern MainWindowHooks gMainWindowHooks;
-void MainWindowHooksReset();
 // The defaults: each window closes at once.
 const MainWindowHooks& MainWindowHooksDefaults();
+TABLE_ENTRIES_DEFAULTS(MainWindowHooks, MainWindowHooksDefaults(), ImeComposition, NetMenuOpen, CreateGameWindowCreate, LaunchNetGame, ReplaySaveOpen, ReplayListOpen, RunUpdateProgram)
+extern MainWindowHooks gMainWindowHooks;
+void MainWindowHooksReset();
 
 // The procedure's suspend and resume, each with its flags: suspend = resume-focus
 // 0, game-thread-running 0, hold the game thread; resume = running 1, let it go,

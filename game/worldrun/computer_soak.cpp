@@ -53,6 +53,24 @@ namespace {
 constexpr uint32_t kHalfAgainstHalf = 0;
 constexpr uint32_t kStartResourceChoice = 3;
 
+int32_t gComputers = 0;
+
+// Game type 0 forms its teams by halves of the map's player slots; the soak's
+// game is one of its computer players, half against half, so the set-up sees
+// a map of that many players.
+void GameTypeSetupOfComputers(uint32_t type) {
+  const int32_t mapPlayers = gScenarioBlock.playerCount;
+  gScenarioBlock.playerCount = gComputers;
+  GameTypeSetup(type);
+  gScenarioBlock.playerCount = mapPlayers;
+}
+
+int32_t ComputerPlayers() {
+  int32_t n = 0;
+  for (int32_t p = 0; p < PLAYER_SETUP_SLOTS; ++p) n += gPlayerSlots.types[p] == static_cast<int32_t>(SLOT_COMPUTER);
+  return n;
+}
+
 // The room of a local game whose first `computers` slots are computer
 // players of the four tribes in turn, each at its own start location.
 void RoomOfComputers(const std::string& map, int32_t computers) {
@@ -77,6 +95,8 @@ bool ComputerSoakStart(const std::filesystem::path& content, const std::string& 
 bool ComputerSoakBegin(const std::string& map, int32_t computers, std::string& error) {
   gSessionCalls = {};
   ContentGameInstall();
+  gComputers = computers;
+  gSessionCalls.gameTypeSetup = GameTypeSetupOfComputers;
   RoomOfComputers(map, computers);
   GameScreenSetup();
   if (!LoadSavedGame(map, 0)) {
@@ -92,16 +112,22 @@ bool ComputerSoakBegin(const std::string& map, int32_t computers, std::string& e
   return true;
 }
 
-bool ComputerSoakLoad(const std::filesystem::path& content, const std::string& file, std::string& error) {
-  if (!ContentGameLoad(content, error)) return false;
+SoakLoad ComputerSoakLoad(const std::filesystem::path& content, const std::string& file, int32_t computers,
+                          std::string& error) {
+  if (!ContentGameLoad(content, error)) return SoakLoad::kFailed;
   gSessionCalls = {};
   ContentGameInstall();
   if (!LoadSavedGame(file, 0)) {
     error = MapContainerError();
-    return false;
+    return SoakLoad::kFailed;
+  }
+  if (ComputerPlayers() != computers) {
+    error = file + ": a game of " + std::to_string(ComputerPlayers()) + " computer players, not " +
+            std::to_string(computers);
+    return SoakLoad::kOtherGame;
   }
   ComputerPlayersResume();
-  return true;
+  return SoakLoad::kLoaded;
 }
 
 bool ComputerSoakSave(const std::string& file, std::string& error) {

@@ -1,6 +1,7 @@
 // The computer players' soak: a map of the content set in the game folder
 // played by computer players only, started as the room starts a local game
-// (every slot a computer player, game type 0: half against half) and stepped
+// (its first slots computer players, game type 0 with the teams formed by
+// halves of those players: half against half) and stepped
 // tick by tick as the game loop steps it, with the triggers, the victory
 // check and the computer players' turn at their places.
 #pragma once
@@ -19,7 +20,7 @@ struct SoakMarks {
 
 // Makes `content` the game folder and loads the game's data tables from it,
 // then the map (a name of that folder), and starts the game with
-// `computers` (1-8) computer players. False with the file and the reason in
+// `computers` (2-8) computer players. False with the file and the reason in
 // `error`.
 bool ComputerSoakStart(const std::filesystem::path& content, const std::string& map, int32_t computers,
                        std::string& error);
@@ -29,8 +30,11 @@ bool ComputerSoakStart(const std::filesystem::path& content, const std::string& 
 bool ComputerSoakBegin(const std::string& map, int32_t computers, std::string& error);
 // Goes on from a game the soak saved: the data tables, then the saved game,
 // then every computer player's script compiled again and the producer index
-// rebuilt after it.
-bool ComputerSoakLoad(const std::filesystem::path& content, const std::string& file, std::string& error);
+// rebuilt after it. A saved game of another number of computer players than
+// `computers` is not gone on from.
+enum class SoakLoad { kLoaded, kFailed, kOtherGame };
+SoakLoad ComputerSoakLoad(const std::filesystem::path& content, const std::string& file, int32_t computers,
+                          std::string& error);
 // Writes the running game as the game saves one.
 bool ComputerSoakSave(const std::string& file, std::string& error);
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/worldrun/content_game.h"
 #include "game/worldrun/computer_soak.h"
@@ -53,7 +55,12 @@ struct Arguments {
   ShotView view;
   std::string map;
   int64_t computers = 0;
+  std::vector<std::string> given;  // the options given, in order
 };
+
+// What the computer players' game reads of the command line; it plays no
+// scenario, draws nothing and keeps no snapshot.
+constexpr std::string_view kComputerOptions[] = {"--map", "--computers", "--ticks", "--save-at", "--load", "--content"};
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
@@ -92,14 +99,16 @@ void PrintUsage(std::FILE* to) {
                "                       that player's machine does leaves the lines unchanged\n"
                "  --map MAP            with --computers: plays MAP (a file from the current folder or\n"
                "                       a full path, else a map of the content set in --content)\n"
-               "                       as a local game of C computer players (1-8)\n"
+               "                       as a local game of C computer players (2-8)\n"
                "                       on the first C slots, half against half, until the game is\n"
                "                       decided or tick N; each line's checksum takes in the\n"
                "                       triggers and the computer players, and \"# ...\" lines end the\n"
                "                       run: the decided tick and result, each player's attack waves\n"
                "                       and expansions, and the most units, effects and items seen.\n"
                "                       --save-at and --load write and read the game as the game\n"
-               "                       saves one (FILE a name in the content folder, or a full path)\n"
+               "                       saves one (FILE a name in the content folder, or a full path);\n"
+               "                       --load goes on from a game of C computer players only.\n"
+               "                       The scenarios' options do not go with --computers\n"
                "  --help               prints this text\n"
                "Scenarios (the roaming units when none is given; one that is not marked + at a time):\n");
   for (const ScenarioKind& k : ScenarioKinds())
@@ -133,6 +142,7 @@ Arguments Parse(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string o = argv[i];
     const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    a.given.push_back(o);
     if (o == "--help") {
       PrintUsage(stdout);
       std::exit(0);
@@ -177,7 +187,7 @@ Arguments Parse(int argc, char** argv) {
       a.map = next, ++i;
     } else if (o == "--computers") {
       a.computers = Number(o, next), ++i;
-      if (a.computers < 1 || a.computers > 8) Usage("--computers needs 1-8 players");
+      if (a.computers < 2 || a.computers > 8) Usage("--computers needs 2-8 players: half against half");
     } else if (o == "--counts") {
       a.counts = true;
     } else if (o.starts_with("--") && ScenarioChoose(a.options, o.substr(2))) {
@@ -192,6 +202,11 @@ Arguments Parse(int argc, char** argv) {
   }
   if (!a.map.empty() && a.computers == 0) Usage("--map needs --computers");
   if (a.computers != 0 && a.map.empty() == a.loadFile.empty()) Usage("--computers needs --map or --load, not both");
+  if (a.computers != 0)
+    for (const std::string& o : a.given)
+      if (o.starts_with("--") && std::find(std::begin(kComputerOptions), std::end(kComputerOptions), o) ==
+                                     std::end(kComputerOptions))
+        Usage(o + " does not go with --computers: the computer players' game does not use it");
   return a;
 }
 
@@ -284,9 +299,14 @@ bool ContentSetThere(const std::filesystem::path& folder, std::string& error) {
 int RunComputers(const Arguments& a) {
   std::string error;
   if (!ContentSetThere(a.content, error)) return Fail(error);
-  if (!(a.loadFile.empty() ? ComputerSoakStart(a.content, GameFileName(a.map), static_cast<int32_t>(a.computers), error)
-                           : ComputerSoakLoad(a.content, GameFileName(a.loadFile), error)))
-    return Fail(error);
+  const auto computers = static_cast<int32_t>(a.computers);
+  if (a.loadFile.empty()) {
+    if (!ComputerSoakStart(a.content, GameFileName(a.map), computers, error)) return Fail(error);
+  } else {
+    const SoakLoad loaded = ComputerSoakLoad(a.content, GameFileName(a.loadFile), computers, error);
+    if (loaded == SoakLoad::kOtherGame) Usage(error);
+    if (loaded == SoakLoad::kFailed) return Fail(error);
+  }
   SoakMarks marks;
   while (static_cast<int64_t>(gMapHeaderBlock.tick) < a.ticks && !ComputerSoakDecided()) {
     ComputerSoakStep(marks);

@@ -21,3 +21,5 @@ constexpr LibHooks kDefaults{
 LibHooks gLibHooks = kDefaults;
 
 void LibHooksReset() { gLibHooks = kDefaults; }
+
+const LibHooks& LibHooksDefaults() { return kDefaults; }

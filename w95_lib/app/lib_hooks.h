@@ -35,7 +35,9 @@ struct LibHooks {
   NetRouteConsumer RoomReceive;
   NetRouteConsumer IpxGameReceive;
 };
-TABLE_ENTRIES(LibHooks, ScreenSetupForMode, ClickContextPush, ClickContextPop, ClickContextReset, MusicTick, FatalArchiveReport, NetDirectPlayDispatch, RoomReceive, IpxGameReceive)
+// The do-nothing defaults.
+const LibHooks& LibHooksDefaults();
+TABLE_ENTRIES_DEFAULTS(LibHooks, LibHooksDefaults(), ScreenSetupForMode, ClickContextPush, ClickContextPop, ClickContextReset, MusicTick, FatalArchiveReport, NetDirectPlayDispatch, RoomReceive, IpxGameReceive)
 
 extern LibHooks gLibHooks;
 

@@ -260,11 +260,15 @@ void Vote() {
   TransportDropVote(mask);
 }
 
-// With --replay: the seat's game saved as DIR/seat-K/seat-K.ply.
+// With --replay: the seat's game saved as DIR/seat-K/seat-K.ply; the
+// recording's files it was made from go.
 void SaveReplay() {
   if (!gSeat.o.replay) return;
   const std::string name = "seat-" + std::to_string(gSeat.seat) + ".ply";
   if (!FinishReplay(name)) std::fprintf(stderr, "fen_matchrun: seat %u: %s: the replay was not saved\n", gSeat.seat, name.c_str());
+  ReplayRecorderReset();
+  std::error_code ec;
+  for (const char* recording : {REPLAY_RECORD_FILE, REPLAY_VIEW_FILE}) fs::remove(fs::path(GameFolder()) / recording, ec);
 }
 
 // A seat whose game has ended leaves seat-K.done beside its lines.
@@ -305,6 +309,8 @@ void Input() {
 void AfterStep() {
   const uint32_t tick = gMapHeaderBlock.tick;
   std::fprintf(gSeat.sums, "%s\n", ReplayTickLine().c_str());
+  // The last tick asked for: the loop ends before it steps another.
+  if (tick >= gSeat.o.ticks) gInputState.quitRequest.store(1);
   if (gSeat.o.replay) RecordViewport();
   for (uint32_t p = 0; p < 8; ++p) {
     if (gPlayerSlots.types[p] == gSeat.types[p]) continue;
@@ -467,16 +473,24 @@ int Compare(const MatchOptions& o) {
   const fs::path out(o.out);
   std::vector<std::map<uint32_t, std::string>> sums;
   for (uint32_t k = 0; k < o.players; ++k) sums.push_back(ReadSums(out / ("seat-" + std::to_string(k) + ".sums")));
-  auto faulty = [&](uint32_t k) {
-    return (o.desync && o.desync->seat == k) || (o.kill && o.kill->seat == k);
+  // The planted faults; a seat's lines count until its first.
+  std::vector<MatchFault> faults;
+  if (o.desync) faults.push_back(*o.desync);
+  if (o.kill) faults.push_back(*o.kill);
+  auto faultTick = [&](uint32_t k) {
+    uint32_t tick = UINT32_MAX;
+    for (const MatchFault& f : faults)
+      if (f.seat == k) tick = std::min(tick, f.tick);
+    return tick;
   };
-  // The seats that play on: every tick, the same sums.
+  auto faulty = [&](uint32_t k) { return faultTick(k) != UINT32_MAX; };
+  // The seats that play on: every tick, the same sums, and none past the last.
   uint32_t first = 8;
   for (uint32_t k = 0; k < o.players && first == 8; ++k)
     if (!faulty(k)) first = k;
   for (uint32_t t = 1; t <= o.ticks; ++t) {
     for (uint32_t k = 0; k < o.players; ++k) {
-      if (faulty(k) && t >= (o.desync ? o.desync->tick : o.kill->tick)) continue;
+      if (t >= faultTick(k)) continue;
       const auto a = sums[first].find(t), b = sums[k].find(t);
       if (a == sums[first].end() || b == sums[k].end() || a->second != b->second) {
         std::printf("tick %u: seat %u differs from seat %u (%s | %s)\n", t, k, first,
@@ -486,23 +500,28 @@ int Compare(const MatchOptions& o) {
       }
     }
   }
-  // A planted fault: every seat that plays on dropped that seat in the same
-  // tick.
-  const std::optional<MatchFault> fault = o.desync ? o.desync : o.kill;
-  if (fault) {
+  for (uint32_t k = 0; k < o.players; ++k)
+    if (!faulty(k) && !sums[k].empty() && sums[k].rbegin()->first > o.ticks) {
+      std::printf("seat %u played on to tick %u, past tick %u\n", k, sums[k].rbegin()->first, o.ticks);
+      return 1;
+    }
+  // Each planted fault: every seat that plays on dropped that seat in the
+  // same tick.
+  for (const MatchFault& fault : faults) {
     std::string expected;
+    uint32_t expectedSeat = first;
     for (uint32_t k = 0; k < o.players; ++k) {
       if (faulty(k)) continue;
       const std::string events = ReadText(out / ("seat-" + std::to_string(k) + ".events"));
-      const size_t at = events.find("drop " + std::to_string(fault->seat) + " ");
+      const size_t at = events.find("drop " + std::to_string(fault.seat) + " ");
       if (at == std::string::npos) {
-        std::printf("seat %u never dropped seat %u\n", k, fault->seat);
+        std::printf("seat %u never dropped seat %u\n", k, fault.seat);
         return 1;
       }
       const std::string line = events.substr(at, events.find('\n', at) - at);
-      if (expected.empty()) expected = line;
+      if (expected.empty()) expected = line, expectedSeat = k;
       if (line != expected) {
-        std::printf("seat %u: %s, but seat %u: %s\n", k, line.c_str(), first, expected.c_str());
+        std::printf("seat %u: %s, but seat %u: %s\n", k, line.c_str(), expectedSeat, expected.c_str());
         return 1;
       }
     }

@@ -3,6 +3,8 @@
 // below with the reason.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "game/commands/issue_calls.h"
 #include "game/commands/transport/transport_game.h"
 #include "game/commands/transport_calls.h"
@@ -23,6 +25,7 @@
 #include "game/media/music_control.h"
 #include "game/render/editor_mode.h"
 #include "game/render/render_calls.h"
+#include "game/render/text_overlay.h"
 #include "game/render/status_overlay.h"
 #include "game/replay/replay_outside.h"
 #include "game/replay/replay_sound.h"
@@ -111,6 +114,18 @@ TEST(FenholdInstall, EveryEntryIsSet) {
   InstallLibraryHooks();
   for (const std::string& problem : testsupport::EntryProblems(FenholdTables(), kFenholdUnset))
     ADD_FAILURE() << problem;
+}
+
+// The lobby's chat and its lost-connection line reach the game's own message
+// lines, as the newest of them.
+TEST(FenholdInstall, TheLobbysLinesReachTheGamesMessageLines) {
+  InstallLibraryHooks();
+  std::memset(gMessageLineSlots, 0, sizeof gMessageLineSlots);
+  const uint8_t line[] = {10, 20, 30, 4, 'm', 'i', 'n', 0, 250, 10, 10, 3, 'h', 'i', 0};
+  gLobbySocketHooks.MessageLineAdd(line, sizeof line);
+  const MessageLineSlot& newest = gMessageLineSlots[MESSAGE_LINE_SLOTS - 1];
+  EXPECT_EQ(newest.active, 1u);
+  EXPECT_EQ(0, std::memcmp(newest.data, line, sizeof line));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "game/shell/tests/xvfb_net_fixture.h"
 #include "testsupport/png_writer.h"
@@ -85,14 +86,31 @@ class Seat {
     const std::optional<RgbImage> before = Screen();
     ASSERT_TRUE(before);
     Click(arrow.first, arrow.second);
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-          const std::optional<RgbImage> open = Screen();
-          return open && Only(*open, around) != Only(*before, around);
-        },
-        seconds(60)))
-        << name_ << "'s list did not open; the screen is " << Saved("list");
+    ASSERT_TRUE(Changes(*before, around)) << name_ << "'s list did not open; the screen is " << Saved("list");
     Click(item.first, item.second);
+  }
+  // The pixels of `box` (in rows) that change by themselves: those that
+  // differ from `from` on some screen taken over `span`.
+  std::vector<bool> Restless(const RgbImage& from, const Hidden& box, seconds span) {
+    const std::vector<uint8_t> first = Only(from, box);
+    std::vector<bool> out(first.size() / 3, false);
+    const auto end = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < end) {
+      if (const std::optional<RgbImage> now = Screen()) {
+        const std::vector<uint8_t> b = Only(*now, box);
+        for (size_t p = 0; p < out.size(); ++p)
+          out[p] = out[p] || b[3 * p] != first[3 * p] || b[3 * p + 1] != first[3 * p + 1] || b[3 * p + 2] != first[3 * p + 2];
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return out;
+  }
+  // Waits until `box` of the screen differs from `before`'s; the screen then.
+  std::optional<RgbImage> Changes(const RgbImage& before, const Hidden& box) {
+    std::optional<RgbImage> now;
+    if (!testsupport::WaitFor([&] { return (now = Screen()) && Only(*now, box) != Only(before, box); }, seconds(60)))
+      return std::nullopt;
+    return now;
   }
   void Key(const std::string& key) { Xdo({"key", key}); }
   void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }
@@ -124,7 +142,8 @@ class Seat {
   // screen without one) is the golden picture xvfb_`name`, doing `again`
   // every few seconds meanwhile (a key pressed before the window that takes
   // it was there). Without the picture, FEN_UPDATE_GOLDEN=1 writes the screen
-  // once it holds still and the walk goes on. A failure names the seat.
+  // once it holds still and the walk goes on, but the test fails: a new
+  // picture is looked at before it is committed. A failure names the seat.
   template <class Again>
   ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window, Again again,
                                      seconds limit = seconds(240), const std::vector<Hidden>& hidden = {},
@@ -157,8 +176,11 @@ class Seat {
     if (!screen) return ::testing::AssertionFailure() << name_ << ": no screen grab while waiting for " << name;
     ::testing::AssertionResult matched = testsupport::MatchesGoldenScreen("xvfb_" + name, *screen, file);
     accepted_ = whole;
-    if (update) return ::testing::AssertionSuccess();
     if (!matched) matched << " (" << name_ << "'s screen)";
+    if (update) {
+      ADD_FAILURE() << matched.message() << ": a new picture, to be looked at before it is committed";
+      return ::testing::AssertionSuccess();
+    }
     return matched;
   }
   ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window = {}) {

@@ -17,6 +17,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/shell/tests/xvfb_seat.h"
@@ -58,6 +59,20 @@ std::optional<std::pair<int, int>> OwnUnitsOnMinimap(const RgbImage& s) {
     }
   if (n == 0) return std::nullopt;
   return std::pair{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+}
+
+// The white outline of the view on the minimap: the box around its pixels,
+// or none.
+std::optional<Hidden> ViewOnMinimap(const RgbImage& s) {
+  Hidden box{kMinimap.right, kMinimap.bottom, kMinimap.left, kMinimap.top};
+  for (int y = kMinimap.top; y < kMinimap.bottom; ++y)
+    for (int x = kMinimap.left; x < kMinimap.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
+      if (std::min({s.rgb[i], s.rgb[i + 1], s.rgb[i + 2]}) < 0xF0) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    }
+  if (box.left >= box.right) return std::nullopt;
+  return box;
 }
 
 // The direct connection window's own address, which is the machine's.
@@ -190,9 +205,10 @@ class TwoPlayersPlay : public ::testing::Test {
   }
 
   // A click on the minimap where the seat's units show takes the view to
-  // them; a box over the view selects the start workers (their portraits
-  // fill the panel) and a right click sends them off: the view changes as
-  // they walk and their sight moves.
+  // them (the minimap's outline of the view takes them in); a box over the
+  // view selects the start workers (their portraits fill the panel) and a
+  // right click on the ground up and left of them sends them off: the view
+  // changes where it otherwise holds still.
   void OrderWorkersOff(Seat& seat) {
     std::optional<RgbImage> before;
     std::optional<std::pair<int, int>> units;
@@ -205,33 +221,49 @@ class TwoPlayersPlay : public ::testing::Test {
         << seat.Name() << "'s minimap shows no own units; the screen is " << seat.Saved("start");
     seat.Click(units->first, units->second);
     seat.Rest();
+    std::optional<Hidden> view;
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
           const std::optional<RgbImage> moved = seat.Screen();
-          return moved && Only(*moved, kView) != Only(*before, kView);
+          view = moved ? ViewOnMinimap(*moved) : std::nullopt;
+          return view && view->left <= units->first && units->first < view->right && view->top <= units->second &&
+                 units->second < view->bottom;
         },
         seconds(60)))
-        << seat.Name() << "'s view did not move to its units; the screen is " << seat.Saved("start");
+        << seat.Name() << "'s view did not move to its units at " << units->first << "," << units->second
+        << " of the minimap; the screen is " << seat.Saved("start");
     before = seat.Screen();
     ASSERT_TRUE(before);
     seat.Xdo({"mousemove", "10", "30", "mousedown", "1", "mousemove", "400", "240", "mousemove", "790", "425",
               "mouseup", "1"});
-    std::optional<RgbImage> selected;
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-          selected = seat.Screen();
-          return selected && Only(*selected, kPortraits) != Only(*before, kPortraits);
-        },
-        seconds(60)))
-        << seat.Name() << "'s box selected nothing; the screen is " << seat.Saved("selected");
-    seat.Xdo({"mousemove", "120", "60", "click", "3"});
+    const std::optional<RgbImage> selected = seat.Changes(*before, kPortraits);
+    ASSERT_TRUE(selected) << seat.Name() << "'s box selected nothing; the screen is " << seat.Saved("selected");
+    // What of the view changes by itself meanwhile (the water, the units'
+    // idle motions) proves nothing; the walk changes the ground the workers
+    // leave and reach.
+    const std::vector<bool> restless = seat.Restless(*selected, kView, seconds(6));
+    const auto steady = [&](const RgbImage& now) {
+      const std::vector<uint8_t> a = Only(now, kView), b = Only(*selected, kView);
+      int changed = 0;
+      for (size_t p = 0; p < restless.size(); ++p)
+        changed += !restless[p] && (a[3 * p] != b[3 * p] || a[3 * p + 1] != b[3 * p + 1] || a[3 * p + 2] != b[3 * p + 2]);
+      return changed;
+    };
+    // The pointer rests there for some frames first: the game takes a click's
+    // order from what the pointer was over when it last drew.
+    seat.Xdo({"mousemove", "200", "150"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    seat.Xdo({"click", "3"});
+    constexpr int kWalkedPixels = 400;
+    int changed = 0;
     ASSERT_TRUE(testsupport::WaitFor(
         [&] {
           const std::optional<RgbImage> walked = seat.Screen();
-          return walked && Only(*walked, kView) != Only(*selected, kView);
+          return walked && (changed = steady(*walked)) >= kWalkedPixels;
         },
         seconds(60)))
-        << seat.Name() << "'s workers did not walk; the screen is " << seat.Saved("walked");
+        << seat.Name() << "'s workers did not walk: " << changed << " pixels of the view that hold still changed; the screen is "
+        << seat.Saved("walked");
   }
 
   void ExpectTicksAgree(uint32_t last) {

@@ -63,6 +63,27 @@ TEST_P(ComputerSoakTest, RunsAlikeEveryTimeInBothBuildsAndAcrossASaveAndLoad) {
       Soak({"--load", save, "--computers", c.computers, "--ticks", std::to_string(c.ticks)}, dir.path());
   ASSERT_EQ(loaded.status, 0) << loaded.err;
   EXPECT_EQ(TicksAfter(loaded.out, 0), TicksAfter(first.out, half));
+  // Said to be a game of another number of computer players, the save is
+  // refused rather than gone on from.
+  const std::string other = std::string(c.computers) == "2" ? "3" : "2";
+  const testsupport::ProgramRun wrong = Soak({"--load", save, "--computers", other}, dir.path());
+  EXPECT_EQ(wrong.status, 2);
+  EXPECT_NE(wrong.err.find("a game of " + std::string(c.computers) + " computer players, not " + other),
+            std::string::npos)
+      << wrong.err;
+}
+
+// Fewer computer players than the map has slots still play half against half
+// (an odd number: each for itself): nobody has won when the first attack
+// waves could only just have set out.
+TEST(ComputerSoakTeamsTest, FewerPlayersThanSlotsStillPlayAGame) {
+  testsupport::TempGameDir dir;
+  for (const char* computers : {"2", "3", "4"}) {
+    const testsupport::ProgramRun r =
+        Soak({"--map", "Maps/Octagon.qvk", "--computers", computers, "--ticks", "300"}, dir.path());
+    ASSERT_EQ(r.status, 0) << computers << r.err;
+    EXPECT_NE(r.out.find("# undecided at tick 300\n"), std::string::npos) << computers << " players:\n" << r.out;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, ComputerSoakTest,
@@ -94,8 +115,17 @@ TEST(ComputerSoakArgumentsTest, AMissingMapIsNamedAndWrongOptionsAreRefused) {
   EXPECT_EQ(mine.status, 0) << mine.err;
   for (const std::vector<std::string>& wrong :
        {std::vector<std::string>{"--map", "Maps/Ford.qvk"}, {"--computers", "2"}, {"--computers", "9", "--map", "x"},
-        {"--computers", "2", "--map", "Maps/Ford.qvk", "--load", "x.sav"}}) {
-    EXPECT_EQ(Soak(wrong, dir.path()).status, 2) << wrong.front();
+        {"--computers", "2", "--map", "Maps/Ford.qvk", "--load", "x.sav"},
+        // One computer player has nobody to play against.
+        {"--computers", "1", "--map", "Maps/Ford.qvk"},
+        // The scenarios' options, which the computer players' game would not use.
+        {"--map", "Maps/Ford.qvk", "--computers", "2", "--counts"},
+        {"--load", "x.sav", "--computers", "2", "--seed", "3"},
+        {"--map", "Maps/Ford.qvk", "--computers", "2", "--battle"},
+        {"--map", "Maps/Ford.qvk", "--computers", "2", "--shots", "out"}}) {
+    const testsupport::ProgramRun r = Soak(wrong, dir.path());
+    EXPECT_EQ(r.status, 2) << wrong.back();
+    EXPECT_NE(r.err.find("fen_worldrun: "), std::string::npos) << r.err;
   }
 }
 

@@ -1,10 +1,14 @@
-// Two hundred clients log in at once with the default hash costs, walk the
-// user and game lists and chat. Every chat line must reach every other member
-// once, in its sender's order; the round trips of requests that hash nothing
-// are reported (their bound is checked by the benchmark's release build).
+// Two hundred clients log in at once, walk the user and game lists and chat.
+// Every chat line must reach every other member once, in its sender's order;
+// the round trips of requests that hash nothing are reported (their bound is
+// checked by the benchmark's release build). The passwords hash at the least
+// costs: at the default ones the crowd's logins take minutes of a busy
+// machine's time, and how long is the hash workers' matter (their own tests
+// and the benchmark's login storm), not the chat's.
 #include <gtest/gtest.h>
 
 #include <asio.hpp>
+#include <sodium.h>
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -26,8 +30,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kClients = 200;
 constexpr int kLines = 3;
-// Every login hashes at the default cost, 200 of them on the worker pool: a
-// busy machine needs minutes, so a read gives up only near the test's timeout.
+// A read gives up when its connection has been silent this long: far longer
+// than a busy machine keeps a client waiting for the crowd ahead of it.
 constexpr int kPatienceMs = 240000;
 
 uint32_t Word(const std::string& s, size_t at) { return LobbyWordAt(s, at); }
@@ -42,6 +46,8 @@ TEST(LobbyLoad, TwoHundredClientsLogInWalkAndChat) {
   // checks in flight would queue the whole crowd behind two checks.
   config.checksPerAddress = kClients;
   config.hashThreads = std::max(2u, std::thread::hardware_concurrency());
+  config.hashOps = crypto_pwhash_OPSLIMIT_MIN;
+  config.hashMemory = crypto_pwhash_MEMLIMIT_MIN;
   config.hashWorkerProgram = LobbydProgram();   // as lobbyd itself runs them
   LobbyCatalogue catalogue = LobbyTestCatalogue();
   std::string error;

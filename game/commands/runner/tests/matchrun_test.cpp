@@ -4,6 +4,9 @@
 // all the others in one tick and the rest agree.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,21 +41,38 @@ class MatchRun : public ScenarioGameFixture {
     args.insert(args.end(), extra.begin(), extra.end());
     return testsupport::RunProgram(FEN_MATCHRUN, args, dir_.path());
   }
+  std::string Read(const std::string& name) {
+    std::ifstream f(dir_.path() / "out" / name);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+  }
+  // Every seat wrote the same lines, one a tick, the last of them tick `ticks`.
+  void ExpectSeatFilesAlike(int players, int ticks) {
+    const std::string first = Read("seat-0.sums");
+    const size_t lastLine = first.rfind('\n', first.size() - 2);
+    EXPECT_EQ(first.substr(lastLine + 1, first.find(' ', lastLine + 1) - lastLine - 1), std::to_string(ticks))
+        << "seat 0's last line: " << first.substr(lastLine + 1);
+    for (int k = 1; k < players; ++k)
+      EXPECT_TRUE(Read("seat-" + std::to_string(k) + ".sums") == first) << "seat " << k << "'s lines differ from seat 0's";
+  }
 };
 
 TEST_F(MatchRun, SeatsOnEachCarrierAgreeLossyOrNot) {
   struct Case {
     std::vector<std::string> args;
+    int players, ticks;
   };
   const Case cases[] = {
-      {{"--players", "2", "--ticks", "1500"}},
-      {{"--players", "8", "--ticks", "600", "--loss", "10"}},
-      {{"--players", "3", "--ticks", "600", "--carrier", "lan"}},
+      {{"--players", "2", "--ticks", "1500"}, 2, 1500},
+      {{"--players", "8", "--ticks", "600", "--loss", "10"}, 8, 600},
+      {{"--players", "3", "--ticks", "600", "--carrier", "lan"}, 3, 600},
   };
   for (const Case& c : cases) {
     const auto r = Run(c.args);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("seats agree"), std::string::npos) << r.out;
+    ExpectSeatFilesAlike(c.players, c.ticks);
   }
 }
 
@@ -73,6 +93,27 @@ TEST_F(MatchRun, AKilledSeatIsDroppedAndTheRestAgree) {
       EXPECT_EQ(r.status, 0) << carrier << " seat " << seat << r.out << r.err;
       EXPECT_NE(r.out.find("drop " + std::string(seat) + " tick"), std::string::npos) << carrier << r.out;
     }
+  }
+}
+
+// Both planted faults at once: each is checked and reported.
+TEST_F(MatchRun, ADesyncAndAKillAreEachDroppedByAllTheOthers) {
+  const auto r = Run({"--players", "4", "--ticks", "400", "--desync", "2@100", "--kill", "3@150"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("drop 2 tick"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("drop 3 tick"), std::string::npos) << r.out;
+}
+
+// The seats' replays are saved in their folders, and the recording files
+// they were made from are gone.
+TEST_F(MatchRun, ASavedReplayLeavesNoRecordingFilesBehind) {
+  const auto r = Run({"--players", "2", "--ticks", "100", "--replay"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  for (const char* seat : {"seat-0", "seat-1"}) {
+    const std::filesystem::path folder = dir_.path() / "out" / seat;
+    EXPECT_TRUE(std::filesystem::exists(folder / (std::string(seat) + ".ply"))) << seat;
+    for (const char* recording : {"Replay.tmp", "Replayvpo.tmp"})
+      EXPECT_FALSE(std::filesystem::exists(folder / recording)) << seat << " " << recording;
   }
 }
 
