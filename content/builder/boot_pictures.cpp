@@ -166,12 +166,21 @@ std::string InterfaceSprite(int group, int frame) {
       }
       return CanvasSprite(c, -w / 2, -h / 2);
     }
-    case 2: {  // status: 0-9 small digits, 10-19 large digits, frames, counters
+    case 2: {  // status: 0-9 small digits, 10-19 large digits, frames, counters, 36 the bar frame
       if (frame < 20) {
         const bool large = frame >= 10;
         Canvas c(large ? 10 : 7, large ? 14 : 9);
         const std::string digit(1, static_cast<char>('0' + frame % 10));
         c.DrawText(0, large ? 12 : 8, large ? 14 : 9, digit, [](int32_t, int32_t) { return Hue(6, 15); });
+        return CanvasSprite(c, 0, 0);
+      }
+      if (frame == 36) {
+        // The progress-bar frame, drawn 3 pixels up and left of the bar of
+        // the 800-pixel layout (126 pixels long, 3 rows): it encloses the
+        // whole bar with a 2-pixel margin.
+        constexpr int32_t kBarLength = 126, kBarRows = 3, kMargin = 3;
+        Canvas c(kBarLength + 1 + 2 * kMargin, kBarRows + 2 * kMargin);
+        c.FrameRect(0, 0, c.width(), c.height(), Hue(6, 10));
         return CanvasSprite(c, 0, 0);
       }
       Canvas c(16, 16);

@@ -1,6 +1,7 @@
 #include "content/builder/direct_window_content.h"
 
 #include "multiplayer/skin/layout_table.h"
+#include "platform/cp949/cp949.h"
 
 namespace content {
 
@@ -11,7 +12,7 @@ constexpr int32_t kDirectWidth = 440, kDirectHeight = 330;
 constexpr LayoutRect kDirectItems[] = {{150, 20, 260, 20},  {150, 48, 260, 20},  {150, 76, 260, 20},
                                        {20, 112, 400, 140}, {300, 270, 120, 40}, {20, 270, 120, 40},
                                        {160, 270, 120, 40}};
-constexpr const char* kDirectLabels[] = {"Name", "My address", "Host address"};
+constexpr const char* kDirectLabels[] = {"이름", "내 주소", "방장 주소"};
 
 Canvas DirectFace(const UiPieces& p) {
   Canvas c(kDirectWidth, kDirectHeight, p.panel);
@@ -36,8 +37,9 @@ std::map<uint32_t, std::string> DirectWindowTexts() {
   w.Record(LayoutRect{0, 0, kDirectWidth, kDirectHeight});
   for (const LayoutRect& r : kDirectItems) w.Record(r);
   return {
-      {347, "To host, press Host and give the other players the address shown as yours. "
-            "To join, type the address the host gives you and press Join."},
+      // The information, in the game's code page.
+      {347, plat::cp949::FromUtf8("게임을 열려면 만들기를 누르고 내 주소를 다른 사람들에게 알려 주십시오. "
+                                  "참가하려면 방장이 알려 준 주소를 넣고 참가를 누르십시오.")},
       {363, w.Text()},
   };
 }

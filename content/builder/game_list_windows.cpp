@@ -4,6 +4,7 @@
 
 #include "content/builder/layout_text.h"
 #include "multiplayer/skin/layout_table.h"
+#include "platform/cp949/cp949.h"
 
 namespace content {
 
@@ -57,7 +58,8 @@ constexpr int32_t kListBarLength = 200 - 28, kServerBarLength = 220 - 28;
 
 std::map<uint32_t, std::string> GameListTexts() {
   return {
-      {346, "Type the name the other players of your local network will see beside your games, then press OK."},
+      // The name window's information, in the game's code page.
+      {346, plat::cp949::FromUtf8("같은 근거리 네트워크의 다른 사람들에게 보일 이름을 넣고 확인을 누르십시오.")},
       {357, LayoutText("RUZE: window, list, bar, name, address, Add, Delete, Connect, Cancel",
                        {{0, 0, 560, 390}, {20, 20, 500, 220}, {520, 20, 14, 220}, {120, 256, 300, 20},
                         {120, 284, 300, 20}, {20, 330, 120, 40}, {150, 330, 120, 40}, {280, 330, 120, 40},

@@ -7,6 +7,7 @@
 // The data tables the override members copy, and the tile set whose doodads
 // are placed, are loaded from the archives already built into the output
 // folder, through the loaders the game and the editor use.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -62,6 +63,9 @@ struct MapSource {
     uint32_t members = 0;
   };
   std::vector<Force> forces;
+  // Player names a stage keeps (the result screen shows them); a game set
+  // up in the room names its players itself.
+  std::array<std::string, PLAYER_COUNT> playerNames;
   // The map's triggers as the editor would store them.
   struct Location {
     int32_t index;
@@ -137,7 +141,8 @@ int32_t ActionTextOffset(int32_t action) {
 }
 
 // Lines `key = value`; `#` starts a comment line. Keys: title, description,
-// time, players, force (`force = name : player player ...`, up to four),
+// time, players, name (`name = player : text`, at most 19 bytes in CP949),
+// force (`force = name : player player ...`, up to four),
 // location (`location = index : name : left top right bottom`), trigger
 // (`trigger = condition p0 p1 ... -> action p0 p1 ... [| text]`, the text's
 // lines parted by "\n"; `kept trigger` for one that keeps itself), unit
@@ -188,6 +193,13 @@ MapSource ReadMapSource(const std::filesystem::path& path) {
       }
       if (!players.eof()) fail("a force's players are numbers");
       source.forces.push_back(std::move(f));
+    } else if (key == "name") {
+      const size_t colon = value.find(':');
+      std::vector<int32_t> player;
+      if (colon == std::string::npos || !Numbers(value.substr(0, colon), player) || player.size() != 1 ||
+          player[0] < 0 || player[0] >= PLAYER_COUNT)
+        fail("a name is `player : text`, its player 0-7");
+      source.playerNames[static_cast<size_t>(player[0])] = cp949(Trim(value.substr(colon + 1)), sizeof PlayerSetupBlock{}.names[0]);
     } else if (key == "location") {
       const size_t first = value.find(':'), last = value.rfind(':');
       if (first == std::string::npos || first == last) fail("a location is `index : name : left top right bottom`");
@@ -392,6 +404,8 @@ void NewMap(const MapSource& source) {
 // sheet edits and in the forces in force.
 void SetPlayersAndForces(const MapSource& source, const MapLayout& layout) {
   gScenarioBlock.playerCount = source.players;
+  for (size_t p = 0; p < source.playerNames.size(); ++p)
+    std::memcpy(gPlayerSlots.names[p], source.playerNames[p].data(), source.playerNames[p].size());
   for (size_t p = 0; p < layout.starts.size(); ++p)
     gPlayerSlots.startLocations[p] = {layout.starts[p].x * 32, layout.starts[p].y * 32};
   for (size_t f = 0; f < static_cast<size_t>(FORCE_COUNT); ++f) {

@@ -2,7 +2,7 @@
 // 52 (its palette, then sprites 53 + n for n = 0-24) and, from 78, a palette
 // and a full-screen picture for each tribe after a win or draw (78 + 4t) and
 // after a loss (80 + 4t). The screen uses sprites 3-6 (the outcome titles),
-// 7 + t (the tribes' colour marks), 11, 12, 13 and 22 (the column headers)
+// 7 + t (the tribes' marks), 11, 12, 13 and 22 (the column headers)
 // and 14-20 (each row's names of its seven columns, drawn along the row's
 // top above the column's number and bar: under the units heading what the
 // player has, killed and lost, under the buildings heading what it has,
@@ -22,6 +22,10 @@ namespace {
 
 constexpr uint32_t kSpriteGroupMember = 52, kSprites = 25, kBackgroundMember = 78;
 constexpr int32_t kScreenWidth = 800, kScreenHeight = 600;
+// The plate behind a row's name: up to the first column, in a light entry
+// above the row bands' ramp.
+constexpr uint8_t kNamePlate = 250;
+constexpr int32_t kNamePlateWidth = 144;
 
 // 1 the shadow index, 2-9 the tribes' marks (two shades each), 15 white,
 // 16-31 gold.
@@ -55,10 +59,16 @@ std::string Sprite(uint32_t n) {
                [](int32_t, int32_t) { return static_cast<uint8_t>(result_ink::kGold + 15); });
     return CanvasSprite(c, 0, 0);
   }
-  if (n >= 7 && n <= 10) {  // tribe t's colour mark
+  if (n >= 7 && n <= 10) {  // tribe t's mark: the first syllable of its name on its colour
+    // The mark stands for the tribe, not for the player's colour on the
+    // map: players of one tribe share it, so it says which tribe it is.
+    static const char* kTribeInitials[4] = {"원", "엘", "티", "데"};
     const uint8_t t = static_cast<uint8_t>(n - 7);
     Canvas c(20, 20, static_cast<uint8_t>(2 + 2 * t));
     c.FrameRect(0, 0, 20, 20, static_cast<uint8_t>(3 + 2 * t));
+    const std::string initial = kTribeInitials[t];
+    c.DrawText((20 - Canvas::TextWidth(14, initial)) / 2, 16, 14, initial,
+               [t](int32_t, int32_t) { return static_cast<uint8_t>(3 + 2 * t); });
     return CanvasSprite(c, 0, 0);
   }
   if (n == 11 || n == 12 || n == 13) return Label(140, 14, kHeaders[n - 11], result_ink::kGold + 14);
@@ -78,15 +88,22 @@ PaletteFile BackgroundPalette(int tribe, bool lost) {
   PaletteFile p{};
   PaletteRamp(p, 0, 127, Rgb(c.red / (3 * keep), c.green / (3 * keep), c.blue / (3 * keep)), Rgb(8, 8, 12));
   PaletteRamp(p, 128, 255, Rgb(20, 20, 28), Rgb(c.red / (2 * keep), c.green / (2 * keep), c.blue / (2 * keep)));
+  p.entries[kNamePlate] = Rgb(226, 214, 180);
   return p;
 }
 
 std::string BackgroundPicture(int tribe, bool lost) {
   Canvas c(kScreenWidth, kScreenHeight);
   for (int32_t y = 0; y < kScreenHeight; ++y) c.FillRect(0, y, kScreenWidth, 1, static_cast<uint8_t>(y * 127 / kScreenHeight));
-  for (int32_t row = 0; row < 8; ++row) c.FillRect(0, 65 + 45 * row, kScreenWidth, 43, static_cast<uint8_t>(140 + 8 * row + 4 * tribe));
-  const std::string mark = lost ? "패배" : "승리";
-  c.DrawText(40, 580, 16, mark, [](int32_t, int32_t) { return static_cast<uint8_t>(250); });
+  for (int32_t row = 0; row < 8; ++row) {
+    const int32_t y = 65 + 45 * row;
+    c.FillRect(0, y, kScreenWidth, 43, static_cast<uint8_t>(140 + 8 * row + 4 * tribe));
+    // The screen writes each player's name in black at the row's top left:
+    // a light plate there keeps it readable.
+    c.FillRect(0, y + 1, kNamePlateWidth, 18, kNamePlate);
+  }
+  // No outcome word here: one picture serves a win and a draw, the other a
+  // loss and an undecided end; the title sprite names the outcome.
   const std::vector<uint8_t>& pixels = c.pixels();
   return std::string(pixels.begin(), pixels.end());
 }

@@ -19,6 +19,18 @@ Canvas RoomBackdrop(const UiPieces& p, int32_t width, int32_t height) {
   return c;
 }
 
+// The Create Game window's backdrop with the labels of its two text fields,
+// the game's name and its password (their places are in layout 356).
+Canvas CreateGameBackdrop(const UiPieces& p) {
+  Canvas c = RoomBackdrop(p, 800, 600);
+  constexpr struct {
+    int32_t fieldY;
+    const char* label;
+  } kLabels[] = {{60, "게임 이름"}, {92, "비밀번호"}};
+  for (const auto& l : kLabels) c.DrawText(30, l.fieldY + 16, 14, l.label, [&p](int32_t, int32_t) { return p.white; });
+  return c;
+}
+
 // A closed box of the given size: a framed field with its arrow at the
 // right; a disabled box is grey and has no arrow.
 Canvas Box(const UiPieces& p, int32_t width, int32_t height, bool enabled) {
@@ -77,7 +89,7 @@ std::map<uint32_t, std::function<Canvas()>> RoomWindowPictures(const UiPieces& p
   return {
       // Create Game: backdrop, folder button, Cancel, map and folder icons,
       // the level spin lists' panel.
-      {100, [p] { return RoomBackdrop(p, 800, 600); }},
+      {100, [p] { return CreateGameBackdrop(p); }},
       {101, [p] { return Box(p, 356, 24, false); }},
       {109, [p] { return p.button(96, 32, "취소", false); }},
       {110, [p] { return p.button(96, 32, "취소", true); }},

@@ -334,8 +334,10 @@ std::string PanelButton(int n) {
   return CanvasSprite(c, 0, 0);
 }
 
-// Replay control `i`: three frames for each of play, pause, slower, faster,
-// the sound track and following the view. The state is normal, held or
+// Replay control `i`: three frames for each of play, pause, the speed
+// buttons, the sound track and following the view. The first speed button
+// lowers the speed number, and a lower number plays faster (its label and
+// tooltip say so), so it points forward; the second points back. The state is normal, held or
 // disabled for the first four, off, on or disabled for the two switches; an
 // off switch is crossed out in red.
 std::string ReplayControl(int i) {
@@ -352,8 +354,8 @@ std::string ReplayControl(int i) {
   switch (kind) {
     case 0: triangle(12 + d, true); break;
     case 1: c.FillRect(11 + d, 6 + d, 3, 12, ink), c.FillRect(18 + d, 6 + d, 3, 12, ink); break;
-    case 2: triangle(8 + d, false), triangle(16 + d, false); break;
-    case 3: triangle(9 + d, true), triangle(17 + d, true); break;
+    case 2: triangle(9 + d, true), triangle(17 + d, true); break;
+    case 3: triangle(8 + d, false), triangle(16 + d, false); break;
     case 4:  // a speaker
       c.FillRect(9, 9, 4, 6, ink);
       for (int32_t k = 0; k < 5; ++k) c.FillRect(13 + k, 9 - k, 1, 6 + 2 * k, ink);

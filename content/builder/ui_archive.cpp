@@ -121,17 +121,50 @@ Canvas ThumbPicture() {
   return c;
 }
 
-// The replay windows: a list and its bar, a details panel beside it, and
-// the buttons below; the save window has a name field under the list.
+// The replay windows cover the screen as the game's pages do: a heading and
+// a body centred on it, the body a list and its bar, a details panel beside
+// it, and the buttons below; the save window has a name field under the
+// list.
+constexpr int32_t kScreenWidth = 800, kScreenHeight = 600;
 constexpr int32_t kReplayWidth = 400, kReplayListHeight = 392, kReplaySaveHeight = 400;
 constexpr int32_t kReplayBarHeight = 240, kReplayArrow = 14;
+constexpr int32_t kReplayLeft = (kScreenWidth - kReplayWidth) / 2;
+constexpr int32_t ReplayTop(int32_t height) { return (kScreenHeight - height) / 2; }
 
-Canvas ReplayBackground(int32_t height) {
-  Canvas c(kReplayWidth, height, window_ink::kPanelDark);
-  for (int32_t y = 0; y < height; y += 4) c.FillRect(0, y, kReplayWidth, 1, window_ink::kPanel);
-  c.FrameRect(0, 0, kReplayWidth, height, window_ink::kGoldDark);
-  c.FrameRect(1, 1, kReplayWidth - 2, height - 2, window_ink::kGold);
+// The framed, lined panel of a window, drawn at (x, y) of `c`.
+void DrawReplayBody(Canvas& c, int32_t x, int32_t y, int32_t height) {
+  c.FillRect(x, y, kReplayWidth, height, window_ink::kPanelDark);
+  for (int32_t row = 0; row < height; row += 4) c.FillRect(x, y + row, kReplayWidth, 1, window_ink::kPanel);
+  c.FrameRect(x, y, kReplayWidth, height, window_ink::kGoldDark);
+  c.FrameRect(x + 1, y + 1, kReplayWidth - 2, height - 2, window_ink::kGold);
+}
+
+Canvas ReplayBody(int32_t height) {
+  Canvas c(kReplayWidth, height);
+  DrawReplayBody(c, 0, 0, height);
   return c;
+}
+
+// The whole screen: dark, the window's heading centred above the body.
+Canvas ReplayBackground(int32_t height, const char* heading) {
+  Canvas c(kScreenWidth, kScreenHeight, window_ink::kBlack);
+  const int32_t top = ReplayTop(height);
+  DrawReplayBody(c, kReplayLeft, top, height);
+  constexpr int32_t kHeadingSize = 20;
+  c.DrawText((kScreenWidth - Canvas::TextWidth(kHeadingSize, heading)) / 2, top - 16, kHeadingSize, heading,
+             [](int32_t, int32_t) { return static_cast<uint8_t>(window_ink::kGold); });
+  return c;
+}
+
+// A replay window's rectangles: the window covers the screen, every control
+// is placed in the body.
+std::string ReplayLayout(int32_t height, std::initializer_list<LayoutRect> body, const char* comment) {
+  LayoutTextWriter w;
+  w.Comment(comment);
+  w.Record({0, 0, kScreenWidth, kScreenHeight});
+  const int32_t top = ReplayTop(height);
+  for (const LayoutRect& r : body) w.Record({kReplayLeft + r.x, top + r.y, r.width, r.height});
+  return w.Text();
 }
 
 // A 16-pixel icon: a folder (with an arrow up for the parent), a film strip
@@ -177,14 +210,14 @@ Canvas ReplayTrack() {
 
 std::map<uint32_t, std::string> ReplayLayouts() {
   return {
-      {371, LayoutText({{0, 0, kReplayWidth, kReplayListHeight}, {16, 16, 368, 20}, {16, 44, 160, kReplayBarHeight},
-                        {176, 44, kReplayArrow, kReplayBarHeight}, {198, 44, 186, 272},
-                        {96, 336, 96, 40}, {208, 336, 96, 40}},
-                       "Replay: window, path, list, bar, details, OK, Cancel")},
-      {372, LayoutText({{0, 0, kReplayWidth, kReplaySaveHeight}, {16, 16, 368, 20}, {16, 44, 160, kReplayBarHeight},
-                        {176, 44, kReplayArrow, kReplayBarHeight}, {16, 296, 174, 20}, {198, 44, 186, 272},
-                        {96, 344, 96, 40}, {208, 344, 96, 40}},
-                       "ReplaySave: window, path, list, bar, name, details, Save, Cancel")},
+      {371, ReplayLayout(kReplayListHeight,
+                         {{16, 16, 368, 20}, {16, 44, 160, kReplayBarHeight}, {176, 44, kReplayArrow, kReplayBarHeight},
+                          {198, 44, 186, 272}, {96, 336, 96, 40}, {208, 336, 96, 40}},
+                         "Replay: window, path, list, bar, details, OK, Cancel")},
+      {372, ReplayLayout(kReplaySaveHeight,
+                         {{16, 16, 368, 20}, {16, 44, 160, kReplayBarHeight}, {176, 44, kReplayArrow, kReplayBarHeight},
+                          {16, 296, 174, 20}, {198, 44, 186, 272}, {96, 344, 96, 40}, {208, 344, 96, 40}},
+                         "ReplaySave: window, path, list, bar, name, details, Save, Cancel")},
   };
 }
 
@@ -216,7 +249,7 @@ void BuildUiArchive(const BuildPaths& paths) {
       {175, [] { return ButtonPicture(72, 48, "확인", true); }},
       {176, [] { return ButtonPicture(88, 48, "취소", false); }},
       {177, [] { return ButtonPicture(88, 48, "취소", true); }},
-      {203, [] { return ReplayBackground(360); }},  // the Change Password window
+      {203, [] { return ReplayBody(360); }},  // the Change Password window
       {204, [] { return ButtonPicture(96, 40, "확인", true); }},
       {205, [] { return ButtonPicture(96, 40, "확인", false); }},
       {206, [] { return ButtonPicture(96, 40, "취소", true); }},
@@ -225,7 +258,7 @@ void BuildUiArchive(const BuildPaths& paths) {
       {277, [] { return ArrowPicture(16, 10, true); }},
       {111, [] { return IconPicture('f'); }},
       {112, [] { return IconPicture('p'); }},
-      {251, [] { return ReplayBackground(kReplayListHeight); }},
+      {251, [] { return ReplayBackground(kReplayListHeight, "리플레이 보기"); }},
       {252, [] { return ButtonPicture(96, 40, "보기", false); }},
       {253, [] { return ButtonPicture(96, 40, "보기", true); }},
       {254, [] { return ButtonPicture(96, 40, "취소", false); }},
@@ -237,7 +270,7 @@ void BuildUiArchive(const BuildPaths& paths) {
       {260, ReplayTrack},
       {261, [] { return IconPicture('s'); }},
       {262, [] { return IconPicture('v'); }},
-      {263, [] { return ReplayBackground(kReplaySaveHeight); }},
+      {263, [] { return ReplayBackground(kReplaySaveHeight, "리플레이 저장"); }},
       {264, [] { return ButtonPicture(96, 40, "저장", false); }},
       {265, [] { return ButtonPicture(96, 40, "저장", true); }},
       {266, [] { return ButtonPicture(96, 40, "취소", false); }},

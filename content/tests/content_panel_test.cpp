@@ -1,6 +1,8 @@
 // What the command panel shows of the content set, for every tribe: each
-// button's letter is drawn as the key that presses it, and each building's
-// research list offers only its own tribe's research.
+// button's letter is drawn as the key that presses it, each building's
+// research list offers only its own tribe's research, the progress bars'
+// frame encloses the bar, and the replay speed buttons point the way they
+// change the pace.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,6 +30,7 @@
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprite_format/palette_file.h"
+#include "w95_lib/sprite_format/sprite_rle.h"
 #include "w95_lib/sprites/sprite_store.h"
 #include "w95_lib/text/text_tables.h"
 #include "world/items/item_table.h"
@@ -215,6 +218,66 @@ TEST_F(PanelContentTest, TheStatusPanelsRowLabelsFitTheGapToTheNextRow) {
   }
 }
 
+
+// The pixels of a stored sprite, one byte a pixel (0 transparent).
+std::vector<uint8_t> SpritePixels(int32_t index, SpriteHeader& header) {
+  const SpriteHeader* slot = SpriteSlot(index);
+  if (slot == nullptr) return {};
+  header = *slot;
+  std::vector<uint8_t> out(static_cast<size_t>(slot->width) * slot->height);
+  if (!SpriteRleDecode(*slot, std::span<const uint8_t>(gSpriteStore.data[index].get(), slot->dataSize), out)) return {};
+  return out;
+}
+
+// The frame sprite is drawn 3 pixels up and left of the bar (the status
+// panel's bars) and the bar is filled 3 pixels inside it (the replay bar):
+// on the game's 800 x 600 screen it must enclose the whole bar, from its
+// first column to its full length and over all its rows.
+TEST_F(PanelContentTest, TheProgressBarFrameEnclosesTheBar) {
+  const GridRecord& grid = kGridRecords[1];  // the 800-pixel layout
+  SpriteHeader frame{};
+  const std::vector<uint8_t> pixels = SpritePixels(gInterfaceSprites.status + 36, frame);
+  ASSERT_FALSE(pixels.empty());
+  const int32_t length = grid.barRight - grid.barX, rows = grid.barBottom - grid.barY + 1;
+  EXPECT_GE(frame.width, length + 1 + 2 * 3) << "the frame is narrower than the bar";
+  EXPECT_GE(frame.height, rows + 2 * 3) << "the frame is lower than the bar";
+  // Its edge is drawn, its inside where the bar fills stays clear.
+  EXPECT_NE(pixels[0], 0);
+  for (int32_t y = 3; y < 3 + rows; ++y)
+    for (int32_t x = 3; x <= 3 + length; ++x) ASSERT_EQ(pixels[static_cast<size_t>(y) * frame.width + x], 0) << x << "," << y;
+}
+
+// The first speed button lowers the speed number and so plays faster
+// (speed 0 steps every 2 ms): its arrows point forward, the second's back.
+// The side of an arrow's tip has the shorter ink columns.
+TEST_F(PanelContentTest, TheReplaySpeedButtonsPointTheWayTheyChangeThePace) {
+  for (int32_t frame = 0; frame < 3; ++frame) {
+    SCOPED_TRACE("state " + std::to_string(frame));
+    for (const auto& [first, forward] : {std::pair{6, true}, std::pair{9, false}}) {
+      const int32_t index = SpriteLoadArchiveEntry(kPanelExtrasArchive, kReplayControlsPalette + 1 + first + frame);
+      ASSERT_GE(index, 0);
+      SpriteHeader h{};
+      const std::vector<uint8_t> pixels = SpritePixels(index, h);
+      ASSERT_FALSE(pixels.empty());
+      // Ink of the arrows only: inside the button's one-pixel frame, in the
+      // arrows' colour (the most common colour there other than the face).
+      auto column = [&](int32_t x) {
+        int32_t n = 0;
+        for (int32_t y = 2; y < h.height - 2; ++y) n += pixels[static_cast<size_t>(y) * h.width + x] == pixels[static_cast<size_t>(h.height / 2) * h.width + 10] ? 1 : 0;
+        return n;
+      };
+      int32_t left = -1, right = -1;
+      for (int32_t x = 2; x < h.width - 2; ++x)
+        if (column(x) > 0) {
+          if (left < 0) left = x;
+          right = x;
+        }
+      ASSERT_GE(left, 0) << "no arrow in frame " << first + frame;
+      EXPECT_EQ(column(left) > column(right), forward) << "frame " << first + frame << ": ink columns " << column(left)
+                                                        << " at the left, " << column(right) << " at the right";
+    }
+  }
+}
 
 // A tribe's icon bank (`offset` within the tribe's members) and the palette
 // it is drawn with, read whole as the game reads them.

@@ -1,5 +1,5 @@
 // The sample scenario map: its placed units and teams read back as the
-// source placed them, and the game played through the game loop with its
+// source placed them, its counter of the raiders' losses counts each, and the game played through the game loop with its
 // triggers gives the same shared checksums in two runs and after a save and
 // load midway through the map container.
 #include <gtest/gtest.h>
@@ -141,6 +141,24 @@ TEST_F(ScenarioMapTest, TheCampsLonghouseStandsCompleteAndHousesItsUnits) {
   EXPECT_EQ(gMapHeaderBlock.typeCount[0][96], 1);
   EXPECT_EQ(gSupplyProvided[0], gUnitTypes[96].foodUsed);
   EXPECT_EQ(gSupplyUsed[0], 4);
+}
+
+// The on-screen counter of the raiders' losses steps once for each raider
+// that falls, the last one too, as the result screen counts the kills.
+TEST_F(ScenarioMapTest, TheRaidersCounterCountsEveryFallenRaider) {
+  Load(content::kScenarioMap);
+  const TriggerTeam& raiders = gTriggerBlock.teams[1];
+  ASSERT_EQ(raiders.memberCount, 3);
+  std::vector<uint32_t> units;
+  for (int32_t m = 0; m < raiders.memberCount; ++m)
+    units.push_back(static_cast<uint32_t>(raiders.members[m]) * UNIT_RECORD_SIZE);
+  TriggerPass(0);
+  EXPECT_EQ(gTriggerBlock.specialCounts[0], 0);
+  for (size_t fallen = 1; fallen <= units.size(); ++fallen) {
+    UnitAt(units[fallen - 1]).life |= LIFE_DEAD;
+    TriggerPass(0);
+    EXPECT_EQ(gTriggerBlock.specialCounts[0], static_cast<int32_t>(fallen)) << fallen << " raiders fallen";
+  }
 }
 
 TEST_F(ScenarioMapTest, PlaysAlikeAcrossRunsAndASaveAndLoadMidway) {

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/fs/file_ops.h"
 #include "w95_lib/archive/archive_reader.h"
+#include "w95_lib/services/game_folder.h"
 #include "world/state/map_header_block.h"
 #include "world/state/map_properties_block.h"
 
@@ -26,13 +28,16 @@ bool ReadExactMember(std::string_view path, uint32_t index, std::vector<uint8_t>
 
 SaveSlot SaveSlotRead(std::string_view path) {
   SaveSlot slot;
+  // A file whose header cannot be read is a damaged saved game, not an
+  // empty slot: listing it as empty would invite saving over it unknowingly.
+  if (!plat::fs::Exists(GameFolder(), path)) return slot;
+  slot.state = SAVE_SLOT_FOREIGN;
   std::vector<uint8_t> bytes;
   if (!ReadExactMember(path, 0, bytes, sizeof(MapHeaderBlock))) return slot;
   char magic[4];
   uint32_t version = 0;
   std::memcpy(magic, bytes.data(), sizeof magic);
   std::memcpy(&version, bytes.data() + offsetof(MapHeaderBlock, version), sizeof version);
-  slot.state = SAVE_SLOT_FOREIGN;
   if (std::memcmp(magic, "VORN", 4) != 0 || version != MAP_HEADER_VERSION) return slot;
   if (!ReadExactMember(path, 1, bytes, sizeof(MapPropertiesBlock))) return slot;
   std::memcpy(slot.title, bytes.data(), sizeof slot.title - 1);

@@ -9,9 +9,9 @@
 #include "game/session/map_container.h"
 
 enum : uint8_t {
-  SAVE_SLOT_EMPTY = 0,    // no file, or its header cannot be read
+  SAVE_SLOT_EMPTY = 0,    // no file
   SAVE_SLOT_VALID = 1,    // a saved game of this version
-  SAVE_SLOT_FOREIGN = 2,  // a file that is not one
+  SAVE_SLOT_FOREIGN = 2,  // a file that is not one, or a damaged one
 };
 
 struct SaveSlot {

@@ -76,11 +76,15 @@ const PanelLayoutView* PanelLayoutOfScreen() {
   view.replaySprites = gSideInterface.replayControls;
   view.statusSprites = gInterfaceSprites.status;
   view.letterSprites = gInterfaceSprites.characters;
-  // Cost values 1 and 2 show the two resource icons, 3 and 4 the tooltip icons.
+  // A cost shows each figure with the icon the top bar shows beside the same
+  // amount: value 1 (the first cost) with resource A's counter icon, value 4
+  // (the supply) with the supply counter's icon. Values 2 and 3 (the second
+  // cost or hit points, the mana), which the top bar does not count, take
+  // the two tooltip icons.
   view.costIcons[1] = gInterfaceSprites.resourceA;
-  view.costIcons[2] = gInterfaceSprites.resourceB;
-  view.costIcons[3] = gInterfaceSprites.tooltipA;
-  view.costIcons[4] = gInterfaceSprites.tooltipB;
+  view.costIcons[2] = gInterfaceSprites.tooltipA;
+  view.costIcons[3] = gInterfaceSprites.tooltipB;
+  view.costIcons[4] = gInterfaceSprites.resourceB;
   return &view;
 }
 

@@ -14,6 +14,7 @@
 #include "w95_lib/display/display.h"
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/fonts/bitmap_font.h"
+#include "w95_lib/input/software_cursor.h"
 #include "w95_lib/gdi/gdi_text.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/timer.h"
@@ -96,6 +97,9 @@ void ResultScreen(uint32_t result, uint32_t mapPlayers, const MapHeaderBlock& he
     SpriteStoreTruncate(spriteMark);
     PaletteStoreTruncate(paletteMark);
   };
+  // The normal arrow over the screen and the page after it: a game left
+  // while an order waited for its target would keep its targeting cursor.
+  CursorSetImage(0);
   if (!ShowArchivePicture(content::kInterfaceArchive, kBackgroundMember + 4 * tribe + 2 * w)) return;
   const int32_t first = SpriteGroupLoad(content::kInterfaceArchive, kSpriteGroupMember, kSpriteGroupCount);
   if (first < 0) {

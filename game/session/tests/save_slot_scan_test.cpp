@@ -50,7 +50,10 @@ TEST_F(SaveSlotScanTest, EachSlotFileGetsItsState) {
   };
   const Case cases[] = {
       {"no file", "", SAVE_SLOT_EMPTY, ""},
-      {"not an archive", "nothing of the kind", SAVE_SLOT_EMPTY, ""},
+      // A file that is there but cannot be read is never offered as an
+      // empty slot to save over.
+      {"not an archive", "nothing of the kind", SAVE_SLOT_FOREIGN, ""},
+      {"saved game cut short", Changed("VORN", MAP_HEADER_VERSION, false).substr(0, 600), SAVE_SLOT_FOREIGN, ""},
       {"this version", Changed("VORN", MAP_HEADER_VERSION, false), SAVE_SLOT_VALID, "A title of exactly thirty-one b"},
       {"another version", Changed("VORN", MAP_HEADER_VERSION - 1, false), SAVE_SLOT_FOREIGN, ""},
       {"another magic", Changed("VORX", MAP_HEADER_VERSION, false), SAVE_SLOT_FOREIGN, ""},

@@ -2,7 +2,8 @@
 // own functions behind every entry: recalling a control group picks its
 // primary unit, the hover cursor offers attack, repair, board and gather,
 // the panel's unload button unloads, a slot's second avatar unit is refused,
-// the frame-rate line counts the game's steps, and the result file carries
+// the frame-rate line counts the game's steps, a cost shows the top bar's
+// icons beside the amounts the top bar counts, and the result file carries
 // the room's choice and names.
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@
 #include "multiplayer/room/room_window.h"
 #include "multiplayer/room/room_window_calls.h"
 #include "game/session/scenario_block.h"
+#include "game/ui/interface_sprites.h"
 #include "game/ui/panel/panel_buttons.h"
+#include "game/ui/panel/panel_calls.h"
 #include "game/interface/panel_state.h"
 #include "online/avatars/avatar_block.h"
 #include "w95_lib/input/input_state.h"
@@ -207,6 +210,29 @@ TEST_F(WiredGame, TheFrameRateLineCountsTheGameSteps) {
   count->call();
   EXPECT_EQ(gFpsSteps.shown, 26u);
   TextOverlayReset();
+}
+
+// The top bar shows resource A and the supply with the status group's
+// counter icons; a tooltip's cost shows the same two beside its first cost
+// and its supply, and the tooltip icons beside what the bar does not count.
+TEST_F(WiredGame, ACostShowsTheTopBarsIconsBesideWhatTheBarCounts) {
+  const InterfaceSprites kept = gInterfaceSprites;
+  gInterfaceSprites.status = 500;
+  gInterfaceSprites.resourceA = 532;
+  gInterfaceSprites.tooltipA = 533;
+  gInterfaceSprites.tooltipB = 534;
+  gInterfaceSprites.resourceB = 535;  // the supply counter's icon
+  const PanelLayoutView* view = gPanelLayoutCalls.layout();
+  ASSERT_NE(view, nullptr);
+  struct Case {
+    int value;
+    int32_t icon;
+    const char* what;
+  };
+  for (const Case& c : {Case{1, 532, "first cost: resource A's counter icon"}, Case{2, 533, "second cost"},
+                        Case{3, 534, "mana"}, Case{4, 535, "supply: the supply counter's icon"}})
+    EXPECT_EQ(view->costIcons[c.value], c.icon) << c.what;
+  gInterfaceSprites = kept;
 }
 
 // A launched game's result file reads the last room: the local slot's

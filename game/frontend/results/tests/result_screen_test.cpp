@@ -9,6 +9,7 @@
 #include "game/frontend/results/result_standings.h"
 #include "game/interface/layout_state.h"
 #include "game/session/game_state_flags.h"
+#include "w95_lib/input/software_cursor.h"
 #include "w95_lib/ui_page/tests/ui_page_fixtures.h"
 
 namespace {
@@ -60,7 +61,7 @@ class ResultScreenTest : public UiPageTest {
   PlayerSetupBlock players_{};
 };
 
-TEST_F(ResultScreenTest, BarsInTheDisplaysColoursThenTheContinuePage) {
+TEST_F(ResultScreenTest, BarsInTheDisplaysColoursUnderTheArrowThenTheContinuePage) {
   for (const bool is555 : {false, true}) {
     SCOPED_TRACE(is555 ? "5-5-5" : "5-6-5");
     plat::DisplaySelectPixelLayout(is555 ? plat::PixelLayout::Rgb555 : plat::PixelLayout::Rgb565);
@@ -70,7 +71,9 @@ TEST_F(ResultScreenTest, BarsInTheDisplaysColoursThenTheContinuePage) {
     std::filesystem::remove(dir_ / kArchive);
     Archive(78 + 4 * 1 + 2 * 0);  // tribe 1, a win
     ResultCallsReset();
+    CursorSetImage(7);  // a targeting cursor of the game just left
     ResultScreen(RESULT_WIN, 2, *header_, players_);
+    EXPECT_EQ(gSoftwareCursor.imageIndex.load(), 0) << "the game's cursor stays over the screen";
     // Ann's win bonus puts her first: her unit bar (36 x 10 / 10) at row y 65.
     const uint16_t frame = is555 ? kResultBarFrame555 : kResultBarFrame565;
     const uint16_t fill = is555 ? kResultBarFill555 : kResultBarFill565;
