@@ -21,6 +21,7 @@ struct Asked {
   std::vector<std::string> chatLines;  // the bytes of each chat line
   std::vector<uint32_t> statsAsked;
   uint32_t now = 0;
+  RoomSettings resetSettings{};  // the start block when the windows were reset
 };
 Asked* gAsked = nullptr;
 void Say(std::string s) { gAsked->said.push_back(std::move(s)); }
@@ -57,6 +58,7 @@ class RoomWindowTest : public ::testing::Test {
     gRoomWindowCalls.cancelBox = [](uint32_t, const std::string& t) { Say("cancelBox:" + t); };
     gRoomWindowCalls.cancelBoxEnable = [](bool on) { Say(on ? "enable:1" : "enable:0"); };
     gRoomWindowCalls.cancelBoxEnd = [] { Say("boxEnd"); };
+    gRoomWindowCalls.netWindowsReset = [] { gAsked->resetSettings = gRoomSettings; };
     gRoomWindowCalls.netWindowsPrime = [] { Say("prime"); };
     gRoomWindowCalls.netCarrier = [](uint32_t mode, const uint32_t* ids, uint32_t own) {
       Say("carrier");
@@ -132,6 +134,7 @@ class RoomWindowTest : public ::testing::Test {
 };
 
 TEST_F(RoomWindowTest, CountdownFromSixASecondApartThenTheGameStarts) {
+  gRoomSettings = {};
   RoomWindow room(wire_);
   ASSERT_TRUE(OpenWithComputerAndStart(room));
   EXPECT_TRUE(wire_.Sent(ROOM_MSG_SETTINGS));
@@ -150,6 +153,10 @@ TEST_F(RoomWindowTest, CountdownFromSixASecondApartThenTheGameStarts) {
   const RoomModel& m = room.Model();
   EXPECT_EQ(asked_.carrier, (std::vector<uint32_t>{m.mode, m.players[0].record.connectionId,
                                                     m.players[1].record.connectionId, m.ownId}));
+  // The reset starts the replay's recording: the start block it keeps is
+  // this game's, before the game starts (a stale one made the replay
+  // another game).
+  EXPECT_EQ(std::memcmp(&asked_.resetSettings, &m.settings, sizeof m.settings), 0);
   room.CountdownCancelPressed();  // Cancel is disabled from 2 on
   EXPECT_FALSE(wire_.Sent(ROOM_MSG_CANCEL));
   room.OnTimer();
