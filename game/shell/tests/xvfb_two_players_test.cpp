@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "game/shell/tests/xvfb_net_fixture.h"
+#include "game/shell/tests/xvfb_two_players_seat.h"
 #include "servers/lobbyd/lobby_catalogue.h"
 #include "servers/lobbyd/tests/lobby_client_reads.h"
 #include "servers/lobbyd/tests/lobbyd_on_loopback.h"
@@ -44,20 +44,6 @@ constexpr Hidden kMessageLines{0, 340, 400, 400}, kView{0, 20, 800, 420}, kPortr
     kGamePage{252, 62, 550, 360}, kMinimap{329, 474, 444, 588}, kOutcomeBox{204, 132, 598, 268}, kElapsedTime{440, 0, 800, 34},
     kResultFigures{148, 60, 800, 160};
 
-// Everything of the screen but `keep`, as parts a comparison leaves out.
-std::vector<Hidden> Outside(const Hidden& keep) {
-  return {{0, 0, 800, keep.top}, {0, keep.bottom, 800, 600}, {0, keep.top, keep.left, keep.bottom},
-          {keep.right, keep.top, 800, keep.bottom}};
-}
-
-// The screen's white pixels, all else black: the message lines as they show
-// over whatever ground the view holds.
-RgbImage WhiteOnly(RgbImage screen) {
-  for (size_t i = 0; i + 2 < screen.rgb.size(); i += 3)
-    if (std::min({screen.rgb[i], screen.rgb[i + 1], screen.rgb[i + 2]}) < 0xE0) screen.rgb[i] = screen.rgb[i + 1] = screen.rgb[i + 2] = 0;
-  return screen;
-}
-
 // The middle of the local player's units on the minimap (its dots are bright
 // green), or none.
 std::optional<std::pair<int, int>> OwnUnitsOnMinimap(const RgbImage& s) {
@@ -71,186 +57,8 @@ std::optional<std::pair<int, int>> OwnUnitsOnMinimap(const RgbImage& s) {
   return std::pair{static_cast<int>(sx / n), static_cast<int>(sy / n)};
 }
 
-// The pixels of `box` of a screen.
-std::vector<uint8_t> Only(const RgbImage& screen, const Hidden& box) {
-  std::vector<uint8_t> out;
-  for (int y = box.top; y < box.bottom && y < screen.height; ++y)
-    for (int x = box.left; x < box.right && x < screen.width; ++x)
-      for (int c = 0; c < 3; ++c) out.push_back(screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3 + c]);
-  return out;
-}
-
 // The direct connection window's own address, which is the machine's.
 const std::vector<Hidden> kOwnAddress{{148, 46, 412, 72}};
-
-// One player: a folder with the content set and network settings shared by
-// both seats, a display, and fenhold on it writing its tick lines.
-class Seat {
- public:
-  Seat(const testsupport::XTools& x, std::string name, std::string account)
-      : x_(x), name_(std::move(name)), account_(std::move(account)) {}
-
-  ::testing::AssertionResult Start(const std::string& settings) {
-    PrepareGameFolder(dir_.path(), settings, [this](SetupData& s) {
-      std::snprintf(s.lanName, sizeof s.lanName, "%s", name_.c_str());
-      std::snprintf(s.directName, sizeof s.directName, "%s", name_.c_str());
-      std::snprintf(s.loginName, sizeof s.loginName, "%s", Account().c_str());
-      s.gameSpeed = 0;   // the room starts at the fastest speed: the surrender comes soonest
-    });
-    if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << name_ << ": no game folder";
-    // A folder of its own for the maps: a joiner makes its download folder
-    // there, which must not land in the content set.
-    const fs::path maps = dir_ / "Maps", shared = fs::read_symlink(maps);
-    fs::remove(maps);
-    fs::create_directory(maps);
-    for (const auto& map : fs::directory_iterator(shared))
-      if (map.is_regular_file()) fs::create_symlink(map.path(), maps / map.path().filename());
-    display_ = std::make_unique<testsupport::PrivateDisplay>(x_.xvfb, "800x600x24", dir_.path());
-    if (display_->Name().empty()) return ::testing::AssertionFailure() << name_ << ": Xvfb could not start a display";
-    testsupport::ProgramEnvironment environment = display_->QtEnvironment(dir_.path());
-    environment["SDL_AUDIODRIVER"] = "dummy";
-    environment["FEN_TICK_LOG"] = (dir_ / "ticks.txt").string();
-    Rest();
-    game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
-    return ::testing::AssertionSuccess();
-  }
-
-  void Xdo(const std::vector<std::string>& args) { display_->Xdo(x_.xdotool, args, dir_.path()); }
-  void Rest() { Xdo({"mousemove", std::to_string(rest_.first), std::to_string(rest_.second)}); }
-  // In a game the pointer rests on the panel: in the screen's corner it
-  // would scroll the view.
-  void InGame(bool playing) {
-    rest_ = playing ? std::pair{600, 460} : std::pair{testsupport::kPointerRestX, testsupport::kPointerRestY};
-    Rest();
-  }
-  void Click(int x, int y) {
-    for (const auto& command : ClickCommands(x, y)) Xdo(command);
-  }
-  // Opens the list whose arrow is at `arrow` and, once it shows (the screen
-  // around `item` changed), clicks its line at `item`.
-  void Choose(std::pair<int, int> arrow, std::pair<int, int> item) {
-    const Hidden around{item.first - 40, item.second - 6, item.first + 40, item.second + 6};
-    const std::optional<RgbImage> before = Screen();
-    ASSERT_TRUE(before);
-    Click(arrow.first, arrow.second);
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-          const std::optional<RgbImage> open = Screen();
-          return open && Only(*open, around) != Only(*before, around);
-        },
-        seconds(60)))
-        << name_ << "'s list did not open; the screen is " << Saved("list");
-    Click(item.first, item.second);
-  }
-  void Key(const std::string& key) { Xdo({"key", key}); }
-  void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }
-
-  // The screen as grabbed with the pointer at rest, and the same with the
-  // pointer's corner left out, as the walk compares screens.
-  std::optional<RgbImage> Grab() {
-    Rest();
-    std::optional<RgbImage> grab = display_->Grab();
-    if (!grab) return std::nullopt;
-    return testsupport::As16BitPicture(*grab, false);
-  }
-  std::optional<RgbImage> Screen() {
-    std::optional<RgbImage> grab = Grab();
-    if (grab) grab = testsupport::WithoutPointerCorner(std::move(*grab));
-    return grab;
-  }
-
-  // The screen written beside the test as `what`; where it went.
-  std::string Saved(const std::string& what) {
-    const std::optional<RgbImage> screen = Screen();
-    const fs::path file = testsupport::ArtifactDir() / (name_ + "_" + what + ".png");
-    fs::create_directories(file.parent_path());
-    if (!screen || !testsupport::WritePng(file, *screen)) return "not grabbed";
-    return file.string();
-  }
-
-  // Waits until the `window` at the screen's top-left corner (the whole
-  // screen without one) is the golden picture xvfb_`name`, doing `again`
-  // every few seconds meanwhile (a key pressed before the window that takes
-  // it was there). Without the picture, FEN_UPDATE_GOLDEN=1 writes the screen
-  // once it holds still and the walk goes on. A failure names the seat.
-  template <class Again>
-  ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window, Again again,
-                                     seconds limit = seconds(240), const std::vector<Hidden>& hidden = {},
-                                     bool whiteOnly = false) {
-    const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
-    const std::optional<RgbImage> page = testsupport::ReadGoldenScreen(file);
-    const bool update = !page && std::getenv("FEN_UPDATE_GOLDEN") != nullptr;
-    std::optional<RgbImage> screen, before, whole;
-    auto last = std::chrono::steady_clock::now(), still = last;
-    testsupport::WaitFor(
-        [&] {
-          before = std::move(screen);
-          whole = Grab();
-          if (whole) screen = WithHidden(window ? Crop(*whole, *window) : *whole, hidden);
-          if (screen && whiteOnly) screen = WhiteOnly(std::move(*screen));
-          // A new picture is a screen that changed from the last one taken
-          // and then held still for some seconds.
-          if (update && whole && accepted_ && whole->rgb == accepted_->rgb) before.reset();
-          if (!before || !screen || before->rgb != screen->rgb) still = std::chrono::steady_clock::now();
-          if (std::chrono::steady_clock::now() - last > seconds(3)) {
-            again();
-            last = std::chrono::steady_clock::now();
-          }
-          if (update && std::chrono::steady_clock::now() - still > seconds(4)) return true;
-          return (page && screen && testsupport::WithoutPointerCorner(*screen).rgb == page->rgb) || !game_->Running();
-        },
-        page ? limit : seconds(60));
-    if (!game_->Running())
-      return ::testing::AssertionFailure() << name_ << "'s fenhold ended before " << name << ": " << game_->Stop().err;
-    if (!screen) return ::testing::AssertionFailure() << name_ << ": no screen grab while waiting for " << name;
-    ::testing::AssertionResult matched = testsupport::MatchesGoldenScreen("xvfb_" + name, *screen, file);
-    accepted_ = whole;
-    if (update) return ::testing::AssertionSuccess();
-    if (!matched) matched << " (" << name_ << "'s screen)";
-    return matched;
-  }
-  ::testing::AssertionResult Reaches(const std::string& name, std::optional<std::pair<int, int>> window = {}) {
-    return Reaches(name, window, [] {});
-  }
-
-  // The last tick written so far (0 before the first).
-  uint32_t LastTick() const {
-    const std::map<uint32_t, std::string> ticks = Ticks();
-    return ticks.empty() ? 0 : ticks.rbegin()->first;
-  }
-
-  // The tick lines written so far: tick -> the shared checksum.
-  std::map<uint32_t, std::string> Ticks() const {
-    std::map<uint32_t, std::string> out;
-    std::ifstream in(dir_ / "ticks.txt");
-    uint32_t tick;
-    std::string sync, shared;
-    while (in >> tick >> sync >> shared) out[tick] = sync + " " + shared;
-    return out;
-  }
-
-  // Waits until fenhold has ended; its status, or -1 when it did not end.
-  std::pair<int, std::string> Ended(seconds limit = seconds(120)) {
-    if (!testsupport::WaitFor([&] { return !game_->Running(); }, limit)) return {-1, "still running"};
-    const testsupport::ProgramRun run = game_->Stop();
-    return {run.status, run.err};
-  }
-
-  const std::string& Name() const { return name_; }
-  // The lobby account (lobbyd takes IDs of 4 characters or more).
-  const std::string& Account() const { return account_; }
-  // What fenhold wrote on its error stream, once it is stopped.
-  std::string StopAndTell() { return game_ ? game_->Stop().err : std::string(); }
-
- private:
-  const testsupport::XTools& x_;
-  std::string name_, account_;
-  testsupport::TempGameDir dir_;
-  std::unique_ptr<testsupport::PrivateDisplay> display_;
-  std::optional<testsupport::BackgroundProgram> game_;
-  std::optional<RgbImage> accepted_;   // the whole screen of the last picture reached
-  std::pair<int, int> rest_{testsupport::kPointerRestX, testsupport::kPointerRestY};
-};
 
 class TwoPlayersPlay : public ::testing::Test {
  protected:
