@@ -126,10 +126,10 @@ bool BackgroundProgram::Running() {
 
 std::string BackgroundProgram::OutputSoFar() const { return outName_.empty() ? std::string() : ReadAll(outName_); }
 
-ProgramRun BackgroundProgram::Stop() {
+ProgramRun BackgroundProgram::Stop(int signal) {
   ProgramRun run;
   if (pid_ > 0 && Running()) {
-    kill(pid_, SIGTERM);
+    kill(pid_, signal);
     int status = 0;
     if (waitpid(pid_, &status, 0) == pid_) status_ = StatusOf(status);
   }

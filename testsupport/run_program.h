@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -45,8 +46,9 @@ class BackgroundProgram {
   bool Running();
   // What it has written to standard output so far.
   std::string OutputSoFar() const;
-  // Ends it (unless it ended by itself) and returns what it wrote and how it ended.
-  ProgramRun Stop();
+  // Ends it with `signal` (unless it ended by itself) and returns what it
+  // wrote and how it ended.
+  ProgramRun Stop(int signal = SIGTERM);
 
  private:
   pid_t pid_ = -1;

@@ -79,11 +79,15 @@ void DropPlayer(uint32_t p) {
   MessageLine(kLeaveColour, NameOf(p) + gMessageLines.Line(kDroppedLine));
 }
 
+// The player of the machine whose game is being run: the local player, or
+// during playback the local player of the machine that recorded it.
+uint32_t RecordedMachinePlayer() { return SessionReplayPlaying() ? TransportReplayLocalPlayer() : LocalPlayer(); }
+
 // A player was reported out of step by `reporter`; acted on only on the
-// reporter's machine. Reported itself, this machine leaves every other
-// player behind and quits.
+// reporter's machine (in a replay, the recording one's). Reported itself,
+// this machine leaves every other player behind and quits.
 void DropReported(uint32_t victim, uint32_t reporter) {
-  const uint32_t local = LocalPlayer();
+  const uint32_t local = RecordedMachinePlayer();
   if (reporter != local || !PlayerPresent(local) || !PlayerIndexValid(victim)) return;
   if (victim != local) return DropPlayer(victim);
   for (uint32_t p = 0; p < 8; ++p) {
@@ -93,10 +97,6 @@ void DropReported(uint32_t victim, uint32_t reporter) {
   }
   RequestQuit();
 }
-
-// The player of the machine whose game is being run: the local player, or
-// during playback the local player of the machine that recorded it.
-uint32_t RecordedMachinePlayer() { return SessionReplayPlaying() ? TransportReplayLocalPlayer() : LocalPlayer(); }
 
 void Cheat(uint32_t sub, uint32_t sender, uint32_t a2) {
   const bool fromHere = sender == LocalPlayer();
@@ -179,7 +179,9 @@ void CmdLeave(const Command& c) {
   const uint32_t local = LocalPlayer();
   SendCommand(CommandWord(local, CMD_LEAVE_ACK), c.sender, 0, 0, 0, 0);
   SendUnsentCommands();
-  if (c.sender == local || !PlayerPresent(c.sender)) return;
+  // The own leave keeps the own slot while the acknowledgements come; a
+  // replay keeps the recording machine's player as its game did.
+  if (c.sender == RecordedMachinePlayer() || !PlayerPresent(c.sender)) return;
   gPlayerSlots.types[c.sender] = static_cast<int32_t>(SLOT_NONE);
   HumanGone();
   TransportTeamMemberLeft(c.sender);
@@ -213,7 +215,7 @@ void CmdDropNotice(const Command& c) {
   // other name (a decision, which only the transport reads) changes nothing.
   if (c.a1 == 2) {
     if (c.a2 != c.sender) return;
-    return c.a2 == LocalPlayer() ? DropReported(c.a2, c.a2) : DropPlayer(c.a2);
+    return c.a2 == RecordedMachinePlayer() ? DropReported(c.a2, c.a2) : DropPlayer(c.a2);
   }
   if (c.a1 != 1) return;
   // A vote, in its voter's sequence: the transport counts the votes where

@@ -10,6 +10,7 @@
 #include "game/commands/transport_calls.h"
 #include "game/render/local_player.h"
 #include "game/replay/replay_file.h"
+#include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/map_container.h"
 #include "game/session/session_calls.h"
@@ -127,7 +128,9 @@ void StartReplayRecording() {
   const std::tm now = gReplayWallClock();
   std::snprintf(h.date, sizeof h.date, "%02d/%02d %04d", now.tm_mon + 1, now.tm_mday, now.tm_year + 1900);
   std::snprintf(h.time, sizeof h.time, "%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
-  h.localPlayer = LocalPlayer();
+  // A game from the room starts recording before its set-up gives the local
+  // player its slot: the room's slot is the one the game will have.
+  h.localPlayer = h.mode != 0 && gSessionCalls.roomLocalSlot ? static_cast<uint32_t>(RoomLocalSlot()) : LocalPlayer();
   std::memcpy(h.room, &gRoomSettings, sizeof h.room);
   if (!gRecorder.records.WriteAll(&h, sizeof h)) {
     gRecorder.records.Close();

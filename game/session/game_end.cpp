@@ -40,11 +40,14 @@ uint32_t UndecidedOutcome() {
 
 }  // namespace
 
+// A win counts against a player who left late or whose base was destroyed;
+// any other win (every opponent gone early) is a draw. The conquered
+// player's own leave comes ticks later, after both machines decided.
 void MultiplayerSettlement() {
-  if (GameResult == RESULT_WIN &&
-      std::find(std::begin(gPlayerLeaveResult), std::end(gPlayerLeaveResult), kLeftLate) == std::end(gPlayerLeaveResult)) {
-    GameResult = RESULT_DRAW;
-  }
+  if (GameResult != RESULT_WIN) return;
+  const bool leftLate =
+      std::find(std::begin(gPlayerLeaveResult), std::end(gPlayerLeaveResult), kLeftLate) != std::end(gPlayerLeaveResult);
+  if (!leftLate && !OpponentConquered()) GameResult = RESULT_DRAW;
 }
 
 void MultiplayerEndResult() {

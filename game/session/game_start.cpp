@@ -34,11 +34,6 @@ constexpr int32_t kWorkersPerSlot = 5;
 constexpr size_t kNameBytes = 19;
 constexpr int32_t kMainBuildingOfTribe = 96, kWorkerOfTribe = 0, kTribeStride = 16;
 
-int32_t RoomLocalSlot() {
-  const int32_t slot = gSessionCalls.roomLocalSlot ? gSessionCalls.roomLocalSlot() : 0;
-  return slot >= 0 && slot < kPlayerSlots ? slot : 0;
-}
-
 void SetName(int32_t slot) {
   const char* name = gSessionCalls.roomPlayerName ? gSessionCalls.roomPlayerName(slot) : nullptr;
   const std::string_view cut = plat::cp949::CutToBytes(name ? std::string_view(name, strnlen(name, 64)) : "", kNameBytes);
@@ -77,6 +72,11 @@ void StartUnits(int32_t slot, const RoomChoices& room) {
 }
 
 }  // namespace
+
+int32_t RoomLocalSlot() {
+  const int32_t slot = gSessionCalls.roomLocalSlot ? gSessionCalls.roomLocalSlot() : 0;
+  return slot >= 0 && slot < kPlayerSlots ? slot : 0;
+}
 
 void GameScreenSetup() {
   SessionCall(gSessionCalls.avatarBackup);

@@ -18,6 +18,9 @@ extern uint32_t gGameStartTime;
 // Resource A of every slot by the room's starting-resources choice 1-7.
 inline constexpr uint32_t kStartResources[8] = {0, 400, 500, 1000, 700, 500, 700, 1500};
 
+// The local player's slot in the room the game comes from (0 without one).
+int32_t RoomLocalSlot();
+
 // Before the map loads: the avatar block backed up, the local slot and its
 // tribe from the room, and the display set to 800 x 600 at 16 bits.
 void GameScreenSetup();

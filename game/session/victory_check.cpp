@@ -114,6 +114,18 @@ void BuildingRules() {
 
 }  // namespace
 
+bool OpponentConquered() {
+  const uint32_t local = PlayerSlotsLocalSeat();
+  uint32_t standing = 0;
+  for (uint32_t unit = gMapHeaderBlock.unitLive; unit != 0; unit = UnitAt(unit).next) {
+    const UnitRecord& u = UnitAt(unit);
+    if (KeepsInGame(u) && u.owner < kPlayers) standing |= 1u << u.owner;
+  }
+  for (uint32_t s = 0; s < kPlayers; ++s)
+    if (s != local && InGame(s) && !SharesVictory(s, local) && (standing >> s & 1) == 0) return true;
+  return false;
+}
+
 void CheckVictory() {
   if (gMapHeaderBlock.tick % kVictoryCheckEvery != 0 || SessionReplayPlaying()) return;
   if (gMultiplayer.load() == 0) {

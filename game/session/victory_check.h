@@ -10,3 +10,8 @@ inline constexpr uint32_t kVictoryCheckEvery = 64;
 inline constexpr uint32_t kDrawBeforeTick = 1800;
 
 void CheckVictory();
+
+// A player who plays against the local one (in the game, not sharing its
+// victory) has no building left that keeps it in the game: beaten by
+// conquest, before its own machine's leave has reached this one.
+bool OpponentConquered();

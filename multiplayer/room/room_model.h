@@ -71,6 +71,12 @@ inline constexpr uint32_t ROOM_TEXT_JOIN_RESULT = 42;  // + the code
 inline constexpr uint32_t ROOM_TEXT_ANNOUNCE = 73, ROOM_TEXT_REMOVED = 74, ROOM_TEXT_OWN_REMOVED = 75;
 inline constexpr uint32_t ROOM_TEXT_HOST_LEFT = 30, ROOM_TEXT_MAP_CHECK = 26;
 
+// Why the room was left, as the result file of a launched game says it: the
+// player's Cancel; the host (it left, or closed the room to this player); the
+// map (it cannot be checked); the network (a port, an address, a download or
+// the lobby connection failed).
+inline constexpr uint32_t ROOM_LEFT_CANCELLED = 1, ROOM_LEFT_BY_HOST = 2, ROOM_LEFT_MAP = 3, ROOM_LEFT_NETWORK = 5;
+
 // Substitutes `args` for the %s, %d and %u of `pattern` in order; any other
 // text, and a conversion with no argument left, stays as it is.
 

@@ -594,7 +594,7 @@ void RoomProgramInstall() {
   c.sessionClose = [] {
     if (gRoomSession != nullptr) gRoomSession->Close();
   };
-  c.leave = [](uint32_t reason) { RoomLeave(reason == 1); };
+  c.leave = [](uint32_t reason) { RoomLeave(reason); };
   c.closeToJoiners = [] { return gRoomSession == nullptr || gRoomSession->CloseToJoiners() >= 0; };
   c.openToJoiners = [] {
     if (gRoomSession != nullptr) gRoomSession->OpenToJoiners();

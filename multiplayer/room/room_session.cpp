@@ -108,7 +108,7 @@ bool RoomSession::Setup(const RoomNetSettings& settings, PlayerRecord& header) {
     const std::string own = settings.ownAddress.empty() ? "0.0.0.0" : settings.ownAddress;
     if (UdpOpen(p_.endpoint, own.c_str(), static_cast<uint16_t>(settings.udpPort)) == plat::INVALID_SOCKET) {
       room.View().Box(kBoxColour, MenuText(ROOM_TEXT_UDP_PORT));
-      Leave();
+      Leave(ROOM_LEFT_NETWORK);
       return false;
     }
     uint8_t local[16], seen[16];
@@ -124,7 +124,7 @@ bool RoomSession::Setup(const RoomNetSettings& settings, PlayerRecord& header) {
     std::memcpy(&seenAddress, seen, 16);
     if (answered && SockIsPrivateAddress(seenAddress.sin_addr)) {
       room.View().Box(kBoxColour, MenuText(ROOM_TEXT_PRIVATE_ADDRESS));
-      Leave();
+      Leave(ROOM_LEFT_NETWORK);
       return false;
     }
     PutText(room.localAddress, sizeof room.localAddress, own);
@@ -136,7 +136,7 @@ bool RoomSession::Setup(const RoomNetSettings& settings, PlayerRecord& header) {
     if (room.Host()) {
       if (!TcpServerListen(tcp, static_cast<uint16_t>(settings.roomPort), p_.window, ROOM_WM_LISTEN)) {
         room.View().Box(kBoxColour, MenuText(ROOM_TEXT_UDP_PORT));
-        Leave();
+        Leave(ROOM_LEFT_NETWORK);
         return false;
       }
       room.ownId = room.hostId = tcp.listenSocket;
@@ -183,7 +183,7 @@ void RoomSession::Close() {
   if (!room.Host()) gNetOuterCalls.MapDownloadDiscard();
 }
 
-void RoomSession::Leave(bool cancelled) {
+void RoomSession::Leave(uint32_t reason) {
   RoomModel& room = p_.room;
   room.seated = false;
   p_.seated = false;
@@ -195,7 +195,7 @@ void RoomSession::Leave(bool cancelled) {
     gNetOuterCalls.RoomWindowDestroy();
     if (gNetOuterCalls.LaunchedFromCommandLine()) {
       gNetOuterCalls.ResumeGameFromLaunch();
-      gNetOuterCalls.WriteGameResult(2, cancelled ? 1 : 2);
+      gNetOuterCalls.WriteGameResult(2, reason);
     } else {
       gNetWindowOpeners.PeerToPeer();
     }

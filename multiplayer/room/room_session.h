@@ -100,9 +100,9 @@ class RoomSession {
   void ChatSend(std::string_view text, uint32_t to, std::string_view name, uint32_t nameColour, uint32_t textColour);
   // Asks the lobby for a player's statistics (modes 0 and 2).
   void StatsRequest(std::string_view ownName, std::string_view player);
-  // Leaves the room and returns to the window of the mode; `cancelled`: the
-  // player pressed Cancel.
-  void Leave(bool cancelled = false);
+  // Leaves the room and returns to the window of the mode; `reason` says
+  // why (ROOM_LEFT_...).
+  void Leave(uint32_t reason = ROOM_LEFT_BY_HOST);
 
   // Hands what the inbox holds to the room, in order.
   void Deliver();
@@ -124,4 +124,4 @@ extern RoomSession* gRoomSession;
 void RoomListenNotify(plat::SOCKET socket, uint32_t event);
 void RoomTcpNotify(plat::SOCKET socket, uint32_t event, uint32_t error = 0);
 void RoomLobbyNotify(uint32_t event);
-void RoomLeave(bool cancelled = false);
+void RoomLeave(uint32_t reason = ROOM_LEFT_BY_HOST);

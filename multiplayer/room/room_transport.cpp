@@ -119,7 +119,7 @@ void RoomSession::ConnectionClosed(plat::SOCKET socket) {
 
 void RoomSession::LobbyNotify(uint32_t event, std::span<const uint8_t> head) {
   if (event == plat::FD_CLOSE) {
-    Leave();
+    Leave(ROOM_LEFT_NETWORK);
     p_.room.View().Box(kLobbyLostColour, MenuText(ROOM_TEXT_LOBBY_LOST));
     gNetOuterCalls.LobbyClose();
     gNetOuterCalls.LobbyLoginClear();
@@ -158,6 +158,6 @@ void RoomLobbyNotify(uint32_t event) {
   if (gRoomSession) gRoomSession->LobbyNotify(event, gNetOuterCalls.LobbyHead());
 }
 
-void RoomLeave(bool cancelled) {
-  if (gRoomSession) gRoomSession->Leave(cancelled);
+void RoomLeave(uint32_t reason) {
+  if (gRoomSession) gRoomSession->Leave(reason);
 }

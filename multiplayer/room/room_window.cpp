@@ -43,7 +43,7 @@ bool RoomWindowReadLayout() {
 bool RoomWindow::Open(const RoomWindowOpening& o) {
   countdown_.Stop();
   started_ = handshake_ = false;
-  leaveReason_ = 2;
+  leaveReason_ = ROOM_LEFT_BY_HOST;
   pendingRemoval_ = -1;
   rows_ = {};
   std::fill(avatars_.begin(), avatars_.end(), uint8_t{0});
@@ -80,6 +80,7 @@ bool RoomWindow::Open(const RoomWindowOpening& o) {
   model_.joinable = true;
   if (!MapCheckBegin()) {
     Box(kColourInfo, MenuText(ROOM_TEXT_MAP_CHECK));
+    leaveReason_ = ROOM_LEFT_MAP;
     Leave();
     return false;
   }
@@ -362,8 +363,8 @@ void RoomWindow::OnTimer() {
   const int32_t shown = step == RoomCountdown::Step::kStart ? 0 : countdown_.Left();
   gRoomWindowCalls.cancelBox(kColourInfo, FillLine(MenuText(kTextCountdown), {shown}));
   if (step == RoomCountdown::Step::kPrime) {
-    // Resetting the in-game windows starts the game's recording, whose
-    // header keeps the start settings.
+    // The reset starts the replay's recording, whose header keeps the start
+    // block the game is set up from: it must be this game's.
     gRoomSettings = model_.settings;
     gRoomWindowCalls.netWindowsReset();
     gRoomWindowCalls.netWindowsPrime();
@@ -442,7 +443,7 @@ void RoomWindow::HandshakeComplete() {
 
 void RoomWindow::CancelPressed() {
   gRoomWindowCalls.buttonSound();
-  leaveReason_ = 1;
+  leaveReason_ = ROOM_LEFT_CANCELLED;
   Leave();
 }
 
@@ -478,6 +479,7 @@ void RoomWindow::OnDownloadWatch() {
   if (!download_.Stalled(Now())) return;
   model_.SendValue(ROOM_MSG_REMOVE, model_.ownSlot);
   Box(MAP_DOWNLOAD_COLOUR_ERROR, MenuText(MAP_DOWNLOAD_TEXT_STALLED));
+  leaveReason_ = ROOM_LEFT_NETWORK;
   Leave();
 }
 

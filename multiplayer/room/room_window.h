@@ -157,7 +157,7 @@ class RoomWindow : public RoomView {
   std::array<RoomSlotRow, ROOM_SLOT_COUNT> rows_{};
   std::vector<uint8_t> avatars_ = std::vector<uint8_t>(ROOM_SLOT_COUNT * ROOM_AVATAR_BLOCK_SIZE);
   bool open_ = false, started_ = false, handshake_ = false;
-  uint32_t leaveReason_ = 2;
+  uint32_t leaveReason_ = ROOM_LEFT_BY_HOST;
   int32_t pendingRemoval_ = -1;
   std::array<bool, ROOM_AVATAR_ITEM_COUNT> avatarSelected_{};
   int32_t hoveredAvatar_ = -1;

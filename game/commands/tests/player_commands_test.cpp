@@ -109,6 +109,26 @@ TEST_F(PlayerCommandTest, ALeaveLowersTheHumanCountAndTheAcksEndInTheQuitRequest
   EXPECT_TRUE(QuitRequested());
 }
 
+// A machine's own leave keeps its slot while the acknowledgements come, so
+// its replay must too: played back (the viewer is player 9), the recording
+// machine's leave, and the drop of itself that ended its game, act as they
+// did there; another player's leave gives the slot up as it did there.
+TEST_F(PlayerCommandTest, AReplayActsOnTheRecordingMachinesOwnLeaveAndDropAsItsGameDid) {
+  gSessionCalls.replayPlaying = [] { return true; };
+  gCommandTransport.replayLocalPlayer = [] { return 1u; };
+  gPlayerSlots.userPlayer = 9;
+  Exec(1, CMD_LEAVE, 0, 0, 0, 1);
+  EXPECT_EQ(gPlayerSlots.types[1], SLOT_HUMAN);
+  EXPECT_EQ(gHumanCount, 3u);
+  Exec(2, CMD_LEAVE, 0, 0, 0, 1);
+  EXPECT_EQ(gPlayerSlots.types[2], 20);
+  EXPECT_FALSE(QuitRequested());
+  Exec(1, CMD_DROP_NOTICE, 2, 1, 0, 0);
+  EXPECT_EQ(gPlayerSlots.types[1], SLOT_HUMAN);
+  EXPECT_EQ(gPlayerSlots.types[0], 20);
+  EXPECT_TRUE(QuitRequested());
+}
+
 TEST_F(PlayerCommandTest, ALeaveSendsTheRecordsNotYetSent) {
   gLocalCommandCount = 5;
   gLocalSentCount = 3;

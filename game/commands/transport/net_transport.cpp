@@ -82,15 +82,16 @@ void NetTransport::WindowsPrime() {
 void NetTransport::TimeoutsReset() {
   tickDone_ = true;
   const uint32_t now = machine_.Now();
-  uint32_t members = 0;
   for (uint32_t p = 0; p < 8; ++p) {
     lastHeard_[p] = now;
     credit_[p] = NET_CREDIT_START;
-    if (Active(p)) members |= 1u << p;
   }
   {
+    // The room resets the timeouts before the game's set-up has given the
+    // players their types: the members are taken at the first tick.
     std::lock_guard guard(lock_);
-    startMembers_ = members;
+    startMembers_ = 0;
+    membersTaken_ = false;
   }
   machine_.TimeoutsReset();
 }
@@ -198,7 +199,10 @@ bool NetTransport::TickSync() {
   DrainArrivals();
   if (machine_.ReplayPlaying()) return machine_.ReplayFeed();
   const uint32_t local = machine_.LocalPlayer();
-  if (machine_.Multiplayer()) DecideDue();
+  if (machine_.Multiplayer()) {
+    TakeMembers();
+    DecideDue();
+  }
   if (!machine_.Multiplayer()) {
     machine_.IssueSync();
     if (local >= 8) return true;
@@ -673,6 +677,19 @@ void NetTransport::NoteInSequence(uint32_t p, uint32_t s, const CommandRecord& a
     default:
       break;
   }
+}
+
+void NetTransport::TakeMembers() {
+  {
+    std::lock_guard guard(lock_);
+    if (membersTaken_) return;
+  }
+  uint32_t members = 0;
+  for (uint32_t p = 0; p < 8; ++p)
+    if (Active(p)) members |= 1u << p;
+  std::lock_guard guard(lock_);
+  startMembers_ = members;
+  membersTaken_ = true;
 }
 
 uint32_t NetTransport::Members() {

@@ -235,6 +235,8 @@ class NetTransport {
   void VoidCutsBy(uint32_t x);
   // A record of p stored in sequence: votes, claims and leaves are counted.
   void NoteInSequence(uint32_t p, uint32_t s, const CommandRecord& at);
+  // The players at the game's first tick, once (the game thread).
+  void TakeMembers();
   // The players still in the game as the stored records tell (those at the
   // start less those whose leave is stored).
   uint32_t Members();
@@ -287,6 +289,7 @@ class NetTransport {
   uint32_t claims_[8][8] = {};
   uint32_t claimedBy_[8] = {};
   uint32_t startMembers_ = 0;
+  bool membersTaken_ = false;
   // Decisions stored whose votes are not all here yet.
   struct Decision {
     uint32_t maker, sequence, victim, last, voters;

@@ -14,10 +14,14 @@ class ReplayRecorder : public ReplayFixture {
   static CommandRecord Order(uint32_t n) { return MakeCommandRecord(n % 8, CMD_UNIT_ORDER, n); }
 };
 
+// A game from the room starts recording in the room's countdown, before its
+// set-up gives the local player a slot (the last game's, 2, is still there):
+// the header takes the room's slot, 5. A campaign stage keeps the map's.
 TEST_F(ReplayRecorder, TheHeaderRecordsTheGameAsItStarts) {
+  gSessionCalls.roomLocalSlot = [] { return 5; };
   struct Case {
-    uint32_t multiplayer, local, mode;
-  } const cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 2}};
+    uint32_t multiplayer, local, mode, localPlayer;
+  } const cases[] = {{0, 0, 0, 2}, {1, 0, 1, 5}, {0, 1, 2, 5}, {1, 1, 2, 5}};
   for (const Case& c : cases) {
     gMultiplayer = c.multiplayer;
     gLocalGame = c.local;
@@ -28,7 +32,7 @@ TEST_F(ReplayRecorder, TheHeaderRecordsTheGameAsItStarts) {
     EXPECT_EQ(h.version, kVersion);
     EXPECT_STREQ(h.date, "03/07 2026");
     EXPECT_STREQ(h.time, "09:05:03");
-    EXPECT_EQ(h.localPlayer, 2u);
+    EXPECT_EQ(h.localPlayer, c.localPlayer) << c.mode;
     EXPECT_EQ(ReplayRoom(h).gameType, 3u);
     EXPECT_STREQ(h.names[2], "Kestrel") << "the save window shows the names a save writes";
     EXPECT_EQ(Size(REPLAY_RECORD_FILE), REPLAY_HEADER_SIZE);

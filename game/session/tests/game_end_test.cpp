@@ -9,6 +9,7 @@
 #include "game/session/room_choices.h"
 #include "game/session/tests/session_recorder.h"
 #include "world/testing/empty_world.h"
+#include "world/units/unit_pool.h"
 
 namespace {
 
@@ -55,18 +56,44 @@ TEST(GameEndTest, ANetworkGamesResultIsReportedAndShown) {
 }
 
 TEST(GameEndTest, SettlementAndCleanUp) {
+  // Alice (0) against Bob (1), who still has his base, has lost it, or is
+  // her ally sharing victory; Bob's slot may be given up already.
+  enum Bob { kStanding, kConquered, kAllyWithoutBase, kGoneWithoutBase };
   const struct {
     uint32_t result;
     uint8_t leave;
+    Bob bob;
     uint32_t after;
-  } cases[] = {{RESULT_WIN, 0, RESULT_DRAW}, {RESULT_WIN, 2, RESULT_DRAW}, {RESULT_WIN, 4, RESULT_DRAW},
-               {RESULT_WIN, 1, RESULT_WIN},  {RESULT_LOSE, 0, RESULT_LOSE}};
+  } cases[] = {{RESULT_WIN, 0, kStanding, RESULT_DRAW},       {RESULT_WIN, 2, kStanding, RESULT_DRAW},
+               {RESULT_WIN, 4, kStanding, RESULT_DRAW},       {RESULT_WIN, 1, kStanding, RESULT_WIN},
+               {RESULT_LOSE, 0, kStanding, RESULT_LOSE},      {RESULT_WIN, 0, kConquered, RESULT_WIN},
+               {RESULT_LOSE, 0, kConquered, RESULT_LOSE},     {RESULT_WIN, 0, kAllyWithoutBase, RESULT_DRAW},
+               {RESULT_WIN, 2, kGoneWithoutBase, RESULT_DRAW}};
   for (const auto& c : cases) {
+    EmptyWorld(16, 16);
+    gPlayerSlots.userPlayer = 0;
+    for (int s = 0; s < 8; ++s) {
+      gPlayerSlots.types[s] = s < 2 ? SLOT_HUMAN : SLOT_NONE;
+      gPlayerSlots.allianceMask[s] = 1u << s;
+    }
+    gAlliedVictoryMask = 0;
+    const auto building = [](uint32_t owner, uint32_t type) {
+      const uint32_t unit = UnitAlloc();
+      UnitAt(unit).owner = owner;
+      UnitAt(unit).type = type;
+    };
+    building(0, 96);
+    building(1, c.bob == kStanding ? 112 : 106);  // 106 keeps nobody in the game
+    if (c.bob == kAllyWithoutBase) {
+      gPlayerSlots.allianceMask[0] = gPlayerSlots.allianceMask[1] = 0x3;
+      gAlliedVictoryMask = 0x3;
+    }
+    if (c.bob == kGoneWithoutBase) gPlayerSlots.types[1] = SLOT_NONE;
     std::memset(gPlayerLeaveResult, 0, sizeof gPlayerLeaveResult);
     gPlayerLeaveResult[5] = c.leave;
     GameResult = c.result;
     MultiplayerSettlement();
-    EXPECT_EQ(GameResult, c.after) << c.result << " " << int{c.leave};
+    EXPECT_EQ(GameResult, c.after) << c.result << " " << int{c.leave} << " " << c.bob;
   }
 
   for (int32_t mode : {0, 3, 5, 6}) {

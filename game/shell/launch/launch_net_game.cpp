@@ -7,6 +7,7 @@
 #include "game/shell/launch/game_result.h"
 #include "game/shell/launch/launch_line.h"
 #include "game/shell/main_window.h"
+#include "multiplayer/room/room_session.h"
 #include "multiplayer/skin/menu_text_table.h"
 #include "multiplayer/skin/skin_message_box.h"
 #include "platform/cp949/cp949.h"
@@ -52,12 +53,17 @@ void Host() {
     return Fail(LAUNCH_MAP_ERROR, &text);
   }
   std::string hostName, address;
-  const bool known = gLaunchNetCalls.localAddress ? gLaunchNetCalls.localAddress()
+  const bool known = gLaunchNetCalls.localAddress ? gLaunchNetCalls.localAddress(&address)
                                                   : SockGetLocalHost(&hostName, &address);
   if (!known) {
     const std::string text = MenuText(kMenuNoAddress);
     return Fail(LAUNCH_NETWORK_ERROR, &text);
   }
+  // The room opens the game's datagrams on this address and gives it to the
+  // joiners, as the direct connection chosen in Connect does: without it
+  // they are told no address they can reach and the start's check of the
+  // players' connections never ends.
+  gRoomNetSettings.ownAddress = address;
   // An unset room answers false: the launch ends with a network error.
   if (!gLaunchNetCalls.hostGame(gameName, gLaunchFields.password, gLaunchFields.mapFile, "Maps"))
     return Fail(LAUNCH_NETWORK_ERROR, nullptr);

@@ -18,8 +18,9 @@ struct LaunchNetCalls {
   // The room's player table and session header cleared, the local network
   // name set to `id`, peer-to-peer network mode.
   NarrowEntry<void(const char* id)> roomReset;
-  // The local host's address is known (unset: the socket service's).
-  NarrowEntry<bool()> localAddress;
+  // The local host's address, into `address`; false when it is not known
+  // (unset: the socket service's).
+  NarrowEntry<bool(std::string* address)> localAddress;
   // Opens the game room hosting `mapFile` of `mapsFolder` as `gameName`.
   // False when the room cannot open.
   NarrowEntry<bool(const std::string& gameName, const char* password, const char* mapFile,

@@ -4,6 +4,7 @@
 // types and compares its screen with golden pictures as a player sees it.
 #pragma once
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -14,6 +15,12 @@
 #include "testsupport/png_writer.h"
 
 namespace xvfbnet {
+
+// Everything of the screen but `keep`, as parts a comparison leaves out.
+inline std::vector<Hidden> Outside(const Hidden& keep) {
+  return {{0, 0, 800, keep.top}, {0, keep.bottom, 800, 600}, {0, keep.top, keep.left, keep.bottom},
+          {keep.right, keep.top, 800, keep.bottom}};
+}
 
 // More windows behind the Connect window (their layouts).
 constexpr std::pair<int, int> kNameWindow{360, 240}, kLanWindow{480, 360}, kDirectWindow{440, 330},
@@ -43,7 +50,8 @@ class Seat {
   Seat(const testsupport::XTools& x, std::string name, std::string account)
       : x_(x), name_(std::move(name)), account_(std::move(account)) {}
 
-  ::testing::AssertionResult Start(const std::string& settings) {
+  // `arguments`: fenhold's command line (none: it starts at its menus).
+  ::testing::AssertionResult Start(const std::string& settings, const std::vector<std::string>& arguments = {}) {
     PrepareGameFolder(dir_.path(), settings, [this](SetupData& s) {
       std::snprintf(s.lanName, sizeof s.lanName, "%s", name_.c_str());
       std::snprintf(s.directName, sizeof s.directName, "%s", name_.c_str());
@@ -52,19 +60,20 @@ class Seat {
     });
     if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << name_ << ": no game folder";
     // A folder of its own for the maps: a joiner makes its download folder
-    // there, which must not land in the content set.
+    // there, which must not land in the content set. The maps are copies: a
+    // map named on the command line may not lead out of the game folder.
     const fs::path maps = dir_ / "Maps", shared = fs::read_symlink(maps);
     fs::remove(maps);
     fs::create_directory(maps);
     for (const auto& map : fs::directory_iterator(shared))
-      if (map.is_regular_file()) fs::create_symlink(map.path(), maps / map.path().filename());
+      if (map.is_regular_file()) fs::copy_file(map.path(), maps / map.path().filename());
     display_ = std::make_unique<testsupport::PrivateDisplay>(x_.xvfb, "800x600x24", dir_.path());
     if (display_->Name().empty()) return ::testing::AssertionFailure() << name_ << ": Xvfb could not start a display";
     testsupport::ProgramEnvironment environment = display_->QtEnvironment(dir_.path());
     environment["SDL_AUDIODRIVER"] = "dummy";
     environment["FEN_TICK_LOG"] = (dir_ / "ticks.txt").string();
     Rest();
-    game_.emplace(testsupport::BuildPath(FEN_PROGRAM), std::vector<std::string>{}, dir_.path(), environment);
+    game_.emplace(testsupport::BuildPath(FEN_PROGRAM), arguments, dir_.path(), environment);
     return ::testing::AssertionSuccess();
   }
 
@@ -215,6 +224,13 @@ class Seat {
   const std::string& Account() const { return account_; }
   // What fenhold wrote on its error stream, once it is stopped.
   std::string StopAndTell() { return game_ ? game_->Stop().err : std::string(); }
+  // Ends fenhold at once, as a machine that fails would (kill -9).
+  void Kill() {
+    if (game_) game_->Stop(SIGKILL);
+  }
+  // The seat's game folder.
+  const fs::path& Folder() const { return dir_.path(); }
+  bool Running() { return game_ && game_->Running(); }
 
  private:
   const testsupport::XTools& x_;

@@ -42,12 +42,6 @@ constexpr Hidden kMessageLines{0, 340, 400, 400}, kView{0, 20, 800, 420}, kPortr
     kGamePage{252, 62, 550, 360}, kMinimap{329, 474, 444, 588}, kOutcomeBox{204, 132, 598, 268}, kElapsedTime{440, 0, 800, 34},
     kResultFigures{148, 60, 800, 160};
 
-// Everything of the screen but `keep`, as parts a comparison leaves out.
-std::vector<Hidden> Outside(const Hidden& keep) {
-  return {{0, 0, 800, keep.top}, {0, keep.bottom, 800, 600}, {0, keep.top, keep.left, keep.bottom},
-          {keep.right, keep.top, 800, keep.bottom}};
-}
-
 // The middle of the local player's units on the minimap (its dots are bright
 // green), or none.
 std::optional<std::pair<int, int>> OwnUnitsOnMinimap(const RgbImage& s) {

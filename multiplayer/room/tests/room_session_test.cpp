@@ -196,18 +196,22 @@ TEST_F(RoomSessionTest, TheChatInputSendsToTheRoomOrAsALobbyCommandAndShowsItsOw
 TEST_F(RoomSessionTest, LeavingEndsTheCarrierAndReturnsToTheWindowOfTheMode) {
   struct Case {
     uint32_t mode;
-    bool launched, cancelled;
+    bool launched;
+    uint32_t reason;
     std::vector<std::string> order;
     uint32_t lobbyRequest;  // 0: none
     bool sendsRemoval;
   };
   const Case cases[] = {
-      {0, false, false, {}, 33, false},
-      {2, false, false, {}, 33, false},
-      {1, false, false, {"target", "destroy", "peer to peer"}, 0, false},
-      {1, true, true, {"target", "destroy", "resume", "result"}, 0, false},
-      {3, false, false, {"target", "destroy", "lan list"}, 0, true},
-      {ROOM_MODE_LOCAL, false, false, {"destroy", "create game"}, 0, false},
+      {0, false, ROOM_LEFT_BY_HOST, {}, 33, false},
+      {2, false, ROOM_LEFT_BY_HOST, {}, 33, false},
+      {1, false, ROOM_LEFT_BY_HOST, {"target", "destroy", "peer to peer"}, 0, false},
+      // A launched game's result file gives the reason the room was left.
+      {1, true, ROOM_LEFT_CANCELLED, {"target", "destroy", "resume", "result"}, 0, false},
+      {1, true, ROOM_LEFT_BY_HOST, {"target", "destroy", "resume", "result"}, 0, false},
+      {1, true, ROOM_LEFT_NETWORK, {"target", "destroy", "resume", "result"}, 0, false},
+      {3, false, ROOM_LEFT_BY_HOST, {"target", "destroy", "lan list"}, 0, true},
+      {ROOM_MODE_LOCAL, false, ROOM_LEFT_BY_HOST, {"destroy", "create game"}, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -218,7 +222,7 @@ TEST_F(RoomSessionTest, LeavingEndsTheCarrierAndReturnsToTheWindowOfTheMode) {
     Machine& m = Open(c.mode, false, 2);
     m.room.seated = true;
     seated_ = true;
-    session_->Leave(c.cancelled);
+    session_->Leave(c.reason);
     EXPECT_FALSE(m.room.seated);
     EXPECT_FALSE(seated_);
     EXPECT_EQ(gCalls.order, c.order);
@@ -232,7 +236,7 @@ TEST_F(RoomSessionTest, LeavingEndsTheCarrierAndReturnsToTheWindowOfTheMode) {
     }
     if (c.launched) {
       EXPECT_EQ(gCalls.writtenResult, 2u);
-      EXPECT_EQ(gCalls.writtenReason, 1u);
+      EXPECT_EQ(gCalls.writtenReason, c.reason);
     }
     if (c.sendsRemoval) {
       ASSERT_EQ(net_.log.size(), 1u);
@@ -267,17 +271,22 @@ TEST_F(RoomSessionTest, TheLobbyShowsChatClosesTheRoomOnItsAnswerAndALostConnect
   EXPECT_EQ(gCalls.lobby.size(), 1u);  // the leave request went out first
 }
 
+// A launched game that cannot open its port ends with a network error in
+// its result file: nobody cancelled it.
 TEST_F(RoomSessionTest, ATakenUdpPortShowsItsTextAndLeaves) {
   auto holder = std::make_unique<UdpEndpoint>();
   ASSERT_NE(UdpOpen(*holder, "127.0.0.1", 0), plat::INVALID_SOCKET);
   RoomNetSettings settings;
   settings.ownAddress = "127.0.0.1";
   settings.udpPort = plat::ntohs(holder->address.sin_port);
+  FillOuterCalls();
+  gCalls.launched = true;
   Machine& m = Open(1, true);
   PlayerRecord header{};
   EXPECT_FALSE(session_->Setup(settings, header));
   EXPECT_EQ(m.view.boxes, std::vector<std::string>{"t25"});
   EXPECT_TRUE(m.room.left);
+  EXPECT_EQ(gCalls.writtenReason, ROOM_LEFT_NETWORK);
   UdpShutdown(*holder);
 }
 

@@ -135,6 +135,7 @@ class RoomWindowTest : public ::testing::Test {
 };
 
 TEST_F(RoomWindowTest, CountdownFromSixASecondApartThenTheGameStarts) {
+  gRoomSettings = {};
   RoomWindow room(wire_);
   ASSERT_TRUE(OpenWithComputerAndStart(room));
   EXPECT_TRUE(wire_.Sent(ROOM_MSG_SETTINGS));

@@ -241,6 +241,31 @@ TEST(NetTransport, ASilentPlayerIsAskedForThenWaitedForWithItsCreditAndDroppedBy
   EXPECT_EQ(LogOf(*g.seats[0]), LogOf(*g.seats[1]));
 }
 
+// The room resets the timeouts before the game's set-up gives the players
+// their types (here every slot still a human of the last game's kind): the
+// players at the start are those of the first tick. Two players: the one
+// left alone votes the silent one out by itself and goes on.
+TEST(NetTransport, ThePlayersCountedForTheVotesAreThoseOfTheFirstTick) {
+  Game g(2, {}, 0);
+  Seat& s0 = *g.seats[0];
+  for (int32_t& type : s0.types) type = PLAYER_HUMAN;
+  s0.StartNetwork();
+  for (uint32_t p = 2; p < 8; ++p) s0.types[p] = PLAYER_GONE;
+  ASSERT_TRUE(g.RunTo(20));
+  g.hub.Silence(1);
+  for (uint32_t ms = 0; ms < 27000; ms += 100) {
+    s0.Frame();
+    g.clock.Advance(100);
+  }
+  const uint32_t held = s0.tick;
+  ASSERT_TRUE(s0.transport.WaitingAtNoCredit(1));
+  s0.transport.Vote(1u << 1);
+  ASSERT_TRUE(g.RunTo(held + 30, 10000, 1)) << "seat 0 stayed at tick " << s0.tick;
+  ASSERT_EQ(s0.drops.size(), 1u);
+  EXPECT_EQ(s0.drops[0].victim, 1u);
+  EXPECT_EQ(s0.types[1], PLAYER_GONE);
+}
+
 // Seat 2's records stop reaching the others while theirs still reach it.
 // The others wait it out, vote and cut it; seat 2 runs on with their records
 // while its own past the cut run nowhere, so it must not compare its stale

@@ -155,7 +155,11 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
   WriteMap("Two Rivers.qvk", 4);
   WriteMap("Short.qvk", 3);
   ASSERT_EQ(ParseCommandLine("-net -id:Player7 -pass:pw -map:Two Rivers.qvk", gLaunchFields).kind, LaunchLine::kLaunch);
-  gLaunchNetCalls.localAddress = [] { return true; };
+  gLaunchNetCalls.localAddress = [](std::string* address) {
+    *address = "192.0.2.7";
+    return true;
+  };
+  gRoomNetSettings.ownAddress.clear();
   gLaunchNetCalls.hostGame = [](const std::string& game, const char* password, const char* map, const std::string& folder) {
     gHosted = {game, password, map, folder};
     return true;
@@ -165,6 +169,8 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
   EXPECT_EQ(gHosted.password, "pw");
   EXPECT_EQ(gHosted.mapFile, "Two Rivers.qvk");
   EXPECT_EQ(gHosted.folder, "Maps");
+  // The room gives the joiners the address found for the game's datagrams.
+  EXPECT_EQ(gRoomNetSettings.ownAddress, "192.0.2.7");
   EXPECT_EQ(gFrontEndBusy.load(), 1u);  // the room has the game thread now
   EXPECT_FALSE(std::filesystem::exists(dir_ / "Result.txt"));
 
@@ -187,7 +193,7 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.map);
     std::strcpy(gLaunchFields.mapFile, c.map);
-    gLaunchNetCalls.localAddress = c.address ? +[] { return true; } : +[] { return false; };
+    gLaunchNetCalls.localAddress = c.address ? +[](std::string*) { return true; } : +[](std::string*) { return false; };
     Boxes().clear();
     gFrontEndBusy.store(1);
     LaunchNetGame();
@@ -200,7 +206,7 @@ TEST_F(LaunchFixture, AHostedLaunchOpensTheRoomOrEndsWithTheReason) {
   }
   // No room to host in: a network error, said by the result file only.
   std::strcpy(gLaunchFields.mapFile, "Two Rivers.qvk");
-  gLaunchNetCalls.localAddress = [] { return true; };
+  gLaunchNetCalls.localAddress = [](std::string*) { return true; };
   gLaunchNetCalls.hostGame = nullptr;
   gLaunchNetCalls.hostGame.count = 0;
   Boxes().clear();
