@@ -613,7 +613,7 @@ TEST_P(LaunchLineTest, ALaunchEndsTheProgramWithItsResultAndShowsNoPage) {
   gBoxes.clear();
   ASSERT_EQ(ParseCommandLine(c.line, gLaunchFields).kind, LaunchLine::kLaunch);
   gLaunchNetCalls = LaunchNetCalls{};
-  gLaunchNetCalls.localAddress = [] { return true; };
+  gLaunchNetCalls.localAddress = [](std::string*) { return true; };
   gLaunchNetCalls.box = [](const std::string& text) { gBoxes.push_back(text); };
   SetGameThreadProgram(nullptr);
   const uint32_t createGameOpens = CreateGameScreenOpens();
