@@ -242,4 +242,31 @@ class Seat {
   std::pair<int, int> rest_{testsupport::kPointerRestX, testsupport::kPointerRestY};
 };
 
+// The walks' fixture: skips without the X tools, takes a free port for the
+// room and one for the local-network discovery (the seats share this
+// machine, so the list asks the host's discovery port directly: no
+// broadcast on the loopback), and shows what each seat's fenhold said when
+// the walk failed.
+class SeatsWalk : public ::testing::Test {
+ protected:
+  explicit SeatsWalk(std::vector<Seat*> seats) : seats_(std::move(seats)) {}
+  void SetUp() override {
+    x_ = testsupport::FindXTools();
+    if (!x_.Found()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
+    roomPort_ = testsupport::TcpListener().port();
+    discoveryPort_ = testsupport::UdpEndpoint().port();
+  }
+  void TearDown() override {
+    if (HasFailure())
+      for (Seat* seat : seats_) std::cerr << seat->Name() << "'s fenhold said:\n" << seat->StopAndTell() << "\n";
+  }
+
+  testsupport::XTools x_;
+  uint16_t roomPort_ = 0, discoveryPort_ = 0;
+  Seat host_{x_, "Alice", "alice"}, guest_{x_, "Bob", "bobby"};
+
+ private:
+  std::vector<Seat*> seats_;
+};
+
 }  // namespace xvfbnet

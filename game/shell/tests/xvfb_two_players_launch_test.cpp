@@ -46,17 +46,9 @@ std::string FileText(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class TwoPlayersLaunched : public ::testing::Test {
+class TwoPlayersLaunched : public SeatsWalk {
  protected:
-  void SetUp() override {
-    x_ = testsupport::FindXTools();
-    if (!x_.Found()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
-    roomPort_ = testsupport::TcpListener().port();
-  }
-  void TearDown() override {
-    if (HasFailure())
-      for (Seat* seat : {&host_, &guest_}) std::cerr << seat->Name() << "'s fenhold said:\n" << seat->StopAndTell() << "\n";
-  }
+  TwoPlayersLaunched() : SeatsWalk({&host_, &guest_}) {}
   // Both on this machine: the room listens on a free port and the game's
   // datagrams take any.
   std::string Settings() const {
@@ -148,9 +140,6 @@ class TwoPlayersLaunched : public ::testing::Test {
     }
   }
 
-  testsupport::XTools x_;
-  uint16_t roomPort_ = 0;
-  Seat host_{x_, "Alice", "alice"}, guest_{x_, "Bob", "bobby"};
 };
 
 TEST_F(TwoPlayersLaunched, AKilledJoinerIsDroppedAndTheHostGoesOnToItsResult) {

@@ -20,21 +20,9 @@ using namespace xvfbnet;
 constexpr std::pair<int, int> kListPassword{230, 58}, kListRoomRow{80, 92}, kCreatePassword{175, 103},
     kOctagonInList{200, 190};
 
-class TwoPlayersPasswordRoom : public ::testing::Test {
+class TwoPlayersPasswordRoom : public SeatsWalk {
  protected:
-  void SetUp() override {
-    x_ = testsupport::FindXTools();
-    if (!x_.Found()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
-    // All seats on this machine: the local-network list asks the host's
-    // discovery port directly (no broadcast on the loopback).
-    roomPort_ = testsupport::TcpListener().port();
-    discoveryPort_ = testsupport::UdpEndpoint().port();
-  }
-
-  void TearDown() override {
-    if (HasFailure())
-      for (Seat* seat : {&host_, &guest_, &third_}) std::cerr << seat->Name() << "'s fenhold said:\n" << seat->StopAndTell() << "\n";
-  }
+  TwoPlayersPasswordRoom() : SeatsWalk({&host_, &guest_, &third_}) {}
 
   // No lobby server; the room's and the discovery's ports free ones.
   std::string Settings() const {
@@ -63,9 +51,7 @@ class TwoPlayersPasswordRoom : public ::testing::Test {
     seat.Type(password);
   }
 
-  testsupport::XTools x_;
-  uint16_t roomPort_ = 0, discoveryPort_ = 0;
-  Seat host_{x_, "Alice", "alice"}, guest_{x_, "Bob", "bobby"}, third_{x_, "Carol", "carol"};
+  Seat third_{x_, "Carol", "carol"};
 };
 
 TEST_F(TwoPlayersPasswordRoom, AThirdPlayerIsRefusedAWrongPasswordAndSeatedWithTheRight) {

@@ -72,22 +72,9 @@ std::optional<Hidden> ViewOnMinimap(const RgbImage& s) {
 // The direct connection window's own address, which is the machine's.
 const std::vector<Hidden> kOwnAddress{{148, 46, 412, 72}};
 
-class TwoPlayersPlay : public ::testing::Test {
+class TwoPlayersPlay : public SeatsWalk {
  protected:
-  void SetUp() override {
-    x_ = testsupport::FindXTools();
-    if (!x_.Found()) GTEST_SKIP() << "Xvfb or xdotool is not installed (scripts/install-deps.sh)";
-    // Both seats on this machine: the room listens on a free port, the in-game
-    // transport takes any, and the local-network list asks the host's
-    // discovery port directly (no broadcast on the loopback).
-    roomPort_ = testsupport::TcpListener().port();
-    discoveryPort_ = testsupport::UdpEndpoint().port();
-  }
-
-  void TearDown() override {
-    if (HasFailure())
-      for (Seat* seat : {&host_, &guest_}) std::cerr << seat->Name() << "'s fenhold said:\n" << seat->StopAndTell() << "\n";
-  }
+  TwoPlayersPlay() : SeatsWalk({&host_, &guest_}) {}
 
   std::string Settings(uint16_t lobbyPort) const {
     return "40 = \"Test lobby\"\r\n41 = \"127.0.0.1\"\r\n42 = \"" + std::to_string(lobbyPort) + "\"\r\n45 = \"" +
@@ -275,9 +262,6 @@ class TwoPlayersPlay : public ::testing::Test {
     EXPECT_GT(compared, 10u) << "too few ticks played on both";
   }
 
-  testsupport::XTools x_;
-  uint16_t roomPort_ = 0, discoveryPort_ = 0;
-  Seat host_{x_, "Alice", "alice"}, guest_{x_, "Bob", "bobby"};
 };
 
 // The local network: both choose it in Connect and give their names; Alice
