@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/shell/tests/xvfb_net_fixture.h"
+#include "testsupport/loopback.h"
 #include "testsupport/png_writer.h"
 
 namespace xvfbnet {
