@@ -114,6 +114,23 @@ class MapsTest : public ::testing::TestWithParam<SampleMap> {
     gDisplayState.is555 = 0;
   }
   void Load() { ASSERT_TRUE(LoadSavedGame(GetParam().file, 0)) << MapContainerError(); }
+  // A local game of the map's players, each of the first tribe at its own
+  // start with the third start resources; the others after the first player
+  // are `others`.
+  void StartEveryPlayer(uint32_t others) {
+    const SampleMap& map = GetParam();
+    for (int s = 0; s < 8; ++s) {
+      gRoomSettings.slotKind[s] = s < map.players ? (s == 0 ? SLOT_HUMAN : others) : SLOT_NONE;
+      gRoomSettings.tribe[s] = 0;
+      gRoomSettings.startPosition[s] = static_cast<uint8_t>(s);
+    }
+    gRoomSettings.startResources = 3;
+    gSessionCalls = {};
+    gLocalGame = 1;
+    GameScreenSetup();
+    Load();
+    GamePlayerSetup(false);
+  }
 
   // Every player's start location, in cells.
   std::vector<std::pair<int, int>> Starts() const {
@@ -358,17 +375,7 @@ TEST_P(MapsTest, BerryFieldsBesideEveryStartDoodadsOfTheTileSetAndItemsWithPictu
 
 TEST_P(MapsTest, AGameStartsWithEveryPlayersHallAndWorkersAtItsStart) {
   const SampleMap& map = GetParam();
-  for (int s = 0; s < 8; ++s) {
-    gRoomSettings.slotKind[s] = s < map.players ? (s == 0 ? SLOT_HUMAN : SLOT_COMPUTER) : SLOT_NONE;
-    gRoomSettings.tribe[s] = 0;
-    gRoomSettings.startPosition[s] = static_cast<uint8_t>(s);
-  }
-  gRoomSettings.startResources = 3;
-  gSessionCalls = {};
-  gLocalGame = 1;
-  GameScreenSetup();
-  Load();
-  GamePlayerSetup(false);
+  StartEveryPlayer(SLOT_COMPUTER);
   for (int p = 0; p < map.players; ++p) {
     const StartLocation at = gPlayerSlots.startLocations[p];
     int halls = 0, workers = 0;
@@ -397,17 +404,7 @@ TEST_P(MapsTest, AGameStartsWithEveryPlayersHallAndWorkersAtItsStart) {
 // them) and, the world left to run, every player's gold rises.
 TEST_P(MapsTest, EveryStartsWorkersGatherFromTheBushNearestTheirHall) {
   const SampleMap& map = GetParam();
-  for (int s = 0; s < 8; ++s) {
-    gRoomSettings.slotKind[s] = s < map.players ? SLOT_HUMAN : SLOT_NONE;
-    gRoomSettings.tribe[s] = 0;
-    gRoomSettings.startPosition[s] = static_cast<uint8_t>(s);
-  }
-  gRoomSettings.startResources = 3;
-  gSessionCalls = {};
-  gLocalGame = 1;
-  GameScreenSetup();
-  Load();
-  GamePlayerSetup(false);
+  StartEveryPlayer(SLOT_HUMAN);
   std::vector<uint32_t> before(static_cast<size_t>(map.players));
   for (int p = 0; p < map.players; ++p) {
     before[static_cast<size_t>(p)] = gPlayerSlots.resourceA[p];
