@@ -32,6 +32,7 @@
 #include "w95_lib/fonts/bitmap_font.h"
 #include "w95_lib/gdi/dib_picture.h"
 #include "w95_lib/fonts/font_format.h"
+#include "w95_lib/fonts/game_fonts.h"
 #include "w95_lib/music/music.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sound/sound_channels.h"
@@ -90,14 +91,16 @@ class ContentSetTest : public ::testing::Test {
 
 struct FontCase {
   uint32_t member;
+  int32_t slot;
   uint8_t type;
   int32_t width, height;
 };
 constexpr FontCase kFonts[] = {
-    {kNarrowFontMembers[0], FONT_TYPE_NARROW_WIDTHS, 8, 9},
-    {kNarrowFontMembers[1], FONT_TYPE_NARROW_WIDTHS, 10, 11},
-    {kNarrowFontMembers[2], FONT_TYPE_NARROW_WIDTHS, 12, 15},
-    {kSyllableFontMember, FONT_TYPE_KSX1001, 15, 15},
+    {kNarrowFontMembers[0], 0, FONT_TYPE_NARROW_WIDTHS, 8, 9},
+    {kNarrowFontMembers[1], 1, FONT_TYPE_NARROW_WIDTHS, 10, 11},
+    {kNarrowFontMembers[2], 2, FONT_TYPE_NARROW_WIDTHS, 12, 15},
+    {kSyllableFontMember, GAME_FONT_WIDE, FONT_TYPE_KSX1001, 15, 15},
+    {kSmallSyllableFontMember, GAME_FONT_SMALL_WIDE, FONT_TYPE_KSX1001, 10, 10},
 };
 
 bool CellHasInk(const uint8_t* cell, size_t bytes) {
@@ -146,7 +149,7 @@ TEST_F(ContentSetTest, FontsHaveTheSizeTheirSlotsReadAndInkForEveryCharacter) {
       }
       EXPECT_EQ(syllables, 2350);
     }
-    ASSERT_TRUE(FontRegister(static_cast<int32_t>(f.member), f.type, f.width, f.height, data.get()));
+    ASSERT_TRUE(FontRegister(f.slot, f.type, f.width, f.height, data.get()));
     fonts.push_back(std::move(data));
   }
 
