@@ -207,7 +207,8 @@ TEST_F(PanelContentTest, EachTribesPanelPictureIsPlainUnderEveryButtonSlot) {
 // value it is shown with: the level row (supply on a building) at y + 15 and
 // its experience at y + 14, the attack and defence row at y + 26, the status
 // lines from y + 36 one step apart. Left-column texts start at x + 60 and end
-// before the right column at x + 120.
+// before the right column at x + 120; the others keep within 120 pixels, well
+// short of the command buttons.
 struct StatusRow {
   uint32_t line;
   const char* value;
@@ -215,9 +216,16 @@ struct StatusRow {
   int32_t width;  // pixels the text may take
 };
 constexpr StatusRow kStatusRows[] = {
-    {120, "99", 11, 60},    {178, "99", 11, 60},    {179, "9999/9999", 12, 120}, {180, "999+99", 10, 60},
-    {181, "999+99", 10, 120}, {116, "", kStatusLineStep, 120}, {117, "", kStatusLineStep, 120},
-    {118, "", kStatusLineStep, 120}, {119, "", kStatusLineStep, 120}, {121, "", kStatusLineStep, 120},
+    {120, "99", 11, 60},                 // supply
+    {178, "99", 11, 60},                 // level
+    {179, "9999/9999", 12, 120},         // experience
+    {180, "999+99", 10, 60},             // attack
+    {181, "999+99", 10, 120},            // defence
+    {116, "", kStatusLineStep, 120},     // status lines
+    {117, "", kStatusLineStep, 120},
+    {118, "", kStatusLineStep, 120},
+    {119, "", kStatusLineStep, 120},
+    {121, "", kStatusLineStep, 120},
 };
 
 // Each row's text, drawn in the status rows' fonts, is no taller than the gap
