@@ -110,10 +110,10 @@ std::string SyllableFontMember(int32_t size, int32_t pixelHeight) {
   // Glyph 0 stands for every code outside the syllable block: a hollow box
   // two pixels inside the cell.
   uint8_t* box = glyphs;
-  const int32_t near = 2, far = size - 3;
-  for (int32_t i = near; i <= far; ++i) {
-    box[near * size + i] = box[far * size + i] = 1;
-    box[i * size + near] = box[i * size + far] = 1;
+  const int32_t first = 2, last = size - 3;
+  for (int32_t i = first; i <= last; ++i) {
+    box[first * size + i] = box[last * size + i] = 1;
+    box[i * size + first] = box[i * size + last] = 1;
   }
   return member;
 }
