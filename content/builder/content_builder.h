@@ -133,10 +133,10 @@ void AddTribeIconBanks(ArchiveStage& stage, const BuildPaths& paths);
 void AddPanelGroups(ArchiveStage& stage);
 
 // Members of the system archive, also used on their own by the builder's
-// checks: a narrow font of 256 width bytes and 256 glyph cells, and the KS X
-// 1001 syllable font of 2400 cells of 15 x 15.
+// checks: a narrow font of 256 width bytes and 256 glyph cells, and a KS X
+// 1001 syllable font of 2400 square cells of `size` pixels.
 std::string NarrowFontMember(int32_t width, int32_t height, int32_t pixelHeight);
-std::string SyllableFontMember();
+std::string SyllableFontMember(int32_t size, int32_t pixelHeight);
 
 // Reads a whole source file; throws when it cannot be read.
 std::string ReadSourceFile(const std::filesystem::path& path);

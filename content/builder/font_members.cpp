@@ -69,13 +69,12 @@ std::string NarrowFontMember(int32_t width, int32_t height, int32_t pixelHeight)
   return member;
 }
 
-std::string SyllableFontMember() {
-  constexpr int32_t kSize = 15;
-  constexpr size_t kGlyphBytes = kSize * kSize;
-  std::string member(static_cast<size_t>(FONT_KSX1001_GLYPHS) * kGlyphBytes, '\0');
+std::string SyllableFontMember(int32_t size, int32_t pixelHeight) {
+  const size_t glyphBytes = static_cast<size_t>(size) * static_cast<size_t>(size);
+  std::string member(static_cast<size_t>(FONT_KSX1001_GLYPHS) * glyphBytes, '\0');
   auto* glyphs = reinterpret_cast<uint8_t*>(member.data());
 
-  std::unique_ptr<plat::FontFace> face = OpenMemberFace(14);
+  std::unique_ptr<plat::FontFace> face = OpenMemberFace(pixelHeight);
   std::lock_guard<std::mutex> lock(face->mutex());
 
   // The 2350 syllables of rows 0xB0-0xC8 (trail bytes 0xA1-0xFE). One
@@ -100,18 +99,21 @@ std::string SyllableFontMember() {
       bottom = std::max(bottom, g.rows - g.top);
     }
   }
-  const int32_t baseline = top + (kSize - (top + bottom)) / 2;
+  if (top + bottom > size) throw std::runtime_error("font size too large for its cell");
+  const int32_t baseline = top + (size - (top + bottom)) / 2;
   for (const Syllable& s : syllables) {
     const plat::GlyphBitmap& g = face->Glyph(s.codePoint);
-    const int32_t pen = (kSize - g.advance) / 2;
-    PlaceGlyph(g, pen, baseline, kSize, kSize, glyphs + static_cast<size_t>(s.index) * kGlyphBytes);
+    const int32_t pen = (size - g.advance) / 2;
+    PlaceGlyph(g, pen, baseline, size, size, glyphs + static_cast<size_t>(s.index) * glyphBytes);
   }
 
-  // Glyph 0 stands for every code outside the syllable block: a hollow box.
+  // Glyph 0 stands for every code outside the syllable block: a hollow box
+  // two pixels inside the cell.
   uint8_t* box = glyphs;
-  for (int32_t i = 2; i <= 12; ++i) {
-    box[2 * kSize + i] = box[12 * kSize + i] = 1;
-    box[i * kSize + 2] = box[i * kSize + 12] = 1;
+  const int32_t first = 2, last = size - 3;
+  for (int32_t i = first; i <= last; ++i) {
+    box[first * size + i] = box[last * size + i] = 1;
+    box[i * size + first] = box[i * size + last] = 1;
   }
   return member;
 }

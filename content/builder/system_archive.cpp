@@ -166,7 +166,7 @@ void BuildSystemArchive(const BuildPaths& paths) {
   stage.Add(kNarrowFontMembers[0], "font0.fnt", NarrowFontMember(8, 9, 9));
   stage.Add(kNarrowFontMembers[1], "font1.fnt", NarrowFontMember(10, 11, 11));
   stage.Add(kNarrowFontMembers[2], "font2.fnt", NarrowFontMember(12, 15, 14));
-  stage.Add(kSyllableFontMember, "font3.fnt", SyllableFontMember());
+  stage.Add(kSyllableFontMember, "font3.fnt", SyllableFontMember(15, 14));
   stage.Add(kFontPaletteMember, "fontpal.pal", PaletteFileEncode(FontPalette()));
   stage.Add(kMainPaletteMember, "main.pal", PaletteFileEncode(MainPalette()));
   stage.Add(kUnusedSystemMember, "unused6.bin", std::string(4, '\0'));
@@ -176,6 +176,7 @@ void BuildSystemArchive(const BuildPaths& paths) {
   while (!version.empty() && (version.back() == '\n' || version.back() == '\r')) version.pop_back();
   stage.Add(kVersionMember, "version.dat", VersionBlockEncode(VersionOfText(version)));
   AddBootSystemMembers(stage);
+  stage.Add(kSmallSyllableFontMember, "font5.fnt", SyllableFontMember(10, 10));
   stage.Pack();
 }
 

@@ -5,6 +5,7 @@
 // change the pace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,7 +18,9 @@
 #include "content/tests/content_set_dir.h"
 #include "game/ui/interface_sprites.h"
 #include "game/ui/layout/layout_tables.h"
+#include "game/ui/panel/interface_draw.h"
 #include "game/ui/panel/panel_ids.h"
+#include "game/ui/panel/panel_text.h"
 #include "testsupport/golden.h"
 #include "w95_lib/archive/archive_reader.h"
 #include "w95_lib/blit/blit_table.h"
@@ -25,6 +28,7 @@
 #include "w95_lib/display/display_state.h"
 #include "w95_lib/fonts/bitmap_font.h"
 #include "w95_lib/fonts/game_fonts.h"
+#include "w95_lib/fonts/text_screen.h"
 #include "w95_lib/fonts/text_state.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/services/game_folder.h"
@@ -199,25 +203,94 @@ TEST_F(PanelContentTest, EachTribesPanelPictureIsPlainUnderEveryButtonSlot) {
   }
 }
 
-// The status panel draws its level row (supply on a building) 11 pixels
-// above the attack and defence row, and that row 10 pixels above the status
-// lines, in narrow font 0 with wide font 3: the labels of those rows, with
-// the widest value behind them, must be no taller than the gap below them.
+// The status panel's labelled rows as it draws them, each with the widest
+// value it is shown with: the level row (supply on a building) at y + 15 and
+// its experience at y + 14, the attack and defence row at y + 26, the status
+// lines from y + 36 one step apart. Left-column texts start at x + 60 and end
+// before the right column at x + 120; the others keep within 120 pixels, well
+// short of the command buttons.
+struct StatusRow {
+  uint32_t line;
+  const char* value;
+  int32_t gap;    // pixels to the row below
+  int32_t width;  // pixels the text may take
+};
+constexpr StatusRow kStatusRows[] = {
+    {120, "99", 11, 60},                 // supply
+    {178, "99", 11, 60},                 // level
+    {179, "9999/9999", 12, 120},         // experience
+    {180, "999+99", 10, 60},             // attack
+    {181, "999+99", 10, 120},            // defence
+    {116, "", kStatusLineStep, 120},     // status lines
+    {117, "", kStatusLineStep, 120},
+    {118, "", kStatusLineStep, 120},
+    {119, "", kStatusLineStep, 120},
+    {121, "", kStatusLineStep, 120},
+};
+
+// Each row's text, drawn in the status rows' fonts, is no taller than the gap
+// to the row below and no wider than its column; it is the game's language,
+// not single-byte letters alone, and every two-byte character of it is a
+// syllable the small font has ink for (not the box that stands for others).
 TEST_F(PanelContentTest, TheStatusPanelsRowLabelsFitTheGapToTheNextRow) {
   ASSERT_TRUE(GameFontsLoad());
-  ASSERT_TRUE(FontSelectNarrow(0));
-  ASSERT_TRUE(FontSelectWide(3));
-  const struct {
-    uint32_t line;
-    int32_t gap;
-  } kRows[] = {{120, 11}, {178, 11}, {179, 11}, {180, 10}, {181, 10}};
-  for (const auto& row : kRows) {
-    const std::string text = std::string(gMessageLines.Line(row.line)) + "9999/9999";
+  ASSERT_TRUE(FontSelectNarrow(kStatusRowFonts.narrow));
+  ASSERT_TRUE(FontSelectWide(kStatusRowFonts.wide));
+  const FontSlot& wide = gFontSlots[kStatusRowFonts.wide];
+  ASSERT_EQ(wide.type, FONT_TYPE_KSX1001);
+  ASSERT_NE(wide.glyphs, nullptr);
+  for (const StatusRow& row : kStatusRows) {
+    const std::string label = gMessageLines.Line(row.line);
+    const std::string text = label + row.value;
+    SCOPED_TRACE("message line " + std::to_string(row.line) + " \"" + text + "\"");
     FontMeasureString(text.c_str());
-    EXPECT_LE(gTextState.measuredHeight, row.gap) << "message line " << row.line << " \"" << text << "\"";
+    EXPECT_LE(gTextState.measuredHeight, row.gap);
+    EXPECT_LE(gTextState.measuredWidth, row.width);
+    int syllables = 0;
+    for (size_t i = 0; i < label.size(); ++i) {
+      const auto lead = static_cast<uint8_t>(label[i]);
+      if (lead < 0x80) continue;
+      ASSERT_LT(i + 1, label.size()) << "a lead byte ends the line";
+      const auto code = static_cast<uint16_t>(lead << 8 | static_cast<uint8_t>(label[++i]));
+      const int glyph = FontKsx1001GlyphIndex(code);
+      EXPECT_NE(glyph, 0) << "code " << std::hex << code << " is no syllable of the small font";
+      const uint8_t* cell = wide.glyphs + static_cast<size_t>(glyph) * static_cast<size_t>(wide.glyphSize);
+      EXPECT_TRUE(std::any_of(cell, cell + wide.glyphSize, [](uint8_t v) { return v != 0; })) << "code " << std::hex << code;
+      ++syllables;
+    }
+    EXPECT_GT(syllables, 0) << "a label of single-byte characters only";
   }
 }
 
+// The rows in the colours the panel gives them, one under another as far
+// apart as the panel draws them, on the panel's dark ground: the picture
+// shows that the small syllables read clearly and keep off each other.
+TEST_F(PanelContentTest, TheStatusRowsReadClearlyInTheirSmallFont) {
+  constexpr int32_t kWidth = 140, kHeight = 72;
+  std::vector<uint16_t> screen(static_cast<size_t>(kWidth) * kHeight, 0x2104);
+  DisplayUseMemory(screen.data(), kWidth, kHeight, kWidth, false);
+  BlitClipToScreen();
+  TextTargetToScreen();
+  ASSERT_TRUE(GameFontsLoad());
+  const int32_t fontPalette = PaletteLoadArchiveEntry(kSystemArchive, kFontPaletteMember);
+  ASSERT_GE(fontPalette, 0);
+  gTextState.textColours = gPaletteStore.colourTables[fontPalette];
+  const auto row = [](uint32_t line, const char* value, int32_t colour, int32_t x, int32_t y) {
+    return PanelText(x, y, kStatusRowFonts, colour, (std::string(gMessageLines.Line(line)) + value).c_str());
+  };
+  row(178, "12", 0x11, 4, 1);
+  row(179, "340/900", 0x31, 64, 0);
+  PanelText(row(180, "25", 0x11, 4, 12), 12, kStatusRowFonts, 0x41, "+3");
+  PanelText(row(181, "8", 0x11, 64, 12), 12, kStatusRowFonts, 9, "-1");
+  int32_t y = 22;
+  for (uint32_t line : {116u, 117u, 118u, 119u, 121u}) {
+    row(line, "", 0x41, 4, y);
+    y += kStatusLineStep;
+  }
+  EXPECT_TRUE(testsupport::MatchesGoldenPng(
+      "status_rows", testsupport::FromPixels16(screen, kWidth, kHeight, testsupport::PixelLayout::Rgb565),
+      testsupport::SourcePath(FEN_CONTENT_GOLDEN_DIR) / "status_rows_565.png"));
+}
 
 // The pixels of a stored sprite, one byte a pixel (0 transparent).
 std::vector<uint8_t> SpritePixels(int32_t index, SpriteHeader& header) {

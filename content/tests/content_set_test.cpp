@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "w95_lib/fonts/bitmap_font.h"
 #include "w95_lib/gdi/dib_picture.h"
 #include "w95_lib/fonts/font_format.h"
+#include "w95_lib/fonts/game_fonts.h"
 #include "w95_lib/music/music.h"
 #include "w95_lib/services/game_folder.h"
 #include "w95_lib/sound/sound_channels.h"
@@ -90,14 +92,16 @@ class ContentSetTest : public ::testing::Test {
 
 struct FontCase {
   uint32_t member;
+  int32_t slot;
   uint8_t type;
   int32_t width, height;
 };
 constexpr FontCase kFonts[] = {
-    {kNarrowFontMembers[0], FONT_TYPE_NARROW_WIDTHS, 8, 9},
-    {kNarrowFontMembers[1], FONT_TYPE_NARROW_WIDTHS, 10, 11},
-    {kNarrowFontMembers[2], FONT_TYPE_NARROW_WIDTHS, 12, 15},
-    {kSyllableFontMember, FONT_TYPE_KSX1001, 15, 15},
+    {kNarrowFontMembers[0], 0, FONT_TYPE_NARROW_WIDTHS, 8, 9},
+    {kNarrowFontMembers[1], 1, FONT_TYPE_NARROW_WIDTHS, 10, 11},
+    {kNarrowFontMembers[2], 2, FONT_TYPE_NARROW_WIDTHS, 12, 15},
+    {kSyllableFontMember, GAME_FONT_WIDE, FONT_TYPE_KSX1001, 15, 15},
+    {kSmallSyllableFontMember, GAME_FONT_SMALL_WIDE, FONT_TYPE_KSX1001, 10, 10},
 };
 
 bool CellHasInk(const uint8_t* cell, size_t bytes) {
@@ -146,7 +150,7 @@ TEST_F(ContentSetTest, FontsHaveTheSizeTheirSlotsReadAndInkForEveryCharacter) {
       }
       EXPECT_EQ(syllables, 2350);
     }
-    ASSERT_TRUE(FontRegister(static_cast<int32_t>(f.member), f.type, f.width, f.height, data.get()));
+    ASSERT_TRUE(FontRegister(f.slot, f.type, f.width, f.height, data.get()));
     fonts.push_back(std::move(data));
   }
 
@@ -538,6 +542,35 @@ TEST_F(ContentSetTest, TextTablesLoadWithEveryNumberedTextTheGameReads) {
   }
   // The map editor's special pieces share the unit-name list.
   for (uint32_t n : {451u, 452u, 453u, 454u, 455u, 500u, 501u}) EXPECT_NE(*gUnitTypeNames.GetItem(n), '\0') << n;
+  TextTablesReset();
+}
+
+// The game speaks Korean: a message line without a Hangul syllable holds no
+// word of Latin letters (numbers, clock formats and "x2" speeds do), the
+// program's own names aside.
+TEST_F(ContentSetTest, MessageLinesWithoutHangulHoldNoLatinWords) {
+  TextTablesReset();
+  ASSERT_TRUE(LoadTextTables(kTextArchive, kMessageLinesMember));
+  ASSERT_GE(gMessageLines.Count(), kMessageLineCount);
+  const std::set<uint32_t> kProgramNames = {223, 225};  // caption and window class, single-instance name
+  for (uint32_t n = 0; n < gMessageLines.Count(); ++n) {
+    if (kProgramNames.count(n)) continue;
+    const std::string line = gMessageLines.Line(n);
+    bool hangul = false;
+    int letters = 0, longestWord = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      const auto b = static_cast<uint8_t>(line[i]);
+      if (b >= 0x80 && i + 1 < line.size()) {
+        const auto trail = static_cast<uint8_t>(line[++i]);
+        hangul |= b >= FONT_KSX1001_FIRST_LEAD && b <= FONT_KSX1001_LAST_LEAD && trail >= 0xA1 && trail <= 0xFE;
+        letters = 0;
+        continue;
+      }
+      letters = std::isalpha(b) ? letters + 1 : 0;
+      longestWord = std::max(longestWord, letters);
+    }
+    EXPECT_TRUE(hangul || longestWord < 2) << "message line " << n << " \"" << line << "\"";
+  }
   TextTablesReset();
 }
 

@@ -27,6 +27,9 @@ constexpr uint32_t kCursorImageSide = 32;
 // The boot progress bar: a palette and one sprite after it.
 constexpr uint32_t kProgressBarPaletteMember = 12;
 constexpr uint32_t kProgressBarMembers = 2;
+// The small syllables of font slot 5, for the status panel's rows, which lie
+// closer together than the double-byte font's glyphs are tall.
+constexpr uint32_t kSmallSyllableFontMember = 14;
 
 // A run of sprite groups of an archive, each a palette member followed by
 // sprite members drawn through it: `groups` groups of `members` members

@@ -284,6 +284,7 @@ const FatalCase kFatalCases[] = {
     {"MainPalette", 9, content::kSystemArchive, content::kMainPaletteMember, false, -1},
     {"CursorImages", 10, content::kSystemArchive, content::kCursorImagesMember, false, -1},
     {"Font", 11, content::kSystemArchive, content::kSyllableFontMember, false, -1},
+    {"SmallFont", 11, content::kSystemArchive, content::kSmallSyllableFontMember, false, -1},
     {"FontPalette", 12, content::kSystemArchive, content::kFontPaletteMember, false, -1},
     {"DirectionTable", 14, content::kDirectionArchive, content::kDirection8Member, false, -1},
     {"UnitType", 15, content::kUnitArchive, 50, true, kLineUnitTypesFailed},

@@ -63,8 +63,8 @@ void ManaLine(const UnitRecord& r, uint32_t u, int32_t x, int32_t y) {
 
 void LevelLine(const UnitRecord& r, int32_t x, int32_t y) {
   if (!HasLevels(r)) return;
-  PanelText(x + 60, y + 15, PanelFonts{0, 3}, 0x11, (std::string(gMessageLines.Line(178)) + std::to_string(r.level + 1)).c_str());
-  PanelText(x + 120, y + 14, PanelFonts{0, 3}, 0x31,
+  PanelText(x + 60, y + 15, kStatusRowFonts, 0x11, (std::string(gMessageLines.Line(178)) + std::to_string(r.level + 1)).c_str());
+  PanelText(x + 120, y + 14, kStatusRowFonts, 0x31,
             PanelFormat("%s%d/%d", gMessageLines.Line(179), r.exp, UnitExpForNextLevel(r)).c_str());
 }
 
@@ -76,10 +76,10 @@ void LevelDigits(const UnitRecord& r, int32_t x, int32_t y) {
 // difference of the effective value in the bonus or penalty colour.
 void ValueLine(uint32_t line, int32_t effective, int32_t base, int32_t x, int32_t y) {
   if (effective == 0) return;
-  int32_t penX = PanelText(x, y, PanelFonts{0, 3}, 0x11, (std::string(gMessageLines.Line(line)) + std::to_string(base)).c_str());
+  int32_t penX = PanelText(x, y, kStatusRowFonts, 0x11, (std::string(gMessageLines.Line(line)) + std::to_string(base)).c_str());
   const int64_t diff = static_cast<int64_t>(effective) - base;
-  if (diff > 0) penX = PanelText(penX, y, PanelFonts{0, 3}, 0x41, ("+" + std::to_string(diff)).c_str());
-  if (diff < 0) PanelText(penX, y, PanelFonts{0, 3}, 9, ("-" + std::to_string(-diff)).c_str());
+  if (diff > 0) penX = PanelText(penX, y, kStatusRowFonts, 0x41, ("+" + std::to_string(diff)).c_str());
+  if (diff < 0) PanelText(penX, y, kStatusRowFonts, 9, ("-" + std::to_string(-diff)).c_str());
 }
 
 void AttackDefence(uint32_t u, const UnitRecord& r, int32_t x, int32_t y) {
@@ -98,8 +98,8 @@ void StatusLines(uint32_t u, const UnitRecord& r, int32_t x, int32_t y) {
   int32_t row = y + 36;
   for (int i = 0; i < 5; ++i) {
     if (!shown[i]) continue;
-    PanelText(x + 60, row, PanelFonts{0, 3}, 0x41, gMessageLines.Line(kLines[i]));
-    row += 10;
+    PanelText(x + 60, row, kStatusRowFonts, 0x41, gMessageLines.Line(kLines[i]));
+    row += kStatusLineStep;
   }
 }
 
@@ -205,7 +205,7 @@ void DrawStatusPanel(const PanelButton& b) {
     StatusLines(u, r, x, y);
     const int32_t supply = TypeOfUnit(r).foodUsed;
     if (supply != 0)
-      PanelText(x + 60, y + 15, PanelFonts{0, 3}, 0x11, (std::string(gMessageLines.Line(120)) + std::to_string(supply)).c_str());
+      PanelText(x + 60, y + 15, kStatusRowFonts, 0x11, (std::string(gMessageLines.Line(120)) + std::to_string(supply)).c_str());
     else
       LevelLine(r, x, y);
     AttackDefence(u, r, x, y);

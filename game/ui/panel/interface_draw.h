@@ -6,6 +6,15 @@
 #include <cstdint>
 
 #include "game/interface/panel_state.h"
+#include "game/ui/panel/panel_text.h"
+#include "w95_lib/fonts/game_fonts.h"
+
+// The fonts of the status panel's labelled rows (supply, level, experience,
+// attack, defence and the status lines): the small syllables, as the rows lie
+// 10 and 11 pixels apart.
+inline constexpr PanelFonts kStatusRowFonts{0, GAME_FONT_SMALL_WIDE};
+// The status lines' distance from one to the next.
+inline constexpr int32_t kStatusLineStep = 10;
 
 // The pass after the world and the fog: the placement preview, the panel
 // picture and minimap, the buttons, the resource display.
