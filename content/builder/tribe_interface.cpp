@@ -218,7 +218,8 @@ Canvas ItemIcon(int k) {
 
 // A unit or building icon: its own picture (record palette) reduced or
 // enlarged to fit inside a grey frame; a type with no picture (frame 169,
-// "none", among them) keeps the plain frame.
+// "none", among them) keeps the plain frame, but for the large icon 169,
+// which is the cancel button's.
 Canvas UnitIcon(int32_t side, const Canvas* picture) {
   constexpr uint8_t kGreyDark = 3, kGreyLight = 11;
   Canvas c(side, side);
@@ -241,6 +242,16 @@ Canvas UnitIcon(int32_t side, const Canvas* picture) {
       const uint8_t p = picture->At(x1 + static_cast<int32_t>(x / scale), y1 + static_cast<int32_t>(y / scale));
       if (p != 0) c.Set(left + x, top + y, p);
     }
+  return c;
+}
+
+// The large icon the command panel's cancel button shows: the plain frame
+// with a red cross over it, the sign the small cancel command carries.
+Canvas CancelLargeIcon() {
+  Canvas c = UnitIcon(kLargeIconSide, nullptr);
+  const uint8_t red = RecordHue(0, 39);
+  Stroke(c, 13, 13, 36, 36, 5, red);
+  Stroke(c, 36, 13, 13, 36, 5, red);
   return c;
 }
 
@@ -381,6 +392,7 @@ void AddTribeIconBanks(ArchiveStage& stage, const BuildPaths& paths) {
   auto unitIcons = [&pictures](int32_t side, uint32_t bytes) {
     return Frames(
         [&](int type) {
+          if (side == kLargeIconSide && type == kCancelLargeIcon) return CancelLargeIcon();
           const auto it = pictures.find(type);
           return UnitIcon(side, it == pictures.end() ? nullptr : &it->second);
         },

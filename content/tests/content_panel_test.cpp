@@ -384,7 +384,8 @@ struct IconSheet {
 // The unit and large unit icons show each type's own picture: their palette
 // is the units' palette outside the owner's colours, the icon of a type the
 // set draws holds its body colours (not only the frame's greys), and a type
-// with no pictures shows the plain frame, as "none" (frame 169) does.
+// with no pictures shows the plain frame, as "none" (frame 169) does in the
+// small bank (its large icon is the cancel button's, tested below).
 TEST_F(PanelContentTest, UnitIconsShowTheirTypesOwnPicture) {
   std::unique_ptr<uint8_t[]> member;
   for (int tribe = 0; tribe < kPanelTribes; ++tribe)
@@ -402,6 +403,7 @@ TEST_F(PanelContentTest, UnitIconsShowTheirTypesOwnPicture) {
         int body = 0;
         for (int32_t y = 0; y < side; ++y)
           for (int32_t x = 0; x < side; ++x) body += sheet.At(type, x, y) >= 16 ? 1 : 0;
+        if (side == 50 && type == kCancelLargeIcon) continue;
         if (!drawn) {
           EXPECT_EQ(body, 0) << "type " << type << " has no pictures, but its icon shows something";
           continue;
@@ -416,6 +418,27 @@ TEST_F(PanelContentTest, UnitIconsShowTheirTypesOwnPicture) {
       }
       EXPECT_GE(pictured, 6 * kPanelTribes);
     }
+}
+
+// The large cancel button (shown while an order waits for its target, on
+// the build pages and for a building under construction) is a red cross in
+// every tribe's colours: red along both diagonals through the middle, the
+// frame's corners left grey.
+TEST_F(PanelContentTest, TheLargeCancelButtonShowsARedCross) {
+  for (int tribe = 0; tribe < kPanelTribes; ++tribe) {
+    SCOPED_TRACE("tribe " + std::to_string(tribe));
+    const IconSheet large(tribe, 2, 0, 50);
+    ASSERT_EQ(large.Count(), 170);
+    auto red = [&](int32_t x, int32_t y) {
+      const PaletteEntry& e = large.palette.entries[large.At(kCancelLargeIcon, x, y)];
+      return e.red >= 150 && e.red > 2 * e.green && e.red > 2 * e.blue;
+    };
+    for (int32_t d = 16; d <= 33; ++d) {
+      EXPECT_TRUE(red(d, d)) << "falling diagonal at " << d;
+      EXPECT_TRUE(red(49 - d, d)) << "rising diagonal at " << d;
+    }
+    for (const auto& [x, y] : {std::pair{3, 3}, {46, 3}, {3, 46}, {46, 46}}) EXPECT_FALSE(red(x, y)) << x << "," << y;
+  }
 }
 
 // A tribe's panel with its icons in the slots: the builder, fighters and the

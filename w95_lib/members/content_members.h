@@ -62,6 +62,8 @@ constexpr uint32_t kPanelGroupMembers = 8;
 // The icon banks' sizes in bytes (the item bank's at most).
 constexpr uint32_t kIconBankBytes[5] = {245480, 425000, 60648, 46208, 85196};
 constexpr uint32_t kItemIconBankBytes = 380484;
+// The large unit icon that the command panel's large cancel button shows.
+constexpr int32_t kCancelLargeIcon = 169;
 
 // "VK7_03.QVC": tile sets of 15 members each (the tiles, then 14 doodad
 // files); the set has tile set 0.

@@ -6,6 +6,7 @@
 #include "game/ui/panel/interface_draw.h"
 #include "game/ui/panel/panel_ids.h"
 #include "w95_lib/blit/blit_table.h"
+#include "w95_lib/members/content_members.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "world/items/item_table.h"
 #include "world/types/unit_types.h"
@@ -96,7 +97,7 @@ void DrawCommandType(const PanelButton& b) {
     if (look == Look::Red) shown = Look::Normal;
   } else if (id == CMD_CANCEL && b.width == 50) {
     gButtonSize = 50;
-    bank = BANK_LARGE_UNIT, index = 169, letter = 0, shown = Look::Normal;
+    bank = BANK_LARGE_UNIT, index = content::kCancelLargeIcon, letter = 0, shown = Look::Normal;
     held = PanelButtonHeld(id, b.argument, true);
   } else if (id < 212) {
     bank = BANK_COMMAND, index = static_cast<int32_t>(id - 170);
