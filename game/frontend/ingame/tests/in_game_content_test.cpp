@@ -2,7 +2,8 @@
 // set over the first campaign's first stage, against golden pictures in both
 // pixel layouts: every page of tribe 0 as a network game shows it, the menu
 // page of tribes 1-3, and the overlay with all its columns, without the
-// computers and with a player over its supply; the modal save, load and
+// computers and with a player over its supply; the waiting page with two
+// players behind; the modal save, load and
 // message pages of a local game.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/campaign/campaign_stage.h"
@@ -80,6 +82,35 @@ TEST_P(InGameContentTest, ThePagesOfTribeZeroAndTheMenuOfEveryTribe) {
     EXPECT_TRUE(BackMatches("tribe" + std::to_string(tribe) + "_menu"));
     InGamePagesCloseAll();
   }
+}
+
+// The waiting page with two players behind: a row each, their names and
+// budgets beside their own colour marks, and no mark in the empty rows (the
+// page's layout holds no mark without a row of text).
+TEST_P(InGameContentTest, TheWaitingPageMarksOnlyThePlayersWaitedFor) {
+  std::strcpy(gPlayerSlots.names[2], "Cy");
+  for (int p = 0; p < 8; ++p) gPlayerSlots.types[p] = p < 3 ? 0 : 20;
+  gInGameCalls.waitingBehind = [](uint32_t p) { return p == 1 || p == 2; };
+  gInGameCalls.waitBudgetMs = [](uint32_t p) { return p == 1 ? 24500u : 0u; };
+  DisplayClear();
+  WaitingPageOpen();
+  ASSERT_TRUE(InGamePageDraw());
+  EXPECT_TRUE(BackMatches("tribe0_waiting_two"));
+  // Every control that shows one of the colour marks (page sprites 4-11) in
+  // the state it is drawn in, with the mark it shows.
+  std::vector<std::pair<size_t, int32_t>> marks;
+  const UiPage& page = gInGamePages[kInGameWaiting].page;
+  for (size_t i = 0; i < page.controls.size(); ++i) {
+    const UiControl& c = page.controls[i];
+    const int32_t sprite = c.state == UI_STATE_DISABLED ? c.spriteDisabled
+                           : c.state == UI_STATE_NORMAL ? c.spriteNormal
+                           : c.state == UI_STATE_HOVER  ? c.spriteHover
+                                                        : c.spritePressed;
+    if (sprite >= 4 && sprite <= 11) marks.emplace_back(i, sprite);
+  }
+  const std::vector<std::pair<size_t, int32_t>> expected{{9, 5}, {10, 6}};
+  EXPECT_EQ(marks, expected);
+  EXPECT_EQ(page.controls[1].state, UI_STATE_NORMAL) << "Cy's budget is used up: the drop is open";
 }
 
 // Every tribe's stepped pages over a bright screen: each lies inside the game
