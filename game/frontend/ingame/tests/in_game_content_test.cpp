@@ -3,8 +3,7 @@
 // pixel layouts: every page of tribe 0 as a network game shows it, the menu
 // page of tribes 1-3, and the overlay with all its columns, without the
 // computers and with a player over its supply; the waiting page with two
-// players behind; the modal save, load and
-// message pages of a local game.
+// players behind; the modal save, load and message pages of a local game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
