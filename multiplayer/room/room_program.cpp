@@ -646,8 +646,12 @@ void RoomProgramInstall() {
   gNetOuterCalls.RoomWindowDestroy = RoomScreenDestroy;
   gNetOuterCalls.RoomLeftBoxShow = [](uint32_t window) {
     PendingBox& left = gProgram.leftBox;
-    if (left.kind != PendingBox::kOk || window == 0) return;
-    left.kind = PendingBox::kNone;  // shown once; the text stays for the box to read
+    if (left.kind != PendingBox::kOk) return;
+    // Shown once, and only over the window it was kept for (with none open,
+    // it would otherwise show over whatever a later room goes back to); the
+    // text stays for the box to read.
+    left.kind = PendingBox::kNone;
+    if (window == 0) return;
     PostMessage(static_cast<HWND>(window), WM_SKIN_SHOW_OK, reinterpret_cast<WPARAM>(left.text.c_str()), left.colour);
   };
   gNetOuterCalls.MapDownloadDiscard = [] {
