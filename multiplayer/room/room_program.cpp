@@ -558,6 +558,9 @@ Point RoomScreenPoint(RoomWindowSpot spot) {
 
 void RoomScreenDestroy() {
   if (gProgram.roomWindow == 0) return;
+  // Only this room's box goes on to the window the player is back in: one
+  // that an earlier room kept but had no window to show over is dropped.
+  gProgram.leftBox.kind = PendingBox::kNone;
   if (gProgram.box.kind == PendingBox::kOk) {
     gProgram.leftBox = std::exchange(gProgram.box, PendingBox{});
   } else if (gProgram.okBoxOpen.kind == PendingBox::kOk) {
@@ -646,12 +649,8 @@ void RoomProgramInstall() {
   gNetOuterCalls.RoomWindowDestroy = RoomScreenDestroy;
   gNetOuterCalls.RoomLeftBoxShow = [](uint32_t window) {
     PendingBox& left = gProgram.leftBox;
-    if (left.kind != PendingBox::kOk) return;
-    // Shown once, and only over the window it was kept for (with none open,
-    // it would otherwise show over whatever a later room goes back to); the
-    // text stays for the box to read.
-    left.kind = PendingBox::kNone;
-    if (window == 0) return;
+    if (left.kind != PendingBox::kOk || window == 0) return;
+    left.kind = PendingBox::kNone;  // shown once; the text stays for the box to read
     PostMessage(static_cast<HWND>(window), WM_SKIN_SHOW_OK, reinterpret_cast<WPARAM>(left.text.c_str()), left.colour);
   };
   gNetOuterCalls.MapDownloadDiscard = [] {
