@@ -692,6 +692,15 @@ HRESULT JoinDerivingSlowly(uint16_t tcp, const GUID& instance, const char* passw
   return j.result;
 }
 
+// Hosts "Room" with the password "pw" on `host`: its TCP port, and its
+// session as a lister on the local network finds it.
+void HostAndFind(Peer& host, uint16_t* tcp, DPSESSIONDESC2* found) {
+  ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
+  *tcp = HostTcpPort(host.dp->DiscoveryPort());
+  Peer lister(host.dp->DiscoveryPort());
+  ASSERT_TRUE(lister.Find(found));
+}
+
 // The host keeps every quiet connection alive, also one whose joiner is
 // still deriving its key; the keepalives that came meanwhile neither fail
 // a join with the right password nor turn a wrong one into another refusal.
@@ -700,11 +709,9 @@ TEST_F(Hostile, AJoinerSlowerThanTheKeepalivesJoins) {
   s.keepaliveMs = 20;
   SetNetplaySettings(s);
   Peer host;
-  ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
-  const uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
-  Peer lister(host.dp->DiscoveryPort());
+  uint16_t tcp = 0;
   DPSESSIONDESC2 found;
-  ASSERT_TRUE(lister.Find(&found));
+  ASSERT_NO_FATAL_FAILURE(HostAndFind(host, &tcp, &found));
   const struct {
     const char* password;
     HRESULT result;
@@ -730,11 +737,9 @@ TEST_F(Hostile, AShareFloodFromManyAddressesLeavesRoomForAJoinerDerivingItsKey) 
     s.joinDeadlineMs = 20000;
     SetNetplaySettings(s);
     Peer host;
-    ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
-    const uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
-    Peer lister(host.dp->DiscoveryPort());
+    uint16_t tcp = 0;
     DPSESSIONDESC2 found;
-    ASSERT_TRUE(lister.Find(&found));
+    ASSERT_NO_FATAL_FAILURE(HostAndFind(host, &tcp, &found));
     flood::ShareFlood flooder(tcp, addresses);
     ASSERT_TRUE(Eventually([&] { return flooder.shares() > 2 * 32; }, 20000));
     int joined = 0;
