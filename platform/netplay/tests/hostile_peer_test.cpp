@@ -638,14 +638,20 @@ class ShareFlood {
 
 }  // namespace flood
 
+// The host's waiting room: at most `pending` joins waiting, `perAddress` of
+// them from one address, each for at most `deadlineMs`.
+void SetWaitingRoom(uint32_t pending, uint32_t perAddress, uint32_t deadlineMs) {
+  NetplaySettings s = GetNetplaySettings();
+  s.maxPendingJoins = pending;
+  s.maxPendingJoinsPerAddress = perAddress;
+  s.joinDeadlineMs = deadlineMs;
+  SetNetplaySettings(s);
+}
+
 // Outsiders on four addresses flood the host with shares. Real joiners, which
 // spend their time deriving the key first, still get in.
 TEST_F(Hostile, AFloodOfSharesLeavesRoomForRealJoiners) {
-  NetplaySettings s = GetNetplaySettings();
-  s.maxPendingJoins = 8;
-  s.maxPendingJoinsPerAddress = 4;
-  s.joinDeadlineMs = 3000;
-  SetNetplaySettings(s);
+  SetWaitingRoom(8, 4, 3000);
   Peer host;
   ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
   int joined = 0;
@@ -731,11 +737,7 @@ TEST_F(Hostile, AJoinerSlowerThanTheKeepalivesJoins) {
 TEST_F(Hostile, AShareFloodFromManyAddressesLeavesRoomForAJoinerDerivingItsKey) {
   for (const uint32_t addresses : {64u, 300u}) {
     SCOPED_TRACE(addresses);
-    NetplaySettings s = GetNetplaySettings();
-    s.maxPendingJoins = 32;
-    s.maxPendingJoinsPerAddress = 1;
-    s.joinDeadlineMs = 20000;
-    SetNetplaySettings(s);
+    SetWaitingRoom(32, 1, 20000);
     Peer host;
     uint16_t tcp = 0;
     DPSESSIONDESC2 found;
