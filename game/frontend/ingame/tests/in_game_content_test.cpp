@@ -50,6 +50,11 @@ class InGameContentTest : public contenttest::ContentScreenTest {
   }
 };
 
+// Row `y` of the back buffer's 16-bit pixels.
+uint16_t* BackRow(int32_t y) {
+  return reinterpret_cast<uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+}
+
 int32_t OpenWaitingPage() {
   WaitingPageOpen();
   return 0;
@@ -117,7 +122,8 @@ TEST_P(InGameContentTest, TheWaitingPageMarksOnlyThePlayersWaitedFor) {
 // (a backdrop inside its frame), and backs out with Escape through its
 // closing control.
 TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEscape) {
-  constexpr uint16_t kMap = 0x07E0;
+  // A colour no page draws (player 2's mark is pure green).
+  constexpr uint16_t kMap = 0x07E1;
   constexpr int32_t kEscapeScan = 1;
   const struct {
     const char* name;
@@ -136,8 +142,7 @@ TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEsca
     gLocalTribe = tribe;
     for (const auto& p : kPages) {
       SCOPED_TRACE("tribe " + std::to_string(tribe) + " " + p.name);
-      for (int32_t y = 0; y < gDisplayState.height; ++y)
-        std::fill_n(gDisplayState.backPixels + gDisplayState.rowOffset[y], gDisplayState.width, kMap);
+      for (int32_t y = 0; y < gDisplayState.height; ++y) std::fill_n(BackRow(y), gDisplayState.width, kMap);
       p.open();
       ASSERT_TRUE(InGamePageDraw());
       const UiPage& page = gInGamePages[p.slot].page;
@@ -150,7 +155,7 @@ TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEsca
       int32_t seen = 0;
       for (int32_t y = std::max(frame.top + 6, 0); y <= std::min(frame.bottom - 6, gDisplayState.height - 1); ++y)
         for (int32_t x = frame.left + 6; x <= frame.right - 6; ++x)
-          seen += gDisplayState.backPixels[gDisplayState.rowOffset[y] + x] == kMap;
+          seen += BackRow(y)[x] == kMap;
       EXPECT_EQ(seen, 0) << "pixels of the map show through the page";
       if (p.closing >= 0) {
         ASSERT_LT(static_cast<size_t>(p.closing), page.controls.size());
