@@ -557,8 +557,12 @@ std::string WaitingPage(int tribe) {
   p.Background(Panel(460, 380, "기다리는 중", {}, true));
   UiControl& drop = p.Button(1, 170, 330, kSmallWidth, kSmallHeight, "내보내기", 'D', false, true);
   drop.state = UI_STATE_DISABLED;
-  for (int r = 0; r < 7; ++r) p.Text(2 + r, 60, 56 + r * 34, 360, 24, 4, 4);
-  for (int r = 0; r < 8; ++r) p.Picture(9 + r, 30, 58 + r * 34, 18, 18, 4 + r);
+  // Seven rows, a text and a colour mark each: the local player is never
+  // waited for. Any player's mark (sprites 4-11) may stand in any row.
+  for (int r = 0; r < 7; ++r) {
+    p.Text(2 + r, 60, 56 + r * 34, 360, 24, 4, 4);
+    p.Picture(9 + r, 30, 58 + r * 34, 18, 18, 4 + r);
+  }
   return p.Bytes();
 }
 

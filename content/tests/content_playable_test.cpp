@@ -259,7 +259,7 @@ std::vector<PageCase> PageCases() {
     cases.push_back({b + 6, 15, 27, {}, {4, 5, 6, 7, 8}, {}});
     cases.push_back({b + 7, 36, 15, {19, 20, 21, 22, 23, 24, 25, 26}, {}, {}});
     cases.push_back({b + 8, 28, 16, {14, 15, 16, 17, 18, 19, 20}, {}, {}});
-    cases.push_back({b + 9, 17, 12, {2, 3, 4, 5, 6, 7, 8}, {}, {}});
+    cases.push_back({b + 9, 16, 12, {2, 3, 4, 5, 6, 7, 8}, {}, {}});
   }
   return cases;
 }

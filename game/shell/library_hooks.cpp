@@ -67,6 +67,7 @@
 #include "game/media/sound_requests.h"
 #include "multiplayer/lists/game_lists_install.h"
 #include "online/community/community_install.h"
+#include "multiplayer/lists/lan_game_window.h"
 #include "multiplayer/lists/list_window_kit.h"
 #include "multiplayer/windows/lobby_link.h"
 #include "multiplayer/windows/net_mode.h"
@@ -122,6 +123,8 @@ void InstallLibraryHooks() {
   gNetOuterCalls.LobbyTargetClear = [] { gLobbyTargetWindow = 0; };
   gNetOuterCalls.LobbyTargetSet = LobbyTargetSet;
   gNetOuterCalls.LobbyWindow = [] { return gLobbyWindow.window; };
+  gNetOuterCalls.PeerWindow = [] { return static_cast<uint32_t>(P2PWindow()); };
+  gNetOuterCalls.LanListWindow = [] { return static_cast<uint32_t>(IpxGameWindow()); };
   gNetOuterCalls.LobbyWindowClose = LobbyWindowClose;
   gNetOuterCalls.LobbyHead = [] { return gLobbySocketHooks.Peek(); };
   gNetOuterCalls.LobbyClose = [] { gLobbySocketHooks.Close(); };

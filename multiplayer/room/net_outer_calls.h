@@ -36,6 +36,10 @@ struct NetOuterCalls {
   // The message that a room was showing, or about to show, when its window
   // closed: shown over `window`, the one the player is back in.
   NarrowEntry<void(uint32_t window)> RoomLeftBoxShow;
+  // The windows a room of the other modes goes back to (0 when closed): the
+  // direct connection window and the local-network game list.
+  NarrowEntry<uint32_t()> PeerWindow;
+  NarrowEntry<uint32_t()> LanListWindow;
 };
-TABLE_ENTRIES(NetOuterCalls, LobbySend, LobbyHead, LobbyClose, LobbyLoginClear, LobbyTargetClear, LobbyTargetSet, LobbyWindow, LobbyWindowClose, CountryName, AvatarBlockClear, LaunchedFromCommandLine, ResumeGameFromLaunch, WriteGameResult, FrontEndResult, RoomWindowDestroy, MapDownloadDiscard, RoomLeftBoxShow)
+TABLE_ENTRIES(NetOuterCalls, LobbySend, LobbyHead, LobbyClose, LobbyLoginClear, LobbyTargetClear, LobbyTargetSet, LobbyWindow, LobbyWindowClose, CountryName, AvatarBlockClear, LaunchedFromCommandLine, ResumeGameFromLaunch, WriteGameResult, FrontEndResult, RoomWindowDestroy, MapDownloadDiscard, RoomLeftBoxShow, PeerWindow, LanListWindow)
 extern NetOuterCalls gNetOuterCalls;

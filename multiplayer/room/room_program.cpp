@@ -558,6 +558,9 @@ Point RoomScreenPoint(RoomWindowSpot spot) {
 
 void RoomScreenDestroy() {
   if (gProgram.roomWindow == 0) return;
+  // Only this room's box goes on to the window the player is back in: one
+  // that an earlier room kept but had no window to show over is dropped.
+  gProgram.leftBox.kind = PendingBox::kNone;
   if (gProgram.box.kind == PendingBox::kOk) {
     gProgram.leftBox = std::exchange(gProgram.box, PendingBox{});
   } else if (gProgram.okBoxOpen.kind == PendingBox::kOk) {

@@ -198,10 +198,12 @@ void RoomSession::Leave(uint32_t reason) {
       gNetOuterCalls.WriteGameResult(2, reason);
     } else {
       gNetWindowOpeners.PeerToPeer();
+      gNetOuterCalls.RoomLeftBoxShow(gNetOuterCalls.PeerWindow());
     }
   } else if (RoomModeDirectPlay(room.mode)) {
     gNetOuterCalls.RoomWindowDestroy();
     gNetWindowOpeners.LanList();
+    gNetOuterCalls.RoomLeftBoxShow(gNetOuterCalls.LanListWindow());
   } else if (room.mode == ROOM_MODE_LOCAL) {
     gNetOuterCalls.RoomWindowDestroy();
     gNetWindowOpeners.CreateGame();

@@ -100,8 +100,8 @@ class RoomSession {
   void ChatSend(std::string_view text, uint32_t to, std::string_view name, uint32_t nameColour, uint32_t textColour);
   // Asks the lobby for a player's statistics (modes 0 and 2).
   void StatsRequest(std::string_view ownName, std::string_view player);
-  // Leaves the room and returns to the window of the mode; `reason` says
-  // why (ROOM_LEFT_...).
+  // Leaves the room and returns to the window of the mode, which shows the
+  // message the room was left with; `reason` says why (ROOM_LEFT_...).
   void Leave(uint32_t reason = ROOM_LEFT_BY_HOST);
 
   // Hands what the inbox holds to the room, in order.

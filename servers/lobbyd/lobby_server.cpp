@@ -259,14 +259,22 @@ struct LobbyServer::Impl {
         hub(config, store, work, catalogue, this->log, mesh), lobby(io), update(io), address(io), meshSocket(io),
         meshTimer(io), logTimer(io), pushTimer(io), mesh(mesh) {}
 
+  // Runs `work` on `timer` every `period` until the server stops. A wait that
+  // ended just before the stop is not armed again, or the loop would never
+  // run dry.
+  template <typename Work>
+  void Every(asio::steady_timer& timer, std::chrono::milliseconds period, Work work) {
+    timer.expires_after(period);
+    timer.async_wait([this, &timer, period, work](const asio::error_code& ec) {
+      if (ec || stopped) return;
+      work();
+      Every(timer, period, work);
+    });
+  }
+
   // The counts of repeated log lines, written as their intervals end.
   void FlushLogEachSecond() {
-    logTimer.expires_after(std::chrono::seconds(1));
-    logTimer.async_wait([this](const asio::error_code& ec) {
-      if (ec || stopped) return;
-      hub.FlushLog();
-      FlushLogEachSecond();
-    });
+    Every(logTimer, std::chrono::seconds(1), [this] { hub.FlushLog(); });
   }
 
   // The others' events as they arrive, and a look for dead processes every
@@ -285,14 +293,7 @@ struct LobbyServer::Impl {
     });
   }
   void TickMesh() {
-    meshTimer.expires_after(std::chrono::milliseconds(250));
-    // A wait that ended just before the stop is not armed again, or the loop
-    // would never run dry.
-    meshTimer.async_wait([this](const asio::error_code& ec) {
-      if (ec || stopped) return;
-      hub.MeshEvents();
-      TickMesh();
-    });
+    Every(meshTimer, std::chrono::milliseconds(250), [this] { hub.MeshEvents(); });
   }
 
   // Connections with bytes to write, each written once when the turn's other

@@ -302,6 +302,10 @@ TEST_F(LanWindowTest, PanelStatesAndTheChecksBeforeAJoin) {
   Choose(0);
   SetWindowText(Item(kLanGameName), "");
   EXPECT_EQ(BoxOf([] { Command(IpxGameWindow(), kLanJoin); }).text, MenuText(31));
+  // A box the room asks of the list it went back to.
+  const Box asked = AskedBox(IpxGameWindow(), "why the room was left", 0x0A0AFA);
+  EXPECT_EQ(asked.text, "why the room was left");
+  EXPECT_EQ(asked.colour, 0x0A0AFAu);
 }
 
 TEST_F(LanWindowTest, ACancelBeforeTheTimerActsSendsNothing) {

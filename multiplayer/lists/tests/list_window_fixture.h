@@ -163,6 +163,13 @@ class ListWindowTest : public controltest::WindowSystemTest {
     scripted::Reset();
     return seen;
   }
+  // The box another window asks of `window` (a left room saying why over
+  // the window the player is back in), as the window shows it.
+  Box AskedBox(plat::HWND window, const std::string& text, plat::COLORREF colour) {
+    return BoxOf([&] {
+      plat::SendMessage(window, WM_SKIN_SHOW_OK, reinterpret_cast<plat::WPARAM>(text.c_str()), colour);
+    });
+  }
   static void Command(plat::HWND window, int id, uint16_t notification = 0) {
     plat::SendMessage(window, plat::WM_COMMAND, plat::MAKEWPARAM(static_cast<uint16_t>(id), notification), 0);
   }

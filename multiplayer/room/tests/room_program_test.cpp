@@ -2,13 +2,15 @@
 // Create Game window and the room window on screen, driven by clicks as a
 // player drives them — a local game made, started and left, and a
 // local-network room hosted from the Create Game window that a second
-// machine joins before the host starts it.
+// machine joins before the host starts it; the message a room was left with,
+// over the window each route goes back to.
 #include "multiplayer/room/room_program.h"
 
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "game/session/room_choices.h"
 #include "game/session/room_settings.h"
@@ -605,25 +607,53 @@ TEST_F(RoomProgramTcpTest, TheLobbysAnswerToCreateOpensTheRoomOrSaysWhy) {
   gTraffic = nullptr;
 }
 
-// A room of the lobby modes that cannot go on (here: its in-game port is
-// another program's) says why and leaves; it closes when the lobby answers
-// the leave, and its message shows over the lobby the player is back in.
+// The windows a left room goes back to, each recording the boxes asked of
+// it: the lobby, the direct connection window and the local-network list.
+enum BackRoute { kBackLobby, kBackPeer, kBackLanList, kBackRoutes };
 struct ShownOver {
-  HWND lobby = 0;
-  std::vector<std::string> boxes;
+  HWND windows[kBackRoutes] = {};
+  std::vector<std::pair<HWND, std::string>> boxes;  // over which window, what
 };
 ShownOver* gShown = nullptr;
 
-TEST_F(RoomProgramTcpTest, WhyALobbyRoomWasLeftShowsOverTheLobby) {
-  RoomProgramInstall();  // the program's own boxes, not the recorded ones
-  LobbyTraffic traffic;
-  gTraffic = &traffic;
-  ShownOver shown;
+LRESULT BackWindowProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SKIN_SHOW_OK) gShown->boxes.emplace_back(hwnd, reinterpret_cast<const char*>(wParam));
+  return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void BackWindowMake(BackRoute route) {
+  gShown->windows[route] =
+      CreateWindowEx(0, "TestBackWindow", "Back", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
+}
+
+// Each opener makes its route's window; each window entry answers its own.
+void BackWindowsInstall(ShownOver& shown) {
   gShown = &shown;
-  gSessionHeader.netMode = 0;
-  gRoomNetSettings.mode = 0;
-  const testsupport::UdpEndpoint taken;
-  gRoomNetSettings.udpPort = taken.port();
+  WNDCLASS backClass;
+  backClass.lpfnWndProc = BackWindowProc;
+  backClass.lpszClassName = "TestBackWindow";
+  RegisterClass(backClass);
+  gNetWindowOpeners.Lobby = [](bool) { BackWindowMake(kBackLobby); };
+  gNetWindowOpeners.PeerToPeer = [] { BackWindowMake(kBackPeer); };
+  gNetWindowOpeners.LanList = [] { BackWindowMake(kBackLanList); };
+  gNetOuterCalls.LobbyWindow = [] { return static_cast<uint32_t>(gShown->windows[kBackLobby]); };
+  gNetOuterCalls.PeerWindow = [] { return static_cast<uint32_t>(gShown->windows[kBackPeer]); };
+  gNetOuterCalls.LanListWindow = [] { return static_cast<uint32_t>(gShown->windows[kBackLanList]); };
+}
+
+void BackWindowsRemove() {
+  for (HWND& window : gShown->windows)
+    if (window != 0) DestroyWindow(std::exchange(window, HWND{0}));
+  gNetWindowOpeners.Lobby = {};
+  gNetWindowOpeners.PeerToPeer = {};
+  gNetWindowOpeners.LanList = {};
+  gShown = nullptr;
+}
+
+// The lobby's traffic recorded: what the room sends, and the packet its
+// notification reads.
+void LobbyTrafficInstall(LobbyTraffic& traffic) {
+  gTraffic = &traffic;
   gNetOuterCalls.LobbyHead = [] {
     return std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(gTraffic->head.data()), gTraffic->head.size());
   };
@@ -635,38 +665,128 @@ TEST_F(RoomProgramTcpTest, WhyALobbyRoomWasLeftShowsOverTheLobby) {
     gTraffic->sent.emplace_back(packet.begin(), packet.end());
     return true;
   };
-  WNDCLASS lobbyClass;
-  lobbyClass.lpfnWndProc = [](HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-    if (message == WM_SKIN_SHOW_OK) gShown->boxes.push_back(reinterpret_cast<const char*>(wParam));
-    return DefWindowProc(hwnd, message, wParam, lParam);
-  };
-  lobbyClass.lpszClassName = "TestLobby";
-  RegisterClass(lobbyClass);
-  gNetWindowOpeners.Lobby = [](bool) {
-    gShown->lobby = CreateWindowEx(0, "TestLobby", "Lobby", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0, 0, nullptr);
-  };
-  gNetOuterCalls.LobbyWindow = [] { return static_cast<uint32_t>(gShown->lobby); };
+}
 
-  ChooseOctagon(0);
-  ChooseGameType(1);
-  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
-  const LPARAM read = MAKELPARAM(FD_READ, 0);
-  traffic.head = LobbyPacketWriter(kLobbyCreateGameResult).U32(1).Finish();
-  SendMessage(CreateGameScreen(), WM_USER + 101, 0, read);
+// The lobby's answer to the room's leave, as the room's window reads it.
+void LobbyAnswersTheLeave(LobbyTraffic& traffic) {
   ASSERT_FALSE(traffic.sent.empty());
   EXPECT_EQ(static_cast<uint8_t>(traffic.sent.back()[4]), kLobbyLeaveRoom) << "the room asked to leave";
   const HWND room = RoomScreen();
   ASSERT_NE(room, 0) << "the room waits for the lobby's answer";
   traffic.head = LobbyPacketWriter(kLobbyRoomLeft).Finish();
-  SendMessage(room, WM_USER + 101, 0, read);
+  SendMessage(room, WM_USER + 101, 0, MAKELPARAM(FD_READ, 0));
+}
+
+// A room of the lobby modes that cannot go on (here: its in-game port is
+// another program's) says why and leaves; it closes when the lobby answers
+// the leave, and its message shows over the lobby the player is back in.
+TEST_F(RoomProgramTcpTest, WhyALobbyRoomWasLeftShowsOverTheLobby) {
+  RoomProgramInstall();  // the program's own boxes, not the recorded ones
+  LobbyTraffic traffic;
+  LobbyTrafficInstall(traffic);
+  ShownOver shown;
+  BackWindowsInstall(shown);
+  gSessionHeader.netMode = 0;
+  gRoomNetSettings.mode = 0;
+  const testsupport::UdpEndpoint taken;
+  gRoomNetSettings.udpPort = taken.port();
+
+  ChooseOctagon(0);
+  ChooseGameType(1);
+  ClickItem(CreateGameScreen(), createFace_.layout, kCreateButton);
+  traffic.head = LobbyPacketWriter(kLobbyCreateGameResult).U32(1).Finish();
+  SendMessage(CreateGameScreen(), WM_USER + 101, 0, MAKELPARAM(FD_READ, 0));
+  ASSERT_NO_FATAL_FAILURE(LobbyAnswersTheLeave(traffic));
   EXPECT_EQ(RoomScreen(), 0);
-  ASSERT_NE(shown.lobby, 0);
+  ASSERT_NE(shown.windows[kBackLobby], 0);
   Pump();
-  EXPECT_EQ(shown.boxes, std::vector<std::string>{MenuText(ROOM_TEXT_UDP_PORT)});
-  DestroyWindow(shown.lobby);
-  gNetWindowOpeners.Lobby = {};
-  gShown = nullptr;
+  const std::vector<std::pair<HWND, std::string>> expected{{shown.windows[kBackLobby], MenuText(ROOM_TEXT_UDP_PORT)}};
+  EXPECT_EQ(shown.boxes, expected);
+  BackWindowsRemove();
   gTraffic = nullptr;
+}
+
+// A room joined in `mode` (slot 1 of two), as the lists open it once the
+// host answered the join.
+void OpenJoiningRoom(uint32_t mode) {
+  gSessionHeader.netMode = mode;
+  gRoomNetSettings.mode = mode;
+  RoomWindowOpening joining;
+  joining.mode = mode;
+  joining.host = false;
+  joining.ownId = 2;
+  joining.hostId = 1;
+  joining.ownSlot = 1;
+  joining.info.slotCount = 2;
+  ASSERT_TRUE(RoomWindowOpen(joining));
+  ASSERT_NE(RoomScreen(), 0);
+}
+
+// The host's refusal of the seat: its last slot was taken meanwhile.
+void HostRefusesTheSeat() {
+  RoomModel& room = RoomWindowCurrent()->Model();
+  RoomPairMessage refusal{};
+  refusal.header = {ROOM_KIND_MESSAGE, ROOM_MSG_JOIN_RESULT, sizeof refusal};
+  refusal.b = ROOM_JOIN_NO_SLOT;
+  room.Dispatch(room.hostId, {reinterpret_cast<const uint8_t*>(&refusal), sizeof refusal});
+}
+
+// A join the host refuses once the room is open: the room closes and says
+// why over the window the player goes back to, by the route the join came:
+// the lobby, the direct connection window or the local-network list.
+TEST_F(RoomProgramTcpTest, WhyARefusedJoinShowsOverTheWindowThePlayerGoesBackTo) {
+  RoomProgramInstall();  // the program's own boxes, not the recorded ones
+  gRoomNetSettings.udpPort = 0;
+  const struct {
+    const char* route;
+    uint32_t mode;
+    BackRoute back;
+  } kRoutes[] = {
+      {"lobby", 0, kBackLobby},
+      {"direct connection", 1, kBackPeer},
+      {"local network", 3, kBackLanList},
+  };
+  for (const auto& r : kRoutes) {
+    SCOPED_TRACE(r.route);
+    LobbyTraffic traffic;
+    LobbyTrafficInstall(traffic);
+    ShownOver shown;
+    BackWindowsInstall(shown);
+    ASSERT_NO_FATAL_FAILURE(OpenJoiningRoom(r.mode));
+    HostRefusesTheSeat();
+    if (r.mode == 0) ASSERT_NO_FATAL_FAILURE(LobbyAnswersTheLeave(traffic));
+    EXPECT_EQ(RoomScreen(), 0);
+    ASSERT_NE(shown.windows[r.back], 0) << "the route's window opened";
+    Pump();
+    const std::vector<std::pair<HWND, std::string>> expected{
+        {shown.windows[r.back], MenuText(ROOM_TEXT_JOIN_RESULT + ROOM_JOIN_NO_SLOT)}};
+    EXPECT_EQ(shown.boxes, expected);
+    BackWindowsRemove();
+    RoomWindowClose();
+    gTraffic = nullptr;
+  }
+}
+
+// A refusal whose list could not open again is dropped with it: the next
+// room, left by the player's own Cancel, shows nothing over its window.
+TEST_F(RoomProgramTcpTest, AReasonWithNoWindowToShowItOverIsNotShownLater) {
+  RoomProgramInstall();
+  gRoomNetSettings.udpPort = 0;
+  ShownOver shown;
+  BackWindowsInstall(shown);
+  gNetWindowOpeners.LanList = [] {};  // the list cannot open
+  ASSERT_NO_FATAL_FAILURE(OpenJoiningRoom(3));
+  HostRefusesTheSeat();
+  EXPECT_EQ(RoomScreen(), 0);
+  RoomWindowClose();
+  ASSERT_NO_FATAL_FAILURE(OpenJoiningRoom(1));
+  ClickItem(RoomScreen(), roomFace_.layout, kRoomCancelButton);
+  EXPECT_EQ(RoomScreen(), 0);
+  ASSERT_NE(shown.windows[kBackPeer], 0);
+  Pump();
+  EXPECT_TRUE(shown.boxes.empty()) << shown.boxes.front().second;
+  BackWindowsRemove();
+  RoomWindowClose();
 }
 
 }  // namespace

@@ -142,6 +142,10 @@ TEST_F(P2PTest, HostKeepsTheNameAndAnEmptyAddressIsRefused) {
   SetWindowText(Item(kP2PAddress), "");
   const Box box = BoxOf([] { Command(P2PWindow(), kP2PJoin); });
   EXPECT_EQ(box.text, MenuText(92));
+  // A box the room asks of the window it went back to.
+  const Box asked = AskedBox(P2PWindow(), "why the room was left", 0x0A0AFA);
+  EXPECT_EQ(asked.text, "why the room was left");
+  EXPECT_EQ(asked.colour, 0x0A0AFAu);
   EXPECT_STREQ(gSetupData.directName, "hoster");
   Log().clear();
   Command(P2PWindow(), kP2PHost);

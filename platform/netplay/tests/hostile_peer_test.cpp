@@ -638,14 +638,20 @@ class ShareFlood {
 
 }  // namespace flood
 
+// The host's waiting room: at most `pending` joins waiting, `perAddress` of
+// them from one address, each for at most `deadlineMs`.
+void SetWaitingRoom(uint32_t pending, uint32_t perAddress, uint32_t deadlineMs) {
+  NetplaySettings s = GetNetplaySettings();
+  s.maxPendingJoins = pending;
+  s.maxPendingJoinsPerAddress = perAddress;
+  s.joinDeadlineMs = deadlineMs;
+  SetNetplaySettings(s);
+}
+
 // Outsiders on four addresses flood the host with shares. Real joiners, which
 // spend their time deriving the key first, still get in.
 TEST_F(Hostile, AFloodOfSharesLeavesRoomForRealJoiners) {
-  NetplaySettings s = GetNetplaySettings();
-  s.maxPendingJoins = 8;
-  s.maxPendingJoinsPerAddress = 4;
-  s.joinDeadlineMs = 3000;
-  SetNetplaySettings(s);
+  SetWaitingRoom(8, 4, 3000);
   Peer host;
   ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
   int joined = 0;
@@ -692,6 +698,15 @@ HRESULT JoinDerivingSlowly(uint16_t tcp, const GUID& instance, const char* passw
   return j.result;
 }
 
+// Hosts "Room" with the password "pw" on `host`: its TCP port, and its
+// session as a lister on the local network finds it.
+void HostAndFind(Peer& host, uint16_t* tcp, DPSESSIONDESC2* found) {
+  ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
+  *tcp = HostTcpPort(host.dp->DiscoveryPort());
+  Peer lister(host.dp->DiscoveryPort());
+  ASSERT_TRUE(lister.Find(found));
+}
+
 // The host keeps every quiet connection alive, also one whose joiner is
 // still deriving its key; the keepalives that came meanwhile neither fail
 // a join with the right password nor turn a wrong one into another refusal.
@@ -700,11 +715,9 @@ TEST_F(Hostile, AJoinerSlowerThanTheKeepalivesJoins) {
   s.keepaliveMs = 20;
   SetNetplaySettings(s);
   Peer host;
-  ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
-  const uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
-  Peer lister(host.dp->DiscoveryPort());
+  uint16_t tcp = 0;
   DPSESSIONDESC2 found;
-  ASSERT_TRUE(lister.Find(&found));
+  ASSERT_NO_FATAL_FAILURE(HostAndFind(host, &tcp, &found));
   const struct {
     const char* password;
     HRESULT result;
@@ -724,17 +737,11 @@ TEST_F(Hostile, AJoinerSlowerThanTheKeepalivesJoins) {
 TEST_F(Hostile, AShareFloodFromManyAddressesLeavesRoomForAJoinerDerivingItsKey) {
   for (const uint32_t addresses : {64u, 300u}) {
     SCOPED_TRACE(addresses);
-    NetplaySettings s = GetNetplaySettings();
-    s.maxPendingJoins = 32;
-    s.maxPendingJoinsPerAddress = 1;
-    s.joinDeadlineMs = 20000;
-    SetNetplaySettings(s);
+    SetWaitingRoom(32, 1, 20000);
     Peer host;
-    ASSERT_EQ(host.Host("Room", "pw", 8, "map"), DP_OK);
-    const uint16_t tcp = HostTcpPort(host.dp->DiscoveryPort());
-    Peer lister(host.dp->DiscoveryPort());
+    uint16_t tcp = 0;
     DPSESSIONDESC2 found;
-    ASSERT_TRUE(lister.Find(&found));
+    ASSERT_NO_FATAL_FAILURE(HostAndFind(host, &tcp, &found));
     flood::ShareFlood flooder(tcp, addresses);
     ASSERT_TRUE(Eventually([&] { return flooder.shares() > 2 * 32; }, 20000));
     int joined = 0;

@@ -59,7 +59,7 @@ class LobbyRankedGameTest : public LobbyHubTest {
  protected:
   // A game of `type` on a map of `places` players, hosted by `host` and
   // entered (request 27 alone) by `joiners`; its id.
-  uint32_t Hosted(Client& host, std::initializer_list<Client*> joiners, uint8_t places = 4, uint8_t type = 0) {
+  uint32_t Hosted(Client& host, const std::vector<Client*>& joiners, uint8_t places = 4, uint8_t type = 0) {
     uint8_t map[kLobbyMapInfoBytes] = {};
     map[kLobbyMapInfoPlayerCount] = places;
     map[kLobbyMapInfoGameType] = type;
@@ -79,6 +79,18 @@ class LobbyRankedGameTest : public LobbyHubTest {
     Say(host, LobbyBuildGameStarted(tribes, 2));
   }
   void Report(Client& c, uint32_t outcome) { Say(c, LobbyBuildGameResult(outcome, "Korea")); }
+  // A game played to its reports: hosted by `host` on a map of `places` and
+  // entered by the joiners, started, then the host's outcome reported and
+  // each joiner's in turn.
+  void Played(Client& host, uint32_t hostOutcome, const std::vector<std::pair<Client*, uint32_t>>& joiners,
+              uint8_t places = 4) {
+    std::vector<Client*> entering;
+    for (const auto& joiner : joiners) entering.push_back(joiner.first);
+    Hosted(host, entering, places);
+    Start(host);
+    Report(host, hostOutcome);
+    for (const auto& [client, outcome] : joiners) Report(*client, outcome);
+  }
   void Back(std::initializer_list<Client*> players) {
     for (Client* c : players) {
       Say(*c, EnterRequest());
@@ -90,6 +102,10 @@ class LobbyRankedGameTest : public LobbyHubTest {
     EXPECT_TRUE(a) << id;
     return a ? std::array<uint32_t, 3>{a->wins, a->losses, a->draws} : std::array<uint32_t, 3>{};
   }
+  // Each account's wins, losses and draws.
+  void ExpectCounts(const std::map<std::string, std::array<uint32_t, 3>>& counts) {
+    for (const auto& [id, expected] : counts) EXPECT_EQ(Counts(id), expected) << id;
+  }
   int listers_ = 0;
 };
 
@@ -100,24 +116,16 @@ TEST_P(LobbyRankedGameTest, WinsNeedALoserATimeToBeDecidedAndTheHostsWord) {
   Client& host = InLobby("alpha");
   Client& alt = InLobby("alphb");
   for (int i = 0; i < 5; ++i) {
-    Hosted(host, {&alt});
-    Start(host);
-    Report(host, kWin);
-    Report(alt, kWin);
+    Played(host, kWin, {{&alt, kWin}});
     Back({&host, &alt});
   }
-  EXPECT_EQ(Counts("alpha"), (std::array<uint32_t, 3>{0, 0, 0}));
-  EXPECT_EQ(Counts("alphb"), (std::array<uint32_t, 3>{0, 0, 0}));
+  ExpectCounts({{"alpha", {0, 0, 0}}, {"alphb", {0, 0, 0}}});
 
   // A win with a loser beside it, but sooner than the game can decide one.
   config_.gameDrawSeconds = 3600;
-  Hosted(host, {&alt});
-  Start(host);
-  Report(host, kWin);
-  Report(alt, kLoss);
+  Played(host, kWin, {{&alt, kLoss}});
   Back({&host, &alt});
-  EXPECT_EQ(Counts("alpha"), (std::array<uint32_t, 3>{0, 0, 0}));
-  EXPECT_EQ(Counts("alphb"), (std::array<uint32_t, 3>{0, 1, 0}));
+  ExpectCounts({{"alpha", {0, 0, 0}}, {"alphb", {0, 1, 0}}});
   config_.gameDrawSeconds = 0;
 
   // The stranger enters a full room of two it never sat in: only the real
@@ -125,24 +133,12 @@ TEST_P(LobbyRankedGameTest, WinsNeedALoserATimeToBeDecidedAndTheHostsWord) {
   // host's own, never beside the host's loss.
   Client& joiner = InLobby("bravo");
   Client& stranger = InLobby("mallory");
-  Hosted(host, {&joiner, &stranger}, 2);
-  Start(host);
-  Report(host, kWin);
-  Report(joiner, kLoss);
-  Report(stranger, kWin);
+  Played(host, kWin, {{&joiner, kLoss}, {&stranger, kWin}}, 2);
   Back({&host, &joiner, &stranger});
-  EXPECT_EQ(Counts("alpha"), (std::array<uint32_t, 3>{1, 0, 0}));
-  EXPECT_EQ(Counts("bravo"), (std::array<uint32_t, 3>{0, 1, 0}));
-  EXPECT_EQ(Counts("mallory"), (std::array<uint32_t, 3>{0, 0, 0}));
-  Hosted(host, {&joiner, &stranger});
-  Start(host);
-  Report(host, kLoss);
-  Report(joiner, kWin);
-  Report(stranger, kWin);
+  ExpectCounts({{"alpha", {1, 0, 0}}, {"bravo", {0, 1, 0}}, {"mallory", {0, 0, 0}}});
+  Played(host, kLoss, {{&joiner, kWin}, {&stranger, kWin}});
   Back({&host, &joiner, &stranger});
-  EXPECT_EQ(Counts("alpha"), (std::array<uint32_t, 3>{1, 1, 0}));
-  EXPECT_EQ(Counts("bravo"), (std::array<uint32_t, 3>{0, 1, 0}));
-  EXPECT_EQ(Counts("mallory"), (std::array<uint32_t, 3>{0, 0, 0}));
+  ExpectCounts({{"alpha", {1, 1, 0}}, {"bravo", {0, 1, 0}}, {"mallory", {0, 0, 0}}});
 
   // The host asks for its joiner's statistics from the room (its "/N"): the
   // joiner sat there, and its win over the host counts.
@@ -152,9 +148,7 @@ TEST_P(LobbyRankedGameTest, WinsNeedALoserATimeToBeDecidedAndTheHostsWord) {
   Report(host, kLoss);
   Report(joiner, kWin);
   Report(stranger, kWin);
-  EXPECT_EQ(Counts("alpha"), (std::array<uint32_t, 3>{1, 2, 0}));
-  EXPECT_EQ(Counts("bravo"), (std::array<uint32_t, 3>{1, 1, 0}));
-  EXPECT_EQ(Counts("mallory"), (std::array<uint32_t, 3>{0, 0, 0}));
+  ExpectCounts({{"alpha", {1, 2, 0}}, {"bravo", {1, 1, 0}}, {"mallory", {0, 0, 0}}});
 }
 
 // A player who drops, or goes back to the lobby, from a started game

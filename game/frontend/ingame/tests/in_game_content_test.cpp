@@ -2,8 +2,8 @@
 // set over the first campaign's first stage, against golden pictures in both
 // pixel layouts: every page of tribe 0 as a network game shows it, the menu
 // page of tribes 1-3, and the overlay with all its columns, without the
-// computers and with a player over its supply; the modal save, load and
-// message pages of a local game.
+// computers and with a player over its supply; the waiting page with two
+// players behind; the modal save, load and message pages of a local game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/campaign/campaign_stage.h"
@@ -49,6 +50,11 @@ class InGameContentTest : public contenttest::ContentScreenTest {
   }
 };
 
+// Row `y` of the back buffer's 16-bit pixels.
+uint16_t* BackRow(int32_t y) {
+  return reinterpret_cast<uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+}
+
 int32_t OpenWaitingPage() {
   WaitingPageOpen();
   return 0;
@@ -82,12 +88,42 @@ TEST_P(InGameContentTest, ThePagesOfTribeZeroAndTheMenuOfEveryTribe) {
   }
 }
 
+// The waiting page with two players behind: a row each, their names and
+// budgets beside their own colour marks, and no mark in the empty rows (the
+// page's layout holds no mark without a row of text).
+TEST_P(InGameContentTest, TheWaitingPageMarksOnlyThePlayersWaitedFor) {
+  std::strcpy(gPlayerSlots.names[2], "Cy");
+  for (int p = 0; p < 8; ++p) gPlayerSlots.types[p] = p < 3 ? 0 : 20;
+  gInGameCalls.waitingBehind = [](uint32_t p) { return p == 1 || p == 2; };
+  gInGameCalls.waitBudgetMs = [](uint32_t p) { return p == 1 ? 24500u : 0u; };
+  DisplayClear();
+  WaitingPageOpen();
+  ASSERT_TRUE(InGamePageDraw());
+  EXPECT_TRUE(BackMatches("tribe0_waiting_two"));
+  // Every control that shows one of the colour marks (page sprites 4-11) in
+  // the state it is drawn in, with the mark it shows.
+  std::vector<std::pair<size_t, int32_t>> marks;
+  const UiPage& page = gInGamePages[kInGameWaiting].page;
+  for (size_t i = 0; i < page.controls.size(); ++i) {
+    const UiControl& c = page.controls[i];
+    const int32_t sprite = c.state == UI_STATE_DISABLED ? c.spriteDisabled
+                           : c.state == UI_STATE_NORMAL ? c.spriteNormal
+                           : c.state == UI_STATE_HOVER  ? c.spriteHover
+                                                        : c.spritePressed;
+    if (sprite >= 4 && sprite <= 11) marks.emplace_back(i, sprite);
+  }
+  const std::vector<std::pair<size_t, int32_t>> expected{{9, 5}, {10, 6}};
+  EXPECT_EQ(marks, expected);
+  EXPECT_EQ(page.controls[1].state, UI_STATE_NORMAL) << "Cy's budget is used up: the drop is open";
+}
+
 // Every tribe's stepped pages over a bright screen: each lies inside the game
 // view above the panel (its title is not cut off), hides the map behind it
 // (a backdrop inside its frame), and backs out with Escape through its
 // closing control.
 TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEscape) {
-  constexpr uint16_t kMap = 0x07E0;
+  // A colour no page draws (player 2's mark is pure green).
+  constexpr uint16_t kMap = 0x07E1;
   constexpr int32_t kEscapeScan = 1;
   const struct {
     const char* name;
@@ -106,8 +142,7 @@ TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEsca
     gLocalTribe = tribe;
     for (const auto& p : kPages) {
       SCOPED_TRACE("tribe " + std::to_string(tribe) + " " + p.name);
-      for (int32_t y = 0; y < gDisplayState.height; ++y)
-        std::fill_n(gDisplayState.backPixels + gDisplayState.rowOffset[y], gDisplayState.width, kMap);
+      for (int32_t y = 0; y < gDisplayState.height; ++y) std::fill_n(BackRow(y), gDisplayState.width, kMap);
       p.open();
       ASSERT_TRUE(InGamePageDraw());
       const UiPage& page = gInGamePages[p.slot].page;
@@ -120,7 +155,7 @@ TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEsca
       int32_t seen = 0;
       for (int32_t y = std::max(frame.top + 6, 0); y <= std::min(frame.bottom - 6, gDisplayState.height - 1); ++y)
         for (int32_t x = frame.left + 6; x <= frame.right - 6; ++x)
-          seen += gDisplayState.backPixels[gDisplayState.rowOffset[y] + x] == kMap;
+          seen += BackRow(y)[x] == kMap;
       EXPECT_EQ(seen, 0) << "pixels of the map show through the page";
       if (p.closing >= 0) {
         ASSERT_LT(static_cast<size_t>(p.closing), page.controls.size());
