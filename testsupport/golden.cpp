@@ -67,17 +67,25 @@ std::filesystem::path ArtifactDir() {
                                        << firstY << "); pictures in " << dir.string();
 }
 
+bool GoldenUpdateRequested() {
+  const char* update = std::getenv("FEN_UPDATE_GOLDEN");
+  return update != nullptr && *update != 0;
+}
+
+::testing::AssertionResult MissingGolden(std::string_view name, const std::filesystem::path& file,
+                                         const std::function<bool(const std::filesystem::path&)>& write) {
+  if (GoldenUpdateRequested() && write(file))
+    return ::testing::AssertionFailure() << name << ": wrote the new golden file " << file.string();
+  return ::testing::AssertionFailure() << name << ": no golden file " << file.string()
+                                       << " (set FEN_UPDATE_GOLDEN=1 to write it)";
+}
+
 ::testing::AssertionResult MatchesGoldenPng(std::string_view name, const RgbImage& actual,
                                             const std::filesystem::path& file) {
   const std::optional<RgbImage> expected = ReadPng(file);
   if (!expected) {
-    const char* update = std::getenv("FEN_UPDATE_GOLDEN");
-    if (update && *update && WritePng(file, actual)) {
-      return ::testing::AssertionFailure() << name << ": wrote the new golden picture " << file.string();
-    }
     WritePng(ArtifactDir() / (std::string(name) + "-actual.png"), actual);
-    return ::testing::AssertionFailure() << name << ": no golden picture " << file.string()
-                                         << " (set FEN_UPDATE_GOLDEN=1 to write it)";
+    return MissingGolden(name, file, [&](const std::filesystem::path& f) { return WritePng(f, actual); });
   }
   return ImagesEqual(name, actual, *expected);
 }

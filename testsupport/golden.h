@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -27,9 +28,20 @@ RgbImage FromPixels16(std::span<const uint16_t> pixels, int width, int height, P
                                          std::span<const uint16_t> expected, int width, int height,
                                          PixelLayout layout = PixelLayout::Rgb565);
 
-// Compares a picture with the golden PNG at `file`. When the file is missing
-// and FEN_UPDATE_GOLDEN is set, writes it instead (and fails, so the new
-// golden picture is looked at before it is committed).
+// The one switch of golden files, pictures and text alike: with
+// FEN_UPDATE_GOLDEN set (to anything but nothing), a test whose golden file
+// is missing writes it from what it made and fails, so that the new file is
+// looked at before it is committed. A golden file that is there is only ever
+// compared: to make one anew, delete it first.
+bool GoldenUpdateRequested();
+
+// The failure of a check whose golden `file` is missing: with the switch set,
+// `write` makes the file first.
+::testing::AssertionResult MissingGolden(std::string_view name, const std::filesystem::path& file,
+                                         const std::function<bool(const std::filesystem::path&)>& write);
+
+// Compares a picture with the golden PNG at `file`; a missing file as above
+// (the picture is also left among the artifacts).
 ::testing::AssertionResult MatchesGoldenPng(std::string_view name, const RgbImage& actual,
                                             const std::filesystem::path& file);
 

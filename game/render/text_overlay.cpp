@@ -114,12 +114,12 @@ void DrawAnnouncement(uint32_t now) {
     if (p.y != o.targetY) {
       MovePen(p.x, p.y);
       DrawPiece(p.text.c_str(), kTextColour);
-      if (plat::TimeReached(now, p.time + kSlideStepMs)) {
+      // One step for every 10 ms passed, however far apart the frames are.
+      for (; plat::TimeReached(now, p.time + kSlideStepMs) && p.y != o.targetY; p.time += kSlideStepMs) {
         const int32_t distance = p.y - o.targetY;
         // Halfway up and one more; a text that starts above its target (a
         // screen without a panel) goes straight to it instead of drifting off.
         p.y = distance > 0 ? p.y - (distance / 2 + 1) : o.targetY;
-        p.time = now;
       }
     } else {
       o.current = p;

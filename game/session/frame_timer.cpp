@@ -93,10 +93,26 @@ void Replay(uint32_t now) {
   Quantised(now);
 }
 
+// The time the next tick falls due (at or before `now`: due now).
+uint32_t NextTickTime(uint32_t now) {
+  if (SessionReplayPlaying()) {
+    // The sound track's pacing says only when asked: look every millisecond.
+    if (SessionReplayHasSoundTrack()) return now + 1;
+    if (gReplaySpeed <= 3)
+      return gFramePacing.fixedSchedule ? gFramePacing.reference + kReplayIntervals[gReplaySpeed] : now;
+  } else if (gCatchUp != 0) {
+    return gFramePacing.reference + Interval();
+  }
+  const uint32_t interval = Interval();
+  if (now / interval != gFramePacing.reference) return now;
+  return now + (interval - now % interval);  // the next slot's start
+}
+
 }  // namespace
 
 void FrameTimer() {
   const uint32_t now = TimerNow();
+  gFramePacing.passTime = now;
   gFrameDue = {};
   if (SessionReplayPlaying()) Replay(now);
   else if (gCatchUp != 0) CatchUp(now);
@@ -106,6 +122,20 @@ void FrameTimer() {
 void FramePacingStart(uint32_t now) {
   gFramePacing = {};
   gFramePacing.reference = now;
+  gFramePacing.passTime = now;
+  gFramePacing.lastDraw = now - kDisplayFrameMs;
+}
+
+bool FrameDrawPaced(bool drawDue, bool stepped, bool inputRead, uint32_t now, uint32_t lastDraw) {
+  return drawDue && (stepped || inputRead || plat::TimeReached(now, lastDraw + kDisplayFrameMs));
+}
+
+uint32_t FrameWakeTime() {
+  const uint32_t now = gFramePacing.passTime;
+  const uint32_t tick = NextTickTime(now), frame = gFramePacing.lastDraw + kDisplayFrameMs;
+  // Both lie within half the clock's circle of the pass: the earlier one is
+  // the one reached from the other.
+  return plat::TimeReached(frame, tick) ? tick : frame;
 }
 
 void FrameSkipToggle() {

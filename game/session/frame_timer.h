@@ -3,7 +3,9 @@
 // draw), by the game speed's tick interval and the pacing mode. Quantised
 // pacing (the default) drops the ticks that fall behind; catch-up pacing
 // steps them without drawing, at most 50 in a row; replays have their own
-// schedules.
+// schedules. A frame the timer asks for is drawn when the pass stepped or
+// read input, or when a display frame has passed since the last one drawn:
+// a screen shows no more, so the passes between only wait.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,8 @@ struct FramePacing {
   uint32_t catchUpCount = 0;  // ticks stepped since the last draw
   uint32_t replaySteps = 0;   // replay ticks stepped since the last draw
   bool fixedSchedule = false; // the fixed replay schedule has started
+  uint32_t passTime = 0;      // the clock reading of this pass
+  uint32_t lastDraw = 0;      // the pass time of the last frame drawn
 };
 extern FramePacing gFramePacing;
 
@@ -30,10 +34,21 @@ inline constexpr uint32_t kCatchUpDrawEvery = 50;
 inline constexpr uint32_t kReplayIntervals[4] = {2, 5, 11, 22};
 inline constexpr uint32_t kReplayDrawEvery[4] = {200, 120, 60, 30};
 
+// The length of a frame of a 60 Hz display in milliseconds.
+inline constexpr uint32_t kDisplayFrameMs = 16;
+
 // Sets gFrameDue for this pass.
 void FrameTimer();
-// The reference for a loop starting now.
+// The reference for a loop starting now (whose first frame is drawn at once).
 void FramePacingStart(uint32_t now);
+
+// Whether a pass at `now` draws: the timer asked for a frame (`drawDue`), and
+// the pass stepped the world, read input, or a display frame has passed since
+// the frame drawn at `lastDraw`.
+bool FrameDrawPaced(bool drawDue, bool stepped, bool inputRead, uint32_t now, uint32_t lastDraw);
+// After the pass at gFramePacing.passTime: the time of the next pass, when
+// the next tick falls due or the next display frame, whichever comes first.
+uint32_t FrameWakeTime();
 
 // The in-game options' frame-skip switch: flips the local pacing mode and
 // sends it to every machine through the catch-up command.

@@ -164,11 +164,16 @@ void StepFrame() {
     gMapHeaderBlock.tick += 1;
     for (const TickStep& s : gTickSteps) s.call();
   }
-  if (gFrameDue.draw) {
+  const uint32_t now = gFramePacing.passTime;
+  if (FrameDrawPaced(gFrameDue.draw, step, gFrameDue.input, now, gFramePacing.lastDraw)) {
+    gFramePacing.lastDraw = now;
     gMapHeaderBlock.frameCount += 1;
     SessionCall(gSessionCalls.renderFrame);
   }
-  plat::ActiveClock().Sleep(1);
+  // A millisecond at least, then on to the next tick or display frame.
+  plat::Clock& clock = plat::ActiveClock();
+  clock.Sleep(1);
+  clock.SleepUntil(FrameWakeTime());
 }
 
 void RunGameLoop() {

@@ -1,7 +1,7 @@
 // The game loop: one game on the game thread as a loop of passes, each doing
 // what the frame timer says is due (input, synchronisation, one world tick,
-// a drawn frame) and sleeping 1 ms, until the game is decided, restarted or
-// quit; and what follows each of those ends.
+// a drawn frame) and then waiting for the next tick or display frame, until
+// the game is decided, restarted or quit; and what follows each of those ends.
 #pragma once
 
 #include <array>

@@ -14,6 +14,13 @@ void Clock::Sleep(uint32_t ms) {
   WaitPoint();
 }
 
+void Clock::SleepUntil(uint32_t deadline) {
+  WaitPoint();
+  const uint32_t now = NowForSleep();
+  if (!TimeReached(now, deadline)) SleepFor(deadline - now);
+  WaitPoint();
+}
+
 void Clock::BusyWaitUntil(uint32_t deadline) {
   while (!TimeReached(Now(), deadline)) SpinWait();
 }

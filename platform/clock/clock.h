@@ -17,6 +17,10 @@ class Clock {
   // Gives up the processor for about `ms` milliseconds (0: yield once), passing
   // the calling thread's gate before and after.
   void Sleep(uint32_t ms);
+  // Gives up the processor until Now() reaches `deadline` (compared in
+  // wrapping arithmetic; returns at once when it has), passing the gate
+  // before and after.
+  void SleepUntil(uint32_t deadline);
 
   // Spins until Now() has reached `deadline`, comparing in wrapping arithmetic so
   // a deadline just past the wrap point is still reached; passes the gate on
@@ -26,6 +30,9 @@ class Clock {
  protected:
   // The sleep itself, between the two gate passes.
   virtual void SleepFor(uint32_t ms) = 0;
+  // The time a sleep until a deadline measures from: Now(), for a clock whose
+  // reads do not move it.
+  virtual uint32_t NowForSleep() { return Now(); }
 };
 
 // True when `a` lies at or after `b` on the wrapping millisecond circle (within

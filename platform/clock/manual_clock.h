@@ -1,6 +1,7 @@
 // A clock for tests: time moves only when the test (or the code under test)
-// advances it. A sleep advances it by its length, and an optional step is added
-// on every read so that busy waits and polling loops end.
+// advances it. A sleep advances it by its length (a sleep until a deadline to
+// the deadline), and an optional step is added on every read so that busy
+// waits and polling loops end.
 #pragma once
 
 #include <atomic>
@@ -23,6 +24,8 @@ class ManualClock final : public Clock {
  protected:
   // A sleep only moves the clock on.
   void SleepFor(uint32_t ms) override { Advance(ms); }
+  // A sleep until a deadline does not take the read's step.
+  uint32_t NowForSleep() override { return Peek(); }
 
  private:
   std::atomic<uint32_t> now_;

@@ -2,6 +2,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 
 #include "testsupport/golden.h"
@@ -43,6 +44,46 @@ TEST(Golden, MismatchLeavesThreePictures) {
   // 5-5-5 pictures that differ only in the unused top bit still fail.
   const uint16_t c[1] = {0x7FFF}, d[1] = {0xFFFF};
   EXPECT_FALSE(testsupport::Pixels16Equal("top-bit", c, d, 1, 1, testsupport::PixelLayout::Rgb555));
+  unsetenv("FEN_ARTIFACT_DIR");
+}
+
+// One switch for every kind of golden file: a missing one is written only
+// when it is set (and the check fails either way); one that is there is
+// compared, never rewritten.
+TEST(Golden, TheSwitchWritesOnlyMissingFilesAndTheCheckFails) {
+  testsupport::TempGameDir dir;
+  setenv("FEN_ARTIFACT_DIR", dir.path().c_str(), 1);
+  const struct {
+    const char* value;  // nullptr: not set
+    bool writes;
+  } cases[] = {{nullptr, false}, {"", false}, {"1", true}};
+  for (const auto& c : cases) {
+    const std::string label = c.value ? std::string("\"") + c.value + "\"" : "unset";
+    if (c.value) setenv("FEN_UPDATE_GOLDEN", c.value, 1);
+    else unsetenv("FEN_UPDATE_GOLDEN");
+    const std::filesystem::path text = dir.path() / ("text-" + std::to_string(c.writes) + ".txt");
+    int writes = 0;
+    const ::testing::AssertionResult missing = testsupport::MissingGolden("text", text, [&](const auto& f) {
+      ++writes;
+      return static_cast<bool>(std::ofstream(f) << "golden");
+    });
+    EXPECT_FALSE(missing) << label;
+    EXPECT_EQ(writes, c.writes ? 1 : 0) << label;
+    EXPECT_EQ(std::filesystem::exists(text), c.writes) << label;
+    EXPECT_NE(std::string(missing.message()).find(c.writes ? "wrote the new golden file" : "FEN_UPDATE_GOLDEN=1"),
+              std::string::npos)
+        << label << ": " << missing.message();
+    // A picture golden likewise, and once there it is compared as it stands.
+    const testsupport::RgbImage red{1, 1, {255, 0, 0}}, blue{1, 1, {0, 0, 255}};
+    const std::filesystem::path png = dir.path() / ("pic-" + std::to_string(c.writes) + ".png");
+    EXPECT_FALSE(testsupport::MatchesGoldenPng("pic", red, png)) << label;
+    ASSERT_EQ(std::filesystem::exists(png), c.writes) << label;
+    if (!c.writes) continue;
+    EXPECT_TRUE(testsupport::MatchesGoldenPng("pic", red, png));
+    EXPECT_FALSE(testsupport::MatchesGoldenPng("pic", blue, png));
+    EXPECT_EQ(testsupport::ReadPng(png)->rgb, red.rgb);
+  }
+  unsetenv("FEN_UPDATE_GOLDEN");
   unsetenv("FEN_ARTIFACT_DIR");
 }
 

@@ -99,6 +99,32 @@ TEST_F(TextOverlayTest, AnAnnouncementSlidesHalfwayEveryTenMillisecondsThenRests
   EXPECT_EQ(Ink(kTarget, 1), 0);
 }
 
+TEST_F(TextOverlayTest, AnAnnouncementSlidesAtItsPaceWhateverTheFrameRate) {
+  // From 576 to 480 in 10 ms steps: 527, 503, 491, 485, 482, 480, whether
+  // the frames come at a display's 16 ms or after a long wait.
+  const struct {
+    uint32_t frameMs;
+    std::vector<int32_t> ys;
+  } cases[] = {
+      {16, {527, 491, 485, 480}},
+      {1000, {480}},
+  };
+  for (const auto& c : cases) {
+    AnnounceText("Hold the ford");
+    gAnnouncement.pending.y = 576;
+    std::vector<int32_t> ys;
+    for (size_t i = 0; i < c.ys.size(); ++i) {
+      Frame(c.frameMs);
+      ys.push_back(gAnnouncement.pending.y);
+    }
+    EXPECT_EQ(ys, c.ys) << c.frameMs;
+    Frame(c.frameMs);
+    EXPECT_TRUE(gAnnouncement.current.active) << c.frameMs;
+    gAnnouncement = AnnouncementState{};
+    AnnounceLayoutReset();
+  }
+}
+
 TEST_F(TextOverlayTest, ANewAnnouncementReplacesTheRestingOneOnceInPlace) {
   AnnounceText("first");
   gAnnouncement.pending.y = kTarget;

@@ -171,6 +171,64 @@ TEST_F(FrameTimerTest, ReplaySpeedsFollowTheirSchedules) {
   }
 }
 
+TEST_F(FrameTimerTest, AFrameAskedForIsDrawnOnATickOnInputOrAfterADisplayFrame) {
+  const struct {
+    const char* name;
+    bool drawDue, stepped, inputRead;
+    uint32_t now, lastDraw;
+    bool draws;
+  } cases[] = {
+      {"a tick stepped", true, true, true, 1002, 1000, true},
+      {"input read, the tick's commands missing", true, false, true, 1002, 1000, true},
+      {"a display frame passed", true, false, false, 1016, 1000, true},
+      {"more than one passed", true, false, false, 1400, 1000, true},
+      {"nothing, within a display frame", true, false, false, 1015, 1000, false},
+      {"nothing, the last draw this pass", true, false, false, 1000, 1000, false},
+      {"a display frame passed across the wrap", true, false, false, 6, 0xFFFFFFF6u, true},
+      {"nothing across the wrap", true, false, false, 5, 0xFFFFFFF6u, false},
+      {"not asked for: catch-up steps behind", false, true, true, 1400, 1000, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FrameDrawPaced(c.drawDue, c.stepped, c.inputRead, c.now, c.lastDraw), c.draws) << c.name;
+}
+
+TEST_F(FrameTimerTest, ThePassAfterOneWakesAtTheNextTickOrDisplayFrame) {
+  // Each mode after a pass at `now`, the last frame drawn at `drawn`.
+  const struct {
+    const char* name;
+    uint32_t catchUp, replaySpeed;
+    bool replay, soundTrack;
+    uint32_t start, now, drawn, wake;
+  } cases[] = {
+      // Quantised, 45 ms: the next slot starts at 1035.
+      {"quantised, a frame first", 0, 0, false, false, 1000, 1000, 1000, 1016},
+      {"quantised, the tick first", 0, 0, false, false, 1000, 1030, 1030, 1035},
+      {"quantised, drawn long ago", 0, 0, false, false, 1000, 1030, 900, 916},
+      // Catch-up: one interval after the reference.
+      {"catch-up, the tick first", 1, 0, false, false, 1000, 1040, 1040, 1045},
+      {"catch-up, a frame first", 1, 0, false, false, 1000, 1001, 1000, 1016},
+      {"catch-up, behind: no wait", 1, 0, false, false, 1000, 3000, 1000, 1016},
+      // Replay speed 1: 5 ms ticks once its schedule runs.
+      {"replay speed 1", 0, 1, true, false, 1000, 1000, 1000, 1010},
+      {"replay with a sound track", 0, 4, true, true, 1000, 1000, 1000, 1001},
+  };
+  for (const auto& c : cases) {
+    gCatchUp = c.catchUp;
+    gReplaySpeed = c.replaySpeed;
+    static bool replay, soundTrack;
+    replay = c.replay;
+    soundTrack = c.soundTrack;
+    gSessionCalls.replayPlaying = [] { return replay; };
+    gSessionCalls.replayHasSoundTrack = [] { return soundTrack; };
+    gSessionCalls.replaySoundPacing = [] { return true; };
+    FramePacingStart(c.start);
+    if (!c.catchUp) PassAt(c.start);  // the loop's first pass takes the slot
+    PassAt(c.now);
+    gFramePacing.lastDraw = c.drawn;
+    EXPECT_EQ(FrameWakeTime(), c.wake) << c.name;
+  }
+}
+
 TEST_F(FrameTimerTest, ReplaySoundTrackPacesTheTicks) {
   gSessionCalls.replayPlaying = [] { return true; };
   gSessionCalls.replayHasSoundTrack = [] { return true; };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/session/frame_timer.h"
 #include "game/session/game_start.h"
 #include "game/session/game_state_flags.h"
 #include "game/session/tests/session_recorder.h"
@@ -46,6 +47,8 @@ class GameLoopTest : public testing::Test {
     gDisplayState.backPixels = reinterpret_cast<uint8_t*>(back_.data());
     gDisplayState.width = 4;
     gDisplayState.height = 4;
+    // The pacing of an earlier test's loop does not carry over.
+    FramePacingStart(clock_->Peek());
   }
   void TearDown() override {
     gDisplayState.backPixels = saved_.backPixels;
@@ -82,6 +85,35 @@ TEST_F(GameLoopTest, AStepRunsTheSeventeenCallsAfterTheAdvance) {
   StepFrame();
   EXPECT_EQ(Log::log, (std::vector<std::string>{"GameInput", "NetTickSync", "RenderFrame"}));
   EXPECT_EQ(gMapHeaderBlock.tick, 42u);
+}
+
+TEST_F(GameLoopTest, PassesBetweenTicksDrawOncePerDisplayFrameAndWaitBetween) {
+  // Each pass: the time it began, S when it stepped, d when it drew.
+  const auto passes = [&](int n) {
+    std::string seen;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t at = clock_->Peek();
+      Log::log.clear();
+      StepFrame();
+      seen += std::to_string(at) + (Log::Logged("RecordViewport@" + std::to_string(gMapHeaderBlock.tick)) ? " S" : " ");
+      seen += Log::Logged("RenderFrame") ? "d," : ",";
+    }
+    return seen;
+  };
+  gSetupData.gameSpeed = 0;  // 45 ms: slots start at 1035, 1080, ...
+  EXPECT_EQ(passes(7), "1000 Sd,1016 d,1032 d,1035 Sd,1051 d,1067 d,1080 Sd,");
+  // Paused, the ticks' input passes draw and the frames between keep coming.
+  gPaused = 1;
+  EXPECT_EQ(passes(4), "1096 d,1112 d,1125 d,1141 d,");
+  gPaused = 0;
+  // A game behind in catch-up mode steps a tick every millisecond, drawing
+  // every fiftieth.
+  gCatchUp = 1;
+  FramePacingStart(clock_->Peek());
+  clock_->Advance(3000);
+  const std::string behind = passes(50);
+  EXPECT_EQ(behind.substr(0, 16), "4157 S,4158 S,41") << behind;
+  EXPECT_EQ(behind.substr(behind.size() - 8), "4206 Sd,") << behind;
 }
 
 // Scripted ends of a game: after `passes` input steps the script sets what

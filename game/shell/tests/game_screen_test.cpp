@@ -137,6 +137,14 @@ class GameScreenTest : public shelltest::ShellFixture,
   }
   // One game of `kTicks` ticks with the script's input; the checksums.
   std::vector<uint64_t> Play(void (*input)(uint32_t), void (*frame)(uint32_t) = nullptr) {
+    gGameScreenScript.lastTick = kTicks;
+    gGameScreenScript.input = input;
+    gGameScreenScript.frame = frame;
+    RunGame();
+    return gGameScreenChecksums;
+  }
+  // One game with the script as set.
+  void RunGame() {
     // Each game is a start of the program of its own.
     if (played_) {
       ShellFixture::TearDown();
@@ -144,14 +152,10 @@ class GameScreenTest : public shelltest::ShellFixture,
       plat::DisplaySelectPixelLayout(layout_);
     }
     played_ = true;
-    gGameScreenScript.lastTick = kTicks;
-    gGameScreenScript.input = input;
-    gGameScreenScript.frame = frame;
     SetGameThreadProgram(GameScreenProgram);
     EXPECT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
     EXPECT_TRUE(gGameScreenStarted);
     EXPECT_TRUE(backend.boxes().empty());
-    return gGameScreenChecksums;
   }
   static std::string LayoutName() { return GetParam() == plat::PixelLayout::Rgb555 ? "555" : "565"; }
   static plat::PixelLayout Other(plat::PixelLayout l) {
@@ -465,17 +469,25 @@ INSTANTIATE_TEST_SUITE_P(PixelLayouts, GameScreenTest,
                          [](const auto& info) { return info.param == plat::PixelLayout::Rgb555 ? "Rgb555" : "Rgb565"; });
 
 
-// One selected worker ordered to gather in each of a player's ways: a right
-// click on a bush it sees (the cursor offers the gather order there), the
-// gather key or the gather button (both issued at once, to the resource the
-// worker finds). The worker walks to a bush, harvests, carries the load home
-// and the gold counter rises by one trip's load.
-enum class GatherWay { kRightClick, kKey, kButton };
+// One selected worker ordered to gather by a right click on a bush it sees
+// (the cursor offers the gather order there): the worker walks to the bush,
+// harvests, carries the load home and the gold counter rises by one trip's
+// load. The panel's first command, its button and its key G, is the stop
+// order: pressed while the worker walks to the bush, either way stops it,
+// and no gold comes.
+enum class GatherWay { kRightClick, kStopKey, kStopButton };
 struct Gather {
   static inline GatherWay way = GatherWay::kRightClick;
-  static inline uint32_t worker = 0, cursorOverBush = 0, hoverOverBush = 0, orderTick = 0, riseTick = 0;
+  static inline uint32_t worker = 0, cursorOverBush = 0, hoverOverBush = 0, orderTick = 0, stopTick = 0, riseTick = 0;
   static inline uint32_t goldBefore = 0, goldAfter = 0;
   static inline int32_t bushX = -1, bushY = -1;
+  static inline int32_t stoodFrom[2] = {-1, -1}, standsAt[2] = {-1, -1}, carry = -1;
+  // Before each game: nothing seen yet.
+  static void Reset() {
+    worker = cursorOverBush = hoverOverBush = orderTick = stopTick = riseTick = goldBefore = goldAfter = 0;
+    bushX = bushY = carry = -1;
+    stoodFrom[0] = stoodFrom[1] = standsAt[0] = standsAt[1] = -1;
+  }
 };
 
 // The nearest bush to the unit of which the local player has seen a cell,
@@ -498,7 +510,8 @@ bool NearestSeenBush(const UnitRecord& w, int32_t& bx, int32_t& by) {
   return best != INT64_MAX;
 }
 
-constexpr uint32_t kGatherSelectTick = 60, kGatherTicks = 400;
+// The stop comes this many ticks after the gather order, on the way.
+constexpr uint32_t kGatherSelectTick = 60, kGatherTicks = 400, kStopAfterTicks = 8;
 
 // Each step runs in the first pass that reaches its tick (a pass may step
 // two ticks on a loaded machine); the pointer rests on the bush for two
@@ -507,8 +520,7 @@ void GatherInput(uint32_t tick) {
   static uint32_t step = 0, at = 0;
   if (tick == 1) {
     step = at = 0;
-    Gather::worker = Gather::orderTick = Gather::riseTick = 0;
-    Gather::bushX = Gather::bushY = -1;
+    Gather::Reset();
   }
   switch (step) {
     case 0: {
@@ -537,10 +549,14 @@ void GatherInput(uint32_t tick) {
       Gather::orderTick = tick;
       Gather::goldBefore = gPlayerSlots.resourceA[0];
       const int32_t x = Gather::bushX * 32 + 12 - gViewX, y = Gather::bushY * 32 + 16 - gViewY;
-      if (Gather::way == GatherWay::kRightClick) {
-        Mouse(kMouseRightDown, x, y);
-        Mouse(kMouseRightUp, x, y);
-      } else if (Gather::way == GatherWay::kKey) {
+      Mouse(kMouseRightDown, x, y);
+      Mouse(kMouseRightUp, x, y);
+      break;
+    }
+    case 3:
+      if (Gather::way == GatherWay::kRightClick) break;
+      if (tick < at + kStopAfterTicks) return;
+      if (Gather::way == GatherWay::kStopKey) {
         Key(0x22);  // G
       } else {
         int32_t bx = 0, by = 0;
@@ -548,12 +564,20 @@ void GatherInput(uint32_t tick) {
         Mouse(kMouseLeftDown, bx, by);
         Mouse(kMouseLeftUp, bx, by);
       }
+      Gather::stopTick = tick;
       break;
-    }
     default:
       if (Gather::riseTick == 0 && gPlayerSlots.resourceA[0] != Gather::goldBefore) {
         Gather::riseTick = tick;
         Gather::goldAfter = gPlayerSlots.resourceA[0];
+      }
+      // Where the worker stands from a few ticks after the stop to the end.
+      if (Gather::stopTick != 0 && tick >= Gather::stopTick + 4) {
+        const UnitRecord& w = UnitAt(Gather::worker);
+        if (Gather::stoodFrom[0] < 0) Gather::stoodFrom[0] = w.x, Gather::stoodFrom[1] = w.y;
+        Gather::standsAt[0] = w.x;
+        Gather::standsAt[1] = w.y;
+        Gather::carry = w.carry;
       }
       return;
   }
@@ -564,24 +588,31 @@ void GatherInput(uint32_t tick) {
 // Games whose checks do not depend on the pixel layout run in one.
 class GameScreenOneLayoutTest : public GameScreenTest {};
 
-TEST_P(GameScreenOneLayoutTest, ASeenBushOrderedGatheredInEachWayGathersAndTheGoldRises) {
-  for (GatherWay way : {GatherWay::kRightClick, GatherWay::kKey, GatherWay::kButton}) {
-    SCOPED_TRACE(way == GatherWay::kRightClick ? "right click" : way == GatherWay::kKey ? "the gather key G"
-                                                                                                : "the gather button");
+TEST_P(GameScreenOneLayoutTest, ARightClickedSeenBushIsGatheredAndTheGoldRisesTheStopKeyAndButtonHaltTheWorker) {
+  for (GatherWay way : {GatherWay::kRightClick, GatherWay::kStopKey, GatherWay::kStopButton}) {
+    SCOPED_TRACE(way == GatherWay::kRightClick ? "right click" : way == GatherWay::kStopKey ? "the stop key G"
+                                                                                                : "the stop button");
+    Gather::Reset();
     Gather::way = way;
     gGameScreenScript.lastTick = kGatherTicks;
     gGameScreenScript.input = GatherInput;
-    SetGameThreadProgram(GameScreenProgram);
-    ASSERT_EQ(WinMain(0, "", plat::SW_SHOWNORMAL), 0);
+    RunGame();
     ASSERT_NE(Gather::worker, 0u) << "no worker was selected";
     ASSERT_GE(Gather::bushX, 0) << "the worker sees no bush";
+    EXPECT_EQ(Gather::cursorOverBush, 7u) << "the cursor over the bush does not offer gathering (hover kind "
+                                          << Gather::hoverOverBush << ")";
     if (way == GatherWay::kRightClick) {
-      EXPECT_EQ(Gather::cursorOverBush, 7u) << "the cursor over the bush does not offer gathering (hover kind "
-                                            << Gather::hoverOverBush << ")";
+      ASSERT_NE(Gather::riseTick, 0u) << "the gold did not rise within " << kGatherTicks << " ticks";
+      // One trip: the load of a worker without a gathering bonus.
+      EXPECT_EQ(Gather::goldAfter - Gather::goldBefore, 12u);
+      continue;
     }
-    ASSERT_NE(Gather::riseTick, 0u) << "the gold did not rise within " << kGatherTicks << " ticks";
-    // One trip: the load of a worker without a gathering bonus.
-    EXPECT_EQ(Gather::goldAfter - Gather::goldBefore, 12u);
+    ASSERT_NE(Gather::stopTick, 0u) << "the stop was not given";
+    EXPECT_EQ(Gather::riseTick, 0u) << "the stopped worker brought gold at tick " << Gather::riseTick;
+    ASSERT_GE(Gather::stoodFrom[0], 0) << "the game ended before the worker was looked at after the stop";
+    EXPECT_EQ(Gather::standsAt[0], Gather::stoodFrom[0]) << "the stopped worker went on walking";
+    EXPECT_EQ(Gather::standsAt[1], Gather::stoodFrom[1]) << "the stopped worker went on walking";
+    EXPECT_EQ(Gather::carry, 0) << "the stopped worker carries a load";
   }
 }
 

@@ -160,7 +160,7 @@ class Seat {
                                      bool whiteOnly = false) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadGoldenScreen(file);
-    const bool update = !page && std::getenv("FEN_UPDATE_GOLDEN") != nullptr;
+    const bool update = !page && testsupport::GoldenUpdateRequested();
     std::optional<RgbImage> screen, before, whole;
     auto last = std::chrono::steady_clock::now(), still = last;
     testsupport::WaitFor(

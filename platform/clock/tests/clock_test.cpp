@@ -38,6 +38,23 @@ TEST(ManualClock, StepOnReadEndsBusyWaits) {
   EXPECT_TRUE(plat::TimeReached(clock.Peek(), 0x20));
 }
 
+TEST(ManualClock, SleepUntilEndsAtTheDeadlineOrReturnsWhenPast) {
+  struct Case {
+    uint32_t start, stepOnRead, deadline, after;
+  } cases[] = {
+      {100, 0, 130, 130},
+      {0xFFFFFFF0u, 0, 0x10, 0x10},  // across the wrap
+      {100, 0, 100, 100},            // reached: no sleep
+      {100, 0, 60, 100},             // past: the clock does not go back
+      {100, 45, 130, 130},           // the read's step is not taken
+  };
+  for (const Case& c : cases) {
+    plat::ManualClock clock(c.start, c.stepOnRead);
+    clock.SleepUntil(c.deadline);
+    EXPECT_EQ(clock.Peek(), c.after) << c.start << " until " << c.deadline;
+  }
+}
+
 TEST(ManualClock, ScopedInstallRestoresPrevious) {
   plat::Clock* steady = &plat::ActiveClock();
   {

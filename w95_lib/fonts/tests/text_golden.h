@@ -1,15 +1,13 @@
 // Golden pictures of text kept as readable text files: one character per
 // pixel through a legend of the few colours a test draws with, one line per
 // row. A mismatch fails the test and leaves the actual, expected and
-// difference pictures as PNG files (testsupport/golden.h). Running a test
-// with FEN_UPDATE_GOLDENS=1 in the environment writes the files instead, for
-// a person to look at before they are committed.
+// difference pictures as PNG files; a missing file is written with
+// FEN_UPDATE_GOLDEN=1 (testsupport/golden.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,13 +52,12 @@ inline ::testing::AssertionResult MatchesGolden(const std::filesystem::path& fil
                                                 int width, int height, const Legend& legend,
                                                 testsupport::PixelLayout layout = testsupport::PixelLayout::Rgb565) {
   const std::string actual = PictureToText(pixels, width, height, legend);
-  const char* update = std::getenv("FEN_UPDATE_GOLDENS");
-  if (update != nullptr && update[0] == '1') {
-    std::ofstream(file, std::ios::binary) << actual;
-    return ::testing::AssertionSuccess();
-  }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return ::testing::AssertionFailure() << "no golden file " << file;
+  if (!in) {
+    return testsupport::MissingGolden(file.stem().string(), file, [&](const std::filesystem::path& f) {
+      return static_cast<bool>(std::ofstream(f, std::ios::binary) << actual);
+    });
+  }
   std::stringstream expected;
   expected << in.rdbuf();
   if (expected.str() == actual) return ::testing::AssertionSuccess();

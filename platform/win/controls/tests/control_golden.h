@@ -2,14 +2,13 @@
 // (the colour as 5-bit red, green and blue, so that a 5-6-5 and a 5-5-5
 // picture of the same drawing give the same text), then one character per
 // pixel, one line per row. A mismatch fails and leaves the actual, expected
-// and difference pictures as PNG files; FEN_UPDATE_GOLDENS=1 writes the file
-// instead, for a person to look at before it is committed.
+// and difference pictures as PNG files; a missing file is written with
+// FEN_UPDATE_GOLDEN=1 (testsupport/golden.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -85,13 +84,12 @@ inline std::vector<uint16_t> FromText(const std::string& text, int width, int he
 inline ::testing::AssertionResult Matches(const std::filesystem::path& file, const std::vector<uint16_t>& pixels,
                                           int width, int height, bool rgb555) {
   const std::string actual = ToText(pixels, width, height, rgb555);
-  const char* update = std::getenv("FEN_UPDATE_GOLDENS");
-  if (update != nullptr && update[0] == '1') {
-    std::ofstream(file, std::ios::binary) << actual;
-    return ::testing::AssertionSuccess();
-  }
   std::ifstream in(file, std::ios::binary);
-  if (!in) return ::testing::AssertionFailure() << "no golden file " << file;
+  if (!in) {
+    return testsupport::MissingGolden(file.stem().string(), file, [&](const std::filesystem::path& f) {
+      return static_cast<bool>(std::ofstream(f, std::ios::binary) << actual);
+    });
+  }
   std::stringstream expected;
   expected << in.rdbuf();
   if (expected.str() == actual) return ::testing::AssertionSuccess();
