@@ -45,7 +45,7 @@ PaletteFile FontPalette() {
 
 // The main palette: sixteen team-colour slots of sixteen entries (0-255),
 // each slot's first ten its team colours from dark to light: the players'
-// colours for slots 0-7, grey for the rest. Shades 0-7 rise from 45% of the
+// colours for slots 0-7, grey for the rest. Shades 0-7 rise from 55% of the
 // slot's full colour to the full colour, 8 and 9 lighten it towards white, so
 // that all ten keep its hue. The slots' last six entries are black; nothing
 // draws with them.
@@ -53,7 +53,7 @@ PaletteFile MainPalette() {
   PaletteFile p{};
   for (int slot = 0; slot < kTeamSlots; ++slot) {
     const PaletteEntry full = slot < 8 ? kPlayerColours[slot] : Rgb(170, 170, 170);
-    const PaletteEntry dark = Rgb(full.red * 9 / 20, full.green * 9 / 20, full.blue * 9 / 20);
+    const PaletteEntry dark = Rgb(full.red * 11 / 20, full.green * 11 / 20, full.blue * 11 / 20);
     const PaletteEntry light = Rgb(full.red + (255 - full.red) * 2 / 5, full.green + (255 - full.green) * 2 / 5,
                                    full.blue + (255 - full.blue) * 2 / 5);
     PaletteRamp(p, TeamColourEntry(slot, 0), TeamColourEntry(slot, kMarkShade), dark, full);
