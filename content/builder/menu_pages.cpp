@@ -559,7 +559,8 @@ std::string WaitingPage(int tribe) {
   UiControl& drop = p.Button(1, 170, 330, kSmallWidth, kSmallHeight, "내보내기", 'D', false, true);
   drop.state = UI_STATE_DISABLED;
   for (int r = 0; r < 7; ++r) p.Text(2 + r, 60, 56 + r * 34, 360, 24, 4, 4);
-  for (int r = 0; r < 8; ++r) p.Picture(9 + r, 30, 58 + r * 34, 18, 18, 4 + r);
+  // A row's mark shows only once the game names the player waited for in it.
+  for (int r = 0; r < 8; ++r) p.Picture(9 + r, 30, 58 + r * 34, 18, 18, -1);
   return p.Bytes();
 }
 
