@@ -12,6 +12,7 @@
 #include "content/builder/archive_stage.h"
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
+#include "content/builder/player_colours.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/archive/archive_format.h"
 #include "w95_lib/sprite_format/palette_file.h"
@@ -76,10 +77,12 @@ std::string SystemSprite(int run, int group, int frame, int frames) {
       return CanvasSprite(c, -16, -8);
     }
     case 1: {  // start-location markers, one a player
+      // The map editor draws marker p with player p's team colours: the flag
+      // takes them from the team entries.
       Canvas c(32, 32);
       c.FillCircle(16, 28, 4, kBootShadow);
       c.FillRect(15, 4, 2, 24, 3);
-      c.FillRect(17, 4, 12, 9, Hue(frame, 12));
+      c.FillRect(17, 4, 12, 9, kTeamEntryFirst + kMarkShade);
       return CanvasSprite(c, -16, -28);
     }
     case 2: {  // berry bushes: kind x 4 + depletion stage

@@ -26,8 +26,8 @@ void BuildInterfaceArchive(const BuildPaths& paths);
 // "VK7_18.QVC": the panel extras (0-7, the players' colour marks) and the
 // replay controls (8-26).
 void BuildPanelExtrasArchive(const BuildPaths& paths);
-// Player `player`'s colour mark, a square `side` pixels wide in the main
-// palette's (and the page palettes') colours.
+// Player `player`'s colour mark, a square `side` pixels wide in the player's
+// colour, to be drawn through the main palette.
 std::string PlayerMark(int player, int32_t side);
 // Fog shade table 0 (codes 0-255) or 1 (codes 256-511): 256 masks of 32 x 32
 // weights.

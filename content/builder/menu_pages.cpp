@@ -22,6 +22,7 @@
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
 #include "content/builder/palette_inks.h"
+#include "content/builder/player_colours.h"
 #include "content/builder/record_sources.h"
 #include "content/builder/tribe_accents.h"
 #include "w95_lib/members/content_members.h"
@@ -627,10 +628,8 @@ void AddMenuPages(ArchiveStage& stage) {
 }
 
 std::string PlayerMark(int player, int32_t side) {
-  // Player colours 0-7: basic colours of the main palette, which the page
-  // palettes repeat in their first sixteen entries.
-  constexpr uint8_t kPlayerColours[8] = {9, 12, 10, 11, 13, 14, 7, 3};
-  Canvas c(side, side, kPlayerColours[player & 7]);
+  // Drawn through the main palette, in the player's own team colour.
+  Canvas c(side, side, TeamColourEntry(player & 7, kMarkShade));
   c.FrameRect(0, 0, side, side, page_ink::kBlack);
   return CanvasSprite(c, 0, 0);
 }

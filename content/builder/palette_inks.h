@@ -9,12 +9,12 @@
 
 namespace content {
 
-// The menu and briefing pages: 0-15 the main palette's basic colours (15
-// white; the same as the main palette's, so the player marks look alike when
-// the game draws them through it), 16-31 gold, 32-47 the page's accent (the
-// tribe's colour in the game), 48-63 greys, 64 an opaque black: entry 0 is
-// the sprites' transparent colour, so a text's shadow in it would show
-// whatever lies beneath the page.
+// The menu and briefing pages: 0-15 basic colours (15 white), 16-31 gold,
+// 32-47 the page's accent (the tribe's colour in the game), 48-63 greys, 64 an
+// opaque black: entry 0 is the sprites' transparent colour, so a text's
+// shadow in it would show whatever lies beneath the page. The players' colour
+// marks on the in-game pages are drawn through the main palette instead
+// (player_colours.h).
 namespace page_ink {
 inline constexpr uint8_t kBlack = 0, kWhite = 15, kGold = 16, kAccent = 32, kGrey = 48, kShadow = 64;
 }  // namespace page_ink

@@ -12,6 +12,7 @@
 #include "content/builder/canvas.h"
 #include "content/builder/content_builder.h"
 #include "content/builder/palette_inks.h"
+#include "content/builder/player_colours.h"
 #include "w95_lib/members/content_members.h"
 #include "w95_lib/members/version_block.h"
 #include "w95_lib/archive/archive_format.h"
@@ -42,19 +43,22 @@ PaletteFile FontPalette() {
   return p;
 }
 
-// The main palette: a 6 x 6 x 6 colour cube (16-231) and a grey ramp (232-255),
-// with the first sixteen entries as the usual bright and dark basic colours.
+// The main palette: sixteen team-colour slots of sixteen entries (0-255),
+// each slot's first ten its team colours from dark to light: the players'
+// colours for slots 0-7, grey for the rest. Shades 0-7 rise from 55% of the
+// slot's full colour to the full colour, 8 and 9 lighten it towards white, so
+// that all ten keep its hue. The slots' last six entries are black; nothing
+// draws with them.
 PaletteFile MainPalette() {
   PaletteFile p{};
-  const std::array<PaletteEntry, 16> basic = {
-      Rgb(0, 0, 0),       Rgb(128, 0, 0),   Rgb(0, 128, 0),   Rgb(128, 128, 0),
-      Rgb(0, 0, 128),     Rgb(128, 0, 128), Rgb(0, 128, 128), Rgb(192, 192, 192),
-      Rgb(128, 128, 128), Rgb(255, 0, 0),   Rgb(0, 255, 0),   Rgb(255, 255, 0),
-      Rgb(0, 0, 255),     Rgb(255, 0, 255), Rgb(0, 255, 255), Rgb(255, 255, 255)};
-  std::copy(basic.begin(), basic.end(), p.entries);
-  const int levels[6] = {0, 51, 102, 153, 204, 255};
-  for (int i = 0; i < 216; ++i) p.entries[16 + i] = Rgb(levels[i / 36], levels[i / 6 % 6], levels[i % 6]);
-  PaletteRamp(p, 232, 255, Rgb(8, 8, 8), Rgb(238, 238, 238));
+  for (int slot = 0; slot < kTeamSlots; ++slot) {
+    const PaletteEntry full = slot < 8 ? kPlayerColours[slot] : Rgb(170, 170, 170);
+    const PaletteEntry dark = Rgb(full.red * 11 / 20, full.green * 11 / 20, full.blue * 11 / 20);
+    const PaletteEntry light = Rgb(full.red + (255 - full.red) * 2 / 5, full.green + (255 - full.green) * 2 / 5,
+                                   full.blue + (255 - full.blue) * 2 / 5);
+    PaletteRamp(p, TeamColourEntry(slot, 0), TeamColourEntry(slot, kMarkShade), dark, full);
+    PaletteRamp(p, TeamColourEntry(slot, kMarkShade), TeamColourEntry(slot, kTeamShades - 1), full, light);
+  }
   return p;
 }
 

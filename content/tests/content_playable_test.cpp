@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,9 @@
 #include "game/media/music_control.h"
 #include "game/media/sound_effects.h"
 #include "game/render/building_draw.h"
+#include "game/render/game_blitters.h"
+#include "game/render/status_overlay.h"
+#include "game/render/unit_draw.h"
 #include "game/render/draw_list_flush.h"
 #include "game/shell/boot_load.h"
 #include "game/shell/boot_services.h"
@@ -47,6 +51,7 @@
 #include "w95_lib/sound/sound_channels.h"
 #include "w95_lib/sprites/palette_store.h"
 #include "w95_lib/sprites/sprite_store.h"
+#include "w95_lib/sprites/system_sprite_groups.h"
 #include "w95_lib/text/text_tables.h"
 #include "w95_lib/ui_page/ui_page.h"
 #include "world/fog/fog_grids.h"
@@ -667,6 +672,131 @@ TEST_F(BootedContentTest, EveryBerryBushIsDrawnWhereThePointerFindsIt) {
   MapLayersClear();
   FogGridsClear();
   gMapProperties = before;
+}
+
+// --- the players' colours ---------------------------------------------------------
+
+// The hue (degrees), chroma and brightness of a screen pixel of the display's
+// pixel layout, its channels widened to eight bits.
+struct Tone {
+  double hue = 0;
+  int chroma = 0, sum = 0;
+};
+Tone ToneOf(uint16_t pixel) {
+  const bool is555 = gDisplayState.is555 != 0;
+  const int r = (is555 ? pixel >> 10 & 31 : pixel >> 11 & 31) << 3;
+  const int g = is555 ? (pixel >> 5 & 31) << 3 : (pixel >> 5 & 63) << 2;
+  const int b = (pixel & 31) << 3;
+  const int most = std::max({r, g, b}), least = std::min({r, g, b});
+  Tone t;
+  t.chroma = most - least;
+  t.sum = r + g + b;
+  if (t.chroma == 0) return t;
+  const double c = t.chroma;
+  t.hue = most == r ? 60 * std::fmod((g - b) / c + 6, 6) : most == g ? 60 * ((b - r) / c + 2) : 60 * ((r - g) / c + 4);
+  return t;
+}
+double HueDistance(double a, double b) {
+  const double d = std::fabs(a - b);
+  return std::min(d, 360 - d);
+}
+// The pixels of the back surface that show a colour rather than a grey.
+constexpr int kLeastChroma = 24;
+std::vector<uint16_t> ColouredScreenPixels() {
+  std::vector<uint16_t> out;
+  for (int32_t y = 0; y < gDisplayState.height; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+    for (int32_t x = 0; x < gDisplayState.width; ++x)
+      if (ToneOf(row[x]).chroma >= kLeastChroma) out.push_back(row[x]);
+  }
+  return out;
+}
+std::vector<uint16_t> ScreenPixels() {
+  std::vector<uint16_t> out;
+  for (int32_t y = 0; y < gDisplayState.height; ++y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+    out.insert(out.end(), row, row + gDisplayState.width);
+  }
+  return out;
+}
+
+// Each player is shown in one hue of its own wherever the game shows it: its
+// colour mark in the statistics overlay (the hue the others are held to), the
+// ten team colours its units, buildings and effects take from colour table 0,
+// darkest first (the minimap's dots are two of them), a building of its own,
+// and the start marker the map editor draws with its team colours. No two
+// players share a hue.
+TEST_F(BootedContentTest, EachPlayerIsShownInOneHueOfItsOwnEverywhere) {
+  constexpr double kSameHue = 12, kDistinctHues = 20;
+  gLocalTribe = 0;
+  ASSERT_TRUE(SideInterfaceLoad());
+  SideInterfaceNoteCounts();
+  ASSERT_TRUE(SideInterfaceSprites());
+  ASSERT_GE(gSideInterface.extras, 0);
+  ASSERT_GE(gSystemSpriteBases.unusedGroup, 0);
+  UnitPoolFresh();
+  const uint32_t building = UnitAlloc();
+  ASSERT_NE(building, 0u);
+  UnitRecord& u = UnitAt(building);
+  u.type = static_cast<uint32_t>(kTribes[0].main);
+  u.life = 1;
+  u.hp = u.maxHp = static_cast<int32_t>(gUnitTypes[u.type].hp);
+  u.state = STATE_IDLE;
+  const auto buildingOf = [&](uint32_t owner) {
+    u.owner = owner;
+    DisplayClear();
+    DrawRecord record{};
+    record.kind = 5;
+    record.object = building;
+    record.x = 300;
+    record.y = 250;
+    DrawUnitRecord(record);
+    return ScreenPixels();
+  };
+  double hues[PLAYER_COUNT] = {};
+  for (int p = 0; p < PLAYER_COUNT; ++p) {
+    SCOPED_TRACE("player " + std::to_string(p));
+    DisplayClear();
+    StatusSprite(gSideInterface.extras + p, 10, 10);
+    const std::vector<uint16_t> mark = ColouredScreenPixels();
+    ASSERT_FALSE(mark.empty());
+    hues[p] = ToneOf(mark[0]).hue;
+    for (uint16_t pixel : mark) EXPECT_LT(HueDistance(ToneOf(pixel).hue, hues[p]), kSameHue);
+
+    int previous = -1;
+    for (int k = 0; k < 10; ++k) {
+      const Tone t = ToneOf(gPaletteStore.colourTables[0][16 * p + k]);
+      EXPECT_GE(t.chroma, kLeastChroma) << "team colour " << k;
+      EXPECT_LT(HueDistance(t.hue, hues[p]), kSameHue) << "team colour " << k;
+      EXPECT_GT(t.sum, previous) << "team colour " << k;
+      previous = t.sum;
+    }
+
+    // The building's pixels that another owner's building shows otherwise
+    // are its team colours.
+    const std::vector<uint16_t> own = buildingOf(static_cast<uint32_t>(p));
+    const std::vector<uint16_t> other = buildingOf(static_cast<uint32_t>((p + 1) % PLAYER_COUNT));
+    int64_t team = 0;
+    for (size_t i = 0; i < own.size(); ++i) {
+      if (own[i] == other[i]) continue;
+      ++team;
+      EXPECT_LT(HueDistance(ToneOf(own[i]).hue, hues[p]), kSameHue) << "building pixel " << i;
+    }
+    EXPECT_GT(team, 20);
+
+    DisplayClear();
+    gGameBlit.teamSlot = static_cast<uint8_t>(p);
+    BlitRleTeam(gSystemSpriteBases.unusedGroup + p, 100, 100);
+    const std::vector<uint16_t> marker = ColouredScreenPixels();
+    EXPECT_FALSE(marker.empty());
+    for (uint16_t pixel : marker) EXPECT_LT(HueDistance(ToneOf(pixel).hue, hues[p]), kSameHue) << "start marker";
+  }
+  for (int p = 0; p < PLAYER_COUNT; ++p)
+    for (int q = p + 1; q < PLAYER_COUNT; ++q)
+      EXPECT_GE(HueDistance(hues[p], hues[q]), kDistinctHues) << "players " << p << " and " << q;
+  UnitFreeLive(building);
+  GameBlitReset();
+  SideInterfaceReset();
 }
 
 }  // namespace

@@ -239,7 +239,7 @@ TEST_F(ContentMapsEditTest, APlacedBerryBushIsDrawn) {
 }
 
 // Each player's building shows its own team colours, as in the game (Player
-// 1 purple, Player 2 blue), also when the resources are loaded before the
+// 1 red, Player 2 blue), also when the resources are loaded before the
 // view has set the display up, as the frame does.
 TEST(EditorTeamColours, EachPlayersBuildingShowsItsOwnColours) {
   testsupport::TempGameDir dir;
@@ -265,7 +265,7 @@ TEST(EditorTeamColours, EachPlayersBuildingShowsItsOwnColours) {
   }
   std::fill(editor.pixels.begin(), editor.pixels.end(), 0);
   editor.data.DrawEditorMap();
-  // Pixels about a building: purple (red and blue well above green) or blue
+  // Pixels about a building: red (red well above green and blue) or blue
   // (blue well above both).
   const auto count = [&](int owner, bool blue) {
     int n = 0;
@@ -273,11 +273,11 @@ TEST(EditorTeamColours, EachPlayersBuildingShowsItsOwnColours) {
       for (int32_t x = std::max(at[owner][0] - 80, 0); x < std::min(at[owner][0] + 80, HeadlessEditor::kWidth); ++x) {
         const uint16_t p = editor.pixels[static_cast<size_t>(y) * HeadlessEditor::kWidth + static_cast<size_t>(x)];
         const int r = p >> 10 & 31, g = p >> 5 & 31, b = p & 31;
-        n += blue ? b > std::max(r, g) + 8 : r > g + 8 && b > g + 8;
+        n += blue ? b > std::max(r, g) + 8 : r > std::max(g, b) + 8;
       }
     return n;
   };
-  EXPECT_GT(count(0, false), 8) << "Player 1's building shows no purple (blue: " << count(0, true) << ")";
+  EXPECT_GT(count(0, false), 8) << "Player 1's building shows no red (blue: " << count(0, true) << ")";
   EXPECT_EQ(count(0, true), 0) << "Player 1's building shows blue";
   EXPECT_GT(count(1, true), 8) << "Player 2's building shows no blue";
 }

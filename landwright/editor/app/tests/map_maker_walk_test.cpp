@@ -124,15 +124,15 @@ bool Placeholder(const std::string& sentence) {
   return sentence.empty() || sentence.starts_with("Condition ") || sentence.starts_with("Action ");
 }
 
-// The team colours the two players' units show on grass: Player 1's purple
-// (red and blue well above green), Player 2's blue (blue well above both).
-enum class Team { kPurple, kBlue };
+// The team colours the two players' units show on grass: Player 1's red
+// (red well above green and blue), Player 2's blue (blue well above both).
+enum class Team { kRed, kBlue };
 int TeamPixels(const RgbImage& s, const Box& b, Team team) {
   int n = 0;
   for (int y = std::max(b.top, 0); y < std::min(b.bottom, s.height); ++y)
     for (int x = std::max(b.left, 0); x < std::min(b.right, s.width); ++x) {
       const uint8_t* p = &s.rgb[(static_cast<size_t>(y) * s.width + x) * 3];
-      n += team == Team::kPurple ? p[0] > p[1] + 60 && p[2] > p[1] + 60 : p[2] > std::max(p[0], p[1]) + 60;
+      n += team == Team::kRed ? p[0] > std::max(p[1], p[2]) + 60 : p[2] > std::max(p[0], p[1]) + 60;
     }
   return n;
 }
@@ -375,14 +375,14 @@ TEST_F(MapMakerWalk, ANewMapMadeInTheEditorIsPlayedWithItsUnits) {
   const bool seen = testsupport::WaitFor(
       [&] {
         shown = screen(kGameRestX, kGameRestY);
-        return shown && TeamPixels(*shown, units, Team::kPurple) >= 8 && TeamPixels(*shown, units, Team::kBlue) >= 8;
+        return shown && TeamPixels(*shown, units, Team::kRed) >= 8 && TeamPixels(*shown, units, Team::kBlue) >= 8;
       },
       seconds(60));
   ASSERT_TRUE(shown);
-  EXPECT_TRUE(seen) << "the placed units are not on the screen (" << TeamPixels(*shown, units, Team::kPurple) << " purple and "
+  EXPECT_TRUE(seen) << "the placed units are not on the screen (" << TeamPixels(*shown, units, Team::kRed) << " red and "
                     << TeamPixels(*shown, units, Team::kBlue) << " blue pixels about them); the screen is "
                     << Saved(*shown, "walk_game.png");
-  EXPECT_EQ(TeamPixels(*shown, grass, Team::kPurple) + TeamPixels(*shown, grass, Team::kBlue), 0)
+  EXPECT_EQ(TeamPixels(*shown, grass, Team::kRed) + TeamPixels(*shown, grass, Team::kBlue), 0)
       << "the screen is " << Saved(*shown, "walk_game.png");
   EXPECT_TRUE(game.Running());
   game.Stop();
