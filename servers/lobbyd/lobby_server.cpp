@@ -51,15 +51,16 @@ struct LobbyServer::Impl {
       Read();
     }
     // A connection that has not logged in within its time holds a descriptor
-    // for nothing; one whose login waits for password work (the server's
-    // own queue) is given another period. Until its first bytes the time is
-    // the short one: the game speaks as soon as it is connected, and the
-    // long one is for a person filling in the new-account form.
+    // for nothing, and is closed even while its login waits for a password
+    // check: a check held back by the throttles' delays or queued behind
+    // others of the account would otherwise keep it open past the time. Until
+    // its first bytes the time is the short one: the game speaks as soon as
+    // it is connected, and the long one is for a person filling in the
+    // new-account form.
     void AwaitLogin(uint32_t seconds) {
       loginDeadline.expires_after(std::chrono::seconds(seconds));
       loginDeadline.async_wait([self = shared_from_this(), seconds](const asio::error_code& ec) {
         if (ec || self->ended || self->server.hub.LoggedIn(self->id)) return;
-        if (self->server.hub.Working(self->id)) return self->AwaitLogin(seconds);
         const bool spoken = self->spoken;
         self->server.hub.LogRepeated(self->address, spoken ? "connections not logged in in time closed" : "silent connections closed",
                                      self->peer + (spoken ? ": not logged in within " : ": nothing sent within ") +

@@ -399,6 +399,42 @@ TEST_F(LobbyServerDeadlineTest, ASilentConnectionHasTheShortTimeAndOneThatSpokeT
   EXPECT_FALSE(ClosedByServer(*spoken, 1000));
 }
 
+class LobbyServerCheckDeadlineTest : public LobbyServerTest {
+ protected:
+  LobbyServerCheckDeadlineTest() {
+    config_.loginSeconds = 2;
+    config_.checksPerAddress = 8;
+  }
+  // A connection that logs in as `id` with a wrong password.
+  Socket Guess(const std::string& id) {
+    auto s = testsupport::ConnectLoopback(server_->LobbyPort());
+    EXPECT_TRUE(s);
+    LobbyLoginRequest login{};
+    plat::SetFieldText(login.id, id);
+    plat::SetFieldText(login.password, "wrong");
+    s->SendAll(LobbyBuildCountry("Korea") + LobbyBuildValue(kLobbyVersion, 0) + LobbyPacketBytes(login, kLobbyLogin));
+    return std::move(*s);
+  }
+};
+
+// Logins whose password checks wait past the login time, one out its
+// address's delay and one queued behind it for the same account, are closed
+// when the time is up, without an answer.
+TEST_F(LobbyServerCheckDeadlineTest, ALoginWaitingForItsCheckIsClosedWhenTheTimeIsUp) {
+  // Five wrong answers at once: this address's next check waits four seconds.
+  std::vector<Socket> guesses;
+  for (int i = 0; i < 5; ++i) guesses.push_back(Guess("nobody" + std::to_string(i)));
+  for (Socket& g : guesses) {
+    std::optional<std::string> answer = LobbyReadUntil(g, kLobbyLoginResult);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(LobbyWordAt(*answer, 13), kLobbyLoginUnknownId);
+  }
+  Socket delayed = Guess("nobody");
+  Socket queued = Guess("nobody");
+  for (Socket* s : {&delayed, &queued}) EXPECT_FALSE(LobbyReadUntil(*s, kLobbyLoginResult, 30000));
+  EXPECT_TRUE(Logged(": not logged in within 2 s; closed"));
+}
+
 class LobbyServerReserveTest : public LobbyServerFloodTest {
  protected:
   LobbyServerReserveTest() {
