@@ -191,9 +191,18 @@ TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
   EXPECT_FALSE(a.ReceiveExactly(1, 2000));
 }
 
+class LobbyServerCrowdTest : public LobbyServerTest, public ::testing::WithParamInterface<int> {
+ protected:
+  LobbyServerCrowdTest() { config_.connectionsPerAddress = GetParam() + 2; }
+};
+
 // A member that reads nothing for a while fills its socket: the lines sent to
 // it meanwhile wait in the server and arrive whole and in order once it reads.
-TEST_F(LobbyServerTest, LinesToAFullSocketWaitAndArriveInOrder) {
+// With a crowd of members that read nothing at all, each line goes to many
+// connections at once, and their writes leave on the server's writing thread.
+TEST_P(LobbyServerCrowdTest, LinesToAFullSocketWaitAndArriveInOrder) {
+  std::vector<Socket> crowd;
+  for (int i = 0; i < GetParam(); ++i) crowd.push_back(LoggedIn("crowd" + std::to_string(i)));
   Socket a = LoggedIn("alpha");
   // A small fixed window, so that the kernel holds at most its send buffer's
   // few megabytes of what follows.
@@ -212,6 +221,7 @@ TEST_F(LobbyServerTest, LinesToAFullSocketWaitAndArriveInOrder) {
     ASSERT_EQ(LobbyReadChatLine(Bytes(*line))->text, std::to_string(i) + filler);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Members, LobbyServerCrowdTest, ::testing::Values(0, 24));
 
 class LobbyServerLimitTest : public LobbyServerTest {
  protected:
