@@ -480,17 +480,27 @@ TEST_F(LobbyServerReserveTest, AddressesNewToTheServerLeaveAShareOfThePlacesToTh
   EXPECT_EQ(DownloadRest(*s), file_);
 }
 
-class LobbyServerOutputTest : public LobbyServerTest {
+class LobbyServerOutputTest : public LobbyServerTest, public ::testing::WithParamInterface<int> {
  protected:
-  LobbyServerOutputTest() { config_.outputLimit = 1 << 20; }
+  LobbyServerOutputTest() {
+    config_.outputLimit = 1 << 20;
+    config_.connectionsPerAddress = GetParam() + 4;
+  }
 };
 
 // A member that stops reading while chat flows is dropped once its waiting
 // output passes the bound, named in the log; the others go on receiving every
-// line in order, and the server takes new logins.
-TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
-  Socket a = LoggedIn("alpha");
+// line in order, and the server takes new logins. With a crowd of members
+// that read nothing at all, each line goes to many connections at once, and
+// the crowd is dropped while writes to it are on the server's writing thread.
+TEST_P(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
+  std::vector<Socket> crowd;
   int window = 65536;
+  for (int i = 0; i < GetParam(); ++i) {
+    crowd.push_back(LoggedIn("crowd" + std::to_string(i)));
+    ASSERT_EQ(setsockopt(crowd.back().fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+  }
+  Socket a = LoggedIn("alpha");
   ASSERT_EQ(setsockopt(a.fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
   Socket c = LoggedIn("charlie");
   Socket b = LoggedIn("bravo");
@@ -532,10 +542,13 @@ TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
   EXPECT_TRUE(inOrder);
   EXPECT_TRUE(toldAlphaLeft);
   EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(a)) + ": more than 1048576 bytes waiting to be sent; dropped"));
+  for (Socket& member : crowd)
+    EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(member)) + ": more than 1048576 bytes waiting"));
   Socket d = LoggedIn("delta");
   std::optional<std::string> entered = ReadPacket(c, std::chrono::milliseconds(kPatience).count());
   ASSERT_TRUE(entered);
   EXPECT_EQ(Word(*entered, 4), kLobbyUserEntered);
 }
+INSTANTIATE_TEST_SUITE_P(Members, LobbyServerOutputTest, ::testing::Values(0, 24));
 
 }  // namespace
