@@ -71,11 +71,6 @@ bool LobbyHub::LoggedIn(uint64_t session) const {
   return it != sessions_.end() && !it->second->account.empty();
 }
 
-bool LobbyHub::Working(uint64_t session) const {
-  auto it = sessions_.find(session);
-  return it != sessions_.end() && (it->second->busy || !it->second->waiting.empty());
-}
-
 LobbyHub::Session* LobbyHub::Find(uint64_t id) {
   auto it = sessions_.find(id);
   return it == sessions_.end() || it->second->closing ? nullptr : it->second.get();
@@ -147,6 +142,10 @@ void LobbyHub::Closed(uint64_t id) {
   if (!s.account.empty()) mesh_.Release(s.account);
   if (!s.account.empty()) EndBarter(s, 3);   // the partner is gone
   LeaveGame(s);
+  // A password check still waiting for its turn goes with the connection; one
+  // already under way (or waiting out its delay) keeps its places until it
+  // ends and then finds the session gone.
+  if (std::erase_if(waitingChecks_, [id](const WaitingCheck& w) { return w.session == id; })) s.busy = false;
   // The record stays until no slow work refers to it.
   if (!s.busy && !s.pumping) sessions_.erase(it);
 }

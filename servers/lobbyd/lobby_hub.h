@@ -79,8 +79,6 @@ class LobbyHub {
   size_t Online() const;
   // The connection has logged in (and is still open).
   bool LoggedIn(uint64_t session) const;
-  // A request of the connection waits for its turn or its password work.
-  bool Working(uint64_t session) const;
   // Acts on what the other processes told: called when the mesh's socket turns
   // readable, and now and then to notice processes that died.
   void MeshEvents();

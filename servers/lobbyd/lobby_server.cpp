@@ -2,12 +2,15 @@
 
 #include <asio.hpp>
 
+#include <cerrno>
 #include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -51,15 +54,16 @@ struct LobbyServer::Impl {
       Read();
     }
     // A connection that has not logged in within its time holds a descriptor
-    // for nothing; one whose login waits for password work (the server's
-    // own queue) is given another period. Until its first bytes the time is
-    // the short one: the game speaks as soon as it is connected, and the
-    // long one is for a person filling in the new-account form.
+    // for nothing, and is closed even while its login waits for a password
+    // check: a check held back by the throttles' delays or queued behind
+    // others of the account would otherwise keep it open past the time. Until
+    // its first bytes the time is the short one: the game speaks as soon as
+    // it is connected, and the long one is for a person filling in the
+    // new-account form.
     void AwaitLogin(uint32_t seconds) {
       loginDeadline.expires_after(std::chrono::seconds(seconds));
       loginDeadline.async_wait([self = shared_from_this(), seconds](const asio::error_code& ec) {
         if (ec || self->ended || self->server.hub.LoggedIn(self->id)) return;
-        if (self->server.hub.Working(self->id)) return self->AwaitLogin(seconds);
         const bool spoken = self->spoken;
         self->server.hub.LogRepeated(self->address, spoken ? "connections not logged in in time closed" : "silent connections closed",
                                      self->peer + (spoken ? ": not logged in within " : ": nothing sent within ") +
@@ -99,7 +103,7 @@ struct LobbyServer::Impl {
         return;
       }
       pending.append(bytes);
-      if (queued || waiting) return;
+      if (queued || waiting || writing) return;
       if (replying) {
         queued = true;
         server.Queue(shared_from_this());
@@ -112,7 +116,7 @@ struct LobbyServer::Impl {
     // the socket takes; the rest waits for room. Empty and closing, it shuts.
     void Flush() {
       queued = false;
-      if (ended) return;
+      if (ended || writing) return;
       if (!pending.empty()) {
         asio::error_code ec;
         size_t n = socket.write_some(asio::buffer(pending), ec);
@@ -133,7 +137,7 @@ struct LobbyServer::Impl {
     void Close() override {
       if (closing) return;
       closing = true;
-      if (!queued && !waiting) Flush();   // nothing left to write: shuts now
+      if (!queued && !waiting && !writing) Flush();   // nothing left to write: shuts now
     }
     void Shut() {
       asio::error_code ec;
@@ -146,7 +150,10 @@ struct LobbyServer::Impl {
       ended = true;
       loginDeadline.cancel();
       asio::error_code ec;
-      socket.close(ec);
+      // The writing thread may still hold the descriptor: it is closed once
+      // the bytes are back, and meanwhile only the waits on it end.
+      if (writing) socket.cancel(ec);
+      else socket.close(ec);
       server.hub.Closed(id);
       server.Forget(server.perAddress, address);
       if (stranger) --server.lobbyStrangers;
@@ -167,6 +174,7 @@ struct LobbyServer::Impl {
     bool pushed = false;    // among the connections with pushes waiting
     bool replying = false;  // its own bytes are with the hub: what it is sent answers them
     bool waiting = false;   // for room in a full socket
+    bool writing = false;   // bytes of it are with the writing thread
     bool closing = false, ended = false;
     bool spoken = false;     // bytes have come
     bool stranger = false;   // its address had not logged in before: it holds no reserved place
@@ -304,8 +312,77 @@ struct LobbyServer::Impl {
   }
   void FlushAll() {
     flushing.swap(toFlush);
-    for (const auto& c : flushing) c->Flush();
+    Write(flushing);
     flushing.clear();
+  }
+  // Writes what each of `due` holds.
+  void Write(const std::vector<std::shared_ptr<Connection>>& due) {
+    if (due.size() >= kHandOver) return HandOver(due);
+    for (const auto& c : due) c->Flush();
+  }
+  // A flush to many connections (a line to a crowded lobby, replies to a
+  // burst of requests) is written by a thread of its own while this one
+  // goes on reading; each connection has one such write at a time, and its
+  // later bytes wait for it, so that they leave in order.
+  static constexpr size_t kHandOver = 16;
+  struct Outgoing {
+    std::shared_ptr<Connection> connection;
+    int descriptor = -1;
+    std::string bytes;
+    ssize_t sent = 0;
+    int error = 0;
+  };
+  void HandOver(const std::vector<std::shared_ptr<Connection>>& due) {
+    auto batch = std::make_shared<std::vector<Outgoing>>();
+    for (const auto& c : due) {
+      c->queued = false;
+      if (c->ended || c->writing || c->waiting) continue;
+      if (c->pending.empty()) {
+        if (c->closing) c->Shut();
+        continue;
+      }
+      c->writing = true;
+      batch->push_back({c, c->socket.native_handle(), std::move(c->pending)});
+      c->pending.clear();
+    }
+    if (batch->empty()) return;
+    // The guard keeps this loop running until the batch is back.
+    asio::post(writerIo, [this, batch, busy = asio::make_work_guard(io)]() mutable {
+      for (Outgoing& o : *batch) {
+        o.sent = ::send(o.descriptor, o.bytes.data(), o.bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        o.error = o.sent < 0 ? errno : 0;
+      }
+      // The connections go back whole: the last of them must end on this
+      // loop's thread, which owns their sockets.
+      asio::post(io, [this, batch = std::move(batch)] { Written(*batch); });
+    });
+  }
+  // The writing thread's batch back: what a full socket did not take waits
+  // for room, what came meanwhile goes in the next flush.
+  void Written(std::vector<Outgoing>& batch) {
+    for (Outgoing& o : batch) {
+      Connection& c = *o.connection;
+      c.writing = false;
+      asio::error_code ec;
+      if (c.ended) {
+        c.socket.close(ec);
+        continue;
+      }
+      if (o.sent < 0 && o.error != EAGAIN && o.error != EWOULDBLOCK) {
+        c.End();
+        continue;
+      }
+      const size_t n = o.sent < 0 ? 0 : static_cast<size_t>(o.sent);
+      if (n < o.bytes.size()) {
+        c.pending.insert(0, o.bytes, n);
+        c.AwaitRoom();
+      } else if (!c.pending.empty()) {
+        c.queued = true;
+        Queue(o.connection);
+      } else if (c.closing) {
+        c.Shut();
+      }
+    }
   }
   // Pushes leave once three milliseconds have passed without a request read,
   // or once the oldest has waited its most: a quiet server sends them almost
@@ -326,10 +403,10 @@ struct LobbyServer::Impl {
         return AwaitQuiet();
       std::vector<std::shared_ptr<Connection>> due;
       due.swap(pushes);
-      for (const auto& c : due) {
-        c->pushed = false;
-        if (!c->queued && !c->waiting) c->Flush();
-      }
+      for (const auto& c : due) c->pushed = false;
+      // Those in a flush or a write already leave with it.
+      std::erase_if(due, [](const auto& c) { return c->queued || c->waiting || c->writing; });
+      Write(due);
     });
   }
 
@@ -477,9 +554,18 @@ struct LobbyServer::Impl {
   asio::steady_timer meshTimer;
   asio::steady_timer logTimer;
   asio::steady_timer pushTimer;
+  // The thread that writes large flushes, idle between them.
+  asio::io_context writerIo;
+  asio::executor_work_guard<asio::io_context::executor_type> writerIdle = asio::make_work_guard(writerIo);
+  std::thread writer;
   std::set<std::shared_ptr<asio::steady_timer>> acceptPauses;
   LobbyMesh* mesh;
   bool stopped = false;
+
+  ~Impl() {
+    writerIdle.reset();
+    if (writer.joinable()) writer.join();
+  }
 };
 
 LobbyServer::LobbyServer(asio::io_context& io, const LobbyConfig& config, LobbyStore& store,
@@ -526,6 +612,7 @@ bool LobbyServer::Start(std::string* error) {
     return false;
   }
   m.SetTotals();
+  m.writer = std::thread([&m] { m.writerIo.run(); });
   m.AcceptLobby();
   m.AcceptUpdate();
   m.ReceiveAddress();

@@ -131,6 +131,34 @@ TEST_P(LobbyHubTest, GuessesInFlightAreBoundedPerAccountAndPerAddress) {
   EXPECT_GT(work_.delays[0].count(), 0);
 }
 
+// Guesses waiting their turn at an account go with their connections: the
+// places behind the running check are free again at once, and only the
+// running check is answered.
+TEST_P(LobbyHubTest, ChecksOfClosedConnectionsNoLongerWaitForTheirTurn) {
+  hub_->Closed(InLobby("alpha").id);
+  work_.deferred = true;
+  std::vector<Client*> guessers;
+  for (int i = 0; i < 4; ++i) {
+    Client& c = Greeted("203.0.113." + std::to_string(i));
+    Say(c, Login("alpha", "guess" + std::to_string(i)));
+    guessers.push_back(&c);
+  }
+  ASSERT_EQ(work_.held.size(), 1u);
+  for (size_t i = 1; i < guessers.size(); ++i) hub_->Closed(guessers[i]->id);
+  // Three more wait behind the running one rather than being told to try later.
+  std::vector<Client*> later;
+  for (int i = 0; i < 3; ++i) {
+    Client& c = Greeted("198.51.100." + std::to_string(i));
+    Say(c, Login("alpha", "again" + std::to_string(i)));
+    EXPECT_TRUE(c.link->Take().empty()) << i;
+    later.push_back(&c);
+  }
+  size_t checked = 0;
+  for (; !work_.held.empty(); ++checked) work_.Finish();
+  EXPECT_EQ(checked, 4u);   // the first guess and the three later ones
+  for (Client* c : later) EXPECT_EQ(Types(c->link->Take()), std::vector<uint32_t>{kLobbyLoginResult});
+}
+
 // Wrong passwords at one account from eight connections of each of ten
 // addresses: a few checks wait and the rest are told at once to try later,
 // and the account's owner, from an address it logged in from before, is

@@ -191,9 +191,18 @@ TEST_F(LobbyServerTest, LoginAndChatOverTcpThenShutdownNotice) {
   EXPECT_FALSE(a.ReceiveExactly(1, 2000));
 }
 
+class LobbyServerCrowdTest : public LobbyServerTest, public ::testing::WithParamInterface<int> {
+ protected:
+  LobbyServerCrowdTest() { config_.connectionsPerAddress = GetParam() + 2; }
+};
+
 // A member that reads nothing for a while fills its socket: the lines sent to
 // it meanwhile wait in the server and arrive whole and in order once it reads.
-TEST_F(LobbyServerTest, LinesToAFullSocketWaitAndArriveInOrder) {
+// With a crowd of members that read nothing at all, each line goes to many
+// connections at once, and their writes leave on the server's writing thread.
+TEST_P(LobbyServerCrowdTest, LinesToAFullSocketWaitAndArriveInOrder) {
+  std::vector<Socket> crowd;
+  for (int i = 0; i < GetParam(); ++i) crowd.push_back(LoggedIn("crowd" + std::to_string(i)));
   Socket a = LoggedIn("alpha");
   // A small fixed window, so that the kernel holds at most its send buffer's
   // few megabytes of what follows.
@@ -212,6 +221,7 @@ TEST_F(LobbyServerTest, LinesToAFullSocketWaitAndArriveInOrder) {
     ASSERT_EQ(LobbyReadChatLine(Bytes(*line))->text, std::to_string(i) + filler);
   }
 }
+INSTANTIATE_TEST_SUITE_P(Members, LobbyServerCrowdTest, ::testing::Values(0, 24));
 
 class LobbyServerLimitTest : public LobbyServerTest {
  protected:
@@ -399,6 +409,42 @@ TEST_F(LobbyServerDeadlineTest, ASilentConnectionHasTheShortTimeAndOneThatSpokeT
   EXPECT_FALSE(ClosedByServer(*spoken, 1000));
 }
 
+class LobbyServerCheckDeadlineTest : public LobbyServerTest {
+ protected:
+  LobbyServerCheckDeadlineTest() {
+    config_.loginSeconds = 2;
+    config_.checksPerAddress = 8;
+  }
+  // A connection that logs in as `id` with a wrong password.
+  Socket Guess(const std::string& id) {
+    auto s = testsupport::ConnectLoopback(server_->LobbyPort());
+    EXPECT_TRUE(s);
+    LobbyLoginRequest login{};
+    plat::SetFieldText(login.id, id);
+    plat::SetFieldText(login.password, "wrong");
+    s->SendAll(LobbyBuildCountry("Korea") + LobbyBuildValue(kLobbyVersion, 0) + LobbyPacketBytes(login, kLobbyLogin));
+    return std::move(*s);
+  }
+};
+
+// Logins whose password checks wait past the login time, one out its
+// address's delay and one queued behind it for the same account, are closed
+// when the time is up, without an answer.
+TEST_F(LobbyServerCheckDeadlineTest, ALoginWaitingForItsCheckIsClosedWhenTheTimeIsUp) {
+  // Five wrong answers at once: this address's next check waits four seconds.
+  std::vector<Socket> guesses;
+  for (int i = 0; i < 5; ++i) guesses.push_back(Guess("nobody" + std::to_string(i)));
+  for (Socket& g : guesses) {
+    std::optional<std::string> answer = LobbyReadUntil(g, kLobbyLoginResult);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(LobbyWordAt(*answer, 13), kLobbyLoginUnknownId);
+  }
+  Socket delayed = Guess("nobody");
+  Socket queued = Guess("nobody");
+  for (Socket* s : {&delayed, &queued}) EXPECT_FALSE(LobbyReadUntil(*s, kLobbyLoginResult, 30000));
+  EXPECT_TRUE(Logged(": not logged in within 2 s; closed"));
+}
+
 class LobbyServerReserveTest : public LobbyServerFloodTest {
  protected:
   LobbyServerReserveTest() {
@@ -434,17 +480,27 @@ TEST_F(LobbyServerReserveTest, AddressesNewToTheServerLeaveAShareOfThePlacesToTh
   EXPECT_EQ(DownloadRest(*s), file_);
 }
 
-class LobbyServerOutputTest : public LobbyServerTest {
+class LobbyServerOutputTest : public LobbyServerTest, public ::testing::WithParamInterface<int> {
  protected:
-  LobbyServerOutputTest() { config_.outputLimit = 1 << 20; }
+  LobbyServerOutputTest() {
+    config_.outputLimit = 1 << 20;
+    config_.connectionsPerAddress = GetParam() + 4;
+  }
 };
 
 // A member that stops reading while chat flows is dropped once its waiting
 // output passes the bound, named in the log; the others go on receiving every
-// line in order, and the server takes new logins.
-TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
-  Socket a = LoggedIn("alpha");
+// line in order, and the server takes new logins. With a crowd of members
+// that read nothing at all, each line goes to many connections at once, and
+// the crowd is dropped while writes to it are on the server's writing thread.
+TEST_P(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
+  std::vector<Socket> crowd;
   int window = 65536;
+  for (int i = 0; i < GetParam(); ++i) {
+    crowd.push_back(LoggedIn("crowd" + std::to_string(i)));
+    ASSERT_EQ(setsockopt(crowd.back().fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
+  }
+  Socket a = LoggedIn("alpha");
   ASSERT_EQ(setsockopt(a.fd(), SOL_SOCKET, SO_RCVBUF, &window, sizeof window), 0);
   Socket c = LoggedIn("charlie");
   Socket b = LoggedIn("bravo");
@@ -486,10 +542,13 @@ TEST_F(LobbyServerOutputTest, AMemberThatStopsReadingIsDroppedPastTheBound) {
   EXPECT_TRUE(inOrder);
   EXPECT_TRUE(toldAlphaLeft);
   EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(a)) + ": more than 1048576 bytes waiting to be sent; dropped"));
+  for (Socket& member : crowd)
+    EXPECT_TRUE(Logged("127.0.0.1:" + std::to_string(LocalPort(member)) + ": more than 1048576 bytes waiting"));
   Socket d = LoggedIn("delta");
   std::optional<std::string> entered = ReadPacket(c, std::chrono::milliseconds(kPatience).count());
   ASSERT_TRUE(entered);
   EXPECT_EQ(Word(*entered, 4), kLobbyUserEntered);
 }
+INSTANTIATE_TEST_SUITE_P(Members, LobbyServerOutputTest, ::testing::Values(0, 24));
 
 }  // namespace
