@@ -386,10 +386,12 @@ std::string FrontEndLoad() {
   return p.Bytes();
 }
 
-// A small panel with a text the game fills in and one button.
+// A small panel with a text the game fills in and one button. Both such
+// pages (an in-game message, the end of a replay) come over the game, so
+// the panel hides it.
 std::string Notice(int accent, const std::string& title, int32_t textControl, int32_t narrow, const char* button) {
   PageMaker p(accent, 420, 220);
-  p.Background(Panel(420, 220, title, {}, accent != kFrontEnd));
+  p.Background(Panel(420, 220, title, {}, true));
   p.Button(1, 150, 170, kSmallWidth, kSmallHeight, button, 0).hotKey = kEscapeKey;
   if (textControl == 3) p.Picture(2, 20, 50, 1, 1, -1);
   if (textControl > 0) p.Text(textControl, 20, 50, 380, 110, narrow, 3);
@@ -606,7 +608,7 @@ void AddMenuPages(ArchiveStage& stage) {
   stage.Add(kMainMenuPage, "p094.pag", MainMenu());
   stage.Add(95, "p095.pag", SinglePlayerMenu());
   stage.Add(96, "p096.pag", FrontEndLoad());
-  stage.Add(97, "p097.pag", Notice(kFrontEnd, "리플레이 끝", 2, 2, "확인"));
+  stage.Add(kReplayEndPage, "p097.pag", Notice(kFrontEnd, "리플레이 끝", 2, 2, "확인"));
   stage.Add(98, "p098.nul", placeholder);
   stage.Add(99, "p099.pag", ContinueAfterResults());
   stage.Add(100, "p100.nul", placeholder);

@@ -193,11 +193,8 @@ bool FeedReplayCommands() {
   const std::vector<CommandRecord>& records = pb.replay.records;
   const uint32_t count = static_cast<uint32_t>(records.size());
   const uint32_t tick = gMapHeaderBlock.tick;
-  bool left = false;
   for (uint32_t p = 0; p < kPlayers; ++p) {
     uint32_t i = pb.next[p];
-    if (i >= count) continue;
-    left = true;
     for (; i < count; ++i) {
       const CommandRecord& recorded = records[i];
       if (recorded.player != p) continue;
@@ -214,8 +211,13 @@ bool FeedReplayCommands() {
     pb.next[p] = i;
   }
   FeedReplayView();
-  if (!left) gInputState.quitRequest.store(1);
-  return true;
+  // The recorded game's last tick is its last record's (the leave written
+  // when it was saved): the game had stepped no further, so neither does
+  // the playback, whatever the speed and however many passes the loop makes
+  // before it sees the quit.
+  if (tick < pb.replay.totalTicks) return true;
+  gInputState.quitRequest.store(1);
+  return false;
 }
 
 void FeedReplayView() {

@@ -36,8 +36,9 @@ void ReplayPrepareLoad();
 // After the replay's map was loaded: the recorded set-up, the viewer, the
 // feed's positions, the transport reset, the view track and the sound track.
 void StartReplayPlayback();
-// One tick's recorded records, player by player; the recorded view. Quits
-// the game when no record is left. Always true (the tick may step).
+// One tick's recorded records, player by player; the recorded view. True
+// when the tick may step; on the recorded game's last tick, false, and the
+// game quits.
 bool FeedReplayCommands();
 void FeedReplayView();
 // The frame timer's pass while a sound track plays: true when this pass only

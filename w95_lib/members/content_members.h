@@ -48,6 +48,7 @@ inline constexpr char kInterfaceArchive[] = "VK7_02.QVC";
 // The menu pages: the front end's from the main menu (94) to the outcome
 // page (101), then ten in-game pages a tribe, tribe t's at 102 + 10t.
 constexpr uint32_t kMainMenuPage = 94;
+constexpr uint32_t kReplayEndPage = 97;  // shown over the game when a replay has ended
 constexpr uint32_t kInGamePagesFirst = 102;
 constexpr uint32_t kInGamePagesPerTribe = 10;
 constexpr uint32_t kInGamePageTribes = 4;

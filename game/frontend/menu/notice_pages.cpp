@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kReplayEndMember = 97, kContinueMember = 99, kOutcomeMember = 101;
+constexpr uint32_t kContinueMember = 99, kOutcomeMember = 101;
 constexpr uint32_t kReplayWindows = plat::WM_USER + 9;
 constexpr intptr_t kReplaySaveWindow = 0, kReplayListWindow = 2;
 constexpr uint32_t kLastResult = 3;
@@ -58,7 +58,7 @@ uint32_t OutcomePage(uint32_t result) {
 }
 
 uint32_t ReplayEndPage() {
-  return RunClosingPage(kReplayEndMember, Placing::kGameView, [](UiPage& page) {
+  return RunClosingPage(content::kReplayEndPage, Placing::kGameView, [](UiPage& page) {
     if (page.controlCount <= 2) return;
     const char* line = gMessageLines.Line(LINE_REPLAY_END);
     FrontEndControlText(page.controls[2], line ? line : "", 2, 3);

@@ -91,10 +91,8 @@ void UseClockTrack() {
 uint32_t gLastTick = 0;
 
 void AfterStep() {
-  // The recorded game ended with its last record; the ticks the loop runs
-  // while it notices the end are not the game's.
   const uint32_t tick = gMapHeaderBlock.tick;
-  if (tick > ReplayTotalTicks() || tick == gLastTick) return;
+  if (tick == gLastTick) return;
   gLastTick = tick;
   std::printf("%s\n", ReplayTickLine().c_str());
 }

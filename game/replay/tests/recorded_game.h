@@ -47,9 +47,9 @@ namespace replaytest {
 
 struct GameRun {
   uint32_t ticks = 0;                // the script's last tick
-  uint32_t lastLine = 0xFFFFFFFF;    // the last tick that writes its line
   std::string lines;  // one per tick
   uint32_t lastInput = 0xFFFFFFFF;
+  std::string result;  // what the result screen was given, when it was shown
 };
 inline GameRun gRun;
 // Whether runs write their lines (a benchmark times the game alone).
@@ -97,8 +97,23 @@ inline bool WriteLoadedGameMap(uint32_t units, const char* name) {
   return gAiState.scriptMember[1] == 0 && SaveGame(name, "replay");
 }
 
+// The tick, the world's checksums and every player's statistics and score
+// values as the result screen reads them from the game's header block.
+inline void ResultShown(uint32_t, uint32_t) {
+  const MapHeaderBlock& b = gMapHeaderBlock;
+  std::string& out = gRun.result;
+  out = "tick " + std::to_string(b.tick) + "\n" + ReplayTickLine() + "\n";
+  for (uint32_t p = 0; p < 8; ++p) {
+    for (const int32_t v : {b.unitTally[p], b.buildingTally[p], b.unitsLost[p], b.buildingsLost[p], b.unitsKilled[p],
+                            b.buildingsKilled[p], b.resourcesGathered[p], b.unitScore[p], b.buildingScore[p],
+                            b.triggerScore[p], b.scoreCounter[p]})
+      out += std::to_string(v) + ' ';
+    out += '\n';
+  }
+}
+
 inline void Line() {
-  if (!gWriteLines || gMapHeaderBlock.tick == 0 || gMapHeaderBlock.tick > gRun.lastLine) return;
+  if (!gWriteLines || gMapHeaderBlock.tick == 0) return;
   gRun.lines += ReplayTickLine();
   gRun.lines += '\n';
 }
@@ -154,6 +169,7 @@ inline bool PlayLive(uint32_t ticks, bool record, const std::string& replay, con
   ReplayHeadlessCalls();
   if (!record) gTransportLater = {};
   gSessionCalls.gameInput = Script;
+  gSessionCalls.resultScreen = ResultShown;
   gSessionCalls.recordViewport = [] {
     RecordViewport();
     Line();
@@ -186,7 +202,6 @@ inline bool PlayBack(const std::string& path, uint32_t speed, uint32_t stopAt = 
   gRun = {};
   if (ReplayRead(path, plat::fs::Origin::kOutside, ReplayGameVersion(), &ReplayLoaded(), true) != REPLAY_VALID)
     return false;
-  gRun.lastLine = ReplayTotalTicks();
   gReplayPlaying.store(true);
   GameStateFlagsReset();
   ReplayPrepareLoad();
@@ -196,6 +211,7 @@ inline bool PlayBack(const std::string& path, uint32_t speed, uint32_t stopAt = 
   }
   ReplayHeadlessCalls();
   gSessionCalls.recordViewport = Line;
+  gSessionCalls.resultScreen = ResultShown;
   gRun.ticks = stopAt;
   gSessionCalls.gameInput = [] {
     if (gMapHeaderBlock.tick >= gRun.ticks) gInputState.quitRequest.store(1);

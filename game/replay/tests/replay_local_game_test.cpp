@@ -75,6 +75,21 @@ TEST_F(ReplayLocalGame, TheReplayPrintsTheGamesLines) {
   EXPECT_EQ(ShortTrack::Position(), 20000u) << "the game ended before its sound track";
 }
 
+// The playback ends on the recorded game's last tick at every speed: the
+// result screen is given the numbers the game's own result screen had.
+TEST_F(ReplayLocalGame, TheReplayEndsWhereTheGameEndedAtEverySpeed) {
+  ASSERT_TRUE(replaytest::WriteComputerScript());
+  ASSERT_TRUE(replaytest::PlayLive(300, true, "Replays\\end.ply", {"game.qvk", false, 0x2}));
+  const std::string live = replaytest::gRun.result;
+  ASSERT_EQ(live.rfind("tick 301\n", 0), 0u) << live;
+  for (uint32_t speed : {0u, 3u, 4u, 6u}) {
+    gAiState = {};
+    AiScriptsReset();
+    ASSERT_TRUE(replaytest::PlayBack("Replays\\end.ply", speed));
+    EXPECT_EQ(replaytest::gRun.result, live) << "speed " << speed;
+  }
+}
+
 // A computer player plays in the replay as it played in the game: in a
 // local game of the room, whose start is set up again (a second replay in
 // the same run too: the computer player's name field holds no stale bytes),

@@ -97,10 +97,12 @@ TEST_F(ReplayPlayer, TheViewerSeesAllAndRecordsRunInOrderPlayerByPlayer) {
   EXPECT_EQ(gAlliedVictoryMask, 0x2u);
   Tick(1);
   EXPECT_EQ(gPlayerSlots.allianceMask[0], 0x5u | REPLAY_VIEWER_MASK_BITS);
-  Tick(2);
-  EXPECT_EQ(gPlayerSlots.allianceMask[0], 0x7u | REPLAY_VIEWER_MASK_BITS);
   EXPECT_EQ(gInputState.quitRequest.load(), 0);
-  Tick(3);  // nothing is left: the replay is over
+  // The last record's tick was the recorded game's last: its records run,
+  // the tick does not step and the replay is over.
+  gMapHeaderBlock.tick = 2;
+  EXPECT_FALSE(FeedReplayCommands());
+  EXPECT_EQ(gPlayerSlots.allianceMask[0], 0x7u | REPLAY_VIEWER_MASK_BITS);
   EXPECT_EQ(gInputState.quitRequest.load(), 1);
 }
 

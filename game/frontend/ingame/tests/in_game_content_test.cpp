@@ -19,6 +19,8 @@
 #include "game/frontend/campaign/campaign_stage.h"
 #include "game/frontend/ingame/in_game_calls.h"
 #include "game/frontend/ingame/in_game_pages.h"
+#include "game/frontend/menu/front_end_page.h"
+#include "game/frontend/menu/menu_pages.h"
 #include "game/frontend/results/tests/content_screen_fixture.h"
 #include "game/render/status_overlay.h"
 #include "game/session/game_state_flags.h"
@@ -53,6 +55,22 @@ class InGameContentTest : public contenttest::ContentScreenTest {
 // Row `y` of the back buffer's 16-bit pixels.
 uint16_t* BackRow(int32_t y) {
   return reinterpret_cast<uint16_t*>(gDisplayState.backPixels + gDisplayState.rowOffset[y]);
+}
+
+// A colour no page draws (player 2's mark is pure green), over the whole
+// screen: the map as the pages come over it.
+constexpr uint16_t kMap = 0x07E1;
+void PaintMap() {
+  for (int32_t y = 0; y < gDisplayState.height; ++y) std::fill_n(BackRow(y), gDisplayState.width, kMap);
+}
+
+// The pixels of the map that show inside a page's frame (its control 0,
+// less the frame's edge).
+int32_t MapSeenInside(const UiControl& frame) {
+  int32_t seen = 0;
+  for (int32_t y = std::max(frame.top + 6, 0); y <= std::min(frame.bottom - 6, gDisplayState.height - 1); ++y)
+    for (int32_t x = frame.left + 6; x <= frame.right - 6; ++x) seen += BackRow(y)[x] == kMap;
+  return seen;
 }
 
 int32_t OpenWaitingPage() {
@@ -122,8 +140,6 @@ TEST_P(InGameContentTest, TheWaitingPageMarksOnlyThePlayersWaitedFor) {
 // (a backdrop inside its frame), and backs out with Escape through its
 // closing control.
 TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEscape) {
-  // A colour no page draws (player 2's mark is pure green).
-  constexpr uint16_t kMap = 0x07E1;
   constexpr int32_t kEscapeScan = 1;
   const struct {
     const char* name;
@@ -142,7 +158,7 @@ TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEsca
     gLocalTribe = tribe;
     for (const auto& p : kPages) {
       SCOPED_TRACE("tribe " + std::to_string(tribe) + " " + p.name);
-      for (int32_t y = 0; y < gDisplayState.height; ++y) std::fill_n(BackRow(y), gDisplayState.width, kMap);
+      PaintMap();
       p.open();
       ASSERT_TRUE(InGamePageDraw());
       const UiPage& page = gInGamePages[p.slot].page;
@@ -152,11 +168,7 @@ TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEsca
       EXPECT_LT(frame.bottom, view) << "the page runs into the panel";
       // The lowest game view of the 800-wide layout, the third tribe's.
       EXPECT_LE(frame.bottom - frame.top + 1, kPanelRecords[1][2].panelY) << "taller than some tribe's game view";
-      int32_t seen = 0;
-      for (int32_t y = std::max(frame.top + 6, 0); y <= std::min(frame.bottom - 6, gDisplayState.height - 1); ++y)
-        for (int32_t x = frame.left + 6; x <= frame.right - 6; ++x)
-          seen += BackRow(y)[x] == kMap;
-      EXPECT_EQ(seen, 0) << "pixels of the map show through the page";
+      EXPECT_EQ(MapSeenInside(frame), 0) << "pixels of the map show through the page";
       if (p.closing >= 0) {
         ASSERT_LT(static_cast<size_t>(p.closing), page.controls.size());
         EXPECT_EQ(page.controls[static_cast<size_t>(p.closing)].hotKey, kEscapeScan) << "control " << p.closing;
@@ -164,6 +176,26 @@ TEST_P(InGameContentTest, EveryTribesPagesFitTheViewHideTheMapAndBackOutWithEsca
       InGamePagesCloseAll();
     }
   }
+}
+
+// The page that ends a replay comes over the game's last frame, centred on
+// the game view as the game shows it: it hides the game behind it as the
+// in-game pages do, and its text tells the viewer the replay is over.
+TEST_P(InGameContentTest, TheReplayEndPageHidesTheGameBehindIt) {
+  PaintMap();
+  UiPage page;
+  ASSERT_TRUE(FrontEndPageLoad(page, content::kInterfaceArchive, content::kReplayEndPage));
+  FrontEndPageCentre(page, true);
+  ASSERT_GT(page.controls.size(), 2u);
+  const char* line = gMessageLines.Line(LINE_REPLAY_END);
+  ASSERT_NE(line, nullptr);
+  FrontEndControlText(page.controls[2], line, 2, 3);
+  UiPageDraw(page, nullptr);
+  const UiControl frame = page.controls[0];
+  FrontEndPageFree(page);
+  EXPECT_GE(frame.top, 0);
+  EXPECT_GT(frame.bottom - frame.top, 100) << "the page has no picture of its size";
+  EXPECT_EQ(MapSeenInside(frame), 0) << "pixels of the game show through the page";
 }
 
 // The modal pages run their own loop until a control is activated: each
