@@ -26,7 +26,10 @@ class CampaignContentTest : public contenttest::ContentScreenTest {
     ContentScreenTest::SetUp();
     ResultCallsReset();
   }
-  void TearDown() override { ResultCallsReset(); }
+  void TearDown() override {
+    ResultCallsReset();
+    ContentScreenTest::TearDown();
+  }
 };
 
 TEST_P(CampaignContentTest, TheFirstCampaignBriefsBacksOutReplaysAndPlays) {

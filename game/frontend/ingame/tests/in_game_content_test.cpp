@@ -49,6 +49,7 @@ class InGameContentTest : public contenttest::ContentScreenTest {
     InGamePagesCloseAll();
     gMultiplayer.store(0);
     gLocalTribe = 0;
+    ContentScreenTest::TearDown();
   }
 };
 

@@ -58,6 +58,10 @@ class ContentScreenTest : public ::testing::TestWithParam<plat::PixelLayout> {
     gLocalTribe = 0;
   }
 
+  // The game boots once: each test's boot starts from empty stores, so that
+  // the palette and sprite numbers it hands out are those of a first boot.
+  void TearDown() override { BootLoadRelease(); }
+
   bool Is555() const { return GetParam() == plat::PixelLayout::Rgb555; }
 
   // Queues a character for the page that reads input next.

@@ -28,6 +28,7 @@ class ResultContentTest : public contenttest::ContentScreenTest {
   void TearDown() override {
     ResultCallsReset();
     ResultMaximaReset();
+    ContentScreenTest::TearDown();
   }
 };
 
