@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "content/tests/content_set_dir.h"
+#include "content/tests/content_text_screen.h"
 #include "game/ui/interface_sprites.h"
 #include "game/ui/layout/layout_tables.h"
 #include "game/ui/panel/interface_draw.h"
@@ -268,13 +269,7 @@ TEST_F(PanelContentTest, TheStatusPanelsRowLabelsFitTheGapToTheNextRow) {
 TEST_F(PanelContentTest, TheStatusRowsReadClearlyInTheirSmallFont) {
   constexpr int32_t kWidth = 140, kHeight = 72;
   std::vector<uint16_t> screen(static_cast<size_t>(kWidth) * kHeight, 0x2104);
-  DisplayUseMemory(screen.data(), kWidth, kHeight, kWidth, false);
-  BlitClipToScreen();
-  TextTargetToScreen();
-  ASSERT_TRUE(GameFontsLoad());
-  const int32_t fontPalette = PaletteLoadArchiveEntry(kSystemArchive, kFontPaletteMember);
-  ASSERT_GE(fontPalette, 0);
-  gTextState.textColours = gPaletteStore.colourTables[fontPalette];
+  ASSERT_TRUE(UseTextScreen(screen, kWidth, kHeight, false));
   const auto row = [](uint32_t line, const char* value, int32_t colour, int32_t x, int32_t y) {
     return PanelText(x, y, kStatusRowFonts, colour, (std::string(gMessageLines.Line(line)) + value).c_str());
   };

@@ -67,6 +67,7 @@
 #include "world/types/weapon_tables.h"
 #include "world/units/unit_pool.h"
 #include "content/tests/content_set_dir.h"
+#include "content/tests/content_text_screen.h"
 
 namespace {
 
@@ -386,13 +387,7 @@ TEST_F(PlayableContentTest, TheMainMenuPageDrawsAsItsGoldenPictureInBothPixelLay
     SCOPED_TRACE(is555 ? "5-5-5" : "5-6-5");
     ResetStores();
     std::vector<uint16_t> screen(static_cast<size_t>(kWidth) * kHeight, 0);
-    DisplayUseMemory(screen.data(), kWidth, kHeight, kWidth, is555);
-    BlitClipToScreen();
-    TextTargetToScreen();
-    ASSERT_TRUE(GameFontsLoad());
-    const int32_t fontPalette = PaletteLoadArchiveEntry(kSystemArchive, kFontPaletteMember);
-    ASSERT_GE(fontPalette, 0);
-    gTextState.textColours = gPaletteStore.colourTables[fontPalette];
+    ASSERT_TRUE(UseTextScreen(screen, kWidth, kHeight, is555));
     UiPage page;
     ASSERT_TRUE(UiPageLoadEntry(page, kInterfaceArchive, kMainMenuPage));
     UiPageCentre(page, kWidth, kHeight);

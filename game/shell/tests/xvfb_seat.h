@@ -186,7 +186,13 @@ class Seat {
     if (!screen) return ::testing::AssertionFailure() << name_ << ": no screen grab while waiting for " << name;
     ::testing::AssertionResult matched = testsupport::MatchesGoldenScreen("xvfb_" + name, *screen, file);
     accepted_ = whole;
-    if (!matched) matched << " (" << name_ << "'s screen)";
+    if (!matched) {
+      matched << " (" << name_ << "'s screen";
+      // The whole screen too: what covers a compared part shows there.
+      if (whole && !hidden.empty() && testsupport::WritePng(testsupport::ArtifactDir() / ("xvfb_" + name + "-whole.png"), *whole))
+        matched << ", whole in xvfb_" << name << "-whole.png";
+      matched << ")";
+    }
     if (update) {
       ADD_FAILURE() << matched.message() << ": a new picture, to be looked at before it is committed";
       return ::testing::AssertionSuccess();

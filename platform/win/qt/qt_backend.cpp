@@ -182,6 +182,7 @@ void QtBackend::SetDesktopShown(bool shown) {
     view_->showFullScreen();
     view_->activateWindow();
     view_->setFocus();
+    if (warpOnShow_) WarpPointer(*warpOnShow_);
   } else {
     view_->hide();
   }
@@ -198,7 +199,11 @@ void QtBackend::SetDesktopMinimized(bool minimized) {
 void QtBackend::DesktopResized(int32_t, int32_t) { RequestRepaint(); }
 
 void QtBackend::WarpPointer(Point desktop) {
-  if (!view_->isVisible()) return;
+  if (!view_->isVisible()) {
+    warpOnShow_ = desktop;
+    return;
+  }
+  warpOnShow_.reset();
   Point at = view_->CurrentLetterbox().ToWindow(desktop);
   QCursor::setPos(view_->mapToGlobal(QPoint(at.x, at.y)));
 }

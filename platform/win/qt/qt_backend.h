@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "platform/win/backend.h"
 #include "platform/win/qt/descriptor_notifier.h"
@@ -57,6 +58,9 @@ class QtBackend final : public QObject, public Backend {
   QTimer repaintTimer_;
   DescriptorNotifier descriptors_;
   std::unique_ptr<DesktopView> view_;
+  // A pointer move asked for while the view was hidden, made when it shows:
+  // the window system already counts the pointer there.
+  std::optional<Point> warpOnShow_;
 };
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -159,6 +160,19 @@ TEST_F(QtDesktop, PointerPositionsArriveAsDesktopPixels) {
   EXPECT_EQ(messages[1].message, WM_MOUSEMOVE);
   EXPECT_EQ(GET_X_LPARAM(messages[1].lParam), 2);
   EXPECT_EQ(GET_Y_LPARAM(messages[1].lParam), 0) << "above the picture: its top edge";
+}
+
+// The game puts the pointer in the middle of the screen before its window
+// shows: the real pointer must go there when it does, or the game counts it
+// where it is not until it next moves (a button lit under no pointer).
+TEST_F(QtDesktop, APointerMoveAskedForWhileTheDesktopIsHiddenIsMadeWhenItShows) {
+  QCursor::setPos(3, 4);
+  ASSERT_TRUE(SetCursorPos(400, 300));
+  EXPECT_EQ(QCursor::pos(), QPoint(3, 4)) << "nothing to move the pointer over yet";
+  ShowWindow(main_, SW_SHOW);
+  DesktopView& view = backend_->view();
+  const Point at = view.CurrentLetterbox().ToWindow(Point{400, 300});
+  EXPECT_EQ(QCursor::pos(), view.mapToGlobal(QPoint(at.x, at.y)));
 }
 
 TEST_F(QtDesktop, TheViewShowsTheArrowOrNoPointerAsTheWindowsChoose) {
