@@ -33,12 +33,11 @@ LobbyAddressRecord Record(const asio::ip::address& address, uint16_t port) {
 
 struct LobbyServer::Impl {
   // One lobby connection: reads feed the hub in order. What the hub sends
-  // gathers in one buffer and leaves, in order, in one write: the replies to
-  // the connection's own requests at the server's next flush, once the
-  // turn's other handlers have run; what others' doings push to it (chat
-  // lines, list changes, results of its password work) waits while requests
-  // keep arriving, for a while at most, so that it leaves with its next
-  // replies rather than in writes of its own. A close waits for them all.
+  // during a turn of the I/O loop, the replies to the connection's own
+  // requests and what others' doings push to it (chat lines, list changes,
+  // results of its password work) alike, gathers in one buffer and leaves,
+  // in order, in one write at the end of the turn, once the loop has run
+  // every handler that was ready. A close waits for it.
   struct Connection : LobbyLink, std::enable_shared_from_this<Connection> {
     // The peer's address comes from the accept itself, and its texts are made
     // once here, not at each use.
@@ -82,10 +81,7 @@ struct LobbyServer::Impl {
           self->spoken = true;
           self->AwaitLogin(self->server.config.loginSeconds);
         }
-        ++self->server.reads;
-        self->replying = true;
         self->server.hub.Receive(self->id, {self->buffer.data(), n});
-        self->replying = false;
         if (!self->closing) self->Read();
       });
     }
@@ -104,13 +100,8 @@ struct LobbyServer::Impl {
       }
       pending.append(bytes);
       if (queued || waiting || writing) return;
-      if (replying) {
-        queued = true;
-        server.Queue(shared_from_this());
-      } else if (!pushed) {
-        pushed = true;
-        server.Push(shared_from_this());
-      }
+      queued = true;
+      server.Queue(shared_from_this());
     }
     // From the server's flush, or once a full socket has room: writes what
     // the socket takes; the rest waits for room. Empty and closing, it shuts.
@@ -170,9 +161,7 @@ struct LobbyServer::Impl {
     uint64_t id = 0;
     std::array<uint8_t, 16384> buffer;   // left unset: each read fills what it hands on
     std::string pending;   // sent by the hub, not yet taken by the socket
-    bool queued = false;    // in the server's next flush
-    bool pushed = false;    // among the connections with pushes waiting
-    bool replying = false;  // its own bytes are with the hub: what it is sent answers them
+    bool queued = false;    // in the flush at the end of this turn
     bool waiting = false;   // for room in a full socket
     bool writing = false;   // bytes of it are with the writing thread
     bool closing = false, ended = false;
@@ -265,7 +254,7 @@ struct LobbyServer::Impl {
        std::function<void(const std::string&)> log, LobbyMesh* mesh)
       : io(io), config(config), log(std::move(log)), work(io, config.hashThreads, config.hashWorkerProgram, this->log),
         hub(config, store, work, catalogue, this->log, mesh), lobby(io), update(io), address(io), meshSocket(io),
-        meshTimer(io), logTimer(io), pushTimer(io), mesh(mesh) {}
+        meshTimer(io), logTimer(io), mesh(mesh) {}
 
   // Runs `work` on `timer` every `period` until the server stops. A wait that
   // ended just before the stop is not armed again, or the loop would never
@@ -304,8 +293,10 @@ struct LobbyServer::Impl {
     Every(meshTimer, std::chrono::milliseconds(250), [this] { hub.MeshEvents(); });
   }
 
-  // Connections with bytes to write, each written once when the turn's other
-  // handlers have run; those queued during a flush go in the next.
+  // Connections with bytes to write, each written once at the end of the
+  // turn: the flush is posted with the first of them, and Asio runs a
+  // handler posted from a handler after those the loop had already found
+  // ready. Those queued during a flush go in the next turn's.
   void Queue(std::shared_ptr<Connection> c) {
     toFlush.push_back(std::move(c));
     if (toFlush.size() == 1) asio::post(io, [this] { FlushAll(); });
@@ -384,32 +375,6 @@ struct LobbyServer::Impl {
       }
     }
   }
-  // Pushes leave once three milliseconds have passed without a request read,
-  // or once the oldest has waited its most: a quiet server sends them almost
-  // at once, and under a burst of requests they go with the replies.
-  void Push(std::shared_ptr<Connection> c) {
-    if (pushes.empty()) {
-      oldestPush = std::chrono::steady_clock::now();
-      AwaitQuiet();
-    }
-    pushes.push_back(std::move(c));
-  }
-  void AwaitQuiet() {
-    readsAtLook = reads;
-    pushTimer.expires_after(std::chrono::milliseconds(3));
-    pushTimer.async_wait([this](const asio::error_code& ec) {
-      constexpr auto kPushPatience = std::chrono::milliseconds(100);
-      if (!ec && !stopped && reads != readsAtLook && std::chrono::steady_clock::now() - oldestPush < kPushPatience)
-        return AwaitQuiet();
-      std::vector<std::shared_ptr<Connection>> due;
-      due.swap(pushes);
-      for (const auto& c : due) c->pushed = false;
-      // Those in a flush or a write already leave with it.
-      std::erase_if(due, [](const auto& c) { return c->queued || c->waiting || c->writing; });
-      Write(due);
-    });
-  }
-
   void Forget(std::map<std::string, uint32_t>& counts, const std::string& address) {
     auto it = counts.find(address);
     if (it != counts.end() && --it->second == 0) counts.erase(it);
@@ -546,14 +511,10 @@ struct LobbyServer::Impl {
   size_t lobbyStrangers = 0, updateStrangers = 0;   // places held by addresses not logged in before
   std::set<std::shared_ptr<Connection>> connections;
   std::vector<std::shared_ptr<Connection>> toFlush, flushing;
-  std::vector<std::shared_ptr<Connection>> pushes;   // with pushes waiting, oldest first
-  std::chrono::steady_clock::time_point oldestPush;
-  uint64_t reads = 0, readsAtLook = 0;   // lobby reads handled, in all and by the last look at the pushes
   std::set<std::shared_ptr<Download>> downloads;
   asio::posix::stream_descriptor meshSocket;
   asio::steady_timer meshTimer;
   asio::steady_timer logTimer;
-  asio::steady_timer pushTimer;
   // The thread that writes large flushes, idle between them.
   asio::io_context writerIo;
   asio::executor_work_guard<asio::io_context::executor_type> writerIdle = asio::make_work_guard(writerIo);
@@ -635,7 +596,6 @@ void LobbyServer::Stop(const std::string& notice) {
   m.meshSocket.close(ec);
   m.meshTimer.cancel();
   m.logTimer.cancel();
-  m.pushTimer.cancel();
   m.hub.FlushLog(true);
   for (auto& pause : m.acceptPauses) pause->cancel();
   m.work.Stop();
