@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <pthread.h>
 #include <set>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -87,6 +89,10 @@ struct LobbyServer::Impl {
     }
     void Send(std::string_view bytes) override {
       if (closing || ended) return;
+      // Handed to a writing thread, the connection's bytes are taken when
+      // its turn in the batch comes: what comes meanwhile goes with them.
+      std::unique_lock<std::mutex> lock(out, std::defer_lock);
+      if (writing) lock.lock();
       // A peer that stops reading would keep its output growing here: past
       // the bound it is dropped, without a last word it would not read. The
       // hub may be amid a broadcast, so the end comes after this turn.
@@ -141,7 +147,7 @@ struct LobbyServer::Impl {
       ended = true;
       loginDeadline.cancel();
       asio::error_code ec;
-      // The writing thread may still hold the descriptor: it is closed once
+      // A writing thread may still hold the descriptor: it is closed once
       // the bytes are back, and meanwhile only the waits on it end.
       if (writing) socket.cancel(ec);
       else socket.close(ec);
@@ -160,10 +166,17 @@ struct LobbyServer::Impl {
     std::string address, peer;
     uint64_t id = 0;
     std::array<uint8_t, 16384> buffer;   // left unset: each read fills what it hands on
-    std::string pending;   // sent by the hub, not yet taken by the socket
+    // Sent by the hub, not yet taken by the socket; while `writing`, only
+    // under `out`, since the writing thread takes them at its turn.
+    std::string pending;
+    std::mutex out;
+    // The bytes a writing thread took, whole while `writing`; the two buffers
+    // change places at each take and keep their room, so that a busy
+    // connection's writes allocate nothing.
+    std::string handed;
     bool queued = false;    // in the flush at the end of this turn
     bool waiting = false;   // for room in a full socket
-    bool writing = false;   // bytes of it are with the writing thread
+    bool writing = false;   // bytes of it are with a writing thread
     bool closing = false, ended = false;
     bool spoken = false;     // bytes have come
     bool stranger = false;   // its address had not logged in before: it holds no reserved place
@@ -312,14 +325,20 @@ struct LobbyServer::Impl {
     for (const auto& c : due) c->Flush();
   }
   // A flush to many connections (a line to a crowded lobby, replies to a
-  // burst of requests) is written by a thread of its own while this one
-  // goes on reading; each connection has one such write at a time, and its
-  // later bytes wait for it, so that they leave in order.
+  // burst of requests) is written by the writing threads while this one goes
+  // on reading. Each connection is in one batch at a time: what the hub sends
+  // it before its turn in the batch comes goes in the same write (a reply
+  // read meanwhile leaves with the line pushed before it), what comes later
+  // waits for the batch's answer, so that the bytes leave in order. A batch
+  // is written in parts, each taken by whichever writing thread is free and
+  // handed back on its own: a long batch leaves on several cores at once,
+  // and a connection early in it is free for its next flush long before the
+  // batch ends.
   static constexpr size_t kHandOver = 16;
+  static constexpr size_t kPart = 32;
   struct Outgoing {
     std::shared_ptr<Connection> connection;
     int descriptor = -1;
-    std::string bytes;
     ssize_t sent = 0;
     int error = 0;
   };
@@ -333,26 +352,42 @@ struct LobbyServer::Impl {
         continue;
       }
       c->writing = true;
-      batch->push_back({c, c->socket.native_handle(), std::move(c->pending)});
-      c->pending.clear();
+      batch->push_back({c, c->socket.native_handle()});
     }
-    if (batch->empty()) return;
-    // The guard keeps this loop running until the batch is back.
-    asio::post(writerIo, [this, batch, busy = asio::make_work_guard(io)]() mutable {
-      for (Outgoing& o : *batch) {
-        o.sent = ::send(o.descriptor, o.bytes.data(), o.bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (!batch->empty()) WriteFrom(std::move(batch), 0);
+  }
+  // On a writing thread: the part of the batch from `begin`. The rest goes
+  // first, behind the batches handed over meanwhile, so that another thread
+  // may take it and the replies of a later flush need not wait for the whole
+  // of a long one.
+  void WriteFrom(std::shared_ptr<std::vector<Outgoing>> batch, size_t begin) {
+    // The guard keeps this loop running until the part is back.
+    asio::post(writerIo, [this, batch = std::move(batch), begin, busy = asio::make_work_guard(io)]() mutable {
+      const size_t end = std::min(batch->size(), begin + kPart);
+      if (end < batch->size()) WriteFrom(batch, end);
+      for (size_t i = begin; i < end; ++i) {
+        Outgoing& o = (*batch)[i];
+        Connection& c = *o.connection;
+        {
+          std::lock_guard<std::mutex> lock(c.out);
+          c.handed.swap(c.pending);
+        }
+        o.sent = ::send(o.descriptor, c.handed.data(), c.handed.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         o.error = o.sent < 0 ? errno : 0;
       }
-      // The connections go back whole: the last of them must end on this
-      // loop's thread, which owns their sockets.
-      asio::post(io, [this, batch = std::move(batch)] { Written(*batch); });
+      // The batch goes back with each part, so that its last holder, and the
+      // last holder of each connection, is this loop's thread, which owns
+      // their sockets.
+      asio::post(io, [this, batch = std::move(batch), begin, end] { Written(*batch, begin, end); });
     });
   }
-  // The writing thread's batch back: what a full socket did not take waits
-  // for room, what came meanwhile goes in the next flush.
-  void Written(std::vector<Outgoing>& batch) {
-    for (Outgoing& o : batch) {
-      Connection& c = *o.connection;
+  // A part of a batch back: what a full socket did not take waits for room,
+  // what came meanwhile goes in the next flush.
+  void Written(std::vector<Outgoing>& batch, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      Outgoing& o = batch[i];
+      const std::shared_ptr<Connection> connection = std::move(o.connection);
+      Connection& c = *connection;
       c.writing = false;
       asio::error_code ec;
       if (c.ended) {
@@ -364,12 +399,14 @@ struct LobbyServer::Impl {
         continue;
       }
       const size_t n = o.sent < 0 ? 0 : static_cast<size_t>(o.sent);
-      if (n < o.bytes.size()) {
-        c.pending.insert(0, o.bytes, n);
+      const bool full = n < c.handed.size();
+      if (full) c.pending.insert(0, c.handed, n);
+      c.handed.clear();
+      if (full) {
         c.AwaitRoom();
       } else if (!c.pending.empty()) {
         c.queued = true;
-        Queue(o.connection);
+        Queue(connection);
       } else if (c.closing) {
         c.Shut();
       }
@@ -515,17 +552,17 @@ struct LobbyServer::Impl {
   asio::posix::stream_descriptor meshSocket;
   asio::steady_timer meshTimer;
   asio::steady_timer logTimer;
-  // The thread that writes large flushes, idle between them.
+  // The threads that write large flushes, idle between them.
   asio::io_context writerIo;
   asio::executor_work_guard<asio::io_context::executor_type> writerIdle = asio::make_work_guard(writerIo);
-  std::thread writer;
+  std::vector<std::thread> writers;
   std::set<std::shared_ptr<asio::steady_timer>> acceptPauses;
   LobbyMesh* mesh;
   bool stopped = false;
 
   ~Impl() {
     writerIdle.reset();
-    if (writer.joinable()) writer.join();
+    for (std::thread& w : writers) w.join();
   }
 };
 
@@ -573,7 +610,14 @@ bool LobbyServer::Start(std::string* error) {
     return false;
   }
   m.SetTotals();
-  m.writer = std::thread([&m] { m.writerIo.run(); });
+  // Two where the machine has cores to spare: a line to a crowded lobby is
+  // as many writes as members.
+  const int writers = std::thread::hardware_concurrency() >= 4 ? 2 : 1;
+  for (int i = 0; i < writers; ++i)
+    m.writers.emplace_back([&m] {
+      pthread_setname_np(pthread_self(), "lobbyd-write");   // as profiles and top show it
+      m.writerIo.run();
+    });
   m.AcceptLobby();
   m.AcceptUpdate();
   m.ReceiveAddress();
