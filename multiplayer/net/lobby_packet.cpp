@@ -12,8 +12,15 @@ constexpr uint8_t kChecksumWeights[4] = {1, 3, 5, 7};
 }  // namespace
 
 uint8_t LobbyChecksum(const uint8_t* packet, size_t total) {
+  if (total <= kLobbyHeaderBytes) return 0;
+  // Whole cycles of four first, in a loop the compiler can widen: a server
+  // stamps every reply, some of them near a kilobyte.
+  const uint8_t* body = packet + kLobbyHeaderBytes;
+  const size_t n = total - kLobbyHeaderBytes, whole = n - n % 4;
   uint32_t sum = 0;
-  for (size_t i = kLobbyHeaderBytes; i < total; ++i) sum += packet[i] * kChecksumWeights[(i - kLobbyHeaderBytes) % 4];
+  for (size_t i = 0; i < whole; i += 4)
+    sum += body[i] * 1u + body[i + 1] * 3u + body[i + 2] * 5u + body[i + 3] * 7u;
+  for (size_t i = whole; i < n; ++i) sum += body[i] * uint32_t{kChecksumWeights[i % 4]};
   return static_cast<uint8_t>(sum);
 }
 

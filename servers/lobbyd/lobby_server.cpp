@@ -7,6 +7,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <pthread.h>
 #include <set>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -33,12 +35,11 @@ LobbyAddressRecord Record(const asio::ip::address& address, uint16_t port) {
 
 struct LobbyServer::Impl {
   // One lobby connection: reads feed the hub in order. What the hub sends
-  // gathers in one buffer and leaves, in order, in one write: the replies to
-  // the connection's own requests at the server's next flush, once the
-  // turn's other handlers have run; what others' doings push to it (chat
-  // lines, list changes, results of its password work) waits while requests
-  // keep arriving, for a while at most, so that it leaves with its next
-  // replies rather than in writes of its own. A close waits for them all.
+  // during a turn of the I/O loop, the replies to the connection's own
+  // requests and what others' doings push to it (chat lines, list changes,
+  // results of its password work) alike, gathers in one buffer and leaves,
+  // in order, in one write at the end of the turn, once the loop has run
+  // every handler that was ready. A close waits for it.
   struct Connection : LobbyLink, std::enable_shared_from_this<Connection> {
     // The peer's address comes from the accept itself, and its texts are made
     // once here, not at each use.
@@ -82,15 +83,16 @@ struct LobbyServer::Impl {
           self->spoken = true;
           self->AwaitLogin(self->server.config.loginSeconds);
         }
-        ++self->server.reads;
-        self->replying = true;
         self->server.hub.Receive(self->id, {self->buffer.data(), n});
-        self->replying = false;
         if (!self->closing) self->Read();
       });
     }
     void Send(std::string_view bytes) override {
       if (closing || ended) return;
+      // Handed to a writing thread, the connection's bytes are taken when
+      // its turn in the batch comes: what comes meanwhile goes with them.
+      std::unique_lock<std::mutex> lock(out, std::defer_lock);
+      if (writing) lock.lock();
       // A peer that stops reading would keep its output growing here: past
       // the bound it is dropped, without a last word it would not read. The
       // hub may be amid a broadcast, so the end comes after this turn.
@@ -104,13 +106,8 @@ struct LobbyServer::Impl {
       }
       pending.append(bytes);
       if (queued || waiting || writing) return;
-      if (replying) {
-        queued = true;
-        server.Queue(shared_from_this());
-      } else if (!pushed) {
-        pushed = true;
-        server.Push(shared_from_this());
-      }
+      queued = true;
+      server.Queue(shared_from_this());
     }
     // From the server's flush, or once a full socket has room: writes what
     // the socket takes; the rest waits for room. Empty and closing, it shuts.
@@ -150,7 +147,7 @@ struct LobbyServer::Impl {
       ended = true;
       loginDeadline.cancel();
       asio::error_code ec;
-      // The writing thread may still hold the descriptor: it is closed once
+      // A writing thread may still hold the descriptor: it is closed once
       // the bytes are back, and meanwhile only the waits on it end.
       if (writing) socket.cancel(ec);
       else socket.close(ec);
@@ -169,12 +166,17 @@ struct LobbyServer::Impl {
     std::string address, peer;
     uint64_t id = 0;
     std::array<uint8_t, 16384> buffer;   // left unset: each read fills what it hands on
-    std::string pending;   // sent by the hub, not yet taken by the socket
-    bool queued = false;    // in the server's next flush
-    bool pushed = false;    // among the connections with pushes waiting
-    bool replying = false;  // its own bytes are with the hub: what it is sent answers them
+    // Sent by the hub, not yet taken by the socket; while `writing`, only
+    // under `out`, since the writing thread takes them at its turn.
+    std::string pending;
+    std::mutex out;
+    // The bytes a writing thread took, whole while `writing`; the two buffers
+    // change places at each take and keep their room, so that a busy
+    // connection's writes allocate nothing.
+    std::string handed;
+    bool queued = false;    // in the flush at the end of this turn
     bool waiting = false;   // for room in a full socket
-    bool writing = false;   // bytes of it are with the writing thread
+    bool writing = false;   // bytes of it are with a writing thread
     bool closing = false, ended = false;
     bool spoken = false;     // bytes have come
     bool stranger = false;   // its address had not logged in before: it holds no reserved place
@@ -265,7 +267,7 @@ struct LobbyServer::Impl {
        std::function<void(const std::string&)> log, LobbyMesh* mesh)
       : io(io), config(config), log(std::move(log)), work(io, config.hashThreads, config.hashWorkerProgram, this->log),
         hub(config, store, work, catalogue, this->log, mesh), lobby(io), update(io), address(io), meshSocket(io),
-        meshTimer(io), logTimer(io), pushTimer(io), mesh(mesh) {}
+        meshTimer(io), logTimer(io), mesh(mesh) {}
 
   // Runs `work` on `timer` every `period` until the server stops. A wait that
   // ended just before the stop is not armed again, or the loop would never
@@ -304,8 +306,10 @@ struct LobbyServer::Impl {
     Every(meshTimer, std::chrono::milliseconds(250), [this] { hub.MeshEvents(); });
   }
 
-  // Connections with bytes to write, each written once when the turn's other
-  // handlers have run; those queued during a flush go in the next.
+  // Connections with bytes to write, each written once at the end of the
+  // turn: the flush is posted with the first of them, and Asio runs a
+  // handler posted from a handler after those the loop had already found
+  // ready. Those queued during a flush go in the next turn's.
   void Queue(std::shared_ptr<Connection> c) {
     toFlush.push_back(std::move(c));
     if (toFlush.size() == 1) asio::post(io, [this] { FlushAll(); });
@@ -321,14 +325,20 @@ struct LobbyServer::Impl {
     for (const auto& c : due) c->Flush();
   }
   // A flush to many connections (a line to a crowded lobby, replies to a
-  // burst of requests) is written by a thread of its own while this one
-  // goes on reading; each connection has one such write at a time, and its
-  // later bytes wait for it, so that they leave in order.
+  // burst of requests) is written by the writing threads while this one goes
+  // on reading. Each connection is in one batch at a time: what the hub sends
+  // it before its turn in the batch comes goes in the same write (a reply
+  // read meanwhile leaves with the line pushed before it), what comes later
+  // waits for the batch's answer, so that the bytes leave in order. A batch
+  // is written in parts, each taken by whichever writing thread is free and
+  // handed back on its own: a long batch leaves on several cores at once,
+  // and a connection early in it is free for its next flush long before the
+  // batch ends.
   static constexpr size_t kHandOver = 16;
+  static constexpr size_t kPart = 32;
   struct Outgoing {
     std::shared_ptr<Connection> connection;
     int descriptor = -1;
-    std::string bytes;
     ssize_t sent = 0;
     int error = 0;
   };
@@ -342,26 +352,42 @@ struct LobbyServer::Impl {
         continue;
       }
       c->writing = true;
-      batch->push_back({c, c->socket.native_handle(), std::move(c->pending)});
-      c->pending.clear();
+      batch->push_back({c, c->socket.native_handle()});
     }
-    if (batch->empty()) return;
-    // The guard keeps this loop running until the batch is back.
-    asio::post(writerIo, [this, batch, busy = asio::make_work_guard(io)]() mutable {
-      for (Outgoing& o : *batch) {
-        o.sent = ::send(o.descriptor, o.bytes.data(), o.bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (!batch->empty()) WriteFrom(std::move(batch), 0);
+  }
+  // On a writing thread: the part of the batch from `begin`. The rest goes
+  // first, behind the batches handed over meanwhile, so that another thread
+  // may take it and the replies of a later flush need not wait for the whole
+  // of a long one.
+  void WriteFrom(std::shared_ptr<std::vector<Outgoing>> batch, size_t begin) {
+    // The guard keeps this loop running until the part is back.
+    asio::post(writerIo, [this, batch = std::move(batch), begin, busy = asio::make_work_guard(io)]() mutable {
+      const size_t end = std::min(batch->size(), begin + kPart);
+      if (end < batch->size()) WriteFrom(batch, end);
+      for (size_t i = begin; i < end; ++i) {
+        Outgoing& o = (*batch)[i];
+        Connection& c = *o.connection;
+        {
+          std::lock_guard<std::mutex> lock(c.out);
+          c.handed.swap(c.pending);
+        }
+        o.sent = ::send(o.descriptor, c.handed.data(), c.handed.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         o.error = o.sent < 0 ? errno : 0;
       }
-      // The connections go back whole: the last of them must end on this
-      // loop's thread, which owns their sockets.
-      asio::post(io, [this, batch = std::move(batch)] { Written(*batch); });
+      // The batch goes back with each part, so that its last holder, and the
+      // last holder of each connection, is this loop's thread, which owns
+      // their sockets.
+      asio::post(io, [this, batch = std::move(batch), begin, end] { Written(*batch, begin, end); });
     });
   }
-  // The writing thread's batch back: what a full socket did not take waits
-  // for room, what came meanwhile goes in the next flush.
-  void Written(std::vector<Outgoing>& batch) {
-    for (Outgoing& o : batch) {
-      Connection& c = *o.connection;
+  // A part of a batch back: what a full socket did not take waits for room,
+  // what came meanwhile goes in the next flush.
+  void Written(std::vector<Outgoing>& batch, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      Outgoing& o = batch[i];
+      const std::shared_ptr<Connection> connection = std::move(o.connection);
+      Connection& c = *connection;
       c.writing = false;
       asio::error_code ec;
       if (c.ended) {
@@ -373,43 +399,19 @@ struct LobbyServer::Impl {
         continue;
       }
       const size_t n = o.sent < 0 ? 0 : static_cast<size_t>(o.sent);
-      if (n < o.bytes.size()) {
-        c.pending.insert(0, o.bytes, n);
+      const bool full = n < c.handed.size();
+      if (full) c.pending.insert(0, c.handed, n);
+      c.handed.clear();
+      if (full) {
         c.AwaitRoom();
       } else if (!c.pending.empty()) {
         c.queued = true;
-        Queue(o.connection);
+        Queue(connection);
       } else if (c.closing) {
         c.Shut();
       }
     }
   }
-  // Pushes leave once three milliseconds have passed without a request read,
-  // or once the oldest has waited its most: a quiet server sends them almost
-  // at once, and under a burst of requests they go with the replies.
-  void Push(std::shared_ptr<Connection> c) {
-    if (pushes.empty()) {
-      oldestPush = std::chrono::steady_clock::now();
-      AwaitQuiet();
-    }
-    pushes.push_back(std::move(c));
-  }
-  void AwaitQuiet() {
-    readsAtLook = reads;
-    pushTimer.expires_after(std::chrono::milliseconds(3));
-    pushTimer.async_wait([this](const asio::error_code& ec) {
-      constexpr auto kPushPatience = std::chrono::milliseconds(100);
-      if (!ec && !stopped && reads != readsAtLook && std::chrono::steady_clock::now() - oldestPush < kPushPatience)
-        return AwaitQuiet();
-      std::vector<std::shared_ptr<Connection>> due;
-      due.swap(pushes);
-      for (const auto& c : due) c->pushed = false;
-      // Those in a flush or a write already leave with it.
-      std::erase_if(due, [](const auto& c) { return c->queued || c->waiting || c->writing; });
-      Write(due);
-    });
-  }
-
   void Forget(std::map<std::string, uint32_t>& counts, const std::string& address) {
     auto it = counts.find(address);
     if (it != counts.end() && --it->second == 0) counts.erase(it);
@@ -546,25 +548,21 @@ struct LobbyServer::Impl {
   size_t lobbyStrangers = 0, updateStrangers = 0;   // places held by addresses not logged in before
   std::set<std::shared_ptr<Connection>> connections;
   std::vector<std::shared_ptr<Connection>> toFlush, flushing;
-  std::vector<std::shared_ptr<Connection>> pushes;   // with pushes waiting, oldest first
-  std::chrono::steady_clock::time_point oldestPush;
-  uint64_t reads = 0, readsAtLook = 0;   // lobby reads handled, in all and by the last look at the pushes
   std::set<std::shared_ptr<Download>> downloads;
   asio::posix::stream_descriptor meshSocket;
   asio::steady_timer meshTimer;
   asio::steady_timer logTimer;
-  asio::steady_timer pushTimer;
-  // The thread that writes large flushes, idle between them.
+  // The threads that write large flushes, idle between them.
   asio::io_context writerIo;
   asio::executor_work_guard<asio::io_context::executor_type> writerIdle = asio::make_work_guard(writerIo);
-  std::thread writer;
+  std::vector<std::thread> writers;
   std::set<std::shared_ptr<asio::steady_timer>> acceptPauses;
   LobbyMesh* mesh;
   bool stopped = false;
 
   ~Impl() {
     writerIdle.reset();
-    if (writer.joinable()) writer.join();
+    for (std::thread& w : writers) w.join();
   }
 };
 
@@ -612,7 +610,14 @@ bool LobbyServer::Start(std::string* error) {
     return false;
   }
   m.SetTotals();
-  m.writer = std::thread([&m] { m.writerIo.run(); });
+  // Two where the machine has cores to spare: a line to a crowded lobby is
+  // as many writes as members.
+  const int writers = std::thread::hardware_concurrency() >= 4 ? 2 : 1;
+  for (int i = 0; i < writers; ++i)
+    m.writers.emplace_back([&m] {
+      pthread_setname_np(pthread_self(), "lobbyd-write");   // as profiles and top show it
+      m.writerIo.run();
+    });
   m.AcceptLobby();
   m.AcceptUpdate();
   m.ReceiveAddress();
@@ -635,7 +640,6 @@ void LobbyServer::Stop(const std::string& notice) {
   m.meshSocket.close(ec);
   m.meshTimer.cancel();
   m.logTimer.cancel();
-  m.pushTimer.cancel();
   m.hub.FlushLog(true);
   for (auto& pause : m.acceptPauses) pause->cancel();
   m.work.Stop();

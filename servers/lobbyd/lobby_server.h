@@ -1,7 +1,7 @@
 // lobbyd's network side on standalone Asio: the lobby role's TCP connections
 // feeding the hub, the address service's UDP answers and the update role's
 // paced download, all on one I/O thread, whose writes to many connections at
-// once leave from a writing thread; password work in worker processes.
+// once leave from writing threads; password work in worker processes.
 #pragma once
 
 #include <cstdint>

@@ -221,6 +221,28 @@ TEST_P(LobbyServerCrowdTest, LinesToAFullSocketWaitAndArriveInOrder) {
     ASSERT_EQ(LobbyReadChatLine(Bytes(*line))->text, std::to_string(i) + filler);
   }
 }
+// A line pushed to a member leaves at the end of the turn that made it,
+// before the speaker's reply of that turn: it waits neither for the member's
+// own requests nor for the server to fall quiet. With a crowd the turn's
+// writes leave on the writing threads, in the order the hub made them.
+TEST_P(LobbyServerCrowdTest, APushLeavesAtTheEndOfItsTurn) {
+  std::vector<Socket> crowd;
+  for (int i = 0; i < GetParam(); ++i) crowd.push_back(LoggedIn("crowd" + std::to_string(i)));
+  Socket a = LoggedIn("alpha");
+  Socket b = LoggedIn("bravo");
+  EXPECT_EQ(Word(*ReadPacket(a), 4), kLobbyUserEntered);
+  for (int round = 0; round < 3; ++round) {
+    const std::string text = "line " + std::to_string(round);
+    ASSERT_TRUE(a.SendAll(LobbyBuildChatRequest({{}, "alpha> ", {}, text}) + LobbyBuildValue(kLobbyUserNext, 0)));
+    auto reply = ReadPacket(a);
+    ASSERT_TRUE(reply) << "round " << round << ": no reply to the speaker";
+    EXPECT_EQ(Word(*reply, 4), kLobbyUserEntry);
+    // Already there: no wait.
+    auto line = ReadPacket(b, 0);
+    ASSERT_TRUE(line) << "round " << round << ": the line had not left with the turn's reply";
+    EXPECT_EQ(LobbyReadChatLine(Bytes(*line))->text, text);
+  }
+}
 INSTANTIATE_TEST_SUITE_P(Members, LobbyServerCrowdTest, ::testing::Values(0, 24));
 
 class LobbyServerLimitTest : public LobbyServerTest {
