@@ -434,7 +434,9 @@ TEST_F(LobbyServerDeadlineTest, ASilentConnectionHasTheShortTimeAndOneThatSpokeT
 class LobbyServerCheckDeadlineTest : public LobbyServerTest {
  protected:
   LobbyServerCheckDeadlineTest() {
-    config_.loginSeconds = 2;
+    // Time enough for the first wrong answers on a busy machine, and half
+    // the delay those answers earn.
+    config_.loginSeconds = 4;
     config_.checksPerAddress = 8;
   }
   // A connection that logs in as `id` with a wrong password.
@@ -453,9 +455,9 @@ class LobbyServerCheckDeadlineTest : public LobbyServerTest {
 // address's delay and one queued behind it for the same account, are closed
 // when the time is up, without an answer.
 TEST_F(LobbyServerCheckDeadlineTest, ALoginWaitingForItsCheckIsClosedWhenTheTimeIsUp) {
-  // Five wrong answers at once: this address's next check waits four seconds.
+  // Six wrong answers at once: this address's next check waits eight seconds.
   std::vector<Socket> guesses;
-  for (int i = 0; i < 5; ++i) guesses.push_back(Guess("nobody" + std::to_string(i)));
+  for (int i = 0; i < 6; ++i) guesses.push_back(Guess("nobody" + std::to_string(i)));
   for (Socket& g : guesses) {
     std::optional<std::string> answer = LobbyReadUntil(g, kLobbyLoginResult);
     ASSERT_TRUE(answer);
@@ -464,7 +466,7 @@ TEST_F(LobbyServerCheckDeadlineTest, ALoginWaitingForItsCheckIsClosedWhenTheTime
   Socket delayed = Guess("nobody");
   Socket queued = Guess("nobody");
   for (Socket* s : {&delayed, &queued}) EXPECT_FALSE(LobbyReadUntil(*s, kLobbyLoginResult, 30000));
-  EXPECT_TRUE(Logged(": not logged in within 2 s; closed"));
+  EXPECT_TRUE(Logged(": not logged in within 4 s; closed"));
 }
 
 class LobbyServerReserveTest : public LobbyServerFloodTest {
