@@ -163,7 +163,7 @@ class Seat {
     return now;
   }
   // A click on the minimap where the seat's units show takes the view to
-  // them: the minimap's outline of the view takes them in.
+  // them (the minimap's outline of the view takes them in).
   void ViewToOwnUnits() {
     std::optional<RgbImage> before;
     std::optional<std::pair<int, int>> units;
@@ -187,6 +187,23 @@ class Seat {
         seconds(60)))
         << name_ << "'s view did not move to its units at " << units->first << "," << units->second
         << " of the minimap; the screen is " << Saved("start");
+  }
+  // Moves the pointer from its rest to (x, y) in the game's view and waits
+  // until the game has drawn its cursor there (what is below and right of
+  // the point changed): an order takes its target from what the pointer was
+  // over when the game last drew.
+  void PointAt(int x, int y) {
+    const Hidden under{x, y, x + 16, y + 20};
+    const std::optional<RgbImage> before = Grab();
+    ASSERT_TRUE(before) << name_ << ": no screen grab";
+    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> grab = display_->Grab();
+          return grab && Only(testsupport::As16BitPicture(*grab, false), under) != Only(*before, under);
+        },
+        seconds(60)))
+        << name_ << "'s game did not draw its cursor at " << x << "," << y << "; the screen is " << Saved("pointer");
   }
   void Key(const std::string& key) { Xdo({"key", key}); }
   void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }

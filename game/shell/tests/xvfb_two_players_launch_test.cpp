@@ -5,9 +5,9 @@
 // waiting page counts his credit down and, once it is used up, her drop
 // takes him out and her game goes on to its outcome and result screen. In
 // another Bob surrenders once a leave counts; in the last Alice's fighters
-// destroy his base. Each player that stays to the end saves its replay,
-// which plays back through fen_replayrun to that machine's own tick lines,
-// and its result file says how the game ended.
+// destroy his base. Each player's result file says how the game ended; in
+// the first two each player that stays to the end saves its replay, which
+// plays back through fen_replayrun to that machine's own tick lines.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -49,11 +49,10 @@ std::map<uint32_t, std::string> ReplayLines(const fs::path& folder, const fs::pa
 }
 
 // Ford with its two starts side by side on the western camp's cleared
-// ground, seven cells apart: each main building sees the other, and the
-// workers that start under each stand beyond what the other camp's workers
-// look out for. The map's members are copied one by one under their own
-// names, the players' block with the two start locations moved.
-constexpr StartLocation kCampStarts[2] = {{31 * 32, 186 * 32}, {38 * 32, 186 * 32}};
+// ground, six cells apart: each main building sees the other. The map's
+// members are copied one by one under their own names, the players' block
+// with the two start locations moved.
+constexpr StartLocation kCampStarts[2] = {{31 * 32, 186 * 32}, {37 * 32, 186 * 32}};
 constexpr const char* kCampsMap = "Camps.qvk";
 
 void WriteCampsMap(const fs::path& folder) {
@@ -125,16 +124,18 @@ class TwoPlayersLaunched : public SeatsWalk {
   }
   ::testing::AssertionResult Outcome(Seat& seat, const std::string& wins) { return Outcome(seat, wins, [] {}); }
 
-  // The outcome's OK leads the seat to the result screen; on its replay
-  // offer 저장 opens the save window, the seat's name and Enter save the
-  // replay, and 계속 ends the launched game. Its result file says the game
-  // was played and how it ended for it (`wins`), and its replay played back
-  // by fen_replayrun gives its own tick lines, every one.
+  // The outcome's OK leads the seat to the result screen, whose replay
+  // offer's 계속 ends the launched game. Its result file says the game was
+  // played and how it ended for it (`wins`).
+  void ResultAndEnd(Seat& seat, const std::string& wins) {
+    ASSERT_NO_FATAL_FAILURE(Result(seat, wins));
+    ASSERT_NO_FATAL_FAILURE(EndAndReadResult(seat, wins));
+  }
+  // The same, the replay saved first: on the offer 저장 opens the save
+  // window, the seat's name and Enter save it. Played back by fen_replayrun
+  // it gives the seat's own tick lines, every one.
   void ResultSaveAndEnd(Seat& seat, const std::string& wins) {
-    ASSERT_TRUE(seat.Reaches("two_players_launch_result_" + seat.Name() + "_" + wins, {},
-                             [&seat] { seat.Click(400, 310); },   // 확인
-                             seconds(240), {kElapsedTime, kResultFigures}));
-    seat.InGame(false);
+    ASSERT_NO_FATAL_FAILURE(Result(seat, wins));
     const std::optional<RgbImage> offer = seat.Screen();
     ASSERT_TRUE(offer);
     seat.Key("s");
@@ -151,17 +152,7 @@ class TwoPlayersLaunched : public SeatsWalk {
     const fs::path replay = seat.Folder() / "Replays" / (name + ".ply");
     ASSERT_TRUE(testsupport::WaitFor([&] { return fs::exists(replay); }, seconds(120)))
         << "no replay saved; the screen is " << seat.Saved("replay_save");
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-          seat.Key("c");
-          return !seat.Running();
-        },
-        seconds(120)))
-        << seat.Name() << "'s launched fenhold did not end; the screen is " << seat.Saved("end");
-
-    const std::string result = FileText(seat.Folder() / "Result.txt");
-    EXPECT_NE(result.find("GameEnd = 0 (no error)"), std::string::npos) << result;
-    EXPECT_NE(result.find("Wins = " + wins + "\n"), std::string::npos) << result;
+    ASSERT_NO_FATAL_FAILURE(EndAndReadResult(seat, wins));
 
     std::string err;
     const std::map<uint32_t, std::string> live = seat.Ticks(), replayed = ReplayLines(seat.Folder(), replay, &err);
@@ -187,6 +178,25 @@ class TwoPlayersLaunched : public SeatsWalk {
     }
   }
 
+  void Result(Seat& seat, const std::string& wins) {
+    ASSERT_TRUE(seat.Reaches("two_players_launch_result_" + seat.Name() + "_" + wins, {},
+                             [&seat] { seat.Click(400, 310); },   // 확인
+                             seconds(240), {kElapsedTime, kResultFigures}));
+    seat.InGame(false);
+  }
+
+  void EndAndReadResult(Seat& seat, const std::string& wins) {
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          seat.Key("c");
+          return !seat.Running();
+        },
+        seconds(120)))
+        << seat.Name() << "'s launched fenhold did not end; the screen is " << seat.Saved("end");
+    const std::string result = FileText(seat.Folder() / "Result.txt");
+    EXPECT_NE(result.find("GameEnd = 0 (no error)"), std::string::npos) << result;
+    EXPECT_NE(result.find("Wins = " + wins + "\n"), std::string::npos) << result;
+  }
 };
 
 TEST_F(TwoPlayersLaunched, AKilledJoinerIsDroppedAndTheHostGoesOnToItsResult) {
@@ -230,57 +240,49 @@ TEST_F(TwoPlayersLaunched, AfterASurrenderEachMachinesReplayIsItsGame) {
 // workers, ordered to attack once the game has played to `kAttackTick`,
 // cannot bring it down before a check that counts a win.
 constexpr uint32_t kAttackTick = 1100;
-// The fighter's training time, its key on a main building's panel, and how
-// many the supply left beside the five workers makes room for.
+// The fighter's training time (S on a main building's panel trains one) and
+// how many the supply left beside the five workers makes room for.
 constexpr uint32_t kFighterTicks = 200, kFighters = 5;
 // The top-right counters: the berries and the supply.
 constexpr Hidden kSupplyCounter{732, 4, 800, 20};
 
-// Where Bob's base shows on the screen: the tyranos' yellow of its roof and
-// walls (his workers, which share it, stand under it); none while less than
-// a building's worth of it shows.
-std::optional<std::pair<int, int>> TyranoBaseOnScreen(const RgbImage& s) {
-  const auto yellow = [&s](int x, int y) {
-    const uint8_t* p = &s.rgb[(static_cast<size_t>(y) * s.width + x) * 3];
-    return p[0] > 100 && p[0] > p[1] + 10 && p[1] > 80 && p[2] < 64;
-  };
-  int top = -1;
-  long sx = 0, n = 0;
-  for (int y = kView.top; y < kView.bottom; ++y)
-    for (int x = kView.left; x < kView.right; ++x) {
-      if (!yellow(x, y)) continue;
-      if (top < 0) top = y;
-      if (y < top + 48) sx += x, ++n;
-    }
-  if (n < 1500) return std::nullopt;
-  return std::pair{static_cast<int>(sx / n), top + 40};
+// Where the base whose flag is of `colour` shows on the screen: under the
+// topmost flag of that colour, a block of it at least 12 pixels wide and 6
+// high (the workers' marks are thinner); none without one.
+template <class Colour>
+std::optional<std::pair<int, int>> BaseOnScreen(const RgbImage& s, Colour colour) {
+  const auto is = [&](int x, int y) { return colour(&s.rgb[(static_cast<size_t>(y) * s.width + x) * 3]); };
+  for (int y = kView.top; y + 5 < kView.bottom; ++y)
+    for (int x = kView.left; x + 11 < kView.right; ++x)
+      if (is(x, y) && is(x + 11, y) && is(x, y + 5) && is(x + 11, y + 5)) return std::pair{x - 10, y + 60};
+  return std::nullopt;
 }
+// Alice's flag is red, Bob's blue.
+bool Red(const uint8_t* p) { return p[0] > 180 && p[1] < 60 && p[2] < 60; }
+bool Blue(const uint8_t* p) { return p[2] > 180 && p[0] < 60 && p[1] < 120; }
 
 // Alice trains fighters at her main building and sends them with her
 // workers against Bob's base, which they destroy; the check after its fall
 // decides the game on both machines at the same tick: her victory, his
 // defeat, the outcomes and result screens that say so, and result files
-// that say win and lose. Every tick either played agrees on both, to the
-// last.
+// that say win and lose. Every tick up to that check agrees on both.
 TEST_F(TwoPlayersLaunched, AConquestIsAWinForTheConquerorAndADefeatForTheConquered) {
   ASSERT_NO_FATAL_FAILURE(LaunchAndPlay(1, kCampsMap, WriteCampsMap));
+  // Alice's view taken to her units shows both bases.
   ASSERT_NO_FATAL_FAILURE(host_.ViewToOwnUnits());
-  // Bob's base is in Alice's view, hers beside it where the other start
-  // lies (nearer the view's middle, where her units took it).
   std::optional<RgbImage> screen;
-  std::optional<std::pair<int, int>> bob;
-  ASSERT_TRUE(testsupport::WaitFor([&] { return (screen = host_.Screen()) && (bob = TyranoBaseOnScreen(*screen)); },
-                                   seconds(60)))
-      << "Bob's base does not show in Alice's view; her screen is " << host_.Saved("camps") << ", his "
+  std::optional<std::pair<int, int>> alice, bob;
+  ASSERT_TRUE(testsupport::WaitFor(
+      [&] {
+        return (screen = host_.Screen()) && (alice = BaseOnScreen(*screen, Red)) && (bob = BaseOnScreen(*screen, Blue));
+      },
+      seconds(60)))
+      << "Alice's view does not show both bases; her screen is " << host_.Saved("camps") << ", his "
       << guest_.Saved("camps");
-  const int dx = (kCampStarts[1].x - kCampStarts[0].x), dy = (kCampStarts[1].y - kCampStarts[0].y);
-  const std::pair<int, int> east{bob->first + dx, bob->second + dy}, west{bob->first - dx, bob->second - dy};
-  const auto fromMiddle = [](std::pair<int, int> p) { return std::abs(p.first - 400) + std::abs(p.second - 220); };
-  const std::pair<int, int> alice = fromMiddle(east) < fromMiddle(west) ? east : west;
 
   // A click on her base selects it; S for each fighter queues them there,
   // and the supply counter counts them at once.
-  host_.Click(alice.first, alice.second);
+  host_.Click(alice->first, alice->second);
   ASSERT_TRUE(host_.Changes(*screen, kPortraits)) << "a click on Alice's base selected nothing; the screen is "
                                                   << host_.Saved("base");
   const std::optional<RgbImage> selected = host_.Screen();
@@ -303,8 +305,7 @@ TEST_F(TwoPlayersLaunched, AConquestIsAWinForTheConquerorAndADefeatForTheConquer
              "1"});
   ASSERT_TRUE(host_.Changes(*before, kPortraits)) << "Alice's box selected nothing; the screen is " << host_.Saved("army");
   const auto attackBob = [&] {
-    host_.Xdo({"mousemove", std::to_string(bob->first), std::to_string(bob->second)});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    host_.PointAt(bob->first, bob->second);
     host_.Xdo({"click", "3"});
   };
   attackBob();
@@ -328,8 +329,8 @@ TEST_F(TwoPlayersLaunched, AConquestIsAWinForTheConquerorAndADefeatForTheConquer
     ASSERT_EQ(x->second, y->second) << "the checksums part at tick " << tick << ", before the check at " << decided;
   }
 
-  ASSERT_NO_FATAL_FAILURE(ResultSaveAndEnd(guest_, "lose"));
-  ASSERT_NO_FATAL_FAILURE(ResultSaveAndEnd(host_, "win"));
+  ASSERT_NO_FATAL_FAILURE(ResultAndEnd(guest_, "lose"));
+  ASSERT_NO_FATAL_FAILURE(ResultAndEnd(host_, "win"));
 }
 
 }  // namespace

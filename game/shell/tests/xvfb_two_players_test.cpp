@@ -176,10 +176,8 @@ class TwoPlayersPlay : public SeatsWalk {
         changed += !restless[p] && (a[3 * p] != b[3 * p] || a[3 * p + 1] != b[3 * p + 1] || a[3 * p + 2] != b[3 * p + 2]);
       return changed;
     };
-    // The pointer rests there for some frames first: the game takes a click's
-    // order from what the pointer was over when it last drew.
-    seat.Xdo({"mousemove", "200", "150"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The order is clicked once the game has drawn the pointer on the ground.
+    ASSERT_NO_FATAL_FAILURE(seat.PointAt(200, 150));
     seat.Xdo({"click", "3"});
     constexpr int kWalkedPixels = 400;
     int changed = 0;
