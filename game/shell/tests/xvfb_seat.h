@@ -5,6 +5,7 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -44,6 +45,41 @@ inline std::vector<uint8_t> Only(const RgbImage& screen, const Hidden& box) {
   return out;
 }
 
+// In the game: the view above the panel, the panel's portraits of a
+// selection, the minimap, the in-game menu's pages and the outcome's box;
+// the result screen's elapsed game time and the players' figures and bars
+// (its names, outcome and replay offer are what a walk compares).
+constexpr Hidden kView{0, 20, 800, 420}, kPortraits{12, 510, 140, 595}, kMinimap{329, 474, 444, 588},
+    kGamePage{252, 62, 550, 360}, kOutcomeBox{204, 132, 598, 268}, kElapsedTime{440, 0, 800, 34},
+    kResultFigures{148, 60, 800, 160};
+
+// The middle of the local player's units on the minimap (its dots are bright
+// green), or none.
+inline std::optional<std::pair<int, int>> OwnUnitsOnMinimap(const RgbImage& s) {
+  long sx = 0, sy = 0, n = 0;
+  for (int y = kMinimap.top; y < kMinimap.bottom; ++y)
+    for (int x = kMinimap.left; x < kMinimap.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
+      if (s.rgb[i] < 16 && s.rgb[i + 1] > 200 && s.rgb[i + 2] < 32) sx += x, sy += y, ++n;
+    }
+  if (n == 0) return std::nullopt;
+  return std::pair{static_cast<int>(sx / n), static_cast<int>(sy / n)};
+}
+
+// The white outline of the view on the minimap: the box around its pixels,
+// or none.
+inline std::optional<Hidden> ViewOnMinimap(const RgbImage& s) {
+  Hidden box{kMinimap.right, kMinimap.bottom, kMinimap.left, kMinimap.top};
+  for (int y = kMinimap.top; y < kMinimap.bottom; ++y)
+    for (int x = kMinimap.left; x < kMinimap.right; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
+      if (std::min({s.rgb[i], s.rgb[i + 1], s.rgb[i + 2]}) < 0xF0) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    }
+  if (box.left >= box.right) return std::nullopt;
+  return box;
+}
+
 // One player: a folder with the content set and network settings shared by
 // both seats, a display, and fenhold on it writing its tick lines.
 class Seat {
@@ -51,8 +87,10 @@ class Seat {
   Seat(const testsupport::XTools& x, std::string name, std::string account)
       : x_(x), name_(std::move(name)), account_(std::move(account)) {}
 
-  // `arguments`: fenhold's command line (none: it starts at its menus).
-  ::testing::AssertionResult Start(const std::string& settings, const std::vector<std::string>& arguments = {}) {
+  // `arguments`: fenhold's command line (none: it starts at its menus);
+  // `addMaps` writes maps of the walk's own into the folder's Maps.
+  ::testing::AssertionResult Start(const std::string& settings, const std::vector<std::string>& arguments = {},
+                                   const std::function<void(const fs::path& folder)>& addMaps = {}) {
     PrepareGameFolder(dir_.path(), settings, [this](SetupData& s) {
       std::snprintf(s.lanName, sizeof s.lanName, "%s", name_.c_str());
       std::snprintf(s.directName, sizeof s.directName, "%s", name_.c_str());
@@ -68,6 +106,8 @@ class Seat {
     fs::create_directory(maps);
     for (const auto& map : fs::directory_iterator(shared))
       if (map.is_regular_file()) fs::copy_file(map.path(), maps / map.path().filename());
+    if (addMaps) addMaps(dir_.path());
+    if (::testing::Test::HasFatalFailure()) return ::testing::AssertionFailure() << name_ << ": no maps of the walk";
     display_ = std::make_unique<testsupport::PrivateDisplay>(x_.xvfb, "800x600x24", dir_.path());
     if (display_->Name().empty()) return ::testing::AssertionFailure() << name_ << ": Xvfb could not start a display";
     testsupport::ProgramEnvironment environment = display_->QtEnvironment(dir_.path());
@@ -121,6 +161,49 @@ class Seat {
     if (!testsupport::WaitFor([&] { return (now = Screen()) && Only(*now, box) != Only(before, box); }, seconds(60)))
       return std::nullopt;
     return now;
+  }
+  // A click on the minimap where the seat's units show takes the view to
+  // them (the minimap's outline of the view takes them in).
+  void ViewToOwnUnits() {
+    std::optional<RgbImage> before;
+    std::optional<std::pair<int, int>> units;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          before = Screen();
+          return before && (units = OwnUnitsOnMinimap(*before));
+        },
+        seconds(60)))
+        << name_ << "'s minimap shows no own units; the screen is " << Saved("start");
+    Click(units->first, units->second);
+    Rest();
+    std::optional<Hidden> view;
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> moved = Screen();
+          view = moved ? ViewOnMinimap(*moved) : std::nullopt;
+          return view && view->left <= units->first && units->first < view->right && view->top <= units->second &&
+                 units->second < view->bottom;
+        },
+        seconds(60)))
+        << name_ << "'s view did not move to its units at " << units->first << "," << units->second
+        << " of the minimap; the screen is " << Saved("start");
+  }
+  // Moves the pointer from its rest to (x, y) in the game's view and waits
+  // until the game has drawn its cursor there (what is below and right of
+  // the point changed): an order takes its target from what the pointer was
+  // over when the game last drew.
+  void PointAt(int x, int y) {
+    const Hidden under{x, y, x + 16, y + 20};
+    const std::optional<RgbImage> before = Grab();
+    ASSERT_TRUE(before) << name_ << ": no screen grab";
+    Xdo({"mousemove", std::to_string(x), std::to_string(y)});
+    ASSERT_TRUE(testsupport::WaitFor(
+        [&] {
+          const std::optional<RgbImage> grab = display_->Grab();
+          return grab && Only(testsupport::As16BitPicture(*grab, false), under) != Only(*before, under);
+        },
+        seconds(60)))
+        << name_ << "'s game did not draw its cursor at " << x << "," << y << "; the screen is " << Saved("pointer");
   }
   void Key(const std::string& key) { Xdo({"key", key}); }
   void Type(const std::string& text) { Xdo({"type", "--delay", "40", text}); }

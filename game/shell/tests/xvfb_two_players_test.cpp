@@ -34,40 +34,8 @@ using namespace xvfbnet;
 // A network game's leave counts as a surrender from this tick on; before it
 // the game ends void.
 constexpr uint32_t kSurrenderTick = 1800;
-// In the game: where the message lines show, the view above the panel, the
-// panel's portraits of a selection, the in-game menu's pages, the outcome's
-// box, and the result screen's elapsed game time and the players' figures
-// and bars (the names, the outcome and the replay offer are compared).
-constexpr Hidden kMessageLines{0, 340, 400, 400}, kView{0, 20, 800, 420}, kPortraits{12, 510, 140, 595},
-    kGamePage{252, 62, 550, 360}, kMinimap{329, 474, 444, 588}, kOutcomeBox{204, 132, 598, 268}, kElapsedTime{440, 0, 800, 34},
-    kResultFigures{148, 60, 800, 160};
-
-// The middle of the local player's units on the minimap (its dots are bright
-// green), or none.
-std::optional<std::pair<int, int>> OwnUnitsOnMinimap(const RgbImage& s) {
-  long sx = 0, sy = 0, n = 0;
-  for (int y = kMinimap.top; y < kMinimap.bottom; ++y)
-    for (int x = kMinimap.left; x < kMinimap.right; ++x) {
-      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
-      if (s.rgb[i] < 16 && s.rgb[i + 1] > 200 && s.rgb[i + 2] < 32) sx += x, sy += y, ++n;
-    }
-  if (n == 0) return std::nullopt;
-  return std::pair{static_cast<int>(sx / n), static_cast<int>(sy / n)};
-}
-
-// The white outline of the view on the minimap: the box around its pixels,
-// or none.
-std::optional<Hidden> ViewOnMinimap(const RgbImage& s) {
-  Hidden box{kMinimap.right, kMinimap.bottom, kMinimap.left, kMinimap.top};
-  for (int y = kMinimap.top; y < kMinimap.bottom; ++y)
-    for (int x = kMinimap.left; x < kMinimap.right; ++x) {
-      const size_t i = (static_cast<size_t>(y) * s.width + x) * 3;
-      if (std::min({s.rgb[i], s.rgb[i + 1], s.rgb[i + 2]}) < 0xF0) continue;
-      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
-    }
-  if (box.left >= box.right) return std::nullopt;
-  return box;
-}
+// In the game: where the message lines show.
+constexpr Hidden kMessageLines{0, 340, 400, 400};
 
 // The direct connection window's own address, which is the machine's.
 const std::vector<Hidden> kOwnAddress{{148, 46, 412, 72}};
@@ -185,35 +153,13 @@ class TwoPlayersPlay : public SeatsWalk {
     }
   }
 
-  // A click on the minimap where the seat's units show takes the view to
-  // them (the minimap's outline of the view takes them in); a box over the
-  // view selects the start workers (their portraits fill the panel) and a
-  // right click on the ground up and left of them sends them off: the view
-  // changes where it otherwise holds still.
+  // The view taken to the seat's units; a box over the view selects the
+  // start workers (their portraits fill the panel) and a right click on the
+  // ground up and left of them sends them off: the view changes where it
+  // otherwise holds still.
   void OrderWorkersOff(Seat& seat) {
-    std::optional<RgbImage> before;
-    std::optional<std::pair<int, int>> units;
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-          before = seat.Screen();
-          return before && (units = OwnUnitsOnMinimap(*before));
-        },
-        seconds(60)))
-        << seat.Name() << "'s minimap shows no own units; the screen is " << seat.Saved("start");
-    seat.Click(units->first, units->second);
-    seat.Rest();
-    std::optional<Hidden> view;
-    ASSERT_TRUE(testsupport::WaitFor(
-        [&] {
-          const std::optional<RgbImage> moved = seat.Screen();
-          view = moved ? ViewOnMinimap(*moved) : std::nullopt;
-          return view && view->left <= units->first && units->first < view->right && view->top <= units->second &&
-                 units->second < view->bottom;
-        },
-        seconds(60)))
-        << seat.Name() << "'s view did not move to its units at " << units->first << "," << units->second
-        << " of the minimap; the screen is " << seat.Saved("start");
-    before = seat.Screen();
+    ASSERT_NO_FATAL_FAILURE(seat.ViewToOwnUnits());
+    std::optional<RgbImage> before = seat.Screen();
     ASSERT_TRUE(before);
     seat.Xdo({"mousemove", "10", "30", "mousedown", "1", "mousemove", "400", "240", "mousemove", "790", "425",
               "mouseup", "1"});
@@ -230,10 +176,8 @@ class TwoPlayersPlay : public SeatsWalk {
         changed += !restless[p] && (a[3 * p] != b[3 * p] || a[3 * p + 1] != b[3 * p + 1] || a[3 * p + 2] != b[3 * p + 2]);
       return changed;
     };
-    // The pointer rests there for some frames first: the game takes a click's
-    // order from what the pointer was over when it last drew.
-    seat.Xdo({"mousemove", "200", "150"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The order is clicked once the game has drawn the pointer on the ground.
+    ASSERT_NO_FATAL_FAILURE(seat.PointAt(200, 150));
     seat.Xdo({"click", "3"});
     constexpr int kWalkedPixels = 400;
     int changed = 0;
