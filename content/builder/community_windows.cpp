@@ -75,7 +75,7 @@ std::map<uint32_t, std::function<Canvas()>> CommunityWindowPictures(const UiPiec
   };
   CommunityButton(out, p, 182, 181, 96, 40, "확인");
   CommunityButton(out, p, 180, 179, 96, 40, "취소");
-  out[185] = [p] { return CommunityComboBox(p, 200, 20); };
+  out[185] = [p] { return CommunityComboBox(p, 200, kClosedBoxHeight); };
   const char* avatars[4] = {"파워맨", "벨로시스", "레드엘프", "스켈레톤"};
   for (uint32_t k = 0; k < 4; ++k) {
     const char* label = avatars[k];
@@ -138,7 +138,7 @@ std::map<uint32_t, std::function<Canvas()>> CommunityWindowPictures(const UiPiec
   CommunityButton(out, p, 332, 333, 100, 36, "이전");
   CommunityButton(out, p, 334, 335, 100, 36, "다음");
   CommunityButton(out, p, 336, 337, 100, 36, "닫기");
-  out[338] = [p] { return CommunityComboBox(p, 100, 20); };
+  out[338] = [p] { return CommunityComboBox(p, 100, kClosedBoxHeight); };
   return out;
 }
 
@@ -150,12 +150,12 @@ std::map<uint32_t, std::string> CommunityWindowTexts() {
       {351, CommunityLines({{0, "성별"}, {1, "남"}, {2, "여"}})},
       // The four starting avatars' unit types, the value labels, the level label.
       {352, CommunityLines({{0, "0"}, {1, "2"}, {2, "3"}, {3, "16"}, {10, "체력 : "}, {11, "마나 : "},
-                            {12, "공격 : "}, {13, "방어 : "}, {14, "Lv "}})},
+                            {12, "공격 : "}, {13, "방어 : "}, {14, "레벨 "}})},
       {362, LayoutText({{0, 0, 440, 470}, {140, 40, 200, 20}, {140, 66, 200, 20}, {140, 92, 200, 20},
                              {20, 280, 270, 60}, {110, 414, 96, 40}, {230, 414, 96, 40}, {140, 118, 200, 20},
-                             {140, 144, 200, 20}, {140, 170, 200, 20}, {140, 196, 200, 20}, {20, 232, 64, 32},
-                             {90, 232, 64, 32}, {160, 232, 64, 32}, {230, 232, 64, 32}, {310, 228, 38, 38},
-                             {300, 276, 120, 64}},
+                             {140, 144, 200, 20}, {140, 170, 200, 20}, {140, 196, 200, kClosedBoxHeight},
+                             {20, 232, 64, 32}, {90, 232, 64, 32}, {160, 232, 64, 32}, {230, 232, 64, 32},
+                             {310, 228, 38, 38}, {300, 276, 120, 64}},
                             "Account: window, ID, password, again, server text, OK, Cancel, fourth line, location, "
                             "year, sex, four avatars, portrait, values")},
       {364, LayoutText({{0, 0, 520, 470}, {20, 90, 480, 288}, {20, 390, 200, 20}, {20, 420, 80, 36},
@@ -177,7 +177,7 @@ std::map<uint32_t, std::string> CommunityWindowTexts() {
                              {404, 400, 96, 32}, {188, 360, 96, 32}},
                             "Memo: window, names shown, friends, guild, memos, bar, text, names, bar, new memo, "
                             "Delete, remove friend, send, close")},
-      {373, LayoutText({{0, 0, 520, 420}, {80, 40, 100, 20}, {240, 40, 100, 20}, {360, 40, 100, 20},
+      {373, LayoutText({{0, 0, 520, 420}, {80, 40, 100, kClosedBoxHeight}, {240, 40, 100, 20}, {360, 40, 100, 20},
                              {80, 66, 160, 20}, {20, 100, 160, 240}, {180, 100, 80, 240}, {260, 100, 80, 240},
                              {340, 100, 160, 240}, {380, 64, 120, 28}, {20, 360, 100, 36}, {130, 360, 100, 36},
                              {400, 360, 100, 36}},

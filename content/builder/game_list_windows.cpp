@@ -44,9 +44,9 @@ Canvas InfoPlate(const UiPieces& p) {
 }
 
 Canvas TypeBox(const UiPieces& p) {
-  Canvas c(200, 20, p.track);
-  c.FrameRect(0, 0, 200, 20, p.goldDark);
-  const Canvas arrow = p.arrow(16, 18, true);
+  Canvas c(200, kClosedBoxHeight, p.track);
+  c.FrameRect(0, 0, 200, kClosedBoxHeight, p.goldDark);
+  const Canvas arrow = p.arrow(16, kClosedBoxHeight - 2, true);
   for (int32_t y = 0; y < arrow.height(); ++y)
     for (int32_t x = 0; x < arrow.width(); ++x) c.Set(183 + x, 1 + y, arrow.At(x, y));
   return c;
@@ -74,7 +74,7 @@ std::map<uint32_t, std::string> GameListTexts() {
       {360, LayoutText("Join Game: window, game name, password, list, bar, Game infos, Join Game, Cancel, type box",
                        {{0, 0, 480, 400}, {130, 20, 200, 20}, {130, 48, 200, 20}, {20, 120, 246, 200},
                         {266, 120, 14, 200}, {290, 120, 170, 200}, {100, 340, 128, 40}, {252, 340, 128, 40},
-                        {130, 84, 200, 20}})},
+                        {130, 84, 200, kClosedBoxHeight}})},
   };
 }
 

@@ -14,6 +14,12 @@ namespace content {
 
 std::map<uint32_t, std::string> RoomWindowLayouts();
 
+// The height of a skinned drop-down box's closed picture and layout
+// rectangle: the box's field, which holds one line of the 12-pixel menu font
+// (13 pixels) 2 pixels in from the top and bottom of its item, and the item
+// 3 pixels in from the field's edges.
+constexpr int32_t kClosedBoxHeight = 23;
+
 // The UI archive's drawing pieces and inks the room pictures are made of.
 struct UiPieces {
   Canvas (*button)(int32_t width, int32_t height, const char* label, bool pressed);

@@ -98,10 +98,10 @@ Canvas UiBackgroundPicture() {
 }
 
 Canvas ComboBox() {
-  Canvas c(160, 20, window_ink::kTrack);
-  c.FrameRect(0, 0, 160, 20, window_ink::kGoldDark);
-  Canvas arrow = ArrowPicture(16, 18, true);
-  for (int32_t y = 0; y < 18; ++y)
+  Canvas c(160, kClosedBoxHeight, window_ink::kTrack);
+  c.FrameRect(0, 0, 160, kClosedBoxHeight, window_ink::kGoldDark);
+  Canvas arrow = ArrowPicture(16, kClosedBoxHeight - 2, true);
+  for (int32_t y = 0; y < arrow.height(); ++y)
     for (int32_t x = 0; x < 16; ++x) c.Set(143 + x, 1 + y, arrow.At(x, y));
   return c;
 }

@@ -677,7 +677,7 @@ TEST_F(ContentSetTest, WindowPicturesLoadInTheSizesTheSkinnedControlsDrawThem) {
     int32_t width, height;
   };
   const Case cases[] = {
-      {102, 160, 20}, {103, 14, 14}, {104, 14, 14}, {105, 14, 14},  {106, 14, 122},
+      {102, 160, 23}, {103, 14, 14}, {104, 14, 14}, {105, 14, 14},  {106, 14, 122},
       {107, 96, 32},  {108, 96, 32}, {173, 280, 152}, {174, 72, 48}, {175, 72, 48},
       {176, 88, 48},  {177, 88, 48}, {276, 16, 10},   {277, 16, 10},
       // Create Game and the room: backdrops, slot and tribe boxes, the

@@ -143,7 +143,12 @@ int32_t SkinComboBox::ItemHeight(HFONT font) {
 void SkinComboBox::FitItems() {
   if (window_ == 0) return;
   const auto font = reinterpret_cast<HFONT>(SendMessage(window_, WM_GETFONT, 0, 0));
-  SendMessage(window_, CB_SETITEMHEIGHT, 0, ItemHeight(font));
+  const int32_t height = ItemHeight(font);
+  // The list's items, and the closed field (index -1), which draws the
+  // chosen item the same way: sized at creation, before the font came, it
+  // would cut the text at the bottom.
+  SendMessage(window_, CB_SETITEMHEIGHT, 0, height);
+  SendMessage(window_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
 }
 
 void SkinComboBox::Paint() {

@@ -68,8 +68,8 @@ class SkinComboBox {
   // The height of a dropped list's item in `font`: its text drawn 2 pixels
   // down, and 2 pixels below it that the list's frame may cover on the last.
   static int32_t ItemHeight(plat::HFONT font);
-  // Sizes the dropped list's items for the box's font; the owner's subclass
-  // calls it after the box took a WM_SETFONT.
+  // Sizes the dropped list's items and the closed field for the box's font;
+  // the owner's subclass calls it after the box took a WM_SETFONT.
   void FitItems();
   // The owner's subclass calls it on the box's WM_PAINT, before passing the
   // message on: the closed box's picture, then the selection drawn over it.

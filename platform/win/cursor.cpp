@@ -1,5 +1,7 @@
 #include "platform/win/cursor.h"
 
+#include "platform/win/messages.h"
+#include "platform/win/window.h"
 #include "platform/win/window_system_state.h"
 
 namespace plat {
@@ -20,5 +22,36 @@ HCURSOR SetCursor(HCURSOR cursor) {
 }
 
 HCURSOR GetCursor() { return detail::S().cursor; }
+
+namespace detail {
+
+HWND PointerTarget(Point desktop) {
+  const HWND capture = S().capture;
+  if (capture && Find(capture)) return capture;
+  return WindowFromPoint(desktop);
+}
+
+void PointerTargetMayChange() { S().pointerStale = true; }
+
+void ServePointerShape() {
+  State& s = S();
+  if (!s.pointerStale) return;
+  s.pointerStale = false;
+  // Before the pointer has been over the desktop no window has chosen, and
+  // its place is not known.
+  if (!s.pointerKnown) return;
+  const HWND target = PointerTarget(Point{s.cursorX.load(std::memory_order_relaxed),
+                                          s.cursorY.load(std::memory_order_relaxed)});
+  if (target == s.pointerOver) return;
+  s.pointerOver = target;
+  if (!target) return;
+  // As a move of the pointer would: otherwise the shape of a window that
+  // closed stays until the pointer moves (the arrow beside a window's own
+  // drawn cursor).
+  const bool enabled = IsWindowEnabled(target);
+  SendMessage(target, WM_SETCURSOR, target, MAKELPARAM(enabled ? HTCLIENT : HTERROR, WM_MOUSEMOVE));
+}
+
+}  // namespace detail
 
 }  // namespace plat

@@ -1,7 +1,10 @@
 // The pointer's shape over the desktop. A window class names the shape over
 // its windows; on every mouse event the window under the pointer (or the one
 // with the capture) is sent WM_SETCURSOR first, and the default procedure sets
-// its class's shape (a child asks its parent first). Window thread.
+// its class's shape (a child asks its parent first). When another window comes
+// under the pointer without a move (one closed, hid, opened or moved, or the
+// capture changed), the next look into the queue asks it the same way.
+// Window thread.
 #pragma once
 
 #include <cstdint>

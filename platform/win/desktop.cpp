@@ -63,6 +63,9 @@ void WindowSystemInit(Backend& backend) {
   s.cursorX = 0;
   s.cursorY = 0;
   s.cursor = 0;
+  s.pointerOver = 0;
+  s.pointerKnown = false;
+  s.pointerStale = false;
   s.hooks = {};
   s.frameSource = nullptr;
   s.desktopWidth = 800;
@@ -191,8 +194,9 @@ void DeliverMouseInput(uint32_t message, Point desktop, WPARAM keys) {
   detail::State& s = S();
   s.cursorX = desktop.x;
   s.cursorY = desktop.y;
-  HWND target = s.capture;
-  if (!target || !detail::Find(target)) target = WindowFromPoint(desktop);
+  const HWND target = detail::PointerTarget(desktop);
+  s.pointerKnown = true;
+  s.pointerOver = target;
   if (!target) return;
   // The window chooses the pointer's shape before it hears of the event; a
   // disabled one hears nothing else.

@@ -191,6 +191,7 @@ bool TakeMessage(MSG* msg, HWND hwnd, uint32_t first, uint32_t last, uint32_t re
   detail::State& s = S();
   detail::ServeIncomingSends();
   detail::ServePointerWarp();
+  detail::ServePointerShape();
   if (pollSource) detail::PollWaitSource();
 
   bool found = false;

@@ -282,6 +282,7 @@ bool DestroyWindow(HWND hwnd) {
   DestroyTree(hwnd);
   detail::InvalidateDesktopArea(uncovered, parent);
   detail::UpdateDesktopShown();
+  detail::PointerTargetMayChange();
   RequestDesktopRepaint();
   if (wasActive && nextActive && Find(nextActive)) SetActiveWindow(nextActive);
   return true;
@@ -342,6 +343,7 @@ bool ShowWindow(HWND hwnd, int command) {
     }
   }
   detail::UpdateDesktopShown();
+  detail::PointerTargetMayChange();
   RequestDesktopRepaint();
   return wasVisible;
 }
@@ -442,6 +444,7 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
   }
   if (!Find(hwnd)) return true;
   RepaintAfterPlacing(hwnd, shownBefore, originBefore, placeBefore);
+  detail::PointerTargetMayChange();
   if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
   if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
   RequestDesktopRepaint();
@@ -718,6 +721,7 @@ HWND SetCapture(HWND hwnd) {
   if (!Find(hwnd)) return 0;
   HWND old = s.capture;
   s.capture = hwnd;
+  detail::PointerTargetMayChange();
   if (old && old != hwnd && Find(old)) SendMessage(old, WM_CAPTURECHANGED, 0, static_cast<LPARAM>(hwnd));
   return old;
 }
@@ -726,6 +730,7 @@ bool ReleaseCapture() {
   detail::State& s = S();
   HWND old = s.capture;
   s.capture = 0;
+  if (old) detail::PointerTargetMayChange();
   if (old && Find(old)) SendMessage(old, WM_CAPTURECHANGED, 0, 0);
   return true;
 }

@@ -118,6 +118,12 @@ struct State {
   std::atomic<int32_t> cursorX{0};
   std::atomic<int32_t> cursorY{0};
   HCURSOR cursor = 0;  // the shape the desktop shows over the windows
+  // The window that last chose the pointer's shape (0: none), whether the
+  // pointer has been over the desktop at all, and whether a window came,
+  // went or moved since (the one under the pointer may have changed).
+  HWND pointerOver = 0;
+  bool pointerKnown = false;
+  bool pointerStale = false;
 
   WaitHooks hooks;
   std::atomic<FrameSource*> frameSource{nullptr};
@@ -144,6 +150,16 @@ void SetInvalid(WindowRecord& w, bool invalid);
 int ServeIncomingSends();
 // Moves the pointer where another thread asked it to go, if it did (window thread).
 void ServePointerWarp();
+// The window under the pointer may have changed without the pointer moving:
+// a window came, went, moved or took or gave up the capture (window thread).
+void PointerTargetMayChange();
+// When the window under the pointer (or the one with the capture) is another
+// than the one that last chose the pointer's shape, lets it choose now, as a
+// move of the pointer would (window thread).
+void ServePointerShape();
+// The window that hears of the pointer at `desktop`: the one with the
+// capture, else the one under it (0: none).
+HWND PointerTarget(Point desktop);
 // Completes a queued send with `result` and wakes its sender.
 void CompleteSend(SendRequest& request, LRESULT result);
 // Window thread: collects the registered wait source's descriptors into

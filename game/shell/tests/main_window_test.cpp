@@ -4,6 +4,7 @@
 #include "game/shell/tests/shell_fixture.h"
 #include "platform/display/display_device.h"
 #include "platform/win/cursor.h"
+#include "platform/win/desktop.h"
 #include "testsupport/desktop.h"
 #include "w95_lib/input/input_event_ring.h"
 #include "w95_lib/input/input_state.h"
@@ -178,6 +179,27 @@ TEST_F(MainWindow, TheWindowPaintsBlackWithOrWithoutAMovie) {
   SetCursor(LoadCursor(0, IDC_ARROW));
   EXPECT_EQ(SendMessage(main_, WM_SETCURSOR, main_, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
   EXPECT_EQ(GetCursor(), 0u) << "the library draws its own cursor over the window";
+}
+
+// A front-end window shows the desktop's arrow over itself; when it closes
+// under the pointer the main window's answer (none: the library draws its own
+// cursor) holds at once, not after the pointer next moves.
+TEST_F(MainWindow, AWindowClosingUnderThePointerLeavesOnlyTheGamesOwnCursor) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.hCursor = LoadCursor(0, IDC_ARROW);
+  wc.lpszClassName = "FrontEnd";
+  ASSERT_TRUE(RegisterClass(wc));
+  const HWND front =
+      CreateWindowEx(WS_EX_TOPMOST, "FrontEnd", "", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, main_, 0, 0, nullptr);
+  ASSERT_NE(front, 0u);
+  DeliverMouseInput(WM_MOUSEMOVE, Point{300, 250}, 0);
+  PumpWaiting();
+  ASSERT_EQ(backend.pointerShape(), IDC_ARROW) << "over the front-end window";
+  DestroyWindow(front);
+  PumpWaiting();
+  EXPECT_EQ(GetCursor(), 0u);
+  EXPECT_EQ(backend.pointerShape(), 0u) << "the desktop's arrow must not stay beside the game's cursor";
 }
 
 }  // namespace

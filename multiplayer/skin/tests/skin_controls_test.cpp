@@ -139,6 +139,33 @@ TEST_F(SkinControlsTest, ADroppedComboFramesItsListOnceWhenItsTopItemIsDrawnWhol
   EXPECT_EQ(at(0, 0), colour(0)) << "the drop-down's own border";
 }
 
+// The closed field draws the chosen item as the list draws its items, text
+// 2 pixels in: fitted to a font given after creation (as the windows give
+// theirs), the field's item is as tall as a list item, so the text is whole.
+TEST_F(SkinControlsTest, AFittedComboFieldHoldsItsChosenTextWhole) {
+  SkinComboBox combo;
+  gCombo = &combo;
+  HWND box = combo.Create(owner, "", kComboId, WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                          10, 10, 160, 20 + 100);
+  ASSERT_NE(box, 0u);
+  SubclassWindow(box, ComboSubclass);
+  combo.LoadImages(102, 0);
+  for (const char* item : {"자유 대전", "팀 대전"}) SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(K(item).c_str()));
+  SendMessage(box, CB_SETCURSEL, 1, 0);
+  HFONT font = MenuSizeFont();
+  ASSERT_NE(font, nullptr);
+  SendMessage(box, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+  combo.FitItems();
+  gSeen.draws.clear();
+  Pump();
+  const DRAWITEMSTRUCT* field = nullptr;
+  for (const DRAWITEMSTRUCT& d : gSeen.draws)
+    if (d.hwndItem == box && (d.itemState & ODS_COMBOBOXEDIT)) field = &d;
+  ASSERT_NE(field, nullptr) << "the field was drawn";
+  EXPECT_EQ(field->rcItem.height(), SkinComboBox::ItemHeight(font));
+  EXPECT_EQ(SendMessage(box, CB_GETITEMHEIGHT, 0, 0), SkinComboBox::ItemHeight(font));
+}
+
 TEST_F(SkinControlsTest, ScrollBarGeometryFollowsThePartSizes) {
   SkinScrollBar bar;
   gBar = &bar;

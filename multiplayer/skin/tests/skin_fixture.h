@@ -132,6 +132,8 @@ class SkinTest : public controltest::WindowSystemTest {
     if (gNoticePopup.window) DestroyWindow(gNoticePopup.window);
     SetNoticeReturnToConnectHook(nullptr);
     WindowSystemTest::TearDown();
+    if (menuFont_ != nullptr) DeleteObject(menuFont_);
+    menuFont_ = nullptr;
     gSkinMessageBox.window = 0;
     gButton = nullptr;
     gCombo = nullptr;
@@ -140,9 +142,23 @@ class SkinTest : public controltest::WindowSystemTest {
     gOnAnswer = nullptr;
   }
 
+  // A font of the menu windows' height (-12), which they give their boxes
+  // after creating them; it lives until the windows are gone.
+  HFONT MenuSizeFont() {
+    if (menuFont_ == nullptr) {
+      LOGFONTA lf;
+      lf.lfHeight = -12;
+      menuFont_ = CreateFontIndirectA(&lf);
+    }
+    return menuFont_;
+  }
+
   ScopedGameFolder folder_;
   HWND main = 0;
   HWND owner = 0;
+
+ private:
+  HFONT menuFont_ = nullptr;
 };
 
 }  // namespace skintest

@@ -48,6 +48,9 @@ TEST_P(SkinGoldenTest, AWindowOfSkinnedControls) {
                           120, 10, 160, 120);
   SubclassWindow(box, ComboSubclass);
   combo.LoadImages(102, 0);
+  // As the windows give their boxes their font, and fit the box to it.
+  SendMessage(box, WM_SETFONT, reinterpret_cast<WPARAM>(MenuSizeFont()), 0);
+  combo.FitItems();
   for (const char* item : {"자유 대전", "팀 대전", "협동"})
     SendMessage(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(K(item).c_str()));
   SendMessage(box, CB_SETCURSEL, 1, 0);

@@ -35,6 +35,7 @@ TEST_F(CommunityContentTest, TextsAndIcons) {
   EXPECT_EQ(SearchAgeLines(years, 2010).size(), 81u) << "ages 1 to 81 fit a spin list";
   ASSERT_TRUE(CommunityUiTexts(avatars, 352));
   EXPECT_STREQ(avatars.GetItem(2), "3");
+  EXPECT_STREQ(avatars.GetItem(14), "\xB7\xB9\xBA\xA7 ") << "the avatar captions' level label, in Korean";
   IconTable icons;
   icons.LoadBuiltIn();
   EXPECT_EQ(icons.LoadedCount(), 30);

@@ -144,7 +144,7 @@ TEST(ProfileViewTest, TextsOfARecord) {
   EXPECT_EQ(ProfileCountsRanked(counts, -1, 1200), "3-4-5");
   EXPECT_EQ(ProfileCountsRanked(counts, 7, 1200), "3-4-5 (1200 #7)");
   EXPECT_EQ(ProfileCountsRanked(counts, 0, 5), "3-4-5 (5 #0)");
-  EXPECT_EQ(ProfileLevelText("Lv ", 0), "Lv 1");
+  EXPECT_EQ(ProfileLevelText("\xB7\xB9\xBA\xA7 ", 0), "\xB7\xB9\xBA\xA7 1");
   EXPECT_TRUE(ProfileIsOwn("Player", "pLAYER"));
   EXPECT_FALSE(ProfileIsOwn("Player", "Player2"));
   // Only ASCII letters fold: a Hangul byte pair stays as it is.

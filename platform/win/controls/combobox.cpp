@@ -1,6 +1,7 @@
 // The "combobox" class as a drop-down list: a selection field with a button,
 // and a list that drops as a top-most popup of the desktop below the field
-// (its height is the window's height at creation less the field's, cut to whole items). The
+// (its height is the window's height at creation less the field's, cut to whole items;
+// CB_SETITEMHEIGHT of index -1 sizes the field and keeps that room). The
 // list is chosen from by the mouse (hover highlights, a release over an item
 // chooses, a press outside cancels) and by keys (arrows move, Enter
 // chooses, Escape cancels, F4 or Alt+Down drops and closes). The field and
@@ -27,6 +28,8 @@ namespace plat::controls {
 namespace {
 
 constexpr int32_t kButtonWidth = 16;
+// The field's item lies this far inside the field's edges.
+constexpr int32_t kFieldInset = 3;
 constexpr char kDropClass[] = "ComboLBox";
 
 struct Combo {
@@ -50,7 +53,7 @@ Rect FieldRect(HWND hwnd) {
 // The selected item in the field (or its owner's drawing of it).
 void DrawField(HWND hwnd, Combo& c, HDC dc) {
   Rect r = FieldRect(hwnd);
-  Rect item{r.left + 3, r.top + 3, r.right - kButtonWidth - 1, r.bottom - 3};
+  Rect item{r.left + kFieldInset, r.top + kFieldInset, r.right - kButtonWidth - 1, r.bottom - kFieldInset};
   const bool selected = c.focus && c.drop == 0;
   if (c.list.ownerDraw) {
     DRAWITEMSTRUCT d;
@@ -162,6 +165,20 @@ void Moved(HWND hwnd, Combo& c) {
   Notify(hwnd, CBN_SELCHANGE);
 }
 
+// CB_SETITEMHEIGHT and CB_GETITEMHEIGHT of index -1, the selection field:
+// setting its item's height sizes the field to hold it, keeping the room
+// below it for the dropped list.
+LRESULT FieldItemHeight(HWND hwnd, uint32_t message, LPARAM lParam) {
+  if (message == CB_GETITEMHEIGHT) return FieldRect(hwnd).height() - 2 * kFieldInset;
+  if (lParam < 1 || lParam > 255) return CB_ERR;
+  Rect box;
+  GetWindowRect(hwnd, &box);
+  SetWindowPos(hwnd, 0, 0, 0, box.width(), static_cast<int32_t>(lParam) + 2 * kFieldInset,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(hwnd, nullptr, true);
+  return 0;
+}
+
 uint32_t ToListMessage(uint32_t message) {
   switch (message) {
     case CB_ADDSTRING: return LB_ADDSTRING;
@@ -198,7 +215,7 @@ LRESULT ComboProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
     c.list.hasStrings = !c.list.ownerDraw || (style & CBS_HASSTRINGS);
     c.list.sorted = (style & CBS_SORT) != 0;
     c.list.itemHeight = c.list.ownerDraw ? c.list.Measure(0, 0) : FontHeight(nullptr);
-    const int32_t field = c.list.itemHeight + 6;
+    const int32_t field = c.list.itemHeight + 2 * kFieldInset;
     c.dropHeight = std::max(0, (cs ? cs->cy : 0) - field);
     SetWindowPos(hwnd, 0, 0, 0, cs ? cs->cx : 0, field, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   });
@@ -302,6 +319,10 @@ LRESULT ComboProc(HWND hwnd, uint32_t message, WPARAM wParam, LPARAM lParam) {
       out->bottom += c->dropHeight;
       return 1;
     }
+    case CB_SETITEMHEIGHT:
+    case CB_GETITEMHEIGHT:
+      if (static_cast<int32_t>(wParam) == -1) return FieldItemHeight(hwnd, message, lParam);
+      return c->list.Operation(ToListMessage(message), wParam, lParam);
     case CB_SETCURSEL: {
       const LRESULT r = c->list.Operation(LB_SETCURSEL, wParam, lParam);
       if (c->drop) InvalidateRect(c->drop, nullptr, true);

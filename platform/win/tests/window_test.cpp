@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "platform/win/cursor.h"
@@ -240,6 +241,38 @@ TEST_F(Windows, TheWindowUnderThePointerChoosesItsShapeAndAChildAsksItsParentFir
   SetCapture(main);
   DeliverMouseInput(WM_MOUSEMOVE, Point{200, 250}, 0);
   EXPECT_EQ(GetCursor(), 0u) << "the window with the capture chooses";
+}
+
+TEST_F(Windows, AnotherWindowComingUnderThePointerChoosesTheShapeWithoutAMove) {
+  const HCURSOR arrow = LoadCursor(0, IDC_ARROW);
+  ASSERT_TRUE(wintest::RegisterWindowClass("OwnPointer", NoPointerProc, arrow));
+  ASSERT_TRUE(wintest::RegisterWindowClass("Arrow", DefWindowProc, arrow));
+  HWND main = MakePopup(0, 0, 800, 600, 0, 0, "OwnPointer");
+  HWND box = MakePopup(100, 100, 300, 200, 0, main, "Arrow");
+  HWND aside = MakePopup(600, 400, 100, 100, 0, main, "Arrow");  // never under the pointer
+  DeliverMouseInput(WM_MOUSEMOVE, Point{200, 250}, 0);
+  PumpWaiting();
+  ASSERT_EQ(backend.pointerShape(), IDC_ARROW) << "over the box";
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    HCURSOR shape;  // after the next look into the queue, the pointer unmoved
+  };
+  const Step steps[] = {
+      {"the box closes over the window that draws its own", [&] { DestroyWindow(box); }, 0},
+      {"a box opens under the pointer", [&] { box = MakePopup(100, 100, 300, 200, 0, main, "Arrow"); }, IDC_ARROW},
+      {"the box hides", [&] { ShowWindow(box, SW_HIDE); }, 0},
+      {"it shows again", [&] { ShowWindow(box, SW_SHOW); }, IDC_ARROW},
+      {"it moves away", [&] { SetWindowPos(box, 0, 300, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }, 0},
+      {"a window aside takes the capture", [&] { SetCapture(aside); }, IDC_ARROW},
+      {"and gives it up", [&] { ReleaseCapture(); }, 0},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    PumpWaiting();
+    EXPECT_EQ(GetCursor(), step.shape) << step.what;
+    EXPECT_EQ(backend.pointerShape(), step.shape) << step.what;
+  }
 }
 
 TEST_F(Windows, APointerWarpFromAnotherThreadIsDoneOnTheWindowThread) {

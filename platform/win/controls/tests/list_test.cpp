@@ -196,6 +196,34 @@ TEST_F(ListTest, AComboDropsATopMostListChosenFromByClickAndByKeys) {
   EXPECT_EQ(SendMessage(c, CB_GETCURSEL, 0, 0), 1);
 }
 
+// Index -1 is the closed field: its item takes the height given, the list's
+// items and the room below the field for the dropped list stay.
+TEST_F(ListTest, AComboFieldTakesTheItemHeightOfIndexMinusOne) {
+  HWND c = MakeCombo(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, {"a", "b"});
+  SendMessage(c, CB_SETCURSEL, 1, 0);
+  const auto item = SendMessage(c, CB_GETITEMHEIGHT, 0, 0);
+  Rect box, dropped;
+  GetWindowRect(c, &box);
+  SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  const int32_t room = dropped.bottom - box.bottom;
+  const auto minusOne = static_cast<WPARAM>(-1);
+  for (LPARAM refused : {0, 256}) EXPECT_EQ(SendMessage(c, CB_SETITEMHEIGHT, minusOne, refused), CB_ERR) << refused;
+  ASSERT_EQ(SendMessage(c, CB_SETITEMHEIGHT, minusOne, 25), 0);
+  gLog.Clear();
+  Pump();
+  const DRAWITEMSTRUCT* field = nullptr;
+  for (const DRAWITEMSTRUCT& d : gLog.draws)
+    if (d.hwndItem == c && (d.itemState & ODS_COMBOBOXEDIT)) field = &d;
+  ASSERT_NE(field, nullptr) << "the field was drawn again";
+  EXPECT_EQ(field->rcItem.height(), 25);
+  EXPECT_EQ(SendMessage(c, CB_GETITEMHEIGHT, minusOne, 0), 25);
+  EXPECT_EQ(SendMessage(c, CB_GETITEMHEIGHT, 0, 0), item) << "the list's items keep theirs";
+  GetWindowRect(c, &box);
+  EXPECT_EQ(box.height(), 25 + 6);
+  SendMessage(c, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+  EXPECT_EQ(dropped.bottom - box.bottom, room);
+}
+
 TEST_F(ListTest, DestroyingTheWindowUnderADroppedComboTakesTheListWithIt) {
   HWND c = MakeCombo(CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, {"a", "b"});
   SendMessage(c, CB_SHOWDROPDOWN, 1, 0);
