@@ -47,6 +47,7 @@ void NetTransport::WindowsClear() {
   std::memset(askedEver_, 0, sizeof askedEver_);
   std::memset(votedFor_, 0, sizeof votedFor_);
   leftStored_ = 0;
+  ackedOwnLeave_ = 0;
   std::memset(claims_, 0, sizeof claims_);
   std::memset(claimedBy_, 0, sizeof claimedBy_);
   pending_.clear();
@@ -128,6 +129,7 @@ void NetTransport::StoreLocked(const uint8_t* bytes, uint32_t length) {
   while (w.nextExpected == s) {
     w.nextExpected = s + 1;
     const CommandRecord at = RecordAt(w.slots[s % NET_WINDOW_SLOTS]);
+    if (at.code == CMD_LEAVE_ACK && at.args[0] == machine_.LocalPlayer()) ackedOwnLeave_ |= 1u << p;
     if (at.code == CMD_DROP_NOTICE || at.code == CMD_LEAVE) {
       NoteInSequence(p, s, at);
       noted = true;
@@ -267,6 +269,12 @@ bool NetTransport::Waited(uint32_t p) {
   // within.
   if (frozen_[p] && !cut_[p]) return !SyncWithin(p, freezeAt_[p]);
   if (historyCount_[p] >= lead_ / 2) return false;
+  // A player that acknowledged this machine's leave has given its slot up
+  // and sends it nothing more: its records up to the acknowledgement are
+  // all here, and the acknowledgement ends this game. Waiting for more
+  // would hold the leave on the other machine answering resend requests,
+  // which it no longer does once its own game has ended.
+  if ((ackedOwnLeave_ >> p & 1) != 0) return false;
   // A player cut by a decided drop is not waited for once its records up to
   // the cut are all here.
   return !(cut_[p] && Before(cutLast_[p], windows_[p].nextExpected));

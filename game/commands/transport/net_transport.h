@@ -282,10 +282,12 @@ class NetTransport {
   bool lost_[8] = {};
   // What the records stored in sequence tell: whom each player voted out
   // (every vote it ever stored, until the victim's cut), whose leave is
-  // stored, each claim (claims_[claimer][victim]) and who claimed; the
-  // players at the game's start.
+  // stored, who acknowledged this machine's own leave, each claim
+  // (claims_[claimer][victim]) and who claimed; the players at the game's
+  // start.
   uint32_t votedFor_[8] = {};
   uint32_t leftStored_ = 0;
+  uint32_t ackedOwnLeave_ = 0;
   uint32_t claims_[8][8] = {};
   uint32_t claimedBy_[8] = {};
   uint32_t startMembers_ = 0;

@@ -439,6 +439,27 @@ TEST(NetTransport, ADecisionCutsOnlyOnceTheVotesItNamesAreStoredAndEnough) {
   }
 }
 
+// A player leaves: the others acknowledge and give its slot up, and then
+// answer it no more (here the first ends its game at once, as its outcome
+// page holds it). The leaver has the others' records up to their
+// acknowledgements and ends on them, waiting for nothing more.
+TEST(NetTransport, ALeaverEndsOnTheAcknowledgementsOfMachinesThatNoLongerAnswerIt) {
+  Game g(3);
+  ASSERT_TRUE(g.RunTo(30));
+  Seat &first = *g.seats[0], &second = *g.seats[1], &leaver = *g.seats[2];
+  leaver.Leave();
+  for (int f = 0; f < 4000 && !leaver.quit; ++f) {
+    if (first.types[2] != PLAYER_GONE) first.Frame();
+    second.Frame();
+    leaver.Frame();
+    g.clock.Advance(5);
+  }
+  EXPECT_EQ(first.types[2], PLAYER_GONE);
+  EXPECT_TRUE(leaver.quit) << "the leaver stayed at tick " << leaver.tick << ", its waiting page opened "
+                           << leaver.pageOpens << " times";
+  EXPECT_EQ(leaver.pageOpens, 0u);
+}
+
 // A machine asked to hand on a player's records may do so only while the
 // wait it was asked for lasts: after the gap closed, a record in that
 // player's name from it is refused.

@@ -47,6 +47,22 @@ class Seat final : public NetMachine {
     log.push_back({tick + 1, r.player, r.code, r.args[0], r.args[1]});
     hash = hash * 31 + r.code * 7 + r.args[0] + r.player;
     if (r.code == CMD_SYNC) transport.SyncCommand(r);
+    if (r.code == CMD_LEAVE) {
+      // Every machine acknowledges a leave at once; the others give the
+      // leaver's slot up, its own machine keeps it until the acknowledgements.
+      CommandRecord ack{};
+      ack.code = CMD_LEAVE_ACK;
+      ack.args[0] = r.player;
+      transport.Issue(ack);
+      transport.SendUnsent();
+      if (r.player != local_) types[r.player] = PLAYER_GONE;
+    }
+    if (r.code == CMD_LEAVE_ACK && leaving && r.args[0] == local_) {
+      acks |= 1u << r.player;
+      bool all = true;
+      for (uint32_t p = 0; p < 8; ++p) all = all && (types[p] == PLAYER_GONE || (acks >> p & 1) != 0);
+      quit = quit || all;
+    }
     if (r.code == CMD_DROP_NOTICE && r.args[0] == DROP_DECIDED && r.args[1] == r.player) {
       drops.push_back({tick + 1, r.args[1]});
       // Cut by the others, this machine is out of step with them all: it
@@ -70,6 +86,15 @@ class Seat final : public NetMachine {
     transport.WindowsPrime();
     transport.TimeoutsReset();
   }
+  // This machine's player leaves the game; it quits once every player
+  // still in has acknowledged.
+  void Leave() {
+    leaving = true;
+    acks = 0;
+    CommandRecord r{};
+    r.code = CMD_LEAVE;
+    transport.Issue(r);
+  }
   // One frame: the tick's records when they are all here, then the step and
   // the commands issued in it (argument 1 the tick of issue).
   bool Frame() {
@@ -91,6 +116,8 @@ class Seat final : public NetMachine {
   uint32_t commandEvery = 0;
   uint32_t pageOpens = 0;
   bool quit = false;
+  bool leaving = false;
+  uint32_t acks = 0;
   std::vector<Executed> log;
   struct Drop {
     uint32_t tick, victim;
