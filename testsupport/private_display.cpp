@@ -24,6 +24,14 @@ RgbImage WithoutPointerCorner(RgbImage screen) {
   return screen;
 }
 
+RgbImage Without(RgbImage screen, const std::vector<ScreenBox>& blank) {
+  for (const ScreenBox& b : blank)
+    for (int y = std::max(b.top, 0); y < std::min(b.bottom, screen.height); ++y)
+      for (int x = std::max(b.left, 0); x < std::min(b.right, screen.width); ++x)
+        std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
+  return screen;
+}
+
 std::optional<RgbImage> ReadGoldenScreen(const std::filesystem::path& file) {
   std::optional<RgbImage> golden = ReadPng(file);
   if (golden) golden = WithoutPointerCorner(std::move(*golden));

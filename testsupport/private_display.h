@@ -49,6 +49,17 @@ void LinkContentSet(const std::filesystem::path& content, const std::filesystem:
 constexpr int kPointerRestX = 799, kPointerRestY = 599, kPointerCorner = 48;
 // The screen with that corner blacked out.
 RgbImage WithoutPointerCorner(RgbImage screen);
+// A rectangle of the screen; right and bottom outside.
+struct ScreenBox {
+  int left, top, right, bottom;
+};
+// The screen with the boxes `blank` black: parts a comparison leaves out.
+RgbImage Without(RgbImage screen, const std::vector<ScreenBox>& blank);
+// The top edge of the game's main-menu button under the screen's centre.
+// The game puts the pointer on the centre when its window shows, and the
+// button it points at stays lit once it leaves; whether the menu was
+// tracking by then depends on the machine's speed, so walks leave it out.
+constexpr ScreenBox kMainMenuCentreEdge{291, 266, 510, 270};
 // A golden screen as a walk compares it: the picture at `file` with the
 // pointer's corner blacked out; nothing when there is no such file.
 std::optional<RgbImage> ReadGoldenScreen(const std::filesystem::path& file);

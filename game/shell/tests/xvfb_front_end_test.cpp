@@ -44,9 +44,8 @@ namespace fs = std::filesystem;
 using std::chrono::seconds;
 using testsupport::RgbImage;
 
-struct Box {
-  int left, top, right, bottom;  // right and bottom outside
-};
+using Box = testsupport::ScreenBox;
+using testsupport::Without;
 // The screen with everything outside `keep` black.
 RgbImage Only(RgbImage screen, const Box& keep) {
   for (int y = 0; y < screen.height; ++y)
@@ -56,14 +55,6 @@ RgbImage Only(RgbImage screen, const Box& keep) {
   return screen;
 }
 
-// The screen with the boxes `blank` black.
-RgbImage Without(RgbImage screen, const std::vector<Box>& blank) {
-  for (const Box& b : blank)
-    for (int y = std::max(b.top, 0); y < b.bottom && y < screen.height; ++y)
-      for (int x = std::max(b.left, 0); x < b.right && x < screen.width; ++x)
-        std::fill_n(&screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3], 3, uint8_t{0});
-  return screen;
-}
 
 // The replay offer's panel below the result screen's standings (which
 // depend on how long the game ran).
@@ -207,11 +198,16 @@ class XvfbFrontEndTest : public ::testing::Test {
     return testsupport::MatchesGoldenScreen("xvfb_" + name, *screen, file);
   }
 
+  // The main menu, its centre button's edge lit or not.
+  ::testing::AssertionResult MainMenu() {
+    return Reaches("main_menu", seconds(240), nullptr, {testsupport::kMainMenuCentreEdge});
+  }
+
   // From the main menu to campaign 0's stage under play: the single-player
   // page, the first campaign's button (it has no hot key), the briefing, and
   // its start.
   void StartTheFirstCampaign() {
-    ASSERT_TRUE(Reaches("main_menu"));
+    ASSERT_TRUE(MainMenu());
     Key("s");
     ASSERT_TRUE(Reaches("single_player"));
     Xdo({"mousemove", "200", "401", "click", "1"});
@@ -293,7 +289,7 @@ class XvfbFrontEndTest : public ::testing::Test {
   void LeavesByTheMenus() {
     ASSERT_TRUE(Reaches("single_player"));
     Key("b");
-    ASSERT_TRUE(Reaches("main_menu"));
+    ASSERT_TRUE(MainMenu());
     Key("q");
     EXPECT_EQ(Ended(), 0);
   }
@@ -362,11 +358,11 @@ class XvfbFrontEndTest : public ::testing::Test {
 };
 
 TEST_F(XvfbFrontEndTest, BootsToTheMenuPlaysALocalGameAndQuits) {
-  ASSERT_TRUE(Reaches("main_menu"));
+  ASSERT_TRUE(MainMenu());
   Key("s");
   ASSERT_TRUE(Reaches("single_player"));
   Key("b");
-  ASSERT_TRUE(Reaches("main_menu"));
+  ASSERT_TRUE(MainMenu());
   Key("s");
   ASSERT_TRUE(Reaches("single_player"));
   // A local game on Ford; the room, Start; Alt+F4 brings the page back.
@@ -558,7 +554,7 @@ int OwnDots(const RgbImage& s, const Box& b) {
 // program. The replay then plays back in fen_replayrun to the tick lines the
 // game wrote.
 TEST_F(XvfbFrontEndTest, PlayedSkirmishOnFordFromGatheringToTheLoadedGame) {
-  ASSERT_TRUE(Reaches("main_menu"));
+  ASSERT_TRUE(MainMenu());
   Key("s");
   ASSERT_TRUE(Reaches("single_player"));
   ASSERT_NO_FATAL_FAILURE(CreatesAGameOnFord());
@@ -766,7 +762,7 @@ TEST_F(XvfbFrontEndTest, ClosingTheWindowDuringAGameEndsTheProgram) {
 }
 
 TEST_F(XvfbFrontEndTest, AltF4OnAPageEndsTheProgram) {
-  ASSERT_TRUE(Reaches("main_menu"));
+  ASSERT_TRUE(MainMenu());
   Key("s");
   ASSERT_TRUE(Reaches("single_player"));
   Key("alt+F4");

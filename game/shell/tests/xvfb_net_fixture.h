@@ -50,19 +50,9 @@ inline RgbImage Crop(const RgbImage& screen, std::pair<int, int> size) {
   return out;
 }
 
-// A rectangle of the screen a comparison leaves out; right and bottom outside.
-struct Hidden {
-  int left, top, right, bottom;
-};
-
-// The screen with `hidden` painted black.
-inline RgbImage WithHidden(RgbImage screen, const std::vector<Hidden>& hidden) {
-  for (const Hidden& h : hidden)
-    for (int y = std::max(0, h.top); y < std::min(h.bottom, screen.height); ++y)
-      for (int x = std::max(0, h.left); x < std::min(h.right, screen.width); ++x)
-        for (int c = 0; c < 3; ++c) screen.rgb[(static_cast<size_t>(y) * screen.width + x) * 3 + c] = 0;
-  return screen;
-}
+// A rectangle of the screen a comparison leaves out.
+using Hidden = testsupport::ScreenBox;
+using testsupport::Without;
 
 // The Connect, login, lobby and Change Lobby windows' sizes (their layouts).
 constexpr std::pair<int, int> kConnectWindow{440, 420}, kLoginWindow{440, 400}, kLobbyWindow{800, 600},
@@ -166,7 +156,7 @@ class XvfbNetTest : public ::testing::Test {
     testsupport::WaitFor(
         [&] {
           if (std::optional<RgbImage> grab = Grab())
-            screen = WithHidden(window ? Crop(*grab, *window) : std::move(*grab), hidden);
+            screen = Without(window ? Crop(*grab, *window) : std::move(*grab), hidden);
           return (page && screen && testsupport::WithoutPointerCorner(*screen).rgb == page->rgb) || !game_->Running();
         },
         page ? limit : seconds(45));
@@ -180,7 +170,9 @@ class XvfbNetTest : public ::testing::Test {
   // busy machine the loading picture before it holds still that long. A
   // failure says whether fenhold ended first or what the screen showed.
   ::testing::AssertionResult MainMenu(std::optional<RgbImage>& menu) {
-    if (::testing::AssertionResult shown = Reaches("main_menu"); !shown) return shown;
+    if (::testing::AssertionResult shown = Reaches("main_menu", {}, seconds(240), {testsupport::kMainMenuCentreEdge});
+        !shown)
+      return shown;
     menu = testsupport::ReadGoldenScreen(testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / "xvfb_main_menu_565.png");
     return ::testing::AssertionSuccess();
   }
@@ -192,13 +184,14 @@ class XvfbNetTest : public ::testing::Test {
     if (testsupport::WaitFor(
             [&] {
               screen = Screen();
-              return screen && screen->rgb == menu.rgb;
+              return screen && Without(*screen, {testsupport::kMainMenuCentreEdge}).rgb == menu.rgb;
             },
             limit))
       return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "the main menu did not come back; the screen is in "
-           << (screen && testsupport::WritePng(name + ".png", *screen) ? name + ".png" : "no file");
+    const fs::path file = testsupport::ArtifactDir() / (name + ".png");
+    fs::create_directories(file.parent_path());
+    return ::testing::AssertionFailure() << "the main menu did not come back; the screen is in "
+                                         << (screen && testsupport::WritePng(file, *screen) ? file.string() : "no file");
   }
 
   // From the Connect window: its Cancel goes back to the main menu as it

@@ -144,13 +144,7 @@ TEST_F(XvfbLobbydLoginTest, LoginToTheLobbyAndBack) {
   Click(730, 558);   // Quit
   ASSERT_TRUE(Reaches("connect", kConnectWindow));
   Click(280, 360);   // Cancel
-  ASSERT_TRUE(testsupport::WaitFor(
-      [&] {
-        const std::optional<RgbImage> screen = Screen();
-        return screen && screen->rgb == menu->rgb;
-      },
-      seconds(120)))
-      << "the main menu did not come back";
+  ASSERT_TRUE(Back(*menu, "lobbyd_login_back"));
   Xdo({"key", "q"});
   const auto [status, err] = Ended();
   EXPECT_EQ(status, 0) << err;

@@ -250,7 +250,7 @@ class Seat {
         [&] {
           before = std::move(screen);
           whole = Grab();
-          if (whole) screen = WithHidden(window ? Crop(*whole, *window) : *whole, hidden);
+          if (whole) screen = Without(window ? Crop(*whole, *window) : *whole, hidden);
           if (screen && whiteOnly) screen = WhiteOnly(std::move(*screen));
           // A new picture is a screen that changed from the last one taken
           // and then held still for some seconds.

@@ -311,15 +311,17 @@ TEST_F(MapMakerWalk, ANewMapMadeInTheEditorIsPlayedWithItsUnits) {
     if (!grab) return std::nullopt;
     return testsupport::As16BitPicture(*grab, false);
   };
-  // Waits until the screen is the shell's golden picture `name`.
-  const auto reaches = [&](const char* name) {
+  // Waits until the screen is the shell's golden picture `name`, the parts
+  // `blank` left out.
+  const auto reaches = [&](const char* name, const std::vector<testsupport::ScreenBox>& blank = {}) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / (std::string("xvfb_") + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadPng(file);
     return page && testsupport::WaitFor(
                        [&] {
                          std::optional<RgbImage> s = screen(testsupport::kPointerRestX, testsupport::kPointerRestY);
                          return !game.Running() ||
-                                (s && testsupport::WithoutPointerCorner(std::move(*s)).rgb == page->rgb);
+                                (s && testsupport::WithoutPointerCorner(testsupport::Without(std::move(*s), blank)).rgb ==
+                                          page->rgb);
                        },
                        seconds(240)) &&
            game.Running();
@@ -337,7 +339,7 @@ TEST_F(MapMakerWalk, ANewMapMadeInTheEditorIsPlayedWithItsUnits) {
     std::this_thread::sleep_for(seconds(1));
     return left && game.Running();
   };
-  ASSERT_TRUE(reaches("main_menu")) << game.Stop().err;
+  ASSERT_TRUE(reaches("main_menu", {testsupport::kMainMenuCentreEdge})) << game.Stop().err;
   xdo({"key", "s"});
   ASSERT_TRUE(reaches("single_player")) << game.Stop().err;
   std::optional<RgbImage> before = screen(testsupport::kPointerRestX, testsupport::kPointerRestY);
