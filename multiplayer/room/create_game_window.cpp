@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint32_t kTextLobbyRefused = 59, kTextTcpFailed = 55, kTextSessionFailed = 56;
 constexpr uint32_t kColourRed = 0x0A0AFA, kColourInfo = 0xFAFAFA;
-uint32_t gKeptGameType = 0;  // the choice survives the window
+uint32_t gKeptGameType = 1;  // the choice survives the window; a free-for-all at first
 
 bool AvatarGame(uint32_t type) { return RoomGameTypeOf(type).avatars; }
 

@@ -64,7 +64,8 @@ class CreateGameWindow {
   MapFileInfo file_{};
   MapInfoSetup setup_;
   MapInfo map_{};
-  uint32_t gameType_ = 0, screenSize_ = 0, levelStart_ = 0, levelEnd_ = 0;
+  // The screen size is 800 x 600 (its box stays hidden).
+  uint32_t gameType_ = 1, screenSize_ = 2, levelStart_ = 0, levelEnd_ = 0;
 };
 
 // The program's Create Game window: the front end's, the lobby's and the

@@ -76,7 +76,7 @@ constexpr int kTribeBoxX = 303, kTribeBoxY = 145, kFirstTribeY = 164, kStartX = 
 // Where the first tribe box drops its list; the second slot's box (the
 // computer player's) and its list lie this far below.
 constexpr Box kTribeList = {253, 157, 353, 232};
-constexpr int kTribeRowStep = 73;
+constexpr int kTribeRowStep = 27;
 // The room's speed bar's right arrow: each click one step faster.
 constexpr int kFasterX = 582, kFasterY = 258;
 
@@ -161,7 +161,15 @@ class XvfbFrontEndTest : public ::testing::Test {
   bool Shows(const std::string& name, const Box& keep) {
     const fs::path file = testsupport::SourcePath(FEN_SHELL_GOLDEN_DIR) / ("xvfb_" + name + "_565.png");
     const std::optional<RgbImage> page = testsupport::ReadGoldenScreen(file);
-    if (!page) return false;
+    if (!page) {
+      // Without the picture (a new one being made with FEN_UPDATE_GOLDEN=1)
+      // the screen of some seconds later is written, whole.
+      std::this_thread::sleep_for(seconds(5));
+      const std::optional<RgbImage> grab = Screen();
+      ADD_FAILURE() << (grab ? testsupport::MatchesGoldenScreen("xvfb_" + name, *grab, file).message()
+                             : "no screen grab for " + name);
+      return false;
+    }
     const RgbImage want = Only(*page, keep);
     const bool shown = testsupport::WaitFor(
         [&] {

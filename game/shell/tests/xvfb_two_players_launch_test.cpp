@@ -103,7 +103,7 @@ class TwoPlayersLaunched : public SeatsWalk {
     ASSERT_TRUE(guest_.Reaches("two_players_launch_room_guest"));
     ASSERT_TRUE(host_.Reaches("two_players_launch_room_host_with_guest"));
     ASSERT_NO_FATAL_FAILURE(host_.Choose({345, 146}, {302, 186}));    // Alice's tribe list, its 엘프
-    ASSERT_NO_FATAL_FAILURE(guest_.Choose({345, 218}, {302, 277}));   // Bob's tribe list, its 티라노
+    ASSERT_NO_FATAL_FAILURE(guest_.Choose({345, 173}, {302, 232}));   // Bob's tribe list, its 티라노
     ASSERT_TRUE(guest_.Reaches("two_players_launch_room_tribes_Bob"));
     ASSERT_TRUE(host_.Reaches("two_players_launch_room_tribes_Alice"));
     host_.Click(650, 560);   // 시작

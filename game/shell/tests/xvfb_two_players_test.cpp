@@ -73,7 +73,7 @@ class TwoPlayersPlay : public SeatsWalk {
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_guest_chat"));
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_host_chat"));
     ASSERT_NO_FATAL_FAILURE(host_.Choose({345, 146}, {302, 186}));    // Alice's tribe list, its 엘프
-    ASSERT_NO_FATAL_FAILURE(guest_.Choose({345, 218}, {302, 277}));   // Bob's tribe list, its 티라노
+    ASSERT_NO_FATAL_FAILURE(guest_.Choose({345, 173}, {302, 232}));   // Bob's tribe list, its 티라노
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_tribes_Alice"));
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_tribes_Bob"));
     host_.Click(650, 560);   // 시작

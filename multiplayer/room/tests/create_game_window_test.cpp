@@ -51,6 +51,33 @@ class CreateGameWindowTest : public ::testing::Test {
   std::vector<std::string> said_;
 };
 
+// The first window offers a free-for-all; the game it creates is fixed at
+// 800 x 600 (its screen-size box stays hidden); the type chosen last is
+// offered again by the next window.
+TEST_F(CreateGameWindowTest, OffersAFreeForAllAt800x600FirstAndThenTheTypeChosenLast) {
+  {
+    CreateGameWindow w;
+    w.Open(ROOM_MODE_LOCAL, "Brannoch");
+    EXPECT_EQ(w.GameType(), 1u);
+    w.Select(1);
+    w.Create();
+    RoomWindow* room = RoomWindowCurrent();
+    ASSERT_NE(room, nullptr);
+    EXPECT_EQ(room->Model().map.gameType, 1u);
+    EXPECT_EQ(room->Model().map.screenSize, 2u);
+    RoomWindowClose();
+  }
+  {
+    CreateGameWindow w;
+    w.Open(ROOM_MODE_LOCAL, "Brannoch");
+    w.GameTypeChosen(6);
+  }
+  CreateGameWindow again;
+  again.Open(ROOM_MODE_LOCAL, "Brannoch");
+  EXPECT_EQ(again.GameType(), 6u);
+  again.GameTypeChosen(1);
+}
+
 TEST_F(CreateGameWindowTest, BrowsesFoldersAndReadsTheChosenMap) {
   CreateGameWindow w;
   w.Open(1, "Brannoch");

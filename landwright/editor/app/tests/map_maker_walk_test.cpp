@@ -346,13 +346,13 @@ TEST_F(MapMakerWalk, ANewMapMadeInTheEditorIsPlayedWithItsUnits) {
   ASSERT_TRUE(before);
   xdo({"key", "g"});
   ASSERT_TRUE(leaves(*before)) << "no Create Game window: " << game.Stop().err;
-  // The only map, then the game type: Alt+T and five steps down from the
-  // first (team game) to the map's own settings; Create.
+  // The only map, then the game type: Alt+T and four steps down from the
+  // one offered first (free-for-all) to the map's own settings; Create.
   click(kMapListX, kMapListFirstY);
   std::this_thread::sleep_for(seconds(1));
   xdo({"key", "alt+t"});
   std::this_thread::sleep_for(seconds(1));
-  for (int i = 0; i < 5; ++i) xdo({"key", "Down"});
+  for (int i = 0; i < 4; ++i) xdo({"key", "Down"});
   std::this_thread::sleep_for(seconds(1));
   before = screen(testsupport::kPointerRestX, testsupport::kPointerRestY);
   ASSERT_TRUE(before);
