@@ -40,10 +40,13 @@ using Clock = std::chrono::steady_clock;
 using asio::ip::tcp;
 constexpr int kPerKind = 50;   // requests of each kind a batch
 
-// Echoes every framed request back as it arrives, on each connection.
+// Echoes every framed request back as it arrives, on each connection. A
+// relaying one sends a chat request to every other connection instead, as a
+// lobby relays a line to its other members.
 class EchoServer {
  public:
-  explicit EchoServer(asio::io_context& io) : acceptor_(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)) {
+  explicit EchoServer(asio::io_context& io, bool relayChat = false)
+      : acceptor_(io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)), relayChat_(relayChat) {
     Accept();
   }
   uint16_t port() const { return acceptor_.local_endpoint().port(); }
@@ -70,9 +73,15 @@ class EchoServer {
       p.waiting.append(reinterpret_cast<const char*>(p.buffer.data()), n);
       std::string out;
       for (;;) {
-        LobbyCut c = LobbyCutRequest({reinterpret_cast<const uint8_t*>(p.waiting.data()), p.waiting.size()});
+        const std::span<const uint8_t> w(reinterpret_cast<const uint8_t*>(p.waiting.data()), p.waiting.size());
+        LobbyCut c = LobbyCutRequest(w);
         if (c.status != LobbyCut::kPacket) break;
-        out += p.waiting.substr(0, c.size);
+        if (relayChat_ && plat::ReadLE<uint32_t>(w.data() + 4) == kLobbyChatRequestType) {
+          for (const auto& other : peers_)
+            if (other.get() != &p) asio::write(other->socket, asio::buffer(p.waiting.data(), c.size));
+        } else {
+          out += p.waiting.substr(0, c.size);
+        }
         p.waiting.erase(0, c.size);
       }
       if (!out.empty()) asio::write(p.socket, asio::buffer(out));
@@ -80,6 +89,7 @@ class EchoServer {
     });
   }
   tcp::acceptor acceptor_;
+  bool relayChat_;
   std::vector<std::unique_ptr<Peer>> peers_;
 };
 
@@ -152,7 +162,7 @@ struct BenchServers {
   std::unique_ptr<LobbyStore> store;
   asio::io_context serverIo, echoIo;
   std::unique_ptr<LobbyServer> server;
-  EchoServer echo{echoIo};
+  EchoServer echo{echoIo}, relayingEcho{echoIo, true};
   bool started = false;
   std::thread thread, echoThread;
 };
@@ -257,7 +267,9 @@ void AwaitLogin(tcp::socket& socket, std::string& waiting) {
 // (18 -> 19, 29 -> 30) and one member sends a chat line, and the times from
 // each write to its reply, and from the chat line to each relayed copy, make
 // the samples. vs_ref = the p99 of the same rounds through the echo server
-// (every request back to its sender) / ours. The measured clients are logged
+// (every request back to its sender) / ours; vs_relaying_ref the same through
+// an echo that relays the chat line to every other client as lobbyd does,
+// which sends each client two arrivals a round where the plain echo sends one. The measured clients are logged
 // in before the rounds, so no sample waits behind its own connection's login.
 // lobbyd's store is a file, as by default: each account made and each login
 // commits to it. With a storm (second argument 1), the hashes run at the default costs and
@@ -289,12 +301,13 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   EchoServer& echo = servers.echo;
 
   asio::io_context io;
-  std::vector<tcp::socket> lobby, echoed;
-  std::vector<std::string> waiting(clients), waitingEcho(clients);
+  std::vector<tcp::socket> lobby, echoed, relayed;
+  std::vector<std::string> waiting(clients), waitingEcho(clients), waitingRelayed(clients);
   for (int i = 0; i < clients; ++i) {
     lobby.push_back(Connect(io, server.LobbyPort()));
     asio::write(lobby[i], asio::buffer(LobbyLoginStream("user" + std::to_string(1000 + i))));
     echoed.push_back(Connect(io, echo.port()));
+    relayed.push_back(Connect(io, servers.relayingEcho.port()));
   }
   // Each sees 32, 63, 44, 89, 4, 17, then a 7 for each later newcomer,
   // which the rounds pass over.
@@ -311,13 +324,16 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   // The read buffers serve every round: made afresh, their pages would be
   // faulted in while the replies wait.
   std::vector<std::array<char, 16384>> chunks(clients);
-  auto round = [&](std::vector<tcp::socket>& sockets, std::vector<std::string>& buffers, bool isEcho,
+  enum class Side { kLobbyd, kEcho, kRelayingEcho };
+  auto round = [&](std::vector<tcp::socket>& sockets, std::vector<std::string>& buffers, Side side,
                    std::vector<double>& samples) {
+    const bool isEcho = side != Side::kLobbyd;
     std::vector<std::atomic<int64_t>> sent(clients);
     std::atomic<int64_t> chatAt{0};
     std::vector<int> expected(clients);
-    // The echo sends the chat line back to its sender; lobbyd to every other member.
-    for (int i = 0; i < clients; ++i) expected[i] = 2 + ((isEcho ? i == 0 : i != 0) ? 1 : 0);
+    // The echo sends the chat line back to its sender; lobbyd and the
+    // relaying echo to every other member.
+    for (int i = 0; i < clients; ++i) expected[i] = 2 + ((side == Side::kEcho ? i == 0 : i != 0) ? 1 : 0);
     auto ticks = [] { return Clock::now().time_since_epoch().count(); };
     std::function<void(int)> read = [&](int i) {
       sockets[i].async_read_some(asio::buffer(chunks[i]), [&, i](const asio::error_code& ec, size_t n) {
@@ -359,12 +375,13 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     reader.join();
     io.restart();
   };
-  std::vector<double> ours, reference, warmUp;
+  std::vector<double> ours, reference, relaying, warmUp;
   // One round on each side before its measured ones, so that no sample waits
   // for the client's first reads (its descriptors joined to the reader's
   // loop, its buffers faulted in); the storm begins after it.
-  round(lobby, waiting, false, warmUp);
-  round(echoed, waitingEcho, true, warmUp);
+  round(lobby, waiting, Side::kLobbyd, warmUp);
+  round(echoed, waitingEcho, Side::kEcho, warmUp);
+  round(relayed, waitingRelayed, Side::kRelayingEcho, warmUp);
   {
     // The storm's clients write their logins at once; their replies wait
     // unread until the rounds are over.
@@ -376,19 +393,24 @@ void BM_LobbyRequestP99(benchmark::State& state) {
         stormers.push_back(Connect(io, server.LobbyPort()));
         asio::write(stormers.back(), asio::buffer(LobbyLoginStream("storm" + std::to_string(1000 + i))));
       }
-    for (auto _ : state) round(lobby, waiting, false, ours);
+    for (auto _ : state) round(lobby, waiting, Side::kLobbyd, ours);
     for (size_t i = 0; i < stormers.size(); ++i) AwaitLogin(stormers[i], stormWaiting[i]);
     if (storm) state.counters["storm_s"] = std::chrono::duration<double>(Clock::now() - stormStart).count();
   }
   {
     std::optional<HashStorm> hashing;
     if (storm) hashing.emplace(kStormLogins, config.hashThreads);
-    for (int64_t k = 0; k < state.iterations(); ++k) round(echoed, waitingEcho, true, reference);
+    for (int64_t k = 0; k < state.iterations(); ++k) round(echoed, waitingEcho, Side::kEcho, reference);
+    for (int64_t k = 0; k < state.iterations(); ++k) round(relayed, waitingRelayed, Side::kRelayingEcho, relaying);
   }
-  double p99 = P99(ours), p99Reference = P99(reference);
+  double p99 = P99(ours), p99Reference = P99(reference), p99Relaying = P99(relaying);
   state.counters["p99_ms"] = p99;
   state.counters["p99_ref_ms"] = p99Reference;
   state.counters["vs_ref"] = p99Reference / p99;
+  // Beside the reference: the same rounds through an echo that relays the
+  // chat line to every other client, as lobbyd must (two arrivals a client).
+  state.counters["p99_relaying_ref_ms"] = p99Relaying;
+  state.counters["vs_relaying_ref"] = p99Relaying / p99;
 }
 BENCHMARK(BM_LobbyRequestP99)->Args({200, 0})->Unit(benchmark::kMillisecond);
 // Ten times the members: each round's chat line goes to 2,000 of them.
