@@ -9,10 +9,11 @@
 #include <asio.hpp>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -57,13 +58,21 @@ struct TaskStat {
   int policy = -1;
   int nice = 0;
 };
+// A task that ends between the listing and the read (its file then fails
+// with "no such process") reads as one with no policy.
 TaskStat ReadTaskStat(const std::string& path) {
-  std::ifstream in(path);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  // The name, in brackets, may hold blanks: fields are counted after it.
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
   TaskStat t;
+  std::string text;
+  if (std::FILE* file = std::fopen(path.c_str(), "r")) {
+    char chunk[1024];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    std::fclose(file);
+  }
+  // The name, in brackets, may hold blanks: fields are counted after it.
+  const size_t name = text.rfind(')');
+  if (name == std::string::npos || name + 2 > text.size()) return t;
+  std::istringstream fields(text.substr(name + 2));
+  std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
   if (f.size() < 39) return t;
   t.group = std::stoi(f[2]);
   t.session = std::stoi(f[3]);
