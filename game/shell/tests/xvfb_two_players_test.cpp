@@ -223,7 +223,7 @@ TEST_F(TwoPlayersPlay, OverTheLocalNetwork) {
   }
   host_.Key("alt+g");
   ASSERT_TRUE(host_.Reaches("two_players_lan_create_game"));
-  host_.Click(607, 535);   // 만들기: Ford, a team game
+  host_.Click(607, 535);   // 만들기: Ford, a free-for-all
   ASSERT_TRUE(host_.Reaches("two_players_lan_room_host"));
   ASSERT_TRUE(guest_.Reaches("two_players_lan_list_room", kLanWindow));
   guest_.Click(80, 92);    // the room's row (the panel shows the time it was made)
@@ -245,7 +245,7 @@ TEST_F(TwoPlayersPlay, OverADirectConnection) {
   }
   host_.Key("alt+h");
   ASSERT_TRUE(host_.Reaches("two_players_direct_create_game"));
-  host_.Click(607, 535);   // 만들기: Ford, a team game
+  host_.Click(607, 535);   // 만들기: Ford, a free-for-all
   ASSERT_TRUE(host_.Reaches("two_players_direct_room_host"));
   guest_.Click(280, 86);   // the host's address
   guest_.Type("127.0.0.1");
@@ -286,7 +286,7 @@ TEST_F(TwoPlayersPlay, OverTheLobby) {
   ASSERT_TRUE(guest_.Reaches("two_players_lobby_chat_Bob", kLobbyWindow));
   host_.Click(188, 557);   // 게임 만들기
   ASSERT_TRUE(host_.Reaches("two_players_lobby_create_game"));
-  host_.Click(607, 535);   // 만들기: Ford, a team game
+  host_.Click(607, 535);   // 만들기: Ford, a free-for-all
   ASSERT_TRUE(host_.Reaches("two_players_lobby_room_host"));
   guest_.Click(302, 557);  // 게임 참가
   ASSERT_TRUE(guest_.Reaches("two_players_lobby_join_game"));
