@@ -188,6 +188,12 @@ class Seat {
         << name_ << "'s view did not move to its units at " << units->first << "," << units->second
         << " of the minimap; the screen is " << Saved("start");
   }
+  // A box dragged over the whole view above the panel: it selects the
+  // seat's units there.
+  void BoxOverTheView() {
+    Xdo({"mousemove", "10", "30", "mousedown", "1", "mousemove", "400", "240", "mousemove", "790", "425", "mouseup",
+         "1"});
+  }
   // Moves the pointer from its rest to (x, y) in the game's view and waits
   // until the game has drawn its cursor there (what is below and right of
   // the point changed): an order takes its target from what the pointer was
@@ -349,6 +355,14 @@ class SeatsWalk : public ::testing::Test {
   void TearDown() override {
     if (HasFailure())
       for (Seat* seat : seats_) std::cerr << seat->Name() << "'s fenhold said:\n" << seat->StopAndTell() << "\n";
+  }
+
+  // In a room of two: Alice takes the elves and Bob, on the row below, the
+  // tyranos from their tribe lists (not random: the pages and the result
+  // screen are the tribe's own).
+  void ChooseTribes() {
+    ASSERT_NO_FATAL_FAILURE(host_.Choose({345, 146}, {302, 186}));    // Alice's tribe list, its 엘프
+    ASSERT_NO_FATAL_FAILURE(guest_.Choose({345, 173}, {302, 232}));   // Bob's tribe list, its 티라노
   }
 
   testsupport::XTools x_;

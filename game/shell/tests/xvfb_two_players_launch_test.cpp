@@ -102,8 +102,7 @@ class TwoPlayersLaunched : public SeatsWalk {
     ASSERT_TRUE(guest_.Start(Settings(), {"-net", "-id:Bob", "-ip:127.0.0.1"}, addMaps));
     ASSERT_TRUE(guest_.Reaches("two_players_launch_room_guest"));
     ASSERT_TRUE(host_.Reaches("two_players_launch_room_host_with_guest"));
-    ASSERT_NO_FATAL_FAILURE(host_.Choose({345, 146}, {302, 186}));    // Alice's tribe list, its 엘프
-    ASSERT_NO_FATAL_FAILURE(guest_.Choose({345, 173}, {302, 232}));   // Bob's tribe list, its 티라노
+    ASSERT_NO_FATAL_FAILURE(ChooseTribes());
     ASSERT_TRUE(guest_.Reaches("two_players_launch_room_tribes_Bob"));
     ASSERT_TRUE(host_.Reaches("two_players_launch_room_tribes_Alice"));
     host_.Click(650, 560);   // 시작
@@ -301,8 +300,7 @@ TEST_F(TwoPlayersLaunched, AConquestIsAWinForTheConquerorAndADefeatForTheConquer
   // defender stands idle after it).
   const std::optional<RgbImage> before = host_.Screen();
   ASSERT_TRUE(before);
-  host_.Xdo({"mousemove", "10", "30", "mousedown", "1", "mousemove", "400", "240", "mousemove", "790", "425", "mouseup",
-             "1"});
+  host_.BoxOverTheView();
   ASSERT_TRUE(host_.Changes(*before, kPortraits)) << "Alice's box selected nothing; the screen is " << host_.Saved("army");
   const auto attackBob = [&] {
     host_.PointAt(bob->first, bob->second);

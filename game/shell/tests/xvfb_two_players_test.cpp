@@ -72,8 +72,7 @@ class TwoPlayersPlay : public SeatsWalk {
     host_.Key("Return");
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_guest_chat"));
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_host_chat"));
-    ASSERT_NO_FATAL_FAILURE(host_.Choose({345, 146}, {302, 186}));    // Alice's tribe list, its 엘프
-    ASSERT_NO_FATAL_FAILURE(guest_.Choose({345, 173}, {302, 232}));   // Bob's tribe list, its 티라노
+    ASSERT_NO_FATAL_FAILURE(ChooseTribes());
     ASSERT_TRUE(host_.Reaches("two_players_" + route + "_room_tribes_Alice"));
     ASSERT_TRUE(guest_.Reaches("two_players_" + route + "_room_tribes_Bob"));
     host_.Click(650, 560);   // 시작
@@ -161,8 +160,7 @@ class TwoPlayersPlay : public SeatsWalk {
     ASSERT_NO_FATAL_FAILURE(seat.ViewToOwnUnits());
     std::optional<RgbImage> before = seat.Screen();
     ASSERT_TRUE(before);
-    seat.Xdo({"mousemove", "10", "30", "mousedown", "1", "mousemove", "400", "240", "mousemove", "790", "425",
-              "mouseup", "1"});
+    seat.BoxOverTheView();
     const std::optional<RgbImage> selected = seat.Changes(*before, kPortraits);
     ASSERT_TRUE(selected) << seat.Name() << "'s box selected nothing; the screen is " << seat.Saved("selected");
     // What of the view changes by itself meanwhile (the water, the units'
