@@ -10,6 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <atomic>
 #include <asio.hpp>
 #include <chrono>
@@ -211,6 +214,39 @@ void BM_LobbyPackets(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyPackets)->Unit(benchmark::kMillisecond);
 
+// The clock the kernel stamps received segments with.
+int64_t RealNanoseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_REALTIME, &t);
+  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// Asks the kernel to stamp what `socket` receives with the time it came.
+void StampArrivals(tcp::socket& socket) {
+  const int on = 1;
+  if (setsockopt(socket.native_handle(), SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0) std::abort();
+}
+
+// Reads what `fd` holds without waiting. `*at` is the time the last segment
+// read came (RealNanoseconds), or 0 where the kernel gave none.
+ssize_t ReadStamped(int fd, std::array<char, 16384>& chunk, int64_t* at) {
+  iovec part{chunk.data(), chunk.size()};
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+  msghdr m{};
+  m.msg_iov = &part;
+  m.msg_iovlen = 1;
+  m.msg_control = control;
+  m.msg_controllen = sizeof control;
+  const ssize_t n = recvmsg(fd, &m, MSG_DONTWAIT);
+  for (cmsghdr* c = n > 0 ? CMSG_FIRSTHDR(&m) : nullptr; c; c = CMSG_NXTHDR(&m, c))
+    if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+      timespec t{};
+      std::memcpy(&t, CMSG_DATA(c), sizeof t);
+      *at = int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+    }
+  return n;
+}
+
 uint32_t LobbyTypeOfBytes(std::span<const uint8_t> p) { return plat::ReadLE<uint32_t>(p.data() + 4); }
 
 double P99(std::vector<double>& samples) {
@@ -271,6 +307,11 @@ void AwaitLogin(tcp::socket& socket, std::string& waiting) {
 // an echo that relays the chat line to every other client as lobbyd does,
 // which sends each client two arrivals a round where the plain echo sends one. The measured clients are logged
 // in before the rounds, so no sample waits behind its own connection's login.
+// A sample ends when the kernel receives the answer, by the time it stamps on
+// the segment, not when the one reading thread gets to it: that thread
+// stands for every client machine at once, and its queue, which grows with
+// the arrivals each client reads, was once the larger part of both sides'
+// p99.
 // lobbyd's store is a file, as by default: each account made and each login
 // commits to it. With a storm (second argument 1), the hashes run at the default costs and
 // 200 more clients make accounts and enter the lobby while the rounds go on,
@@ -308,6 +349,7 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     asio::write(lobby[i], asio::buffer(LobbyLoginStream("user" + std::to_string(1000 + i))));
     echoed.push_back(Connect(io, echo.port()));
     relayed.push_back(Connect(io, servers.relayingEcho.port()));
+    for (tcp::socket* s : {&lobby[i], &echoed[i], &relayed[i]}) StampArrivals(*s);
   }
   // Each sees 32, 63, 44, 89, 4, 17, then a 7 for each later newcomer,
   // which the rounds pass over.
@@ -317,13 +359,13 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   const std::string chat = LobbyBuildChatRequest({{}, "user1000> ", {}, "hello there"});
 
   // One round: the chat line and every request written in turn from this
-  // thread, while a reading thread takes every reply as it arrives, so that a
-  // sample is the time to its arrival, not to its turn after the writes.
-  // Writes go through the plain descriptors: the reading thread owns the
+  // thread, while a reading thread takes every reply with its time of
+  // arrival. Writes go through the plain descriptors: the reading thread owns the
   // sockets' asio state. Other packets (the storm's newcomers) are passed over.
   // The read buffers serve every round: made afresh, their pages would be
   // faulted in while the replies wait.
   std::vector<std::array<char, 16384>> chunks(clients);
+  bool unstamped = false;   // a read came without the kernel's time
   enum class Side { kLobbyd, kEcho, kRelayingEcho };
   auto round = [&](std::vector<tcp::socket>& sockets, std::vector<std::string>& buffers, Side side,
                    std::vector<double>& samples) {
@@ -334,25 +376,35 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     // The echo sends the chat line back to its sender; lobbyd and the
     // relaying echo to every other member.
     for (int i = 0; i < clients; ++i) expected[i] = 2 + ((side == Side::kEcho ? i == 0 : i != 0) ? 1 : 0);
-    auto ticks = [] { return Clock::now().time_since_epoch().count(); };
+    // The answers cut from what client `i` has read, each a sample from its
+    // request (or the chat line) to `at`.
+    auto takeAnswers = [&](int i, int64_t at) {
+      for (;;) {
+        std::span<const uint8_t> w(reinterpret_cast<const uint8_t*>(buffers[i].data()), buffers[i].size());
+        LobbyCut c = isEcho ? LobbyCutRequest(w) : LobbyCutReceived(w);
+        if (c.status == LobbyCut::kBad) std::abort();
+        if (c.status != LobbyCut::kPacket) break;
+        bool chatLine = isEcho ? LobbyTypeOfBytes(w) == kLobbyChatRequestType : plat::ReadLE<uint32_t>(w.data()) == 0;
+        bool answer = isEcho || chatLine || LobbyTypeOfBytes(w) == kLobbyUserEntry || LobbyTypeOfBytes(w) == kLobbyGameEntry;
+        if (answer) {
+          int64_t from = chatLine ? chatAt.load() : sent[i].load();
+          samples.push_back(static_cast<double>(at - from) / 1e6);
+          --expected[i];
+        }
+        buffers[i].erase(0, c.size);
+      }
+    };
     std::function<void(int)> read = [&](int i) {
-      sockets[i].async_read_some(asio::buffer(chunks[i]), [&, i](const asio::error_code& ec, size_t n) {
+      sockets[i].async_wait(tcp::socket::wait_read, [&, i](const asio::error_code& ec) {
         if (ec) std::abort();
-        int64_t now = ticks();
-        buffers[i].append(chunks[i].data(), n);
         for (;;) {
-          std::span<const uint8_t> w(reinterpret_cast<const uint8_t*>(buffers[i].data()), buffers[i].size());
-          LobbyCut c = isEcho ? LobbyCutRequest(w) : LobbyCutReceived(w);
-          if (c.status == LobbyCut::kBad) std::abort();
-          if (c.status != LobbyCut::kPacket) break;
-          bool chatLine = isEcho ? LobbyTypeOfBytes(w) == kLobbyChatRequestType : plat::ReadLE<uint32_t>(w.data()) == 0;
-          bool answer = isEcho || chatLine || LobbyTypeOfBytes(w) == kLobbyUserEntry || LobbyTypeOfBytes(w) == kLobbyGameEntry;
-          if (answer) {
-            int64_t from = chatLine ? chatAt.load() : sent[i].load();
-            samples.push_back(std::chrono::duration<double, std::milli>(Clock::duration(now - from)).count());
-            --expected[i];
-          }
-          buffers[i].erase(0, c.size);
+          int64_t at = 0;
+          const ssize_t n = ReadStamped(sockets[i].native_handle(), chunks[i], &at);
+          if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+          if (n <= 0) std::abort();
+          if (at == 0) unstamped = true;
+          buffers[i].append(chunks[i].data(), n);
+          takeAnswers(i, at);
         }
         if (expected[i] > 0) read(i);
       });
@@ -366,10 +418,10 @@ void BM_LobbyRequestP99(benchmark::State& state) {
       if (::send(socket.native_handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
         std::abort();
     };
-    chatAt = ticks();
+    chatAt = RealNanoseconds();
     put(sockets[0], chat);
     for (int i = 0; i < clients; ++i) {
-      sent[i] = ticks();
+      sent[i] = RealNanoseconds();
       put(sockets[i], ask);
     }
     reader.join();
@@ -403,6 +455,7 @@ void BM_LobbyRequestP99(benchmark::State& state) {
     for (int64_t k = 0; k < state.iterations(); ++k) round(echoed, waitingEcho, Side::kEcho, reference);
     for (int64_t k = 0; k < state.iterations(); ++k) round(relayed, waitingRelayed, Side::kRelayingEcho, relaying);
   }
+  if (unstamped) return state.SkipWithError("the kernel gave no time of arrival");
   double p99 = P99(ours), p99Reference = P99(reference), p99Relaying = P99(relaying);
   state.counters["p99_ms"] = p99;
   state.counters["p99_ref_ms"] = p99Reference;

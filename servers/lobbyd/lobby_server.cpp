@@ -39,7 +39,8 @@ struct LobbyServer::Impl {
   // requests and what others' doings push to it (chat lines, list changes,
   // results of its password work) alike, gathers in one buffer and leaves,
   // in order, in one write at the end of the turn, once the loop has run
-  // every handler that was ready. A close waits for it.
+  // every handler that was ready (a read that leaves many connections with
+  // bytes hands them over at once: see FlushIfMany). A close waits for it.
   struct Connection : LobbyLink, std::enable_shared_from_this<Connection> {
     // The peer's address comes from the accept itself, and its texts are made
     // once here, not at each use.
@@ -84,6 +85,7 @@ struct LobbyServer::Impl {
           self->AwaitLogin(self->server.config.loginSeconds);
         }
         self->server.hub.Receive(self->id, {self->buffer.data(), n});
+        self->server.FlushIfMany();
         if (!self->closing) self->Read();
       });
     }
@@ -309,7 +311,8 @@ struct LobbyServer::Impl {
   // Connections with bytes to write, each written once at the end of the
   // turn: the flush is posted with the first of them, and Asio runs a
   // handler posted from a handler after those the loop had already found
-  // ready. Those queued during a flush go in the next turn's.
+  // ready. Those queued during a flush go in the next turn's. A flush made
+  // earlier in the turn leaves the posted one little or nothing to write.
   void Queue(std::shared_ptr<Connection> c) {
     toFlush.push_back(std::move(c));
     if (toFlush.size() == 1) asio::post(io, [this] { FlushAll(); });
@@ -318,6 +321,15 @@ struct LobbyServer::Impl {
     flushing.swap(toFlush);
     Write(flushing);
     flushing.clear();
+  }
+  // After a read: once as many connections wait as a hand-over takes (a line
+  // relayed to a crowded lobby), they are handed over at once rather than at
+  // the end of the turn, after every other read the loop found ready; the
+  // writing threads send them while this one goes on reading. Fewer stay for
+  // the end of the turn, so that a connection's replies still leave in one
+  // write.
+  void FlushIfMany() {
+    if (toFlush.size() >= kHandOver) FlushAll();
   }
   // Writes what each of `due` holds.
   void Write(const std::vector<std::shared_ptr<Connection>>& due) {
