@@ -360,10 +360,10 @@ void BM_LobbyRequestP99(benchmark::State& state) {
 
   // One round: the chat line and every request written in turn from this
   // thread, while a reading thread takes every reply with its time of
-  // arrival. Writes go through the plain descriptors: the reading thread owns the
-  // sockets' asio state. Other packets (the storm's newcomers) are passed over.
-  // The read buffers serve every round: made afresh, their pages would be
-  // faulted in while the replies wait.
+  // arrival. Writes go through the plain descriptors: the reading thread owns
+  // the sockets' asio state. Other packets (the storm's newcomers) are passed
+  // over. The read buffers serve every round: made afresh, their pages would
+  // be faulted in while the replies wait.
   std::vector<std::array<char, 16384>> chunks(clients);
   bool unstamped = false;   // a read came without the kernel's time
   enum class Side { kLobbyd, kEcho, kRelayingEcho };
