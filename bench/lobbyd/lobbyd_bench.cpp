@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
+#include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <thread>
 
@@ -247,6 +247,42 @@ ssize_t ReadStamped(int fd, std::array<char, 16384>& chunk, int64_t* at) {
   return n;
 }
 
+// One side's clients, watched for arrivals as the kernel keeps readiness
+// (level-triggered): a ready socket costs its reader one read, with no
+// re-arming, so that one thread keeps up with a round's arrivals. A socket
+// the reader reaches late holds two arrivals, which the kernel has by then
+// joined under the later one's time.
+class Arrivals {
+ public:
+  explicit Arrivals(std::vector<tcp::socket>& sockets) : fd_(epoll_create1(EPOLL_CLOEXEC)) {
+    if (fd_ < 0) std::abort();
+    for (size_t i = 0; i < sockets.size(); ++i) {
+      epoll_event e{};
+      e.events = EPOLLIN;
+      e.data.u32 = static_cast<uint32_t>(i);
+      if (epoll_ctl(fd_, EPOLL_CTL_ADD, sockets[i].native_handle(), &e) != 0) std::abort();
+    }
+  }
+  ~Arrivals() { close(fd_); }
+  Arrivals(const Arrivals&) = delete;
+  Arrivals& operator=(const Arrivals&) = delete;
+  // The clients with bytes to read (each event's data is its index), once
+  // some have come.
+  std::span<const epoll_event> Wait() {
+    int n = -1;
+    while (n < 0) {
+      n = epoll_wait(fd_, events_.data(), static_cast<int>(events_.size()), 30000);
+      if (n < 0 && errno != EINTR) std::abort();
+    }
+    if (n == 0) std::abort();   // an answer that never came
+    return {events_.data(), static_cast<size_t>(n)};
+  }
+
+ private:
+  int fd_;
+  std::array<epoll_event, 256> events_;
+};
+
 uint32_t LobbyTypeOfBytes(std::span<const uint8_t> p) { return plat::ReadLE<uint32_t>(p.data() + 4); }
 
 double P99(std::vector<double>& samples) {
@@ -305,13 +341,19 @@ void AwaitLogin(tcp::socket& socket, std::string& waiting) {
 // the samples. vs_ref = the p99 of the same rounds through the echo server
 // (every request back to its sender) / ours; vs_relaying_ref the same through
 // an echo that relays the chat line to every other client as lobbyd does,
-// which sends each client two arrivals a round where the plain echo sends one. The measured clients are logged
-// in before the rounds, so no sample waits behind its own connection's login.
+// which sends each client two arrivals a round where the plain echo sends
+// one. The measured clients are logged in before the rounds, so no sample
+// waits behind its own connection's login.
 // A sample ends when the kernel receives the answer, by the time it stamps on
 // the segment, not when the one reading thread gets to it: that thread
 // stands for every client machine at once, and its queue, which grows with
 // the arrivals each client reads, was once the larger part of both sides'
-// p99.
+// p99. The stamp holds only while the thread keeps up: the kernel joins a
+// second segment to an unread first under the second's time, so the thread
+// reads each ready socket once, with no re-arming (see Arrivals). When it
+// re-armed each socket and read it until empty, it fell a millisecond behind
+// lobbyd's two arrivals a client by each round's end, and lobbyd's relayed
+// lines counted as late as the replies that followed them.
 // lobbyd's store is a file, as by default: each account made and each login
 // commits to it. With a storm (second argument 1), the hashes run at the default costs and
 // 200 more clients make accounts and enter the lobby while the rounds go on,
@@ -359,16 +401,15 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   const std::string chat = LobbyBuildChatRequest({{}, "user1000> ", {}, "hello there"});
 
   // One round: the chat line and every request written in turn from this
-  // thread, while a reading thread takes every reply with its time of
-  // arrival. Writes go through the plain descriptors: the reading thread owns
-  // the sockets' asio state. Other packets (the storm's newcomers) are passed
-  // over. The read buffers serve every round: made afresh, their pages would
-  // be faulted in while the replies wait.
+  // thread, through the plain descriptors, while a reading thread takes
+  // every reply with its time of arrival. Other packets (the storm's
+  // newcomers) are passed over. The read buffers serve every round: made
+  // afresh, their pages would be faulted in while the replies wait.
   std::vector<std::array<char, 16384>> chunks(clients);
   bool unstamped = false;   // a read came without the kernel's time
   enum class Side { kLobbyd, kEcho, kRelayingEcho };
-  auto round = [&](std::vector<tcp::socket>& sockets, std::vector<std::string>& buffers, Side side,
-                   std::vector<double>& samples) {
+  auto round = [&](std::vector<tcp::socket>& sockets, Arrivals& arrivals, std::vector<std::string>& buffers,
+                   Side side, std::vector<double>& samples) {
     const bool isEcho = side != Side::kLobbyd;
     std::vector<std::atomic<int64_t>> sent(clients);
     std::atomic<int64_t> chatAt{0};
@@ -394,25 +435,22 @@ void BM_LobbyRequestP99(benchmark::State& state) {
         buffers[i].erase(0, c.size);
       }
     };
-    std::function<void(int)> read = [&](int i) {
-      sockets[i].async_wait(tcp::socket::wait_read, [&, i](const asio::error_code& ec) {
-        if (ec) std::abort();
-        for (;;) {
-          int64_t at = 0;
-          const ssize_t n = ReadStamped(sockets[i].native_handle(), chunks[i], &at);
-          if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-          if (n <= 0) std::abort();
-          if (at == 0) unstamped = true;
-          buffers[i].append(chunks[i].data(), n);
-          takeAnswers(i, at);
-        }
-        if (expected[i] > 0) read(i);
-      });
-    };
-    for (int i = 0; i < clients; ++i) read(i);
     std::thread reader([&] {
       pthread_setname_np(pthread_self(), "bench-reader");
-      io.run();
+      for (int left = clients; left > 0;) {
+        for (const epoll_event& e : arrivals.Wait()) {
+          const int i = static_cast<int>(e.data.u32);
+          int64_t at = 0;
+          const ssize_t got = ReadStamped(sockets[i].native_handle(), chunks[i], &at);
+          if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+          if (got <= 0) std::abort();
+          if (at == 0) unstamped = true;
+          buffers[i].append(chunks[i].data(), got);
+          const bool open = expected[i] > 0;
+          takeAnswers(i, at);
+          if (open && expected[i] == 0) --left;
+        }
+      }
     });
     auto put = [](tcp::socket& socket, const std::string& bytes) {
       if (::send(socket.native_handle(), bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
@@ -425,15 +463,15 @@ void BM_LobbyRequestP99(benchmark::State& state) {
       put(sockets[i], ask);
     }
     reader.join();
-    io.restart();
   };
   std::vector<double> ours, reference, relaying, warmUp;
   // One round on each side before its measured ones, so that no sample waits
   // for the client's first reads (its descriptors joined to the reader's
   // loop, its buffers faulted in); the storm begins after it.
-  round(lobby, waiting, Side::kLobbyd, warmUp);
-  round(echoed, waitingEcho, Side::kEcho, warmUp);
-  round(relayed, waitingRelayed, Side::kRelayingEcho, warmUp);
+  Arrivals lobbyArrivals(lobby), echoArrivals(echoed), relayedArrivals(relayed);
+  round(lobby, lobbyArrivals, waiting, Side::kLobbyd, warmUp);
+  round(echoed, echoArrivals, waitingEcho, Side::kEcho, warmUp);
+  round(relayed, relayedArrivals, waitingRelayed, Side::kRelayingEcho, warmUp);
   {
     // The storm's clients write their logins at once; their replies wait
     // unread until the rounds are over.
@@ -445,15 +483,16 @@ void BM_LobbyRequestP99(benchmark::State& state) {
         stormers.push_back(Connect(io, server.LobbyPort()));
         asio::write(stormers.back(), asio::buffer(LobbyLoginStream("storm" + std::to_string(1000 + i))));
       }
-    for (auto _ : state) round(lobby, waiting, Side::kLobbyd, ours);
+    for (auto _ : state) round(lobby, lobbyArrivals, waiting, Side::kLobbyd, ours);
     for (size_t i = 0; i < stormers.size(); ++i) AwaitLogin(stormers[i], stormWaiting[i]);
     if (storm) state.counters["storm_s"] = std::chrono::duration<double>(Clock::now() - stormStart).count();
   }
   {
     std::optional<HashStorm> hashing;
     if (storm) hashing.emplace(kStormLogins, config.hashThreads);
-    for (int64_t k = 0; k < state.iterations(); ++k) round(echoed, waitingEcho, Side::kEcho, reference);
-    for (int64_t k = 0; k < state.iterations(); ++k) round(relayed, waitingRelayed, Side::kRelayingEcho, relaying);
+    for (int64_t k = 0; k < state.iterations(); ++k) round(echoed, echoArrivals, waitingEcho, Side::kEcho, reference);
+    for (int64_t k = 0; k < state.iterations(); ++k)
+      round(relayed, relayedArrivals, waitingRelayed, Side::kRelayingEcho, relaying);
   }
   if (unstamped) return state.SkipWithError("the kernel gave no time of arrival");
   double p99 = P99(ours), p99Reference = P99(reference), p99Relaying = P99(relaying);
