@@ -504,9 +504,13 @@ void BM_LobbyRequestP99(benchmark::State& state) {
   state.counters["p99_relaying_ref_ms"] = p99Relaying;
   state.counters["vs_relaying_ref"] = p99Relaying / p99;
 }
-BENCHMARK(BM_LobbyRequestP99)->Args({200, 0})->Unit(benchmark::kMillisecond);
+// The slowest hundredth of the samples comes from the few rounds in which the
+// machine holds a thread back: in a run of half a second (some 400 rounds)
+// either side's p99 moves by a fifth from run to run. Three seconds' worth
+// narrows that.
+BENCHMARK(BM_LobbyRequestP99)->Args({200, 0})->MinTime(3)->Unit(benchmark::kMillisecond);
 // Ten times the members: each round's chat line goes to 2,000 of them.
-BENCHMARK(BM_LobbyRequestP99)->Args({2000, 0})->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LobbyRequestP99)->Args({2000, 0})->Iterations(60)->Unit(benchmark::kMillisecond);
 // Fewer rounds than a login storm lasts, so that every round meets it.
 BENCHMARK(BM_LobbyRequestP99)->Args({200, 1})->Iterations(100)->Unit(benchmark::kMillisecond);
 
