@@ -351,9 +351,10 @@ void AwaitLogin(tcp::socket& socket, std::string& waiting) {
 // p99. The stamp holds only while the thread keeps up: the kernel joins a
 // second segment to an unread first under the second's time, so the thread
 // reads each ready socket once, with no re-arming (see Arrivals). When it
-// re-armed each socket and read it until empty, it fell a millisecond behind
-// lobbyd's two arrivals a client by each round's end, and lobbyd's relayed
-// lines counted as late as the replies that followed them.
+// re-armed each socket and read it until empty, some four system calls an
+// arrival, it fell behind lobbyd's two arrivals a client, and lobbyd's
+// relayed lines counted as late as the replies that followed them (a typical
+// round's sixth-slowest sample 1.75 ms, against 0.97 ms since).
 // lobbyd's store is a file, as by default: each account made and each login
 // commits to it. With a storm (second argument 1), the hashes run at the default costs and
 // 200 more clients make accounts and enter the lobby while the rounds go on,
