@@ -351,7 +351,7 @@ void AwaitLogin(tcp::socket& socket, std::string& waiting) {
 // p99. The stamp holds only while the thread keeps up: the kernel joins a
 // second segment to an unread first under the second's time, so the thread
 // reads each ready socket once, with no re-arming (see Arrivals). When it
-// re-armed each socket and read it until empty, some four system calls an
+// re-armed each socket and read it until empty, three system calls an
 // arrival, it fell behind lobbyd's two arrivals a client, and lobbyd's
 // relayed lines counted as late as the replies that followed them (a typical
 // round's sixth-slowest sample 1.75 ms, against 0.97 ms since).
