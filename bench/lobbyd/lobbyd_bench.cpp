@@ -214,11 +214,13 @@ void BM_LobbyPackets(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyPackets)->Unit(benchmark::kMillisecond);
 
+int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec; }
+
 // The clock the kernel stamps received segments with.
 int64_t RealNanoseconds() {
   timespec t{};
   clock_gettime(CLOCK_REALTIME, &t);
-  return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+  return Nanoseconds(t);
 }
 
 // Asks the kernel to stamp what `socket` receives with the time it came.
@@ -242,7 +244,7 @@ ssize_t ReadStamped(int fd, std::array<char, 16384>& chunk, int64_t* at) {
     if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
       timespec t{};
       std::memcpy(&t, CMSG_DATA(c), sizeof t);
-      *at = int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+      *at = Nanoseconds(t);
     }
   return n;
 }
