@@ -3,6 +3,7 @@
 #include <asio.hpp>
 
 #include <cerrno>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -10,10 +11,12 @@
 #include <mutex>
 #include <pthread.h>
 #include <set>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 #include "multiplayer/net/lobby_update.h"
@@ -34,13 +37,14 @@ LobbyAddressRecord Record(const asio::ip::address& address, uint16_t port) {
 }  // namespace
 
 struct LobbyServer::Impl {
-  // One lobby connection: reads feed the hub in order. What the hub sends
-  // during a turn of the I/O loop, the replies to the connection's own
-  // requests and what others' doings push to it (chat lines, list changes,
-  // results of its password work) alike, gathers in one buffer and leaves,
-  // in order, in one write at the end of the turn, once the loop has run
-  // every handler that was ready (a read that leaves many connections with
-  // bytes hands them over at once: see FlushIfMany). A close waits for it.
+  // One lobby connection: its bytes feed the hub in order as the server reads
+  // them (see ReadReady). What the hub sends during a turn of the I/O loop,
+  // the replies to the connection's own requests and what others' doings
+  // push to it (chat lines, list changes, results of its password work)
+  // alike, gathers in one buffer and leaves, in order, in one write at the
+  // end of the turn, once the loop has run every handler that was ready (a
+  // read that leaves many connections with bytes hands them over at once:
+  // see FlushIfMany). A close waits for it.
   struct Connection : LobbyLink, std::enable_shared_from_this<Connection> {
     // The peer's address comes from the accept itself, and its texts are made
     // once here, not at each use.
@@ -53,7 +57,7 @@ struct LobbyServer::Impl {
       socket.non_blocking(true, ec);
       id = server.hub.Open(this);
       AwaitLogin(server.config.silentSeconds);
-      Read();
+      server.Watch(*this);
     }
     // A connection that has not logged in within its time holds a descriptor
     // for nothing, and is closed even while its login waits for a password
@@ -73,21 +77,12 @@ struct LobbyServer::Impl {
         self->End();
       });
     }
-    // Asio (1.22) follows a short read with one more that finds the socket
-    // empty; waiting for readiness instead costs the same in a re-arm of the
-    // descriptor, so the plain read stays.
-    void Read() {
-      auto self = shared_from_this();
-      socket.async_read_some(asio::buffer(buffer), [self](const asio::error_code& ec, size_t n) {
-        if (ec) return self->End();
-        if (!self->spoken) {
-          self->spoken = true;
-          self->AwaitLogin(self->server.config.loginSeconds);
-        }
-        self->server.hub.Receive(self->id, {self->buffer.data(), n});
-        self->server.FlushIfMany();
-        if (!self->closing) self->Read();
-      });
+    void Received(std::span<const uint8_t> bytes) {
+      if (!spoken) {
+        spoken = true;
+        AwaitLogin(server.config.loginSeconds);
+      }
+      server.hub.Receive(id, bytes);
     }
     void Send(std::string_view bytes) override {
       if (closing || ended) return;
@@ -148,6 +143,7 @@ struct LobbyServer::Impl {
       if (ended) return;
       ended = true;
       loginDeadline.cancel();
+      server.Unwatch(*this);
       asio::error_code ec;
       // A writing thread may still hold the descriptor: it is closed once
       // the bytes are back, and meanwhile only the waits on it end.
@@ -167,7 +163,6 @@ struct LobbyServer::Impl {
     tcp::endpoint remote;
     std::string address, peer;
     uint64_t id = 0;
-    std::array<uint8_t, 16384> buffer;   // left unset: each read fills what it hands on
     // Sent by the hub, not yet taken by the socket; while `writing`, only
     // under `out`, since the writing thread takes them at its turn.
     std::string pending;
@@ -306,6 +301,61 @@ struct LobbyServer::Impl {
   }
   void TickMesh() {
     Every(meshTimer, std::chrono::milliseconds(250), [this] { hub.MeshEvents(); });
+  }
+
+  // Every lobby connection is watched by a readiness set of the server's
+  // own, which keeps readiness as the kernel does (level-triggered) and which
+  // the loop waits on as one descriptor: a turn reads each ready connection
+  // once, into one buffer (the hub keeps what it does not use at once). A
+  // read is one system call. Asio (1.22) follows each read of a socket with
+  // one more that finds it empty, or re-arms the descriptor for a wait, which
+  // made a request two calls on the loop's thread, and that thread's work
+  // was most of a busy lobby's round. A closing connection reads no more.
+  void Watch(Connection& c) {
+    epoll_event e{};
+    e.events = EPOLLIN;
+    e.data.u64 = c.id;
+    if (epoll_ctl(readiness.native_handle(), EPOLL_CTL_ADD, c.socket.native_handle(), &e) != 0) {
+      log(c.peer + ": cannot be watched for reads (" + std::strerror(errno) + "); closed");
+      return c.End();
+    }
+    watched.emplace(c.id, &c);
+  }
+  void Unwatch(Connection& c) {
+    if (watched.erase(c.id) != 0)
+      epoll_ctl(readiness.native_handle(), EPOLL_CTL_DEL, c.socket.native_handle(), nullptr);
+  }
+  void AwaitReads() {
+    readiness.async_wait(asio::posix::descriptor_base::wait_read, [this](const asio::error_code& ec) {
+      if (ec || stopped) return;
+      ReadReady();
+      AwaitReads();
+    });
+  }
+  void ReadReady() {
+    const int n = epoll_wait(readiness.native_handle(), ready.data(), static_cast<int>(ready.size()), 0);
+    for (int i = 0; i < n; ++i) {
+      // A connection that ended earlier in this turn is no longer watched.
+      // (The event is packed: its id is copied out, not bound.)
+      const uint64_t id = ready[i].data.u64;
+      auto it = watched.find(id);
+      if (it == watched.end()) continue;
+      // The hub may end it while it reads what came.
+      const std::shared_ptr<Connection> connection = it->second->shared_from_this();
+      Connection& c = *connection;
+      if (c.closing) {
+        Unwatch(c);
+        continue;
+      }
+      const ssize_t got = ::recv(c.socket.native_handle(), readBytes.data(), readBytes.size(), MSG_DONTWAIT);
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+      if (got <= 0) {
+        c.End();
+        continue;
+      }
+      c.Received({readBytes.data(), static_cast<size_t>(got)});
+      FlushIfMany();
+    }
   }
 
   // Connections with bytes to write, each written once at the end of the
@@ -561,6 +611,12 @@ struct LobbyServer::Impl {
   size_t lobbyTotal = 0, updatesTotal = 0;
   size_t lobbyStrangers = 0, updateStrangers = 0;   // places held by addresses not logged in before
   std::set<std::shared_ptr<Connection>> connections;
+  // The readiness set of the lobby connections, their ids to them, and what
+  // a turn found ready and read.
+  asio::posix::stream_descriptor readiness{io};
+  std::unordered_map<uint64_t, Connection*> watched;
+  std::array<epoll_event, 512> ready;
+  std::array<uint8_t, 16384> readBytes;   // left unset: each read fills what it hands on
   std::vector<std::shared_ptr<Connection>> toFlush, flushing;
   std::set<std::shared_ptr<Download>> downloads;
   asio::posix::stream_descriptor meshSocket;
@@ -623,6 +679,12 @@ bool LobbyServer::Start(std::string* error) {
     *error = "address port " + std::to_string(m.config.addressPort) + ": " + ec.message();
     return false;
   }
+  const int readiness = epoll_create1(EPOLL_CLOEXEC);
+  if (readiness < 0) {
+    *error = std::string("lobby connections cannot be watched: ") + std::strerror(errno);
+    return false;
+  }
+  m.readiness.assign(readiness);
   m.SetTotals();
   // Two where the machine has cores to spare: a line to a crowded lobby is
   // as many writes as members.
@@ -632,6 +694,7 @@ bool LobbyServer::Start(std::string* error) {
       pthread_setname_np(pthread_self(), "lobbyd-write");   // as profiles and top show it
       m.writerIo.run();
     });
+  m.AwaitReads();
   m.AcceptLobby();
   m.AcceptUpdate();
   m.ReceiveAddress();
@@ -652,6 +715,7 @@ void LobbyServer::Stop(const std::string& notice) {
   m.address.close(ec);
   m.stopped = true;
   m.meshSocket.close(ec);
+  m.readiness.cancel(ec);
   m.meshTimer.cancel();
   m.logTimer.cancel();
   m.hub.FlushLog(true);
