@@ -94,6 +94,11 @@ void LobbyHub::Receive(uint64_t id, std::span<const uint8_t> bytes) {
   Session* s = Find(id);
   if (!s) return;
   s->waiting.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // Requests wait while the session's password work runs (the game sends its
+  // next ones behind its login); a client that goes on sending meanwhile is
+  // not held without end.
+  if (s->busy && s->waiting.size() > kWaitingWhileBusyMax)
+    return Fail(*s, s->offset, "more than " + std::to_string(kWaitingWhileBusyMax) + " bytes sent while its password was checked");
   Pump(*s);
 }
 

@@ -72,6 +72,9 @@ class LobbyHub {
   ~LobbyHub();
 
   uint64_t Open(LobbyLink* link);
+  // Bytes that wait, unread, while a session's password work runs: four of
+  // the game's buffers. Past them the connection is closed.
+  static constexpr size_t kWaitingWhileBusyMax = 4 * kLobbyPacketMax;
   void Receive(uint64_t session, std::span<const uint8_t> bytes);
   void Closed(uint64_t session);
   // Every logged-in client gets a notice line, then every connection closes.

@@ -203,6 +203,33 @@ TEST_P(LobbyHubTest, AnOwnerIsNotKeptWaitingBehindGuessesAtTheAccount) {
   EXPECT_GE(work_.delays[0], std::chrono::milliseconds(1000));
 }
 
+// What the game sends behind its login waits for the password check and is
+// served after it; a client that goes on sending meanwhile is closed once
+// four of the game's buffers wait, not held without end.
+TEST_P(LobbyHubTest, BytesSentWhileAPasswordIsCheckedAreBounded) {
+  hub_->Closed(InLobby("alpha").id);
+  hub_->Closed(InLobby("bravo").id);
+  work_.deferred = true;
+  Client& game = Greeted();
+  Say(game, Login("alpha", "pass1") + EnterRequest());
+  Client& flood = Greeted();
+  Say(flood, Login("bravo", "pass1"));
+  ASSERT_EQ(work_.held.size(), 2u);
+  const std::string ask = LobbyBuildValue(kLobbyUserNext, 0);
+  size_t sent = 0;
+  while (!flood.link->closed && sent <= 2 * LobbyHub::kWaitingWhileBusyMax) {
+    Say(flood, ask);
+    sent += ask.size();
+  }
+  EXPECT_TRUE(flood.link->closed);
+  EXPECT_GT(sent, LobbyHub::kWaitingWhileBusyMax - ask.size());
+  while (!work_.held.empty()) work_.Finish();   // the flood's check ends after its session
+  EXPECT_FALSE(game.link->closed);
+  auto got = Types(game.link->Take());
+  EXPECT_NE(std::find(got.begin(), got.end(), kLobbyLoginResult), got.end());
+  EXPECT_NE(std::find(got.begin(), got.end(), kLobbyUserListWalk), got.end());   // in the lobby
+}
+
 // Failures from ever new addresses do not grow the table without end: keys
 // whose last failure is long past go.
 TEST(LobbyThrottleTest, KeysLongForgottenAreDropped) {
