@@ -92,7 +92,7 @@ PaletteFile BackgroundPalette(int tribe, bool lost) {
   return p;
 }
 
-std::string BackgroundPicture(int tribe, bool lost) {
+std::string BackgroundPicture(int tribe) {
   Canvas c(kScreenWidth, kScreenHeight);
   for (int32_t y = 0; y < kScreenHeight; ++y) c.FillRect(0, y, kScreenWidth, 1, static_cast<uint8_t>(y * 127 / kScreenHeight));
   for (int32_t row = 0; row < 8; ++row) {
@@ -119,7 +119,7 @@ void AddResultPictures(ArchiveStage& stage) {
       const uint32_t member = kBackgroundMember + 4 * tribe + 2 * lost;
       const std::string name = "result" + std::to_string(tribe) + (lost ? "l" : "w");
       stage.Add(member, name + ".pal", PaletteFileEncode(BackgroundPalette(tribe, lost != 0)));
-      stage.Add(member + 1, name + ".pic", BackgroundPicture(tribe, lost != 0));
+      stage.Add(member + 1, name + ".pic", BackgroundPicture(tribe));
     }
   }
 }
