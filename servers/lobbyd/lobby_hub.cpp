@@ -98,7 +98,8 @@ void LobbyHub::Receive(uint64_t id, std::span<const uint8_t> bytes) {
   // next ones behind its login); a client that goes on sending meanwhile is
   // not held without end.
   if (s->busy && s->waiting.size() > kWaitingWhileBusyMax)
-    return Fail(*s, s->offset, "more than " + std::to_string(kWaitingWhileBusyMax) + " bytes sent while its password was checked");
+    return Fail(*s, s->offset,
+                "more than " + std::to_string(kWaitingWhileBusyMax) + " bytes sent while its password work ran");
   Pump(*s);
 }
 

@@ -56,6 +56,7 @@ struct LobbyServer::Impl {
       asio::error_code ec;
       socket.non_blocking(true, ec);
       id = server.hub.Open(this);
+      server.connections.emplace(id, shared_from_this());
       AwaitLogin(server.config.silentSeconds);
       server.Watch(*this);
     }
@@ -152,7 +153,9 @@ struct LobbyServer::Impl {
       server.hub.Closed(id);
       server.Forget(server.perAddress, address);
       if (stranger) --server.lobbyStrangers;
-      server.connections.erase(shared_from_this());
+      // Last, and by a copy of the id: the entry may hold the last reference.
+      const uint64_t key = id;
+      server.connections.erase(key);
     }
     LobbyAddressRecord Observed() const override { return Record(remote.address(), remote.port()); }
     std::string Peer() const override { return peer; }
@@ -176,6 +179,7 @@ struct LobbyServer::Impl {
     bool writing = false;   // bytes of it are with a writing thread
     bool closing = false, ended = false;
     bool spoken = false;     // bytes have come
+    bool watched = false;    // in the server's readiness set
     bool stranger = false;   // its address had not logged in before: it holds no reserved place
     asio::steady_timer loginDeadline;
   };
@@ -319,11 +323,12 @@ struct LobbyServer::Impl {
       log(c.peer + ": cannot be watched for reads (" + std::strerror(errno) + "); closed");
       return c.End();
     }
-    watched.emplace(c.id, &c);
+    c.watched = true;
   }
   void Unwatch(Connection& c) {
-    if (watched.erase(c.id) != 0)
-      epoll_ctl(readiness.native_handle(), EPOLL_CTL_DEL, c.socket.native_handle(), nullptr);
+    if (!c.watched) return;
+    c.watched = false;
+    epoll_ctl(readiness.native_handle(), EPOLL_CTL_DEL, c.socket.native_handle(), nullptr);
   }
   void AwaitReads() {
     readiness.async_wait(asio::posix::descriptor_base::wait_read, [this](const asio::error_code& ec) {
@@ -335,13 +340,13 @@ struct LobbyServer::Impl {
   void ReadReady() {
     const int n = epoll_wait(readiness.native_handle(), ready.data(), static_cast<int>(ready.size()), 0);
     for (int i = 0; i < n; ++i) {
-      // A connection that ended earlier in this turn is no longer watched.
-      // (The event is packed: its id is copied out, not bound.)
+      // A connection that ended earlier in this turn is gone or no longer
+      // watched. (The event is packed: its id is copied out, not bound.)
       const uint64_t id = ready[i].data.u64;
-      auto it = watched.find(id);
-      if (it == watched.end()) continue;
+      auto it = connections.find(id);
+      if (it == connections.end() || !it->second->watched) continue;
       // The hub may end it while it reads what came.
-      const std::shared_ptr<Connection> connection = it->second->shared_from_this();
+      const std::shared_ptr<Connection> connection = it->second;
       Connection& c = *connection;
       if (c.closing) {
         Unwatch(c);
@@ -537,7 +542,6 @@ struct LobbyServer::Impl {
       } else {
         auto c = std::make_shared<Connection>(*this, std::move(socket), incomingFrom, std::move(from));
         c->stranger = stranger;
-        connections.insert(c);
         c->Begin();
       }
       AcceptLobby();
@@ -610,11 +614,11 @@ struct LobbyServer::Impl {
   std::map<std::string, uint32_t> perAddress, updatesPerAddress;
   size_t lobbyTotal = 0, updatesTotal = 0;
   size_t lobbyStrangers = 0, updateStrangers = 0;   // places held by addresses not logged in before
-  std::set<std::shared_ptr<Connection>> connections;
-  // The readiness set of the lobby connections, their ids to them, and what
-  // a turn found ready and read.
+  // The lobby connections by their hub ids.
+  std::unordered_map<uint64_t, std::shared_ptr<Connection>> connections;
+  // The readiness set of the lobby connections, and what a turn found ready
+  // and read.
   asio::posix::stream_descriptor readiness{io};
-  std::unordered_map<uint64_t, Connection*> watched;
   std::array<epoll_event, 512> ready;
   std::array<uint8_t, 16384> readBytes;   // left unset: each read fills what it hands on
   std::vector<std::shared_ptr<Connection>> toFlush, flushing;
